@@ -1,0 +1,45 @@
+#include "Platform/Foundation/MonotonicClock.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace Platform::Foundation
+{
+namespace
+{
+std::atomic<const IClockSource*> g_source{nullptr};
+
+uint64_t RealNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+} // namespace
+
+uint64_t MonotonicNanoseconds()
+{
+    const IClockSource* source = g_source.load(std::memory_order_acquire);
+    return source ? source->NowNanoseconds() : RealNow();
+}
+
+void SetClockSource(const IClockSource* source)
+{
+    g_source.store(source, std::memory_order_release);
+}
+
+uint64_t CManualClock::NowNanoseconds() const
+{
+    return m_now;
+}
+
+void CManualClock::Advance(uint64_t ns)
+{
+    m_now += ns;
+}
+
+void CManualClock::Set(uint64_t ns)
+{
+    m_now = ns;
+}
+} // namespace Platform::Foundation

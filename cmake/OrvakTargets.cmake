@@ -1,0 +1,55 @@
+# Helpers that keep one source list per subsystem: the files of a subsystem's folders.
+
+set(ORVAK_INCLUDE_DIRS
+  ${PROJECT_SOURCE_DIR}/Source/Common
+  ${PROJECT_SOURCE_DIR})
+
+function(_orvak_collect out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
+      ${PROJECT_SOURCE_DIR}/${dir}/*.c
+      ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# orvak_add_library(name DIRS dir... [DEPS target...])
+# A library with no source file yet is an interface library, so that the graph can be laid out
+# before every subsystem has landed.
+function(orvak_add_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  _orvak_collect(files ${ARG_DIRS})
+  set(sources ${files})
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
+  if(sources)
+    add_library(${name} STATIC ${files})
+    target_include_directories(${name} PUBLIC ${ORVAK_INCLUDE_DIRS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE ${files})
+    target_include_directories(${name} INTERFACE ${ORVAK_INCLUDE_DIRS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orvak_add_test(name LABEL label DIRS dir... [DEPS target...])
+# Every test case becomes its own CTest entry, so `ctest -j` runs them in parallel.
+function(orvak_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS" ${ARGN})
+  _orvak_collect(files ${ARG_DIRS})
+  set(sources ${files})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${files})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvak_test_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_LABEL}
+               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
