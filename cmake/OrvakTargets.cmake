@@ -16,12 +16,15 @@ function(_orvak_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# orvak_add_library(name DIRS dir... [DEPS target...])
+# orvak_add_library(name DIRS dir... [EXCLUDE regex] [DEPS target...])
 # A library with no source file yet is an interface library, so that the graph can be laid out
 # before every subsystem has landed.
 function(orvak_add_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
+  if(ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
   if(sources)
