@@ -6,4 +6,8 @@ bool LoadApplication()
 {
     return true;
 }
+
+CAutoreleasePoolScope::CAutoreleasePoolScope() = default;
+
+CAutoreleasePoolScope::~CAutoreleasePoolScope() = default;
 } // namespace Platform::Foundation

@@ -11,7 +11,8 @@ bool LoadApplication();
 class CAutoreleasePoolScope
 {
 public:
-    CAutoreleasePoolScope() = default;
+    CAutoreleasePoolScope();
+    ~CAutoreleasePoolScope();
     CAutoreleasePoolScope(const CAutoreleasePoolScope&) = delete;
     CAutoreleasePoolScope& operator=(const CAutoreleasePoolScope&) = delete;
 };

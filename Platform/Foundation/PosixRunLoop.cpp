@@ -17,6 +17,11 @@ namespace Platform::Foundation
 {
 namespace
 {
+using SteadyClock = std::chrono::steady_clock;
+
+// One wait never exceeds this, so that any "wait at most" stays within what the clocks can add.
+constexpr uint64_t kLongestWaitNs = 3600ull * 1000000000ull;
+
 // What a caller of PostAndWait waits on; it outlives the loop if need be.
 struct SWaiter
 {
@@ -238,7 +243,7 @@ bool CPosixRunLoop::RunOnce(uint64_t maxWaitNs)
         if (!s.HasReadyWork(now) && maxWaitNs > 0)
         {
             const uint64_t changes = s.changes;
-            const auto wait = std::chrono::nanoseconds(s.TimeToNextTimer(now, maxWaitNs));
+            const auto wait = std::chrono::nanoseconds(s.TimeToNextTimer(now, std::min(maxWaitNs, kLongestWaitNs)));
             s.wake.wait_for(guard, wait, [&] { return s.changes != changes; });
         }
         if (s.ended)
@@ -336,21 +341,21 @@ bool CPosixRunLoop::RunDueTimers()
 
 bool CPosixRunLoop::RunUntil(const std::function<bool()>& done, uint64_t maxWaitNs)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::nanoseconds(maxWaitNs);
+    // Counted down in slices, so that a "forever" of UINT64_MAX never overflows a time point.
+    uint64_t left = maxWaitNs;
     for (;;)
     {
         if (done())
             return true;
         if (!IsCurrent() || HasEnded())
             return false;
-        const Clock::time_point now = Clock::now();
-        const uint64_t left = now < deadline
-                                  ? static_cast<uint64_t>(std::chrono::nanoseconds(deadline - now).count())
-                                  : 0;
-        RunOnce(left);
+        const uint64_t slice = std::min(left, kLongestWaitNs);
+        const SteadyClock::time_point start = SteadyClock::now();
+        RunOnce(slice);
         if (left == 0)
             return done();
+        const auto spent = static_cast<uint64_t>(std::chrono::nanoseconds(SteadyClock::now() - start).count());
+        left -= std::min(left, spent);
     }
 }
 

@@ -34,8 +34,9 @@ public:
     virtual bool Post(std::function<void()> call) = 0;
 
     // Runs a call on the loop's thread and returns once it has run: at once when called on that
-    // thread, otherwise queued like Post while the caller waits. False when the loop has ended, or
-    // ends before the call runs (the call is then destroyed unrun).
+    // thread, otherwise queued like Post while the caller waits for as long as that thread takes to
+    // turn its loop (two threads waiting on each other this way never return). False when the loop
+    // has ended, or ends before the call runs (the call is then destroyed unrun).
     virtual bool PostAndWait(std::function<void()> call) = 0;
 
     // Adds a repeating timer whose first tick comes one period from now and each next one period

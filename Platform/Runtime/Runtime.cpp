@@ -90,7 +90,7 @@ const char* SelectorText(Selector selector)
     return selector ? selector.Name() : "(null selector)";
 }
 
-std::string ShapeText(const char* const* shape, std::size_t count)
+[[maybe_unused]] std::string ShapeText(const char* const* shape, std::size_t count)
 {
     std::string text;
     for (std::size_t i = 0; i < count; ++i)

@@ -51,7 +51,8 @@ bool AddMethod(Class* cls, Selector selector, R (*imp)(Object*, Selector, A...),
 
 // Adds one pointer-sized instance variable, null in new instances. Only while the class is being
 // built; false for a null class or name, after registration, and when the class or a superclass
-// already has a variable of that name. The encoding is kept as a description only.
+// already has a variable of that name. The encoding describes the variable for the reader; the run
+// time does not use it.
 bool AddIvar(Class* cls, const char* name, const char* types);
 
 // Makes a class being built findable by name and able to make instances. False for null, for a
