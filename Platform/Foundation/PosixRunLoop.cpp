@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,6 +22,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 // One wait never exceeds this, so that any "wait at most" stays within what the clocks can add.
 constexpr uint64_t kLongestWaitNs = 3600ull * 1000000000ull;
+
+// Times far in the future stay there instead of wrapping round into the past.
+uint64_t AddSaturated(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
 
 // What a caller of PostAndWait waits on; it outlives the loop if need be.
 struct SWaiter
@@ -197,7 +204,7 @@ TimerId CPosixRunLoop::AddTimer(uint64_t periodNs, std::function<void()> tick)
     const uint64_t id = s.nextTimerId++;
     STimer& timer = s.timers[id];
     timer.period = periodNs;
-    timer.due = now + periodNs;
+    timer.due = AddSaturated(now, periodNs);
     timer.tick = std::move(tick);
     ++s.changes;
     s.wake.notify_all();
@@ -308,8 +315,8 @@ bool CPosixRunLoop::RunDueTimers()
             timer.firing = true;
             if (timer.period == 0)
                 timer.removed = true;
-            else if ((timer.due += timer.period) <= now)
-                timer.due += ((now - timer.due) / timer.period + 1) * timer.period;
+            else if ((timer.due = AddSaturated(timer.due, timer.period)) <= now)
+                timer.due = AddSaturated(timer.due, ((now - timer.due) / timer.period + 1) * timer.period);
             // Map nodes stay put, and a firing timer is never erased by anyone but this turn.
             tick = &timer.tick;
         }

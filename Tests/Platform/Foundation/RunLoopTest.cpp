@@ -213,14 +213,18 @@ TEST_F(RunLoop, TimersDueTogetherTickInDueOrder)
     EXPECT_EQ(order, "fast slow slow2 ");
 }
 
-TEST_F(RunLoop, ZeroPeriodTicksOnceAndRemovesItself)
+TEST_F(RunLoop, ZeroPeriodTicksOnceAndRemovesItselfAndTheLongestPeriodNeverComes)
 {
     int ticks = 0;
+    int farTicks = 0;
     const TimerId timer = m_loop.AddTimer(0, [&] { ++ticks; });
+    m_loop.AddTimer(UINT64_MAX, [&] { ++farTicks; });
     EXPECT_TRUE(Step(0));
     EXPECT_FALSE(Step(10 * kMs));
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(m_loop.RemoveTimer(timer));
+    EXPECT_FALSE(Step(UINT64_MAX / 2));
+    EXPECT_EQ(farTicks, 0);
 }
 
 TEST_F(RunLoop, RemovalIsByIdentity)
