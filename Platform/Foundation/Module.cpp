@@ -1,0 +1,27 @@
+#include "Platform/Foundation/Module.h"
+
+#include <dlfcn.h>
+
+namespace Platform::Foundation
+{
+std::optional<SModuleInfo> FindModule(const void* address)
+{
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr)
+        return std::nullopt;
+    SModuleInfo module;
+    module.loadAddress = info.dli_fbase;
+    module.path = info.dli_fname != nullptr ? info.dli_fname : "";
+    return module;
+}
+
+const void* OwnModuleLoadAddress()
+{
+    // This function's own address lies in the module that was linked with this code.
+    static const void* const address = [] {
+        const std::optional<SModuleInfo> module = FindModule(reinterpret_cast<const void*>(&OwnModuleLoadAddress));
+        return module ? module->loadAddress : nullptr;
+    }();
+    return address;
+}
+} // namespace Platform::Foundation

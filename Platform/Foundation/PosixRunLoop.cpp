@@ -1,0 +1,396 @@
+#include "Platform/Foundation/PosixRunLoop.h"
+
+#include "Platform/Foundation/MonotonicClock.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Platform::Foundation
+{
+namespace
+{
+using SteadyClock = std::chrono::steady_clock;
+
+// One wait never exceeds this, so that any "wait at most" stays within what the clocks can add.
+constexpr uint64_t kLongestWaitNs = 3600ull * 1000000000ull;
+
+// Times far in the future stay there instead of wrapping round into the past.
+uint64_t AddSaturated(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// What a caller of PostAndWait waits on; it outlives the loop if need be.
+struct SWaiter
+{
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool ran = false;
+
+    void Finish(bool hasRun)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        done = true;
+        ran = hasRun;
+        finished.notify_all();
+    }
+
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        finished.wait(guard, [this] { return done; });
+        return ran;
+    }
+};
+
+// A queued call. However it leaves the queue, run or dropped, its waiter learns of it once the
+// call itself has been destroyed.
+struct SPosted
+{
+    SPosted(std::function<void()> c, std::shared_ptr<SWaiter> w) : call(std::move(c)), waiter(std::move(w)) {}
+    SPosted(SPosted&&) = default;
+    SPosted& operator=(SPosted&&) = delete;
+    SPosted(const SPosted&) = delete;
+    SPosted& operator=(const SPosted&) = delete;
+
+    ~SPosted()
+    {
+        call = nullptr;
+        if (waiter)
+            waiter->Finish(ran);
+    }
+
+    void Run()
+    {
+        call();
+        ran = true;
+    }
+
+    std::function<void()> call;
+    std::shared_ptr<SWaiter> waiter;
+    bool ran = false;
+};
+
+struct STimer
+{
+    uint64_t period = 0;
+    uint64_t due = 0;
+    std::function<void()> tick;
+    bool firing = false;
+    bool removed = false;
+};
+} // namespace
+
+struct CPosixRunLoop::SState
+{
+    explicit SState(int owner) : ownerTid(owner) {}
+
+    // Callers hold the lock.
+    bool HasReadyWork(uint64_t now) const
+    {
+        if (!posted.empty())
+            return true;
+        return std::any_of(timers.begin(), timers.end(), [now](const auto& entry) {
+            return !entry.second.firing && !entry.second.removed && entry.second.due <= now;
+        });
+    }
+
+    // Callers hold the lock. Nanoseconds until the next timer that may tick, capped at `cap`.
+    uint64_t TimeToNextTimer(uint64_t now, uint64_t cap) const
+    {
+        uint64_t wait = cap;
+        for (const auto& [id, timer] : timers)
+        {
+            if (!timer.firing && !timer.removed)
+                wait = std::min(wait, timer.due > now ? timer.due - now : 0);
+        }
+        return wait;
+    }
+
+    const int ownerTid;
+    mutable std::mutex lock;
+    // Signalled whenever work arrives or the loop ends; `changes` tells a waiting loop that it did.
+    std::condition_variable wake;
+    uint64_t changes = 0;
+    // Signalled whenever a tick returns.
+    std::condition_variable tickReturned;
+    std::deque<SPosted> posted;
+    std::map<uint64_t, STimer> timers;
+    uint64_t nextTimerId = 1;
+    bool ended = false;
+};
+
+int CurrentThreadId()
+{
+    thread_local const int tid = static_cast<int>(gettid());
+    return tid;
+}
+
+CPosixRunLoop::CPosixRunLoop() : CPosixRunLoop(CurrentThreadId()) {}
+
+CPosixRunLoop::CPosixRunLoop(int ownerTid) : m_state(std::make_unique<SState>(ownerTid)) {}
+
+CPosixRunLoop::~CPosixRunLoop()
+{
+    End();
+}
+
+bool CPosixRunLoop::IsCurrent() const
+{
+    return CurrentThreadId() == m_state->ownerTid;
+}
+
+bool CPosixRunLoop::HasEnded() const
+{
+    const std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->ended;
+}
+
+bool CPosixRunLoop::Post(std::function<void()> call)
+{
+    SState& s = *m_state;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.ended)
+        {
+            s.posted.emplace_back(std::move(call), nullptr);
+            ++s.changes;
+            s.wake.notify_all();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPosixRunLoop::PostAndWait(std::function<void()> call)
+{
+    SState& s = *m_state;
+    if (IsCurrent())
+    {
+        if (HasEnded())
+            return false;
+        call();
+        return true;
+    }
+    auto waiter = std::make_shared<SWaiter>();
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        if (s.ended)
+            return false;
+        s.posted.emplace_back(std::move(call), waiter);
+        ++s.changes;
+        s.wake.notify_all();
+    }
+    return waiter->Wait();
+}
+
+TimerId CPosixRunLoop::AddTimer(uint64_t periodNs, std::function<void()> tick)
+{
+    SState& s = *m_state;
+    const uint64_t now = MonotonicNanoseconds();
+    const std::lock_guard<std::mutex> guard(s.lock);
+    if (s.ended)
+        return TimerId();
+    const uint64_t id = s.nextTimerId++;
+    STimer& timer = s.timers[id];
+    timer.period = periodNs;
+    timer.due = AddSaturated(now, periodNs);
+    timer.tick = std::move(tick);
+    ++s.changes;
+    s.wake.notify_all();
+    return TimerId(id);
+}
+
+bool CPosixRunLoop::RemoveTimer(TimerId id)
+{
+    SState& s = *m_state;
+    std::function<void()> unused;
+    {
+        std::unique_lock<std::mutex> guard(s.lock);
+        const auto found = s.timers.find(id.Value());
+        if (found == s.timers.end() || found->second.removed)
+            return false;
+        if (!found->second.firing)
+        {
+            unused = std::move(found->second.tick);
+            s.timers.erase(found);
+        }
+        else
+        {
+            // The loop erases it when the tick returns; a tick on this very thread is further up
+            // the stack and cannot be waited for.
+            found->second.removed = true;
+            if (!IsCurrent())
+                s.tickReturned.wait(guard, [&] { return s.timers.count(id.Value()) == 0; });
+        }
+    }
+    return true;
+}
+
+bool CPosixRunLoop::RunOnce(uint64_t maxWaitNs)
+{
+    SState& s = *m_state;
+    if (!IsCurrent())
+        return false;
+    {
+        std::unique_lock<std::mutex> guard(s.lock);
+        if (s.ended)
+            return false;
+        const uint64_t now = MonotonicNanoseconds();
+        if (!s.HasReadyWork(now) && maxWaitNs > 0)
+        {
+            const uint64_t changes = s.changes;
+            const auto wait = std::chrono::nanoseconds(s.TimeToNextTimer(now, std::min(maxWaitNs, kLongestWaitNs)));
+            s.wake.wait_for(guard, wait, [&] { return s.changes != changes; });
+        }
+        if (s.ended)
+            return false;
+    }
+    const bool ranCalls = RunQueuedCalls();
+    const bool ranTimers = RunDueTimers();
+    return ranCalls || ranTimers;
+}
+
+bool CPosixRunLoop::RunQueuedCalls()
+{
+    SState& s = *m_state;
+    std::size_t count = 0;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        count = s.posted.size();
+    }
+    // Only the calls queued at the start: a call that posts again runs at the next turn.
+    bool ran = false;
+    for (; count > 0; --count)
+    {
+        std::unique_lock<std::mutex> guard(s.lock);
+        // A nested turn from inside a call may have taken some already.
+        if (s.posted.empty() || s.ended)
+            break;
+        SPosted item = std::move(s.posted.front());
+        s.posted.pop_front();
+        guard.unlock();
+        item.Run();
+        ran = true;
+    }
+    return ran;
+}
+
+bool CPosixRunLoop::RunDueTimers()
+{
+    SState& s = *m_state;
+    const uint64_t now = MonotonicNanoseconds();
+    std::vector<std::pair<uint64_t, uint64_t>> due; // (due time, id): earliest first, then oldest
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        for (const auto& [id, timer] : s.timers)
+        {
+            if (!timer.firing && !timer.removed && timer.due <= now)
+                due.emplace_back(timer.due, id);
+        }
+    }
+    std::sort(due.begin(), due.end());
+
+    bool ran = false;
+    for (const auto& [when, id] : due)
+    {
+        std::function<void()>* tick = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(s.lock);
+            const auto found = s.timers.find(id);
+            // Removed or already ticking (a nested turn) since the list was made.
+            if (found == s.timers.end() || found->second.removed || found->second.firing)
+                continue;
+            STimer& timer = found->second;
+            timer.firing = true;
+            if (timer.period == 0)
+                timer.removed = true;
+            else if ((timer.due = AddSaturated(timer.due, timer.period)) <= now)
+                timer.due = AddSaturated(timer.due, ((now - timer.due) / timer.period + 1) * timer.period);
+            // Map nodes stay put, and a firing timer is never erased by anyone but this turn.
+            tick = &timer.tick;
+        }
+
+        // Ends the tick even when it throws: the timer is erased if it was removed meanwhile.
+        struct STickEnd
+        {
+            SState& s;
+            uint64_t id;
+            ~STickEnd()
+            {
+                std::function<void()> unused;
+                const std::lock_guard<std::mutex> guard(s.lock);
+                const auto found = s.timers.find(id);
+                found->second.firing = false;
+                if (found->second.removed)
+                {
+                    unused = std::move(found->second.tick);
+                    s.timers.erase(found);
+                }
+                s.tickReturned.notify_all();
+            }
+        } end{s, id};
+        (*tick)();
+        ran = true;
+    }
+    return ran;
+}
+
+bool CPosixRunLoop::RunUntil(const std::function<bool()>& done, uint64_t maxWaitNs)
+{
+    // Counted down in slices, so that a "forever" of UINT64_MAX never overflows a time point.
+    uint64_t left = maxWaitNs;
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (!IsCurrent() || HasEnded())
+            return false;
+        const uint64_t slice = std::min(left, kLongestWaitNs);
+        const SteadyClock::time_point start = SteadyClock::now();
+        RunOnce(slice);
+        if (left == 0)
+            return done();
+        const auto spent = static_cast<uint64_t>(std::chrono::nanoseconds(SteadyClock::now() - start).count());
+        left -= std::min(left, spent);
+    }
+}
+
+void CPosixRunLoop::End()
+{
+    SState& s = *m_state;
+    std::deque<SPosted> dropped;
+    std::vector<std::function<void()>> ticks;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        s.ended = true;
+        dropped.swap(s.posted);
+        for (auto it = s.timers.begin(); it != s.timers.end();)
+        {
+            if (it->second.firing)
+            {
+                it->second.removed = true;
+                ++it;
+            }
+            else
+            {
+                ticks.push_back(std::move(it->second.tick));
+                it = s.timers.erase(it);
+            }
+        }
+        ++s.changes;
+        s.wake.notify_all();
+    }
+    // Destroyed here, outside the lock: what they hold may reach back into the loop.
+}
+} // namespace Platform::Foundation
