@@ -30,16 +30,16 @@ void SetClockSource(const IClockSource* source)
 
 uint64_t CManualClock::NowNanoseconds() const
 {
-    return m_now;
+    return m_now.load(std::memory_order_acquire);
 }
 
 void CManualClock::Advance(uint64_t ns)
 {
-    m_now += ns;
+    m_now.fetch_add(ns, std::memory_order_acq_rel);
 }
 
 void CManualClock::Set(uint64_t ns)
 {
-    m_now = ns;
+    m_now.store(ns, std::memory_order_release);
 }
 } // namespace Platform::Foundation

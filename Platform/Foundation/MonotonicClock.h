@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace Platform::Foundation
@@ -20,7 +21,8 @@ public:
 // source alive until it is replaced again.
 void SetClockSource(const IClockSource* source);
 
-// A clock that only moves when told to; for tests.
+// A clock that only moves when told to; for tests. A test may move it while threads under test
+// read it (a message loop's timers), so its reading is atomic.
 class CManualClock final : public IClockSource
 {
 public:
@@ -30,7 +32,7 @@ public:
     void Set(uint64_t ns);
 
 private:
-    uint64_t m_now;
+    std::atomic<uint64_t> m_now;
 };
 
 // Installs a clock for the lifetime of the scope and restores the real one afterwards.
