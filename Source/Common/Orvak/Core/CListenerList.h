@@ -1,0 +1,48 @@
+#pragma once
+
+#include <list>
+
+namespace Orvak::Core
+{
+// The ordered listener list shared by every event provider, whatever the listeners' type.
+//
+// A notification walks the list in order of addition and marks each entry busy while its listener
+// runs. A nested notification of the same list skips busy entries, so no listener is re-entered
+// through the same entry; an entry appended during a pass is reached in that pass; an entry removed
+// ahead of the running one is not notified.
+//
+// Removal never frees an entry that a running notification still stands on: a busy entry is only
+// marked, and the notification that runs it unlinks it once its listener has returned. So a
+// listener may remove itself, or have itself removed, while it runs.
+//
+// Not synchronised; one thread at a time. A notification allocates nothing.
+class CListenerList
+{
+public:
+    using Call = void (*)(void* listener, void* context);
+
+    CListenerList() = default;
+    CListenerList(const CListenerList&) = delete;
+    CListenerList& operator=(const CListenerList&) = delete;
+    ~CListenerList();
+
+    void Add(void* listener);
+    void Remove(const void* listener);
+    // Calls call(listener, context) for each entry, by the rules above.
+    void Notify(Call call, void* context) const;
+
+private:
+    struct Entry
+    {
+        void* listener;
+        bool busy;
+        bool removed;
+    };
+    using Entries = std::list<Entry>;
+
+    // Runs one entry's listener and returns the entry that follows it once the listener returned.
+    Entries::iterator Run(Entries::iterator entry, Call call, void* context) const;
+
+    mutable Entries m_entries;
+};
+} // namespace Orvak::Core

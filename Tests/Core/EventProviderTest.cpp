@@ -1,0 +1,296 @@
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TArgEventProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace Orvak::Core;
+
+namespace
+{
+// A listener that writes its name into a shared log and then runs an optional action.
+class CScriptedListener : public ICommand
+{
+public:
+    CScriptedListener(std::string& log, char name) : m_log(log), m_name(name) {}
+
+    void Execute() override
+    {
+        m_log += m_name;
+        if (m_action)
+            m_action();
+    }
+
+    std::function<void()> m_action;
+
+private:
+    std::string& m_log;
+    char m_name;
+};
+
+class CountedListener : public ICommand
+{
+public:
+    explicit CountedListener(int& deleted) : m_deleted(deleted) {}
+    ~CountedListener() override { ++m_deleted; }
+    void Execute() override { ++m_runs; }
+
+    int m_runs = 0;
+
+private:
+    int& m_deleted;
+};
+
+class EventProvider : public ::testing::Test
+{
+protected:
+    // Runs one notification and returns what it logged.
+    std::string Pass()
+    {
+        m_log.clear();
+        m_event.Notify();
+        return m_log;
+    }
+
+    std::string m_log;
+    CEventProvider m_event;
+    CScriptedListener m_a{m_log, 'A'};
+    CScriptedListener m_b{m_log, 'B'};
+    CScriptedListener m_c{m_log, 'C'};
+};
+} // namespace
+
+TEST_F(EventProvider, RunsListenersInOrderOfAdditionDuplicatesIncluded)
+{
+    EXPECT_EQ(Pass(), "");
+
+    m_event.AddListener(m_a);
+    m_event.AddListener(&m_b);
+    m_event.AddListener(m_a);
+    EXPECT_EQ(Pass(), "ABA");
+
+    // One removal takes every entry of the command; an unknown command changes nothing.
+    m_event.RemoveListener(m_a);
+    m_event.RemoveListener(m_c);
+    EXPECT_EQ(Pass(), "B");
+}
+
+TEST_F(EventProvider, ListenerAddedDuringPassRunsInThatPass)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    bool added = false;
+    m_a.m_action = [&] {
+        if (!added)
+            m_event.AddListener(m_c);
+        added = true;
+    };
+    EXPECT_EQ(Pass(), "ABC");
+    EXPECT_EQ(Pass(), "ABC");
+}
+
+TEST_F(EventProvider, ListenerRemovedAheadDoesNotRun)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.AddListener(m_c);
+    m_a.m_action = [&] { m_event.RemoveListener(m_b); };
+    EXPECT_EQ(Pass(), "AC");
+}
+
+TEST_F(EventProvider, NestedNotificationSkipsRunningListeners)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.AddListener(m_c);
+    int depth = 0;
+    m_b.m_action = [&] {
+        if (depth++ == 0)
+            m_event.Notify();
+    };
+    // The nested pass runs A and C but not B; the outer pass then goes on with C.
+    EXPECT_EQ(Pass(), "ABACC");
+}
+
+TEST_F(EventProvider, CommandAddedTwiceCanRunNestedThroughItsOtherEntry)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.AddListener(m_a);
+    int depth = 0;
+    m_a.m_action = [&] {
+        if (depth++ == 0)
+            m_event.Notify();
+    };
+    // Outer A; nested: B, second A (whose own nested pass is not started); outer: B, second A.
+    EXPECT_EQ(Pass(), "ABABA");
+}
+
+TEST_F(EventProvider, ListenerMayRemoveItselfWhileRunning)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.AddListener(m_c);
+    m_b.m_action = [&] { m_event.RemoveListener(m_b); };
+    EXPECT_EQ(Pass(), "ABC");
+    EXPECT_EQ(Pass(), "AC");
+}
+
+TEST_F(EventProvider, RunningListenerRemovedFromNestedPassIsUnlinkedOnReturn)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.AddListener(m_c);
+    int depth = 0;
+    m_a.m_action = [&] {
+        if (depth++ == 0)
+            m_event.Notify();
+    };
+    // C, run by the nested pass, removes A while A is still running in the outer pass.
+    m_c.m_action = [&] { m_event.RemoveListener(m_a); };
+    EXPECT_EQ(Pass(), "ABCBC");
+    EXPECT_EQ(Pass(), "BC");
+}
+
+TEST_F(EventProvider, ListenerMayRemoveAndDeleteItselfWhileRunning)
+{
+    int deleted = 0;
+    ICommand* self = nullptr;
+    struct CSelfRemover : public ICommand
+    {
+        CSelfRemover(CEventProvider& event, ICommand*& self, int& deleted) : m_event(event), m_self(self), m_deleted(deleted) {}
+        ~CSelfRemover() override { ++m_deleted; }
+        void Execute() override { m_event.RemoveListener(m_self, true); }
+        CEventProvider& m_event;
+        ICommand*& m_self;
+        int& m_deleted;
+    };
+    self = new CSelfRemover(m_event, self, deleted);
+    m_event.AddListener(m_a);
+    m_event.AddListener(self);
+    m_event.AddListener(self);
+    m_event.AddListener(m_c);
+
+    EXPECT_EQ(Pass(), "AC");
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(self, nullptr);
+    EXPECT_EQ(Pass(), "AC");
+}
+
+TEST_F(EventProvider, RemoveWithDeleteFlag)
+{
+    int deleted = 0;
+
+    ICommand* none = nullptr;
+    m_event.RemoveListener(none, true);
+    EXPECT_EQ(none, nullptr);
+
+    ICommand* listener = new CountedListener(deleted);
+    m_event.AddListener(listener);
+    m_event.AddListener(m_a);
+    m_event.AddListener(listener);
+
+    // Without the flag the pointer and the command stay.
+    ICommand* kept = listener;
+    m_event.RemoveListener(kept, false);
+    EXPECT_EQ(kept, listener);
+    EXPECT_EQ(deleted, 0);
+    m_event.AddListener(listener);
+    m_event.AddListener(listener);
+
+    m_event.RemoveListener(listener, true);
+    EXPECT_EQ(listener, nullptr);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(Pass(), "A");
+}
+
+TEST(EventProviderLifetime, DestroyingProviderLeavesListenersAlive)
+{
+    int deleted = 0;
+    CountedListener listener(deleted);
+    {
+        CEventProvider event;
+        event.AddListener(listener);
+        event.AddListener(listener);
+        event.Notify();
+    }
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(listener.m_runs, 2);
+}
+
+namespace
+{
+class CRecordingArgListener : public TIArgCommand<const std::string&>
+{
+public:
+    CRecordingArgListener(std::string& log, std::function<void()> action = {}) : m_log(log), m_action(std::move(action)) {}
+
+    void Execute(const std::string& argument) override
+    {
+        m_log += argument;
+        if (m_action)
+            m_action();
+    }
+
+private:
+    std::string& m_log;
+    std::function<void()> m_action;
+};
+} // namespace
+
+TEST(ArgEventProvider, PassesArgumentToEveryListenerUnderTheSameRules)
+{
+    TArgEventProvider<const std::string&> event;
+    std::string log;
+    CRecordingArgListener first(log);
+    CRecordingArgListener second(log, [&] { event.RemoveListener(second); });
+    CRecordingArgListener third(log);
+    event.AddListener(first);
+    event.AddListener(&second);
+    event.AddListener(third);
+
+    const std::string argument = "x";
+    event.Notify(argument);
+    EXPECT_EQ(log, "xxx");
+
+    log.clear();
+    event.Notify("y");
+    EXPECT_EQ(log, "yy");
+
+    TIArgCommand<const std::string&>* heap = new CRecordingArgListener(log);
+    event.AddListener(heap);
+    event.RemoveListener(heap, true);
+    EXPECT_EQ(heap, nullptr);
+}
+
+TEST(ArgEventProvider, NestedNotificationSkipsRunningListeners)
+{
+    TArgEventProvider<int> event;
+    std::string log;
+    struct CListener : public TIArgCommand<int>
+    {
+        CListener(std::string& log, char name, std::function<void(int)> action = {}) : m_log(log), m_name(name), m_action(std::move(action)) {}
+        void Execute(int value) override
+        {
+            m_log += m_name + std::to_string(value);
+            if (m_action)
+                m_action(value);
+        }
+        std::string& m_log;
+        char m_name;
+        std::function<void(int)> m_action;
+    };
+    CListener a(log, 'a');
+    CListener b(log, 'b', [&](int value) {
+        if (value == 1)
+            event.Notify(2);
+    });
+    CListener c(log, 'c');
+    event.AddListener(a);
+    event.AddListener(b);
+    event.AddListener(c);
+    event.Notify(1);
+    EXPECT_EQ(log, "a1b1a2c2c1");
+}
