@@ -86,3 +86,58 @@ TEST(CThread, SecondStartIsRefusedUntilJoined)
     thread.Join(-1);
     EXPECT_EQ(probe.runs.load(), 2);
 }
+
+namespace
+{
+// Records where it ran and where it was deleted.
+class CThreadRecordingCommand final : public Orvak::Core::ICommand
+{
+public:
+    CThreadRecordingCommand(std::atomic<int>& runs, pthread_t& deletedOn, bool& deleted)
+        : m_runs(runs), m_deletedOn(deletedOn), m_deleted(deleted)
+    {
+    }
+    ~CThreadRecordingCommand() override
+    {
+        m_deletedOn = pthread_self();
+        m_deleted = true;
+    }
+    void Execute() override { ++m_runs; }
+
+private:
+    std::atomic<int>& m_runs;
+    pthread_t& m_deletedOn;
+    bool& m_deleted;
+};
+} // namespace
+
+TEST(CCommandThread, RunsItsCommandOnceAndDeletesAnOwnedOneWithItself)
+{
+    std::atomic<int> runs{0};
+    pthread_t deletedOn{};
+    bool deleted = false;
+    {
+        Orvak::System::CCommandThread thread(new CThreadRecordingCommand(runs, deletedOn, deleted), 1, true);
+        thread.Join(-1);
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_FALSE(deleted);
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(pthread_equal(deletedOn, pthread_self()));
+}
+
+TEST(CCommandThread, LeavesABorrowedCommandAlive)
+{
+    std::atomic<int> runs{0};
+    pthread_t deletedOn{};
+    bool deleted = false;
+    CThreadRecordingCommand command(runs, deletedOn, deleted);
+    {
+        Orvak::System::CCommandThread thread(&command, 0, false);
+        EXPECT_EQ(runs.load(), 0);
+        ASSERT_EQ(thread.Start(), 0);
+        thread.Join(-1);
+    }
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_FALSE(deleted);
+}

@@ -65,4 +65,21 @@ void CThread::Join(int timeoutMs)
     std::lock_guard<std::mutex> guard(m_handleMutex);
     m_joinable = false;
 }
+
+CCommandThread::CCommandThread(Core::ICommand* command, int ownership, bool startNow)
+    : CThread(&CCommandThread::RunCommand, this, false), m_command(command, ownership)
+{
+    if (startNow)
+        CThread::Start();
+}
+
+CCommandThread::~CCommandThread() = default;
+
+int CCommandThread::RunCommand(void* thread)
+{
+    auto* self = static_cast<CCommandThread*>(thread);
+    if (Core::ICommand* command = self->m_command.GetObject())
+        command->Execute();
+    return 0;
+}
 } // namespace Orvak::System

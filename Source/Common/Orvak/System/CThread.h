@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Orvak/Core/ICommand.h"
+#include "Orvak/Core/TOwnership.h"
+
 #include <mutex>
 #include <pthread.h>
 
@@ -41,5 +44,20 @@ private:
     bool m_joinable = false;
     void* m_argument;
     ThreadFunction m_function;
+};
+
+// A thread that runs one command once. The command is in place before the thread starts; an owned
+// command (ownership 1) is deleted with the thread object, which must happen after the command has
+// returned.
+class CCommandThread : public CThread
+{
+public:
+    CCommandThread(Core::ICommand* command, int ownership, bool startNow);
+    ~CCommandThread() override;
+
+private:
+    static int RunCommand(void* thread);
+
+    Core::TOwnership<Core::ICommand> m_command;
 };
 } // namespace Orvak::System
