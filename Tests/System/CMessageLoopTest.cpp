@@ -1,5 +1,7 @@
 #include "System/LoopTestSupport.h"
 
+#include "Orvak/Core/TSingletonInstance.h"
+#include "Orvak/System/CCriticalSection.h"
 #include "Orvak/System/CMessageLoop.h"
 #include "Orvak/System/CTimerSerializer.h"
 #include "Platform/Foundation/MonotonicClock.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -484,4 +487,26 @@ TEST(CMessageLoop, StressOfChangesFromInsideOwnTicks)
     loop.Stop();
     EXPECT_GT(timerRuns.load(), 0);
     EXPECT_GT(entryRuns.load(), 0);
+}
+
+// The process-wide loop: the first holder creates it, the last one ends and deletes it.
+TEST(CMessageLoopThread, SharedByHoldersOnSeveralThreads)
+{
+    using CSharedLoop = Orvak::Core::TSingletonInstance<CMessageLoopThread, Orvak::System::CCriticalSection>;
+    auto first = std::make_unique<CSharedLoop>();
+    CMessageLoopThread* loop = first->Acquire();
+    CMessageLoopThread* seenByOther = nullptr;
+    std::thread other([&] {
+        CSharedLoop holder;
+        seenByOther = holder.Acquire();
+        CTracedCommand::STrace trace;
+        EXPECT_TRUE(seenByOther->InvokeAndWait(new CTracedCommand(trace), true));
+        EXPECT_EQ(trace.runs, 1);
+    });
+    other.join();
+    EXPECT_EQ(seenByOther, loop);
+
+    CTracedCommand::STrace trace;
+    EXPECT_TRUE(loop->InvokeAndWait(new CTracedCommand(trace), true));
+    first.reset(); // the last release ends the loop thread; the leak check sees a loop left behind
 }

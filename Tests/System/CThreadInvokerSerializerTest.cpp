@@ -100,6 +100,7 @@ TEST_F(ThreadInvokerSerializerTest, PostsMadeWhileStoppedRunAtTheFirstTickAfterS
 TEST_F(ThreadInvokerSerializerTest, StopKeepsTheQueueAndClearDropsItUnrun)
 {
     serializer.Start();
+    serializer.Start();
     serializer.Stop();
     EXPECT_EQ(provider.calls, "Add(50,S) Remove(S)");
 

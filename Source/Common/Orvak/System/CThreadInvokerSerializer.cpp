@@ -72,6 +72,9 @@ void CThreadInvokerSerializer::Execute()
 
 void CThreadInvokerSerializer::Start()
 {
+    // A second registration would outlive Stop on a provider that keeps one timer per call.
+    if (m_started)
+        return;
     m_started = true;
     AddOwnTimer();
 }

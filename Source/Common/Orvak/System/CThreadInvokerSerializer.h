@@ -41,6 +41,7 @@ public:
     // The tick: runs the queue, including commands posted while it runs.
     void Execute() override;
 
+    // Does nothing when already started.
     void Start();
     // Queued commands stay queued.
     void Stop();

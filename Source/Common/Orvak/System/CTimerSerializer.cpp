@@ -56,6 +56,9 @@ void CTimerSerializer::Execute()
 
 void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
 {
+    // Every entry's command is called at its ticks.
+    if (command == nullptr)
+        return;
     const int period = RoundPeriod(periodMs);
     m_entries.push_back(SEntry{command, 0, period, false});
     int basePeriod = m_basePeriod == -1 ? period : GreatestCommonDivisor(m_basePeriod, period);

@@ -34,6 +34,7 @@ public:
     // One tick, called by the provider every base period.
     void Execute() override;
 
+    // A null command is ignored.
     void AddTimer(int periodMs, Core::ICommand* command) override;
     // Removes the first entry of the command; later entries of the same command stay.
     void RemoveTimer(Core::ICommand*& command, bool deleteCommand) override;
