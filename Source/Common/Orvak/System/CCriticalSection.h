@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Orvak/Core/ILock.h"
+
+#include <pthread.h>
+
+namespace Orvak::System
+{
+// A recursive mutex: the thread that holds it may take it again, and releases it after as many
+// unlocks as it took locks.
+class CCriticalSection : public virtual Core::ILock
+{
+public:
+    CCriticalSection();
+    ~CCriticalSection() override;
+
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
+
+    void Lock() override;
+    void Unlock() override;
+
+private:
+    pthread_mutex_t m_mutex;
+};
+} // namespace Orvak::System

@@ -1,0 +1,46 @@
+#include "Orvak/System/CMTEventProvider.h"
+
+#include "Orvak/Core/CAutoLock.h"
+
+namespace Orvak::System
+{
+using Core::CAutoLock;
+
+CMTEventProvider::CMTEventProvider() = default;
+
+CMTEventProvider::~CMTEventProvider()
+{
+    // Lets a notification still running on another thread finish before the list goes.
+    CAutoLock guard(m_lock);
+}
+
+void CMTEventProvider::AddListener(Core::ICommand& listener)
+{
+    CAutoLock guard(m_lock);
+    CEventProvider::AddListener(listener);
+}
+
+void CMTEventProvider::AddListener(Core::ICommand* listener)
+{
+    CAutoLock guard(m_lock);
+    CEventProvider::AddListener(listener);
+}
+
+void CMTEventProvider::RemoveListener(Core::ICommand*& listener, bool deleteListener)
+{
+    CAutoLock guard(m_lock);
+    CEventProvider::RemoveListener(listener, deleteListener);
+}
+
+void CMTEventProvider::RemoveListener(const Core::ICommand& listener)
+{
+    CAutoLock guard(m_lock);
+    CEventProvider::RemoveListener(listener);
+}
+
+void CMTEventProvider::Notify() const
+{
+    CAutoLock guard(m_lock);
+    CEventProvider::Notify();
+}
+} // namespace Orvak::System

@@ -1,0 +1,96 @@
+#include "System/FakeTimerProvider.h"
+
+#include "Orvak/System/CEvent.h"
+#include "Orvak/System/CMTEventProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using Orvak::Core::ICommand;
+using Orvak::System::CEvent;
+using Orvak::System::CMTEventProvider;
+using OrvakTests::CCountingCommand;
+
+TEST(CMTEventProvider, ListenerAddsAListenerFromInsideItsNotification)
+{
+    CMTEventProvider provider;
+    CCountingCommand added;
+    CCountingCommand adder;
+    adder.SetAction([&] {
+        if (adder.runs == 1)
+            provider.AddListener(&added);
+    });
+    provider.AddListener(adder);
+    provider.Notify();
+    EXPECT_EQ(added.runs, 1);
+    provider.Notify();
+    EXPECT_EQ(adder.runs, 2);
+    EXPECT_EQ(added.runs, 2);
+
+    ICommand* pointer = &added;
+    provider.RemoveListener(pointer, false);
+    provider.RemoveListener(adder);
+    provider.Notify();
+    EXPECT_EQ(adder.runs, 2);
+}
+
+TEST(CMTEventProvider, AnotherThreadWaitsForTheNotificationToEnd)
+{
+    CMTEventProvider provider;
+    CEvent inListener, release;
+    CCountingCommand blocking([&] {
+        inListener.Set();
+        release.Wait(-1);
+    });
+    provider.AddListener(blocking);
+
+    std::thread notifier([&] { provider.Notify(); });
+    ASSERT_TRUE(inListener.Wait(10000));
+
+    std::atomic<bool> added{false};
+    CCountingCommand late;
+    std::thread adder([&] {
+        provider.AddListener(late);
+        added = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(added.load());
+    release.Set();
+    notifier.join();
+    adder.join();
+    EXPECT_TRUE(added.load());
+    EXPECT_EQ(late.runs, 0);
+}
+
+// Notifications, additions and removals from several threads at once: the sanitizers see any
+// unguarded access to the listener list.
+TEST(CMTEventProvider, ConcurrentUseIsSafe)
+{
+    CMTEventProvider provider;
+    CCountingCommand steady;
+    provider.AddListener(steady);
+    std::atomic<bool> stop{false};
+
+    auto notify = [&] {
+        while (!stop)
+            provider.Notify();
+    };
+    std::thread a(notify), b(notify);
+    std::thread churn([&] {
+        while (!stop)
+        {
+            ICommand* transient = new CCountingCommand;
+            provider.AddListener(transient);
+            provider.RemoveListener(transient, true);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+    a.join();
+    b.join();
+    churn.join();
+    EXPECT_GT(steady.runs, 0);
+}
