@@ -218,10 +218,13 @@ TEST(FormulaGrammar, CallsAndVariablesAreToldApartByTheirShape)
 TEST(FormulaGrammar, TextsThatAreNotOneExpressionFailWithoutATree)
 {
     const std::string_view failures[] = {
-        "",       "   ",    "\t\n",       "1 2",       "(1, 1)",    "--1",  "+1",   "f(,1)",      "f(1,)",
-        "1.5.2",  "1e3",    "x y",        "x 2",       "x !",       "(1) (2)", "1)", "(1",         "-!x",
-        "!-x",    "!!x",    "not not x",  "1 +",       "*1",        "f(1",  "or",   "a or",       "()",
-        "f(1)(2)", "1 ^",   "a < < b",    "f(1 2)",    "(1,)",      "-",    "1 = = 2", "3e9",
+        "", "   ", "\t\n",                                   // no expression at all
+        "1 2", "(1) (2)", "1)", "x y", "x 2", "x !", "f(1)(2)", // more than one expression
+        "(1, 1)", "(1,)", "()", "(1", "f(1", "f(1 2)",          // parentheses and argument lists
+        "f(,1)", "f(1,)",
+        "--1", "-!x", "!-x", "!!x", "not not x", "+1", "-",      // prefix operators take a primary
+        "1 +", "*1", "1 ^", "a < < b", "1 = = 2", "or", "a or", // operands missing
+        "1.5.2", "1e3", "3e9",                                   // numbers have no exponent
     };
     for (std::string_view formula : failures)
     {

@@ -20,12 +20,12 @@ namespace
 // of our node kinds. So the kinds are listed here, before them, and kTokenTypeOfEntry after them gives
 // the token type of each entry, in the same order.
 constexpr EFormulaNodeKind kKindOfEntry[] = {
-    EFormulaNodeKind::OR,      EFormulaNodeKind::AND,      EFormulaNodeKind::EQUALS,  EFormulaNodeKind::NOTEQUALS,
-    EFormulaNodeKind::LTH,     EFormulaNodeKind::LTEQ,     EFormulaNodeKind::GT,      EFormulaNodeKind::GTEQ,
-    EFormulaNodeKind::PLUS,    EFormulaNodeKind::MINUS,    EFormulaNodeKind::MULT,    EFormulaNodeKind::DIV,
-    EFormulaNodeKind::MOD,     EFormulaNodeKind::POW,      EFormulaNodeKind::NOT,     EFormulaNodeKind::NEGATE,
-    EFormulaNodeKind::INTEGER, EFormulaNodeKind::FLOAT,    EFormulaNodeKind::STRING,  EFormulaNodeKind::DATETIME,
-    EFormulaNodeKind::BOOLEAN, EFormulaNodeKind::IDENT,    EFormulaNodeKind::PARAM,
+    EFormulaNodeKind::OR,      EFormulaNodeKind::AND,   EFormulaNodeKind::EQUALS, EFormulaNodeKind::NOTEQUALS,
+    EFormulaNodeKind::LTH,     EFormulaNodeKind::LTEQ,  EFormulaNodeKind::GT,     EFormulaNodeKind::GTEQ,
+    EFormulaNodeKind::PLUS,    EFormulaNodeKind::MINUS, EFormulaNodeKind::MULT,   EFormulaNodeKind::DIV,
+    EFormulaNodeKind::MOD,     EFormulaNodeKind::POW,   EFormulaNodeKind::NOT,    EFormulaNodeKind::NEGATE,
+    EFormulaNodeKind::INTEGER, EFormulaNodeKind::FLOAT, EFormulaNodeKind::STRING, EFormulaNodeKind::DATETIME,
+    EFormulaNodeKind::BOOLEAN, EFormulaNodeKind::IDENT, EFormulaNodeKind::PARAM,
 };
 } // namespace
 } // namespace Orvak::SkinEngine
@@ -40,8 +40,12 @@ namespace Orvak::SkinEngine
 namespace
 {
 constexpr ANTLR3_UINT32 kTokenTypeOfEntry[] = {
-    OR,   AND,   EQUALS, NOTEQUALS, LTH,   LTEQ, GT,     GTEQ,     PLUS,    MINUS, MULT,  DIV,
-    MOD,  POW,   NOT,    NEGATE,    INTEGER, FLOAT, STRING, DATETIME, BOOLEAN, IDENT, PARAM,
+    OR,      AND,   EQUALS, NOTEQUALS,
+    LTH,     LTEQ,  GT,     GTEQ,
+    PLUS,    MINUS, MULT,   DIV,
+    MOD,     POW,   NOT,    NEGATE,
+    INTEGER, FLOAT, STRING, DATETIME,
+    BOOLEAN, IDENT, PARAM,
 };
 static_assert(std::size(kKindOfEntry) == std::size(kTokenTypeOfEntry), "one token type per node kind");
 
