@@ -39,12 +39,12 @@ void ExpectFailureWithoutTree(const CFormulaTree& parsed)
     EXPECT_FALSE(parsed.GetErrors().GetErrors().empty());
 }
 
-std::string Repeat(std::string_view piece, size_t count)
+std::string Repeat(std::string_view unit, size_t count)
 {
     std::string text;
-    text.reserve(piece.size() * count);
+    text.reserve(unit.size() * count);
     for (size_t i = 0; i < count; ++i)
-        text += piece;
+        text += unit;
     return text;
 }
 } // namespace
