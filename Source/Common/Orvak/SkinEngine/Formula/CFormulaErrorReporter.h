@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvak::SkinEngine
+{
+enum class EFormulaErrorKind
+{
+    // Characters that start no token, or a token left incomplete ("12.", an unterminated 'text', a lone
+    // "&"). The characters are skipped and the parse goes on: on its own a lexical error does not fail
+    // the formula, whose remaining tokens may still form a valid expression ("1 + @2" is 1 + 2).
+    Lexical,
+    // The tokens do not form one expression. Fails the formula.
+    Syntax,
+    // The formula nests deeper than the parser or the tree's consumers may go, or is longer than the
+    // parser can address. Fails the formula; nothing of it is parsed further.
+    Limit,
+    // Memory ran out while parsing. Fails the formula.
+    OutOfMemory
+};
+
+struct SFormulaError
+{
+    EFormulaErrorKind kind = EFormulaErrorKind::Syntax;
+    size_t offset = 0; // byte offset in the formula; the formula's length for its end
+    size_t line = 1;   // 1-based, counting line feeds before the offset
+    size_t column = 1; // 1-based, in bytes from the start of the line
+    std::string message;
+};
+
+// Collects what went wrong while parsing one formula, in the order found. Nothing is printed: the callers
+// of the formula builders decide what to log.
+class CFormulaErrorReporter
+{
+public:
+    // Only the first errors are kept (a long run of garbage gives one lexical error per byte); the counts
+    // keep counting.
+    static constexpr size_t kMaxKeptErrors = 32;
+
+    // Records an error found at offset in text, which gives the line and column. Never throws: when memory
+    // runs out only the count goes up.
+    void Report(EFormulaErrorKind kind, std::string_view text, size_t offset, std::string message) noexcept;
+
+    [[nodiscard]] const std::vector<SFormulaError>& GetErrors() const { return m_errors; }
+    [[nodiscard]] size_t GetCount(EFormulaErrorKind kind) const;
+    [[nodiscard]] size_t GetTotalCount() const;
+
+    // Whether an error that fails the formula was reported (anything but a lexical error).
+    [[nodiscard]] bool HasFailure() const;
+
+private:
+    std::vector<SFormulaError> m_errors;
+    size_t m_counts[4] = {};
+};
+} // namespace Orvak::SkinEngine
