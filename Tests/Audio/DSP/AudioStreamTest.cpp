@@ -340,3 +340,22 @@ TEST(CDynamicAudioStream, CollectionsHoldStreamsByValue)
     ClearStreams(buffers);
     EXPECT_EQ(second.GetSamples()[2], 0.0f);
 }
+
+TEST(AudioStreamOperations, RenderPathAllocatesNothing)
+{
+    Channels inputs(2, 64);
+    inputs.Fill(0, 1.0f, 0.0f);
+    Channels outputs(2, 64);
+    CDynamicAudioStream scratch;
+    scratch.Resize(64, false);
+
+    OrvakTest::CountAllocations allocations;
+    const CEmptyStreams silence(2, 64);
+    CopyStreams(inputs.Streams(), outputs.Streams(), 64);
+    float mix = 1.0f;
+    CrossFadeStreams(silence, inputs.Streams(), outputs.Streams(), 64, mix, -0.01f);
+    ClearStreams(outputs.Streams());
+    scratch.Resize(32, false);
+    scratch.Resize(64, false);
+    EXPECT_EQ(allocations.GetCount(), 0);
+}
