@@ -199,6 +199,33 @@ TEST(CXmlDataObject, FileFormIndentsByFourBlanksPerLevel)
     EXPECT_FALSE(xml.SaveToFile(TempPath("no/such/folder.xml").c_str()));
 }
 
+TEST(CXmlDataObject, FileLoadReadsLineBreaksOfAnyKindAndRefusesMalformedFiles)
+{
+    struct Case
+    {
+        const char* content;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?>\r\n<Root>\r\n    <x>a\rb\r\nc</x>\r\n</Root>\r\n", true},
+        {"<Root><x>a\nb\nc</x></Root>", true},
+        {"<Root><x>1</x>", false},
+        {"<Root><x>1</y></Root>", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = TempPath("case.xml");
+        std::ofstream(path, std::ios::binary) << c.content;
+        CXmlDataObject xml("Preset", kNamed);
+        ASSERT_EQ(xml.LoadFromFile(path.c_str()), c.loads) << c.content;
+        if (c.loads)
+            EXPECT_EQ(ReadText(xml, "x"), "a\nb\nc");
+        else
+            EXPECT_FALSE(xml.WriteInt("y", 1));
+    }
+}
+
 TEST(CXmlDataObject, NumberTextsFollowTheCConventions)
 {
     ExpectNumberTexts();
