@@ -6,7 +6,6 @@
 
 #include <tinyxml.h>
 
-#include <climits>
 #include <cstring>
 #include <locale>
 #include <memory>
