@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Orvak/Serialization/CXmlBaseDataObject.h"
+#include "Orvak/Serialization/CXmlDocHolder.h"
+
+#include <string>
+
+namespace Orvak::Serialization
+{
+// A whole XML document as a data stream on its root element, with its text and file forms. Saved
+// state, presets and settings go through it in the kNamedElements layout.
+//
+// A load replaces the document; until a load succeeds again the object has no root and every read
+// and write fails. Any root element name is accepted. The declaration and the first element through
+// its end tag are read, and whatever follows (the NUL or padding of a host chunk) is ignored.
+// Malformed text, and text nested deeper than kMaxNestingDepth, is refused.
+class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
+{
+public:
+    // Deeper text is refused before parsing, so that a crafted file cannot exhaust the stack.
+    static constexpr int kMaxNestingDepth = 256;
+
+    CXmlDataObject(const char* rootName, int layout);
+    ~CXmlDataObject() override;
+
+    // Every top-level node on its own line, four blanks of indentation per level. False when the file
+    // cannot be written.
+    bool SaveToFile(const char* path) const;
+    bool LoadFromFile(const char* path);
+    // The document without line breaks or white space between nodes, as a new[] NUL-terminated text
+    // that the caller deletes.
+    bool SaveToText(char*& text) const;
+    // Reads `length` bytes of the text, or up to its first NUL when length is 0.
+    bool LoadFromText(const char* text, int length);
+
+private:
+    bool LoadDocument(std::string text);
+};
+} // namespace Orvak::Serialization

@@ -1,0 +1,572 @@
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+
+#include "Serialization/SerializationTestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <locale.h>
+#include <locale>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace Orvak::Serialization;
+
+namespace
+{
+constexpr int kNamed = CXmlBaseDataObject::kNamedElements;
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+std::string SaveText(const CXmlDataObject& xml)
+{
+    char* text = nullptr;
+    EXPECT_TRUE(xml.SaveToText(text));
+    std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? text : "";
+}
+
+bool LoadText(CXmlDataObject& xml, const std::string& text)
+{
+    return xml.LoadFromText(text.data(), static_cast<int>(text.size()));
+}
+
+std::string ReadText(const IReadDataStream& stream, const char* name)
+{
+    char* text = nullptr;
+    if (!stream.ReadString(name, text))
+        return "<missing>";
+    std::unique_ptr<char[]> owned(text);
+    return text;
+}
+
+// The text an item was written as.
+std::string ItemText(const CXmlDataObject& xml, const char* name)
+{
+    return ReadText(xml, name);
+}
+
+std::string TempPath(const char* name)
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "/tmp") + "/" + name;
+}
+
+struct SCount : ISerialize
+{
+    int count;
+    explicit SCount(int value) : count(value) {}
+    bool Serialize(IWriteDataStream& stream) const override { return stream.WriteInt("count", count); }
+};
+
+// The example document: a float, a string, a nested object and a data block.
+void WriteExample(CXmlDataObject& xml)
+{
+    EXPECT_TRUE(xml.WriteFloat("level", 0.5f));
+    EXPECT_TRUE(xml.WriteString("label", "Main <out> & \"more\""));
+    EXPECT_TRUE(xml.WriteObject("inner", SCount(3)));
+    EXPECT_TRUE(xml.WriteData("blob", "abc", 3));
+}
+
+// Switches the calling thread's C locale and the process's C++ locale to one with a decimal comma,
+// for the lifetime of the scope.
+class CCommaLocale
+{
+public:
+    CCommaLocale()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        {
+            m_locale = newlocale(LC_ALL_MASK, name, nullptr);
+            if (m_locale != nullptr)
+            {
+                m_name = name;
+                break;
+            }
+        }
+        if (m_locale == nullptr)
+            return;
+        m_previous = uselocale(m_locale);
+        m_previousGlobal = std::locale::global(std::locale(m_name));
+    }
+
+    ~CCommaLocale()
+    {
+        if (m_locale == nullptr)
+            return;
+        std::locale::global(m_previousGlobal);
+        uselocale(m_previous);
+        freelocale(m_locale);
+    }
+
+    bool IsActive() const
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", 0.5);
+        return m_locale != nullptr && std::strcmp(text, "0,5") == 0;
+    }
+
+private:
+    locale_t m_locale = nullptr;
+    locale_t m_previous = nullptr;
+    std::string m_name;
+    std::locale m_previousGlobal;
+};
+
+void ExpectNumberTexts()
+{
+    CXmlDataObject xml("Preset", kNamed);
+    struct FloatCase
+    {
+        float value;
+        const char* text;
+    };
+    const FloatCase floats[] = {
+        {0.1f, "0.10000000149"}, {1e-5f, "9.9999997474e-06"}, {440.0f, "440"}, {0.5f, "0.5"},
+        {-2.25f, "-2.25"},       {1e11f, "99999997952"},      {1e12f, "9.999999959e+11"}, {3e-5f, "2.9999999242e-05"}, {0.0f, "0"},
+    };
+    for (const FloatCase& c : floats)
+    {
+        ASSERT_TRUE(xml.WriteFloat("v", c.value));
+        EXPECT_EQ(ItemText(xml, "v"), c.text);
+        float back = 0;
+        EXPECT_TRUE(xml.ReadFloat("v", back));
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+    xml.WriteDouble("d", 0.1);
+    EXPECT_EQ(ItemText(xml, "d"), "0.10000000000000000555");
+    xml.WriteInt("i", -3);
+    EXPECT_EQ(ItemText(xml, "i"), "-3");
+    xml.WriteInt("i", 1234567);
+    EXPECT_EQ(ItemText(xml, "i"), "1234567");
+    xml.WriteBool("b", true);
+    EXPECT_EQ(ItemText(xml, "b"), "1");
+    xml.WriteBool("b", false);
+    EXPECT_EQ(ItemText(xml, "b"), "0");
+
+    double d = 0;
+    xml.WriteString("t", "2.5");
+    EXPECT_TRUE(xml.ReadDouble("t", d));
+    EXPECT_EQ(d, 2.5);
+    xml.WriteString("t", "2,5");
+    EXPECT_TRUE(xml.ReadDouble("t", d));
+    EXPECT_EQ(d, 2.0) << "a comma is never a decimal point";
+}
+} // namespace
+
+TEST(CXmlDataObject, TextFormIsTheDeclarationAndTheRootWithoutBreaks)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    EXPECT_EQ(SaveText(xml), std::string(kDeclaration) + "<Preset />");
+    WriteExample(xml);
+    EXPECT_EQ(SaveText(xml), std::string(kDeclaration) +
+                                 "<Preset><level>0.5</level><label>Main &lt;out&gt; &amp; &quot;more&quot;</label>"
+                                 "<inner><count>3</count></inner><blob>YWJj</blob></Preset>");
+}
+
+TEST(CXmlDataObject, FileFormIndentsByFourBlanksPerLevel)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    WriteExample(xml);
+    const std::string path = TempPath("example.xml");
+    ASSERT_TRUE(xml.SaveToFile(path.c_str()));
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ(content.str(), std::string(kDeclaration) +
+                                 "\n<Preset>\n"
+                                 "    <level>0.5</level>\n"
+                                 "    <label>Main &lt;out&gt; &amp; &quot;more&quot;</label>\n"
+                                 "    <inner>\n"
+                                 "        <count>3</count>\n"
+                                 "    </inner>\n"
+                                 "    <blob>YWJj</blob>\n"
+                                 "</Preset>\n");
+
+    CXmlDataObject loaded("Other", kNamed);
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    EXPECT_EQ(ReadText(loaded, "label"), "Main <out> & \"more\"");
+    EXPECT_FALSE(loaded.LoadFromFile(TempPath("missing.xml").c_str()));
+    EXPECT_FALSE(loaded.HasValue("label"));
+    EXPECT_FALSE(xml.SaveToFile(TempPath("no/such/folder.xml").c_str()));
+}
+
+TEST(CXmlDataObject, NumberTextsFollowTheCConventions)
+{
+    ExpectNumberTexts();
+}
+
+TEST(CXmlDataObject, NumberTextsIgnoreACommaDecimalLocale)
+{
+    CCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma is installed (e.g. run: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    ExpectNumberTexts();
+}
+
+TEST(CXmlDataObject, EveryFiniteFloatAndDoubleReadsBackExactly)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    auto checkFloat = [&xml](float value) {
+        ASSERT_TRUE(xml.WriteFloat("v", value));
+        float back = std::numeric_limits<float>::quiet_NaN();
+        ASSERT_TRUE(xml.ReadFloat("v", back)) << ItemText(xml, "v");
+        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ItemText(xml, "v");
+    };
+    auto checkDouble = [&xml](double value) {
+        ASSERT_TRUE(xml.WriteDouble("v", value));
+        double back = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(xml.ReadDouble("v", back)) << ItemText(xml, "v");
+        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ItemText(xml, "v");
+    };
+
+    using FL = std::numeric_limits<float>;
+    using DL = std::numeric_limits<double>;
+    for (float edge : {FL::min(), FL::max(), FL::lowest(), FL::denorm_min(), -FL::denorm_min(), FL::epsilon(),
+                       -0.0f, 1.0f / 3.0f, 16777217.0f})
+        checkFloat(edge);
+    for (double edge : {DL::min(), DL::max(), DL::lowest(), DL::denorm_min(), DL::epsilon(), -0.0, 1.0 / 3.0})
+        checkDouble(edge);
+
+    // A spread over every exponent and mantissa of both signs.
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65521)
+    {
+        float value;
+        const auto pattern = static_cast<uint32_t>(bits);
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value))
+            checkFloat(value);
+    }
+    std::mt19937_64 random(20240601);
+    for (int i = 0; i < 60000; ++i)
+    {
+        const uint64_t pattern = random();
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value))
+            checkDouble(value);
+    }
+}
+
+TEST(CXmlDataObject, ReadsThatFindNoNumberFailAndKeepTheValue)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    xml.WriteString("empty", "");
+    auto holds = [&xml](const char* text) {
+        xml.WriteString("t", text);
+        return "t";
+    };
+
+    // Non-finite values are written as the C library prints them, and read back as no number.
+    float f = 7;
+    double d = 7;
+    xml.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    xml.WriteDouble("inf", -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ItemText(xml, "inf"), "-inf");
+    EXPECT_FALSE(xml.ReadFloat("nan", f));
+    EXPECT_FALSE(xml.ReadDouble("inf", d));
+    for (const char* text : {"abc", "", "   ", "-", ".", "1e999", "inf", "nan"})
+    {
+        EXPECT_FALSE(xml.ReadFloat(holds(text), f)) << text;
+        EXPECT_FALSE(xml.ReadDouble(holds(text), d)) << text;
+    }
+    EXPECT_EQ(f, 7);
+    EXPECT_EQ(d, 7);
+
+    int n = 7;
+    for (const char* text : {"abc", "", "   ", "-", "99999999999", "-2147483649"})
+        EXPECT_FALSE(xml.ReadInt(holds(text), n)) << text;
+    EXPECT_EQ(n, 7);
+    bool b = true;
+    for (const char* text : {"abc", "", "2", "-1", "true"})
+        EXPECT_FALSE(xml.ReadBool(holds(text), b)) << text;
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(xml.ReadInt("empty", n));
+    EXPECT_FALSE(xml.ReadFloat("missing", f));
+
+    // A number followed by other text reads the number; a float text read as an int reads its whole
+    // part.
+    EXPECT_TRUE(xml.ReadInt(holds(" 12abc"), n));
+    EXPECT_EQ(n, 12);
+    xml.WriteFloat("half", 0.5f);
+    EXPECT_TRUE(xml.ReadInt("half", n));
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(xml.ReadBool(holds("1"), b = false));
+    EXPECT_TRUE(b);
+}
+
+TEST(CXmlDataObject, RewritingAnItemMovesItToTheEnd)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    xml.WriteInt("a", 1);
+    xml.WriteInt("b", 2);
+    xml.WriteString("a", "again");
+    EXPECT_EQ(SaveText(xml), std::string(kDeclaration) + "<Preset><b>2</b><a>again</a></Preset>");
+
+    // With two children of one tag a read takes the first; a write replaces the first and appends, so
+    // the next read finds the older second one.
+    ASSERT_TRUE(LoadText(xml, "<Preset><x>1</x><x>2</x></Preset>"));
+    int x = 0;
+    EXPECT_TRUE(xml.ReadInt("x", x));
+    EXPECT_EQ(x, 1);
+    xml.WriteInt("x", 3);
+    EXPECT_TRUE(xml.ReadInt("x", x));
+    EXPECT_EQ(x, 2);
+    EXPECT_TRUE(xml.RemoveValue("absent"));
+}
+
+TEST(CXmlDataObject, TextsKeepTheirBytesThroughTheTextForm)
+{
+    const char* texts[] = {"  padded  ", "tab\tand\r\nbreaks", "\xC3\xA9t\xC3\xA9", "stray \xC3 byte", "\xFF",
+                           "&#x41; &amp;", "x\x01y", "]]>", "<![CDATA[x]]>"};
+    CXmlDataObject xml("Preset", kNamed);
+    int index = 0;
+    for (const char* text : texts)
+        xml.WriteString(("s" + std::to_string(index++)).c_str(), text);
+    xml.WriteString("blanks", "   ");
+    xml.WriteString("empty", "");
+    xml.WriteString("null", nullptr);
+
+    CXmlDataObject loaded("Preset", kNamed);
+    ASSERT_TRUE(LoadText(loaded, SaveText(xml)));
+    for (int i = 0; i < index; ++i)
+        EXPECT_EQ(ReadText(loaded, ("s" + std::to_string(i)).c_str()), texts[i]);
+    // Blank-only texts are dropped by the parser and read back empty.
+    EXPECT_EQ(ReadText(xml, "blanks"), "   ");
+    EXPECT_EQ(ReadText(loaded, "blanks"), "");
+    EXPECT_EQ(ReadText(loaded, "empty"), "");
+    EXPECT_EQ(ReadText(loaded, "null"), "");
+    EXPECT_EQ(ReadText(loaded, "missing"), "<missing>");
+}
+
+TEST(CXmlDataObject, DataBlocksAreBase64AndDamagedOnesAreRefused)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    xml.WriteData("empty", nullptr, 0);
+    void* data = nullptr;
+    int size = -1;
+    ASSERT_TRUE(xml.ReadData("empty", data, size));
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(size, 0);
+    delete[] static_cast<unsigned char*>(data);
+
+    CXmlDataObject loaded("Preset", kNamed);
+    ASSERT_TRUE(LoadText(loaded, SaveText(xml)));
+    data = &size;
+    size = -1;
+    ASSERT_TRUE(loaded.ReadData("empty", data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0);
+
+    for (const char* damaged : {"YWJjZ", "YW!j", "YW J", "\xC3\xA9\xC3\xA9"})
+    {
+        xml.WriteString("blob", damaged);
+        data = nullptr;
+        size = 5;
+        EXPECT_FALSE(xml.ReadData("blob", data, size)) << damaged;
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(size, 5);
+    }
+    EXPECT_FALSE(xml.WriteData("blob", nullptr, 3));
+    EXPECT_FALSE(xml.WriteData("blob", "abc", -1));
+}
+
+TEST(CXmlDataObject, NamesThatCannotBeTagsAreRefused)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    for (const char* bad : {"", "0abc", "a b", "a<b", "-x", ".x", "a>", "a/b", "a\"b"})
+    {
+        EXPECT_FALSE(xml.WriteInt(bad, 1)) << bad;
+        EXPECT_FALSE(xml.WriteString(bad, "v")) << bad;
+        EXPECT_FALSE(xml.WriteObject(bad, SCount(1))) << bad;
+    }
+    EXPECT_FALSE(xml.WriteInt(nullptr, 1));
+    for (const char* good : {"_x", "a-b.c:d", "Item12", "\xC3\xA9t\xC3\xA9"})
+        EXPECT_TRUE(xml.WriteInt(good, 1)) << good;
+    CXmlDataObject loaded("Preset", kNamed);
+    ASSERT_TRUE(LoadText(loaded, SaveText(xml)));
+    EXPECT_TRUE(loaded.HasValue("a-b.c:d"));
+}
+
+TEST(CXmlDataObject, LoadRefusesMalformedTextAndLeavesNoRoot)
+{
+    const char* malformed[] = {
+        "",
+        "   ",
+        "junk",
+        "junk<a/>",
+        "<a>",
+        "<a><b></a>",
+        "<a><b></b>",
+        "<a>text</b>",
+        "<a b='1></a>",
+        "<a b=x\"y\"/>",
+        "<?xml version=\"1.0\"?>",
+        "<!-- open",
+        "<a><!-- open</a>",
+        "</a>",
+        "<0>5</0>",
+    };
+    for (const char* text : malformed)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        EXPECT_FALSE(LoadText(xml, text)) << text;
+        int value = 0;
+        EXPECT_FALSE(xml.WriteInt("x", value)) << text;
+        EXPECT_FALSE(xml.ReadInt("x", value)) << text;
+        EXPECT_FALSE(xml.HasValue("x")) << text;
+        EXPECT_FALSE(xml.RemoveValue("x")) << text;
+    }
+    CXmlDataObject xml("Preset", kNamed);
+    EXPECT_FALSE(xml.LoadFromText(nullptr, 0));
+    EXPECT_FALSE(xml.LoadFromText("<a/>", -1));
+}
+
+TEST(CXmlDataObject, LoadTakesAnyRootAndIgnoresWhatFollowsIt)
+{
+    struct Case
+    {
+        std::string text;
+        int length;
+    };
+    const std::string withNul = std::string("<Root><x>4</x></Root>") + '\0' + "padding<";
+    const Case cases[] = {
+        {std::string(kDeclaration) + "<Root><x>4</x></Root>", 0},
+        {withNul, static_cast<int>(withNul.size())},
+        {"<Root><x>4</x></Root>trailing <b", 0},
+        {"\xEF\xBB\xBF<!-- note --><Root a='>' b=\"/>\"><!-- <x>9</x> --><x>4</x><![CDATA[</Root>]]></Root>", 0},
+        {"<!DOCTYPE Root><Root><x>4</x></Root>", 0},
+        {"<Root><x>4</x></Root><Other/>", 0},
+    };
+    for (const Case& c : cases)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        ASSERT_TRUE(xml.LoadFromText(c.text.c_str(), c.length)) << c.text;
+        int x = 0;
+        EXPECT_TRUE(xml.ReadInt("x", x)) << c.text;
+        EXPECT_EQ(x, 4) << c.text;
+        EXPECT_TRUE(xml.WriteInt("y", 1));
+    }
+    // A length stops the text before its end.
+    CXmlDataObject xml("Preset", kNamed);
+    EXPECT_FALSE(xml.LoadFromText("<a></a>", 5));
+    EXPECT_TRUE(xml.LoadFromText("<a/><b", 4));
+}
+
+TEST(CXmlDataObject, DeeplyNestedTextIsRefusedBeforeParsing)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    CXmlDataObject xml("Preset", kNamed);
+    EXPECT_TRUE(LoadText(xml, nested(CXmlDataObject::kMaxNestingDepth)));
+    EXPECT_FALSE(LoadText(xml, nested(CXmlDataObject::kMaxNestingDepth + 1)));
+    EXPECT_FALSE(LoadText(xml, std::string(1000000, '<').replace(0, 1, "<a>")));
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    EXPECT_FALSE(LoadText(xml, deep));
+}
+
+TEST(CXmlDataObject, InMemoryDumpSurvivesTheTextForm)
+{
+    struct SInner : ISerialize
+    {
+        bool Serialize(IWriteDataStream& stream) const override
+        {
+            return stream.WriteFloat("f", 0.1f) && stream.WriteString("s", " a b ");
+        }
+    };
+    CMemDataObject source;
+    source.WriteInt("x", 5);
+    source.WriteObject("inner", SInner());
+    source.WriteData("raw", "\x00\xFF", 2);
+
+    CXmlDataObject xml("Preset", kNamed);
+    ASSERT_TRUE(xml.WriteObject("state", source));
+    CXmlDataObject loaded("Preset", kNamed);
+    ASSERT_TRUE(LoadText(loaded, SaveText(xml)));
+    CMemDataObject copy;
+    ASSERT_TRUE(loaded.ReadObject("state", copy));
+
+    int x = 0;
+    EXPECT_TRUE(copy.ReadInt("x", x));
+    EXPECT_EQ(x, 5);
+    struct SInnerReader : IDeSerialize
+    {
+        float f = 0;
+        std::string s;
+        bool DeSerialize(const IReadDataStream& stream) override
+        {
+            s = ReadText(stream, "s");
+            return stream.ReadFloat("f", f);
+        }
+    } inner;
+    EXPECT_TRUE(copy.ReadObject("inner", inner));
+    EXPECT_EQ(inner.f, 0.1f);
+    EXPECT_EQ(inner.s, " a b ");
+
+    // The int is stored as its raw little-endian bytes inside the XML.
+    EXPECT_NE(SaveText(xml).find("<type>2</type><value>BQAAAA==</value>"), std::string::npos);
+}
+
+TEST(CXmlDataObject, WriteObjectKeepsTheElementAndReportsTheWritersFailure)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    EXPECT_FALSE(xml.WriteObject("broken", SerializationTest::CFailingWriter()));
+    EXPECT_EQ(SaveText(xml), std::string(kDeclaration) + "<Preset><broken><written>7</written></broken></Preset>");
+}
+
+TEST(CXmlDataObject, TypedElementsAndAttributeLayouts)
+{
+    CXmlDataObject typed("Root", CXmlBaseDataObject::kTypedElements);
+    typed.WriteInt("n", 2);
+    typed.WriteString("any name <ok>", "v");
+    typed.WriteObject("o", SCount(1));
+    typed.WriteData("d", "a", 1);
+    EXPECT_EQ(SaveText(typed), std::string(kDeclaration) +
+                                   "<Root><INTEGER name=\"n\">2</INTEGER><STRING name=\"any name &lt;ok&gt;\">v</STRING>"
+                                   "<OBJECT name=\"o\"><INTEGER name=\"count\">1</INTEGER></OBJECT>"
+                                   "<DATA name=\"d\">YQ==</DATA></Root>");
+    EXPECT_EQ(ReadText(typed, "any name <ok>"), "v");
+    // Clearing a nested object keeps its own "name".
+    struct SClear : IDeSerialize
+    {
+        bool DeSerialize(const IReadDataStream& stream) override
+        {
+            const_cast<CXmlBaseDataObject&>(dynamic_cast<const CXmlBaseDataObject&>(stream)).Clear();
+            return true;
+        }
+    } clear;
+    typed.ReadObject("o", clear);
+    EXPECT_NE(SaveText(typed).find("<OBJECT name=\"o\" />"), std::string::npos);
+
+    CXmlDataObject attributes("Root", CXmlBaseDataObject::kAttributes);
+    attributes.WriteFloat("f", 0.5f);
+    attributes.WriteString("s", "x\"y");
+    attributes.WriteObject("o", SCount(4));
+    EXPECT_EQ(SaveText(attributes),
+              std::string(kDeclaration) + "<Root f=\"0.5\" s='x&quot;y'><o count=\"4\" /></Root>");
+    EXPECT_TRUE(attributes.HasValue("o"));
+    float f = 0;
+    EXPECT_TRUE(attributes.ReadFloat("f", f));
+    EXPECT_EQ(f, 0.5f);
+    attributes.Clear();
+    EXPECT_EQ(SaveText(attributes), std::string(kDeclaration) + "<Root />");
+
+    CXmlDataObject unknownLayout("Root", 7);
+    EXPECT_FALSE(unknownLayout.WriteInt("x", 1));
+}
