@@ -12,13 +12,77 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace MathTest
 {
-// Every function-object class re-creatable by GUID, as the module's start-up registers them. Safe to
-// call more than once.
+// Every function-object class re-creatable by GUID, as the module's start-up registers them, and the
+// tests' own CCountedFunction. Safe to call more than once.
 void RegisterFunctionObjects();
+
+// Writes what a test hands it as the content of a nested object, to build saved forms by hand.
+class CItemsWriter final : public Orvak::Serialization::ISerialize
+{
+public:
+    explicit CItemsWriter(std::function<bool(Orvak::Serialization::IWriteDataStream&)> write)
+        : m_write(std::move(write))
+    {
+    }
+
+    bool Serialize(Orvak::Serialization::IWriteDataStream& stream) const override { return m_write(stream); }
+
+private:
+    std::function<bool(Orvak::Serialization::IWriteDataStream&)> m_write;
+};
+
+// Reads a nested object with a test's own function.
+class CItemsReader final : public Orvak::Serialization::IDeSerialize
+{
+public:
+    explicit CItemsReader(std::function<bool(const Orvak::Serialization::IReadDataStream&)> read)
+        : m_read(std::move(read))
+    {
+    }
+
+    bool DeSerialize(const Orvak::Serialization::IReadDataStream& stream) override { return m_read(stream); }
+
+private:
+    std::function<bool(const Orvak::Serialization::IReadDataStream&)> m_read;
+};
+
+// A curve x + offset whose live instances are counted, so that tests see what a holder deletes.
+class CCountedFunction : public virtual Orvak::Math::IFunction
+{
+public:
+    static constexpr const char* kTypeGUID = "{5E1F7A20-3C4B-4d6e-9F80-7A1B2C3D4E5F}";
+
+    explicit CCountedFunction(float offset = 0.0f) : m_offset(offset) { ++Live(); }
+    CCountedFunction(const CCountedFunction& other) : m_offset(other.m_offset) { ++Live(); }
+    CCountedFunction& operator=(const CCountedFunction&) = delete;
+    ~CCountedFunction() override { --Live(); }
+
+    static int& Live()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    float Evaluate(float x) const override { return x + m_offset; }
+    IFunction* Clone() const override { return new CCountedFunction(*this); }
+    const char* GetTypeName() const override { return kTypeGUID; }
+    bool Serialize(Orvak::Serialization::IWriteDataStream& stream) const override
+    {
+        return stream.WriteFloat("offset", m_offset);
+    }
+    bool DeSerialize(const Orvak::Serialization::IReadDataStream& stream) override
+    {
+        return stream.ReadFloat("offset", m_offset);
+    }
+
+private:
+    float m_offset;
+};
 
 // Equal bit for bit (so +0 and -0 differ), or both NaN.
 inline bool SameFloat(float a, float b)

@@ -42,12 +42,12 @@ public:
 // and under IBinaryFunction's. Part of the module's start-up, run once; true when every key was new.
 bool RegisterBinaryLibraryFunctions();
 
-#define ORVAK_BINARY_FUNCTION_GUID(name, guid)                                                                        \
-    template <>                                                                                                       \
-    struct TBinaryFunctionGUID<&FunctionsLibrary::name>                                                               \
-    {                                                                                                                 \
-        static constexpr const char* kValue = guid;                                                                   \
-    };                                                                                                                \
+#define ORVAK_BINARY_FUNCTION_GUID(name, guid) \
+    template <> \
+    struct TBinaryFunctionGUID<&FunctionsLibrary::name> \
+    { \
+        static constexpr const char* kValue = guid; \
+    }; \
     extern template class TBinaryFunction<&FunctionsLibrary::name>;
 
 ORVAK_BINARY_FUNCTION_GUID(Average, "{9038848C-7E52-4f6e-AE4A-ED90434DA85A}")

@@ -42,12 +42,12 @@ public:
 // and under IFunction's. Part of the module's start-up, run once; true when every key was new.
 bool RegisterUnaryLibraryFunctions();
 
-#define ORVAK_UNARY_FUNCTION_GUID(name, guid)                                                                         \
-    template <>                                                                                                       \
-    struct TUnaryFunctionGUID<&FunctionsLibrary::name>                                                                \
-    {                                                                                                                 \
-        static constexpr const char* kValue = guid;                                                                   \
-    };                                                                                                                \
+#define ORVAK_UNARY_FUNCTION_GUID(name, guid) \
+    template <> \
+    struct TUnaryFunctionGUID<&FunctionsLibrary::name> \
+    { \
+        static constexpr const char* kValue = guid; \
+    }; \
     extern template class TFunction<&FunctionsLibrary::name>;
 
 ORVAK_UNARY_FUNCTION_GUID(Identity, "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}")
