@@ -5,6 +5,7 @@
 #include "Orvak/Math/CConstantBinaryFunction.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/CFunctionProxy.h"
+#include "Orvak/Math/CJoinedFunctions.h"
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Runtime/TObjectFactory.h"
@@ -21,6 +22,7 @@ void RegisterFunctionObjects()
     CConstantFunction::Register();
     RegisterUnaryLibraryFunctions();
     CFunctionProxy::Register();
+    CJoinedFunctions::Register();
     Orvak::Runtime::RegisterClass<CCountedFunction, IFunction>();
 }
 } // namespace MathTest
