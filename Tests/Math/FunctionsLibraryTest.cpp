@@ -46,7 +46,7 @@ template <class Case>
 void ExpectResult(const Case& c, float actual, const std::string& call)
 {
     if (c.tolerance == 0.0f)
-        EXPECT_TRUE(MathTest::SameFloat(actual, c.expected)) << call << " gave " << actual << ", expected " << c.expected;
+        EXPECT_TRUE(MathTest::SameFloat(actual, c.expected)) << call << " gave " << actual << " for " << c.expected;
     else
         EXPECT_NEAR(actual, c.expected, c.tolerance) << call;
 }

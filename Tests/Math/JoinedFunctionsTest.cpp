@@ -9,6 +9,8 @@
 
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Orvak::Math;
 using MathTest::CCountedFunction;
@@ -41,23 +43,26 @@ protected:
     CJoinedFunctions window{0, false};
 };
 
-// A saved list of functions written by hand: "isNull" per item, a type for the others.
-void WriteList(IWriteDataStream& stream, int count, const char* const* types)
+// A saved list of functions written by hand: the count, then one item per type, a saved null for a
+// null type and otherwise the type with the given content.
+void WriteList(IWriteDataStream& stream, int count, const std::vector<const char*>& types,
+               const Orvak::Serialization::ISerialize& content)
 {
-    stream.WriteObject("functions", MathTest::CItemsWriter([=](IWriteDataStream& list) {
+    stream.WriteObject("functions", MathTest::CItemsWriter([&](IWriteDataStream& list) {
         list.WriteInt("itemCount", count);
-        for (int i = 0; i < count; ++i)
+        for (size_t i = 0; i < types.size(); ++i)
         {
             const char* type = types[i];
-            list.WriteObject(("item" + std::to_string(i)).c_str(), MathTest::CItemsWriter([=](IWriteDataStream& item) {
+            const auto writeItem = [&](IWriteDataStream& item) {
                 item.WriteBool("isNull", type == nullptr);
                 if (type != nullptr)
                 {
                     item.WriteString("type", type);
-                    item.WriteObject("content", CConstantFunction(2.0f));
+                    item.WriteObject("content", content);
                 }
                 return true;
-            }));
+            };
+            list.WriteObject(("item" + std::to_string(i)).c_str(), MathTest::CItemsWriter(writeItem));
         }
         return true;
     }));
@@ -109,8 +114,7 @@ TEST_F(JoinedWindow, RestoredCopyUsesItsFirstFunctionUntilJunctionsAreSet)
 
     // Reading fewer functions keeps the junctions: the extra segment falls to the last function.
     CMemDataObject two;
-    const char* types[] = {CConstantFunction::kTypeGUID, CConstantFunction::kTypeGUID};
-    WriteList(two, 2, types);
+    WriteList(two, 2, {CConstantFunction::kTypeGUID, CConstantFunction::kTypeGUID}, CConstantFunction(2.0f));
     ASSERT_TRUE(joined->DeSerialize(two));
     EXPECT_EQ(joined->Evaluate(5.0f), 2.0f);
 }
@@ -194,8 +198,7 @@ TEST(FunctionsAggregate, ReadingReplacesTheFunctionsAndOwnsWhatItRead)
     joined.SetFunction(0, &lent);
 
     CMemDataObject saved;
-    const char* types[] = {nullptr, CConstantFunction::kTypeGUID, nullptr};
-    WriteList(saved, 3, types);
+    WriteList(saved, 3, {nullptr, CConstantFunction::kTypeGUID, nullptr}, CConstantFunction(2.0f));
     ASSERT_TRUE(joined.DeSerialize(saved));
     EXPECT_EQ(CCountedFunction::Live(), 1); // the lent function was not deleted
     ASSERT_EQ(joined.GetCount(), 3);
@@ -223,34 +226,19 @@ TEST(FunctionsAggregate, FailedReadKeepsNothingOfWhatItRead)
     {
         const char* what;
         int count;
-        const char* types[3];
+        std::vector<const char*> types;
     };
+    // The content is a counted function's: a constant function finds no "value" in it.
     const Case cases[] = {
         {"unknown class in the middle", 3, {CCountedFunction::kTypeGUID, unknown, CCountedFunction::kTypeGUID}},
-        {"content that cannot be read", 2, {CConstantFunction::kTypeGUID, CCountedFunction::kTypeGUID, nullptr}},
+        {"content that cannot be read", 2, {CConstantFunction::kTypeGUID, CCountedFunction::kTypeGUID}},
         {"count beyond the items", 1000000000, {CCountedFunction::kTypeGUID, nullptr, nullptr}},
-        {"negative count", -5, {nullptr, nullptr, nullptr}},
+        {"negative count", -5, {nullptr}},
     };
     for (const Case& c : cases)
     {
         CMemDataObject saved;
-        saved.WriteObject("functions", MathTest::CItemsWriter([&](IWriteDataStream& list) {
-            list.WriteInt("itemCount", c.count);
-            for (int i = 0; i < 3; ++i)
-            {
-                list.WriteObject(("item" + std::to_string(i)).c_str(), MathTest::CItemsWriter([&, i](IWriteDataStream& item) {
-                    item.WriteBool("isNull", c.types[i] == nullptr);
-                    if (c.types[i] != nullptr)
-                    {
-                        item.WriteString("type", c.types[i]);
-                        // Content a counted function reads; a constant function finds no "value".
-                        item.WriteObject("content", CCountedFunction(1.0f));
-                    }
-                    return true;
-                }));
-            }
-            return true;
-        }));
+        WriteList(saved, c.count, c.types, CCountedFunction(1.0f));
         CJoinedFunctions joined(2, true);
         joined.SetFunction(0, new CCountedFunction(0.0f));
         EXPECT_FALSE(joined.DeSerialize(saved)) << c.what;

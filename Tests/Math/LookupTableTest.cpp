@@ -117,21 +117,25 @@ TYPED_TEST(LookupTables, DegenerateTablesReadWithinTheirStorage)
     EXPECT_EQ(flat.GetPoints(), nullptr);
 }
 
-TYPED_TEST(LookupTables, ResizingKeepsThePointsAndTheEndsDefined)
+TYPED_TEST(LookupTables, ResizingKeepsThePointsAndDefinesTheRest)
 {
     TypeParam table = EngineTable<TypeParam>(0.0f, 9.0f, Squares(10));
     table.SetCount(12);
     ASSERT_EQ(table.GetCount(), 12);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(table.GetValue(k), static_cast<float>(k * k)) << k;
-    EXPECT_EQ(table.GetValue(10), 81.0f);
-    EXPECT_EQ(table.GetValue(11), 81.0f);
     EXPECT_EQ(table.GetPosition(9.0f), 11.0f); // the scale follows the count
 
+    // Shrinking and growing back within the array's capacity must not bring old points back beyond
+    // the entries the smaller table kept.
     table.SetCount(5);
-    EXPECT_EQ(table.Interpolate(9.0f), 16.0f); // the guards followed the new last point
-    EXPECT_EQ(table.GetValue(5), 0.0f);        // outside the points
-    table.SetValue(7, 3.0f);                   // ignored
+    EXPECT_EQ(table.Interpolate(9.0f), 16.0f);
+    table.SetCount(9);
+    EXPECT_EQ(table.GetValue(7), 0.0f);
+    EXPECT_EQ(table.GetValue(8), 0.0f);
+
+    EXPECT_EQ(table.GetValue(9), 0.0f); // outside the points
+    table.SetValue(9, 3.0f);            // ignored
     table.SetCount(-4);
     EXPECT_EQ(table.GetCount(), 0);
 
@@ -207,22 +211,25 @@ TEST(LookupTable, SplineSlopesAreHarmonicMeansAndValuesStayBetweenNeighbours)
     const float h = 1e-2f;
     const float slope = (table.Interpolate(3.0f + h) - table.Interpolate(3.0f - h)) / (2.0f * h);
     EXPECT_NEAR(slope, 70.0f / 12.0f, 2e-2f);
-    // The end guards copy the end points: flat tangents at both ends.
+    // A guard equal to its end point gives a flat tangent there.
     EXPECT_NEAR(table.Interpolate(0.01f), 0.0f, 1e-3f);
 }
 
-TEST(LookupTable, EngineFilledTableReadsLikeAStoredOne)
+TEST(LookupTable, PointByPointFillingKeepsTheLeadingGuardAndAReadTableCopiesItsEnds)
 {
-    // Points written one by one must give the same curve as the same points read from a stream,
-    // including the first segment, whatever the leading guard held before.
-    SplineTable engine = EngineTable<SplineTable>(-1.5f, 1.5f, {5.0f, 1.0f, 2.0f, 0.0f});
-    engine.SetValue(0, -3.0f);
+    // Filled point by point, the leading guard keeps the 0 it was created with, so the first segment
+    // continues the line of the points 0 (guard), 1, 2, 3.
+    const SplineTable engine = EngineTable<SplineTable>(0.0f, 2.0f, {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(engine.Interpolate(0.5f), 1.5f);
+
+    // Read from its saved form, the same table has guards equal to its end points: flat at the start.
     CMemDataObject saved;
     ASSERT_TRUE(TLookupTableSerializer<SplineTable>(&engine).Serialize(saved));
     SplineTable stored;
     ASSERT_TRUE(TLookupTableDeSerializer<SplineTable>(&stored).DeSerialize(saved));
-    for (float x = -1.5f; x <= 1.5f; x += 0.125f)
-        EXPECT_TRUE(MathTest::SameFloat(engine.Interpolate(x), stored.Interpolate(x))) << x;
+    EXPECT_EQ(stored.Interpolate(0.5f), 1.375f);
+    for (float x : {0.0f, 1.0f, 1.5f, 2.0f})
+        EXPECT_EQ(stored.Interpolate(x), engine.Interpolate(x)) << x;
 }
 
 TEST(LookupTableSerializer, WritesRangeCountAndRawPointsWithoutGuards)

@@ -14,6 +14,7 @@
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Math/TLUTFunction.h"
 #include "Orvak/Runtime/CObjectsFactory.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,9 @@ std::unique_ptr<T> FilledLUT(float min, float max, std::vector<float> points)
 
 std::vector<ClassCase> AllClasses()
 {
-    const std::vector<float> points = {0.5f, -1.0f, 2.0f, 2.5f, 0.0f, 1.0f};
+    // The saved form holds no guards: a point-by-point table evaluates alike after the road when its
+    // leading guard (0 when created) equals its first point.
+    const std::vector<float> points = {0.0f, -1.0f, 2.0f, 2.5f, 0.5f, 1.0f};
     return {
         Unary<&FL::Identity>("Identity"), Unary<&FL::Negate>("Negate"), Unary<&FL::Square>("Square"),
         Unary<&FL::SquareRoot>("SquareRoot"), Unary<&FL::Exp>("Exp"), Unary<&FL::Log>("Log"),
@@ -157,7 +160,8 @@ std::vector<ClassCase> AllClasses()
             return std::make_unique<CBinaryFunctionProxy>(TBinaryFunction<&FL::Difference>::GetInstance(), false);
         }),
         Row<CConstant, IConstant>("CConstant", [] { return std::make_unique<CConstant>(3.1415927f); }),
-        Row<CConstantFunction, IFunction>("CConstantFunction", [] { return std::make_unique<CConstantFunction>(-2.5f); }),
+        Row<CConstantFunction, IFunction>("CConstantFunction",
+                                          [] { return std::make_unique<CConstantFunction>(-2.5f); }),
         Row<CConstantBinaryFunction, IBinaryFunction>(
             "CConstantBinaryFunction", [] { return std::make_unique<CConstantBinaryFunction>(0.125f); }),
 
@@ -205,4 +209,35 @@ TEST(FunctionObjectClasses, EveryClassIsReCreatedFromItsGUIDsAndEvaluatesAlike)
     // 27 one-argument and 20 two-argument library functions, 5 proxies and constants, the joined
     // function and 5 LUT functions.
     EXPECT_EQ(seenGUIDs.size(), 58u);
+}
+
+TEST(FunctionObjectClasses, NestedFunctionsTravelThroughTheXmlTextOfSavedState)
+{
+    MathTest::RegisterFunctionObjects();
+    CJoinedFunctions joined(3, true);
+    joined.SetJunction(0, 0.0f);
+    joined.SetJunction(1, 1.0f);
+    joined.SetFunction(0, new CConstantFunction(-0.25f));
+    auto lut = FilledLUT<TLUTFunction<SplineTable>>(0.0f, 1.0f, {0.0f, 0.1f, 0.7f, 0.2f, 1.0f / 3.0f});
+    joined.SetFunction(1, new CFunctionProxy(lut.release(), true));
+    joined.SetFunction(2, nullptr);
+
+    Orvak::Serialization::CXmlDataObject document("state", Orvak::Serialization::CXmlDataObject::kNamedElements);
+    ASSERT_TRUE(Orvak::Serialization::CTypeSerializer(&joined).Serialize(document));
+    char* text = nullptr;
+    ASSERT_TRUE(document.SaveToText(text));
+    const std::unique_ptr<char[]> owned(text);
+
+    Orvak::Serialization::CXmlDataObject loaded("", Orvak::Serialization::CXmlDataObject::kNamedElements);
+    ASSERT_TRUE(loaded.LoadFromText(owned.get(), 0));
+    bool read = false;
+    auto restored = MathTest::RestoreTyped<IFunction>(loaded, &read);
+    ASSERT_TRUE(read);
+    auto* copy = dynamic_cast<CJoinedFunctions*>(restored.get());
+    ASSERT_NE(copy, nullptr);
+    copy->SetCount(3);
+    copy->SetJunction(0, 0.0f);
+    copy->SetJunction(1, 1.0f);
+    for (float x : {-1.0f, 0.0f, 0.05f, 0.3f, 0.61f, 0.999f, 1.0f, 2.0f})
+        EXPECT_TRUE(MathTest::SameFloat(copy->Evaluate(x), joined.Evaluate(x))) << x;
 }

@@ -102,7 +102,8 @@ float TCircularLUTFunction<L>::Evaluate(float x) const
         p -= wrap;
     if (!(p >= 0.0f && p < wrap))
     {
-        // Only an offset outside the table gets here; one subtraction cannot bring it back.
+        // Only an offset outside the table (or a damaged range) gets here: one subtraction cannot
+        // bring the position back.
         p = ::fmodf(p, wrap);
         if (p < 0.0f)
             p += wrap;

@@ -126,15 +126,14 @@ template <class T, class Interpolator>
 void TLookupTable<T, Interpolator>::SetCount(int count)
 {
     const int newCount = ClampCount(count, kMaxCount);
-    const int oldCount = m_count;
-    const T last = oldCount > 0 ? m_storage[kLeadingGuards + oldCount - 1] : T(0);
-    m_storage.Resize(newCount + kLeadingGuards + kTrailingGuards, false);
+    const int oldSize = m_storage.GetCount();
+    const int newSize = newCount + kLeadingGuards + kTrailingGuards;
+    m_storage.Resize(newSize, false);
     m_count = newCount;
-    // Added points have no meaning until their owner writes them; a copy of the last point keeps the
-    // curve flat and defined meanwhile.
-    for (int k = oldCount; k < newCount; ++k)
-        m_storage[kLeadingGuards + k] = last;
-    RefreshGuards();
+    // Added entries have no meaning until their owner writes them; they must not show whatever the
+    // array held before.
+    for (int i = oldSize; i < newSize; ++i)
+        m_storage[i] = T(0);
     UpdateScale();
 }
 
@@ -166,13 +165,7 @@ void TLookupTable<T, Interpolator>::SetValue(int index, T value)
     if (index < 0 || index >= m_count)
         return;
     m_storage[kLeadingGuards + index] = value;
-    // The guards follow the end points, so that the curve's ends never depend on an older value.
-    if (index == 0)
-    {
-        for (int i = 0; i < kLeadingGuards; ++i)
-            m_storage[i] = value;
-    }
-    if (index == m_count - 1)
+    if (index == m_count - 1 && index > 0)
     {
         for (int i = 0; i < kTrailingGuards; ++i)
             m_storage[kLeadingGuards + m_count + i] = value;
@@ -219,10 +212,12 @@ void TLookupTable<T, Interpolator>::UpdateScale()
 }
 
 template <class T, class Interpolator>
-void TLookupTable<T, Interpolator>::RefreshGuards()
+void TLookupTable<T, Interpolator>::CopyEndPointsIntoGuards()
 {
-    const T first = m_count > 0 ? m_storage[kLeadingGuards] : T(0);
-    const T last = m_count > 0 ? m_storage[kLeadingGuards + m_count - 1] : T(0);
+    if (m_count <= 0)
+        return;
+    const T first = m_storage[kLeadingGuards];
+    const T last = m_storage[kLeadingGuards + m_count - 1];
     for (int i = 0; i < kLeadingGuards; ++i)
         m_storage[i] = first;
     for (int i = 0; i < kTrailingGuards; ++i)

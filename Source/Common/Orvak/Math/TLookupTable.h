@@ -3,11 +3,17 @@
 #include "Orvak/Containers/ICount.h"
 #include "Orvak/Core/TDynamicVector.h"
 
+namespace Orvak::Serialization
+{
+template <class L>
+class TLookupTableDeSerializer;
+}
+
 namespace Orvak::Core
 {
 // The interpolators of a lookup table. Each reads the table's storage, in which the points are framed
-// by kLeadingGuards copies of the first point and kTrailingGuards copies of the last, so that it can
-// read its neighbours without tests. It gets the number of points (at least 1) and a position in
+// by kLeadingGuards and kTrailingGuards guard entries (as a rule copies of the end points), so that it
+// can read its neighbours without tests. It gets the number of points (at least 1) and a position in
 // points, and keeps every read within the storage whatever the position (NaN included).
 
 // The nearest point; halves go up.
@@ -44,9 +50,10 @@ struct TConstrainedSplineInterpolator
 // Arguments are clamped to [min, max] first (NaN goes to min); a table whose max equals its min reads
 // point 0 everywhere, and a table without points reads 0.
 //
-// The guards always copy the end points: the generator constructor and the table's reader set them,
-// SetValue keeps them when it writes an end point, and SetCount gives new points (and the guards) the
-// value of the last point kept.
+// The generator constructor and the table's reader make the guards copies of the end points. SetValue
+// keeps the trailing guards on the last point (of a table of more than one point) and never writes the
+// leading guards: a table filled point by point keeps the leading guards it had, and the first segment's
+// shape depends on them. SetCount keeps every entry that still fits and sets the entries it adds to 0.
 template <class T, class Interpolator>
 class TLookupTable : public virtual Containers::ICount
 {
@@ -66,7 +73,7 @@ public:
     ~TLookupTable() override;
 
     [[nodiscard]] int GetCount() const override;
-    // Keeps the points that remain (a negative count gives none).
+    // Keeps the points that remain (a negative count gives none); added points are 0 until written.
     void SetCount(int count) override;
 
     [[nodiscard]] float GetMin() const { return m_min; }
@@ -76,8 +83,8 @@ public:
 
     // Point i; 0 for an index outside the points.
     [[nodiscard]] T GetValue(int index) const;
-    // Writes point i and, for the first or the last point, the guards on its side. An index outside
-    // the points changes nothing.
+    // Writes point i and, for the last point of a table of more than one point, the trailing guards.
+    // An index outside the points changes nothing.
     void SetValue(int index, T value);
     // The n points, in order, without the guards; null without points.
     [[nodiscard]] const T* GetPoints() const;
@@ -90,8 +97,11 @@ public:
     [[nodiscard]] T InterpolateAt(float position) const;
 
 private:
+    // The table's reader copies the end points into the guards once it has filled the points.
+    friend class Serialization::TLookupTableDeSerializer<TLookupTable>;
+
     void UpdateScale();
-    void RefreshGuards();
+    void CopyEndPointsIntoGuards();
 
     int m_count = 0;
     TDynamicVector<T, CStepGrowthStrategy, TMemoryCopier> m_storage;

@@ -64,6 +64,7 @@ bool TLookupTableDeSerializer<L>::DeSerialize(const IReadDataStream& stream)
                 std::memcpy(&value, block.get() + static_cast<size_t>(k) * sizeof(float), sizeof value);
                 m_table->SetValue(k, value);
             }
+            m_table->CopyEndPointsIntoGuards();
         }
     }
     return minRead && maxRead && countRead && valuesRead;
