@@ -5,7 +5,7 @@
 namespace Orvak::Math
 {
 // A function with one settable value for every argument, NaN included: the default curve of a curve
-// description and the pieces of the audio engine's joined functions. Saved as the float "value".
+// description and the segments of the audio engine's joined functions. Saved as the float "value".
 class CConstantFunction : public virtual IFunction
 {
 public:
