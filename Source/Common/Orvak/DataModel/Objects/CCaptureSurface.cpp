@@ -1,0 +1,84 @@
+#include "Orvak/DataModel/Objects/CCaptureSurface.h"
+
+#include "Orvak/Math/FunctionsLibrary.h"
+#include "Orvak/Math/TBinaryFunction.h"
+
+namespace Orvak::DataModel::Objects
+{
+namespace
+{
+using CAverage = Math::TBinaryFunction<&Math::FunctionsLibrary::Average>;
+} // namespace
+
+CConstCaptureSurface::CConstCaptureSurface(const Math::IBinaryFunction* value, int owned)
+    : m_info("", ""),
+      m_value(value ? value : CAverage::GetInstance()->Clone(), value ? owned : 1),
+      m_captured(false)
+{
+}
+
+CConstCaptureSurface::~CConstCaptureSurface() = default;
+
+Core::IEventProvider& CConstCaptureSurface::GetValueChangedEventProvider()
+{
+    return m_valueChanged;
+}
+
+const Math::IBinaryFunction& CConstCaptureSurface::GetValue() const
+{
+    return *m_value.GetObject();
+}
+
+const CSurfaceInfo& CConstCaptureSurface::GetInfo() const
+{
+    return m_info;
+}
+
+CSurfaceInfo& CConstCaptureSurface::GetInfo()
+{
+    return m_info;
+}
+
+Core::IEventProvider& CConstCaptureSurface::GetCaptureEventProvider()
+{
+    return m_captureStarted;
+}
+
+Core::IEventProvider& CConstCaptureSurface::GetReleaseEventProvider()
+{
+    return m_captureReleased;
+}
+
+bool CConstCaptureSurface::IsCaptured() const
+{
+    return m_captured;
+}
+
+CCaptureSurface::CCaptureSurface() : CConstCaptureSurface(nullptr, 1) {}
+
+CCaptureSurface::~CCaptureSurface() = default;
+
+void CCaptureSurface::SetValue(const Math::IBinaryFunction& value)
+{
+    // Cloned before the held function goes, which makes passing that function itself safe.
+    const Math::IBinaryFunction* clone = value.Clone();
+    m_value.Replace(clone, 1);
+    m_valueChanged.Notify();
+}
+
+void CCaptureSurface::Capture()
+{
+    if (m_captured)
+        return;
+    m_captured = true;
+    m_captureStarted.Notify();
+}
+
+void CCaptureSurface::Release()
+{
+    if (!m_captured)
+        return;
+    m_captured = false;
+    m_captureReleased.Notify();
+}
+} // namespace Orvak::DataModel::Objects
