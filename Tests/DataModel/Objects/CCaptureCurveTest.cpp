@@ -44,11 +44,7 @@ public:
     }
 
     void Disconnect() override { ++m_disconnects; }
-    void Hold()
-    {
-        this->m_captured = true;
-        this->m_captureStarted.Notify();
-    }
+    void Hold() { this->m_capture.Capture(); }
 
     int m_disconnects = 0;
 };

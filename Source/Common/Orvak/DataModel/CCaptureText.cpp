@@ -2,7 +2,7 @@
 
 namespace Orvak::DataModel
 {
-CCaptureText::CCaptureText(const char* initialText) : m_text(initialText), m_captured(false) {}
+CCaptureText::CCaptureText(const char* initialText) : m_text(initialText) {}
 
 CCaptureText::~CCaptureText() = default;
 
@@ -24,32 +24,26 @@ void CCaptureText::SetValue(const char* text)
 
 Core::IEventProvider& CCaptureText::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CCaptureText::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CCaptureText::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 
 void CCaptureText::Capture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureStarted.Notify();
+    m_capture.Capture();
 }
 
 void CCaptureText::Release()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    m_captureReleased.Notify();
+    m_capture.Release();
 }
 } // namespace Orvak::DataModel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 
@@ -31,8 +32,6 @@ public:
 private:
     Core::CCharString m_text;
     Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
-    bool m_captured;
+    Core::CCapture m_capture;
 };
 } // namespace Orvak::DataModel

@@ -12,8 +12,7 @@ using CIdentity = Math::TFunction<&Math::FunctionsLibrary::Identity>;
 
 CConstCaptureCurve::CConstCaptureCurve(const Math::IFunction* value, int owned)
     : m_info("", ""),
-      m_value(value ? value : CIdentity::GetInstance()->Clone(), value ? owned : 1),
-      m_captured(false)
+      m_value(value ? value : CIdentity::GetInstance()->Clone(), value ? owned : 1)
 {
 }
 
@@ -41,17 +40,17 @@ CCurveInfo& CConstCaptureCurve::GetInfo()
 
 Core::IEventProvider& CConstCaptureCurve::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CConstCaptureCurve::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CConstCaptureCurve::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 
 CCaptureCurve::CCaptureCurve() : CConstCaptureCurve(nullptr, 1) {}
@@ -68,17 +67,11 @@ void CCaptureCurve::SetValue(const Math::IFunction& value)
 
 void CCaptureCurve::Capture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureStarted.Notify();
+    m_capture.Capture();
 }
 
 void CCaptureCurve::Release()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    m_captureReleased.Notify();
+    m_capture.Release();
 }
 } // namespace Orvak::DataModel::Objects

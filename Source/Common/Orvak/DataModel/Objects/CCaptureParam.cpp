@@ -2,7 +2,7 @@
 
 namespace Orvak::DataModel::Objects
 {
-CCaptureParam::CCaptureParam() : m_value(0.0f), m_captured(false) {}
+CCaptureParam::CCaptureParam() : m_value(0.0f) {}
 
 CCaptureParam::~CCaptureParam() = default;
 
@@ -44,33 +44,27 @@ void CCaptureParam::SetValue(float value)
 
 void CCaptureParam::Capture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureStarted.Notify();
+    m_capture.Capture();
 }
 
 void CCaptureParam::Release()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    m_captureReleased.Notify();
+    m_capture.Release();
 }
 
 Core::IEventProvider& CCaptureParam::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CCaptureParam::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CCaptureParam::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 
 Core::IEventProvider& CCaptureParam::GetValueSetEventProvider()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
@@ -42,10 +43,8 @@ public:
 private:
     CParamInfo m_info;
     float m_value;
-    bool m_captured;
     Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
+    Core::CCapture m_capture;
     Core::CEventProvider m_valueSet;
 };
 } // namespace Orvak::DataModel::Objects

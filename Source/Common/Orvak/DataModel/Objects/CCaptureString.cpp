@@ -2,7 +2,7 @@
 
 namespace Orvak::DataModel::Objects
 {
-CConstCaptureString::CConstCaptureString(const char* initialText) : m_text(initialText), m_captured(false) {}
+CConstCaptureString::CConstCaptureString(const char* initialText) : m_text(initialText) {}
 
 CConstCaptureString::~CConstCaptureString() = default;
 
@@ -28,17 +28,17 @@ CStringInfo& CConstCaptureString::GetInfo()
 
 Core::IEventProvider& CConstCaptureString::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CConstCaptureString::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CConstCaptureString::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 
 CCaptureString::CCaptureString() : CConstCaptureString(nullptr) {}
@@ -55,18 +55,12 @@ void CCaptureString::SetValue(const char* text)
 
 void CCaptureString::Capture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureStarted.Notify();
+    m_capture.Capture();
 }
 
 void CCaptureString::Release()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    m_captureReleased.Notify();
+    m_capture.Release();
 }
 
 void CCaptureString::StoreValue(const char* text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/DataModel/Objects/CStringInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
@@ -32,9 +33,8 @@ protected:
     CStringInfo m_info;
     Core::CCharString m_text;
     Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
-    bool m_captured;
+    // Captured and released only by the classes built on this one.
+    Core::CCapture m_capture;
 };
 
 // The writable string. Texts are compared: setting an equal text (null counts as "") does nothing.

@@ -12,8 +12,7 @@ using CAverage = Math::TBinaryFunction<&Math::FunctionsLibrary::Average>;
 
 CConstCaptureSurface::CConstCaptureSurface(const Math::IBinaryFunction* value, int owned)
     : m_info("", ""),
-      m_value(value ? value : CAverage::GetInstance()->Clone(), value ? owned : 1),
-      m_captured(false)
+      m_value(value ? value : CAverage::GetInstance()->Clone(), value ? owned : 1)
 {
 }
 
@@ -41,17 +40,17 @@ CSurfaceInfo& CConstCaptureSurface::GetInfo()
 
 Core::IEventProvider& CConstCaptureSurface::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CConstCaptureSurface::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CConstCaptureSurface::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 
 CCaptureSurface::CCaptureSurface() : CConstCaptureSurface(nullptr, 1) {}
@@ -68,17 +67,11 @@ void CCaptureSurface::SetValue(const Math::IBinaryFunction& value)
 
 void CCaptureSurface::Capture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureStarted.Notify();
+    m_capture.Capture();
 }
 
 void CCaptureSurface::Release()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    m_captureReleased.Notify();
+    m_capture.Release();
 }
 } // namespace Orvak::DataModel::Objects

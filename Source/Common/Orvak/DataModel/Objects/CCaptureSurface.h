@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/DataModel/Objects/CSurfaceInfo.h"
@@ -36,9 +37,8 @@ protected:
     // Never null.
     Core::TOwnershipWithClone<const Math::IBinaryFunction> m_value;
     Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
-    bool m_captured;
+    // Captured and released only by the classes built on this one.
+    Core::CCapture m_capture;
 };
 
 // The writable surface. Its value is always a private clone: the caller may destroy the function it

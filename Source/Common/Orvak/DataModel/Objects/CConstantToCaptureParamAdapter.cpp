@@ -5,7 +5,7 @@
 namespace Orvak::DataModel::Objects
 {
 CConstantToCaptureParamAdapter::CConstantToCaptureParamAdapter(const Math::IConstant* constant, int owned)
-    : m_constant(constant ? constant : new Math::CConstant(0.0f), constant ? owned : 1), m_captured(false)
+    : m_constant(constant ? constant : new Math::CConstant(0.0f), constant ? owned : 1)
 {
 }
 
@@ -33,16 +33,16 @@ CParamInfo& CConstantToCaptureParamAdapter::GetInfo()
 
 Core::IEventProvider& CConstantToCaptureParamAdapter::GetCaptureEventProvider()
 {
-    return m_captureStarted;
+    return m_capture.GetCaptureEventProvider();
 }
 
 Core::IEventProvider& CConstantToCaptureParamAdapter::GetReleaseEventProvider()
 {
-    return m_captureReleased;
+    return m_capture.GetReleaseEventProvider();
 }
 
 bool CConstantToCaptureParamAdapter::IsCaptured() const
 {
-    return m_captured;
+    return m_capture.IsCaptured();
 }
 } // namespace Orvak::DataModel::Objects

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
@@ -34,9 +35,8 @@ protected:
     CParamInfo m_info;
     // Never null.
     Core::TOwnershipWithClone<const Math::IConstant> m_constant;
-    bool m_captured;
     Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
+    // Captured and released only by the classes built on this one.
+    Core::CCapture m_capture;
 };
 } // namespace Orvak::DataModel::Objects
