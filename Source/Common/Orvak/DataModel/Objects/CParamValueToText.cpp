@@ -24,7 +24,7 @@ const char* SkipDigits(const char* p)
     return p;
 }
 
-// Reads one conversion specification after its "%"; null when it is not a floating-point one.
+// Reads one printf conversion after its "%"; null when it is not a floating-point one.
 const char* SkipFloatConversion(const char* p)
 {
     while (*p != '\0' && std::strchr("-+ #0", *p))
