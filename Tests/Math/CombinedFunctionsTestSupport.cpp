@@ -1,0 +1,19 @@
+#include "CombinedFunctionsTestSupport.h"
+
+#include "Orvak/Math/CBinaryFunctionsCombination.h"
+#include "Orvak/Math/CConstantsCombination.h"
+#include "Orvak/Math/CFunctionsCombination.h"
+#include "Orvak/Math/TFunctionsOperation.h"
+
+namespace MathTest
+{
+void RegisterCombinedFunctionObjects()
+{
+    using namespace Orvak::Math;
+    RegisterFunctionObjects();
+    CFunctionsCombination::Register();
+    CBinaryFunctionsCombination::Register();
+    CConstantsCombination::Register();
+    RegisterFunctionsOperations();
+}
+} // namespace MathTest
