@@ -99,7 +99,8 @@ TEST(FunctionsCombinations, FirstOperandIsTheFirstArgumentOfTheCombineFunction)
     EXPECT_EQ(constant.GetValue(), 32.0f);
 
     // Infinities and NaN pass through as the functions give them.
-    CFunctionsCombination quotient(Identity()->Clone(), new CConstantFunction(0.0f), Shared<&FL::Division>()->Clone(), true);
+    CFunctionsCombination quotient(Identity()->Clone(), new CConstantFunction(0.0f), Shared<&FL::Division>()->Clone(),
+                                   true);
     EXPECT_EQ(quotient.Evaluate(1.0f), kInf);
     EXPECT_TRUE(std::isnan(quotient.Evaluate(0.0f)));
 }
@@ -177,9 +178,10 @@ const DamagedCase kDamagedCases[] = {
     {"nothing at all", false, false, false, false, false, false},
 };
 
-void WriteCombination(CMemDataObject& stream, const DamagedCase& c, const Orvak::Serialization::ITypeSerializable* func1,
-                      const Orvak::Serialization::ITypeSerializable* func2,
-                      const Orvak::Serialization::ITypeSerializable* combine)
+using Orvak::Serialization::ITypeSerializable;
+
+void WriteCombination(CMemDataObject& stream, const DamagedCase& c, const ITypeSerializable* func1,
+                      const ITypeSerializable* func2, const ITypeSerializable* combine)
 {
     if (c.writeFunc1 && c.unknownFunc1)
     {

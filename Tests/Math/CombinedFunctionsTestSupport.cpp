@@ -1,8 +1,11 @@
 #include "CombinedFunctionsTestSupport.h"
 
+#include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CBinaryFunctionsCombination.h"
+#include "Orvak/Math/CConstantComposition.h"
 #include "Orvak/Math/CConstantsCombination.h"
 #include "Orvak/Math/CFunctionsCombination.h"
+#include "Orvak/Math/CFunctionsComposition.h"
 #include "Orvak/Math/TFunctionsOperation.h"
 
 namespace MathTest
@@ -15,5 +18,8 @@ void RegisterCombinedFunctionObjects()
     CBinaryFunctionsCombination::Register();
     CConstantsCombination::Register();
     RegisterFunctionsOperations();
+    CFunctionsComposition::Register();
+    CBinaryFunctionComposition::Register();
+    CConstantComposition::Register();
 }
 } // namespace MathTest
