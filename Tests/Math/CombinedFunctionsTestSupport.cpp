@@ -6,6 +6,8 @@
 #include "Orvak/Math/CConstantsCombination.h"
 #include "Orvak/Math/CFunctionsCombination.h"
 #include "Orvak/Math/CFunctionsComposition.h"
+#include "Orvak/Math/CSweptCurvesFunction.h"
+#include "Orvak/Math/CSweptValues.h"
 #include "Orvak/Math/TFunctionsOperation.h"
 
 namespace MathTest
@@ -21,5 +23,7 @@ void RegisterCombinedFunctionObjects()
     CFunctionsComposition::Register();
     CBinaryFunctionComposition::Register();
     CConstantComposition::Register();
+    CSweptValues::Register();
+    CSweptCurvesFunction::Register();
 }
 } // namespace MathTest
