@@ -1,0 +1,74 @@
+#include "Orvak/Math/TFunctionsOperation.h"
+
+#include "Orvak/Runtime/TObjectFactory.h"
+
+namespace Orvak::Math
+{
+template <BinaryLibraryFunction F>
+TFunctionsOperation<F>::TFunctionsOperation(int count, bool owned) : TNFunctionsAggregate<IFunction>(count, owned)
+{
+}
+
+template <BinaryLibraryFunction F>
+TFunctionsOperation<F>::TFunctionsOperation(const TFunctionsOperation& source)
+    : TNFunctionsAggregate<IFunction>(source)
+{
+}
+
+template <BinaryLibraryFunction F>
+TFunctionsOperation<F>::~TFunctionsOperation() = default;
+
+template <BinaryLibraryFunction F>
+float TFunctionsOperation<F>::Evaluate(float x) const
+{
+    const int count = GetCount();
+    if (count == 0)
+        return 0.0f;
+    const IFunction* first = GetFunction(0);
+    float value = first != nullptr ? first->Evaluate(x) : 0.0f;
+    for (int i = 1; i < count; ++i)
+    {
+        const IFunction* function = GetFunction(i);
+        if (function != nullptr)
+            value = F(value, function->Evaluate(x));
+    }
+    return value;
+}
+
+template <BinaryLibraryFunction F>
+TFunctionsOperation<F>* TFunctionsOperation<F>::Clone() const
+{
+    return new TFunctionsOperation(*this);
+}
+
+template <BinaryLibraryFunction F>
+const char* TFunctionsOperation<F>::GetTypeName() const
+{
+    return kTypeGUID;
+}
+
+template class TFunctionsOperation<&FunctionsLibrary::Sum>;
+template class TFunctionsOperation<&FunctionsLibrary::Difference>;
+template class TFunctionsOperation<&FunctionsLibrary::Product>;
+template class TFunctionsOperation<&FunctionsLibrary::Division>;
+
+namespace
+{
+template <BinaryLibraryFunction F>
+bool Register()
+{
+    return Runtime::RegisterClass<TFunctionsOperation<F>, IFunction>();
+}
+} // namespace
+
+bool RegisterFunctionsOperations()
+{
+    using namespace FunctionsLibrary;
+    // Every registration runs, whatever the earlier ones gave.
+    bool result = Register<&Sum>();
+    result = Register<&Difference>() && result;
+    result = Register<&Product>() && result;
+    result = Register<&Division>() && result;
+    return result;
+}
+} // namespace Orvak::Math
