@@ -3,7 +3,7 @@
 namespace Orvak::System
 {
 CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
-    : m_invoker(invoker), m_timer(&m_loop, invoker), m_enabled(enabled)
+    : m_timer(&m_loop, invoker), m_enabled(enabled)
 {
     if (m_enabled)
         m_loop.Start();

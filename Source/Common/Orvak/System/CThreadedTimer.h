@@ -37,7 +37,6 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override;
 
 private:
-    IThreadInvoker* m_invoker;
     CMessageLoop m_loop;
     CTimerWithThreadSynchronization m_timer;
     bool m_enabled;

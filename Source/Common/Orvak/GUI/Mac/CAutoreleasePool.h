@@ -16,7 +16,7 @@ public:
     CAutoreleasePool& operator=(const CAutoreleasePool&) = delete;
 
 private:
-    bool m_applicationLoaded;
+    [[maybe_unused]] bool m_applicationLoaded;
     Platform::Foundation::CAutoreleasePoolScope m_pool;
 };
 } // namespace Orvak::GUI
