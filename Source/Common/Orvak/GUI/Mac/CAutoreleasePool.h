@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Foundation/Application.h"
+
+namespace Orvak::GUI
+{
+// A scoped autorelease pool. Opening one also makes sure the application object is loaded, so
+// that native objects can be made inside a host that is not itself a native application.
+class CAutoreleasePool
+{
+public:
+    CAutoreleasePool();
+    ~CAutoreleasePool();
+
+    CAutoreleasePool(const CAutoreleasePool&) = delete;
+    CAutoreleasePool& operator=(const CAutoreleasePool&) = delete;
+
+private:
+    [[maybe_unused]] bool m_applicationLoaded;
+    Platform::Foundation::CAutoreleasePoolScope m_pool;
+};
+} // namespace Orvak::GUI
