@@ -4,7 +4,7 @@
 // state re-creates by GUID with the texts the saved format stores. Shared by the start-up tests and by
 // the test bundle, which runs the same registration check inside a loaded module.
 //
-// A row or class whose subsystem has not landed yet is pending here; the issue that builds it turns
+// A row or class whose subsystem has not landed yet is pending here; the change that builds it turns
 // its entries into present ones (a class entry names the class; a row entry loses its pending flag).
 
 #include "Orvak/Runtime/LoadTimeRow.h"

@@ -153,11 +153,13 @@ namespace
 {
 int g_teardowns = 0;
 int g_startCountAtTeardown = -1;
+float g_productCurveAtTeardown = 0.0f;
 
-void OnTeardown(int startCount)
+void OnTeardown(int startCount, float productCurve)
 {
     ++g_teardowns;
     g_startCountAtTeardown = startCount;
+    g_productCurveAtTeardown = productCurve;
 }
 
 template <class F>
@@ -181,7 +183,7 @@ TEST(ModuleStartupBundle, LoadedTwiceRegistersEverythingAndUnloadsCleanly)
         auto isComplete = Symbol<int (*)()>(module, "TestBundle_IsComplete");
         auto check = Symbol<size_t (*)(char*, size_t)>(module, "TestBundle_CheckRegistrations");
         auto useShared = Symbol<float (*)(float)>(module, "TestBundle_UseSharedInstances");
-        auto setObserver = Symbol<void (*)(void (*)(int))>(module, "TestBundle_SetTeardownObserver");
+        auto setObserver = Symbol<void (*)(void (*)(int, float))>(module, "TestBundle_SetTeardownObserver");
         ASSERT_TRUE(startCount && isComplete && check && useShared && setObserver);
 
         EXPECT_EQ(startCount(), 1) << "started once, at load";
@@ -193,10 +195,13 @@ TEST(ModuleStartupBundle, LoadedTwiceRegistersEverythingAndUnloadsCleanly)
 
         g_teardowns = 0;
         g_startCountAtTeardown = -1;
+        g_productCurveAtTeardown = 0.0f;
         setObserver(&OnTeardown);
         ASSERT_EQ(dlclose(module), 0) << dlerror();
         EXPECT_EQ(g_teardowns, 1) << "the module tears its rows down as it unloads";
         EXPECT_EQ(g_startCountAtTeardown, 0);
+        EXPECT_EQ(g_productCurveAtTeardown, 1.5f)
+            << "a shared function that a load-time row took is still alive when that row is torn down";
         EXPECT_EQ(dlopen(ORVAK_TEST_BUNDLE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module left the process";
     }
 }

@@ -14,7 +14,6 @@
 #include "Orvak/Runtime/ModuleStartup.h"
 
 #include <cstring>
-#include <memory>
 
 #define TEST_BUNDLE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -22,13 +21,19 @@ namespace
 {
 using namespace Orvak;
 
+using AbsFunction = Math::TFunction<&Math::FunctionsLibrary::Abs>;
+
 // Told when the product row is torn down, the last of the teardown.
-void (*g_teardownObserver)(int startCount) = nullptr;
+void (*g_teardownObserver)(int startCount, float productCurveAtTeardown) = nullptr;
 int g_productDescriptions = 0;
+// Like a product description whose curves default to a shared library function: lent, never owned,
+// and still read while the description is torn down.
+const Math::IFunction* g_productCurve = nullptr;
 
 bool StartProduct()
 {
     ++g_productDescriptions;
+    g_productCurve = AbsFunction::GetInstance();
     return true;
 }
 
@@ -36,7 +41,8 @@ void StopProduct()
 {
     --g_productDescriptions;
     if (g_teardownObserver != nullptr)
-        g_teardownObserver(Runtime::GetModuleLoadTimeTable().GetStartCount());
+        g_teardownObserver(Runtime::GetModuleLoadTimeTable().GetStartCount(), g_productCurve->Evaluate(-1.5f));
+    g_productCurve = nullptr;
 }
 
 constexpr Runtime::SLoadTimeRow kProductRows[] = {
@@ -78,7 +84,6 @@ TEST_BUNDLE_EXPORT size_t TestBundle_CheckRegistrations(char* report, size_t siz
 // plus the proxy's identity of x.
 TEST_BUNDLE_EXPORT float TestBundle_UseSharedInstances(float x)
 {
-    using AbsFunction = Math::TFunction<&Math::FunctionsLibrary::Abs>;
     constexpr const char* kCurveMember = "{bundle curve}";
     Runtime::CDynamicObject object;
     const Math::IFunction* shared = AbsFunction::GetInstance();
@@ -90,7 +95,7 @@ TEST_BUNDLE_EXPORT float TestBundle_UseSharedInstances(float x)
     return member->Evaluate(x) + proxy.Evaluate(x);
 }
 
-TEST_BUNDLE_EXPORT void TestBundle_SetTeardownObserver(void (*observer)(int startCount))
+TEST_BUNDLE_EXPORT void TestBundle_SetTeardownObserver(void (*observer)(int startCount, float productCurve))
 {
     g_teardownObserver = observer;
 }

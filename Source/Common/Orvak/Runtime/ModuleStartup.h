@@ -23,6 +23,7 @@ bool StopModule();
 // before any entry point runs and torn down when the module unloads. As the module image goes, what
 // was created on first use after start-up (shared function instances, type descriptions) is destroyed
 // first, newest first; then this teardown runs; then the registry and factories that the rows made.
+// A row whose stop routine still uses a shared instance therefore takes it in its start routine.
 class CModuleStartup
 {
 public:
