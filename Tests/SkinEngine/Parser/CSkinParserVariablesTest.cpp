@@ -196,14 +196,31 @@ TEST_F(CIncludeTest, MalformedIncludedFileIsReportedUnderItsOwnNameAndTheInclude
     EXPECT_EQ(Events(), "<SKIN><PART><WIDGET></WIDGET></PART><GROUP></GROUP></SKIN>");
 }
 
-TEST_F(CIncludeTest, FileIncludingItselfStopsWithAnError)
+TEST_F(CIncludeTest, FilesIncludingThemselvesAreRefused)
 {
-    m_folder.Write("loop.xml", "<PART><INCLUDE file='loop.xml'/></PART>");
-    EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='loop.xml'/><WIDGET/></SKIN>"));
-    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + "loop.xml: files nested too deeply (more than 64); a file may be "
-                     "including itself\n");
-    EXPECT_EQ(m_owner.Events().size(), 2u * (CSkinParser::kMaxNestedFiles - 1) + 4u);
-    EXPECT_EQ(m_owner.Events().at(m_owner.Events().size() - 3), "<WIDGET>");
+    // Twice per file: without the refusal, each level would double the reading.
+    m_folder.Write("self.xml", "<PART><INCLUDE file='self.xml'/><INCLUDE file='sub/../self.xml'/></PART>");
+    m_folder.Write("a.xml", "<PART name='a'><INCLUDE file='b.xml'/></PART>");
+    m_folder.Write("b.xml", "<PART name='b'><INCLUDE file='a.xml'/></PART>");
+    m_folder.Write("sub/keep.txt", "");
+    EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='self.xml'/><INCLUDE file='a.xml'/><WIDGET/></SKIN>"));
+    const std::string root = m_folder.Folder();
+    EXPECT_EQ(Log(), "E: " + root + "self.xml: file includes itself (directly or through other files)\n"
+                     "E: " + root + "sub/../self.xml: file includes itself (directly or through other files)\n"
+                     "E: " + root + "a.xml: file includes itself (directly or through other files)\n");
+    EXPECT_EQ(Events(), "<SKIN><PART></PART><PART name=a><PART name=b></PART></PART><WIDGET></WIDGET></SKIN>");
+}
+
+TEST_F(CIncludeTest, NestingOfDistinctFilesIsBounded)
+{
+    const int files = CSkinParser::kMaxNestedFiles + 5;
+    for (int i = 0; i < files; ++i)
+        m_folder.Write("f" + std::to_string(i) + ".xml", "<PART><INCLUDE file='f" + std::to_string(i + 1) + ".xml'/></PART>");
+    EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='f0.xml'/></SKIN>"));
+    // The main file and 63 included ones are open when the 64th include is refused.
+    const std::string last = "f" + std::to_string(CSkinParser::kMaxNestedFiles - 1) + ".xml";
+    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + last + ": files nested too deeply (more than 64)\n");
+    EXPECT_EQ(m_owner.Events().size(), 2u * CSkinParser::kMaxNestedFiles);
 }
 
 TEST_F(CIncludeTest, FoldersAreNotReadAsFiles)

@@ -59,11 +59,11 @@ CSkinFileReader::CSkinFileReader(CSkinParser& parser) : m_parser(parser) {}
 
 CSkinFileReader::~CSkinFileReader() = default;
 
-bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& content)
+bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& content, SFileIdentity& identity)
 {
     try
     {
-        return LoadRegularFile(path, maxSize, content);
+        return LoadRegularFile(path, maxSize, content, identity);
     }
     catch (const std::bad_alloc&)
     {
@@ -72,13 +72,16 @@ bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& cont
     }
 }
 
-bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::string& content)
+bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::string& content,
+                                      SFileIdentity& identity)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;
     struct stat status = {};
     bool loaded = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxSize;
+    identity.device = static_cast<uint64_t>(status.st_dev);
+    identity.inode = static_cast<uint64_t>(status.st_ino);
     content.clear();
     char block[65536];
     while (loaded)

@@ -4,6 +4,7 @@
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,21 @@ public:
     CSkinFileReader(const CSkinFileReader&) = delete;
     CSkinFileReader& operator=(const CSkinFileReader&) = delete;
 
-    // The whole content of a regular file of at most maxSize bytes; false when it cannot be read so.
-    static bool LoadFile(const char* path, long maxSize, std::string& content);
+    // Which file a path leads to, whatever the path's spelling.
+    struct SFileIdentity
+    {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+
+        bool operator==(const SFileIdentity& other) const
+        {
+            return device == other.device && inode == other.inode;
+        }
+    };
+
+    // The whole content of a regular file of at most maxSize bytes, and the file's identity; false when it
+    // cannot be read so.
+    static bool LoadFile(const char* path, long maxSize, std::string& content, SFileIdentity& identity);
 
     // Reads the document. Elements that are still open when reading stops early (malformed text, an
     // exception) are closed through the dispatch, so every start reaches its end. False when an exception
@@ -50,7 +64,7 @@ public:
     void resetErrors() override;
 
 private:
-    static bool LoadRegularFile(const char* path, long maxSize, std::string& content);
+    static bool LoadRegularFile(const char* path, long maxSize, std::string& content, SFileIdentity& identity);
     void ReadDocument(const std::string& document);
     void CloseOpenElements();
     void LogParseException(int kind, const char* prefix, const xercesc::SAXParseException& exception);

@@ -1,12 +1,10 @@
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 
-#include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Parser/SkinParserVocabulary.h"
-
-#include <cstring>
 
 namespace Orvak::SkinEngine
 {

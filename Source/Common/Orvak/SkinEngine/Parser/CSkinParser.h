@@ -7,6 +7,7 @@
 #include "Orvak/SkinEngine/Parser/CDefineParser.h"
 #include "Orvak/SkinEngine/Parser/IParserElementHandler.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,7 +60,8 @@ public:
         CSkinParser& m_parser;
     };
 
-    // A file including itself, directly or through others, would otherwise nest without end.
+    // Files open inside one another. A file that includes itself is refused by itself; this bounds the
+    // nesting of distinct files.
     static constexpr int kMaxNestedFiles = 64;
     // Definitions based on definitions: bounds the dispatch of very long chains (loops are refused when
     // they are defined).
@@ -184,7 +186,8 @@ private:
 
     // Reading state.
     CSkinFileReader* m_reader = nullptr;
-    int m_nestedFiles = 0;
+    // Device and inode of every file being read, outermost first.
+    std::vector<std::pair<uint64_t, uint64_t>> m_openFiles;
     Orvak::Core::CCharString m_rootElementName;
     Orvak::Core::CCharString m_currentFile;
     Orvak::Core::CCharString m_rootFolder;

@@ -7,6 +7,7 @@
 
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <locale.h>
 #include <mutex>
@@ -176,16 +177,23 @@ bool CSkinParser::ReadFile(const char* path)
         LogMessage(IMessageLog::kError, std::string(path) + ": file does not exist");
         return false;
     }
-    if (m_nestedFiles >= kMaxNestedFiles)
-    {
-        LogMessage(IMessageLog::kError, std::string(path) + ": files nested too deeply (more than " +
-                                            std::to_string(kMaxNestedFiles) + "); a file may be including itself");
-        return false;
-    }
     std::string document;
-    if (!CSkinFileReader::LoadFile(path, kMaxFileSize, document))
+    CSkinFileReader::SFileIdentity identity;
+    if (!CSkinFileReader::LoadFile(path, kMaxFileSize, document, identity))
     {
         LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
+        return false;
+    }
+    const std::pair<uint64_t, uint64_t> file(identity.device, identity.inode);
+    if (std::find(m_openFiles.begin(), m_openFiles.end(), file) != m_openFiles.end())
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": file includes itself (directly or through other files)");
+        return false;
+    }
+    if (m_openFiles.size() >= static_cast<size_t>(kMaxNestedFiles))
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": files nested too deeply (more than " +
+                                            std::to_string(kMaxNestedFiles) + ")");
         return false;
     }
     // Recorded content replayed outside a parse may read files too: it needs the library and the locale
@@ -201,12 +209,12 @@ bool CSkinParser::ReadFile(const char* path)
     // A chain of definitions in the including file does not count against the elements of this one.
     const int savedDefinitionChain = m_definitionChain;
     m_definitionChain = 0;
-    ++m_nestedFiles;
+    m_openFiles.push_back(file);
     CSkinFileReader reader(*this);
     m_reader = &reader;
     const bool read = reader.Read(document);
     m_reader = nullptr;
-    --m_nestedFiles;
+    m_openFiles.pop_back();
     m_definitionChain = savedDefinitionChain;
     return read && m_ok;
 }
