@@ -125,7 +125,8 @@ TEST_F(CDispatchTest, MalformedTextIsReportedWithLineAndFileAndOpenElementsAreCl
         {"<SKIN><WIDGET/></SKIN>\n<WIDGET/>",
          "E: Fatal error line 2: comment or processing instruction expected (main.xml)\n",
          "<SKIN><WIDGET></WIDGET></SKIN>"},
-        {"<SKIN><WIDGET a='1' a='2'/></SKIN>", "E: Fatal error line 1: attribute 'a' is already specified for element 'WIDGET' (main.xml)\n",
+        {"<SKIN><WIDGET a='1' a='2'/></SKIN>",
+         "E: Fatal error line 1: attribute 'a' is already specified for element 'WIDGET' (main.xml)\n",
          "<SKIN></SKIN>"},
         {"", "E: Fatal error line 1: invalid document structure (main.xml)\n", ""},
     };

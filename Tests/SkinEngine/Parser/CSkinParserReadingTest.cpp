@@ -88,7 +88,8 @@ TEST_F(CReadingTest, OnlyTheReadingThreadSwitchesToTheClassicLocale)
 {
     const char* comma = FindCommaLocale();
     if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed (e.g. run: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed "
+                        "(e.g. run: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     locale_t user = newlocale(LC_ALL_MASK, comma, static_cast<locale_t>(nullptr));
     const locale_t previous = uselocale(user);
 
@@ -126,7 +127,8 @@ TEST_F(CReadingTest, FileExistenceIsCachedUntilCleared)
 
 TEST_F(CReadingTest, PathsMayHoldAnyBytes)
 {
-    const std::string path = m_folder.Write("sk\xC3\xAFn \xE2\x82\xAC.xml", "<SKIN><INCLUDE file='p\xC3\xA4rt.xml'/></SKIN>");
+    const std::string path =
+        m_folder.Write("sk\xC3\xAFn \xE2\x82\xAC.xml", "<SKIN><INCLUDE file='p\xC3\xA4rt.xml'/></SKIN>");
     m_folder.Write("p\xC3\xA4rt.xml", "<WIDGET/>");
     EXPECT_TRUE(m_parser.Parse(path.c_str()));
     EXPECT_EQ(Events(), "<SKIN><WIDGET></WIDGET></SKIN>");

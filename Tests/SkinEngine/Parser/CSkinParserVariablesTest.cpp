@@ -215,7 +215,10 @@ TEST_F(CIncludeTest, NestingOfDistinctFilesIsBounded)
 {
     const int files = CSkinParser::kMaxNestedFiles + 5;
     for (int i = 0; i < files; ++i)
-        m_folder.Write("f" + std::to_string(i) + ".xml", "<PART><INCLUDE file='f" + std::to_string(i + 1) + ".xml'/></PART>");
+    {
+        m_folder.Write("f" + std::to_string(i) + ".xml",
+                       "<PART><INCLUDE file='f" + std::to_string(i + 1) + ".xml'/></PART>");
+    }
     EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='f0.xml'/></SKIN>"));
     // The main file and 63 included ones are open when the 64th include is refused.
     const std::string last = "f" + std::to_string(CSkinParser::kMaxNestedFiles - 1) + ".xml";

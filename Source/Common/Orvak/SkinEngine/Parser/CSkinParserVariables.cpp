@@ -50,7 +50,8 @@ bool CSkinParser::OnVariableStart(const IConstNamedAttributes& attributes)
         LogMessage(IMessageLog::kError, "mandatory id for VARIABLE attribute empty or missing");
         return false;
     }
-    if (m_variables.GetValue(id) && !CNamedAttributes::ValueEquals(attributes, Vocabulary::kOverride, Vocabulary::kTrue))
+    if (m_variables.GetValue(id) &&
+        !CNamedAttributes::ValueEquals(attributes, Vocabulary::kOverride, Vocabulary::kTrue))
     {
         LogMessage(IMessageLog::kWarning,
                    std::string(id) + " variable already in use. New definition will overwrite previous one.");
