@@ -1,0 +1,254 @@
+// Reading files: the parse of a main file, nested files, and the messages of the XML reader.
+
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/SkinEngine/Parser/CSkinFileReader.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/System/CFilePath.h"
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <clocale>
+#include <locale.h>
+#include <mutex>
+
+namespace Orvak::SkinEngine
+{
+using Orvak::Core::CCharString;
+using Orvak::Core::IMessageLog;
+using Orvak::System::CFilePath;
+
+namespace
+{
+// The XML library is started by the first reader of the process and stopped by the last one, whatever
+// the thread: its own start-up is not safe to run from two threads at once.
+class CXMLLibraryUse
+{
+public:
+    CXMLLibraryUse()
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (Users() == 0)
+        {
+            try
+            {
+                xercesc::XMLPlatformUtils::Initialize();
+            }
+            catch (...)
+            {
+                return;
+            }
+        }
+        ++Users();
+        m_started = true;
+    }
+
+    ~CXMLLibraryUse()
+    {
+        if (!m_started)
+            return;
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (--Users() == 0)
+            xercesc::XMLPlatformUtils::Terminate();
+    }
+
+    CXMLLibraryUse(const CXMLLibraryUse&) = delete;
+    CXMLLibraryUse& operator=(const CXMLLibraryUse&) = delete;
+
+    [[nodiscard]] bool IsStarted() const { return m_started; }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    static int& Users()
+    {
+        static int users = 0;
+        return users;
+    }
+
+    bool m_started = false;
+};
+
+// Number texts of skins always use "." whatever the user's locale. Only the reading thread switches, so
+// the audio thread and the host never see another locale.
+class CThreadClassicLocale
+{
+public:
+    CThreadClassicLocale() : m_classic(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
+    {
+        if (m_classic)
+            m_previous = uselocale(m_classic);
+    }
+
+    ~CThreadClassicLocale()
+    {
+        if (!m_classic)
+            return;
+        uselocale(m_previous);
+        freelocale(m_classic);
+    }
+
+    CThreadClassicLocale(const CThreadClassicLocale&) = delete;
+    CThreadClassicLocale& operator=(const CThreadClassicLocale&) = delete;
+
+private:
+    locale_t m_classic;
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
+CCharString NormalizedPath(const char* path)
+{
+    CFilePath normalized(path);
+    normalized.Normalize();
+    CCharString text;
+    text.Attach(normalized.Detach());
+    return text;
+}
+} // namespace
+
+bool CSkinParser::Parse(const char* path)
+{
+    const CXMLLibraryUse library;
+    BeginParse();
+    bool result = false;
+    if (!library.IsStarted())
+    {
+        LogMessage(IMessageLog::kError, "Unknown internal error");
+    }
+    else
+    {
+        const CThreadClassicLocale locale;
+        CFilePath normalized(path);
+        normalized.Normalize();
+        m_rootFolder.Attach(normalized.GetFolder());
+        result = ParseFile(path);
+    }
+    EndParse();
+    return result;
+}
+
+void CSkinParser::BeginParse()
+{
+    m_includedOnce.clear();
+    m_rootSeen = false;
+    m_inDefine = false;
+    m_inUndefine = false;
+    m_depth = 0;
+    m_definitionChain = 0;
+    m_refusedElements.clear();
+    m_ok = true;
+}
+
+void CSkinParser::EndParse()
+{
+    m_definitions.Clear();
+    m_variables.Clear();
+    m_localVariables.clear();
+    m_refusedElements.clear();
+    m_includedOnce.clear();
+    m_rootSeen = false;
+    m_inDefine = false;
+    m_inUndefine = false;
+    m_rootFolder.Clear(true);
+    m_depth = 0;
+}
+
+bool CSkinParser::ParseFile(const char* path)
+{
+    if (!path)
+        path = "";
+    const CCharString savedFile = m_currentFile;
+    CSkinFileReader* const savedReader = m_reader;
+    m_currentFile = NormalizedPath(path);
+    const bool result = ReadFile(path);
+    m_reader = savedReader;
+    m_currentFile = savedFile;
+    return result;
+}
+
+bool CSkinParser::ReadFile(const char* path)
+{
+    if (!FileExists(path))
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": file does not exist");
+        return false;
+    }
+    std::string document;
+    CSkinFileReader::SFileIdentity identity;
+    if (!CSkinFileReader::LoadFile(path, kMaxFileSize, document, identity))
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
+        return false;
+    }
+    const std::pair<uint64_t, uint64_t> file(identity.device, identity.inode);
+    if (std::find(m_openFiles.begin(), m_openFiles.end(), file) != m_openFiles.end())
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": file includes itself (directly or through other files)");
+        return false;
+    }
+    if (m_openFiles.size() >= static_cast<size_t>(kMaxNestedFiles))
+    {
+        LogMessage(IMessageLog::kError, std::string(path) + ": files nested too deeply (more than " +
+                                            std::to_string(kMaxNestedFiles) + ")");
+        return false;
+    }
+    // Recorded content replayed outside a parse may read files too: it needs the library and the locale
+    // as much as a parse does (both are only counted again inside one).
+    const CXMLLibraryUse library;
+    if (!library.IsStarted())
+    {
+        LogMessage(IMessageLog::kError, "Unknown internal error");
+        return false;
+    }
+    const CThreadClassicLocale locale;
+
+    // A chain of definitions in the including file does not count against the elements of this one.
+    const int savedDefinitionChain = m_definitionChain;
+    m_definitionChain = 0;
+    m_openFiles.push_back(file);
+    CSkinFileReader reader(*this);
+    m_reader = &reader;
+    const bool read = reader.Read(document);
+    m_reader = nullptr;
+    m_openFiles.pop_back();
+    m_definitionChain = savedDefinitionChain;
+    return read && m_ok;
+}
+
+bool CSkinParser::FileExists(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    const auto cached = m_fileExists.find(path);
+    if (cached != m_fileExists.end())
+        return cached->second;
+    const bool exists = CFilePath::Exists(path);
+    m_fileExists.emplace(path, exists);
+    return exists;
+}
+
+void CSkinParser::ClearFileExistsCache()
+{
+    m_fileExists.clear();
+}
+
+int CSkinParser::GetCurrentLineNumber() const
+{
+    return m_reader ? m_reader->GetLineNumber() : 0;
+}
+
+void CSkinParser::LogReaderMessage(int kind, const std::string& position, const char* message)
+{
+    // Files under the root folder are named relative to it, so messages read the same on every machine.
+    CFilePath file(m_currentFile.GetString());
+    if (m_rootFolder.GetLength() > 0)
+        file.MakeRelative(m_rootFolder.GetString());
+    else
+        file.Normalize();
+    LogMessage(kind, position + message + " (" + file.GetString() + ")");
+}
+} // namespace Orvak::SkinEngine
