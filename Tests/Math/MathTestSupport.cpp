@@ -6,6 +6,7 @@
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/CFunctionProxy.h"
 #include "Orvak/Math/CJoinedFunctions.h"
+#include "Orvak/Math/TLUTFunction.h"
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Runtime/TObjectFactory.h"
@@ -23,6 +24,7 @@ void RegisterFunctionObjects()
     RegisterUnaryLibraryFunctions();
     CFunctionProxy::Register();
     CJoinedFunctions::Register();
+    RegisterLUTFunctions();
     Orvak::Runtime::RegisterClass<CCountedFunction, IFunction>();
 }
 } // namespace MathTest
