@@ -10,7 +10,8 @@ namespace Orvak::DataModel
 class IConstObjectInfo
 {
 public:
-    // Parameter descriptions may answer null for their texts; other descriptions answer "".
+    // Parameter, curve, surface and product descriptions may answer null for their texts; object
+    // descriptions (strings, actions, audio channels) answer "".
     [[nodiscard]] virtual const char* GetName() const = 0;
     [[nodiscard]] virtual const char* GetComment() const = 0;
     // Fired after any field of the description changed.
