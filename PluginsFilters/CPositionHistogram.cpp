@@ -1,0 +1,383 @@
+#include "PluginsFilters/CPositionHistogram.h"
+
+#include "Orvak/Audio/DSP/Algorithm/FlushDenormal.h"
+#include "Orvak/Math/FunctionsLibrary.h"
+
+#include <climits>
+#include <cmath>
+
+namespace PluginsFilters
+{
+namespace
+{
+using Orvak::Audio::DSP::Algorithm::FlushDenormal;
+
+constexpr float kMinPosition = -1.5f;
+constexpr float kMaxPosition = 1.5f;
+// The slope of the knee that maps the P-Cosine law's out-of-phase range [1, √2] onto [1, 1.5].
+constexpr double kOutOfPhaseKnee = 2.4142135623730945;
+// -1/π, taken from the single-precision π.
+constexpr double kNegativeInversePi = -0.31830987732601135;
+constexpr double kThird = 0.3333333333333333;
+
+double NegativeLn10()
+{
+    static const double value = -std::log(10.0);
+    return value;
+}
+
+// The lowest threshold of the instant curve: -120 dB.
+float ThresholdFloor()
+{
+    static const float value = Orvak::Math::FunctionsLibrary::FromdB(-120.0f);
+    return value;
+}
+
+// Every bin decays by the same factor; written so that the loop vectorises.
+void DecayBins(float* bins, int count, float factor)
+{
+    for (int i = 0; i < count; ++i)
+        bins[i] = FlushDenormal(bins[i] * factor);
+}
+} // namespace
+
+CPositionHistogram::CPositionHistogram()
+    : m_instant(0, nullptr, kMinPosition, kMaxPosition),
+      m_max(0, nullptr, kMinPosition, kMaxPosition),
+      m_average(0, nullptr, kMinPosition, kMaxPosition),
+      m_averageCount(0),
+      m_position(0.0f),
+      m_minPosition(0.0f),
+      m_maxPosition(0.0f),
+      m_attackCoefficient(0.0f),
+      m_releaseCoefficient(0.0f),
+      m_releaseSamples(0.0f),
+      m_absoluteThreshold(0.0f),
+      m_relativeThreshold(0.0f),
+      m_peakFall(0.0f),
+      m_gain(1.0f),
+      m_absoluteThresholdActive(false),
+      m_relativeThresholdActive(false),
+      m_panLaw(kPanLawPCosine),
+      m_curvesDirty(true),
+      m_outputsDirty(true),
+      m_samplesSinceUpdate(0),
+      m_binScale(0.0)
+{
+    // Storage for the largest bin count, kept when the count goes down again.
+    m_bins.Resize(kMaxBins, false);
+    m_bins.Resize(0, false);
+    for (CCurve* curve : {&m_instant, &m_max, &m_average})
+    {
+        curve->GetTable().SetCount(kMaxBins);
+        curve->GetTable().SetCount(0);
+    }
+}
+
+CPositionHistogram::~CPositionHistogram() = default;
+
+float CPositionHistogram::SmoothingCoefficient(float samples)
+{
+    return samples != 0.0f ? static_cast<float>(std::exp(NegativeLn10() / static_cast<double>(samples))) : 0.0f;
+}
+
+void CPositionHistogram::Configure(int binCount, float attackSamples, float releaseSamples)
+{
+    const int count = binCount < 1 ? 1 : (binCount > kMaxBins ? kMaxBins : binCount);
+    const bool changed = count != m_instant.GetTable().GetCount();
+    if (changed)
+    {
+        m_curvesDirty = true;
+        m_outputsDirty = true;
+        m_bins.Resize(count, false);
+        for (CCurve* curve : {&m_instant, &m_max, &m_average})
+        {
+            auto& table = curve->GetTable();
+            table.SetCount(count);
+            for (int i = 0; i < count; ++i)
+                table.SetValue(i, 0.0f);
+        }
+        for (int i = 0; i < count; ++i)
+            m_bins[i] = 0.0f;
+        m_averageCount = 0;
+        m_binScale = static_cast<double>(static_cast<float>(count - 1)) * kThird;
+    }
+
+    m_releaseSamples = releaseSamples;
+    m_releaseCoefficient = SmoothingCoefficient(releaseSamples);
+    m_attackCoefficient = SmoothingCoefficient(attackSamples);
+
+    if (changed)
+    {
+        m_samplesSinceUpdate = 0;
+        m_averageCount = 0;
+        CopyPoints(m_instant, m_max);
+        MarkChanged();
+    }
+}
+
+void CPositionHistogram::SetGain(float gain)
+{
+    if (gain == m_gain)
+        return;
+    m_gain = gain;
+    MarkChanged();
+}
+
+void CPositionHistogram::SetRelativeThreshold(float fraction)
+{
+    if (fraction != m_relativeThreshold)
+    {
+        m_relativeThreshold = fraction;
+        MarkChanged();
+    }
+    if (!m_relativeThresholdActive)
+    {
+        m_relativeThresholdActive = true;
+        m_curvesDirty = true;
+    }
+}
+
+void CPositionHistogram::SetAbsoluteThreshold(float threshold)
+{
+    if (threshold != m_absoluteThreshold)
+    {
+        m_absoluteThreshold = threshold;
+        MarkChanged();
+    }
+    if (!m_absoluteThresholdActive)
+    {
+        m_absoluteThresholdActive = true;
+        m_curvesDirty = true;
+    }
+}
+
+void CPositionHistogram::ResetPeak()
+{
+    CopyPoints(m_instant, m_max);
+    m_curvesDirty = true;
+}
+
+void CPositionHistogram::ResetAverage()
+{
+    CopyPoints(m_instant, m_average);
+    m_averageCount = 1;
+    m_curvesDirty = true;
+}
+
+void CPositionHistogram::Reset()
+{
+    for (int i = 0; i < m_bins.GetCount(); ++i)
+        m_bins[i] = 0.0f;
+    m_samplesSinceUpdate = 0;
+    MarkChanged();
+    m_averageCount = 0;
+}
+
+float CPositionHistogram::GetPosition(const SPair& pair) const
+{
+    const float left = pair.left;
+    const float right = pair.right;
+    const float difference = right - left;
+    switch (m_panLaw)
+    {
+    case kPanLawLinear:
+        if (pair.product > 0.0f)
+            return difference / (left + right);
+        if (pair.product == 0.0f)
+            return left != 0.0f ? -1.0f : 1.0f;
+        {
+            const float side = static_cast<float>(
+                static_cast<double>(std::fabs((left + right) / difference)) * -0.5 + 1.5);
+            return pair.leftEnergy > pair.rightEnergy ? -side : side;
+        }
+
+    case kPanLawCosine:
+    {
+        float x = 0.0f;
+        if (pair.energy != 0.0f)
+        {
+            x = std::sqrt((difference * difference) / (pair.energy + pair.energy));
+            if (x > 1.0f)
+                x = 1.0f;
+        }
+        const float angle = static_cast<float>(std::acos(static_cast<double>(x)) * kNegativeInversePi + 0.5);
+        const float side = angle >= 0.25f ? (angle - 0.25f) * 2.0f + 1.0f : 4.0f * angle;
+        return pair.leftEnergy > pair.rightEnergy ? -side : side;
+    }
+
+    default: // P-Cosine
+    {
+        float side = 0.0f;
+        if (pair.energy != 0.0f)
+            side = std::sqrt((difference * difference) / pair.energy);
+        if (side > 1.0f)
+            side = static_cast<float>(static_cast<double>((side - 1.0f) * 0.5f) * kOutOfPhaseKnee + 1.0);
+        return pair.rightEnergy >= pair.leftEnergy ? side : -side;
+    }
+    }
+}
+
+int CPositionHistogram::BinOf(float position) const
+{
+    const double index = m_binScale * (static_cast<double>(position) + 1.5) + 0.5;
+    // Finite pairs land inside; the limits guard against what overflowed on the way.
+    const int last = m_bins.GetCount() - 1;
+    if (!(index >= 0.0))
+        return 0;
+    if (index >= static_cast<double>(last) + 1.0)
+        return last;
+    return static_cast<int>(index);
+}
+
+float CPositionHistogram::Move(float bin, float target) const
+{
+    const float coefficient = target > bin ? m_attackCoefficient : m_releaseCoefficient;
+    return FlushDenormal((bin - target) * coefficient + target);
+}
+
+void CPositionHistogram::Analyse(const SPair& pair)
+{
+    const int count = m_bins.GetCount();
+    if (count > 0)
+    {
+        const int bin = BinOf(GetPosition(pair));
+        // The moving bins take their new values from their old ones; every bin decays first and the
+        // moving ones are then written over.
+        int first = bin;
+        int second = -1;
+        float firstTarget = pair.energy;
+        float secondTarget = 0.0f;
+        if (pair.product < 0.0f)
+        {
+            const int mirror = count - 1 - bin;
+            if (mirror != bin)
+            {
+                // The left-hand bin carries the left channel's energy.
+                first = mirror < bin ? mirror : bin;
+                second = mirror < bin ? bin : mirror;
+                firstTarget = pair.leftEnergy;
+                secondTarget = pair.rightEnergy;
+            }
+        }
+        float* bins = m_bins.GetItems();
+        const float firstOld = bins[first];
+        const float secondOld = second >= 0 ? bins[second] : 0.0f;
+        DecayBins(bins, count, m_releaseCoefficient);
+        bins[first] = Move(firstOld, firstTarget);
+        if (second >= 0)
+            bins[second] = Move(secondOld, secondTarget);
+    }
+
+    m_curvesDirty = true;
+    m_outputsDirty = true;
+    if (m_samplesSinceUpdate < INT_MAX)
+        ++m_samplesSinceUpdate;
+}
+
+float CPositionHistogram::IndexToPosition(double index) const
+{
+    const auto& table = m_instant.GetTable();
+    const double min = table.GetMin();
+    const double max = table.GetMax();
+    return static_cast<float>(index / static_cast<double>(table.GetCount() - 1) * (max - min) + min);
+}
+
+void CPositionHistogram::UpdateStatistics()
+{
+    if (!m_outputsDirty)
+        return;
+    m_outputsDirty = false;
+
+    const auto& table = m_instant.GetTable();
+    const int count = table.GetCount();
+    double sum = 0.0;
+    double weighted = 0.0;
+    int lowest = -1;
+    int highest = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const float point = table.GetValue(i);
+        sum += static_cast<double>(point);
+        weighted += static_cast<double>(i) * static_cast<double>(point);
+        if (point > 0.0f)
+        {
+            if (lowest < 0)
+                lowest = i;
+            highest = i;
+        }
+    }
+
+    // With nothing above 0, and with a single bin (whose one point has no spread to map), every
+    // statistic is the centre.
+    if (lowest < 0 || count == 1)
+    {
+        m_position = m_minPosition = m_maxPosition = (table.GetMin() + table.GetMax()) * 0.5f;
+        return;
+    }
+    m_position = IndexToPosition(weighted / sum);
+    m_minPosition = IndexToPosition(static_cast<double>(lowest));
+    m_maxPosition = IndexToPosition(static_cast<double>(highest));
+}
+
+bool CPositionHistogram::UpdateCurves()
+{
+    if (!m_curvesDirty)
+        return false;
+    m_curvesDirty = false;
+
+    const int count = m_bins.GetCount();
+    float threshold = m_absoluteThresholdActive ? m_absoluteThreshold : 0.0f;
+    if (threshold < ThresholdFloor())
+        threshold = ThresholdFloor();
+    if (m_relativeThresholdActive)
+    {
+        float peak = 0.0f;
+        for (int i = 0; i < count; ++i)
+            if (m_bins[i] > peak)
+                peak = m_bins[i];
+        // The peak is taken before the gain, while the amplitudes compared with it carry the gain.
+        const float relative = static_cast<float>(static_cast<double>(m_relativeThreshold) *
+                                                  std::sqrt(static_cast<double>(0.5f * peak)));
+        if (threshold < relative)
+            threshold = relative;
+    }
+
+    const float averaged = static_cast<float>(m_averageCount);
+    const float weight = 1.0f / (averaged + 1.0f);
+    const float fall = static_cast<float>(m_samplesSinceUpdate) * m_peakFall;
+    auto& instant = m_instant.GetTable();
+    auto& max = m_max.GetTable();
+    auto& average = m_average.GetTable();
+    for (int i = 0; i < count; ++i)
+    {
+        const float amplitude = std::sqrt(m_bins[i] * 0.5f) * m_gain;
+        const float instantPoint = threshold <= amplitude ? amplitude : 0.0f;
+        const float fallen = max.GetValue(i) - fall;
+        const float maxPoint = fallen < instantPoint ? instantPoint : fallen;
+        const float averagePoint = FlushDenormal((averaged * average.GetValue(i) + instantPoint) * weight);
+        max.SetValue(i, maxPoint);
+        average.SetValue(i, averagePoint);
+        instant.SetValue(i, instantPoint);
+    }
+
+    m_samplesSinceUpdate = 0;
+    if (m_averageCount < INT_MAX)
+        ++m_averageCount;
+    return true;
+}
+
+void CPositionHistogram::MarkChanged()
+{
+    m_curvesDirty = true;
+    m_outputsDirty = true;
+}
+
+void CPositionHistogram::CopyPoints(const CCurve& source, CCurve& destination)
+{
+    const auto& from = source.GetTable();
+    auto& to = destination.GetTable();
+    for (int i = 0; i < from.GetCount(); ++i)
+        to.SetValue(i, from.GetValue(i));
+}
+} // namespace PluginsFilters
