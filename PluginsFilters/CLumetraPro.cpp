@@ -20,6 +20,10 @@ using Orvak::Containers::IConstValueVector;
 constexpr float kPrecisionToBins = 1.1999999284744263f;
 constexpr float kMilliseconds = 0.001f;
 constexpr double kMinPeakFall = 1e-05;
+// The max curve falls by a single-precision subtraction at each curve update, and the rounding of
+// many updates can leave a point a few samples' fall above 0 when the tail ends and analysis stops;
+// a tail a thousandth longer than the fall lets every peak reach 0.
+constexpr double kPeakFallTailMargin = 1.001;
 
 struct SRowLimits
 {
@@ -230,7 +234,7 @@ int CLumetraPro::GetTailLength() const
     const int averagers = SaturatingInt(static_cast<double>(static_cast<float>(m_product.length)) * 6.0);
     const int release = SaturatingInt(6.5 * static_cast<double>(m_histogram.GetReleaseSamples()));
     const double peakFall = m_histogram.GetPeakFall();
-    const int peak = peakFall > kMinPeakFall ? SaturatingInt(1.0 / peakFall) : 0;
+    const int peak = peakFall > kMinPeakFall ? SaturatingInt(1.0 / peakFall * kPeakFallTailMargin) : 0;
     int tail = averagers > release ? averagers : release;
     return tail > peak ? tail : peak;
 }

@@ -41,7 +41,8 @@ public:
     // Values beyond the vector's count keep their last value (the row's default at first).
     void SetParams(const Orvak::Containers::IConstValueVector<float>& values) override;
     [[nodiscard]] const Orvak::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
-    // The longest of six averager lengths, 6.5 release times and the time the peak takes to fall by 1.
+    // The longest of six averager lengths, 6.5 release times and the time the peaks take to fall by 1
+    // (a thousandth longer, so that they reach 0 before the analysis stops).
     [[nodiscard]] int GetTailLength() const override;
     [[nodiscard]] Orvak::Containers::IValueVector<float>& GetOutputParams() override;
     [[nodiscard]] Orvak::Containers::IValueVector<const Orvak::Math::IFunction&>& GetOutputCurves() override;

@@ -193,10 +193,10 @@ TEST_F(AnalyserFixture, TimeConstantsFollowTheSampleRate)
     EXPECT_EQ(analyser.GetHistogram().GetPeakFall(), static_cast<float>(0.5 / 48000.0));
     EXPECT_EQ(Bins(), 119);
 
-    // Peak Reset sets the tail when it is the longest: 1 / peak fall.
+    // Peak Reset sets the tail when it is the longest: 1 / peak fall and a thousandth.
     params.SetValue(kInputRelease, 0.0f);
     analyser.SetParams(params);
-    EXPECT_EQ(analyser.GetTailLength(), 96000);
+    EXPECT_EQ(analyser.GetTailLength(), 96096);
 }
 
 TEST_F(AnalyserFixture, LeftOnlyInputSitsAtHardLeftUnderEveryLaw)
@@ -361,6 +361,7 @@ TEST_F(AnalyserFixture, PeaksFallToZeroInThePeakResetTime)
         int counter = 0;
         int analysed = 0;
         float lastBefore = -1.0f;
+        int lastBeforeAt = 0;
         while (analysed < 2 * 44100 + 2 * c.updatePeriod + c.block)
         {
             fresh.ProcessSilence(block);
@@ -371,14 +372,18 @@ TEST_F(AnalyserFixture, PeaksFallToZeroInThePeakResetTime)
                 counter = 0;
                 fresh.UpdateOutputs();
                 if (analysed <= 88200 - 2 * c.updatePeriod)
+                {
                     lastBefore = max.GetValue(59);
+                    lastBeforeAt = analysed;
+                }
             }
         }
+        // A linear fall of 0.5 per second of analysed audio.
         EXPECT_GT(lastBefore, 0.0f);
-        EXPECT_LT(max.GetValue(59), 1e-6f);
-        EXPECT_GE(max.GetValue(59), 0.0f);
+        EXPECT_NEAR(lastBefore, 1.0f - static_cast<float>(lastBeforeAt) * 0.5f / 44100.0f, 1e-4f);
+        EXPECT_EQ(max.GetValue(59), 0.0f);
         // The silent path stops analysing once the tail, here the 2 s of the fall, has passed.
-        EXPECT_EQ(fresh.GetTailLength(), 88200);
+        EXPECT_EQ(fresh.GetTailLength(), 88288);
     }
 }
 
