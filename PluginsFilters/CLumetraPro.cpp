@@ -345,22 +345,27 @@ void CLumetraPro::ProcessBlock(Orvak::Containers::IVector<IAudioStream>* inputs,
 
 void CLumetraPro::AnalyseBlock(const float* left, int leftStride, const float* right, int rightStride, int frames)
 {
-    CPositionHistogram::SPair pair;
-    for (int i = 0; i < frames; ++i, left += leftStride, right += rightStride)
+    CPositionHistogram::SPairs pairs;
+    while (frames > 0)
     {
-        pair.left = *left;
-        pair.right = *right;
-        pair.leftEnergy = pair.left * pair.left;
-        pair.rightEnergy = pair.right * pair.right;
-        pair.energy = pair.leftEnergy + pair.rightEnergy;
-        pair.product = pair.left * pair.right;
-        // NaN, infinities and energies beyond float would place the pair nowhere: it counts as silence.
-        if (!std::isfinite(pair.energy))
-            pair = CPositionHistogram::SPair{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-        m_histogram.Analyse(pair);
-        m_product.Update(pair.product);
-        m_leftPower.Update(pair.leftEnergy);
-        m_rightPower.Update(pair.rightEnergy);
+        pairs.count = frames < CPositionHistogram::kMaxPairs ? frames : CPositionHistogram::kMaxPairs;
+        frames -= pairs.count;
+        for (int j = 0; j < pairs.count; ++j, left += leftStride, right += rightStride)
+        {
+            float l = *left;
+            float r = *right;
+            // NaN, infinities and energies beyond float would place the pair nowhere: it counts as
+            // silence.
+            if (!std::isfinite(l * l + r * r))
+                l = r = 0.0f;
+            pairs.left[j] = l;
+            pairs.right[j] = r;
+            pairs.leftEnergy[j] = l * l;
+            pairs.rightEnergy[j] = r * r;
+            pairs.energy[j] = pairs.leftEnergy[j] + pairs.rightEnergy[j];
+            pairs.product[j] = l * r;
+        }
+        m_histogram.Analyse(pairs, m_product, m_leftPower, m_rightPower);
     }
 }
 } // namespace PluginsFilters

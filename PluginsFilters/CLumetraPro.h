@@ -65,7 +65,7 @@ protected:
 
 private:
     using CCurveFlags = Orvak::Containers::TDynamicCollection<Orvak::Core::CDirty, Orvak::Core::IDirty>;
-    using CAverager = Orvak::Audio::DSP::Algorithm::TExpAverager<float>;
+    using CAverager = CPositionHistogram::CAverager;
 
     void SetUpCurves();
     void ApplyParams();

@@ -2,7 +2,9 @@
 
 #include "Orvak/Audio/DSP/Algorithm/FlushDenormal.h"
 #include "Orvak/Math/FunctionsLibrary.h"
+#include "PluginsFilters/PanLaws.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -14,10 +16,6 @@ using Orvak::Audio::DSP::Algorithm::FlushDenormal;
 
 constexpr float kMinPosition = -1.5f;
 constexpr float kMaxPosition = 1.5f;
-// The slope of the knee that maps the P-Cosine law's out-of-phase range [1, √2] onto [1, 1.5].
-constexpr double kOutOfPhaseKnee = 2.4142135623730945;
-// -1/π, taken from the single-precision π.
-constexpr double kNegativeInversePi = -0.31830987732601135;
 constexpr double kThird = 0.3333333333333333;
 
 double NegativeLn10()
@@ -33,11 +31,76 @@ float ThresholdFloor()
     return value;
 }
 
-// Every bin decays by the same factor; written so that the loop vectorises.
-void DecayBins(float* bins, int count, float factor)
+// The bins that the pair of one sample moves, and their targets; the other bins decay.
+struct SMove
 {
-    for (int i = 0; i < count; ++i)
-        bins[i] = FlushDenormal(bins[i] * factor);
+    int first;
+    int second; // -1 when the pair moves one bin only
+    float firstTarget;
+    float secondTarget;
+};
+
+inline SMove MoveOf(const CPositionHistogram::SPairs& pairs, int j, int bin, int count)
+{
+    SMove move{bin, -1, pairs.energy[j], 0.0f};
+    if (pairs.product[j] < 0.0f)
+    {
+        const int mirror = count - 1 - bin;
+        if (mirror != bin)
+        {
+            // The left-hand bin carries the left channel's energy.
+            move.first = mirror < bin ? mirror : bin;
+            move.second = mirror < bin ? bin : mirror;
+            move.firstTarget = pairs.leftEnergy[j];
+            move.secondTarget = pairs.rightEnergy[j];
+        }
+    }
+    return move;
+}
+
+// Bins are never negative (they only move between non-negative values), so the flush of denormals
+// needs no magnitude, which lets the decay vectorise.
+inline float Decay(float bin, float release)
+{
+    const float decayed = bin * release;
+    return decayed < FLT_MIN ? 0.0f : decayed;
+}
+
+inline float MoveToward(float bin, float target, float attack, float release)
+{
+    const float coefficient = target > bin ? attack : release;
+    return FlushDenormal((bin - target) * coefficient + target);
+}
+
+// The per-pair work on the bins for a run of pairs, with the three averagers alongside, whose serial
+// updates then overlap the work on the bins. The run is built twice and the wider vectors are chosen
+// once per run where the processor has them: multiplications and comparisons give the same bits at
+// any width, and no step is fused into another.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void UpdateBins(float* bins, int count, int decayCount, const CPositionHistogram::SPairs& pairs,
+                const int* binOfPair, float attack, float release, CPositionHistogram::CAverager& product,
+                CPositionHistogram::CAverager& leftPower, CPositionHistogram::CAverager& rightPower)
+{
+    const int pairCount = pairs.count;
+    for (int j = 0; j < pairCount; ++j)
+    {
+        // The moving bins take their new values from their old ones; every bin decays first and the
+        // moving ones are then written over.
+        const SMove move = MoveOf(pairs, j, binOfPair[j], count);
+        const float firstOld = bins[move.first];
+        const float secondOld = move.second >= 0 ? bins[move.second] : 0.0f;
+        for (int i = 0; i < decayCount; ++i)
+            bins[i] = Decay(bins[i], release);
+        bins[move.first] = MoveToward(firstOld, move.firstTarget, attack, release);
+        if (move.second >= 0)
+            bins[move.second] = MoveToward(secondOld, move.secondTarget, attack, release);
+
+        product.Update(pairs.product[j]);
+        leftPower.Update(pairs.leftEnergy[j]);
+        rightPower.Update(pairs.rightEnergy[j]);
+    }
 }
 } // namespace
 
@@ -65,7 +128,9 @@ CPositionHistogram::CPositionHistogram()
       m_binScale(0.0)
 {
     // Storage for the largest bin count, kept when the count goes down again.
-    m_bins.Resize(kMaxBins, false);
+    m_bins.Resize(kBinStorage, false);
+    for (int i = 0; i < kBinStorage; ++i)
+        m_bins[i] = 0.0f;
     m_bins.Resize(0, false);
     for (CCurve* curve : {&m_instant, &m_max, &m_average})
     {
@@ -97,7 +162,8 @@ void CPositionHistogram::Configure(int binCount, float attackSamples, float rele
             for (int i = 0; i < count; ++i)
                 table.SetValue(i, 0.0f);
         }
-        for (int i = 0; i < count; ++i)
+        // The storage past the bins stays 0 as well, so that the decay may run over whole vectors.
+        for (int i = 0; i < m_bins.GetCapacity(); ++i)
             m_bins[i] = 0.0f;
         m_averageCount = 0;
         m_binScale = static_cast<double>(static_cast<float>(count - 1)) * kThird;
@@ -174,105 +240,53 @@ void CPositionHistogram::Reset()
     m_averageCount = 0;
 }
 
-float CPositionHistogram::GetPosition(const SPair& pair) const
+void CPositionHistogram::PlacePairs(const SPairs& pairs, int* binOfPair) const
 {
-    const float left = pair.left;
-    const float right = pair.right;
-    const float difference = right - left;
+    const double last = static_cast<double>(m_bins.GetCount() - 1);
     switch (m_panLaw)
     {
     case kPanLawLinear:
-        if (pair.product > 0.0f)
-            return difference / (left + right);
-        if (pair.product == 0.0f)
-            return left != 0.0f ? -1.0f : 1.0f;
-        {
-            const float side = static_cast<float>(
-                static_cast<double>(std::fabs((left + right) / difference)) * -0.5 + 1.5);
-            return pair.leftEnergy > pair.rightEnergy ? -side : side;
-        }
-
+        PanLaws::PlaceLinear(pairs, binOfPair, m_binScale, last);
+        break;
     case kPanLawCosine:
-    {
-        float x = 0.0f;
-        if (pair.energy != 0.0f)
-        {
-            x = std::sqrt((difference * difference) / (pair.energy + pair.energy));
-            if (x > 1.0f)
-                x = 1.0f;
-        }
-        const float angle = static_cast<float>(std::acos(static_cast<double>(x)) * kNegativeInversePi + 0.5);
-        const float side = angle >= 0.25f ? (angle - 0.25f) * 2.0f + 1.0f : 4.0f * angle;
-        return pair.leftEnergy > pair.rightEnergy ? -side : side;
-    }
-
-    default: // P-Cosine
-    {
-        float side = 0.0f;
-        if (pair.energy != 0.0f)
-            side = std::sqrt((difference * difference) / pair.energy);
-        if (side > 1.0f)
-            side = static_cast<float>(static_cast<double>((side - 1.0f) * 0.5f) * kOutOfPhaseKnee + 1.0);
-        return pair.rightEnergy >= pair.leftEnergy ? side : -side;
-    }
+        PanLaws::PlaceCosine(pairs, binOfPair, m_binScale, last);
+        break;
+    default:
+        PanLaws::PlacePCosine(pairs, binOfPair, m_binScale, last);
+        break;
     }
 }
 
-int CPositionHistogram::BinOf(float position) const
+int CPositionHistogram::DecayCount(int binCount)
 {
-    const double index = m_binScale * (static_cast<double>(position) + 1.5) + 0.5;
-    // Finite pairs land inside; the limits guard against what overflowed on the way.
-    const int last = m_bins.GetCount() - 1;
-    if (!(index >= 0.0))
-        return 0;
-    if (index >= static_cast<double>(last) + 1.0)
-        return last;
-    return static_cast<int>(index);
+    const int rounded = (binCount + kDecayStep - 1) / kDecayStep * kDecayStep;
+    return rounded < kBinStorage ? rounded : kBinStorage;
 }
 
-float CPositionHistogram::Move(float bin, float target) const
-{
-    const float coefficient = target > bin ? m_attackCoefficient : m_releaseCoefficient;
-    return FlushDenormal((bin - target) * coefficient + target);
-}
-
-void CPositionHistogram::Analyse(const SPair& pair)
+void CPositionHistogram::Analyse(const SPairs& pairs, CAverager& product, CAverager& leftPower,
+                                 CAverager& rightPower)
 {
     const int count = m_bins.GetCount();
-    if (count > 0)
+    if (count == 0)
     {
-        const int bin = BinOf(GetPosition(pair));
-        // The moving bins take their new values from their old ones; every bin decays first and the
-        // moving ones are then written over.
-        int first = bin;
-        int second = -1;
-        float firstTarget = pair.energy;
-        float secondTarget = 0.0f;
-        if (pair.product < 0.0f)
+        for (int j = 0; j < pairs.count; ++j)
         {
-            const int mirror = count - 1 - bin;
-            if (mirror != bin)
-            {
-                // The left-hand bin carries the left channel's energy.
-                first = mirror < bin ? mirror : bin;
-                second = mirror < bin ? bin : mirror;
-                firstTarget = pair.leftEnergy;
-                secondTarget = pair.rightEnergy;
-            }
+            product.Update(pairs.product[j]);
+            leftPower.Update(pairs.leftEnergy[j]);
+            rightPower.Update(pairs.rightEnergy[j]);
         }
-        float* bins = m_bins.GetItems();
-        const float firstOld = bins[first];
-        const float secondOld = second >= 0 ? bins[second] : 0.0f;
-        DecayBins(bins, count, m_releaseCoefficient);
-        bins[first] = Move(firstOld, firstTarget);
-        if (second >= 0)
-            bins[second] = Move(secondOld, secondTarget);
+    }
+    else
+    {
+        int binOfPair[kMaxPairs];
+        PlacePairs(pairs, binOfPair);
+        UpdateBins(m_bins.GetItems(), count, DecayCount(count), pairs, binOfPair, m_attackCoefficient,
+                   m_releaseCoefficient, product, leftPower, rightPower);
     }
 
-    m_curvesDirty = true;
-    m_outputsDirty = true;
-    if (m_samplesSinceUpdate < INT_MAX)
-        ++m_samplesSinceUpdate;
+    MarkChanged();
+    const int room = INT_MAX - m_samplesSinceUpdate;
+    m_samplesSinceUpdate += pairs.count < room ? pairs.count : room;
 }
 
 float CPositionHistogram::IndexToPosition(double index) const

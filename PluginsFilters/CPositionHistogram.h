@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Audio/DSP/Algorithm/TExpAverager.h"
 #include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/TLUTFunction.h"
 
@@ -29,16 +30,20 @@ public:
         kPanLawLinear = 2
     };
 
-    // One stereo sample pair with its energies. Built only from finite samples whose energies are
-    // finite.
-    struct SPair
+    // The most sample pairs analysed in one go.
+    static constexpr int kMaxPairs = 64;
+
+    // Consecutive stereo sample pairs with their energies, channel by channel. Built only from finite
+    // samples whose energies are finite.
+    struct SPairs
     {
-        float left;
-        float right;
-        float leftEnergy;  // L·L
-        float rightEnergy; // R·R
-        float energy;      // L·L + R·R
-        float product;     // L·R
+        int count = 0;
+        float left[kMaxPairs];
+        float right[kMaxPairs];
+        float leftEnergy[kMaxPairs];  // L·L
+        float rightEnergy[kMaxPairs]; // R·R
+        float energy[kMaxPairs];      // L·L + R·R
+        float product[kMaxPairs];     // L·R
     };
 
     // No bins and curves of no points until the first Configure.
@@ -65,11 +70,13 @@ public:
     // curve falling from where it stood.
     void Reset();
 
-    // The position of one pair under the current pan law, on [-1.5, 1.5].
-    [[nodiscard]] float GetPosition(const SPair& pair) const;
-    // Moves the pair's bin (or, out of phase, its two mirror bins) toward its energy and decays every
-    // other bin.
-    void Analyse(const SPair& pair);
+    using CAverager = Orvak::Audio::DSP::Algorithm::TExpAverager<float>;
+
+    // For each pair in order: moves the pair's bin (or, out of phase, its two mirror bins) toward its
+    // energy and decays every other bin. The pairs are placed first, all at once, since placing them
+    // does not depend on the bins. The analyser's three averagers follow each pair's product and
+    // energies in the same pass, where their serial updates overlap the work on the bins.
+    void Analyse(const SPairs& pairs, CAverager& product, CAverager& leftPower, CAverager& rightPower);
 
     // When the histogram changed since the last time: recomputes the position, min and max position
     // from the instant curve's points.
@@ -100,12 +107,17 @@ public:
     [[nodiscard]] static float SmoothingCoefficient(float samples);
 
 private:
+    static constexpr int kDecayStep = 8;
+    // Room for the largest bin count rounded up to the decay's vectors; what lies past the bins is 0.
+    static constexpr int kBinStorage = (kMaxBins + kDecayStep - 1) / kDecayStep * kDecayStep;
+
     using CBins = Orvak::Core::TDynamicVector<float, Orvak::Core::CStepGrowthStrategy, Orvak::Core::TMemoryCopier>;
 
     void MarkChanged();
-    // Bin index of a position: its share of [-1.5, 1.5] over the bins, rounded.
-    [[nodiscard]] int BinOf(float position) const;
-    [[nodiscard]] float Move(float bin, float target) const;
+    // The bin of each pair under the current pan law.
+    void PlacePairs(const SPairs& pairs, int* binOfPair) const;
+    // The bins the decay runs over: whole vectors of the widest kind, the zeros past the bins included.
+    [[nodiscard]] static int DecayCount(int binCount);
     [[nodiscard]] float IndexToPosition(double index) const;
     static void CopyPoints(const CCurve& source, CCurve& destination);
 
