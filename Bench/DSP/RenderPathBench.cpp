@@ -1,0 +1,86 @@
+// The whole render road of one analyser instance at 48 kHz stereo: parameter record, bypass
+// manager, streams, analyser and output pacing with its transfers at 50 Hz, block after block.
+// Items are stereo sample frames, so items per second read as samples per second of one channel
+// pair; real time is 48000.
+
+#include "PluginsFilters/RenderHarness.h"
+
+#include "PluginsFilters/CLumetraPro.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kSignalFrames = 48000;
+
+// One second of a partly correlated stereo noise, so that every bin and both channels stay busy.
+struct SSignal
+{
+    std::vector<float> left;
+    std::vector<float> right;
+
+    SSignal() : left(kSignalFrames), right(kSignalFrames)
+    {
+        uint32_t state = 12345u;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+        };
+        for (int i = 0; i < kSignalFrames; ++i)
+        {
+            const float common = next();
+            left[static_cast<size_t>(i)] = 0.6f * common + 0.4f * next();
+            right[static_cast<size_t>(i)] = 0.6f * common + 0.4f * next();
+        }
+    }
+};
+
+// Arguments: "Precision" (100 gives 119 bins, 200 gives 239), pan law, block length.
+void RenderPath(benchmark::State& state)
+{
+    static const SSignal signal;
+    const float precision = static_cast<float>(state.range(0));
+    const float panLaw = static_cast<float>(state.range(1));
+    const int block = static_cast<int>(state.range(2));
+
+    PluginsFilters::CLumetraPro analyser;
+    OrvakTest::CRenderHarness harness(analyser, kRate, 50.0);
+    harness.SetHostValue(PluginsFilters::kInputPrecision, precision);
+    harness.SetHostValue(PluginsFilters::kInputPanLaw, panLaw);
+    std::vector<float> outLeft(static_cast<size_t>(block));
+    std::vector<float> outRight(static_cast<size_t>(block));
+
+    int position = 0;
+    for (auto _ : state)
+    {
+        if (position + block > kSignalFrames)
+            position = 0;
+        harness.Render(signal.left.data() + position, signal.right.data() + position, outLeft.data(),
+                       outRight.data(), block);
+        position += block;
+    }
+    benchmark::DoNotOptimize(harness.GetCurveChecksum());
+    state.SetItemsProcessed(state.iterations() * block);
+    state.counters["bins"] = analyser.GetHistogram().GetBinCount();
+    // Seconds of audio per second of work.
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * block / kRate, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK(RenderPath)
+    ->ArgNames({"precision", "law", "block"})
+    ->Args({100, 0, 512})
+    ->Args({200, 0, 512})
+    ->Args({100, 1, 512})
+    ->Args({200, 1, 512})
+    ->Args({100, 2, 512})
+    ->Args({200, 2, 512})
+    ->Args({100, 0, 64})
+    ->Args({200, 0, 64});
+
+BENCHMARK_MAIN();

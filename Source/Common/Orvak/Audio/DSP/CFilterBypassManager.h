@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Orvak/Audio/DSP/CDynamicAudioStream.h"
+#include "Orvak/Containers/TDynamicCollection.h"
+#include "Orvak/Core/THolder.h"
+
+#include <atomic>
+
+namespace Orvak::Audio::DSP
+{
+class IFilter;
+struct CProcessBlock;
+
+using CBypassBuffers = Containers::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+// The master bypass of a plug-in: runs the filter on each block and, when the bypass state changes,
+// cross-fades between the filter's output (wet, gain 1) and the block's input (dry, gain 0) instead
+// of switching at once. While bypassed the filter keeps running on silence, so that its tail and
+// state go on, and the input passes through.
+//
+// Process, ProcessSilence and SetBypass run on the audio thread; SetSampleRate and SetRampTime may
+// come from the thread that changes the rate. The state is kept in atomics and read once per block,
+// so none of them waits for another. The wet buffers grow only when the filter's output count or the
+// block length grows; nothing else is allocated per block.
+class CFilterBypassManagerBase
+{
+public:
+    // Active, not ramping, no ramp time yet (a bypass change switches at once).
+    explicit CFilterBypassManagerBase(CBypassBuffers& buffers);
+    CFilterBypassManagerBase(const CFilterBypassManagerBase&) = delete;
+    CFilterBypassManagerBase& operator=(const CFilterBypassManagerBase&) = delete;
+    virtual ~CFilterBypassManagerBase();
+
+    // Ends any ramp: the gain takes the end value of the current state.
+    void SetSampleRate(double sampleRate);
+    // The gain step per sample that crosses the whole fade in `milliseconds` at the current rate; 0
+    // without a positive rate and time. Not stored: set it again after each rate change.
+    void SetRampTime(float milliseconds);
+    // Starts a fade toward the new state from the gain reached; nothing when the state is unchanged.
+    void SetBypass(bool bypassed);
+
+    void Process(IFilter& filter, const CProcessBlock& block);
+    // For a block whose inputs are silent; answers what the filter's ProcessSilence answered.
+    bool ProcessSilence(IFilter& filter, const CProcessBlock& block);
+
+    [[nodiscard]] bool IsRamping() const { return m_ramping.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool IsActive() const { return m_active.load(std::memory_order_relaxed); }
+    [[nodiscard]] float GetGain() const { return m_gain.load(std::memory_order_relaxed); }
+    [[nodiscard]] float GetIncrement() const { return m_increment.load(std::memory_order_relaxed); }
+
+private:
+    void PrepareBuffers(const IFilter& filter, int frameCount);
+    // Runs the cross-fade of one block and ends the ramp once the gain reached its end.
+    void CrossFade(const Containers::IConstVector<IAudioStream>& dry, Containers::IVector<IAudioStream>& out,
+                   int frameCount);
+    void EndRampWithoutChannels();
+
+    CBypassBuffers* m_buffers;
+    std::atomic<double> m_sampleRate;
+    std::atomic<bool> m_ramping;
+    std::atomic<float> m_gain;
+    std::atomic<float> m_increment;
+    std::atomic<bool> m_active;
+};
+
+// The bypass manager with its own wet buffers.
+class CFilterBypassManager : public Core::THolder<CBypassBuffers, 0>, public CFilterBypassManagerBase
+{
+public:
+    CFilterBypassManager();
+    ~CFilterBypassManager() override;
+};
+} // namespace Orvak::Audio::DSP
