@@ -1,4 +1,4 @@
-#include "CombinedFunctionsTestSupport.h"
+#include "MathTestSupport.h"
 
 #include "Orvak/Math/CBinaryFunctionsCombination.h"
 #include "Orvak/Math/CConstant.h"
@@ -66,7 +66,7 @@ public:
 
 TEST(FunctionsCombinations, FactoryMadeOnesEvaluateWithTheirSharedDefaults)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto curve = CreateByGUIDs<IFunction>(CFunctionsCombination::kTypeGUID);
     auto surface = CreateByGUIDs<IBinaryFunction>(CBinaryFunctionsCombination::kTypeGUID);
     auto constant = CreateByGUIDs<IConstant>(CConstantsCombination::kTypeGUID);
@@ -205,7 +205,7 @@ void WriteCombination(CMemDataObject& stream, const DamagedCase& c, const ITypeS
 // Each operand that cannot be read becomes the default of its kind, owned, and the read reports it.
 TEST(FunctionsCombinations, ReadingReplacesWhatCannotBeReadWithOwnedDefaults)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const CConstantFunction ten(10.0f), four(4.0f);
     const CConstant tenConstant(10.0f), fourConstant(4.0f);
     for (const DamagedCase& c : kDamagedCases)
@@ -322,7 +322,7 @@ TEST(FunctionsOperations, CloneAsTheirOwnKindAndOwnTheClones)
 
 TEST(FunctionsOperations, FactoryMadeOnesAreEmptyAndDistinct)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const char* guids[] = {
         TFunctionsOperation<&FL::Sum>::kTypeGUID,
         TFunctionsOperation<&FL::Difference>::kTypeGUID,

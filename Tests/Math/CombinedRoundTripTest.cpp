@@ -1,4 +1,4 @@
-#include "CombinedFunctionsTestSupport.h"
+#include "MathTestSupport.h"
 
 #include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CBinaryFunctionsCombination.h"
@@ -211,7 +211,7 @@ std::vector<RoundTripCase> Cases()
 
 TEST(CombinedFunctionObjects, SaveRecreateAndReadBackGiveTheSameFunction)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     for (const RoundTripCase& c : Cases())
     {
         const std::unique_ptr<ITypeSerializable> object = c.make();
@@ -225,7 +225,7 @@ TEST(CombinedFunctionObjects, SaveRecreateAndReadBackGiveTheSameFunction)
 // false and leaves nothing re-created.
 TEST(CombinedFunctionObjects, SweptObjectsWithoutSlotsDoNotReadBack)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const CSweptValues values;
     bool read = true;
     EXPECT_EQ(MathTest::RestoreTyped<IFunction>(*MathTest::SaveTyped(&values), &read), nullptr);

@@ -1,4 +1,4 @@
-#include "CombinedFunctionsTestSupport.h"
+#include "MathTestSupport.h"
 
 #include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CConstant.h"
@@ -74,7 +74,7 @@ TEST(FunctionsCompositions, ChainsApplySlotZeroFirstAndPassOnOverEmptySlots)
 
 TEST(FunctionsCompositions, FactoryMadeOnesHoldTheirDefaults)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto chain = CreateByGUIDs<IFunction>(CFunctionsComposition::kTypeGUID);
     auto surface = CreateByGUIDs<IBinaryFunction>(CBinaryFunctionComposition::kTypeGUID);
     auto constant = CreateByGUIDs<IConstant>(CConstantComposition::kTypeGUID);
@@ -181,7 +181,7 @@ void WriteComposition(CMemDataObject& stream, const CompositionStream& c, const 
 // its own for the constant.
 TEST(FunctionsCompositions, ReadingFallsBackOnTheDefaultOfEachField)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const CConstant five(5.0f);
     for (const CompositionStream& c : kStreams)
     {
@@ -214,7 +214,7 @@ TEST(FunctionsCompositions, ReadingFallsBackOnTheDefaultOfEachField)
 
 TEST(FunctionsCompositions, UnreadableChainStaysEmptyAndIsTheIdentity)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     CMemDataObject stream;
     stream.WriteObject("functions", MathTest::CItemsWriter([](Orvak::Serialization::IWriteDataStream& list) {
         return list.WriteInt("itemCount", 1) &&

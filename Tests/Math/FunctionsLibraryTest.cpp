@@ -248,7 +248,7 @@ TEST(LibraryFunctionObjects, ConcurrentFirstCallsShareOneInstance)
 
 TEST(LibraryFunctionObjects, SavedFormIsTheClassGUIDWithAnEmptyContent)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto stream = MathTest::SaveTyped(TFunction<&FL::Identity>::GetInstance());
     char* type = nullptr;
     ASSERT_TRUE(stream->ReadString("type", type));
@@ -269,7 +269,7 @@ TEST(LibraryFunctionObjects, SavedFormIsTheClassGUIDWithAnEmptyContent)
 
 TEST(LibraryFunctionObjects, RestoreNeedsAClassRegisteredForTheInterfaceRead)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     using Orvak::Runtime::CreateObject;
     EXPECT_EQ(CreateObject(IFunction::kTypeGUID, IFunction::kTypeGUID), nullptr);
     EXPECT_EQ(CreateObject(TFunction<&FL::Abs>::kTypeGUID, IBinaryFunction::kTypeGUID), nullptr);

@@ -97,7 +97,7 @@ TEST_F(JoinedWindow, CopiesOwnClonesAndKeepTheJunctions)
 
 TEST_F(JoinedWindow, RestoredCopyUsesItsFirstFunctionUntilJunctionsAreSet)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto restored = MathTest::SaveAndRestore<IFunction>(window);
     ASSERT_NE(restored, nullptr);
     auto* joined = dynamic_cast<CJoinedFunctions*>(restored.get());
@@ -192,7 +192,7 @@ TEST(FunctionsAggregate, DeletesOnlyOwnedFunctionsItDrops)
 
 TEST(FunctionsAggregate, ReadingReplacesTheFunctionsAndOwnsWhatItRead)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     CCountedFunction lent(1.0f);
     CJoinedFunctions joined(2, false);
     joined.SetFunction(0, &lent);
@@ -220,7 +220,7 @@ TEST(FunctionsAggregate, ReadingReplacesTheFunctionsAndOwnsWhatItRead)
 
 TEST(FunctionsAggregate, FailedReadKeepsNothingOfWhatItRead)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     const char* unknown = "{00000000-0000-0000-0000-000000000000}";
     struct Case
     {

@@ -1,30 +1,20 @@
 #include "MathTestSupport.h"
 
-#include "Orvak/Math/CBinaryFunctionProxy.h"
-#include "Orvak/Math/CConstant.h"
-#include "Orvak/Math/CConstantBinaryFunction.h"
-#include "Orvak/Math/CConstantFunction.h"
-#include "Orvak/Math/CFunctionProxy.h"
-#include "Orvak/Math/CJoinedFunctions.h"
-#include "Orvak/Math/TLUTFunction.h"
-#include "Orvak/Math/TBinaryFunction.h"
-#include "Orvak/Math/TFunction.h"
+#include "Orvak/Math/MathLoadTimeRows.h"
+#include "Orvak/Runtime/FoundationLoadTimeRows.h"
+#include "Orvak/Runtime/ModuleStartup.h"
 #include "Orvak/Runtime/TObjectFactory.h"
+
+#include <gtest/gtest.h>
 
 namespace MathTest
 {
-void RegisterFunctionObjects()
+void StartFunctionObjects()
 {
-    using namespace Orvak::Math;
-    RegisterBinaryLibraryFunctions();
-    CBinaryFunctionProxy::Register();
-    CConstant::Register();
-    CConstantBinaryFunction::Register();
-    CConstantFunction::Register();
-    RegisterUnaryLibraryFunctions();
-    CFunctionProxy::Register();
-    CJoinedFunctions::Register();
-    RegisterLUTFunctions();
-    Orvak::Runtime::RegisterClass<CCountedFunction, IFunction>();
+    static const Orvak::Runtime::CModuleStartup startup(
+        {Orvak::Runtime::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows()});
+    static const bool counted = Orvak::Runtime::RegisterClass<CCountedFunction, Orvak::Math::IFunction>();
+    EXPECT_TRUE(startup.IsComplete()) << "a row of the module was refused";
+    EXPECT_TRUE(counted) << "CCountedFunction's GUID is taken";
 }
 } // namespace MathTest

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the function-object tests: the registrations that start-up will make, bit-exact float
-// comparison, and the saved-state road of a held function (typed pointer out, factory and read back).
+// Helpers of the function-object tests: the module's start-up, bit-exact float comparison, and the
+// saved-state road of a held function (typed pointer out, factory and read back).
 
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IConstant.h"
@@ -17,9 +17,10 @@
 
 namespace MathTest
 {
-// Every function-object class re-creatable by GUID, as the module's start-up registers them, and the
-// tests' own CCountedFunction. Safe to call more than once.
-void RegisterFunctionObjects();
+// Starts the foundation's and the function objects' rows of the module's load-time table, as a loaded
+// bundle does, and registers the tests' own CCountedFunction. The rows stay started until the test
+// program exits. Safe to call more than once.
+void StartFunctionObjects();
 
 // Writes what a test hands it as the content of a nested object, to build saved forms by hand.
 class CItemsWriter final : public Orvak::Serialization::ISerialize

@@ -90,7 +90,7 @@ TEST(FunctionProxies, DeleteOnlyWhatTheyOwn)
 
 TEST(FunctionProxies, FactoryProxySavesTheIdentityAndRestoresOwningItsOwn)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto proxy = CreateByGUIDs<CFunctionProxy, IFunction>();
     ASSERT_NE(proxy, nullptr);
 
@@ -131,7 +131,7 @@ TEST(FunctionProxies, FactoryProxySavesTheIdentityAndRestoresOwningItsOwn)
 
 TEST(FunctionProxies, UnreadableValueFallsBackOnTheDefault)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     struct Case
     {
         const char* what;
@@ -196,7 +196,7 @@ TEST(Constants, GiveTheirValueWhateverTheArguments)
 
 TEST(Constants, FactoryInstancesAreZeroAndAMissingValueKeepsTheOldOne)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     auto constant = CreateByGUIDs<CConstant, IConstant>();
     ASSERT_NE(constant, nullptr);
     EXPECT_EQ(constant->GetValue(), 0.0f);

@@ -201,7 +201,7 @@ std::vector<ClassCase> AllClasses()
 
 TEST(FunctionObjectClasses, EveryClassIsReCreatedFromItsGUIDsAndEvaluatesAlike)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     std::set<std::string> seenGUIDs;
     const std::vector<ClassCase> classes = AllClasses();
     for (const ClassCase& c : classes)
@@ -213,7 +213,7 @@ TEST(FunctionObjectClasses, EveryClassIsReCreatedFromItsGUIDsAndEvaluatesAlike)
 
 TEST(FunctionObjectClasses, NestedFunctionsTravelThroughTheXmlTextOfSavedState)
 {
-    MathTest::RegisterFunctionObjects();
+    MathTest::StartFunctionObjects();
     CJoinedFunctions joined(3, true);
     joined.SetJunction(0, 0.0f);
     joined.SetJunction(1, 1.0f);

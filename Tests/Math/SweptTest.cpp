@@ -1,4 +1,4 @@
-#include "CombinedFunctionsTestSupport.h"
+#include "MathTestSupport.h"
 
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/CSweptCurvesFunction.h"
@@ -329,7 +329,7 @@ const DamagedStream kDamagedStreams[] = {
 template <class Swept>
 void CheckDamagedStreams()
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const auto original = MakeThreePoints<Swept>();
     for (const DamagedStream& c : kDamagedStreams)
     {
@@ -369,7 +369,7 @@ TEST(SweptCurves, DamagedStreamsNeverLeaveAnUnusableObject)
 
 TEST(SweptCurves, MissingCurvesAndDefaultsReadAsTheDefault)
 {
-    MathTest::RegisterCombinedFunctionObjects();
+    MathTest::StartFunctionObjects();
     const auto original = MakeThreePoints<CSweptCurvesFunction>();
     CMemDataObject stream;
     ASSERT_TRUE(original->Serialize(stream));

@@ -1,13 +1,23 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
+#include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CBinaryFunctionProxy.h"
+#include "Orvak/Math/CBinaryFunctionsCombination.h"
 #include "Orvak/Math/CConstant.h"
 #include "Orvak/Math/CConstantBinaryFunction.h"
+#include "Orvak/Math/CConstantComposition.h"
 #include "Orvak/Math/CConstantFunction.h"
+#include "Orvak/Math/CConstantsCombination.h"
 #include "Orvak/Math/CFunctionProxy.h"
+#include "Orvak/Math/CFunctionsCombination.h"
+#include "Orvak/Math/CFunctionsComposition.h"
 #include "Orvak/Math/CJoinedFunctions.h"
+#include "Orvak/Math/CSweptCurvesFunction.h"
+#include "Orvak/Math/CSweptValues.h"
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
+#include "Orvak/Math/TFunctionsOperation.h"
+#include "Orvak/Math/TLUTFunction.h"
 #include "Orvak/Runtime/CObjectsFactory.h"
 #include "Orvak/Runtime/TTypeGUID.h"
 #include "Orvak/Serialization/CDataBuffer.h"
@@ -21,6 +31,9 @@ using namespace Orvak::Math;
 using namespace Orvak::Math::FunctionsLibrary;
 using Orvak::Serialization::CDataBuffer;
 using Row = Orvak::Runtime::ELoadTimeRow;
+using NearestTable = Orvak::Core::TLookupTable<float, Orvak::Core::TNearestInterpolator<float, float>>;
+using LinearTable = Orvak::Core::TLookupTable<float, Orvak::Core::TLinearInterpolator<float, float>>;
+using SplineTable = Orvak::Core::TLookupTable<float, Orvak::Core::TConstrainedSplineInterpolator<float, float>>;
 
 const char* const kIConstant = "{EAD44198-7EE3-4880-BC12-476597EF40AA}";
 const char* const kIFunction = "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}";
@@ -67,34 +80,34 @@ const SExpectedRow kExpectedRows[] = {
     {Row::ProductDescription, "product description", true},
     {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", true},
     {Row::AudioPluginModel, "CAudioPluginModel", true},
-    {Row::BinaryFunctionComposition, "CBinaryFunctionComposition", true},
+    {Row::BinaryFunctionComposition, "CBinaryFunctionComposition", false},
     {Row::BinaryLibraryFunctions, "binary library functions", false},
     {Row::BinaryFunctionProxy, "CBinaryFunctionProxy", false},
-    {Row::BinaryFunctionsCombination, "CBinaryFunctionsCombination", true},
+    {Row::BinaryFunctionsCombination, "CBinaryFunctionsCombination", false},
     {Row::Constant, "CConstant", false},
     {Row::ConstantBinaryFunction, "CConstantBinaryFunction", false},
-    {Row::ConstantComposition, "CConstantComposition", true},
+    {Row::ConstantComposition, "CConstantComposition", false},
     {Row::ConstantFunction, "CConstantFunction", false},
-    {Row::ConstantsCombination, "CConstantsCombination", true},
+    {Row::ConstantsCombination, "CConstantsCombination", false},
     {Row::DataBuffer, "CDataBuffer", false},
     {Row::MemberNames, "dynamic object member names", false},
     {Row::DynamicObject, "CDynamicObject", false},
     {Row::EnvelopeTransformFunction, "CEnvelopeTransformFunction", true},
     {Row::UnaryLibraryFunctions, "unary library functions", false},
     {Row::FunctionProxy, "CFunctionProxy", false},
-    {Row::FunctionsCombination, "CFunctionsCombination", true},
-    {Row::FunctionsComposition, "CFunctionsComposition", true},
-    {Row::DifferenceOperation, "TFunctionsOperation<Difference>", true},
-    {Row::ProductOperation, "TFunctionsOperation<Product>", true},
-    {Row::DivisionOperation, "TFunctionsOperation<Division>", true},
-    {Row::SumOperation, "TFunctionsOperation<Sum>", true},
+    {Row::FunctionsCombination, "CFunctionsCombination", false},
+    {Row::FunctionsComposition, "CFunctionsComposition", false},
+    {Row::DifferenceOperation, "TFunctionsOperation<Difference>", false},
+    {Row::ProductOperation, "TFunctionsOperation<Product>", false},
+    {Row::DivisionOperation, "TFunctionsOperation<Division>", false},
+    {Row::SumOperation, "TFunctionsOperation<Sum>", false},
     {Row::PluginSettingsDialog, "plug-in settings dialog", true},
     {Row::JoinedFunctions, "CJoinedFunctions", false},
-    {Row::LUTFunctions, "lookup-table functions", true},
+    {Row::LUTFunctions, "lookup-table functions", false},
     {Row::InterfaceGUIDs, "function interface GUIDs", false},
     {Row::MIDICCSetting, "CMIDICCSetting", true},
-    {Row::SweptCurvesFunction, "CSweptCurvesFunction", true},
-    {Row::SweptValues, "CSweptValues", true},
+    {Row::SweptCurvesFunction, "CSweptCurvesFunction", false},
+    {Row::SweptValues, "CSweptValues", false},
     {Row::MacSelectors, "Mac layer selectors", true},
     {Row::MacViewRegistry, "Mac view registry", true},
     {Row::MacWindowRegistry, "Mac window registry", true},
@@ -103,7 +116,7 @@ const size_t kExpectedRowCount = sizeof kExpectedRows / sizeof kExpectedRows[0];
 
 // In registration order.
 const SExpectedClass kExpectedClasses[] = {
-    Pending("CBinaryFunctionComposition",
+    Present<CBinaryFunctionComposition, IBinaryFunction>("CBinaryFunctionComposition",
         Row::BinaryFunctionComposition, "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}", kIBinaryFunction),
     Present<TBinaryFunction<&Average>, IBinaryFunction>("TBinaryFunction<Average>",
         Row::BinaryLibraryFunctions, "{9038848C-7E52-4f6e-AE4A-ED90434DA85A}", kIBinaryFunction),
@@ -147,17 +160,17 @@ const SExpectedClass kExpectedClasses[] = {
         Row::BinaryLibraryFunctions, "{5B8476AC-CC3B-4cd5-9F3B-3AB71CE7E2D0}", kIBinaryFunction),
     Present<CBinaryFunctionProxy, IBinaryFunction>("CBinaryFunctionProxy",
         Row::BinaryFunctionProxy, "{3F409A8F-20F5-4531-80DA-99441215C125}", kIBinaryFunction),
-    Pending("CBinaryFunctionsCombination",
+    Present<CBinaryFunctionsCombination, IBinaryFunction>("CBinaryFunctionsCombination",
         Row::BinaryFunctionsCombination, "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}", kIBinaryFunction),
     Present<CConstant, IConstant>("CConstant",
         Row::Constant, "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}", kIConstant),
     Present<CConstantBinaryFunction, IBinaryFunction>("CConstantBinaryFunction",
         Row::ConstantBinaryFunction, "{D21815E0-885C-4996-B493-90E08E953055}", kIBinaryFunction),
-    Pending("CConstantComposition",
+    Present<CConstantComposition, IConstant>("CConstantComposition",
         Row::ConstantComposition, "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}", kIConstant),
     Present<CConstantFunction, IFunction>("CConstantFunction",
         Row::ConstantFunction, "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}", kIFunction),
-    Pending("CConstantsCombination",
+    Present<CConstantsCombination, IConstant>("CConstantsCombination",
         Row::ConstantsCombination, "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}", kIConstant),
     Present<CDataBuffer>("CDataBuffer",
         Row::DataBuffer, "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}", nullptr),
@@ -219,35 +232,35 @@ const SExpectedClass kExpectedClasses[] = {
         Row::UnaryLibraryFunctions, "{7D162F87-5903-4052-9DE6-1A40211A5812}", kIFunction),
     Present<CFunctionProxy, IFunction>("CFunctionProxy",
         Row::FunctionProxy, "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}", kIFunction),
-    Pending("CFunctionsCombination",
+    Present<CFunctionsCombination, IFunction>("CFunctionsCombination",
         Row::FunctionsCombination, "{FA439331-DF20-4e00-8922-1FEEE83F9B39}", kIFunction),
-    Pending("CFunctionsComposition",
+    Present<CFunctionsComposition, IFunction>("CFunctionsComposition",
         Row::FunctionsComposition, "{C6B18AB7-10C4-46c3-975E-91255060ECA9}", kIFunction),
-    Pending("TFunctionsOperation<Difference>",
+    Present<TFunctionsOperation<&Difference>, IFunction>("TFunctionsOperation<Difference>",
         Row::DifferenceOperation, "{F95377FF-6828-4a2d-8CB9-2A63C47EA65D}", kIFunction),
-    Pending("TFunctionsOperation<Product>",
+    Present<TFunctionsOperation<&Product>, IFunction>("TFunctionsOperation<Product>",
         Row::ProductOperation, "{3D5E106B-C306-476c-8817-24E755168A5C}", kIFunction),
-    Pending("TFunctionsOperation<Division>",
+    Present<TFunctionsOperation<&Division>, IFunction>("TFunctionsOperation<Division>",
         Row::DivisionOperation, "{41B8F3B2-540C-4c85-B874-FFA435C71129}", kIFunction),
-    Pending("TFunctionsOperation<Sum>",
+    Present<TFunctionsOperation<&Sum>, IFunction>("TFunctionsOperation<Sum>",
         Row::SumOperation, "{B8280134-87FF-44ae-809E-1B645160B214}", kIFunction),
     Present<CJoinedFunctions, IFunction>("CJoinedFunctions",
         Row::JoinedFunctions, "{FEC6B81A-965B-4a54-81E8-17EE06F6E35E}", kIFunction),
-    Pending("TLUTFunction<Nearest>",
+    Present<TLUTFunction<NearestTable>, IFunction>("TLUTFunction<Nearest>",
         Row::LUTFunctions, "{231C870E-FE12-41c6-8C0D-922CA68AD4F4}", kIFunction),
-    Pending("TLUTFunction<Linear>",
+    Present<TLUTFunction<LinearTable>, IFunction>("TLUTFunction<Linear>",
         Row::LUTFunctions, "{1AB22102-22F5-45b9-BDAF-54B85C61968F}", kIFunction),
-    Pending("TLUTFunction<ConstrainedSpline>",
+    Present<TLUTFunction<SplineTable>, IFunction>("TLUTFunction<ConstrainedSpline>",
         Row::LUTFunctions, "{CBE364D9-829B-4dd4-91B0-69DE39D28923}", kIFunction),
-    Pending("TCircularLUTFunction<ConstrainedSpline>",
+    Present<TCircularLUTFunction<SplineTable>, IFunction>("TCircularLUTFunction<ConstrainedSpline>",
         Row::LUTFunctions, "{AAC13163-0B6E-4a60-A1BE-257878A0B336}", kIFunction),
-    Pending("TDeprecatedCircularLUTFunction<ConstrainedSpline>",
+    Present<TDeprecatedCircularLUTFunction<SplineTable>, IFunction>("TDeprecatedCircularLUTFunction<ConstrainedSpline>",
         Row::LUTFunctions, "{C2D27847-1FD3-461e-9E92-922EAE3D07E2}", kIFunction),
     Pending("CMIDICCSetting",
         Row::MIDICCSetting, "{F6541269-6409-4db8-B203-22D1BA7AD106}", nullptr),
-    Pending("CSweptCurvesFunction",
+    Present<CSweptCurvesFunction, IBinaryFunction>("CSweptCurvesFunction",
         Row::SweptCurvesFunction, "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}", kIBinaryFunction),
-    Pending("CSweptValues",
+    Present<CSweptValues, IFunction>("CSweptValues",
         Row::SweptValues, "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}", kIFunction),
 };
 const size_t kExpectedClassCount = sizeof kExpectedClasses / sizeof kExpectedClasses[0];

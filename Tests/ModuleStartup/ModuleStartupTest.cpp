@@ -126,8 +126,8 @@ TEST_F(ModuleStartup, GuidConstantsAreTheSavedFormatsTexts)
         EXPECT_STREQ(constant.code, constant.text) << constant.what;
         ++checked;
     }
-    // 54 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
-    EXPECT_EQ(checked, 54 + 3 + 14 + 2);
+    // 71 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
+    EXPECT_EQ(checked, 71 + 3 + 14 + 2);
 }
 
 // A bundle that is loaded again, or started by a second owner, must neither register twice nor tear

@@ -47,28 +47,14 @@ const char* TFunctionsOperation<F>::GetTypeName() const
     return kTypeGUID;
 }
 
+template <BinaryLibraryFunction F>
+bool TFunctionsOperation<F>::Register()
+{
+    return Runtime::RegisterClass<TFunctionsOperation, IFunction>();
+}
+
 template class TFunctionsOperation<&FunctionsLibrary::Sum>;
 template class TFunctionsOperation<&FunctionsLibrary::Difference>;
 template class TFunctionsOperation<&FunctionsLibrary::Product>;
 template class TFunctionsOperation<&FunctionsLibrary::Division>;
-
-namespace
-{
-template <BinaryLibraryFunction F>
-bool Register()
-{
-    return Runtime::RegisterClass<TFunctionsOperation<F>, IFunction>();
-}
-} // namespace
-
-bool RegisterFunctionsOperations()
-{
-    using namespace FunctionsLibrary;
-    // Every registration runs, whatever the earlier ones gave.
-    bool result = Register<&Sum>();
-    result = Register<&Difference>() && result;
-    result = Register<&Product>() && result;
-    result = Register<&Division>() && result;
-    return result;
-}
 } // namespace Orvak::Math

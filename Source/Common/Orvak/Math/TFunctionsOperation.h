@@ -33,11 +33,11 @@ public:
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] TFunctionsOperation* Clone() const override;
     [[nodiscard]] const char* GetTypeName() const override;
-};
 
-// Registers the four operations with the object factory, each under its own class GUID and under
-// IFunction's. Part of the module's start-up, run once; true when every key was new.
-bool RegisterFunctionsOperations();
+    // Registers the operation with the object factory under its own class GUID and under IFunction's.
+    // Each operation has its own row of the module's start-up; true when both keys were new.
+    static bool Register();
+};
 
 #define ORVAK_FUNCTIONS_OPERATION_GUID(name, guid) \
     template <> \
