@@ -1,0 +1,171 @@
+#include "Orvak/DataModel/Objects/CCaptureParamAnimation.h"
+
+namespace Orvak::DataModel::Objects
+{
+CCaptureParamAnimation::CCaptureParamAnimation(System::ITimerProvider* timerProvider,
+                                               TICaptureObject<float, IConstParamInfo>* target)
+    : m_value(0.0f),
+      m_captured(false),
+      m_enabled(true),
+      m_duration(250),
+      m_link(timerProvider, nullptr, nullptr),
+      m_target(nullptr),
+      m_targetValueListener(this, &CCaptureParamAnimation::OnTargetValueChanged),
+      m_targetInfoListener(this, &CCaptureParamAnimation::OnTargetInfoChanged),
+      m_setting(false)
+{
+    m_link.SetEnabled(true);
+    if (target != nullptr)
+        Connect(*target);
+}
+
+CCaptureParamAnimation::~CCaptureParamAnimation()
+{
+    Disconnect();
+}
+
+void CCaptureParamAnimation::Disconnect()
+{
+    if (m_target != nullptr)
+    {
+        m_target->GetValueChangedEventProvider().RemoveListener(m_targetValueListener);
+        m_target->GetInfo().GetInfoChangedEventProvider().RemoveListener(m_targetInfoListener);
+        m_target = nullptr;
+    }
+    m_link.Disconnect();
+}
+
+void CCaptureParamAnimation::Connect(TICaptureObject<float, IConstParamInfo>& target)
+{
+    Disconnect();
+    m_info.SetInfo(target.GetInfo());
+    m_link.SetTarget(&target);
+    SetValue(target.GetValue());
+    m_link.SetSource(this);
+    m_target = &target;
+    m_target->GetValueChangedEventProvider().AddListener(m_targetValueListener);
+    m_target->GetInfo().GetInfoChangedEventProvider().AddListener(m_targetInfoListener);
+}
+
+const CParamInfo& CCaptureParamAnimation::GetInfo() const
+{
+    return m_info;
+}
+
+CParamInfo& CCaptureParamAnimation::GetInfo()
+{
+    return m_info;
+}
+
+float CCaptureParamAnimation::GetValue() const
+{
+    return m_value;
+}
+
+void CCaptureParamAnimation::SetValue(float value)
+{
+    if (value == m_value)
+        return;
+    const bool wasSetting = m_setting;
+    m_setting = true;
+    if (!(value <= m_info.GetMax()))
+        value = m_info.GetMax();
+    if (value < m_info.GetMin())
+        value = m_info.GetMin();
+    m_value = value;
+    // The link listens: it starts the glide of the target toward the new value.
+    m_valueChanged.Notify();
+    m_setting = wasSetting;
+}
+
+void CCaptureParamAnimation::Capture()
+{
+    if (m_captured)
+        return;
+    m_captured = true;
+    m_captureStarted.Notify();
+}
+
+void CCaptureParamAnimation::Release()
+{
+    if (!m_captured)
+        return;
+    m_captured = false;
+    m_captureReleased.Notify();
+}
+
+Core::IEventProvider& CCaptureParamAnimation::GetValueChangedEventProvider()
+{
+    return m_valueChanged;
+}
+
+Core::IEventProvider& CCaptureParamAnimation::GetCaptureEventProvider()
+{
+    return m_captureStarted;
+}
+
+Core::IEventProvider& CCaptureParamAnimation::GetReleaseEventProvider()
+{
+    return m_captureReleased;
+}
+
+bool CCaptureParamAnimation::IsCaptured() const
+{
+    return m_captured;
+}
+
+void CCaptureParamAnimation::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    m_link.SetDuration(enabled ? m_duration : 0);
+    m_enabledChanged.Notify();
+}
+
+bool CCaptureParamAnimation::IsEnabled() const
+{
+    return m_enabled;
+}
+
+Core::IEventProvider& CCaptureParamAnimation::GetEnabledChangedEventProvider()
+{
+    return m_enabledChanged;
+}
+
+void CCaptureParamAnimation::SetRefreshTime(int milliseconds)
+{
+    m_link.SetRefreshTime(milliseconds);
+}
+
+int CCaptureParamAnimation::GetRefreshTime() const
+{
+    return m_link.GetRefreshTime();
+}
+
+void CCaptureParamAnimation::SetPaused(bool paused)
+{
+    m_link.SetPaused(paused);
+}
+
+void CCaptureParamAnimation::SetDuration(int milliseconds)
+{
+    m_duration = milliseconds;
+    if (m_enabled)
+        m_link.SetDuration(milliseconds);
+}
+
+void CCaptureParamAnimation::OnTargetValueChanged()
+{
+    // At rest, another writer's change becomes the animation's value; the link's next glide would
+    // go from the target's value to that same value, which moves nothing.
+    if (m_target != nullptr && !m_setting && !m_link.IsInTransition())
+        SetValue(m_target->GetValue());
+}
+
+void CCaptureParamAnimation::OnTargetInfoChanged()
+{
+    if (m_target != nullptr)
+        m_info.SetInfo(m_target->GetInfo());
+}
+} // namespace Orvak::DataModel::Objects
