@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Orvak/Core/IDisconnect.h"
+
+namespace Orvak::DataModel
+{
+// What every link and connection between model objects offers its owner besides its enabled flag:
+// Disconnect lets go of the objects it joins, and a paused link ignores its objects' changes until
+// it is resumed, which brings its objects up to date again.
+class IDisconnectAndPause : public virtual Core::IDisconnect
+{
+public:
+    ~IDisconnectAndPause() override = default;
+    virtual void SetPaused(bool paused) = 0;
+};
+} // namespace Orvak::DataModel

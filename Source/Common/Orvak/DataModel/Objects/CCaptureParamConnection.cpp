@@ -1,0 +1,309 @@
+#include "Orvak/DataModel/Objects/CCaptureParamConnection.h"
+
+#include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/Math/FunctionsLibrary.h"
+
+namespace Orvak::DataModel::Objects
+{
+namespace
+{
+constexpr int kLinearResponseCurve = 6;
+} // namespace
+
+CCaptureParamConnection::CCaptureParamConnection(CaptureParamTarget* second, CaptureParamTarget* first)
+    : m_first(first),
+      m_second(second),
+      m_firstValueListener(nullptr),
+      m_firstCaptureListener(nullptr),
+      m_firstReleaseListener(nullptr),
+      m_secondValueListener(nullptr),
+      m_secondCaptureListener(nullptr),
+      m_secondReleaseListener(nullptr),
+      m_enabled(false),
+      m_shaping(nullptr),
+      m_inverse(nullptr),
+      m_reversed(false),
+      m_normalized(false),
+      m_constrained(false),
+      m_depth(0),
+      m_diffMode(false),
+      m_lastFirstValue(0.0f),
+      m_lastSecondValue(0.0f),
+      m_paused(false),
+      m_secondHeld(false),
+      m_firstHeld(false)
+{
+    Audio::DSP::Algorithm::CEnvelopeTransformFunction::GetTransferFunctions(kLinearResponseCurve, m_shaping,
+                                                                           m_inverse);
+}
+
+CCaptureParamConnection::~CCaptureParamConnection()
+{
+    SetEnabled(false);
+}
+
+bool CCaptureParamConnection::IsEnabled() const
+{
+    return m_enabled;
+}
+
+Core::IEventProvider& CCaptureParamConnection::GetEnabledChangedEventProvider()
+{
+    return m_enabledChanged;
+}
+
+void CCaptureParamConnection::SetEnabled(bool enabled)
+{
+    const bool wasEnabled = m_enabled;
+    if (m_first != nullptr && m_second != nullptr)
+    {
+        if (enabled && m_enabled)
+            return;
+        if (enabled)
+            Activate();
+        else
+            Deactivate();
+    }
+    m_enabled = enabled;
+    if (m_enabled != wasEnabled)
+        m_enabledChanged.Notify();
+}
+
+void CCaptureParamConnection::SetPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (!paused && m_enabled)
+    {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+}
+
+void CCaptureParamConnection::Disconnect()
+{
+    SetFirst(nullptr);
+    SetSecond(nullptr);
+}
+
+void CCaptureParamConnection::SetReversed(bool reversed)
+{
+    if (reversed == m_reversed)
+        return;
+    m_reversed = reversed;
+    if (m_enabled)
+        OnFirstValueChanged();
+    m_reversedChanged.Notify();
+}
+
+bool CCaptureParamConnection::IsReversed() const
+{
+    return m_reversed;
+}
+
+Core::IEventProvider& CCaptureParamConnection::GetReversedChangedEventProvider()
+{
+    return m_reversedChanged;
+}
+
+void CCaptureParamConnection::SetFirst(CaptureParamTarget* first)
+{
+    const bool wasEnabled = m_enabled;
+    SetEnabled(false);
+    m_first = first;
+    SetEnabled(wasEnabled);
+}
+
+void CCaptureParamConnection::SetSecond(CaptureParamTarget* second)
+{
+    const bool wasEnabled = m_enabled;
+    SetEnabled(false);
+    m_second = second;
+    SetEnabled(wasEnabled);
+}
+
+void CCaptureParamConnection::SetNormalized(bool normalized)
+{
+    if (normalized == m_normalized)
+        return;
+    m_normalized = normalized;
+    if (m_enabled)
+        OnFirstValueChanged();
+}
+
+void CCaptureParamConnection::SetDiffMode(bool diffMode)
+{
+    if (diffMode == m_diffMode)
+        return;
+    m_diffMode = diffMode;
+    if (m_enabled && !diffMode)
+        OnFirstValueChanged();
+}
+
+bool CCaptureParamConnection::IsDiffMode() const
+{
+    return m_diffMode;
+}
+
+void CCaptureParamConnection::SetResponseCurve(int code)
+{
+    Audio::DSP::Algorithm::CEnvelopeTransformFunction::GetTransferFunctions(code, m_shaping, m_inverse);
+    if (m_enabled)
+        OnFirstValueChanged();
+}
+
+void CCaptureParamConnection::SetConstrained(bool constrained)
+{
+    m_constrained = constrained;
+}
+
+void CCaptureParamConnection::OnFirstCaptureStarted()
+{
+    if (m_second == nullptr)
+        return;
+    // A second that someone else holds already stays theirs to release.
+    if (!m_second->IsCaptured())
+        m_secondHeld = true;
+    m_second->Capture();
+}
+
+void CCaptureParamConnection::OnFirstValueChanged()
+{
+    Propagate(m_first, m_second, m_lastFirstValue);
+}
+
+void CCaptureParamConnection::OnFirstCaptureReleased()
+{
+    m_secondHeld = false;
+    if (m_second != nullptr)
+        m_second->Release();
+}
+
+void CCaptureParamConnection::OnSecondCaptureStarted()
+{
+    if (m_first == nullptr)
+        return;
+    if (!m_first->IsCaptured())
+        m_firstHeld = true;
+    m_first->Capture();
+}
+
+void CCaptureParamConnection::OnSecondValueChanged()
+{
+    Propagate(m_second, m_first, m_lastSecondValue);
+}
+
+void CCaptureParamConnection::OnSecondCaptureReleased()
+{
+    m_firstHeld = false;
+    if (m_first != nullptr)
+        m_first->Release();
+}
+
+void CCaptureParamConnection::Activate()
+{
+    const bool firstCaptured = m_first->IsCaptured();
+    if (firstCaptured)
+        OnFirstCaptureStarted();
+    Listen(*m_first, m_firstValueListener, m_firstCaptureListener, m_firstReleaseListener,
+           &CCaptureParamConnection::OnFirstValueChanged, &CCaptureParamConnection::OnFirstCaptureStarted,
+           &CCaptureParamConnection::OnFirstCaptureReleased);
+    if (!firstCaptured && m_second->IsCaptured())
+        OnSecondCaptureStarted();
+    Listen(*m_second, m_secondValueListener, m_secondCaptureListener, m_secondReleaseListener,
+           &CCaptureParamConnection::OnSecondValueChanged, &CCaptureParamConnection::OnSecondCaptureStarted,
+           &CCaptureParamConnection::OnSecondCaptureReleased);
+    m_enabled = true;
+    m_lastFirstValue = m_first->GetValue();
+    m_lastSecondValue = m_second->GetValue();
+    OnFirstValueChanged();
+}
+
+void CCaptureParamConnection::Deactivate()
+{
+    StopListening(*m_second, m_secondValueListener, m_secondCaptureListener, m_secondReleaseListener);
+    StopListening(*m_first, m_firstValueListener, m_firstCaptureListener, m_firstReleaseListener);
+    if (m_secondHeld)
+        OnFirstCaptureReleased();
+    if (m_firstHeld)
+        OnSecondCaptureReleased();
+}
+
+void CCaptureParamConnection::Listen(CaptureParamTarget& object, Core::ICommand*& valueListener,
+                                     Core::ICommand*& captureListener, Core::ICommand*& releaseListener,
+                                     void (CCaptureParamConnection::*onValue)(),
+                                     void (CCaptureParamConnection::*onCapture)(),
+                                     void (CCaptureParamConnection::*onRelease)())
+{
+    using CListener = Core::TCommand<CCaptureParamConnection>;
+    // Enabling twice never happens (SetEnabled returns early), but a stale listener must not leak.
+    StopListening(object, valueListener, captureListener, releaseListener);
+    valueListener = new CListener(this, onValue);
+    captureListener = new CListener(this, onCapture);
+    releaseListener = new CListener(this, onRelease);
+    object.GetValueChangedEventProvider().AddListener(valueListener);
+    object.GetCaptureEventProvider().AddListener(captureListener);
+    object.GetReleaseEventProvider().AddListener(releaseListener);
+}
+
+void CCaptureParamConnection::StopListening(CaptureParamTarget& object, Core::ICommand*& valueListener,
+                                            Core::ICommand*& captureListener, Core::ICommand*& releaseListener)
+{
+    object.GetValueChangedEventProvider().RemoveListener(valueListener, true);
+    object.GetCaptureEventProvider().RemoveListener(captureListener, true);
+    object.GetReleaseEventProvider().RemoveListener(releaseListener, true);
+}
+
+void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTarget* to, float last)
+{
+    if (m_paused)
+        return;
+    ++m_depth;
+    // The receiver's own value-changed event comes back here while it is written: that echo stops
+    // at once, unless a constrained connection must hear what the receiver made of the value.
+    const bool nestedRuns = m_constrained && !m_diffMode;
+    if ((nestedRuns || m_depth <= 1) && from != nullptr && to != nullptr)
+    {
+        if (m_diffMode)
+        {
+            const float value = from->GetValue();
+            to->SetValue(to->GetValue() + Map(from, to, value) - Map(from, to, last));
+        }
+        else
+        {
+            const float mapped = Map(from, to, from->GetValue());
+            to->SetValue(mapped);
+            if (to->GetValue() != mapped && m_constrained && m_depth <= 1)
+                Propagate(to, from, 0.0f);
+        }
+        if (m_first != nullptr && m_second != nullptr)
+        {
+            m_lastFirstValue = m_first->GetValue();
+            m_lastSecondValue = m_second->GetValue();
+        }
+    }
+    --m_depth;
+}
+
+float CCaptureParamConnection::Map(CaptureParamTarget* from, CaptureParamTarget* to, float value) const
+{
+    const Math::IFunction& function = from == m_first ? *m_shaping : *m_inverse;
+    const IConstParamInfo& target = to->GetInfo();
+    if (!m_normalized)
+    {
+        const float y = function.Evaluate(value);
+        return m_reversed ? target.GetMin() + target.GetMax() - y : y;
+    }
+    const IConstParamInfo& source = from->GetInfo();
+    float y = function.Evaluate(Math::FunctionsLibrary::Normalize(value, source.GetMin(), source.GetMax()));
+    if (m_reversed)
+        y = 1.0f - y;
+    if (y > 1.0f)
+        y = 1.0f;
+    if (!(y >= 0.0f))
+        y = 0.0f;
+    return Math::FunctionsLibrary::Denormalize(y, target.GetMin(), target.GetMax());
+}
+} // namespace Orvak::DataModel::Objects

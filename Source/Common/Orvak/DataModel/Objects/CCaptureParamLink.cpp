@@ -1,0 +1,134 @@
+#include "Orvak/DataModel/Objects/CCaptureParamLink.h"
+
+#include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
+#include "Orvak/Math/FunctionsLibrary.h"
+#include "Orvak/Math/TFunction.h"
+
+namespace Orvak::DataModel::Objects
+{
+namespace
+{
+const Math::IFunction* Identity()
+{
+    return Math::TFunction<&Math::FunctionsLibrary::Identity>::GetInstance();
+}
+} // namespace
+
+CCaptureParamLink::CCaptureParamLink(CaptureParamSource* source, CaptureParamTarget* target)
+    : TCaptureObjectLink(source, target),
+      m_function(Identity(), 0),
+      m_reversed(false),
+      m_normalized(false),
+      m_diffMode(false),
+      m_lastSourceValue(0.0f)
+{
+}
+
+CCaptureParamLink::~CCaptureParamLink() = default;
+
+void CCaptureParamLink::SetFunction(const Math::IFunction* function, int owned)
+{
+    if (function == nullptr)
+        m_function.Replace(Identity(), 0);
+    else
+        m_function.Replace(function, owned);
+    Resynchronize();
+}
+
+void CCaptureParamLink::SetResponseCurve(int code)
+{
+    const Math::IFunction* shaping = nullptr;
+    const Math::IFunction* inverse = nullptr;
+    Audio::DSP::Algorithm::CEnvelopeTransformFunction::GetTransferFunctions(code, shaping, inverse);
+    m_function.Replace(shaping, 0);
+    Resynchronize();
+}
+
+void CCaptureParamLink::SetNormalized(bool normalized)
+{
+    if (normalized == m_normalized)
+        return;
+    m_normalized = normalized;
+    Resynchronize();
+}
+
+void CCaptureParamLink::SetDiffMode(bool diffMode)
+{
+    if (diffMode == m_diffMode)
+        return;
+    m_diffMode = diffMode;
+    if (!diffMode)
+        Resynchronize();
+}
+
+bool CCaptureParamLink::IsDiffMode() const
+{
+    return m_diffMode;
+}
+
+void CCaptureParamLink::SetReversed(bool reversed)
+{
+    if (reversed == m_reversed)
+        return;
+    m_reversed = reversed;
+    Resynchronize();
+    m_reversedChanged.Notify();
+}
+
+bool CCaptureParamLink::IsReversed() const
+{
+    return m_reversed;
+}
+
+Core::IEventProvider& CCaptureParamLink::GetReversedChangedEventProvider()
+{
+    return m_reversedChanged;
+}
+
+void CCaptureParamLink::Synchronize()
+{
+    if (m_source == nullptr)
+        return;
+    const float value = m_source->GetValue();
+    if (!(m_modifyOnly && value == m_lastSourceValue) && m_target != nullptr)
+    {
+        if (m_diffMode)
+            m_target->SetValue(m_target->GetValue() + MapValue(value) - MapValue(m_lastSourceValue));
+        else
+            m_target->SetValue(MapValue(value));
+    }
+    m_lastSourceValue = value;
+}
+
+void CCaptureParamLink::OnEnabled()
+{
+    if (m_source != nullptr)
+        m_lastSourceValue = m_source->GetValue();
+}
+
+float CCaptureParamLink::MapValue(float value) const
+{
+    const IConstParamInfo& target = m_target->GetInfo();
+    const Math::IFunction& function = *m_function.GetObject();
+    if (!m_normalized)
+    {
+        const float y = function.Evaluate(value);
+        return m_reversed ? target.GetMin() + target.GetMax() - y : y;
+    }
+    const IConstParamInfo& source = m_source->GetInfo();
+    float y = function.Evaluate(Math::FunctionsLibrary::Normalize(value, source.GetMin(), source.GetMax()));
+    if (m_reversed)
+        y = 1.0f - y;
+    if (y > 1.0f)
+        y = 1.0f;
+    if (!(y >= 0.0f))
+        y = 0.0f;
+    return Math::FunctionsLibrary::Denormalize(y, target.GetMin(), target.GetMax());
+}
+
+void CCaptureParamLink::Resynchronize()
+{
+    if (!m_modifyOnly)
+        Synchronize();
+}
+} // namespace Orvak::DataModel::Objects
