@@ -38,21 +38,30 @@ function(orvak_add_library name)
   endif()
 endfunction()
 
-# orvak_add_test(name LABEL label DIRS dir... [DEPS target...])
-# Every test case becomes its own CTest entry, so `ctest -j` runs them in parallel.
+# orvak_add_test(name LABEL label DIRS dir... [DEPS target...] [SHARDS n])
+# Each test executable runs as a few CTest entries, each one a GoogleTest shard, so that `ctest -j`
+# spreads a subsystem's tests over the cores without starting a process per test case.
+set(ORVAK_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test executable")
+
 function(orvak_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS ${ORVAK_TEST_SHARDS})
+  endif()
   add_executable(${name} ${files})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvak_test_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${shard} PROPERTIES
+      LABELS ${ARG_LABEL}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endforeach()
 endfunction()
