@@ -9,7 +9,7 @@
 #include "Orvak/DataModel/Objects/CParamValueToText.h"
 #include "Orvak/DataModel/Objects/CProductInfo.h"
 
-#include <memory>
+#include <atomic>
 
 namespace PluginsFilters
 {
@@ -65,7 +65,7 @@ CParamInfo PositionRow(const char* name)
     return Row(name, kParamTypeContinuous, kEmpty, -1.5f, 1.5f, 0.0f, new CPanningValueToText(1.0f));
 }
 
-CParamInfos* BuildInputs()
+CParamInfos BuildInputs()
 {
     const CParamInfo rows[kLumetraProInputCount] = {
         Row("Precision", kParamTypeContinuous, "%", 0.0f, 200.0f, 100.0f, Number("%.0f")),
@@ -90,10 +90,10 @@ CParamInfos* BuildInputs()
         Row("Position Offset", kParamTypeContinuous, "%", -200.0f, 200.0f, 0.0f, nullptr),
         Row("Pan Law", kParamTypeInteger, kEmpty, 0.0f, 2.0f, 0.0f, new CEnumToText("P-Cosine;Cosine;Linear", 0)),
     };
-    return new CParamInfos(kLumetraProInputCount, rows);
+    return CParamInfos(kLumetraProInputCount, rows);
 }
 
-CParamInfos* BuildOutputs()
+CParamInfos BuildOutputs()
 {
     const CParamInfo rows[kLumetraProOutputCount] = {
         PositionRow("Position"),
@@ -104,10 +104,10 @@ CParamInfos* BuildOutputs()
         PositionRow("Trans. Max Pos"),
         Row("Correlation", kParamTypeContinuous, kEmpty, -1.0f, 1.0f, 0.0f, nullptr),
     };
-    return new CParamInfos(kLumetraProOutputCount, rows);
+    return CParamInfos(kLumetraProOutputCount, rows);
 }
 
-CCurveInfos* BuildCurves()
+CCurveInfos BuildCurves()
 {
     const CParamInfo xAxis = PositionRow("Position");
     // Curve values may exceed the axis's 1.
@@ -119,26 +119,57 @@ CCurveInfos* BuildCurves()
         CCurveRow("Average", xAxis, yAxis),
         CCurveRow("Zones", xAxis, yAxis),
     };
-    return new CCurveInfos(kLumetraProCurveCount, curves);
+    return CCurveInfos(kLumetraProCurveCount, curves);
+}
+
+struct SDescriptionTables
+{
+    const CParamInfos inputs = BuildInputs();
+    const CParamInfos outputs = BuildOutputs();
+    const CCurveInfos curves = BuildCurves();
+};
+
+// The tables of the product description's load-time row: built by its start routine, destroyed by its
+// stop routine, null outside. Readers on any thread take them while the module runs.
+std::atomic<const SDescriptionTables*> g_loadedTables{nullptr};
+
+const SDescriptionTables& Tables()
+{
+    if (const SDescriptionTables* loaded = g_loadedTables.load(std::memory_order_acquire))
+        return *loaded;
+    // Code that runs without the module's start-up (tools, the analyser's own tests) gets tables of
+    // its own, built on first use and kept until exit; the row never destroys them, so a reference
+    // taken from them stays valid whatever the module does.
+    static const SDescriptionTables onFirstUse;
+    return onFirstUse;
 }
 } // namespace
 
+bool BuildLumetraProDescriptions()
+{
+    if (g_loadedTables.load(std::memory_order_acquire) == nullptr)
+        g_loadedTables.store(new SDescriptionTables(), std::memory_order_release);
+    return true;
+}
+
+void DestroyLumetraProDescriptions()
+{
+    delete g_loadedTables.exchange(nullptr, std::memory_order_acq_rel);
+}
+
 const Orvak::Containers::IConstVector<IConstParamInfo>& GetLumetraProInputParamsInfo()
 {
-    static const std::unique_ptr<const CParamInfos> table(BuildInputs());
-    return *table;
+    return Tables().inputs;
 }
 
 const Orvak::Containers::IConstVector<IConstParamInfo>& GetLumetraProOutputParamsInfo()
 {
-    static const std::unique_ptr<const CParamInfos> table(BuildOutputs());
-    return *table;
+    return Tables().outputs;
 }
 
 const Orvak::Containers::IConstVector<IConstCurveInfo>& GetLumetraProCurvesInfo()
 {
-    static const std::unique_ptr<const CCurveInfos> table(BuildCurves());
-    return *table;
+    return Tables().curves;
 }
 
 const Orvak::Audio::DSP::IProcessInfo& GetLumetraProProcessInfo()

@@ -15,7 +15,13 @@ class IProcessInfo;
 
 // The analyser's fixed descriptions. Rows are addressed by position everywhere (host controls after
 // the master bypass, automation, presets, saved state, skins), so their order is part of the
-// plug-in's external interface. Each table is built once, on first use, and lives until exit.
+// plug-in's external interface.
+//
+// The parameter and curve tables belong to the product description's row of the module's load-time
+// table (Orvak::Audio::DSP::GetAudioLoadTimeRows): built as the module starts, destroyed as it is torn
+// down, after every analyser is gone. Code that asks for them while the module is not started gets a
+// copy built on first use that lives until exit. The process and product descriptions are built on
+// first use and live until exit.
 namespace PluginsFilters
 {
 enum ELumetraProInput : int
@@ -58,6 +64,10 @@ enum ELumetraProCurve : int
     kCurveZones = 3,
     kLumetraProCurveCount = 4
 };
+
+// The start and stop routines of the product description's load-time row.
+bool BuildLumetraProDescriptions();
+void DestroyLumetraProDescriptions();
 
 // The 19 input parameters.
 const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>& GetLumetraProInputParamsInfo();

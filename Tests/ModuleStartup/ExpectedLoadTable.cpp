@@ -1,5 +1,6 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
+#include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
 #include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CBinaryFunctionProxy.h"
 #include "Orvak/Math/CBinaryFunctionsCombination.h"
@@ -29,6 +30,7 @@ namespace LoadTimeTest
 {
 using namespace Orvak::Math;
 using namespace Orvak::Math::FunctionsLibrary;
+using Orvak::Audio::DSP::Algorithm::CEnvelopeTransformFunction;
 using Orvak::Serialization::CDataBuffer;
 using Row = Orvak::Runtime::ELoadTimeRow;
 using NearestTable = Orvak::Core::TLookupTable<float, Orvak::Core::TNearestInterpolator<float, float>>;
@@ -77,7 +79,7 @@ const SExpectedRow kExpectedRows[] = {
     {Row::ProductEntry, "product entry file", true},
     {Row::XmlParserLibrary, "XML parser library", true},
     {Row::HostPlugInLibrary, "host plug-in library", true},
-    {Row::ProductDescription, "product description", true},
+    {Row::ProductDescription, "product description", false},
     {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", true},
     {Row::AudioPluginModel, "CAudioPluginModel", true},
     {Row::BinaryFunctionComposition, "CBinaryFunctionComposition", false},
@@ -92,7 +94,7 @@ const SExpectedRow kExpectedRows[] = {
     {Row::DataBuffer, "CDataBuffer", false},
     {Row::MemberNames, "dynamic object member names", false},
     {Row::DynamicObject, "CDynamicObject", false},
-    {Row::EnvelopeTransformFunction, "CEnvelopeTransformFunction", true},
+    {Row::EnvelopeTransformFunction, "CEnvelopeTransformFunction", false},
     {Row::UnaryLibraryFunctions, "unary library functions", false},
     {Row::FunctionProxy, "CFunctionProxy", false},
     {Row::FunctionsCombination, "CFunctionsCombination", false},
@@ -174,7 +176,7 @@ const SExpectedClass kExpectedClasses[] = {
         Row::ConstantsCombination, "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}", kIConstant),
     Present<CDataBuffer>("CDataBuffer",
         Row::DataBuffer, "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}", nullptr),
-    Pending("CEnvelopeTransformFunction",
+    Present<CEnvelopeTransformFunction, IFunction>("CEnvelopeTransformFunction",
         Row::EnvelopeTransformFunction, "{04B682F9-E95D-4c47-846E-E9E4EA5C3BF9}", kIFunction),
     Present<TFunction<&Identity>, IFunction>("TFunction<Identity>",
         Row::UnaryLibraryFunctions, "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}", kIFunction),

@@ -1,5 +1,8 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
+#include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
+#include "Orvak/DataModel/Objects/IConstCurveInfo.h"
+#include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IConstant.h"
 #include "Orvak/Math/IFunction.h"
@@ -9,6 +12,7 @@
 #include "Orvak/Runtime/FoundationLoadTimeRows.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Runtime/ModuleStartup.h"
+#include "PluginsFilters/LumetraProDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +28,8 @@ namespace
 {
 bool StartWithEverySubsystem()
 {
-    return StartModule({GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows()});
+    return StartModule({GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(),
+                        Orvak::Audio::DSP::GetAudioLoadTimeRows()});
 }
 
 // Keeps the module started for one test.
@@ -126,8 +131,8 @@ TEST_F(ModuleStartup, GuidConstantsAreTheSavedFormatsTexts)
         EXPECT_STREQ(constant.code, constant.text) << constant.what;
         ++checked;
     }
-    // 71 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
-    EXPECT_EQ(checked, 71 + 3 + 14 + 2);
+    // 72 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
+    EXPECT_EQ(checked, 72 + 3 + 14 + 2);
 }
 
 // A bundle that is loaded again, or started by a second owner, must neither register twice nor tear
@@ -147,6 +152,34 @@ TEST(ModuleStartupCount, StartingAgainKeepsTheRegistrationsUntilTheLastStop)
     ASSERT_TRUE(StartWithEverySubsystem());
     EXPECT_EQ(CheckRegistrations(), "") << "a start after a full stop finds every registration";
     EXPECT_TRUE(StopModule());
+}
+
+// The analyser's parameter and curve descriptions belong to the product description's row: built as
+// the module starts, with the rows of those that code running without the module builds on first use,
+// kept while any owner keeps the module started, and released at the last stop, after which first use
+// serves again.
+TEST(AudioEngineRows, AnalyserDescriptionsLiveFromStartToTheLastStop)
+{
+    using namespace PluginsFilters;
+    const auto& firstUse = GetLumetraProInputParamsInfo();
+
+    ASSERT_TRUE(StartWithEverySubsystem());
+    const auto& inputs = GetLumetraProInputParamsInfo();
+    EXPECT_NE(&inputs, &firstUse) << "the row built the tables";
+    ASSERT_EQ(inputs.GetCount(), static_cast<int>(kLumetraProInputCount));
+    for (int i = 0; i < kLumetraProInputCount; ++i)
+    {
+        EXPECT_STREQ(inputs.GetItem(i).GetName(), firstUse.GetItem(i).GetName()) << "row " << i;
+        EXPECT_EQ(inputs.GetItem(i).GetDefault(), firstUse.GetItem(i).GetDefault()) << "row " << i;
+    }
+    EXPECT_EQ(GetLumetraProOutputParamsInfo().GetCount(), static_cast<int>(kLumetraProOutputCount));
+    EXPECT_STREQ(GetLumetraProCurvesInfo().GetItem(kCurveZones).GetName(), "Zones");
+
+    ASSERT_TRUE(StartWithEverySubsystem());
+    EXPECT_TRUE(StopModule());
+    EXPECT_EQ(&GetLumetraProInputParamsInfo(), &inputs) << "the other owner still reads the row's tables";
+    EXPECT_TRUE(StopModule());
+    EXPECT_EQ(&GetLumetraProInputParamsInfo(), &firstUse);
 }
 
 namespace
@@ -169,8 +202,8 @@ F Symbol(void* module, const char* name)
 }
 } // namespace
 
-// The module links the foundation and the function objects as static libraries, so this also shows
-// that no registration was dropped by the linker. It is loaded, used and unloaded twice.
+// The module links the foundation, the function objects and the audio engine as static libraries, so
+// this also shows that no registration was dropped by the linker. It is loaded, used and unloaded twice.
 TEST(ModuleStartupBundle, LoadedTwiceRegistersEverythingAndUnloadsCleanly)
 {
     for (int load = 1; load <= 2; ++load)
@@ -184,7 +217,8 @@ TEST(ModuleStartupBundle, LoadedTwiceRegistersEverythingAndUnloadsCleanly)
         auto check = Symbol<size_t (*)(char*, size_t)>(module, "TestBundle_CheckRegistrations");
         auto useShared = Symbol<float (*)(float)>(module, "TestBundle_UseSharedInstances");
         auto setObserver = Symbol<void (*)(void (*)(int, float))>(module, "TestBundle_SetTeardownObserver");
-        ASSERT_TRUE(startCount && isComplete && check && useShared && setObserver);
+        auto analyserCounts = Symbol<void (*)(int*)>(module, "TestBundle_AnalyserDescriptionCounts");
+        ASSERT_TRUE(startCount && isComplete && check && useShared && setObserver && analyserCounts);
 
         EXPECT_EQ(startCount(), 1) << "started once, at load";
         EXPECT_EQ(isComplete(), 1);
@@ -192,6 +226,11 @@ TEST(ModuleStartupBundle, LoadedTwiceRegistersEverythingAndUnloadsCleanly)
         EXPECT_EQ(check(report, sizeof report), 0u) << report;
         EXPECT_EQ(useShared(-2.0f), 0.0f);
         EXPECT_EQ(useShared(3.0f), 6.0f);
+        int counts[3] = {};
+        analyserCounts(counts);
+        EXPECT_EQ(counts[0], 19);
+        EXPECT_EQ(counts[1], 7);
+        EXPECT_EQ(counts[2], 4);
 
         g_teardowns = 0;
         g_startCountAtTeardown = -1;

@@ -1,10 +1,12 @@
 // A stand-in for the plug-in bundle: a module that the start-up tests load with dlopen, twice in one
 // process. Like the bundle's entry file, this file holds the module's start-up object, so the
-// foundation's and the function objects' rows are in place as soon as the module is loaded and torn
-// down as it unloads. It provides the product entry row itself, as the product's entry file does.
+// foundation's, the function objects' and the audio engine's rows are in place as soon as the module
+// is loaded and torn down as it unloads. It provides the product entry row itself, as the product's
+// entry file does.
 
 #include "ModuleStartup/ExpectedLoadTable.h"
 
+#include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/Math/CFunctionProxy.h"
 #include "Orvak/Math/MathLoadTimeRows.h"
@@ -12,6 +14,7 @@
 #include "Orvak/Runtime/CDynamicObject.h"
 #include "Orvak/Runtime/FoundationLoadTimeRows.h"
 #include "Orvak/Runtime/ModuleStartup.h"
+#include "PluginsFilters/CLumetraPro.h"
 
 #include <cstring>
 
@@ -50,7 +53,7 @@ constexpr Runtime::SLoadTimeRow kProductRows[] = {
 };
 
 const Runtime::CModuleStartup g_startup({Runtime::MakeLoadTimeRows(kProductRows), Runtime::GetFoundationLoadTimeRows(),
-                                         Math::GetMathLoadTimeRows()});
+                                         Math::GetMathLoadTimeRows(), Audio::DSP::GetAudioLoadTimeRows()});
 } // namespace
 
 TEST_BUNDLE_EXPORT int TestBundle_StartCount()
@@ -98,4 +101,15 @@ TEST_BUNDLE_EXPORT float TestBundle_UseSharedInstances(float x)
 TEST_BUNDLE_EXPORT void TestBundle_SetTeardownObserver(void (*observer)(int startCount, float productCurve))
 {
     g_teardownObserver = observer;
+}
+
+// An analyser made inside the module, as a plug-in instance makes one while the module runs: the
+// counts of its input parameter, output parameter and curve descriptions, which it copies from the
+// product description's row.
+TEST_BUNDLE_EXPORT void TestBundle_AnalyserDescriptionCounts(int counts[3])
+{
+    const PluginsFilters::CLumetraPro analyser;
+    counts[0] = analyser.GetInputParamsInfo().GetCount();
+    counts[1] = analyser.GetOutputParamsInfo().GetCount();
+    counts[2] = analyser.GetOutputCurvesInfo().GetCount();
 }

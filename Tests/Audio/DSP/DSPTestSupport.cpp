@@ -1,8 +1,14 @@
 #include "DSPTestSupport.h"
 
+#include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
 #include "Orvak/Audio/DSP/CProcessInfo.h"
 #include "Orvak/Audio/DSP/IAudioStream.h"
 #include "Orvak/DataModel/Objects/CProductInfo.h"
+#include "Orvak/Math/MathLoadTimeRows.h"
+#include "Orvak/Runtime/FoundationLoadTimeRows.h"
+#include "Orvak/Runtime/ModuleStartup.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 
@@ -10,6 +16,13 @@ using namespace Orvak::Audio::DSP;
 
 namespace DSPTest
 {
+void StartAudioEngine()
+{
+    static const Orvak::Runtime::CModuleStartup startup(
+        {Orvak::Runtime::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(), GetAudioLoadTimeRows()});
+    EXPECT_TRUE(startup.IsComplete()) << "a row of the module was refused";
+}
+
 CChannels::CChannels(int count, int frames)
     : m_frames(frames), m_streams(new CAudioStream[count]), m_vector(count, m_streams, true)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the filter-framework tests: channel buffers wrapped as a block's streams, and a filter
-// that records which of its hooks ran.
+// Helpers of the filter-framework tests: the module's start-up, channel buffers wrapped as a block's
+// streams, and a filter that records which of its hooks ran.
 
 #include "Orvak/Audio/DSP/CAudioStream.h"
 #include "Orvak/Audio/DSP/CBaseCoreDSPFilter.h"
@@ -13,6 +13,11 @@
 
 namespace DSPTest
 {
+// Starts the foundation's, the function objects' and the audio engine's rows of the module's load-time
+// table, as a loaded bundle does, so that saved functions are re-created by GUID. The rows stay
+// started until the test program exits. Safe to call more than once.
+void StartAudioEngine();
+
 // `count` channels of `frames` samples each, seen as one block's stream vector.
 class CChannels
 {

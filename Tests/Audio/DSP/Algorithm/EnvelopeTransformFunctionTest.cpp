@@ -1,3 +1,4 @@
+#include "Audio/DSP/DSPTestSupport.h"
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
 #include "Orvak/Math/FunctionsLibrary.h"
 #include "Orvak/Math/TFunction.h"
@@ -58,7 +59,7 @@ TEST(CEnvelopeTransformFunction, MapsWithinItsRange)
 
 TEST(CEnvelopeTransformFunction, IsCreatedByTheFactoryUnderBothKeys)
 {
-    CEnvelopeTransformFunction::Register();
+    DSPTest::StartAudioEngine();
     const char* own = CEnvelopeTransformFunction::kTypeGUID;
     ASSERT_STREQ(own, "{04B682F9-E95D-4c47-846E-E9E4EA5C3BF9}");
 
@@ -79,7 +80,7 @@ TEST(CEnvelopeTransformFunction, IsCreatedByTheFactoryUnderBothKeys)
 
 TEST(CEnvelopeTransformFunction, SavedSettingsComeBackThroughTheFactory)
 {
-    CEnvelopeTransformFunction::Register();
+    DSPTest::StartAudioEngine();
     const CEnvelopeTransformFunction source = MakeTransform(-1.5f, 1.5f, 2.5f, -0.25f, true);
 
     CMemDataObject stream;
