@@ -1,0 +1,85 @@
+#include "Host/CSoundFileSource.h"
+
+#include <sndfile.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace Host
+{
+void CSoundFileSource::CCloser::operator()(sf_private_tag* file) const
+{
+    sf_close(file);
+}
+
+std::unique_ptr<CSoundFileSource> CSoundFileSource::Open(const std::string& path, std::string& error)
+{
+    // libsndfile would open a folder and then fail to recognise its format.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+    {
+        error = "cannot read audio file '" + path + "': it is a folder";
+        return nullptr;
+    }
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+    {
+        error = "cannot read audio file '" + path + "': " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    std::unique_ptr<sf_private_tag, CCloser> owner(file);
+    if (info.channels < 1 || info.channels > 2)
+    {
+        error = "cannot analyse '" + path + "': it has " + std::to_string(info.channels) +
+                " channels; the analyser takes mono or stereo audio";
+        return nullptr;
+    }
+    if (info.samplerate <= 0)
+    {
+        error = "cannot analyse '" + path + "': it gives no sample rate";
+        return nullptr;
+    }
+    return std::unique_ptr<CSoundFileSource>(new CSoundFileSource(owner.release(), path, info.samplerate,
+                                                                  info.channels, info.frames));
+}
+
+CSoundFileSource::CSoundFileSource(sf_private_tag* file, std::string path, double sampleRate, int channels,
+                                   int64_t frames)
+    : m_file(file), m_path(std::move(path)), m_sampleRate(sampleRate), m_channels(channels), m_frames(frames)
+{
+}
+
+CSoundFileSource::~CSoundFileSource() = default;
+
+double CSoundFileSource::GetSampleRate() const
+{
+    return m_sampleRate;
+}
+
+int CSoundFileSource::GetChannelCount() const
+{
+    return m_channels;
+}
+
+int64_t CSoundFileSource::GetFrameCount() const
+{
+    return m_frames;
+}
+
+int CSoundFileSource::Read(float* interleaved, int frames)
+{
+    if (frames <= 0 || !m_error.empty())
+        return 0;
+    const sf_count_t read = sf_readf_float(m_file.get(), interleaved, frames);
+    if (read < frames && sf_error(m_file.get()) != SF_ERR_NO_ERROR)
+        m_error = "cannot read audio file '" + m_path + "': " + sf_strerror(m_file.get());
+    return read > 0 ? static_cast<int>(read) : 0;
+}
+
+const char* CSoundFileSource::GetError() const
+{
+    return m_error.c_str();
+}
+} // namespace Host

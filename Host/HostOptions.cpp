@@ -1,0 +1,145 @@
+#include "Host/HostOptions.h"
+
+#include "Host/CParameterTable.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Host
+{
+namespace
+{
+bool ParseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && last == end;
+}
+
+bool ParseDouble(const std::string& text, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && last == end;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Walks the arguments, handing out an option's value whether it is joined ("--block=256") or the
+// next argument.
+class CArguments
+{
+public:
+    explicit CArguments(const std::vector<std::string>& args) : m_args(args) {}
+
+    [[nodiscard]] bool AtEnd() const { return m_next >= m_args.size(); }
+    const std::string& Next() { return m_args[m_next++]; }
+
+    bool TakeValue(const std::string& option, const std::string* joined, std::string& value, std::string& error)
+    {
+        if (joined != nullptr)
+        {
+            value = *joined;
+            return true;
+        }
+        if (AtEnd())
+        {
+            error = "option " + option + " needs a value";
+            return false;
+        }
+        value = Next();
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    size_t m_next = 0;
+};
+} // namespace
+
+bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,
+                      std::string& error)
+{
+    options = CHostOptions();
+    CArguments arguments(args);
+    bool optionsEnded = false;
+    bool fileGiven = false;
+    while (!arguments.AtEnd())
+    {
+        const std::string& argument = arguments.Next();
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (!isOption)
+        {
+            if (fileGiven)
+            {
+                error = "only one audio file can be analysed at a time; " + Quoted(argument) + " is a second one";
+                return false;
+            }
+            options.audioFile = argument;
+            fileGiven = true;
+            continue;
+        }
+        if (argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+
+        const size_t equals = argument.find('=');
+        const std::string option = argument.substr(0, equals);
+        const std::string joinedValue = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
+        const std::string* joined = equals == std::string::npos ? nullptr : &joinedValue;
+        std::string value;
+
+        if ((option == "--help" || option == "-h") && joined == nullptr)
+        {
+            options.help = true;
+        }
+        else if (option == "--csv" && joined == nullptr)
+        {
+            options.csv = true;
+        }
+        else if (option == "--block")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (!ParseInt(value, options.blockSize) || options.blockSize < 1 ||
+                options.blockSize > CHostOptions::kMaxBlockSize)
+            {
+                error = "--block takes a whole number of frames from 1 to " +
+                        std::to_string(CHostOptions::kMaxBlockSize) + ", not " + Quoted(value);
+                return false;
+            }
+        }
+        else if (option == "--refresh")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (!ParseDouble(value, options.refreshRate) || !std::isfinite(options.refreshRate) ||
+                options.refreshRate <= 0.0)
+            {
+                error = "--refresh takes a rate in Hz above 0, not " + Quoted(value);
+                return false;
+            }
+        }
+        else if (option == "--param")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            CParameterSetting setting;
+            if (!parameters.ParseAssignment(value, setting.index, setting.value, error))
+                return false;
+            options.parameters.push_back(setting);
+        }
+        else
+        {
+            error = "unknown option " + Quoted(argument);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace Host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Host
+{
+enum EExitCode : int
+{
+    kExitSuccess = 0,
+    // The audio could not be read, or the output not written.
+    kExitFailure = 1,
+    // A bad command line.
+    kExitUsage = 2,
+};
+
+// The whole host run for the arguments after the program name: the analyser over an audio file or
+// the generated signal, its outputs written to `out` at the refresh rate, messages to `err`.
+int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+} // namespace Host

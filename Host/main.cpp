@@ -1,0 +1,13 @@
+// The stand-in host's entry point; the run itself lives in the host library, where tests reach it.
+
+#include "Host/HostRun.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    return Host::RunHost(args, std::cout, std::cerr);
+}

@@ -1,0 +1,196 @@
+#include "Host/CParameterTable.h"
+#include "Host/HostOptions.h"
+
+#include "PluginsFilters/LumetraProDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace Host;
+using namespace PluginsFilters;
+
+namespace
+{
+const CParameterTable& AnalyserParameters()
+{
+    static const CParameterTable table(GetLumetraProInputParamsInfo());
+    return table;
+}
+
+struct AssignmentCase
+{
+    const char* text;
+    // -1: refused, with a message that holds `message`.
+    int index;
+    float value;
+    const char* message;
+};
+
+const AssignmentCase kAssignments[] = {
+    {"Precision=200", kInputPrecision, 200.0f, ""},
+    {"Precision=1e2", kInputPrecision, 100.0f, ""},
+    {"Gain=+6", kInputGain, 6.0f, ""},
+    {"Gain=-12", kInputGain, -12.0f, ""},
+    {"  peak RESET = 0.5 ", kInputPeakReset, 0.5f, ""},
+    // Enumerations by name, in any case, and by number.
+    {"Pan Law=Linear", kInputPanLaw, 2.0f, ""},
+    {"pan law=cosine", kInputPanLaw, 1.0f, ""},
+    {"Pan Law=0", kInputPanLaw, 0.0f, ""},
+    // Rows sharing a name, told apart by their order; the exact name keeps its trailing space.
+    {"Position Amount #2=150", kInputMinPositionTransform + 1, 150.0f, ""},
+    {"Position Amount #1=150", kInputPositionTransform + 1, 150.0f, ""},
+    {"Position Offset#3=-200", kInputMaxPositionTransform + 2, -200.0f, ""},
+    {"Position Reverse #3=1", kInputMaxPositionTransform, 1.0f, ""},
+    // Refused: out of range, with the valid range or values in the message.
+    {"Precision=250", -1, 0.0f, "'Precision' takes 0 to 200 %; '250' is out of range"},
+    {"Precision=-0.5", -1, 0.0f, "0 to 200 %"},
+    {"Gain=12.5", -1, 0.0f, "-12 to 12 dB"},
+    {"Pan Law=3", -1, 0.0f, "P-Cosine (0), Cosine (1) or Linear (2); '3' is out of range"},
+    {"Pan Law=-1", -1, 0.0f, "out of range"},
+    // Refused: not a value of the row.
+    {"Pan Law=Stereo", -1, 0.0f, "P-Cosine (0), Cosine (1) or Linear (2); 'Stereo' is none of them"},
+    {"Pan Law=1.5", -1, 0.0f, "whole numbers"},
+    {"Position Reverse #1=0.5", -1, 0.0f, "whole numbers"},
+    {"Precision=abc", -1, 0.0f, "'abc' is not one"},
+    {"Precision=12abc", -1, 0.0f, "is not one"},
+    {"Precision=+-3", -1, 0.0f, "is not one"},
+    {"Precision=nan", -1, 0.0f, "is not one"},
+    {"Precision=inf", -1, 0.0f, "is not one"},
+    {"Precision=", -1, 0.0f, "needs a value: 0 to 200 %"},
+    // Refused: no such row, or not one row.
+    {"Bogus=1", -1, 0.0f, "unknown parameter 'Bogus'"},
+    {"Position Amount =150", -1, 0.0f, "names 3 parameters: add #1 to #3"},
+    {"Position Reverse #4=1", -1, 0.0f, "#1 to #3 have that name"},
+    {"Precision #2=1", -1, 0.0f, "only one parameter has that name"},
+    {"Precision", -1, 0.0f, "NAME=VALUE"},
+    {"=5", -1, 0.0f, "NAME=VALUE"},
+};
+
+// Names each case after its text in the test list.
+void PrintTo(const AssignmentCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
+
+class ParameterAssignment : public ::testing::TestWithParam<AssignmentCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParameterAssignment, ::testing::ValuesIn(kAssignments));
+} // namespace
+
+TEST_P(ParameterAssignment, SetsTheNamedRowOrSaysWhatIsValid)
+{
+    const AssignmentCase& c = GetParam();
+    int index = -1;
+    float value = -99.0f;
+    std::string error;
+    const bool parsed = AnalyserParameters().ParseAssignment(c.text, index, value, error);
+    if (c.index >= 0)
+    {
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(value, c.value);
+    }
+    else
+    {
+        EXPECT_FALSE(parsed) << "index " << index;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(ParameterTable, LabelsEveryRowOnceAndListsThemWithTheirValues)
+{
+    const CParameterTable& table = AnalyserParameters();
+    ASSERT_EQ(table.GetCount(), kLumetraProInputCount);
+    EXPECT_EQ(table.GetLabel(kInputPrecision), "Precision");
+    EXPECT_EQ(table.GetLabel(kInputPositionTransform + 1), "Position Amount #1");
+    EXPECT_EQ(table.GetLabel(kInputMaxPositionTransform + 2), "Position Offset #3");
+
+    // Every label finds its own row again.
+    for (int i = 0; i < table.GetCount(); ++i)
+    {
+        int index = -1;
+        std::string error;
+        EXPECT_TRUE(table.FindParameter(table.GetLabel(i), index, error)) << error;
+        EXPECT_EQ(index, i) << table.GetLabel(i);
+    }
+
+    std::ostringstream help;
+    table.WriteHelp(help);
+    EXPECT_NE(help.str().find("Pan Law              P-Cosine (0), Cosine (1) or Linear (2)  P-Cosine"),
+              std::string::npos)
+        << help.str();
+    EXPECT_NE(help.str().find("Gain                 -12 to 12 dB"), std::string::npos) << help.str();
+}
+
+namespace
+{
+struct OptionsCase
+{
+    std::vector<std::string> args;
+    // Empty: accepted.
+    const char* message;
+};
+
+const OptionsCase kRefusedOptions[] = {
+    {{"--block", "0"}, "--block takes a whole number of frames from 1 to 65536, not '0'"},
+    {{"--block=65537"}, "from 1 to 65536"},
+    {{"--block", "12.5"}, "not '12.5'"},
+    {{"--block"}, "option --block needs a value"},
+    {{"--refresh", "0"}, "--refresh takes a rate in Hz above 0, not '0'"},
+    {{"--refresh=nan"}, "above 0"},
+    {{"--param"}, "option --param needs a value"},
+    {{"--param", "Precision=300"}, "0 to 200 %"},
+    {{"--bogus"}, "unknown option '--bogus'"},
+    {{"--csv=yes"}, "unknown option '--csv=yes'"},
+    {{"one.wav", "two.wav"}, "'two.wav' is a second one"},
+};
+} // namespace
+
+TEST(HostOptions, DefaultsAndEveryOptionForm)
+{
+    CHostOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseHostOptions({}, AnalyserParameters(), options, error)) << error;
+    EXPECT_EQ(options.audioFile, "");
+    EXPECT_EQ(options.blockSize, 512);
+    EXPECT_EQ(options.refreshRate, 30.0);
+    EXPECT_FALSE(options.csv);
+    EXPECT_FALSE(options.help);
+    EXPECT_TRUE(options.parameters.empty());
+
+    ASSERT_TRUE(ParseHostOptions({"--block", "256", "--refresh=12.5", "song.wav", "--csv", "--param",
+                                  "Pan Law=Cosine", "--param=Precision=50", "--param", "Pan Law=2"},
+                                 AnalyserParameters(), options, error))
+        << error;
+    EXPECT_EQ(options.audioFile, "song.wav");
+    EXPECT_EQ(options.blockSize, 256);
+    EXPECT_EQ(options.refreshRate, 12.5);
+    EXPECT_TRUE(options.csv);
+    // In order, so that the later setting of a parameter wins when applied.
+    ASSERT_EQ(options.parameters.size(), 3u);
+    EXPECT_EQ(options.parameters[0].index, kInputPanLaw);
+    EXPECT_EQ(options.parameters[0].value, 1.0f);
+    EXPECT_EQ(options.parameters[1].index, kInputPrecision);
+    EXPECT_EQ(options.parameters[1].value, 50.0f);
+    EXPECT_EQ(options.parameters[2].value, 2.0f);
+
+    ASSERT_TRUE(ParseHostOptions({"-h"}, AnalyserParameters(), options, error)) << error;
+    EXPECT_TRUE(options.help);
+    // After "--" a name that starts with "-" is a file.
+    ASSERT_TRUE(ParseHostOptions({"--", "-take 2.wav"}, AnalyserParameters(), options, error)) << error;
+    EXPECT_EQ(options.audioFile, "-take 2.wav");
+}
+
+TEST(HostOptions, RefusesBadOptionsWithAClearMessage)
+{
+    for (const OptionsCase& c : kRefusedOptions)
+    {
+        CHostOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseHostOptions(c.args, AnalyserParameters(), options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << ": " << error;
+    }
+}

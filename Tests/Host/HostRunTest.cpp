@@ -1,0 +1,305 @@
+#include "Host/HostRun.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace Host;
+
+namespace
+{
+constexpr int kRate = 48000;
+constexpr double kPi = 3.14159265358979323846;
+
+// A table of numbers read back from the host's CSV output.
+struct Csv
+{
+    std::vector<std::string> header;
+    std::vector<std::vector<double>> rows;
+};
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, ','))
+        fields.push_back(field);
+    return fields;
+}
+
+Csv ParseCsv(const std::string& text)
+{
+    Csv csv;
+    std::stringstream stream(text);
+    std::string line;
+    if (std::getline(stream, line))
+        csv.header = Split(line);
+    while (std::getline(stream, line))
+    {
+        std::vector<double> row;
+        for (const std::string& field : Split(line))
+            row.push_back(std::strtod(field.c_str(), nullptr));
+        csv.rows.push_back(row);
+    }
+    return csv;
+}
+
+struct CHostResult
+{
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CHostResult RunWith(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunHost(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+// The left and right samples of a frame.
+using Generator = std::function<void(int frame, float& left, float& right)>;
+
+float Tone(int frame)
+{
+    return 0.5f * static_cast<float>(std::sin(2.0 * kPi * 1000.0 * frame / kRate));
+}
+
+// Each test writes its audio into a folder of its own.
+class HostRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // A float WAV file of `channels` channels: mono takes the left samples, further channels silence.
+    std::string WriteWav(const std::string& name, int channels, int frames, const Generator& generator)
+    {
+        const std::string path = (m_folder / name).string();
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+        if (file == nullptr)
+            return path;
+        std::vector<float> samples(static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
+        for (int i = 0; i < frames; ++i)
+        {
+            float left = 0.0f;
+            float right = 0.0f;
+            generator(i, left, right);
+            samples[static_cast<size_t>(i * channels)] = left;
+            if (channels > 1)
+                samples[static_cast<size_t>(i * channels + 1)] = right;
+        }
+        EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
+        sf_close(file);
+        return path;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+struct ImageCase
+{
+    const char* name;
+    int channels;
+    Generator generator;
+    std::vector<std::string> options;
+    double position;
+    double minPosition;
+    double maxPosition;
+    double correlation;
+    // For the positions.
+    double tolerance;
+};
+
+enum ECsvColumn
+{
+    kTime = 0,
+    kPosition = 1,
+    kMinPosition = 2,
+    kMaxPosition = 3,
+    kCorrelation = 7,
+};
+} // namespace
+
+TEST_F(HostRun, PlacesEachStereoImageWhereItBelongs)
+{
+    // With "Precision" 51 the histogram has 61 bins, one of them exactly on each edge; by default one
+    // of its 119 bins lies within a bin's width of each.
+    const double binWidth = 3.0 / 118.0;
+    const ImageCase cases[] = {
+        {"left only", 2, [](int i, float& l, float& r) { l = Tone(i), r = 0.0f; }, {"--param", "Precision=51"},
+         -1.0, -1.0, -1.0, 0.0, 0.0},
+        {"left only, default precision", 2, [](int i, float& l, float& r) { l = Tone(i), r = 0.0f; }, {}, -1.0,
+         -1.0, -1.0, 0.0, binWidth},
+        {"right only", 2, [](int i, float& l, float& r) { l = 0.0f, r = Tone(i); }, {"--param", "Precision=51"},
+         1.0, 1.0, 1.0, 0.0, 0.0},
+        {"identical", 2, [](int i, float& l, float& r) { l = r = Tone(i); }, {}, 0.0, 0.0, 0.0, 1.0, 0.0},
+        {"mono, fed to both inputs", 1, [](int i, float& l, float& r) { l = r = Tone(i); }, {}, 0.0, 0.0, 0.0,
+         1.0, 0.0},
+        // Out of phase: the left channel's energy on the left edge of the zones beyond, the right's on
+        // the right edge.
+        {"opposite", 2, [](int i, float& l, float& r) { l = Tone(i), r = -l; }, {}, 0.0, -1.5, 1.5, -1.0, 1e-6},
+        {"left only, linear pan law", 2, [](int i, float& l, float& r) { l = Tone(i), r = 0.0f; },
+         {"--param", "Pan Law=Linear", "--param", "Precision=51"}, -1.0, -1.0, -1.0, 0.0, 0.0},
+    };
+    for (const ImageCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.options;
+        args.push_back("--csv");
+        args.push_back(WriteWav("image.wav", c.channels, kRate, c.generator));
+        const CHostResult run = RunWith(args);
+        ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+        EXPECT_EQ(run.err, "");
+        const Csv csv = ParseCsv(run.out);
+        ASSERT_GT(csv.rows.size(), 10u);
+        // A second of audio is far longer than the analyser needs to settle.
+        const std::vector<double>& last = csv.rows.back();
+        ASSERT_EQ(last.size(), 8u);
+        EXPECT_NEAR(last[kPosition], c.position, c.tolerance);
+        EXPECT_NEAR(last[kMinPosition], c.minPosition, c.tolerance);
+        EXPECT_NEAR(last[kMaxPosition], c.maxPosition, c.tolerance);
+        EXPECT_NEAR(last[kCorrelation], c.correlation, 1e-6);
+    }
+}
+
+TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
+{
+    // 160-frame blocks fill the 1600-frame period of 30 Hz at 48 kHz exactly: the first block is due
+    // at once, then every tenth.
+    const std::string path = WriteWav("tone.wav", 2, kRate, [](int i, float& l, float& r) { l = Tone(i), r = 0.25f * l; });
+    const CHostResult run = RunWith({"--csv", "--block", "160", path});
+    ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    const std::vector<std::string> header = {"Time",       "Position",       "Min Position",   "Max Position",
+                                             "Trans. Pos", "Trans. Min Pos", "Trans. Max Pos", "Correlation"};
+    EXPECT_EQ(csv.header, header);
+    ASSERT_EQ(csv.rows.size(), 30u);
+    EXPECT_NEAR(csv.rows[0][kTime], 160.0 / kRate, 1e-6);
+    for (size_t i = 1; i < csv.rows.size(); ++i)
+    {
+        ASSERT_EQ(csv.rows[i].size(), header.size()) << "row " << i;
+        EXPECT_NEAR(csv.rows[i][kTime] - csv.rows[i - 1][kTime], 1.0 / 30.0, 1e-6) << "row " << i;
+    }
+
+    // A slower refresh rate gives fewer rows; the readable table shows as many as the CSV.
+    const CHostResult slow = RunWith({"--csv", "--block", "160", "--refresh", "10", path});
+    EXPECT_EQ(ParseCsv(slow.out).rows.size(), 10u);
+    const CHostResult table = RunWith({"--block", "160", path});
+    ASSERT_EQ(table.exitCode, kExitSuccess) << table.err;
+    std::stringstream lines(table.out);
+    std::string line;
+    int rows = 0;
+    bool headerSeen = false;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind("Time (s)", 0) == 0)
+            headerSeen = true;
+        else if (headerSeen)
+            ++rows;
+    }
+    EXPECT_TRUE(headerSeen) << table.out;
+    EXPECT_EQ(rows, 30);
+}
+
+TEST_F(HostRun, DefaultSignalMovesAcrossTheImage)
+{
+    const CHostResult run = RunWith({"--csv"});
+    ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_FALSE(csv.rows.empty());
+    EXPECT_NEAR(csv.rows.back()[kTime], 6.0, 0.05);
+
+    double lowest = 0.0;
+    double highest = 0.0;
+    for (const std::vector<double>& row : csv.rows)
+    {
+        const double time = row[kTime];
+        // The first second is centred and fully correlated; the statistics trail by one transfer.
+        if (time > 0.1 && time < 1.0)
+        {
+            EXPECT_EQ(row[kPosition], 0.0) << time;
+            EXPECT_NEAR(row[kCorrelation], 1.0, 1e-6) << time;
+        }
+        if (time < 5.0)
+        {
+            lowest = std::min(lowest, row[kMinPosition]);
+            highest = std::max(highest, row[kMaxPosition]);
+        }
+    }
+    // The sweep reaches both edges; the out-of-phase end fills the zones beyond them.
+    EXPECT_LT(lowest, -0.9);
+    EXPECT_GT(highest, 0.9);
+    EXPECT_EQ(csv.rows.back()[kMinPosition], -1.5);
+    EXPECT_EQ(csv.rows.back()[kMaxPosition], 1.5);
+    EXPECT_LT(csv.rows.back()[kCorrelation], -0.5);
+    EXPECT_EQ(RunWith({"--csv"}).out, run.out) << "the same output every run";
+}
+
+TEST_F(HostRun, RefusesWhatItCannotReadAndBadCommandLines)
+{
+    const std::string missing = (m_folder / "missing.wav").string();
+    CHostResult run = RunWith({missing});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("cannot read audio file '" + missing + "'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    const std::string text = (m_folder / "notes.txt").string();
+    std::ofstream(text) << "not audio\n";
+    run = RunWith({text});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+
+    run = RunWith({m_folder.string()});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("it is a folder"), std::string::npos) << run.err;
+
+    const std::string wide = WriteWav("wide.wav", 3, 100, [](int i, float& l, float& r) { l = r = Tone(i); });
+    run = RunWith({wide});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("it has 3 channels"), std::string::npos) << run.err;
+
+    run = RunWith({"--param", "Pan Law=9"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find("P-Cosine (0), Cosine (1) or Linear (2)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(HostRun, HelpListsTheParametersWithRangesAndDefaults)
+{
+    const CHostResult run = RunWith({"--help"});
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    for (const char* expected : {"--block N", "--refresh HZ", "--param NAME=VALUE", "--csv", "Precision",
+                                 "0 to 200 %", "100 %", "Position Amount #3", "P-Cosine (0), Cosine (1) or Linear (2)",
+                                 "Correlation", "Exit status"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+}
