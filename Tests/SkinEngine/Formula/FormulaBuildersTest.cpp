@@ -87,6 +87,7 @@ TEST(FormulaBuilders, ConstantFormulasGiveTheirValueInBothBuilders)
         {"false", 0.0f},
         {"007 + .25", 7.25f},
         {"0.1", 0.1f},
+        {"1000000000000000000000000000000000000000", kInf}, // beyond float: rounds to infinity
         {"1 + @2", 3.0f}, // a character that starts no token is skipped
         // Every operator once, with its library function.
         {"1 or 0", 1.0f},
