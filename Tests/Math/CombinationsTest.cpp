@@ -8,7 +8,6 @@
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Math/TFunctionsOperation.h"
-#include "Orvak/Runtime/CObjectsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 
 using namespace Orvak::Math;
 using MathTest::CCountedFunction;
+using MathTest::CreateByGUIDs;
 using Orvak::Serialization::CMemDataObject;
 using Orvak::Serialization::CTypeSerializer;
 namespace FL = Orvak::Math::FunctionsLibrary;
@@ -43,12 +43,6 @@ template <BinaryLibraryFunction F>
 const IBinaryFunction* Shared()
 {
     return TBinaryFunction<F>::GetInstance();
-}
-
-template <class I>
-std::unique_ptr<I> CreateByGUIDs(const char* classId)
-{
-    return std::unique_ptr<I>(static_cast<I*>(Orvak::Runtime::CreateObject(classId, I::kTypeGUID)));
 }
 
 // Lets a test see what a combination holds and whether it owns it.

@@ -92,12 +92,6 @@ std::unique_ptr<ITypeSerializable> MakeSweptCurves()
     return curves;
 }
 
-template <class I>
-std::unique_ptr<I> Create(const char* classId)
-{
-    return std::unique_ptr<I>(static_cast<I*>(Orvak::Runtime::CreateObject(classId, I::kTypeGUID)));
-}
-
 // Saves the object as a held pointer, re-creates it through the object factory, reads it back and
 // compares the two over a grid of arguments.
 template <class I>
@@ -145,7 +139,7 @@ template <class I>
 RoundTripCase Row(const char* what, std::function<std::unique_ptr<ITypeSerializable>()> make)
 {
     return {what, std::move(make), &ExpectSameAfterRoundTrip<I>,
-            [](const char* classId) { return Create<I>(classId) != nullptr; }};
+            [](const char* classId) { return MathTest::CreateByGUIDs<I>(classId) != nullptr; }};
 }
 
 // The object the factory makes under the class's own GUID, before anything is read into it.

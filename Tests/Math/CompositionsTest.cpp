@@ -7,7 +7,6 @@
 #include "Orvak/Math/CFunctionsComposition.h"
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
-#include "Orvak/Runtime/CObjectsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 
 using namespace Orvak::Math;
 using MathTest::CCountedFunction;
+using MathTest::CreateByGUIDs;
 using Orvak::Serialization::CMemDataObject;
 using Orvak::Serialization::CTypeSerializer;
 namespace FL = Orvak::Math::FunctionsLibrary;
@@ -36,12 +36,6 @@ template <BinaryLibraryFunction F>
 const IBinaryFunction* SharedBinary()
 {
     return TBinaryFunction<F>::GetInstance();
-}
-
-template <class I>
-std::unique_ptr<I> CreateByGUIDs(const char* classId)
-{
-    return std::unique_ptr<I>(static_cast<I*>(Orvak::Runtime::CreateObject(classId, I::kTypeGUID)));
 }
 
 CFunctionsComposition Chain(const std::vector<const IFunction*>& slots)

@@ -1,11 +1,13 @@
 #pragma once
 
-// Helpers of the function-object tests: the module's start-up, bit-exact float comparison, and the
-// saved-state road of a held function (typed pointer out, factory and read back).
+// Helpers of the function-object tests: the module's start-up, bit-exact float comparison, creation
+// through the factory, and the saved-state road of a held function (typed pointer out, factory and
+// read back).
 
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IConstant.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Runtime/CObjectsFactory.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CTypeSerializer.h"
 #include "Orvak/Serialization/TRuntimeDeSerializer.h"
@@ -113,6 +115,14 @@ std::unique_ptr<I> RestoreTyped(const Orvak::Serialization::IReadDataStream& str
     if (read != nullptr)
         *read = ok;
     return std::unique_ptr<I>(reader.GetObject());
+}
+
+// What the factory makes of the class classId under the interface I's identifier; null when it
+// knows no such class or the class is not an I.
+template <class I>
+std::unique_ptr<I> CreateByGUIDs(const char* classId)
+{
+    return std::unique_ptr<I>(static_cast<I*>(Orvak::Runtime::CreateObject(classId, I::kTypeGUID)));
 }
 
 template <class I>

@@ -1,52 +1,34 @@
 #include "DataModel/EventCounter.h"
-#include "System/FakeTimerProvider.h"
+#include "DataModel/HistoryClockTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureCurve.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Orvak/Math/CConstantFunction.h"
-#include "Platform/Foundation/MonotonicClock.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
 
 using namespace Orvak::DataModel::Objects;
 using Orvak::Math::CConstantFunction;
 using OrvakTest::CEventCounter;
-using OrvakTests::CFakeTimerProvider;
-using Platform::Foundation::CManualClock;
-using Platform::Foundation::CScopedClockSource;
 
 namespace
 {
 constexpr float kYDefault = -6.0f;
-constexpr uint64_t kNsPerMs = 1000000;
 
 CParamInfo Axis(const char* name, float min, float max, float defaultValue)
 {
     return CParamInfo(kParamTypeContinuous, min, max, defaultValue, name, "", "", nullptr, 1);
 }
 
-class HistorySurfaceTest : public ::testing::Test
+class HistorySurfaceTest : public OrvakTest::CHistoryClockTest
 {
 protected:
-    HistorySurfaceTest() : scopedClock(clock)
+    HistorySurfaceTest()
     {
         source.GetInfo().SetXInfo(Axis("Frequency", 20.0f, 20000.0f, 1000.0f));
         source.GetInfo().SetYInfo(Axis("Level", -60.0f, 0.0f, kYDefault));
     }
 
-    void TickAfter(int ms)
-    {
-        clock.Advance(static_cast<uint64_t>(ms) * kNsPerMs);
-        timer.Tick();
-    }
-
-    CManualClock clock{5000 * kNsPerMs};
-    CScopedClockSource scopedClock;
-    std::string trace;
-    CFakeTimerProvider timer{&trace};
     CCaptureCurve source;
 };
 } // namespace

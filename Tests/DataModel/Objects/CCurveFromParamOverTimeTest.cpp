@@ -1,31 +1,26 @@
 #include "DataModel/EventCounter.h"
-#include "System/FakeTimerProvider.h"
+#include "DataModel/HistoryClockTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
-#include "Platform/Foundation/MonotonicClock.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace Orvak::DataModel::Objects;
 using OrvakTest::CEventCounter;
-using OrvakTests::CFakeTimerProvider;
-using Platform::Foundation::CManualClock;
-using Platform::Foundation::CScopedClockSource;
 
 namespace
 {
 constexpr float kDefault = 0.25f;
-constexpr uint64_t kNsPerMs = 1000000;
 
-class HistoryCurveTest : public ::testing::Test
+class HistoryCurveTest : public OrvakTest::CHistoryClockTest
 {
 protected:
-    HistoryCurveTest() : scopedClock(clock)
+    HistoryCurveTest()
     {
         source.GetInfo().SetMax(100000.0f);
         source.GetInfo().SetDefault(kDefault);
@@ -37,14 +32,9 @@ protected:
     void TickAfter(int ms, float value)
     {
         source.SetValue(value);
-        clock.Advance(static_cast<uint64_t>(ms) * kNsPerMs);
-        timer.Tick();
+        CHistoryClockTest::TickAfter(ms);
     }
 
-    CManualClock clock{5000 * kNsPerMs};
-    CScopedClockSource scopedClock;
-    std::string trace;
-    CFakeTimerProvider timer{&trace};
     CCaptureParam source;
 };
 } // namespace

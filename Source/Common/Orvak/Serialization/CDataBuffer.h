@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Serialization/CTypedBytes.h"
 #include "Orvak/Serialization/IDataHolder.h"
 #include "Orvak/Serialization/ISerializable.h"
 
@@ -67,12 +68,9 @@ public:
 
 private:
     void Release();
-    void SetBytes(int type, const unsigned char* bytes, int size);
-    bool HoldsScalar(int type, int size) const;
+    void ReleaseObject();
 
-    int m_size = 0;
-    int m_type = kNone;
-    unsigned char* m_data = nullptr;
+    CTypedBytes m_value;
     CMemDataObject* m_object = nullptr;
 };
 } // namespace Orvak::Serialization

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Orvak/Serialization/CTypedBytes.h"
+
 namespace Orvak::Serialization
 {
 class CIncrementalMemDataObject;
@@ -54,13 +56,9 @@ public:
 
 private:
     void Release();
-    void SetBytes(int type, const unsigned char* bytes, int size);
-    bool HoldsScalar(int type, int size) const;
-    bool HoldsBytes(int type, const unsigned char* bytes, int size) const;
+    void ReleaseObject();
 
-    int m_size = 0;
-    int m_type;
-    unsigned char* m_data = nullptr;
+    CTypedBytes m_value;
     CIncrementalMemDataObject* m_object = nullptr;
 };
 } // namespace Orvak::Serialization

@@ -139,6 +139,11 @@ CIncrementalMemDataObject::SSharedValue* CIncrementalMemDataObject::Find(const c
     return slot != kNotFound ? m_slots[slot] : nullptr;
 }
 
+const CIncrementalMemDataObject::SSharedValue* CIncrementalMemDataObject::FindNamed(const char* name) const
+{
+    return name != nullptr ? Find(name, HashName(name)) : nullptr;
+}
+
 void CIncrementalMemDataObject::Rehash(size_t capacity)
 {
     std::vector<SSharedValue*> old(capacity, nullptr);
@@ -198,49 +203,49 @@ void CIncrementalMemDataObject::EraseSlot(size_t slot)
 
 bool CIncrementalMemDataObject::ReadBool(const char* name, bool& value) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetBool(value);
 }
 
 bool CIncrementalMemDataObject::ReadInt(const char* name, int& value) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetInt(value);
 }
 
 bool CIncrementalMemDataObject::ReadFloat(const char* name, float& value) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetFloat(value);
 }
 
 bool CIncrementalMemDataObject::ReadDouble(const char* name, double& value) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetDouble(value);
 }
 
 bool CIncrementalMemDataObject::ReadString(const char* name, char*& value) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetString(value);
 }
 
 bool CIncrementalMemDataObject::ReadData(const char* name, void*& data, int& size) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetData(data, size);
 }
 
 bool CIncrementalMemDataObject::ReadObject(const char* name, IDeSerialize& object) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetObject(object);
 }
 
 bool CIncrementalMemDataObject::HasValue(const char* name) const
 {
-    return name != nullptr && Find(name, HashName(name)) != nullptr;
+    return FindNamed(name) != nullptr;
 }
 
 bool CIncrementalMemDataObject::WriteScalar(const char* name, const SScalar& value)
@@ -384,7 +389,7 @@ bool CIncrementalMemDataObject::IsUnchanged() const
 
 int CIncrementalMemDataObject::GetReferenceCount(const char* name) const
 {
-    const SSharedValue* record = name != nullptr ? Find(name, HashName(name)) : nullptr;
+    const SSharedValue* record = FindNamed(name);
     return record != nullptr ? record->references : 0;
 }
 } // namespace Orvak::Serialization

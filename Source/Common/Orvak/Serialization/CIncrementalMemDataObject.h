@@ -70,6 +70,8 @@ private:
 
     bool WriteScalar(const char* name, const SScalar& value);
     SSharedValue* Find(const char* name, size_t hash) const;
+    // The record of the item name, or null, also for a null name.
+    const SSharedValue* FindNamed(const char* name) const;
     size_t FindSlot(const char* name, size_t hash) const;
     void Insert(SSharedValue* record);
     void EraseSlot(size_t slot);

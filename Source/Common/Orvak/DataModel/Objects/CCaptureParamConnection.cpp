@@ -2,7 +2,7 @@
 
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
 #include "Orvak/Core/TCommand.h"
-#include "Orvak/Math/FunctionsLibrary.h"
+#include "Orvak/DataModel/Objects/ParamMapping.h"
 
 namespace Orvak::DataModel::Objects
 {
@@ -290,20 +290,6 @@ void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTa
 float CCaptureParamConnection::Map(CaptureParamTarget* from, CaptureParamTarget* to, float value) const
 {
     const Math::IFunction& function = from == m_first ? *m_shaping : *m_inverse;
-    const IConstParamInfo& target = to->GetInfo();
-    if (!m_normalized)
-    {
-        const float y = function.Evaluate(value);
-        return m_reversed ? target.GetMin() + target.GetMax() - y : y;
-    }
-    const IConstParamInfo& source = from->GetInfo();
-    float y = function.Evaluate(Math::FunctionsLibrary::Normalize(value, source.GetMin(), source.GetMax()));
-    if (m_reversed)
-        y = 1.0f - y;
-    if (y > 1.0f)
-        y = 1.0f;
-    if (!(y >= 0.0f))
-        y = 0.0f;
-    return Math::FunctionsLibrary::Denormalize(y, target.GetMin(), target.GetMax());
+    return MapParamValue(function, from->GetInfo(), to->GetInfo(), m_normalized, m_reversed, value);
 }
 } // namespace Orvak::DataModel::Objects

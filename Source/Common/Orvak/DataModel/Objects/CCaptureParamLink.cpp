@@ -1,6 +1,7 @@
 #include "Orvak/DataModel/Objects/CCaptureParamLink.h"
 
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
+#include "Orvak/DataModel/Objects/ParamMapping.h"
 #include "Orvak/Math/FunctionsLibrary.h"
 #include "Orvak/Math/TFunction.h"
 
@@ -108,22 +109,8 @@ void CCaptureParamLink::OnEnabled()
 
 float CCaptureParamLink::MapValue(float value) const
 {
-    const IConstParamInfo& target = m_target->GetInfo();
-    const Math::IFunction& function = *m_function.GetObject();
-    if (!m_normalized)
-    {
-        const float y = function.Evaluate(value);
-        return m_reversed ? target.GetMin() + target.GetMax() - y : y;
-    }
-    const IConstParamInfo& source = m_source->GetInfo();
-    float y = function.Evaluate(Math::FunctionsLibrary::Normalize(value, source.GetMin(), source.GetMax()));
-    if (m_reversed)
-        y = 1.0f - y;
-    if (y > 1.0f)
-        y = 1.0f;
-    if (!(y >= 0.0f))
-        y = 0.0f;
-    return Math::FunctionsLibrary::Denormalize(y, target.GetMin(), target.GetMax());
+    return MapParamValue(*m_function.GetObject(), m_source->GetInfo(), m_target->GetInfo(), m_normalized, m_reversed,
+                         value);
 }
 
 void CCaptureParamLink::Resynchronize()

@@ -1,7 +1,6 @@
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
 
 #include "Orvak/DataModel/Objects/HistoryTiming.h"
-#include "Orvak/System/ITimerProvider.h"
 
 namespace Orvak::DataModel::Objects
 {
@@ -29,11 +28,7 @@ CCurveFromParamOverTime::CCurveFromParamOverTime(ISource* source, System::ITimer
 
 CCurveFromParamOverTime::~CCurveFromParamOverTime()
 {
-    if (m_timerProvider != nullptr)
-    {
-        Core::ICommand* tick = &m_tickCommand;
-        m_timerProvider->RemoveTimer(tick, false);
-    }
+    HistoryTiming::Unschedule(m_timerProvider, m_tickCommand);
     ClearSource();
 }
 
@@ -45,14 +40,7 @@ void CCurveFromParamOverTime::Disconnect()
 void CCurveFromParamOverTime::SetRefreshTime(int ms)
 {
     m_refreshPeriod = HistoryTiming::PeriodOf(ms);
-    if (m_timerProvider != nullptr)
-    {
-        // The tick is a member, re-registered rather than replaced, so that a listener may change the
-        // period from inside a tick without freeing the command that is running.
-        Core::ICommand* tick = &m_tickCommand;
-        m_timerProvider->RemoveTimer(tick, false);
-        m_timerProvider->AddTimer(static_cast<int>(m_refreshPeriod), &m_tickCommand);
-    }
+    HistoryTiming::Schedule(m_timerProvider, m_tickCommand, m_refreshPeriod);
     m_history.SetSize(HistoryTiming::PointsForWholeMilliseconds(m_duration, m_refreshPeriod));
 }
 

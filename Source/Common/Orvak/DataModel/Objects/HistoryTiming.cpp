@@ -1,6 +1,7 @@
 #include "Orvak/DataModel/Objects/HistoryTiming.h"
 
 #include "Orvak/System/CPreciseCPUWatch.h"
+#include "Orvak/System/ITimerProvider.h"
 
 #include <climits>
 
@@ -51,5 +52,23 @@ CParamInfo TimeAxis(float seconds)
 float SampleTime(const System::CPreciseCPUWatch& clock)
 {
     return static_cast<float>(clock.GetElapsedMilliseconds() * 0.001);
+}
+
+void Schedule(System::ITimerProvider* provider, Core::ICommand& tick, float periodMs)
+{
+    if (provider == nullptr)
+        return;
+    // The tick is a member of its recorder, re-registered rather than replaced, so that a listener
+    // may change the period from inside a tick without freeing the command that is running.
+    Unschedule(provider, tick);
+    provider->AddTimer(static_cast<int>(periodMs), &tick);
+}
+
+void Unschedule(System::ITimerProvider* provider, Core::ICommand& tick)
+{
+    if (provider == nullptr)
+        return;
+    Core::ICommand* registered = &tick;
+    provider->RemoveTimer(registered, false);
 }
 } // namespace Orvak::DataModel::Objects::HistoryTiming

@@ -2,10 +2,16 @@
 
 #include "Orvak/DataModel/Objects/CParamInfo.h"
 
+namespace Orvak::Core
+{
+class ICommand;
+}
+
 namespace Orvak::System
 {
 class CPreciseCPUWatch;
-}
+class ITimerProvider;
+} // namespace Orvak::System
 
 // The timing rules shared by the objects that record a value or a curve over time.
 
@@ -31,4 +37,11 @@ namespace Orvak::DataModel::Objects::HistoryTiming
 
 // The clock's reading in seconds, as a sample time.
 [[nodiscard]] float SampleTime(const System::CPreciseCPUWatch& clock);
+
+// Registers the recorder's tick with the provider every periodMs (truncated to whole milliseconds),
+// in place of its former registration. Nothing without a provider.
+void Schedule(System::ITimerProvider* provider, Core::ICommand& tick, float periodMs);
+
+// Ends the tick's registration, leaving the command alive. Nothing without a provider.
+void Unschedule(System::ITimerProvider* provider, Core::ICommand& tick);
 } // namespace Orvak::DataModel::Objects::HistoryTiming
