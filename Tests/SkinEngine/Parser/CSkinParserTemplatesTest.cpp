@@ -68,6 +68,10 @@ TEST_F(CTemplatesTest, UsesEmitTheTemplateAroundTheUsingElementsChildren)
          "<TEMPLATE id='T'><LOCAL_VARIABLE id='l' value='x'/><WIDGET a='$l$'/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
          "<T><WIDGET a='$l$'/></T><WIDGET a='$l$'/>",
          "<WIDGET a=x></WIDGET><WIDGET a=$l$></WIDGET><WIDGET a=$l$></WIDGET>", ""},
+        {"a definition around the marker defines the children",
+         "<TEMPLATE id='T'><DEFINE><TEMPLATE_INNER_CONTENT/></DEFINE></TEMPLATE><T><KNOB base_type='WIDGET'/></T>"
+         "<KNOB/>",
+         "<WIDGET base_type=WIDGET></WIDGET>", ""},
         {"templates may use templates",
          "<TEMPLATE id='IN' x=''><WIDGET a='$x$'/></TEMPLATE>"
          "<TEMPLATE id='OUT'><GROUP><IN x='$y$'/><TEMPLATE_INNER_CONTENT/></GROUP></TEMPLATE>"

@@ -88,9 +88,14 @@ bool CSkinParser::UseTemplate(const char* name, IParsedTemplate& usedTemplate, I
         return false;
     }
     const CTemplateReplay::SLeftOut before = CTemplateReplay::GetLeftOut();
+    const bool definitionMode = m_inDefine || m_inUndefine;
     ++m_depth;
     std::unique_ptr<IParsedTemplateInstance> instance(usedTemplate.Instantiate(attributes, *this));
     --m_depth;
+    // A DEFINE or UNDEFINE left open around the marker took its depth while the use was counted as a
+    // level; the use's children, which it holds, are one level less deep.
+    if (!definitionMode && (m_inDefine || m_inUndefine))
+        --m_modeDepth;
     DropLocalVariables();
     PushTemplateUse(name, std::move(instance));
     return ReportLeftOut(name, before.tooDeep, before.tooLong);
