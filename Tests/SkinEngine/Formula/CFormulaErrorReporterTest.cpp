@@ -9,7 +9,8 @@ TEST(FormulaErrorReporter, OnlyLexicalErrorsLeaveTheFormulaStanding)
     CFormulaErrorReporter errors;
     errors.Report(EFormulaErrorKind::Lexical, "1 @", 2, "unexpected character '@'");
     EXPECT_FALSE(errors.HasFailure());
-    for (EFormulaErrorKind kind : {EFormulaErrorKind::Syntax, EFormulaErrorKind::Limit, EFormulaErrorKind::OutOfMemory})
+    for (EFormulaErrorKind kind : {EFormulaErrorKind::IncompleteToken, EFormulaErrorKind::Syntax, EFormulaErrorKind::Limit,
+                                   EFormulaErrorKind::OutOfMemory})
     {
         CFormulaErrorReporter failing;
         failing.Report(kind, "", 0, "failed");

@@ -299,20 +299,43 @@ TEST(FormulaGrammar, LexicalErrorsSkipCharactersWithoutFailingTheFormula)
     }
 }
 
-TEST(FormulaGrammar, IncompleteTokensAreLexicalErrorsAndLeaveNoExpression)
+// Skipping an incomplete token, or the runtime's habit of skipping a character more after it, would let
+// what is left pass for a different formula: "1 & 2" as 1, "12.+3" as 3, "a | -b" as a - b.
+TEST(FormulaGrammar, IncompleteTokensFailTheFormula)
 {
-    const char* incomplete[] = {"'abc", "#2024", "12.", "12.x", "&", "|", "'a\\q'"};
-    for (const char* formula : incomplete)
+    struct SIncomplete
     {
-        SCOPED_TRACE(formula);
-        const CFormulaTree parsed = CFormulaTree::Parse(formula);
+        const char* formula;
+        size_t offset;
+        const char* message;
+    };
+    const SIncomplete incomplete[] = {
+        {"'abc", 0, "incomplete token ''abc' at end of formula"},
+        {"#2024", 0, "incomplete token '#2024' at end of formula"},
+        {"12.", 0, "incomplete token '12.' at end of formula"},
+        {"12.x", 3, "incomplete token '12.': unexpected character 'x'"},
+        {"12.+3", 3, "incomplete token '12.': unexpected character '+'"},
+        {"&", 0, "incomplete token '&' at end of formula"},
+        {"|", 0, "incomplete token '|' at end of formula"},
+        {"1 & 2", 3, "incomplete token '&': unexpected character ' '"},
+        {"1 &2", 3, "incomplete token '&': unexpected character '2'"},
+        {"a | -b", 3, "incomplete token '|': unexpected character ' '"},
+        {"1+2 #abc", 4, "incomplete token '#abc' at end of formula"},
+        {"1 + 2 '", 6, "incomplete token ''' at end of formula"},
+        {"'a\\q'", 3, "incomplete token ''a\\': unexpected character 'q'"},
+        {".x", 1, "incomplete token '.': unexpected character 'x'"},
+    };
+    for (const SIncomplete& c : incomplete)
+    {
+        SCOPED_TRACE(c.formula);
+        const CFormulaTree parsed = CFormulaTree::Parse(c.formula);
         ExpectFailureWithoutTree(parsed);
-        EXPECT_GE(parsed.GetErrors().GetCount(EFormulaErrorKind::Lexical), 1u);
-        EXPECT_EQ(parsed.GetErrors().GetErrors().front().kind, EFormulaErrorKind::Lexical);
+        EXPECT_EQ(parsed.GetErrors().GetCount(EFormulaErrorKind::Lexical), 0u);
+        const SFormulaError& first = parsed.GetErrors().GetErrors().front();
+        EXPECT_EQ(first.kind, EFormulaErrorKind::IncompleteToken);
+        EXPECT_EQ(first.offset, c.offset);
+        EXPECT_EQ(first.message, c.message);
     }
-
-    const CFormulaTree unterminated = CFormulaTree::Parse("'abc");
-    EXPECT_EQ(unterminated.GetErrors().GetErrors().front().message, "incomplete token ''abc' at end of formula");
 }
 
 TEST(FormulaGrammar, ParenthesesNestOnlyUpToTheLimit)

@@ -9,10 +9,14 @@ namespace Orvak::SkinEngine
 {
 enum class EFormulaErrorKind
 {
-    // Characters that start no token, or a token left incomplete ("12.", an unterminated 'text', a lone
-    // "&"). The characters are skipped and the parse goes on: on its own a lexical error does not fail
-    // the formula, whose remaining tokens may still form a valid expression ("1 + @2" is 1 + 2).
+    // A character that starts no token ("@", ";", a control character, a byte from 0x7F up). Only that
+    // character is skipped and the parse goes on: on its own a lexical error does not fail the formula,
+    // whose remaining tokens may still form a valid expression ("1 + @2" is 1 + 2).
     Lexical,
+    // A token begun and left incomplete: "12." without a digit after the point, an unterminated 'text'
+    // or #date#, a bad escape, a lone "&" or "|". Fails the formula: whatever the tokens around it would
+    // make ("12.+3" as +3, "1 & 2" as 1 2, "a | -b" as a - b) is not what was written.
+    IncompleteToken,
     // The tokens do not form one expression. Fails the formula.
     Syntax,
     // The formula nests deeper than the parser or the tree's consumers may go, or is longer than the
@@ -53,6 +57,6 @@ public:
 
 private:
     std::vector<SFormulaError> m_errors;
-    size_t m_counts[4] = {};
+    size_t m_counts[5] = {};
 };
 } // namespace Orvak::SkinEngine

@@ -180,37 +180,50 @@ SParseContext& ContextOfParser(pANTLR3_BASE_RECOGNIZER recognizer)
     return *static_cast<SParseContext*>(static_cast<pFormulaParser>(parser->super)->errorSink);
 }
 
-// Replaces the runtime's report on stderr. The lexer goes on after it by skipping a character.
+// Moves the lexer on to offset (never back): where lexing resumes after a lexical error.
+void ResumeLexingAt(pANTLR3_BASE_RECOGNIZER recognizer, const SParseContext& context, size_t offset)
+{
+    auto* lexer = static_cast<pANTLR3_LEXER>(recognizer->super);
+    const pANTLR3_INT_STREAM stream = lexer->input->istream;
+    while (context.OffsetOf(stream->index(stream)) < offset && stream->_LA(stream, 1) != ANTLR3_CHARSTREAM_EOF)
+        stream->consume(stream);
+}
+
+// Replaces the runtime's report on stderr and its recovery, which skipped a character after the one
+// that went wrong and, inside a token, one more again: "1 & 2" came out as 1 and "12.+3" as 3. Here a
+// character that starts no token is skipped alone; a token left incomplete fails the formula, and
+// lexing resumes at the character that broke it, for the reports that follow.
 void OnLexicalError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
 {
     SParseContext& context = ContextOfLexer(recognizer);
+    const pANTLR3_EXCEPTION ex = recognizer->state->exception;
+    const size_t at = ex != nullptr ? context.OffsetOf(ex->index) : context.text.size();
+    const size_t start = std::min(context.OffsetOf(recognizer->state->tokenStartCharIndex), at);
+    const bool atEnd = at >= context.text.size();
+    const std::string_view begun = context.text.substr(start, at - start);
+    const EFormulaErrorKind kind =
+        atEnd || !begun.empty() ? EFormulaErrorKind::IncompleteToken : EFormulaErrorKind::Lexical;
     try
     {
-        const pANTLR3_EXCEPTION ex = recognizer->state->exception;
-        const size_t at = context.OffsetOf(ex->index);
-        const size_t start = std::min(context.OffsetOf(recognizer->state->tokenStartCharIndex), at);
-        const std::string_view begun = context.text.substr(start, at - start);
-        if (at >= context.text.size())
-        {
-            context.Report(EFormulaErrorKind::Lexical, start,
-                           "incomplete token " + Quote(begun) + " at end of formula");
-        }
+        if (atEnd)
+            context.Report(kind, start, "incomplete token " + Quote(begun) + " at end of formula");
         else if (begun.empty())
-        {
-            context.Report(EFormulaErrorKind::Lexical, at,
-                           "unexpected character " + Quote(context.text.substr(at, 1)));
-        }
+            context.Report(kind, at, "unexpected character " + Quote(context.text.substr(at, 1)));
         else
-        {
-            context.Report(EFormulaErrorKind::Lexical, at,
+            context.Report(kind, at,
                            "incomplete token " + Quote(begun) + ": unexpected character " +
                                Quote(context.text.substr(at, 1)));
-        }
     }
     catch (...)
     {
-        context.Report(EFormulaErrorKind::Lexical, context.text.size(), {});
+        context.Report(kind, at, {});
     }
+    ResumeLexingAt(recognizer, context, at > start ? at : start + 1);
+}
+
+// The runtime's recovery would skip characters behind our back; OnLexicalError moves the lexer on.
+void NoLexerRecovery(pANTLR3_LEXER)
+{
 }
 
 // Replaces the runtime's report on stderr. The runtime has counted the error already; the parser may
@@ -358,6 +371,7 @@ std::unique_ptr<CFormulaNode> RunParser(SParseContext& context)
         throw std::bad_alloc();
     recognisers.lexer->errorSink = &context;
     recognisers.lexer->pLexer->rec->displayRecognitionError = OnLexicalError;
+    recognisers.lexer->pLexer->recover = NoLexerRecovery;
 
     recognisers.tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(recognisers.lexer));
     if (recognisers.tokens == nullptr)

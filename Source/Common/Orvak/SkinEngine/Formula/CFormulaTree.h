@@ -22,8 +22,8 @@ constexpr size_t kMaxFormulaTreeDepth = 1024;
 // The syntax tree of one formula, or what went wrong.
 //
 // A formula is read byte by byte (no multi-byte decoding). The parse succeeds when the text is exactly
-// one expression; lexical errors alone skip the offending characters without failing it (see
-// EFormulaErrorKind). On failure there is no tree at all, never a partial one.
+// one expression; a character that starts no token is skipped without failing it, while a token left
+// incomplete fails it (see EFormulaErrorKind). On failure there is no tree at all, never a partial one.
 class CFormulaTree
 {
 public:
