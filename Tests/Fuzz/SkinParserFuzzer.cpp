@@ -14,8 +14,6 @@
 #include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 
-#include "../SkinEngine/Parser/ArithmeticFormulaEvaluator.h"
-
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <locale.h>
@@ -170,7 +168,6 @@ struct SFixture
         Write(reference, kReference);
         Write(folder + "/part.xml", "<GROUP a='$index$'><WIDGET b='part'/></GROUP>");
         parser = std::make_unique<CSkinParser>(&log);
-        parser->SetConstantFormulaEvaluator(&evaluator);
     }
 
     static void Write(const std::string& path, const std::string& text)
@@ -185,7 +182,6 @@ struct SFixture
     std::string input;
     std::string reference;
     Orvak::CoreUtilities::CMemMessageLog log;
-    Orvak::SkinEngine::Testing::CArithmeticFormulaEvaluator evaluator;
     std::unique_ptr<CSkinParser> parser;
     CFuzzOwner owner;
 };

@@ -39,6 +39,8 @@ TEST_F(CRepeatsTest, BodiesAreReplayedOncePerIndex)
          "<WIDGET></WIDGET><WIDGET></WIDGET><WIDGET></WIDGET><WIDGET></WIDGET>"
          "<WIDGET></WIDGET><WIDGET></WIDGET><WIDGET></WIDGET><WIDGET></WIDGET>",
          "", true},
+        {"a formula of the language's functions", "<REPEAT count='max(1, 3)'><WIDGET/></REPEAT>",
+         "<WIDGET></WIDGET><WIDGET></WIDGET><WIDGET></WIDGET>", "", true},
         {"a formula value is truncated", "<REPEAT count='2.9' start='-1.5'><WIDGET a='$index$'/></REPEAT>",
          "<WIDGET a=-1></WIDGET><WIDGET a=0></WIDGET>", "", true},
         {"counts from variables", "<VARIABLE id='n' value='2'/><REPEAT count='$n$'><WIDGET/></REPEAT>",
@@ -163,6 +165,14 @@ TEST_F(CRepeatsTest, HugeCountsStopAtTheProductionBound)
         EXPECT_EQ(Occurrences(Events(), "<WIDGET>"), Occurrences(Events(), "</WIDGET>"));
         EXPECT_EQ(Events().substr(Events().size() - 22), "<GROUP></GROUP></SKIN>");
     }
+}
+
+TEST_F(CRepeatsTest, ProducedUnknownElementsAreEachReported)
+{
+    // Tens of thousands of messages: the log must take them without copying itself for each.
+    EXPECT_FALSE(ParseDocument("<SKIN><REPEAT count='2147483647'><UNKNOWN/></REPEAT></SKIN>"));
+    EXPECT_EQ(m_log.GetMessagesCount(0), 1);
+    EXPECT_EQ(m_log.GetMessagesCount(2), CSkinParser::kMaxProducedElements / 2);
 }
 
 TEST_F(CRepeatsTest, ProductionBoundIsPerParse)

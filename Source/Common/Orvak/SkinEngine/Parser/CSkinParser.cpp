@@ -4,6 +4,7 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Parser/CConstantFormulaEvaluator.h"
 #include "Orvak/SkinEngine/Parser/CMeteredAttributes.h"
 #include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 #include "Orvak/SkinEngine/Parser/SkinParserVocabulary.h"
@@ -32,6 +33,7 @@ const char* OrEmpty(const char* text)
 
 CSkinParser::CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log)
     : m_log(log),
+      m_formulaEvaluator(&CConstantFormulaEvaluator::GetInstance()),
       m_definitions(log),
       m_templateRecorder(Vocabulary::kTemplate, Vocabulary::kTemplateInnerContent, log),
       m_repeatRecorder(Vocabulary::kRepeat, "", log),

@@ -104,8 +104,9 @@ public:
     // prefix their messages with it.
     [[nodiscard]] const char* GetCurrentElementName() const;
 
-    // What evaluates the "formula" attributes of the reserved elements. Not owned; it must outlive the
-    // parses. Without one, every formula is reported as invalid.
+    // What evaluates the "formula" attributes and the integer attributes of the reserved elements: the
+    // formula language's constants unless another is set. Not owned; it must outlive the parses. With null,
+    // every formula is reported as invalid.
     void SetConstantFormulaEvaluator(const IConstantFormulaEvaluator* evaluator);
 
     // Reads the file at path as the main file. True when the XML library started, the file exists and
@@ -241,7 +242,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<CStartHandler>> m_startHandlers;
     std::unordered_map<std::string, std::unique_ptr<CEndHandler>> m_endHandlers;
     Orvak::CoreUtilities::CMemMessageLog* m_log;
-    const IConstantFormulaEvaluator* m_formulaEvaluator = nullptr;
+    const IConstantFormulaEvaluator* m_formulaEvaluator;
 
     // Dispatch state of the parse.
     bool m_ok = true;
