@@ -74,6 +74,8 @@ public:
     // What templates and repeats may produce in one parse, however they multiply one another: elements
     // (each repeat iteration counting as one too), and attribute text (that of produced elements and all
     // text that variables insert anywhere). Beyond either, the rest is left out and the parse fails.
+    // Content replayed into the parser outside a parse counts from the last parse on. Replays also nest
+    // no deeper than CTemplateReplay::kMaxNesting, and record no deeper than CTemplateNode::kMaxDepth.
     static constexpr long kMaxProducedElements = 100000;
     static constexpr size_t kMaxProducedText = 64 * 1024 * 1024;
     // A template may be used inside its own replay this many times.
