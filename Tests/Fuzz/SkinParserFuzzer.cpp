@@ -1,17 +1,18 @@
 // libFuzzer target over the skin parser (built with ORVAK_FUZZ=ON and clang).
 //
-// The input is the main skin file; it may include itself or a small part file. Besides crashes, leaks,
+// The input is the main skin file; it may include itself or a small part file. Its "COLLECTION" elements
+// record their content and replay it twice at their end, as collection items do. Besides crashes, leaks,
 // hangs and sanitizer findings, it checks that nothing of a parse survives into the next one: after every
 // input, one parser parses a fixed reference skin and must produce exactly the same events and no error,
-// and the thread's locale must be the one it had before.
+// the thread's locale must be the one it had before, and no replay may be left in progress.
 //
 //   fuzz_skin_parser -dict=Tests/Fuzz/skin.dict -max_len=4096 -max_total_time=300 corpus/ Tests/Fuzz/corpus/skin
 
 #include "Orvak/Containers/IConstNamedAttributes.h"
+#include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
-
-#include "../SkinEngine/Parser/ArithmeticFormulaEvaluator.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvak::SkinEngine;
 using Orvak::Containers::IConstNamedAttributes;
@@ -79,6 +81,47 @@ public:
         std::string m_element;
     };
 
+    // Records its content, and replays it at its end once per item.
+    class CCollectionStart final : public CSkinParser::CStartHandler
+    {
+    public:
+        explicit CCollectionStart(CFuzzOwner& owner) : m_owner(owner) {}
+        bool Execute(const IConstNamedAttributes& attributes) override
+        {
+            m_owner.recordedAttributes.emplace_back(std::make_unique<Orvak::Containers::CNamedAttributes>(attributes));
+            m_owner.parser->BeginContentRecording(m_owner.recordedAttributes.back().get());
+            return true;
+        }
+
+    private:
+        CFuzzOwner& m_owner;
+    };
+
+    class CCollectionEnd final : public CSkinParser::CEndHandler
+    {
+    public:
+        explicit CCollectionEnd(CFuzzOwner& owner) : m_owner(owner) {}
+        bool Execute() override
+        {
+            Orvak::Containers::CNamedAttributes* attributes = nullptr;
+            const std::unique_ptr<IParsedTemplate> content(m_owner.parser->EndContentRecording(&attributes));
+            if (!content)
+                return true;
+            for (const char* item : {"0", "1"})
+            {
+                Orvak::Containers::CNamedAttributes parameters;
+                parameters.SetValue("item_id", item);
+                // Content never holds a marker: its replay is complete at once.
+                const std::unique_ptr<IParsedTemplateInstance> instance(content->Instantiate(parameters, *m_owner.parser));
+                Require(instance == nullptr);
+            }
+            return true;
+        }
+
+    private:
+        CFuzzOwner& m_owner;
+    };
+
     void Register(CSkinParser& target)
     {
         parser = &target;
@@ -89,10 +132,13 @@ public:
             target.RegisterElementStartHandler(element, new CStart(*this, element));
             target.RegisterElementEndHandler(element, new CEnd(*this, element));
         }
+        target.RegisterElementStartHandler("COLLECTION", new CCollectionStart(*this));
+        target.RegisterElementEndHandler("COLLECTION", new CCollectionEnd(*this));
     }
 
     CSkinParser* parser = nullptr;
     std::string events;
+    std::vector<std::unique_ptr<Orvak::Containers::CNamedAttributes>> recordedAttributes;
 };
 
 const char* const kReference = R"(<SKIN>
@@ -100,9 +146,13 @@ const char* const kReference = R"(<SKIN>
     <DEFINE><KNOB base_type='WIDGET' c='knob'/></DEFINE>
     <GROUP><LOCAL_VARIABLE id='l' value='x'/><KNOB a='$v$' b='$l$'/></GROUP>
     <WIDGET a='$w$' b='$l$'/>
+    <TEMPLATE id='T' a='t'><GROUP a='$a$'><TEMPLATE_INNER_CONTENT/></GROUP></TEMPLATE>
+    <T><REPEAT count='2' index_name='i'><WIDGET a='$i$'/></REPEAT></T>
+    <COLLECTION><WIDGET a='$item_id$'/></COLLECTION>
 </SKIN>)";
 const char* const kReferenceEvents =
-    "<SKIN><GROUP><WIDGET a=2 b=x c=knob></WIDGET></GROUP><WIDGET a=$w$ b=$l$></WIDGET></SKIN>";
+    "<SKIN><GROUP><WIDGET a=2 b=x c=knob></WIDGET></GROUP><WIDGET a=$w$ b=$l$></WIDGET>"
+    "<GROUP a=t><WIDGET a=0></WIDGET><WIDGET a=1></WIDGET></GROUP><WIDGET a=0></WIDGET><WIDGET a=1></WIDGET></SKIN>";
 
 struct SFixture
 {
@@ -118,7 +168,6 @@ struct SFixture
         Write(reference, kReference);
         Write(folder + "/part.xml", "<GROUP a='$index$'><WIDGET b='part'/></GROUP>");
         parser = std::make_unique<CSkinParser>(&log);
-        parser->SetConstantFormulaEvaluator(&evaluator);
     }
 
     static void Write(const std::string& path, const std::string& text)
@@ -133,7 +182,6 @@ struct SFixture
     std::string input;
     std::string reference;
     Orvak::CoreUtilities::CMemMessageLog log;
-    Orvak::SkinEngine::Testing::CArithmeticFormulaEvaluator evaluator;
     std::unique_ptr<CSkinParser> parser;
     CFuzzOwner owner;
 };
@@ -149,6 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fixture.parser->DefineVariable("index", "3");
     fixture.parser->Parse(fixture.input.c_str());
     Require(uselocale(static_cast<locale_t>(nullptr)) == before);
+    Require(CTemplateReplay::GetNesting() == 0);
+    // A recording the input left open ends with it.
+    delete fixture.parser->EndContentRecording(nullptr);
+    fixture.owner.recordedAttributes.clear();
 
     // Whatever the input did, the next parse starts clean.
     fixture.log.Clear();

@@ -184,4 +184,25 @@ TEST(CDefineParser, ReadingStopsAtTheFirstDamagedItem)
     Orvak::Serialization::CMemDataObject empty;
     EXPECT_FALSE(restored.DeSerialize(empty));
 }
+TEST_F(CDefinitionsTest, ChainsGoOnCountingThroughTheFilesTheyInclude)
+{
+    // Each file's chain is within the bound; all the links are on the stack at once.
+    for (int file = 0; file < 3; ++file)
+    {
+        std::string part = "<PART><DEFINE>";
+        for (int i = 0; i < 100; ++i)
+            part += "<F" + std::to_string(file) + "D" + std::to_string(i) + " base_type='F" + std::to_string(file) +
+                    "D" + std::to_string(i + 1) + "'/>";
+        part += "<F" + std::to_string(file) + "D100 base_type='INCLUDE' file='part" + std::to_string(file + 1) +
+                ".xml'/></DEFINE><F" + std::to_string(file) + "D0/></PART>";
+        m_folder.Write("part" + std::to_string(file) + ".xml", part);
+    }
+    m_folder.Write("part3.xml", "<WIDGET/>");
+    EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='part0.xml'/></SKIN>"));
+    EXPECT_EQ(Log(), "I: Skipping 'PART': unknown tag\n"
+                     "I: Skipping 'PART': unknown tag\n"
+                     "I: Skipping 'PART': unknown tag\n"
+                     "E: F2D54: too many definitions based on one another (more than 256)\n");
+    EXPECT_EQ(Events(), "<SKIN></SKIN>");
+}
 } // namespace

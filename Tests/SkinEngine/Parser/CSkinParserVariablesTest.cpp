@@ -1,10 +1,12 @@
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/SkinEngine/Parser/CConstantFormulaEvaluator.h"
 #include "Orvak/SkinEngine/Parser/FloatToString.h"
 
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace Orvak::SkinEngine;
@@ -32,6 +34,8 @@ TEST_F(CVariablesTest, FormulasBecomeIntegerOrElevenDigitTexts)
         {"2147483648", "2147483648"},
         {"-2147483648", "-2147483648"},
         {"1/0", "inf"},
+        {"2*pi", "6.283185482"},
+        {"min(3, max(1, 2))/4", "0.5"},
     };
     for (const auto& c : cases)
     {
@@ -42,6 +46,16 @@ TEST_F(CVariablesTest, FormulasBecomeIntegerOrElevenDigitTexts)
         EXPECT_EQ(m_owner.Events().at(1), std::string("<WIDGET v=") + c.text + ">");
     }
     EXPECT_EQ(Log(), "");
+}
+
+TEST(CConstantFormulaEvaluator, EvaluatesTheConstantsOfTheFormulaLanguage)
+{
+    const CConstantFormulaEvaluator& evaluator = CConstantFormulaEvaluator::GetInstance();
+    EXPECT_EQ(evaluator.Evaluate("3*4"), std::optional<float>(12.0f));
+    EXPECT_EQ(evaluator.Evaluate("x*2"), std::nullopt);
+    EXPECT_EQ(evaluator.Evaluate("1e3"), std::nullopt);
+    EXPECT_EQ(evaluator.Evaluate(""), std::nullopt);
+    EXPECT_EQ(evaluator.Evaluate(nullptr), std::nullopt);
 }
 
 TEST(FloatToString, WritesElevenSignificantDigitsWhateverTheLocale)

@@ -144,7 +144,6 @@ bool CRecordingOwner::Ended(const std::string& element)
 SkinParserTest::SkinParserTest() : m_parser(&m_log), m_owner(m_parser, {"SKIN", "WIDGET", "GROUP"})
 {
     m_parser.SetRootElementName("SKIN");
-    m_parser.SetConstantFormulaEvaluator(&m_evaluator);
 }
 
 bool SkinParserTest::ParseDocument(const std::string& document)

@@ -3,8 +3,6 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 
-#include "SkinEngine/Parser/ArithmeticFormulaEvaluator.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +65,7 @@ private:
     std::vector<std::pair<std::string, std::function<void()>>> m_actions;
 };
 
-// A parser with a log, an arithmetic formula evaluator, a recording owner of the elements "SKIN",
+// A parser with a log, the formula language's evaluator, a recording owner of the elements "SKIN",
 // "WIDGET" and "GROUP" (root "SKIN"), and a temporary folder for its files.
 class SkinParserTest : public ::testing::Test
 {
@@ -81,7 +79,6 @@ protected:
 
     CTempFolder m_folder;
     Orvak::CoreUtilities::CMemMessageLog m_log;
-    CArithmeticFormulaEvaluator m_evaluator;
     CSkinParser m_parser;
     CRecordingOwner m_owner;
 };

@@ -18,8 +18,10 @@ public:
         unsigned level = 0;
     };
 
+    // Grown geometrically: a hostile file can make a parser log hundreds of thousands of messages, and
+    // growing one slot at a time would copy every entry on every message.
     using CEntries =
-        Orvak::Core::TDynamicVector<SLogEntry, Orvak::Core::CStepGrowthStrategy, Orvak::Core::TEqualOperatorCopier>;
+        Orvak::Core::TDynamicVector<SLogEntry, Orvak::Core::CExpGrowthStrategy, Orvak::Core::TEqualOperatorCopier>;
 
     // Keeps messages of every level.
     CMemMessageLog();

@@ -4,7 +4,12 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Parser/CConstantFormulaEvaluator.h"
+#include "Orvak/SkinEngine/Parser/CMeteredAttributes.h"
+#include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 #include "Orvak/SkinEngine/Parser/SkinParserVocabulary.h"
+
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -27,7 +32,12 @@ const char* OrEmpty(const char* text)
 } // namespace
 
 CSkinParser::CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log)
-    : m_log(log), m_definitions(log), m_publicState(*this)
+    : m_log(log),
+      m_formulaEvaluator(&CConstantFormulaEvaluator::GetInstance()),
+      m_definitions(log),
+      m_templateRecorder(Vocabulary::kTemplate, Vocabulary::kTemplateInnerContent, log),
+      m_repeatRecorder(Vocabulary::kRepeat, "", log),
+      m_publicState(*this)
 {
     RegisterReservedElements();
 }
@@ -104,9 +114,13 @@ void CSkinParser::RegisterReservedElements()
     RegisterElementEndHandler(Vocabulary::kDefine, new CReservedEnd(this, &CSkinParser::OnDefineEnd));
     RegisterElementStartHandler(Vocabulary::kUndefine, new CReservedStart(this, &CSkinParser::OnUndefineStart));
     RegisterElementEndHandler(Vocabulary::kUndefine, new CReservedEnd(this, &CSkinParser::OnUndefineEnd));
+    RegisterElementStartHandler(Vocabulary::kTemplate, new CReservedStart(this, &CSkinParser::OnTemplateStart));
+    RegisterElementEndHandler(Vocabulary::kTemplate, new CReservedEnd(this, &CSkinParser::OnTemplateEnd));
     RegisterElementStartHandler(Vocabulary::kVariable, new CReservedStart(this, &CSkinParser::OnVariableStart));
     RegisterElementStartHandler(Vocabulary::kLocalVariable,
                                 new CReservedStart(this, &CSkinParser::OnLocalVariableStart));
+    RegisterElementStartHandler(Vocabulary::kRepeat, new CReservedStart(this, &CSkinParser::OnRepeatStart));
+    RegisterElementEndHandler(Vocabulary::kRepeat, new CReservedEnd(this, &CSkinParser::OnRepeatEnd));
     RegisterElementStartHandler(Vocabulary::kScript, new CReservedStart(this, &CSkinParser::OnScriptStart));
 }
 
@@ -130,7 +144,13 @@ CSkinParser::CEndHandler* CSkinParser::FindEndHandler(const char* name) const
 
 bool CSkinParser::OnElementStart(const char* name, INamedAttributes& attributes)
 {
-    const bool result = DispatchElementStart(OrEmpty(name), attributes);
+    // Elements that arrive while a replay is in progress are produced by templates and repeats (those of
+    // files included by them too); the base type of one is the same element again.
+    const bool baseType = std::exchange(m_dispatchingBaseType, false);
+    bool result = true;
+    if (!baseType && CTemplateReplay::GetNesting() > 0)
+        result = CountProduced(1, CMeteredAttributes::GetTextLength(attributes));
+    result = DispatchElementStart(OrEmpty(name), attributes) && result;
     m_ok = m_ok && result;
     return result;
 }
@@ -144,8 +164,13 @@ bool CSkinParser::OnElementEnd(const char* name)
 
 bool CSkinParser::DispatchElementStart(const char* name, INamedAttributes& attributes)
 {
+    // Bodies are recorded as they were read: they are substituted when they are replayed.
+    if (m_inRepeat)
+        return m_repeatRecorder.OnElementStart(name, attributes);
     if (m_inDefine)
         return DefineElement(name, attributes);
+    if (m_inTemplate)
+        return m_templateRecorder.OnElementStart(name, attributes);
     if (m_inUndefine)
     {
         ++m_depth;
@@ -159,8 +184,15 @@ bool CSkinParser::DispatchElementStart(const char* name, INamedAttributes& attri
     }
     if (const char* baseType = m_definitions.ApplyDefinition(name, attributes))
         return DispatchAsBaseType(name, baseType, attributes);
-    SubstituteVariables(attributes);
-    return RunStartHandler(name, attributes);
+    const bool substituted = SubstituteVariables(attributes);
+    if (IParsedTemplate* usedTemplate = m_templateRecorder.GetTemplatesMap().Find(name))
+        return UseTemplate(name, *usedTemplate, attributes) && substituted;
+    if (m_contentRecorder && m_recordingDepth >= 0)
+    {
+        ++m_recordingDepth;
+        return m_contentRecorder->OnElementStart(name, attributes) && substituted;
+    }
+    return RunStartHandler(name, attributes) && substituted;
 }
 
 bool CSkinParser::DefineElement(const char* name, INamedAttributes& attributes)
@@ -173,9 +205,9 @@ bool CSkinParser::DefineElement(const char* name, INamedAttributes& attributes)
                                             "for your definition");
         return false;
     }
-    SubstituteVariables(attributes);
+    const bool substituted = SubstituteVariables(attributes);
     m_definitions.Define(name, attributes);
-    return true;
+    return substituted;
 }
 
 bool CSkinParser::CheckRootElement(const char* name)
@@ -214,6 +246,7 @@ bool CSkinParser::DispatchAsBaseType(const char* name, const char* baseType, INa
     // The base type's handler may read files that undefine or redefine this element.
     const CCharString base(baseType);
     ++m_definitionChain;
+    m_dispatchingBaseType = true;
     OnElementStart(base.GetString(), attributes);
     --m_definitionChain;
     // The base type's own dispatch has already counted its result.
@@ -234,6 +267,18 @@ bool CSkinParser::RunStartHandler(const char* name, INamedAttributes& attributes
 
 bool CSkinParser::DispatchElementEnd(const char* name)
 {
+    // The end of the element that started a recording reaches its end handler; every other end inside
+    // goes to the recording.
+    if (m_inRepeat && !m_repeatRecorder.EndsDefinition(name) && !IsEndOfTemplateUse(name))
+    {
+        m_repeatRecorder.OnElementEnd(name);
+        return true;
+    }
+    if (m_inTemplate && !m_templateRecorder.EndsDefinition(name))
+    {
+        m_templateRecorder.OnElementEnd(name);
+        return true;
+    }
     if (m_inDefine || m_inUndefine)
     {
         // Definitions and undefinitions never reached a start handler, so their ends reach no end handler.
@@ -260,6 +305,14 @@ bool CSkinParser::DispatchElementEnd(const char* name)
         --m_definitionChain;
         return true;
     }
+    if (IsEndOfTemplateUse(name))
+        return EndTemplateUse(name);
+    if (m_contentRecorder && m_recordingDepth >= 1)
+    {
+        --m_recordingDepth;
+        m_contentRecorder->OnElementEnd(name);
+        return true;
+    }
     return RunEndHandler(name);
 }
 
@@ -284,9 +337,15 @@ void CSkinParser::RefuseElement(const char* name)
     m_refusedElements.push_back({m_depth, CCharString(name)});
 }
 
-void CSkinParser::SubstituteVariables(INamedAttributes& attributes) const
+bool CSkinParser::SubstituteVariables(INamedAttributes& attributes)
 {
-    CNamedAttributes::ReplaceVariablesInValues(m_variables, attributes, '$');
+    // Every value a variable inserts counts against the text a parse may produce, so that variables built
+    // from variables cannot double their length on every element.
+    const size_t budget = m_producedText < kMaxProducedText ? kMaxProducedText - m_producedText : 0;
+    const CMeteredAttributes metered(m_variables, budget);
+    CNamedAttributes::ReplaceVariablesInValues(metered, attributes, '$');
+    const size_t inserted = budget - metered.GetBudgetLeft();
+    return CountProduced(0, metered.IsExceeded() ? kMaxProducedText + 1 : inserted);
 }
 
 void CSkinParser::DropLocalVariables()

@@ -5,8 +5,11 @@
 #include "Orvak/Core/ICommand.h"
 #include "Orvak/Serialization/ISerializable.h"
 #include "Orvak/SkinEngine/Parser/CDefineParser.h"
+#include "Orvak/SkinEngine/Parser/CTemplateParser.h"
+#include "Orvak/SkinEngine/Parser/IParsedTemplate.h"
 #include "Orvak/SkinEngine/Parser/IParserElementHandler.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,7 +31,7 @@ class IConstantFormulaEvaluator;
 
 // Reads skin and model files and hands every element to the handler its owner registered for the
 // element's name, after applying the reserved elements of the skin language: includes, variables,
-// definitions and scripts.
+// definitions, templates, repeats and scripts.
 //
 // An owner sets the root element name and resets the handler table (in either order), registers its
 // handlers, hands in its variables and calls Parse; handlers, variables and the root name must be set
@@ -68,6 +71,15 @@ public:
     static constexpr int kMaxDefinitionChain = 256;
     // Files larger than this are refused rather than read into memory.
     static constexpr long kMaxFileSize = 64L * 1024 * 1024;
+    // What templates and repeats may produce in one parse, however they multiply one another: elements
+    // (each repeat iteration counting as one too), and attribute text (that of produced elements and all
+    // text that variables insert anywhere). Beyond either, the rest is left out and the parse fails.
+    // Content replayed into the parser outside a parse counts from the last parse on. Replays also nest
+    // no deeper than CTemplateReplay::kMaxNesting, and record no deeper than CTemplateNode::kMaxDepth.
+    static constexpr long kMaxProducedElements = 100000;
+    static constexpr size_t kMaxProducedText = 64 * 1024 * 1024;
+    // A template may be used inside its own replay this many times.
+    static constexpr int kMaxTemplateRecursion = 256;
 
     // The log is not owned; it must outlive the parser (null: messages are dropped).
     explicit CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log);
@@ -94,8 +106,9 @@ public:
     // prefix their messages with it.
     [[nodiscard]] const char* GetCurrentElementName() const;
 
-    // What evaluates the "formula" attributes of the reserved elements. Not owned; it must outlive the
-    // parses. Without one, every formula is reported as invalid.
+    // What evaluates the "formula" attributes and the integer attributes of the reserved elements: the
+    // formula language's constants unless another is set. Not owned; it must outlive the parses. With null,
+    // every formula is reported as invalid.
     void SetConstantFormulaEvaluator(const IConstantFormulaEvaluator* evaluator);
 
     // Reads the file at path as the main file. True when the XML library started, the file exists and
@@ -109,6 +122,44 @@ public:
     // A null or empty path gives false.
     bool FileExists(const char* path);
     void ClearFileExistsCache();
+
+    // File attributes as full paths under the root folder: array-new texts owned by the caller, or null.
+    // Name parts are joined without separator into attribute names; a null part counts as empty.
+    //
+    // The attribute name + suffix; else the attribute name with the insertion put before its extension.
+    // Nothing is tested for existence.
+    char* GetFilePathAttribute(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name,
+                               const char* suffix, const char* insertion);
+    // The attribute named by all the parts, untested; else the first existing file derived from fewer and
+    // fewer of the parts (see FindExistingFilePath).
+    char* FindFilePathAttribute(const Orvak::Containers::IConstNamedAttributes& attributes, const char* const* parts,
+                                int partCount);
+    // The attribute named by all the parts and all the suffixes, untested; else the first existing file
+    // derived from fewer and fewer of the parts, each followed by fewer and fewer of the suffixes (the
+    // first ones dropped first).
+    char* FindFilePathAttributeWithSuffixes(const Orvak::Containers::IConstNamedAttributes& attributes,
+                                            const char* const* parts, int partCount, const char* const* suffixes,
+                                            int suffixCount);
+    // The first existing file among: the attribute named by all the parts, then the attribute named by all
+    // but the last part with the last part inserted before its extension, and so on down to the attribute
+    // named by the first part with all the others inserted.
+    char* FindExistingFilePath(const Orvak::Containers::IConstNamedAttributes& attributes, const char* const* parts,
+                               int partCount);
+
+    // An integer attribute: a decimal integer, a constant formula (its value truncated toward zero) or
+    // absent (0). False, with an error naming the line, for anything else, a value outside the int range
+    // included; the value is then left as it was.
+    bool ReadIntegerAttribute(const char* name, const Orvak::Containers::IConstNamedAttributes& attributes,
+                              int& value);
+
+    // Records the content of the element whose start handler calls it: the elements that follow, as far as
+    // the element's end, go to the recording instead of to their handlers, after definitions, templates and
+    // variables have been applied. The attribute set is not owned; EndContentRecording hands it back. Does
+    // nothing while a recording is in progress.
+    void BeginContentRecording(Orvak::Containers::CNamedAttributes* attributes);
+    // The recorded content, owned by the caller, and through the out argument (when not null) the attribute
+    // set handed in; null for both when nothing is being recorded.
+    IParsedTemplate* EndContentRecording(Orvak::Containers::CNamedAttributes** attributes);
 
     // The dispatch of one element; the result is ANDed into the parse result.
     bool OnElementStart(const char* name, Orvak::Containers::INamedAttributes& attributes) override;
@@ -124,6 +175,17 @@ private:
         Orvak::Core::CCharString name;
     };
 
+    // An element that used a template, still open: the depth at which its end arrives, its name, the
+    // replay waiting for that end (null when there is nothing left to replay), and the elements the REPEAT
+    // recorder held open when its start had been replayed (-1 when none was recording).
+    struct STemplateUse
+    {
+        int depth = 0;
+        Orvak::Core::CCharString name;
+        std::unique_ptr<IParsedTemplateInstance> instance;
+        int repeatOpenElements = -1;
+    };
+
     void RegisterReservedElements();
     void ClearElementHandlers();
     [[nodiscard]] CStartHandler* FindStartHandler(const char* name) const;
@@ -137,7 +199,7 @@ private:
     bool DispatchElementEnd(const char* name);
     bool RunEndHandler(const char* name);
     void RefuseElement(const char* name);
-    void SubstituteVariables(Orvak::Containers::INamedAttributes& attributes) const;
+    bool SubstituteVariables(Orvak::Containers::INamedAttributes& attributes);
     void DropLocalVariables();
 
     // Reserved elements.
@@ -151,6 +213,22 @@ private:
     bool OnLocalVariableStart(const Orvak::Containers::IConstNamedAttributes& attributes);
     bool OnScriptStart(const Orvak::Containers::IConstNamedAttributes& attributes);
     [[nodiscard]] std::optional<float> EvaluateConstantFormula(const char* formula) const;
+    bool OnTemplateStart(const Orvak::Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateEnd();
+    bool OnRepeatStart(const Orvak::Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatEnd();
+
+    // Templates, repeats and what they produce.
+    bool UseTemplate(const char* name, IParsedTemplate& usedTemplate, Orvak::Containers::INamedAttributes& attributes);
+    void PushTemplateUse(const char* name, std::unique_ptr<IParsedTemplateInstance> instance);
+    [[nodiscard]] bool IsEndOfTemplateUse(const char* name) const;
+    bool EndTemplateUse(const char* name);
+    bool ReplayRepeatBody(IParsedTemplate& body, const char* indexName, const char* index);
+    void ResetRepeat();
+    bool CountProduced(long elements, size_t text);
+    [[nodiscard]] bool IsProductionExhausted() const;
+    bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore);
+    [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
 
     // Reading.
     void BeginParse();
@@ -166,13 +244,25 @@ private:
     std::unordered_map<std::string, std::unique_ptr<CStartHandler>> m_startHandlers;
     std::unordered_map<std::string, std::unique_ptr<CEndHandler>> m_endHandlers;
     Orvak::CoreUtilities::CMemMessageLog* m_log;
-    const IConstantFormulaEvaluator* m_formulaEvaluator = nullptr;
+    const IConstantFormulaEvaluator* m_formulaEvaluator;
 
     // Dispatch state of the parse.
     bool m_ok = true;
     Orvak::Core::CCharString m_currentElementName;
     bool m_rootSeen = false;
     CDefineParser m_definitions;
+    CTemplateParser m_templateRecorder;
+    CTemplateParser m_repeatRecorder;
+    int m_repeatCount = 0;
+    int m_repeatStart = 0;
+    Orvak::Core::CCharString m_repeatIndexList;
+    Orvak::Core::CCharString m_repeatIndexName;
+    bool m_inRepeat = false;
+    std::unique_ptr<CTemplateParser> m_contentRecorder;
+    Orvak::Containers::CNamedAttributes* m_recordedAttributes = nullptr;
+    int m_recordingDepth = 0;
+    bool m_inTemplate = false;
+    std::vector<STemplateUse> m_templateUses;
     bool m_inDefine = false;
     bool m_inUndefine = false;
     // Depth of the DEFINE or UNDEFINE element while its mode is on.
@@ -183,6 +273,14 @@ private:
     std::vector<SScopedName> m_localVariables;
     // Elements refused before any handler ran (root checks, too long definition chains), still open.
     std::vector<SScopedName> m_refusedElements;
+    // The next dispatch is that of a base type, for an element already counted.
+    bool m_dispatchingBaseType = false;
+    long m_producedElements = 0;
+    size_t m_producedText = 0;
+    bool m_reportedTooManyElements = false;
+    bool m_reportedTooMuchText = false;
+    bool m_reportedTooDeep = false;
+    bool m_reportedTooLong = false;
 
     // Reading state.
     CSkinFileReader* m_reader = nullptr;

@@ -133,6 +133,16 @@ bool CSkinParser::Parse(const char* path)
 
 void CSkinParser::BeginParse()
 {
+    ResetRepeat();
+    m_inTemplate = false;
+    m_templateUses.clear();
+    m_dispatchingBaseType = false;
+    m_producedElements = 0;
+    m_producedText = 0;
+    m_reportedTooManyElements = false;
+    m_reportedTooMuchText = false;
+    m_reportedTooDeep = false;
+    m_reportedTooLong = false;
     m_includedOnce.clear();
     m_rootSeen = false;
     m_inDefine = false;
@@ -145,6 +155,11 @@ void CSkinParser::BeginParse()
 
 void CSkinParser::EndParse()
 {
+    // Uses still open would resume templates about to be deleted.
+    m_templateUses.clear();
+    m_templateRecorder.Clear();
+    m_inTemplate = false;
+    ResetRepeat();
     m_definitions.Clear();
     m_variables.Clear();
     m_localVariables.clear();
@@ -206,16 +221,14 @@ bool CSkinParser::ReadFile(const char* path)
     }
     const CThreadClassicLocale locale;
 
-    // A chain of definitions in the including file does not count against the elements of this one.
-    const int savedDefinitionChain = m_definitionChain;
-    m_definitionChain = 0;
+    // A chain of definitions that led to this file goes on counting inside it: every link of it is still
+    // on the stack.
     m_openFiles.push_back(file);
     CSkinFileReader reader(*this);
     m_reader = &reader;
     const bool read = reader.Read(document);
     m_reader = nullptr;
     m_openFiles.pop_back();
-    m_definitionChain = savedDefinitionChain;
     return read && m_ok;
 }
 

@@ -1,0 +1,150 @@
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+
+#include "SkinEngine/Parser/SkinParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Orvak::SkinEngine;
+using namespace Orvak::SkinEngine::Testing;
+
+namespace
+{
+// A parser whose root folder is a skin folder of the temporary folder, as restored by an item factory.
+class CFilePathsTest : public SkinParserTest
+{
+protected:
+    CFilePathsTest()
+    {
+        m_root = m_folder.Folder() + "skins/dark/";
+        Orvak::Serialization::CMemDataObject state;
+        state.WriteString("rootFilePath", m_root.c_str());
+        state.WriteString("currentFile", (m_root + "skin.xml").c_str());
+        m_parser.GetPublicState().DeSerialize(state);
+    }
+
+    void Create(const std::string& name) { m_folder.Write("skins/dark/" + name, ""); }
+
+    // The path, or "null".
+    static std::string Text(char* path)
+    {
+        const std::unique_ptr<char[]> owned(path);
+        return owned ? std::string(owned.get()) : std::string("null");
+    }
+
+    std::string m_root;
+    Orvak::Containers::CNamedAttributes m_attributes;
+};
+
+TEST_F(CFilePathsTest, SuffixSearchFindsTheFirstExistingDerivedFile)
+{
+    const char* const parts[] = {"image"};
+    const char* const suffixes[] = {"_mouse", "_mask"};
+    struct
+    {
+        std::vector<std::string> attributes;
+        std::vector<std::string> files;
+        const char* found;
+    } const cases[] = {
+        // Candidates in order: image_mouse_mask, image_mouse + _mask, image + _mouse_mask, then image_mask,
+        // image + _mask.
+        {{"image=knob.png"}, {"knob_mouse_mask.png", "knob_mask.png"}, "knob_mouse_mask.png"},
+        {{"image=knob.png"}, {"knob_mask.png", "knob.png"}, "knob_mask.png"},
+        {{"image=knob.png"}, {"knob.png"}, nullptr},
+        {{"image=knob.png", "image_mouse=hover.png"}, {"hover_mask.png", "knob_mouse_mask.png"}, "hover_mask.png"},
+        {{"image=knob.png", "image_mask=other.png"}, {"other.png", "knob_mask.png"}, "other.png"},
+        // Named directly, the file is not looked for.
+        {{"image=knob.png", "image_mouse_mask=missing.png"}, {"knob_mouse_mask.png"}, "missing.png"},
+        // Without a "." the derived name is the base name.
+        {{"image=knob"}, {"knob"}, "knob"},
+        // A leading "/" still names a file under the root folder.
+        {{"image=/sub/knob.png"}, {"sub/knob_mask.png"}, "sub/knob_mask.png"},
+        {{}, {"knob_mask.png"}, nullptr},
+    };
+    int caseIndex = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(caseIndex);
+        // Every case has a folder of its own, and a cache that never saw it.
+        m_root = m_folder.Folder() + "skins/case" + std::to_string(caseIndex++) + "/";
+        Orvak::Serialization::CMemDataObject state;
+        state.WriteString("rootFilePath", m_root.c_str());
+        state.WriteString("currentFile", "");
+        m_parser.GetPublicState().DeSerialize(state);
+        m_attributes.Clear();
+        for (const std::string& attribute : c.attributes)
+        {
+            const size_t equals = attribute.find('=');
+            m_attributes.SetValue(attribute.substr(0, equals).c_str(), attribute.substr(equals + 1).c_str());
+        }
+        for (const std::string& file : c.files)
+            m_folder.Write(m_root.substr(m_folder.Folder().size()) + file, "");
+        EXPECT_EQ(Text(m_parser.FindFilePathAttributeWithSuffixes(m_attributes, parts, 1, suffixes, 2)),
+                  c.found ? m_root + c.found : std::string("null"));
+    }
+}
+
+TEST_F(CFilePathsTest, PartsAreDroppedFromTheEndAndInsertedBeforeTheExtension)
+{
+    const char* const parts[] = {"knob", nullptr, "_hot", "_mask"};
+    m_attributes.SetValue("knob", "k.png");
+    m_attributes.SetValue("knob_hot", "hot.png");
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 4)), "null");
+    Create("k_hot_mask.png");
+    m_parser.ClearFileExistsCache();
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 4)), m_root + "k_hot_mask.png");
+    Create("hot_mask.png");
+    m_parser.ClearFileExistsCache();
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 4)), m_root + "hot_mask.png");
+    m_attributes.SetValue("knob_hot_mask", "absent.png");
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 4)), m_root + "absent.png");
+    EXPECT_EQ(Text(m_parser.FindExistingFilePath(m_attributes, parts, 0)), "null");
+}
+
+TEST_F(CFilePathsTest, DirectAttributeIsNeverTested)
+{
+    m_attributes.SetValue("image", "knob.png");
+    m_attributes.SetValue("image_mask", "mask.png");
+    EXPECT_EQ(Text(m_parser.GetFilePathAttribute(m_attributes, "image", "_mask", "_x")), m_root + "mask.png");
+    EXPECT_EQ(Text(m_parser.GetFilePathAttribute(m_attributes, "image", "_hot", "_hot")), m_root + "knob_hot.png");
+    EXPECT_EQ(Text(m_parser.GetFilePathAttribute(m_attributes, "other", "_hot", "_hot")), "null");
+    // No suffix parts: only the attribute named by the parts.
+    const char* const parts[] = {"image"};
+    EXPECT_EQ(Text(m_parser.FindFilePathAttributeWithSuffixes(m_attributes, parts, 1, nullptr, 0)),
+              m_root + "knob.png");
+    const char* const otherParts[] = {"other"};
+    EXPECT_EQ(Text(m_parser.FindFilePathAttributeWithSuffixes(m_attributes, otherParts, 1, nullptr, 0)), "null");
+}
+
+TEST_F(CFilePathsTest, ExistenceAnswersAreKeptUntilTheCacheIsCleared)
+{
+    const char* const parts[] = {"image", "_mask"};
+    m_attributes.SetValue("image", "knob.png");
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 2)), "null");
+    Create("knob_mask.png");
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 2)), "null");
+    m_parser.ClearFileExistsCache();
+    EXPECT_EQ(Text(m_parser.FindFilePathAttribute(m_attributes, parts, 2)), m_root + "knob_mask.png");
+    EXPECT_FALSE(m_parser.FileExists(nullptr));
+    EXPECT_FALSE(m_parser.FileExists(""));
+}
+
+TEST_F(CFilePathsTest, DuringAParseTheRootIsTheMainFilesFolder)
+{
+    std::string found;
+    m_folder.Write("skin/knob_mask.png", "");
+    m_owner.OnStart("WIDGET", [&] {
+        Orvak::Containers::CNamedAttributes attributes;
+        attributes.SetValue("image", "knob.png");
+        const char* const parts[] = {"image", "_mask"};
+        found = Text(m_parser.FindFilePathAttribute(attributes, parts, 2));
+    });
+    ASSERT_TRUE(m_parser.Parse(m_folder.Write("skin/main.xml", "<SKIN><WIDGET/></SKIN>").c_str()));
+    EXPECT_EQ(found, m_folder.Folder() + "skin/knob_mask.png");
+}
+} // namespace
