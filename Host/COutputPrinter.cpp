@@ -1,5 +1,6 @@
 #include "Host/COutputPrinter.h"
 
+#include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ std::string Padded(const std::string& text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string TextOf(const IConstParamInfo& info, float value)
-{
-    char* text = nullptr;
-    info.GetValueToText().GetText(value, &text);
-    std::string result = text != nullptr ? text : "";
-    delete[] text;
-    return result;
-}
 } // namespace
 
 COutputPrinter::COutputPrinter(std::ostream& out, EFormat format,
@@ -96,7 +89,7 @@ void COutputPrinter::WriteRow(double seconds, const Orvak::Containers::IConstVal
         for (size_t i = 0; i < m_names.size(); ++i)
         {
             const int index = static_cast<int>(i);
-            m_out << "  " << Padded(TextOf(m_outputs.GetItem(index), values.GetValue(index)), m_widths[i]);
+            m_out << "  " << Padded(ParamValueText(m_outputs.GetItem(index), values.GetValue(index)), m_widths[i]);
         }
     }
     m_out << '\n';

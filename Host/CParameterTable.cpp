@@ -1,5 +1,6 @@
 #include "Host/CParameterTable.h"
 
+#include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
 #include <algorithm>
@@ -40,15 +41,6 @@ std::string Number(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
-}
-
-std::string TextOf(const IConstParamInfo& info, float value)
-{
-    char* text = nullptr;
-    info.GetValueToText().GetText(value, &text);
-    std::string result = text != nullptr ? text : "";
-    delete[] text;
-    return result;
 }
 
 // The whole text as a finite or infinite number (a leading "+" allowed), or false.
@@ -113,7 +105,7 @@ CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstPar
         bool named = false;
         for (double value = min; value <= max; value += 1.0)
         {
-            row.valueNames.push_back(TextOf(info, static_cast<float>(value)));
+            row.valueNames.push_back(ParamValueText(info, static_cast<float>(value)));
             named = named || row.valueNames.back() != Number(value);
         }
         if (!named)
@@ -293,7 +285,7 @@ std::string CParameterTable::DescribeValues(int index) const
 std::string CParameterTable::DescribeDefault(int index) const
 {
     const IConstParamInfo& info = GetInfo(index);
-    std::string text = TextOf(info, info.GetDefault());
+    std::string text = ParamValueText(info, info.GetDefault());
     const char* unit = info.GetUnit();
     if (m_rows[static_cast<size_t>(index)].valueNames.empty() && unit != nullptr && *unit != '\0')
         text += std::string(" ") + unit;
