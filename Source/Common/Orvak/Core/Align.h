@@ -3,7 +3,7 @@
 namespace Orvak::Core::Align
 {
 // Where an item sits across the space it is given. Layout code treats any other value as the
-// first one of its list unless it says otherwise.
+// default of the setting at hand (center for a child, left or top for a group's content).
 enum EHAlign : int
 {
     kLeft = 0,
