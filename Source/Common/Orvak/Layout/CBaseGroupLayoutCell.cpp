@@ -134,9 +134,33 @@ void CBaseGroupLayoutCell::StoreFixedSize(const Core::C2DSize& size)
     m_fixedSize = size;
 }
 
-Core::ICommand& CBaseGroupLayoutCell::GetLayoutCommand()
+CBaseGroupLayoutCell::SChildEntry::SChildEntry(ILayoutCell* child, const CLayoutOptions& options, bool owned)
+    : child(child), options(options), owned(owned)
 {
-    return m_layoutCommand;
+}
+
+bool CBaseGroupLayoutCell::IsCounted(const SChildEntry& entry)
+{
+    return entry.child != nullptr && entry.child->GetDisplay();
+}
+
+void CBaseGroupLayoutCell::Listen(SChildEntry& entry)
+{
+    entry.options.GetChangedEventProvider().AddListener(m_layoutCommand);
+}
+
+void CBaseGroupLayoutCell::ReleaseChild(SChildEntry& entry, bool destroy, bool unlink)
+{
+    entry.options.GetChangedEventProvider().RemoveListener(m_layoutCommand);
+    if (destroy && entry.owned)
+    {
+        delete entry.child;
+        entry.child = nullptr;
+    }
+    else if (unlink && entry.child != nullptr)
+    {
+        entry.child->SetParent(nullptr);
+    }
 }
 
 Core::C2DSize CBaseGroupLayoutCell::GetContribution(ILayoutCell& child, const CLayoutOptions& options,

@@ -40,12 +40,31 @@ public:
     virtual void UpdateLayout(bool computeChildren) = 0;
 
 protected:
+    // A child with the group's own copy of its options.
+    struct SChildEntry
+    {
+        SChildEntry(ILayoutCell* child, const CLayoutOptions& options, bool owned);
+
+        ILayoutCell* child;
+        CLayoutOptions options;
+        // The group deletes the child.
+        bool owned;
+    };
+
+    // A child counts for measuring and placing when its own display flag is set (not its
+    // ancestors').
+    [[nodiscard]] static bool IsCounted(const SChildEntry& entry);
+    // Starts listening to the entry's options.
+    void Listen(SChildEntry& entry);
+    // Lets go of the entry's child: stops listening to its options and deletes the child when
+    // destroying an owned one; otherwise, with `unlink`, clears the child's link to this group,
+    // for a child that may outlive it.
+    void ReleaseChild(SChildEntry& entry, bool destroy, bool unlink);
+
     [[nodiscard]] const Core::C2DSize& GetContentSize() const;
     // Stores a content size computed in 64 bits, saturated to the int range.
     void SetContentSize(int64_t width, int64_t height);
     void StoreFixedSize(const Core::C2DSize& size);
-    // The listener that lays the group out again when a child's options change.
-    [[nodiscard]] Core::ICommand& GetLayoutCommand();
 
     // What a child adds to the content: its size, measured first with `computeChildren`, in which
     // case an extent that the group hands out as a fraction counts as 0.

@@ -48,11 +48,6 @@ Core::C2DPoint MakePoint(int64_t x, int64_t y)
 }
 } // namespace
 
-CGroupLayoutCell::SEntry::SEntry(ILayoutCell* child, const CLayoutOptions& options, bool owned)
-    : child(child), options(options), owned(owned)
-{
-}
-
 CGroupLayoutCell::CGroupLayoutCell(int fixedWidth, int fixedHeight, int hMargin, int vMargin, int spacing,
                                    int layoutType)
     : CBaseGroupLayoutCell(hMargin, vMargin),
@@ -65,28 +60,8 @@ CGroupLayoutCell::CGroupLayoutCell(int fixedWidth, int fixedHeight, int hMargin,
 
 CGroupLayoutCell::~CGroupLayoutCell()
 {
-    for (SEntry& entry : m_children)
-        Release(entry, true, true);
-}
-
-bool CGroupLayoutCell::IsCounted(const SEntry& entry)
-{
-    return entry.child != nullptr && entry.child->GetDisplay();
-}
-
-void CGroupLayoutCell::Release(SEntry& entry, bool destroy, bool unlink)
-{
-    entry.options.GetChangedEventProvider().RemoveListener(GetLayoutCommand());
-    if (destroy && entry.owned)
-    {
-        delete entry.child;
-        entry.child = nullptr;
-    }
-    else if (unlink && entry.child != nullptr)
-    {
-        // A cell that outlives the group must not keep a link to it.
-        entry.child->SetParent(nullptr);
-    }
+    for (SChildEntry& entry : m_children)
+        ReleaseChild(entry, true, true);
 }
 
 ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOptions& options, bool owned)
@@ -96,18 +71,18 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
     const Entries::iterator entry = m_children.emplace(m_insertPosition, cell, options, owned);
     cell->SetParent(this);
     RequestLayout();
-    entry->options.GetChangedEventProvider().AddListener(GetLayoutCommand());
+    Listen(*entry);
     return &entry->options;
 }
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy)
 {
     const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [cell](const SEntry& e) { return e.child == cell; });
+                                    [cell](const SChildEntry& e) { return e.child == cell; });
     m_insertPosition = m_children.end();
     if (entry == m_children.end())
         return;
-    Release(*entry, destroy, false);
+    ReleaseChild(*entry, destroy, false);
     m_children.erase(entry);
     RequestLayout();
 }
@@ -122,7 +97,7 @@ void CGroupLayoutCell::SetInsertPosition(ILayoutCell* after)
         return;
     }
     const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [after](const SEntry& e) { return e.child == after; });
+                                    [after](const SChildEntry& e) { return e.child == after; });
     m_insertPosition = entry == m_children.end() ? entry : std::next(entry);
 }
 
@@ -135,11 +110,11 @@ ILayoutCell* CGroupLayoutCell::GetInsertPosition() const
 
 void CGroupLayoutCell::Clear()
 {
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (entry.child != nullptr)
             entry.child->Clear();
-        Release(entry, true, true);
+        ReleaseChild(entry, true, true);
     }
     m_children.clear();
     m_insertPosition = m_children.end();
@@ -148,7 +123,7 @@ void CGroupLayoutCell::Clear()
 
 void CGroupLayoutCell::SetLayoutActive(bool active)
 {
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (entry.child != nullptr)
             entry.child->SetLayoutActive(active);
@@ -192,7 +167,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
     {
         int64_t width = 0;
         int64_t height = 0;
-        for (SEntry& entry : m_children)
+        for (SChildEntry& entry : m_children)
         {
             if (!IsCounted(entry))
                 continue;
@@ -216,7 +191,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
     int64_t length = mainMargin;
     int64_t thickness = 0;
     bool any = false;
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (!IsCounted(entry))
             continue;
@@ -240,7 +215,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
 bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flexSum)
 {
     bool changed = false;
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (!IsCounted(entry))
             continue;
@@ -266,7 +241,7 @@ bool CGroupLayoutCell::ApplyFlex(bool horizontal, int64_t freeSpace, float flexS
     // The rounding error of each share carries over to the next, so the shares add up.
     float carry = 0.0f;
     bool changed = false;
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         const float flex = entry.options.GetFlex();
         if (!IsCounted(entry) || flex == 0.0f)
@@ -320,7 +295,7 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
     const int64_t mainStart = main.Of(position);
     const int64_t crossStart = cross.Of(position);
     int64_t running = mainStart + mainMargin + InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (entry.child == nullptr)
             continue;
@@ -346,7 +321,7 @@ void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position)
     const Core::C2DSize size = GetSize();
     const SAxis axes[] = {{true}, {false}};
     const int64_t margins[] = {GetHMargin(), GetVMargin()};
-    for (SEntry& entry : m_children)
+    for (SChildEntry& entry : m_children)
     {
         if (entry.child == nullptr)
             continue;

@@ -42,20 +42,8 @@ public:
     [[nodiscard]] int GetLayoutType() const;
 
 private:
-    struct SEntry
-    {
-        SEntry(ILayoutCell* child, const CLayoutOptions& options, bool owned);
+    using Entries = std::list<SChildEntry>;
 
-        ILayoutCell* child;
-        CLayoutOptions options;
-        bool owned;
-    };
-    using Entries = std::list<SEntry>;
-
-    [[nodiscard]] static bool IsCounted(const SEntry& entry);
-    // Gives the entry's cell go: unlistens and deletes it when destroying an owned cell, else
-    // clears its parent link when `unlink` is set.
-    void Release(SEntry& entry, bool destroy, bool unlink);
     bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
     bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
     void PlaceLine(const Core::C2DPoint& position, bool horizontal);
