@@ -347,6 +347,12 @@ TEST(GroupLayoutCell, OptionChangesAndSettingsLayOutAgainOnlyOnAChange)
     f.group->SetVMargin(4);
     EXPECT_EQ(f.Spy(1).places, 1);
     EXPECT_EQ(f.group->GetSize().height, 18);
+    f.group->SetLayoutType(kColumnLayout);
+    EXPECT_EQ(f.group->GetSize(), C2DSize(60, 28));
+    f.group->SetSpacing(2);
+    EXPECT_EQ(f.group->GetSize(), C2DSize(60, 30));
+    EXPECT_EQ(f.group->GetLayoutType(), kColumnLayout);
+    EXPECT_EQ(f.group->GetSpacing(), 2);
 }
 
 TEST(GroupLayoutCell, ClearAndDestructionLetGoOfChildren)

@@ -77,8 +77,7 @@ void CBaseGroupLayoutCell::SetInternalAlign(int hAlign, int vAlign)
 
 void CBaseGroupLayoutCell::SetInternalHAlign(int align)
 {
-    if (Update(m_internalHAlign, align))
-        RequestLayout();
+    ChangeSetting(m_internalHAlign, align);
 }
 
 int CBaseGroupLayoutCell::GetInternalHAlign() const
@@ -88,8 +87,7 @@ int CBaseGroupLayoutCell::GetInternalHAlign() const
 
 void CBaseGroupLayoutCell::SetInternalVAlign(int align)
 {
-    if (Update(m_internalVAlign, align))
-        RequestLayout();
+    ChangeSetting(m_internalVAlign, align);
 }
 
 int CBaseGroupLayoutCell::GetInternalVAlign() const
@@ -99,8 +97,7 @@ int CBaseGroupLayoutCell::GetInternalVAlign() const
 
 void CBaseGroupLayoutCell::SetHMargin(int margin)
 {
-    if (Update(m_hMargin, margin))
-        RequestLayout();
+    ChangeSetting(m_hMargin, margin);
 }
 
 int CBaseGroupLayoutCell::GetHMargin() const
@@ -110,13 +107,18 @@ int CBaseGroupLayoutCell::GetHMargin() const
 
 void CBaseGroupLayoutCell::SetVMargin(int margin)
 {
-    if (Update(m_vMargin, margin))
-        RequestLayout();
+    ChangeSetting(m_vMargin, margin);
 }
 
 int CBaseGroupLayoutCell::GetVMargin() const
 {
     return m_vMargin;
+}
+
+void CBaseGroupLayoutCell::ChangeSetting(int& field, int value)
+{
+    if (Update(field, value))
+        RequestLayout();
 }
 
 const Core::C2DSize& CBaseGroupLayoutCell::GetContentSize() const

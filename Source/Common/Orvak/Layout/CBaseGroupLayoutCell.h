@@ -61,6 +61,8 @@ protected:
     // for a child that may outlive it.
     void ReleaseChild(SChildEntry& entry, bool destroy, bool unlink);
 
+    // Stores a setting and lays the group out again when it changed.
+    void ChangeSetting(int& field, int value);
     [[nodiscard]] const Core::C2DSize& GetContentSize() const;
     // Stores a content size computed in 64 bits, saturated to the int range.
     void SetContentSize(int64_t width, int64_t height);

@@ -133,10 +133,7 @@ void CGroupLayoutCell::SetLayoutActive(bool active)
 
 void CGroupLayoutCell::SetSpacing(int spacing)
 {
-    if (spacing == m_spacing)
-        return;
-    m_spacing = spacing;
-    RequestLayout();
+    ChangeSetting(m_spacing, spacing);
 }
 
 int CGroupLayoutCell::GetSpacing() const
@@ -146,10 +143,7 @@ int CGroupLayoutCell::GetSpacing() const
 
 void CGroupLayoutCell::SetLayoutType(int layoutType)
 {
-    if (layoutType == m_layoutType)
-        return;
-    m_layoutType = layoutType;
-    RequestLayout();
+    ChangeSetting(m_layoutType, layoutType);
 }
 
 int CGroupLayoutCell::GetLayoutType() const
