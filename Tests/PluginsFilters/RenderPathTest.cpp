@@ -80,8 +80,8 @@ TEST(RenderPath, AllocatesNothingAndTakesNoLock)
         // Block lengths vary as hosts make them.
         const int frames = block % 3 == 0 ? 37 : kMaxFrames;
         const bool quiet = block >= 160;
-        RenderStereo(road, quiet ? silence.data() : left.data(), quiet ? silence.data() : right.data(), outLeft.data(),
-                       outRight.data(), frames);
+        RenderStereo(road, quiet ? silence.data() : left.data(), quiet ? silence.data() : right.data(),
+                     outLeft.data(), outRight.data(), frames);
     }
     EXPECT_EQ(allocations.GetCount(), 0);
     EXPECT_EQ(locks.GetCount(), 0);
