@@ -14,12 +14,6 @@ namespace Orvak::Math
 {
 namespace
 {
-constexpr const char* kVersionKey = "version";
-constexpr int kVersion = 1;
-constexpr const char* kValuesKey = "values";
-constexpr const char* kValuePrefix = "value";
-constexpr const char* kDefaultValueKey = "defaultValue";
-
 using Curves = Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
 
 // The curve slots seen as a list of typed-pointer writers, for the list serializer.
@@ -107,12 +101,13 @@ bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
     const CCurveWriters writers(m_curves);
-    using CurvesWriter = Serialization::TVectorSerializer<CCurveWriters>;
-    bool result = stream.WriteInt(kVersionKey, kVersion);
-    result = stream.WriteObject(kValuesKey, CurvesWriter(&writers, kValuePrefix)) && result;
+    const Serialization::TVectorSerializer<CCurveWriters> curvesWriter(&writers, CSweptTimeRing::kValuePrefix);
+    bool result = stream.WriteInt(CSweptTimeRing::kVersionKey, CSweptTimeRing::kVersion);
+    result = stream.WriteObject(CSweptTimeRing::kValuesKey, curvesWriter) && result;
     result = m_ring.WriteTimes(stream) && result;
     result = m_ring.WriteIndexes(stream) && result;
-    result = stream.WriteObject(kDefaultValueKey, Serialization::CTypeSerializer(m_defaultFunction)) && result;
+    const Serialization::CTypeSerializer defaultWriter(m_defaultFunction);
+    result = stream.WriteObject(CSweptTimeRing::kDefaultValueKey, defaultWriter) && result;
     return result;
 }
 
@@ -158,12 +153,12 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     m_defaultFunction = nullptr;
 
     int version = 0;
-    stream.ReadInt(kVersionKey, version);
+    stream.ReadInt(CSweptTimeRing::kVersionKey, version);
 
     using Reader = Serialization::TRuntimeDeSerializer<IFunction>;
     Core::TDynamicVector<Reader, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> readers;
-    Serialization::TDynamicVectorDeSerializer<decltype(readers)> list(&readers, kValuePrefix);
-    bool result = stream.ReadObject(kValuesKey, list);
+    Serialization::TDynamicVectorDeSerializer<decltype(readers)> list(&readers, CSweptTimeRing::kValuePrefix);
+    bool result = stream.ReadObject(CSweptTimeRing::kValuesKey, list);
     if (result)
     {
         m_curves.Resize(readers.GetCount(), true);
@@ -180,7 +175,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     result = m_ring.ReadIndexes(stream) && result;
 
     Reader defaultReader;
-    const bool defaultRead = stream.ReadObject(kDefaultValueKey, defaultReader);
+    const bool defaultRead = stream.ReadObject(CSweptTimeRing::kDefaultValueKey, defaultReader);
     std::unique_ptr<IFunction> defaultFunction(defaultReader.GetObject());
     if (!defaultRead || defaultFunction == nullptr)
         defaultFunction = std::make_unique<CConstantFunction>(0.0f);
