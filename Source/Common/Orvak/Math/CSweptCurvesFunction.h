@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/CSweptTimeRing.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
+
+#include <memory>
+#include <vector>
 
 namespace Orvak::Math
 {
@@ -22,7 +24,7 @@ public:
 
     // No slot yet (SetSize comes first); the default function is a constant 0.
     CSweptCurvesFunction();
-    // Clones of the source's curves and default function.
+    // Clones of the source's curves and default function. A clone that throws leaves nothing behind.
     CSweptCurvesFunction(const CSweptCurvesFunction& source);
     CSweptCurvesFunction& operator=(const CSweptCurvesFunction&) = delete;
     ~CSweptCurvesFunction() override;
@@ -62,8 +64,10 @@ public:
 private:
     [[nodiscard]] float EvaluateCurve(int slot, float y) const;
 
-    const IFunction* m_defaultFunction;
-    Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_curves;
+    // Never null.
+    std::unique_ptr<const IFunction> m_defaultFunction;
+    // One slot per ring slot; an empty slot holds null.
+    std::vector<std::unique_ptr<const IFunction>> m_curves;
     CSweptTimeRing m_ring;
 };
 } // namespace Orvak::Math
