@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Math/CSweptTimeRing.h"
+#include "Orvak/Math/ISweptHistory.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
 
@@ -17,7 +18,7 @@ namespace Orvak::Math
 //
 // Saved as CSweptValues is, with each curve slot and the default function ("defaultValue") in the
 // runtime-typed form of a held pointer; an empty slot as a saved null.
-class CSweptCurvesFunction : public virtual IBinaryFunction
+class CSweptCurvesFunction : public virtual IBinaryFunction, public ISweptHistory
 {
 public:
     static constexpr const char* kTypeGUID = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
@@ -31,9 +32,9 @@ public:
 
     // Drops the history, deleting its curves, and makes room for n curves, n rounded as
     // CSweptTimeRing::RingSize rounds it.
-    void SetSize(int n);
+    void SetSize(int n) override;
     // The length of the history in seconds, as the owner sees it; saved, not used to evaluate.
-    void SetDuration(float seconds);
+    void SetDuration(float seconds) override;
     // Keeps a clone of the function in place of the current default.
     void SetDefaultFunction(const IFunction& function);
     // Deletes every curve and frees both rings; the indexes are left as they are.
