@@ -2,25 +2,20 @@
 
 #include <cerrno>
 #include <ctime>
-#include <new>
 #include <pthread.h>
 
 namespace Orvak::System
 {
 namespace
 {
-static_assert(sizeof(pthread_mutex_t) <= sizeof(CMutexStorage) && alignof(pthread_mutex_t) <= alignof(CMutexStorage));
-static_assert(sizeof(pthread_cond_t) <= sizeof(CConditionStorage) &&
-              alignof(pthread_cond_t) <= alignof(CConditionStorage));
-
 pthread_mutex_t* MutexIn(CMutexStorage& storage)
 {
-    return std::launder(reinterpret_cast<pthread_mutex_t*>(storage.bytes));
+    return ObjectIn<pthread_mutex_t>(storage);
 }
 
 pthread_cond_t* ConditionIn(CConditionStorage& storage)
 {
-    return std::launder(reinterpret_cast<pthread_cond_t*>(storage.bytes));
+    return ObjectIn<pthread_cond_t>(storage);
 }
 
 // Deadlines are taken on the monotonic clock, so that a change of the time of day neither cuts a
@@ -70,8 +65,8 @@ void WaitUntil(pthread_cond_t& condition, pthread_mutex_t& mutex, int timeoutMs,
 
 CEvent::CEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
 {
-    InitMonotonicCondition(*new (m_condition.bytes) pthread_cond_t);
-    pthread_mutex_init(new (m_mutex.bytes) pthread_mutex_t, nullptr);
+    InitMonotonicCondition(*CreateIn<pthread_cond_t>(m_condition));
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_mutex), nullptr);
 }
 
 CEvent::~CEvent()
@@ -112,8 +107,8 @@ bool CEvent::Wait(int timeoutMs)
 
 CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
 {
-    InitMonotonicCondition(*new (m_condition.bytes) pthread_cond_t);
-    pthread_mutex_init(new (m_mutex.bytes) pthread_mutex_t, nullptr);
+    InitMonotonicCondition(*CreateIn<pthread_cond_t>(m_condition));
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_mutex), nullptr);
 }
 
 CWaitableEvent::~CWaitableEvent()

@@ -1,37 +1,27 @@
 #include "Orvak/System/CThread.h"
 
 #include <cerrno>
-#include <new>
 #include <pthread.h>
 
 namespace Orvak::System
 {
 namespace
 {
-static_assert(sizeof(pthread_mutex_t) <= sizeof(CMutexStorage) && alignof(pthread_mutex_t) <= alignof(CMutexStorage));
-static_assert(sizeof(pthread_t) <= sizeof(CThreadHandleStorage) &&
-              alignof(pthread_t) <= alignof(CThreadHandleStorage));
-
-pthread_mutex_t* MutexIn(CMutexStorage& storage)
-{
-    return std::launder(reinterpret_cast<pthread_mutex_t*>(storage.bytes));
-}
-
 pthread_t& HandleIn(CThreadHandleStorage& storage)
 {
-    return *std::launder(reinterpret_cast<pthread_t*>(storage.bytes));
+    return *ObjectIn<pthread_t>(storage);
 }
 
 pthread_t HandleOf(const CThreadHandleStorage& storage)
 {
-    return *std::launder(reinterpret_cast<const pthread_t*>(storage.bytes));
+    return *ObjectIn<pthread_t>(storage);
 }
 
 // Holds the handle's mutex for its scope.
 class CHandleGuard
 {
 public:
-    explicit CHandleGuard(CMutexStorage& storage) : m_mutex(MutexIn(storage))
+    explicit CHandleGuard(CMutexStorage& storage) : m_mutex(ObjectIn<pthread_mutex_t>(storage))
     {
         pthread_mutex_lock(m_mutex);
     }
@@ -47,8 +37,8 @@ private:
 CThread::CThread(ThreadFunction function, void* argument, bool startNow)
     : m_argument(argument), m_function(function)
 {
-    pthread_mutex_init(new (m_handleMutex.bytes) pthread_mutex_t, nullptr);
-    new (m_handle.bytes) pthread_t{};
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_handleMutex), nullptr);
+    *CreateIn<pthread_t>(m_handle) = pthread_t{};
     if (startNow)
         CThread::Start();
 }
@@ -62,7 +52,7 @@ CThread::~CThread()
         if (m_joinable)
             pthread_detach(HandleIn(m_handle));
     }
-    pthread_mutex_destroy(MutexIn(m_handleMutex));
+    pthread_mutex_destroy(ObjectIn<pthread_mutex_t>(m_handleMutex));
 }
 
 void* CThread::ThreadProcedure(void* thread)
