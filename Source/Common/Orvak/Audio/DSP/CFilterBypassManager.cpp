@@ -46,7 +46,7 @@ CState Unpack(uint64_t packed)
 } // namespace
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(CBypassBuffers& buffers)
-    : m_buffers(&buffers), m_sampleRate(0.0), m_state(Pack({0.0f, false, true})), m_increment(0.0f)
+    : m_buffers(&buffers), m_sampleRate(0.0), m_state(Pack({0.0f, false, true})), m_rampStep(0.0f)
 {
 }
 
@@ -67,6 +67,17 @@ float CFilterBypassManagerBase::GetGain() const
     return Unpack(m_state.load(std::memory_order_relaxed)).gain;
 }
 
+float CFilterBypassManagerBase::GetIncrement() const
+{
+    return IncrementOf(m_state.load(std::memory_order_relaxed));
+}
+
+float CFilterBypassManagerBase::IncrementOf(PackedState state) const
+{
+    const float step = m_rampStep.load(std::memory_order_relaxed);
+    return Unpack(state).active ? step : -step;
+}
+
 void CFilterBypassManagerBase::SetSampleRate(double sampleRate)
 {
     m_sampleRate.store(sampleRate, std::memory_order_relaxed);
@@ -83,12 +94,10 @@ void CFilterBypassManagerBase::SetSampleRate(double sampleRate)
 void CFilterBypassManagerBase::SetRampTime(float milliseconds)
 {
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
-    float increment = 0.0f;
+    float step = 0.0f;
     if (rate > 0.0 && milliseconds > 0.0f)
-        increment = static_cast<float>(kMillisecondsPerSecond / (static_cast<double>(milliseconds) * rate));
-    if (!IsActive())
-        increment = -increment;
-    m_increment.store(increment, std::memory_order_relaxed);
+        step = static_cast<float>(kMillisecondsPerSecond / (static_cast<double>(milliseconds) * rate));
+    m_rampStep.store(step, std::memory_order_relaxed);
 }
 
 void CFilterBypassManagerBase::SetBypass(bool bypassed)
@@ -97,19 +106,18 @@ void CFilterBypassManagerBase::SetBypass(bool bypassed)
     PackedState state = m_state.load(std::memory_order_relaxed);
     if (active == Unpack(state).active)
         return;
-    const float increment = -GetIncrement();
-    m_increment.store(increment, std::memory_order_relaxed);
+    const bool ramping = m_rampStep.load(std::memory_order_relaxed) != 0.0f;
     PackedState changed = 0;
     do
     {
-        changed = Pack({Unpack(state).gain, increment != 0.0f, active});
+        changed = Pack({Unpack(state).gain, ramping, active});
     } while (!m_state.compare_exchange_weak(state, changed, std::memory_order_relaxed));
 }
 
 void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& block)
 {
     const PackedState begun = m_state.load(std::memory_order_relaxed);
-    const float increment = GetIncrement();
+    const float increment = IncrementOf(begun);
     const bool ramping = Unpack(begun).ramping;
     if (!ramping && Unpack(begun).active)
     {
@@ -144,7 +152,7 @@ void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& blo
 bool CFilterBypassManagerBase::ProcessSilence(IFilter& filter, const CProcessBlock& block)
 {
     const PackedState begun = m_state.load(std::memory_order_relaxed);
-    const float increment = GetIncrement();
+    const float increment = IncrementOf(begun);
     const bool ramping = Unpack(begun).ramping;
     if (!ramping && Unpack(begun).active)
         return filter.ProcessSilence(block);

@@ -49,13 +49,16 @@ public:
     [[nodiscard]] bool IsRamping() const;
     [[nodiscard]] bool IsActive() const;
     [[nodiscard]] float GetGain() const;
-    [[nodiscard]] float GetIncrement() const { return m_increment.load(std::memory_order_relaxed); }
+    // The step toward the current state: positive while active, negative while bypassed.
+    [[nodiscard]] float GetIncrement() const;
 
 private:
     // The gain's bits, the ramp flag and the active flag, in one word.
     using PackedState = uint64_t;
 
     void PrepareBuffers(const IFilter& filter, int frameCount);
+    // The signed step of that state.
+    [[nodiscard]] float IncrementOf(PackedState state) const;
     // Runs the cross-fade of one block from the state it began with and stores where the ramp got to.
     void CrossFade(PackedState begun, float increment, const Containers::IConstVector<IAudioStream>& dry,
                    Containers::IVector<IAudioStream>& out, int frameCount);
@@ -66,7 +69,9 @@ private:
     CBypassBuffers* m_buffers;
     std::atomic<double> m_sampleRate;
     std::atomic<PackedState> m_state;
-    std::atomic<float> m_increment;
+    // The size of the gain step; its direction follows the active flag, so that a ramp time set from
+    // another thread never turns a fade the wrong way.
+    std::atomic<float> m_rampStep;
 };
 
 // The bypass manager with its own wet buffers.
