@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace Orvak::Math;
+using MathTest::CCloneOnceFunction;
 using MathTest::CCountedFunction;
 using MathTest::CreateByGUIDs;
 using Orvak::Serialization::CMemDataObject;
@@ -130,6 +131,19 @@ TEST(FunctionsCombinations, DeleteTheirFunctionsOnlyWhenTheyOwnThem)
         EXPECT_EQ(everywhere.Evaluate(1.0f, 2.0f), 6.0f);
     }
     EXPECT_EQ(CCountedFunction::Live(), 2);
+}
+
+TEST(FunctionsCombinations, ACopyWhoseCloneThrowsLeavesNothingBehind)
+{
+    ASSERT_EQ(CCountedFunction::Live(), 0);
+    {
+        // The first operand is cloned before the second one throws.
+        const CFunctionsCombination combination(new CCountedFunction(1.0f), new CCloneOnceFunction(false),
+                                                TBinaryFunction<&FL::Sum>::GetInstance()->Clone(), true);
+        EXPECT_THROW(std::unique_ptr<IFunction>(combination.Clone()), std::runtime_error);
+        EXPECT_EQ(CCountedFunction::Live(), 2);
+    }
+    EXPECT_EQ(CCountedFunction::Live(), 0);
 }
 
 TEST(FunctionsCombinations, NullFunctionsGiveTheDefaultsOfTheirPlace)

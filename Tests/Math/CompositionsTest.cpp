@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace Orvak::Math;
+using MathTest::CCloneOnceFunction;
 using MathTest::CCountedFunction;
 using MathTest::CreateByGUIDs;
 using Orvak::Serialization::CMemDataObject;
@@ -137,6 +138,23 @@ TEST(FunctionsCompositions, DeleteWhatTheyOwnAndCopiesOwnClones)
     }
     EXPECT_EQ(CCountedFunction::Live(), 1);
     EXPECT_EQ(Shared<&FL::Square>()->Evaluate(3.0f), 9.0f);
+}
+
+TEST(FunctionsCompositions, ACopyWhoseCloneThrowsLeavesNothingBehind)
+{
+    ASSERT_EQ(CCountedFunction::Live(), 0);
+    {
+        const CCountedFunction first(1.0f);
+        const CCloneOnceFunction unclonable(false);
+        CFunctionsComposition chain(3, false);
+        chain.SetFunction(0, &first);
+        chain.SetFunction(1, &first);
+        chain.SetFunction(2, &unclonable);
+        // The first two slots are cloned before the third one throws.
+        EXPECT_THROW(std::unique_ptr<IFunction>(static_cast<const IFunction&>(chain).Clone()), std::runtime_error);
+        EXPECT_EQ(CCountedFunction::Live(), 2);
+    }
+    EXPECT_EQ(CCountedFunction::Live(), 0);
 }
 
 namespace

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace MathTest
 {
@@ -85,6 +86,24 @@ public:
 
 private:
     float m_offset;
+};
+
+// A counted curve whose clones cannot be cloned again: a holder takes its clone, and a copy of that
+// holder then throws part-way through.
+class CCloneOnceFunction : public CCountedFunction
+{
+public:
+    explicit CCloneOnceFunction(bool cloneable) : m_cloneable(cloneable) {}
+
+    IFunction* Clone() const override
+    {
+        if (!m_cloneable)
+            throw std::runtime_error("no clone");
+        return new CCloneOnceFunction(false);
+    }
+
+private:
+    bool m_cloneable;
 };
 
 // Equal bit for bit (so +0 and -0 differ), or both NaN.

@@ -12,12 +12,14 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 using namespace Orvak::Math;
+using MathTest::CCloneOnceFunction;
 using MathTest::CCountedFunction;
 using Orvak::Serialization::CMemDataObject;
 using Orvak::Serialization::IReadDataStream;
@@ -226,6 +228,27 @@ TEST(SweptCurves, KeepClonesAndDeleteThemWithTheHistory)
         EXPECT_EQ(curves.Evaluate(0.0f, 1.0f), 5.0f);
         EXPECT_EQ(copy->Evaluate(-0.5f, 0.0f), 25.0f);
         EXPECT_EQ(copy->Evaluate(-5.0f, 0.0f), 4.0f);
+    }
+    EXPECT_EQ(CCountedFunction::Live(), 0);
+}
+
+TEST(SweptCurves, ACopyWhoseCloneThrowsLeavesNothingBehind)
+{
+    ASSERT_EQ(CCountedFunction::Live(), 0);
+    {
+        CSweptCurvesFunction curves;
+        curves.SetSize(4);
+        curves.SetDefaultFunction(CCountedFunction(1.0f));
+        ASSERT_TRUE(curves.AddCurve(1.0f, CCountedFunction(10.0f)));
+        ASSERT_TRUE(curves.AddCurve(2.0f, CCloneOnceFunction(true)));
+        ASSERT_TRUE(curves.AddCurve(3.0f, CCountedFunction(30.0f)));
+        const int held = CCountedFunction::Live();
+        ASSERT_EQ(held, 4);
+
+        // The default and the first curve are cloned before the second one throws.
+        EXPECT_THROW(std::unique_ptr<IBinaryFunction>(curves.Clone()), std::runtime_error);
+        EXPECT_EQ(CCountedFunction::Live(), held);
+        EXPECT_EQ(curves.Evaluate(0.0f, 1.0f), 31.0f); // the source is untouched
     }
     EXPECT_EQ(CCountedFunction::Live(), 0);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Orvak::Audio::DSP;
@@ -42,13 +44,14 @@ protected:
     }
 
     // Gains of `samples` samples (a multiple of kFrames), read from both channels, which must agree.
-    std::vector<float> Run(int samples)
+    std::vector<float> Run(int samples) { return Run(samples, filter); }
+    std::vector<float> Run(int samples, IFilter& target)
     {
         std::vector<float> gains;
         for (int done = 0; done < samples; done += kFrames)
         {
             outputs.Fill(-1.0f);
-            manager.Process(filter, Block());
+            manager.Process(target, Block());
             for (int i = 0; i < kFrames; ++i)
             {
                 EXPECT_EQ(outputs.Sample(0, i), outputs.Sample(1, i));
@@ -71,6 +74,28 @@ protected:
     CFilterBypassManager manager;
     CChannels inputs;
     CChannels outputs;
+};
+
+// The fixture's filter, running a hook once its block is done: what another thread might do while
+// the manager waits on the filter.
+class CHookedFilter : public CTestFilter
+{
+public:
+    explicit CHookedFilter(std::function<void()> hook) : CTestFilter(2, 2, 1 << 30), m_hook(std::move(hook))
+    {
+        bool reset = false;
+        Initialize(48000.0, reset);
+        SetWet(kWet);
+    }
+
+    void Process(const CProcessBlock& block) override
+    {
+        CTestFilter::Process(block);
+        m_hook();
+    }
+
+private:
+    std::function<void()> m_hook;
 };
 } // namespace
 
@@ -143,6 +168,21 @@ TEST_F(BypassFixture, ASampleRateChangeEndsTheRamp)
     manager.SetBypass(false);
     EXPECT_FALSE(manager.IsRamping());
     EXPECT_EQ(Run(kFrames).front(), 1.0f);
+}
+
+TEST_F(BypassFixture, ARateChangeDuringABlockHoldsFromTheNextBlock)
+{
+    CHookedFilter hooked([this] { manager.SetSampleRate(44100.0); });
+    manager.SetBypass(true);
+
+    // The block fades from the gain it began with; the ramp that the change ended stays ended.
+    const std::vector<float> during = Run(kFrames, hooked);
+    EXPECT_EQ(during.front(), 1.0f);
+    EXPECT_LT(during.back(), during.front());
+    EXPECT_GT(during.back(), 0.9f);
+    EXPECT_FALSE(manager.IsRamping());
+    EXPECT_EQ(manager.GetGain(), 0.0f);
+    EXPECT_EQ(Run(kFrames).front(), 0.0f);
 }
 
 TEST_F(BypassFixture, SilentBlocksWhileBypassedAreSilent)

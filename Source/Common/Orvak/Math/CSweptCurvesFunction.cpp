@@ -14,13 +14,8 @@ namespace Orvak::Math
 {
 namespace
 {
-constexpr const char* kVersionKey = "version";
-constexpr int kVersion = 1;
-constexpr const char* kValuesKey = "values";
-constexpr const char* kValuePrefix = "value";
-constexpr const char* kDefaultValueKey = "defaultValue";
 
-using Curves = Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+using Curves = std::vector<std::unique_ptr<const IFunction>>;
 
 // The curve slots seen as a list of typed-pointer writers, for the list serializer.
 class CCurveWriters
@@ -28,47 +23,84 @@ class CCurveWriters
 public:
     explicit CCurveWriters(const Curves& curves) : m_curves(curves) {}
 
-    [[nodiscard]] int GetCount() const { return m_curves.GetCount(); }
+    [[nodiscard]] int GetCount() const { return static_cast<int>(m_curves.size()); }
     Serialization::CTypeSerializer operator[](int index) const
     {
-        return Serialization::CTypeSerializer(m_curves[index]);
+        return Serialization::CTypeSerializer(m_curves[static_cast<size_t>(index)].get());
     }
 
 private:
     const Curves& m_curves;
 };
+
+// One curve read back through the object factory, owned from the moment it exists.
+class CCurveReader : public virtual Serialization::IDeSerialize
+{
+public:
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        Serialization::TRuntimeDeSerializer<IFunction> reader;
+        const bool read = reader.DeSerialize(stream);
+        m_curve.reset(reader.GetObject());
+        return read;
+    }
+
+    std::unique_ptr<const IFunction> Take() { return std::move(m_curve); }
+
+private:
+    std::unique_ptr<const IFunction> m_curve;
+};
+
+// The curve slots as a list of readers, for the list deserializer.
+class CCurveReaders
+{
+public:
+    [[nodiscard]] int GetCount() const { return static_cast<int>(m_readers.size()); }
+    void Resize(int count, bool) { m_readers.resize(static_cast<size_t>(count)); }
+    CCurveReader& operator[](int index) { return m_readers[static_cast<size_t>(index)]; }
+
+    Curves TakeCurves()
+    {
+        Curves curves;
+        curves.reserve(m_readers.size());
+        for (CCurveReader& reader : m_readers)
+            curves.push_back(reader.Take());
+        return curves;
+    }
+
+private:
+    std::vector<CCurveReader> m_readers;
+};
+
+std::unique_ptr<const IFunction> CloneOf(const IFunction* function)
+{
+    return std::unique_ptr<const IFunction>(function != nullptr ? function->Clone() : nullptr);
+}
+
+std::unique_ptr<const IFunction> ConstantZero()
+{
+    return std::make_unique<CConstantFunction>(0.0f);
+}
 } // namespace
 
-CSweptCurvesFunction::CSweptCurvesFunction() : m_defaultFunction(new CConstantFunction(0.0f))
+CSweptCurvesFunction::CSweptCurvesFunction() : m_defaultFunction(ConstantZero())
 {
 }
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& source)
     : m_defaultFunction(source.m_defaultFunction->Clone()), m_ring(source.m_ring)
 {
-    const int count = source.m_curves.GetCount();
-    m_curves.Resize(count, true);
-    for (int i = 0; i < count; ++i)
-    {
-        const IFunction* curve = source.m_curves[i];
-        m_curves[i] = curve != nullptr ? curve->Clone() : nullptr;
-    }
+    // Each clone is owned as soon as it exists, so a clone that throws unwinds all the others.
+    m_curves.reserve(source.m_curves.size());
+    for (const auto& curve : source.m_curves)
+        m_curves.push_back(CloneOf(curve.get()));
 }
 
-CSweptCurvesFunction::~CSweptCurvesFunction()
-{
-    Clear();
-    delete m_defaultFunction;
-}
+CSweptCurvesFunction::~CSweptCurvesFunction() = default;
 
 void CSweptCurvesFunction::Clear()
 {
-    for (int i = 0; i < m_curves.GetCount(); ++i)
-    {
-        delete m_curves[i];
-        m_curves[i] = nullptr;
-    }
-    m_curves.Resize(0, true);
+    Curves().swap(m_curves);
     m_ring.Empty();
 }
 
@@ -76,7 +108,7 @@ void CSweptCurvesFunction::SetSize(int n)
 {
     Clear();
     const int size = CSweptTimeRing::RingSize(n);
-    m_curves.Resize(size, true);
+    m_curves.resize(static_cast<size_t>(size));
     m_ring.Resize(size);
 }
 
@@ -88,9 +120,7 @@ void CSweptCurvesFunction::SetDuration(float seconds)
 void CSweptCurvesFunction::SetDefaultFunction(const IFunction& function)
 {
     // Cloned first: the function given may be the default itself.
-    const IFunction* clone = function.Clone();
-    delete m_defaultFunction;
-    m_defaultFunction = clone;
+    m_defaultFunction.reset(function.Clone());
 }
 
 bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
@@ -98,21 +128,20 @@ bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
     const int slot = m_ring.Advance(time);
     if (slot < 0)
         return false;
-    IFunction* clone = curve.Clone();
-    delete m_curves[slot];
-    m_curves[slot] = clone;
+    m_curves[static_cast<size_t>(slot)].reset(curve.Clone());
     return true;
 }
 
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
     const CCurveWriters writers(m_curves);
-    using CurvesWriter = Serialization::TVectorSerializer<CCurveWriters>;
-    bool result = stream.WriteInt(kVersionKey, kVersion);
-    result = stream.WriteObject(kValuesKey, CurvesWriter(&writers, kValuePrefix)) && result;
+    const Serialization::TVectorSerializer<CCurveWriters> curvesWriter(&writers, CSweptTimeRing::kValuePrefix);
+    bool result = stream.WriteInt(CSweptTimeRing::kVersionKey, CSweptTimeRing::kVersion);
+    result = stream.WriteObject(CSweptTimeRing::kValuesKey, curvesWriter) && result;
     result = m_ring.WriteTimes(stream) && result;
     result = m_ring.WriteIndexes(stream) && result;
-    result = stream.WriteObject(kDefaultValueKey, Serialization::CTypeSerializer(m_defaultFunction)) && result;
+    const Serialization::CTypeSerializer defaultWriter(m_defaultFunction.get());
+    result = stream.WriteObject(CSweptTimeRing::kDefaultValueKey, defaultWriter) && result;
     return result;
 }
 
@@ -123,8 +152,8 @@ const char* CSweptCurvesFunction::GetTypeName() const
 
 float CSweptCurvesFunction::EvaluateCurve(int slot, float y) const
 {
-    const IFunction* curve = m_curves[slot];
-    return (curve != nullptr ? curve : m_defaultFunction)->Evaluate(y);
+    const IFunction* curve = m_curves[static_cast<size_t>(slot)].get();
+    return (curve != nullptr ? curve : m_defaultFunction.get())->Evaluate(y);
 }
 
 float CSweptCurvesFunction::Evaluate(float x, float y) const
@@ -154,44 +183,30 @@ IBinaryFunction* CSweptCurvesFunction::Clone() const
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     Clear();
-    delete m_defaultFunction;
-    m_defaultFunction = nullptr;
 
     int version = 0;
-    stream.ReadInt(kVersionKey, version);
+    stream.ReadInt(CSweptTimeRing::kVersionKey, version);
 
-    using Reader = Serialization::TRuntimeDeSerializer<IFunction>;
-    Core::TDynamicVector<Reader, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> readers;
-    Serialization::TDynamicVectorDeSerializer<decltype(readers)> list(&readers, kValuePrefix);
-    bool result = stream.ReadObject(kValuesKey, list);
+    CCurveReaders readers;
+    Serialization::TDynamicVectorDeSerializer<CCurveReaders> list(&readers, CSweptTimeRing::kValuePrefix);
+    bool result = stream.ReadObject(CSweptTimeRing::kValuesKey, list);
     if (result)
-    {
-        m_curves.Resize(readers.GetCount(), true);
-        for (int i = 0; i < readers.GetCount(); ++i)
-            m_curves[i] = readers[i].GetObject();
-    }
-    else
-    {
-        for (int i = 0; i < readers.GetCount(); ++i)
-            delete readers[i].GetObject();
-    }
+        m_curves = readers.TakeCurves();
 
     result = m_ring.ReadTimes(stream) && result;
     result = m_ring.ReadIndexes(stream) && result;
 
-    Reader defaultReader;
-    const bool defaultRead = stream.ReadObject(kDefaultValueKey, defaultReader);
-    std::unique_ptr<IFunction> defaultFunction(defaultReader.GetObject());
-    if (!defaultRead || defaultFunction == nullptr)
-        defaultFunction = std::make_unique<CConstantFunction>(0.0f);
-    m_defaultFunction = defaultFunction.release();
+    CCurveReader defaultReader;
+    const bool defaultRead = stream.ReadObject(CSweptTimeRing::kDefaultValueKey, defaultReader);
+    std::unique_ptr<const IFunction> defaultFunction = defaultReader.Take();
+    m_defaultFunction = defaultRead && defaultFunction != nullptr ? std::move(defaultFunction) : ConstantZero();
     result = defaultRead && result;
 
-    if (!m_ring.IsConsistent(m_curves.GetCount()))
+    if (!m_ring.IsConsistent(static_cast<int>(m_curves.size())))
     {
         Clear();
         m_ring.Invalidate();
-        SetDefaultFunction(CConstantFunction(0.0f));
+        m_defaultFunction = ConstantZero();
         return false;
     }
     return result;

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/CSweptTimeRing.h"
+#include "Orvak/Math/ISweptHistory.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
+
+#include <memory>
+#include <vector>
 
 namespace Orvak::Math
 {
@@ -15,23 +18,23 @@ namespace Orvak::Math
 //
 // Saved as CSweptValues is, with each curve slot and the default function ("defaultValue") in the
 // runtime-typed form of a held pointer; an empty slot as a saved null.
-class CSweptCurvesFunction : public virtual IBinaryFunction
+class CSweptCurvesFunction : public virtual IBinaryFunction, public ISweptHistory
 {
 public:
     static constexpr const char* kTypeGUID = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
 
     // No slot yet (SetSize comes first); the default function is a constant 0.
     CSweptCurvesFunction();
-    // Clones of the source's curves and default function.
+    // Clones of the source's curves and default function. A clone that throws leaves nothing behind.
     CSweptCurvesFunction(const CSweptCurvesFunction& source);
     CSweptCurvesFunction& operator=(const CSweptCurvesFunction&) = delete;
     ~CSweptCurvesFunction() override;
 
     // Drops the history, deleting its curves, and makes room for n curves, n rounded as
     // CSweptTimeRing::RingSize rounds it.
-    void SetSize(int n);
+    void SetSize(int n) override;
     // The length of the history in seconds, as the owner sees it; saved, not used to evaluate.
-    void SetDuration(float seconds);
+    void SetDuration(float seconds) override;
     // Keeps a clone of the function in place of the current default.
     void SetDefaultFunction(const IFunction& function);
     // Deletes every curve and frees both rings; the indexes are left as they are.
@@ -62,8 +65,10 @@ public:
 private:
     [[nodiscard]] float EvaluateCurve(int slot, float y) const;
 
-    const IFunction* m_defaultFunction;
-    Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_curves;
+    // Never null.
+    std::unique_ptr<const IFunction> m_defaultFunction;
+    // One slot per ring slot; an empty slot holds null.
+    std::vector<std::unique_ptr<const IFunction>> m_curves;
     CSweptTimeRing m_ring;
 };
 } // namespace Orvak::Math

@@ -23,6 +23,14 @@ public:
     // from a skin's duration cannot exhaust memory.
     static constexpr int kMaxSize = 1 << 20;
 
+    // The items a swept object saves around the ring's own: the format version, its payload ring (the
+    // list of one item per slot, each named by the prefix and its slot) and its default.
+    static constexpr const char* kVersionKey = "version";
+    static constexpr int kVersion = 1;
+    static constexpr const char* kValuesKey = "values";
+    static constexpr const char* kValuePrefix = "value";
+    static constexpr const char* kDefaultValueKey = "defaultValue";
+
     // Where a moment falls among the points held.
     struct CPosition
     {

@@ -7,15 +7,6 @@
 
 namespace Orvak::Math
 {
-namespace
-{
-constexpr const char* kVersionKey = "version";
-constexpr int kVersion = 1;
-constexpr const char* kValuesKey = "values";
-constexpr const char* kValuePrefix = "value";
-constexpr const char* kDefaultValueKey = "defaultValue";
-} // namespace
-
 CSweptValues::CSweptValues() : m_defaultValue(0.0f)
 {
 }
@@ -56,12 +47,12 @@ bool CSweptValues::AddValue(float time, float value)
 
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    using ValuesWriter = Serialization::TVectorSerializer<decltype(m_values)>;
-    bool result = stream.WriteInt(kVersionKey, kVersion);
-    result = stream.WriteObject(kValuesKey, ValuesWriter(&m_values, kValuePrefix)) && result;
+    const Serialization::TVectorSerializer<decltype(m_values)> valuesWriter(&m_values, CSweptTimeRing::kValuePrefix);
+    bool result = stream.WriteInt(CSweptTimeRing::kVersionKey, CSweptTimeRing::kVersion);
+    result = stream.WriteObject(CSweptTimeRing::kValuesKey, valuesWriter) && result;
     result = m_ring.WriteTimes(stream) && result;
     result = m_ring.WriteIndexes(stream) && result;
-    result = stream.WriteFloat(kDefaultValueKey, m_defaultValue) && result;
+    result = stream.WriteFloat(CSweptTimeRing::kDefaultValueKey, m_defaultValue) && result;
     return result;
 }
 
@@ -96,12 +87,12 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
     m_ring.Empty();
 
     int version = 0;
-    bool result = stream.ReadInt(kVersionKey, version);
-    Serialization::TDynamicVectorDeSerializer<decltype(m_values)> values(&m_values, kValuePrefix);
-    result = stream.ReadObject(kValuesKey, values) && result;
+    bool result = stream.ReadInt(CSweptTimeRing::kVersionKey, version);
+    Serialization::TDynamicVectorDeSerializer<decltype(m_values)> values(&m_values, CSweptTimeRing::kValuePrefix);
+    result = stream.ReadObject(CSweptTimeRing::kValuesKey, values) && result;
     result = m_ring.ReadTimes(stream) && result;
     result = m_ring.ReadIndexes(stream) && result;
-    result = stream.ReadFloat(kDefaultValueKey, m_defaultValue) && result;
+    result = stream.ReadFloat(CSweptTimeRing::kDefaultValueKey, m_defaultValue) && result;
 
     if (!m_ring.IsConsistent(m_values.GetCount()))
     {

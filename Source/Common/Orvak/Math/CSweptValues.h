@@ -2,6 +2,7 @@
 
 #include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/CSweptTimeRing.h"
+#include "Orvak/Math/ISweptHistory.h"
 #include "Orvak/Math/IFunction.h"
 
 namespace Orvak::Math
@@ -14,7 +15,7 @@ namespace Orvak::Math
 // Saved as "version" (1), "values" (the value ring, items "valueCount", "value0", ...), "times" (the
 // time ring, "time..."), "currentIndex", "mask", "pointsCount", "duration", "pointsPerSecond" and
 // "defaultValue". Every slot of the rings is saved, held or not.
-class CSweptValues : public virtual IFunction
+class CSweptValues : public virtual IFunction, public ISweptHistory
 {
 public:
     static constexpr const char* kTypeGUID = "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}";
@@ -26,9 +27,9 @@ public:
     ~CSweptValues() override;
 
     // Drops the history and makes room for n points, n rounded as CSweptTimeRing::RingSize rounds it.
-    void SetSize(int n);
+    void SetSize(int n) override;
     // The length of the history in seconds, as the owner sees it; saved, not used to evaluate.
-    void SetDuration(float seconds);
+    void SetDuration(float seconds) override;
     void SetDefaultValue(float value);
 
     // Records value at time (seconds), overwriting the oldest point when the ring is full. False, and

@@ -43,10 +43,20 @@ TNFunctionsAggregate<I>::TNFunctionsAggregate(const TNFunctionsAggregate& source
 {
     const int count = source.GetCount();
     m_functions.Resize(count, false);
-    for (int i = 0; i < count; ++i)
+    int cloned = 0;
+    try
     {
-        const I* function = source.m_functions[i];
-        m_functions[i] = function != nullptr ? function->Clone() : nullptr;
+        for (; cloned < count; ++cloned)
+        {
+            const I* function = source.m_functions[cloned];
+            m_functions[cloned] = function != nullptr ? function->Clone() : nullptr;
+        }
+    }
+    catch (...)
+    {
+        // No destructor runs for an object whose construction throws: the clones made so far go here.
+        DeleteFunctions(0, cloned);
+        throw;
     }
 }
 

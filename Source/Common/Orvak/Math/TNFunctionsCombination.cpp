@@ -71,11 +71,15 @@ TNFunctionsCombination<T>::TNFunctionsCombination(const T* func1, const T* func2
 
 template <class T>
 TNFunctionsCombination<T>::TNFunctionsCombination(const TNFunctionsCombination& source)
-    : m_func1(source.m_func1->Clone()),
-      m_func2(source.m_func2->Clone()),
-      m_combineFunction(source.m_combineFunction->Clone()),
-      m_owned(true)
+    : m_func1(nullptr), m_func2(nullptr), m_combineFunction(nullptr), m_owned(true)
 {
+    // Each clone is held until all three exist, so that one that throws leaves nothing behind.
+    std::unique_ptr<const T> func1(source.m_func1->Clone());
+    std::unique_ptr<const T> func2(source.m_func2->Clone());
+    std::unique_ptr<const IBinaryFunction> combineFunction(source.m_combineFunction->Clone());
+    m_func1 = func1.release();
+    m_func2 = func2.release();
+    m_combineFunction = combineFunction.release();
 }
 
 template <class T>

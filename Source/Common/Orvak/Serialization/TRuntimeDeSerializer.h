@@ -4,6 +4,8 @@
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 
+#include <memory>
+
 namespace Orvak::Serialization
 {
 // Reads "isNull" and "type" of a runtime-typed pointer and asks the object factory for that class as
@@ -29,13 +31,11 @@ public:
             return false;
         if (created == nullptr)
             return true;
-        T* object = static_cast<T*>(created);
+        // Owned until handed over, also when reading its content throws.
+        std::unique_ptr<T> object(static_cast<T*>(created));
         if (!stream.ReadObject("content", *object))
-        {
-            delete object;
             return false;
-        }
-        m_object = object;
+        m_object = object.release();
         return true;
     }
 

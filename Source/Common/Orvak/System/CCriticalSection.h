@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Orvak/Core/ILock.h"
-
-#include <pthread.h>
+#include "Orvak/System/SystemObjectStorage.h"
 
 namespace Orvak::System
 {
 // A recursive mutex: the thread that holds it may take it again, and releases it after as many
-// unlocks as it took locks.
+// unlocks as it took locks. Locking allocates nothing.
 class CCriticalSection : public virtual Core::ILock
 {
 public:
@@ -21,6 +20,6 @@ public:
     void Unlock() override;
 
 private:
-    pthread_mutex_t m_mutex;
+    CMutexStorage m_mutex;
 };
 } // namespace Orvak::System

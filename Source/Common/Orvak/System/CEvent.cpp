@@ -2,11 +2,22 @@
 
 #include <cerrno>
 #include <ctime>
+#include <pthread.h>
 
 namespace Orvak::System
 {
 namespace
 {
+pthread_mutex_t* MutexIn(CMutexStorage& storage)
+{
+    return ObjectIn<pthread_mutex_t>(storage);
+}
+
+pthread_cond_t* ConditionIn(CConditionStorage& storage)
+{
+    return ObjectIn<pthread_cond_t>(storage);
+}
+
 // Deadlines are taken on the monotonic clock, so that a change of the time of day neither cuts a
 // wait short nor stretches it.
 void InitMonotonicCondition(pthread_cond_t& condition)
@@ -54,75 +65,75 @@ void WaitUntil(pthread_cond_t& condition, pthread_mutex_t& mutex, int timeoutMs,
 
 CEvent::CEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
 {
-    InitMonotonicCondition(m_condition);
-    pthread_mutex_init(&m_mutex, nullptr);
+    InitMonotonicCondition(*CreateIn<pthread_cond_t>(m_condition));
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_mutex), nullptr);
 }
 
 CEvent::~CEvent()
 {
-    pthread_cond_destroy(&m_condition);
-    pthread_mutex_destroy(&m_mutex);
+    pthread_cond_destroy(ConditionIn(m_condition));
+    pthread_mutex_destroy(MutexIn(m_mutex));
 }
 
 bool CEvent::Set()
 {
-    pthread_mutex_lock(&m_mutex);
+    pthread_mutex_lock(MutexIn(m_mutex));
     m_signalled = true;
     ++m_setCount;
-    const bool woken = pthread_cond_broadcast(&m_condition) == 0;
-    pthread_mutex_unlock(&m_mutex);
+    const bool woken = pthread_cond_broadcast(ConditionIn(m_condition)) == 0;
+    pthread_mutex_unlock(MutexIn(m_mutex));
     return woken;
 }
 
 bool CEvent::Reset()
 {
-    pthread_mutex_lock(&m_mutex);
+    pthread_mutex_lock(MutexIn(m_mutex));
     m_signalled = false;
-    pthread_mutex_unlock(&m_mutex);
+    pthread_mutex_unlock(MutexIn(m_mutex));
     return true;
 }
 
 bool CEvent::Wait(int timeoutMs)
 {
-    pthread_mutex_lock(&m_mutex);
+    pthread_mutex_lock(MutexIn(m_mutex));
     const uint64_t setCountAtStart = m_setCount;
     const auto done = [&] { return m_signalled || m_setCount != setCountAtStart; };
     if (!done() && timeoutMs != 0)
-        WaitUntil(m_condition, m_mutex, timeoutMs, done);
+        WaitUntil(*ConditionIn(m_condition), *MutexIn(m_mutex), timeoutMs, done);
     const bool signalled = done();
-    pthread_mutex_unlock(&m_mutex);
+    pthread_mutex_unlock(MutexIn(m_mutex));
     return signalled;
 }
 
 CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
 {
-    InitMonotonicCondition(m_condition);
-    pthread_mutex_init(&m_mutex, nullptr);
+    InitMonotonicCondition(*CreateIn<pthread_cond_t>(m_condition));
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_mutex), nullptr);
 }
 
 CWaitableEvent::~CWaitableEvent()
 {
-    pthread_cond_destroy(&m_condition);
-    pthread_mutex_destroy(&m_mutex);
+    pthread_cond_destroy(ConditionIn(m_condition));
+    pthread_mutex_destroy(MutexIn(m_mutex));
 }
 
 bool CWaitableEvent::Set()
 {
-    pthread_mutex_lock(&m_mutex);
+    pthread_mutex_lock(MutexIn(m_mutex));
     m_signalled = true;
-    const bool woken = pthread_cond_signal(&m_condition) == 0;
-    pthread_mutex_unlock(&m_mutex);
+    const bool woken = pthread_cond_signal(ConditionIn(m_condition)) == 0;
+    pthread_mutex_unlock(MutexIn(m_mutex));
     return woken;
 }
 
 bool CWaitableEvent::Wait(int timeoutMs)
 {
-    pthread_mutex_lock(&m_mutex);
+    pthread_mutex_lock(MutexIn(m_mutex));
     if (!m_signalled && timeoutMs != 0)
-        WaitUntil(m_condition, m_mutex, timeoutMs, [this] { return m_signalled; });
+        WaitUntil(*ConditionIn(m_condition), *MutexIn(m_mutex), timeoutMs, [this] { return m_signalled; });
     const bool signalled = m_signalled;
     m_signalled = false;
-    pthread_mutex_unlock(&m_mutex);
+    pthread_mutex_unlock(MutexIn(m_mutex));
     return signalled;
 }
 } // namespace Orvak::System

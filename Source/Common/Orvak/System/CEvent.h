@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Orvak/System/SystemObjectStorage.h"
+
 #include <cstdint>
-#include <pthread.h>
 
 namespace Orvak::System
 {
@@ -25,8 +26,8 @@ public:
     bool Wait(int timeoutMs);
 
 private:
-    pthread_cond_t m_condition;
-    pthread_mutex_t m_mutex;
+    CConditionStorage m_condition;
+    CMutexStorage m_mutex;
     bool m_signalled;
     uint64_t m_setCount = 0;
 };
@@ -47,8 +48,8 @@ public:
     bool Wait(int timeoutMs);
 
 private:
-    pthread_cond_t m_condition;
-    pthread_mutex_t m_mutex;
+    CConditionStorage m_condition;
+    CMutexStorage m_mutex;
     bool m_signalled;
 };
 } // namespace Orvak::System

@@ -1,12 +1,44 @@
 #include "Orvak/System/CThread.h"
 
 #include <cerrno>
+#include <pthread.h>
 
 namespace Orvak::System
 {
+namespace
+{
+pthread_t& HandleIn(CThreadHandleStorage& storage)
+{
+    return *ObjectIn<pthread_t>(storage);
+}
+
+pthread_t HandleOf(const CThreadHandleStorage& storage)
+{
+    return *ObjectIn<pthread_t>(storage);
+}
+
+// Holds the handle's mutex for its scope.
+class CHandleGuard
+{
+public:
+    explicit CHandleGuard(CMutexStorage& storage) : m_mutex(ObjectIn<pthread_mutex_t>(storage))
+    {
+        pthread_mutex_lock(m_mutex);
+    }
+    CHandleGuard(const CHandleGuard&) = delete;
+    CHandleGuard& operator=(const CHandleGuard&) = delete;
+    ~CHandleGuard() { pthread_mutex_unlock(m_mutex); }
+
+private:
+    pthread_mutex_t* m_mutex;
+};
+} // namespace
+
 CThread::CThread(ThreadFunction function, void* argument, bool startNow)
     : m_argument(argument), m_function(function)
 {
+    pthread_mutex_init(CreateIn<pthread_mutex_t>(m_handleMutex), nullptr);
+    *CreateIn<pthread_t>(m_handle) = pthread_t{};
     if (startNow)
         CThread::Start();
 }
@@ -15,9 +47,12 @@ CThread::~CThread()
 {
     m_function = nullptr;
     // A thread nobody will join still holds its system resources; let them go when it ends.
-    std::lock_guard<std::mutex> guard(m_handleMutex);
-    if (m_joinable)
-        pthread_detach(m_handle);
+    {
+        CHandleGuard guard(m_handleMutex);
+        if (m_joinable)
+            pthread_detach(HandleIn(m_handle));
+    }
+    pthread_mutex_destroy(ObjectIn<pthread_mutex_t>(m_handleMutex));
 }
 
 void* CThread::ThreadProcedure(void* thread)
@@ -30,24 +65,24 @@ void* CThread::ThreadProcedure(void* thread)
 
 int CThread::Start()
 {
-    std::lock_guard<std::mutex> guard(m_handleMutex);
+    CHandleGuard guard(m_handleMutex);
     if (m_joinable)
         return EBUSY;
-    const int result = pthread_create(&m_handle, nullptr, &CThread::ThreadProcedure, this);
+    const int result = pthread_create(&HandleIn(m_handle), nullptr, &CThread::ThreadProcedure, this);
     m_joinable = result == 0;
     return result;
 }
 
 int CThread::Cancel()
 {
-    std::lock_guard<std::mutex> guard(m_handleMutex);
-    return m_joinable ? pthread_cancel(m_handle) : ESRCH;
+    CHandleGuard guard(m_handleMutex);
+    return m_joinable ? pthread_cancel(HandleIn(m_handle)) : ESRCH;
 }
 
 bool CThread::IsCurrent() const
 {
-    std::lock_guard<std::mutex> guard(m_handleMutex);
-    return m_joinable && pthread_equal(m_handle, pthread_self());
+    CHandleGuard guard(m_handleMutex);
+    return m_joinable && pthread_equal(HandleOf(m_handle), pthread_self());
 }
 
 void CThread::Join(int timeoutMs)
@@ -56,13 +91,13 @@ void CThread::Join(int timeoutMs)
         return;
     pthread_t handle;
     {
-        std::lock_guard<std::mutex> guard(m_handleMutex);
-        if (!m_joinable || pthread_equal(m_handle, pthread_self()))
+        CHandleGuard guard(m_handleMutex);
+        if (!m_joinable || pthread_equal(HandleIn(m_handle), pthread_self()))
             return;
-        handle = m_handle;
+        handle = HandleIn(m_handle);
     }
     pthread_join(handle, nullptr);
-    std::lock_guard<std::mutex> guard(m_handleMutex);
+    CHandleGuard guard(m_handleMutex);
     m_joinable = false;
 }
 

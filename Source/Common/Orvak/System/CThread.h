@@ -2,9 +2,7 @@
 
 #include "Orvak/Core/ICommand.h"
 #include "Orvak/Core/TOwnership.h"
-
-#include <mutex>
-#include <pthread.h>
+#include "Orvak/System/SystemObjectStorage.h"
 
 namespace Orvak::System
 {
@@ -39,8 +37,9 @@ public:
 private:
     static void* ThreadProcedure(void* thread);
 
-    mutable std::mutex m_handleMutex; // the creator writes the handle while the new thread may read it
-    pthread_t m_handle{};
+    // The creator writes the handle while the new thread may read it.
+    mutable CMutexStorage m_handleMutex;
+    CThreadHandleStorage m_handle;
     bool m_joinable = false;
     void* m_argument;
     ThreadFunction m_function;

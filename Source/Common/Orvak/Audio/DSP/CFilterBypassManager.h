@@ -5,6 +5,7 @@
 #include "Orvak/Core/THolder.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace Orvak::Audio::DSP
 {
@@ -20,8 +21,10 @@ using CBypassBuffers = Containers::TDynamicCollection<CDynamicAudioStream, IAudi
 //
 // Process, ProcessSilence and SetBypass run on the audio thread; SetSampleRate and SetRampTime may
 // come from the thread that changes the rate. The state is kept in atomics and read once per block,
-// so none of them waits for another. The wet buffers grow only when the filter's output count or the
-// block length grows; nothing else is allocated per block.
+// so none of them waits for another: gain, ramp and bypass state share one word, so that a block
+// works with one consistent state. A rate change that lands during a block wins over what the block
+// would store; the block itself runs on with the state it began with. The wet buffers grow only when
+// the filter's output count or the block length grows; nothing else is allocated per block.
 class CFilterBypassManagerBase
 {
 public:
@@ -43,24 +46,32 @@ public:
     // For a block whose inputs are silent; answers what the filter's ProcessSilence answered.
     bool ProcessSilence(IFilter& filter, const CProcessBlock& block);
 
-    [[nodiscard]] bool IsRamping() const { return m_ramping.load(std::memory_order_relaxed); }
-    [[nodiscard]] bool IsActive() const { return m_active.load(std::memory_order_relaxed); }
-    [[nodiscard]] float GetGain() const { return m_gain.load(std::memory_order_relaxed); }
-    [[nodiscard]] float GetIncrement() const { return m_increment.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool IsRamping() const;
+    [[nodiscard]] bool IsActive() const;
+    [[nodiscard]] float GetGain() const;
+    // The step toward the current state: positive while active, negative while bypassed.
+    [[nodiscard]] float GetIncrement() const;
 
 private:
+    // The gain's bits, the ramp flag and the active flag, in one word.
+    using PackedState = uint64_t;
+
     void PrepareBuffers(const IFilter& filter, int frameCount);
-    // Runs the cross-fade of one block and ends the ramp once the gain reached its end.
-    void CrossFade(const Containers::IConstVector<IAudioStream>& dry, Containers::IVector<IAudioStream>& out,
-                   int frameCount);
-    void EndRampWithoutChannels();
+    // The signed step of that state.
+    [[nodiscard]] float IncrementOf(PackedState state) const;
+    // Runs the cross-fade of one block from the state it began with and stores where the ramp got to.
+    void CrossFade(PackedState begun, float increment, const Containers::IConstVector<IAudioStream>& dry,
+                   Containers::IVector<IAudioStream>& out, int frameCount);
+    void EndRampWithoutChannels(PackedState begun);
+    // The block's outcome, unless the state changed since the block began.
+    void StoreFromBlock(PackedState begun, PackedState reached);
 
     CBypassBuffers* m_buffers;
     std::atomic<double> m_sampleRate;
-    std::atomic<bool> m_ramping;
-    std::atomic<float> m_gain;
-    std::atomic<float> m_increment;
-    std::atomic<bool> m_active;
+    std::atomic<PackedState> m_state;
+    // The size of the gain step; its direction follows the active flag, so that a ramp time set from
+    // another thread never turns a fade the wrong way.
+    std::atomic<float> m_rampStep;
 };
 
 // The bypass manager with its own wet buffers.

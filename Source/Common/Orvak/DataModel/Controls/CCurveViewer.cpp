@@ -4,58 +4,26 @@
 
 namespace Orvak::DataModel::Controls
 {
-CCurveViewer::CCurveViewer(IConstCaptureCurve& curve)
-    : m_curve(nullptr),
-      m_xConfig(curve.GetInfo().GetXInfo()),
-      m_yConfig(curve.GetInfo().GetYInfo()),
-      m_valueListener(this, &Core::IUpdate::Update),
-      m_captureListener(this, &CCurveViewer::OnCaptureStarted),
-      m_releaseListener(this, &CCurveViewer::OnCaptureReleased),
-      m_axisConfigListener(this, &CCurveViewer::OnAxisConfigChanged),
-      m_axisZoomListener(this, &CCurveViewer::OnAxisZoomChanged),
-      m_connecting(false),
-      m_displayFlag(false)
+namespace
 {
-    for (CParamViewerConfig* axis : {&m_xConfig, &m_yConfig})
-    {
-        axis->GetConfigChangedEventProvider().AddListener(m_axisConfigListener);
-        axis->GetZoomChangedEventProvider().AddListener(m_axisZoomListener);
-    }
+constexpr int kX = 0;
+constexpr int kY = 1;
+} // namespace
+
+CCurveViewer::CCurveViewer(IConstCaptureCurve& curve)
+    : CAxesViewer({&curve.GetInfo().GetXInfo(), &curve.GetInfo().GetYInfo()}), m_curve(nullptr), m_displayFlag(false)
+{
     Connect(curve);
 }
 
-CCurveViewer::~CCurveViewer()
-{
-    RemoveCurveListeners();
-    for (CParamViewerConfig* axis : {&m_xConfig, &m_yConfig})
-    {
-        axis->GetConfigChangedEventProvider().RemoveListener(m_axisConfigListener);
-        axis->GetZoomChangedEventProvider().RemoveListener(m_axisZoomListener);
-    }
-}
-
-Core::IEventProvider& CCurveViewer::GetCaptureEventProvider()
-{
-    return m_captureStarted;
-}
-
-Core::IEventProvider& CCurveViewer::GetReleaseEventProvider()
-{
-    return m_captureReleased;
-}
-
-bool CCurveViewer::IsCaptured() const
-{
-    return m_curve->IsCaptured();
-}
+CCurveViewer::~CCurveViewer() = default;
 
 void CCurveViewer::SetDisplayFlag(bool flag)
 {
     if (flag == m_displayFlag)
         return;
     m_displayFlag = flag;
-    m_configChanged.Notify();
-    m_changed.Notify();
+    NotifyConfigChanged();
 }
 
 bool CCurveViewer::GetDisplayFlag() const
@@ -65,22 +33,22 @@ bool CCurveViewer::GetDisplayFlag() const
 
 const IParamViewerConfig& CCurveViewer::GetXConfig() const
 {
-    return m_xConfig;
+    return Config(kX);
 }
 
 IParamViewerConfig& CCurveViewer::GetXConfig()
 {
-    return m_xConfig;
+    return Config(kX);
 }
 
 const IParamViewerConfig& CCurveViewer::GetYConfig() const
 {
-    return m_yConfig;
+    return Config(kY);
 }
 
 IParamViewerConfig& CCurveViewer::GetYConfig()
 {
-    return m_yConfig;
+    return Config(kY);
 }
 
 IConstCaptureCurve& CCurveViewer::GetCurve()
@@ -90,14 +58,13 @@ IConstCaptureCurve& CCurveViewer::GetCurve()
 
 float CCurveViewer::GetYPosition(float xPosition, bool clamp) const
 {
-    const float x = m_xConfig.PositionToValue(xPosition);
-    return m_yConfig.ValueToPosition(m_curve->GetValue().Evaluate(x), clamp);
+    const float x = Config(kX).PositionToValue(xPosition);
+    return Config(kY).ValueToPosition(m_curve->GetValue().Evaluate(x), clamp);
 }
 
 void CCurveViewer::ResetStepsCount()
 {
-    m_xConfig.ResetStepsCount();
-    m_yConfig.ResetStepsCount();
+    ResetAxesStepsCount();
 }
 
 Core::IEventProvider& CCurveViewer::GetChangedEventProvider()
@@ -117,54 +84,7 @@ Core::IEventProvider& CCurveViewer::GetZoomChangedEventProvider()
 
 void CCurveViewer::Connect(IConstCaptureCurve& curve)
 {
-    RemoveCurveListeners();
     m_curve = &curve;
-    m_curve->GetValueChangedEventProvider().AddListener(m_valueListener);
-    m_curve->GetCaptureEventProvider().AddListener(m_captureListener);
-    m_curve->GetReleaseEventProvider().AddListener(m_releaseListener);
-    // A widget that redraws on changed must find both axes re-mapped, never one of them.
-    m_connecting = true;
-    m_xConfig.SetParamInfo(curve.GetInfo().GetXInfo());
-    m_yConfig.SetParamInfo(curve.GetInfo().GetYInfo());
-    m_connecting = false;
-    m_configChanged.Notify();
-    m_changed.Notify();
-}
-
-void CCurveViewer::Update()
-{
-    m_changed.Notify();
-}
-
-void CCurveViewer::OnCaptureStarted()
-{
-    m_captureStarted.Notify();
-}
-
-void CCurveViewer::OnCaptureReleased()
-{
-    m_captureReleased.Notify();
-}
-
-void CCurveViewer::OnAxisConfigChanged()
-{
-    if (m_connecting)
-        return;
-    m_configChanged.Notify();
-    m_changed.Notify();
-}
-
-void CCurveViewer::OnAxisZoomChanged()
-{
-    m_zoomChanged.Notify();
-}
-
-void CCurveViewer::RemoveCurveListeners()
-{
-    if (!m_curve)
-        return;
-    m_curve->GetValueChangedEventProvider().RemoveListener(m_valueListener);
-    m_curve->GetCaptureEventProvider().RemoveListener(m_captureListener);
-    m_curve->GetReleaseEventProvider().RemoveListener(m_releaseListener);
+    Follow(curve, curve, {&curve.GetInfo().GetXInfo(), &curve.GetInfo().GetYInfo()});
 }
 } // namespace Orvak::DataModel::Controls

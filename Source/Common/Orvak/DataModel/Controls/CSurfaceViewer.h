@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Orvak/Core/CEventProvider.h"
-#include "Orvak/Core/IUpdate.h"
-#include "Orvak/Core/TCommand.h"
 #include "Orvak/Core/TIConnect.h"
-#include "Orvak/DataModel/Controls/CParamViewerConfig.h"
+#include "Orvak/DataModel/Controls/CAxesViewer.h"
 #include "Orvak/DataModel/Controls/ISurfaceViewer.h"
 
 namespace Orvak::DataModel::Controls
@@ -20,8 +17,8 @@ namespace Orvak::DataModel::Controls
 // The surface is not owned and must outlive the viewer, or be replaced before it dies. The
 // destructor detaches from the surface and its axes, so nothing reaches the viewer once it is gone.
 // Editor thread only.
-class CSurfaceViewer : public virtual ISurfaceViewer,
-                       public virtual Core::IUpdate,
+class CSurfaceViewer : public CAxesViewer,
+                       public virtual ISurfaceViewer,
                        public virtual Core::TIConnect<IConstCaptureSurface>
 {
 public:
@@ -30,10 +27,6 @@ public:
     CSurfaceViewer& operator=(const CSurfaceViewer&) = delete;
     ~CSurfaceViewer() override;
 
-    Core::IEventProvider& GetCaptureEventProvider() override;
-    Core::IEventProvider& GetReleaseEventProvider() override;
-    // Whether the surface is captured, by anyone.
-    [[nodiscard]] bool IsCaptured() const override;
     [[nodiscard]] const IParamViewerConfig& GetXConfig() const override;
     IParamViewerConfig& GetXConfig() override;
     [[nodiscard]] const IParamViewerConfig& GetYConfig() const override;
@@ -48,36 +41,12 @@ public:
     IConstCaptureSurface& GetSurface() override;
 
     void Connect(IConstCaptureSurface& surface) override;
-    // Fires changed.
-    void Update() override;
 
 protected:
     // Follows another surface: the three axes take its axis descriptions.
     virtual void SetSurface(IConstCaptureSurface& surface);
 
 private:
-    void OnCaptureStarted();
-    void OnCaptureReleased();
-    void OnAxisConfigChanged();
-    void OnAxisZoomChanged();
-    void RemoveSurfaceListeners();
-
     IConstCaptureSurface* m_surface;
-    CParamViewerConfig m_xConfig;
-    CParamViewerConfig m_yConfig;
-    CParamViewerConfig m_zConfig;
-    Core::CEventProvider m_changed;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
-    Core::CEventProvider m_configChanged;
-    Core::CEventProvider m_zoomChanged;
-    Core::TCommand<Core::IUpdate> m_valueListener;
-    Core::TCommand<CSurfaceViewer> m_captureListener;
-    Core::TCommand<CSurfaceViewer> m_releaseListener;
-    // Each on the three axes.
-    Core::TCommand<CSurfaceViewer> m_axisConfigListener;
-    Core::TCommand<CSurfaceViewer> m_axisZoomListener;
-    // While a connection re-maps the axes one by one, their config-changed events wait for all of them.
-    bool m_connecting;
 };
 } // namespace Orvak::DataModel::Controls

@@ -18,11 +18,6 @@ CConstCaptureCurve::CConstCaptureCurve(const Math::IFunction* value, int owned)
 
 CConstCaptureCurve::~CConstCaptureCurve() = default;
 
-Core::IEventProvider& CConstCaptureCurve::GetValueChangedEventProvider()
-{
-    return m_valueChanged;
-}
-
 const Math::IFunction& CConstCaptureCurve::GetValue() const
 {
     return *m_value.GetObject();
@@ -36,21 +31,6 @@ const CCurveInfo& CConstCaptureCurve::GetInfo() const
 CCurveInfo& CConstCaptureCurve::GetInfo()
 {
     return m_info;
-}
-
-Core::IEventProvider& CConstCaptureCurve::GetCaptureEventProvider()
-{
-    return m_capture.GetCaptureEventProvider();
-}
-
-Core::IEventProvider& CConstCaptureCurve::GetReleaseEventProvider()
-{
-    return m_capture.GetReleaseEventProvider();
-}
-
-bool CConstCaptureCurve::IsCaptured() const
-{
-    return m_capture.IsCaptured();
 }
 
 CCaptureCurve::CCaptureCurve() : CConstCaptureCurve(nullptr, 1) {}

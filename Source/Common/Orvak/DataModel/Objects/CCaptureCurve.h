@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Orvak/Core/CCapture.h"
-#include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TOwnership.h"
+#include "Orvak/DataModel/Objects/CCaptureObjectEvents.h"
 #include "Orvak/DataModel/Objects/CCurveInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 #include "Orvak/Math/IFunction.h"
@@ -12,7 +11,8 @@ namespace Orvak::DataModel::Objects
 // A read-only curve model object: a function of one variable with its description. It fires none
 // of its events itself; the classes built on it (the writable curve, formula objects) change the
 // value, the capture mark and notify.
-class CConstCaptureCurve : public virtual TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>
+class CConstCaptureCurve : public CCaptureObjectEvents,
+                           public virtual TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>
 {
 public:
     // With owned 1 the object deletes the function; any other value lends it. A null function
@@ -24,21 +24,14 @@ public:
     // The listeners are not deleted.
     ~CConstCaptureCurve() override;
 
-    Core::IEventProvider& GetValueChangedEventProvider() override;
     [[nodiscard]] const Math::IFunction& GetValue() const override;
     [[nodiscard]] const CCurveInfo& GetInfo() const override;
     CCurveInfo& GetInfo() override;
-    Core::IEventProvider& GetCaptureEventProvider() override;
-    Core::IEventProvider& GetReleaseEventProvider() override;
-    [[nodiscard]] bool IsCaptured() const override;
 
 protected:
     CCurveInfo m_info;
     // Never null.
     Core::TOwnershipWithClone<const Math::IFunction> m_value;
-    Core::CEventProvider m_valueChanged;
-    // Captured and released only by the classes built on this one.
-    Core::CCapture m_capture;
 };
 
 // The writable curve. Its value is always a private clone: the caller may destroy the function it

@@ -4,6 +4,8 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/ParamMapping.h"
 
+#include <memory>
+
 namespace Orvak::DataModel::Objects
 {
 namespace
@@ -240,9 +242,13 @@ void CCaptureParamConnection::Listen(CaptureParamTarget& object, Core::ICommand*
     using CListener = Core::TCommand<CCaptureParamConnection>;
     // Enabling twice never happens (SetEnabled returns early), but a stale listener must not leak.
     StopListening(object, valueListener, captureListener, releaseListener);
-    valueListener = new CListener(this, onValue);
-    captureListener = new CListener(this, onCapture);
-    releaseListener = new CListener(this, onRelease);
+    // All three exist before any is handed out, so that one that cannot be made leaves nothing behind.
+    auto onValueListener = std::make_unique<CListener>(this, onValue);
+    auto onCaptureListener = std::make_unique<CListener>(this, onCapture);
+    auto onReleaseListener = std::make_unique<CListener>(this, onRelease);
+    valueListener = onValueListener.release();
+    captureListener = onCaptureListener.release();
+    releaseListener = onReleaseListener.release();
     object.GetValueChangedEventProvider().AddListener(valueListener);
     object.GetCaptureEventProvider().AddListener(captureListener);
     object.GetReleaseEventProvider().AddListener(releaseListener);

@@ -18,11 +18,6 @@ CConstCaptureSurface::CConstCaptureSurface(const Math::IBinaryFunction* value, i
 
 CConstCaptureSurface::~CConstCaptureSurface() = default;
 
-Core::IEventProvider& CConstCaptureSurface::GetValueChangedEventProvider()
-{
-    return m_valueChanged;
-}
-
 const Math::IBinaryFunction& CConstCaptureSurface::GetValue() const
 {
     return *m_value.GetObject();
@@ -36,21 +31,6 @@ const CSurfaceInfo& CConstCaptureSurface::GetInfo() const
 CSurfaceInfo& CConstCaptureSurface::GetInfo()
 {
     return m_info;
-}
-
-Core::IEventProvider& CConstCaptureSurface::GetCaptureEventProvider()
-{
-    return m_capture.GetCaptureEventProvider();
-}
-
-Core::IEventProvider& CConstCaptureSurface::GetReleaseEventProvider()
-{
-    return m_capture.GetReleaseEventProvider();
-}
-
-bool CConstCaptureSurface::IsCaptured() const
-{
-    return m_capture.IsCaptured();
 }
 
 CCaptureSurface::CCaptureSurface() : CConstCaptureSurface(nullptr, 1) {}

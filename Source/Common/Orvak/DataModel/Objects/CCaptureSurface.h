@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Orvak/Core/CCapture.h"
-#include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TOwnership.h"
+#include "Orvak/DataModel/Objects/CCaptureObjectEvents.h"
 #include "Orvak/DataModel/Objects/CSurfaceInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 #include "Orvak/Math/IBinaryFunction.h"
@@ -12,7 +11,8 @@ namespace Orvak::DataModel::Objects
 // A read-only surface model object: a function of two variables with its description. It fires
 // none of its events itself; the classes built on it (the writable surface, formula objects) change
 // the value, the capture mark and notify.
-class CConstCaptureSurface : public virtual TIConstCaptureObject<const Math::IBinaryFunction&, IConstSurfaceInfo>
+class CConstCaptureSurface : public CCaptureObjectEvents,
+                             public virtual TIConstCaptureObject<const Math::IBinaryFunction&, IConstSurfaceInfo>
 {
 public:
     // With owned 1 the object deletes the function; any other value lends it. A null function
@@ -24,21 +24,14 @@ public:
     // The listeners are not deleted.
     ~CConstCaptureSurface() override;
 
-    Core::IEventProvider& GetValueChangedEventProvider() override;
     [[nodiscard]] const Math::IBinaryFunction& GetValue() const override;
     [[nodiscard]] const CSurfaceInfo& GetInfo() const override;
     CSurfaceInfo& GetInfo() override;
-    Core::IEventProvider& GetCaptureEventProvider() override;
-    Core::IEventProvider& GetReleaseEventProvider() override;
-    [[nodiscard]] bool IsCaptured() const override;
 
 protected:
     CSurfaceInfo m_info;
     // Never null.
     Core::TOwnershipWithClone<const Math::IBinaryFunction> m_value;
-    Core::CEventProvider m_valueChanged;
-    // Captured and released only by the classes built on this one.
-    Core::CCapture m_capture;
 };
 
 // The writable surface. Its value is always a private clone: the caller may destroy the function it

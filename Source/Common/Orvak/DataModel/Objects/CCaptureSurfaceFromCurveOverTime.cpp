@@ -1,6 +1,5 @@
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 
-#include "Orvak/DataModel/Objects/HistoryTiming.h"
 #include "Orvak/Math/CConstantFunction.h"
 
 namespace Orvak::DataModel::Objects
@@ -13,24 +12,16 @@ constexpr int kDefaultDurationMs = 10000;
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(ISource* source,
                                                                    System::ITimerProvider* timerProvider)
-    : m_source(nullptr),
-      m_timerProvider(timerProvider),
-      m_tickCommand(this, &CCaptureSurfaceFromCurveOverTime::OnTimer),
-      m_info("", ""),
-      m_refreshPeriod(static_cast<float>(kDefaultRefreshTimeMs)),
-      m_duration(0.0f),
-      m_running(true)
+    : CHistoryRecorder(timerProvider, kDefaultRefreshTimeMs), m_source(nullptr), m_info("", "")
 {
     if (source != nullptr)
         Connect(*source);
-    SetRefreshTime(kDefaultRefreshTimeMs);
-    SetDuration(kDefaultDurationMs);
-    m_clock.Start();
+    Start(m_history, m_info.GetXInfo(), kDefaultDurationMs);
 }
 
 CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()
 {
-    HistoryTiming::Unschedule(m_timerProvider, m_tickCommand);
+    StopTicks();
     Disconnect();
 }
 
@@ -39,18 +30,6 @@ void CCaptureSurfaceFromCurveOverTime::Disconnect()
     m_source = nullptr;
     m_history.SetDefaultFunction(Math::CConstantFunction(0.0f));
     m_valueChanged.Notify();
-}
-
-void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int ms)
-{
-    m_refreshPeriod = HistoryTiming::PeriodOf(ms);
-    HistoryTiming::Schedule(m_timerProvider, m_tickCommand, m_refreshPeriod);
-    m_history.SetSize(HistoryTiming::PointsForWholeMilliseconds(m_duration, m_refreshPeriod));
-}
-
-int CCaptureSurfaceFromCurveOverTime::GetRefreshTime() const
-{
-    return static_cast<int>(m_refreshPeriod);
 }
 
 const CSurfaceInfo& CCaptureSurfaceFromCurveOverTime::GetInfo() const
@@ -68,26 +47,6 @@ const Math::IBinaryFunction& CCaptureSurfaceFromCurveOverTime::GetValue() const
     return m_history;
 }
 
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetValueChangedEventProvider()
-{
-    return m_valueChanged;
-}
-
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetCaptureEventProvider()
-{
-    return m_captureStarted;
-}
-
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetReleaseEventProvider()
-{
-    return m_captureReleased;
-}
-
-bool CCaptureSurfaceFromCurveOverTime::IsCaptured() const
-{
-    return false;
-}
-
 void CCaptureSurfaceFromCurveOverTime::Connect(ISource& source)
 {
     Disconnect();
@@ -98,31 +57,18 @@ void CCaptureSurfaceFromCurveOverTime::Connect(ISource& source)
     m_info.SetZInfo(description.GetYInfo());
 }
 
-void CCaptureSurfaceFromCurveOverTime::SetDuration(int ms)
+bool CCaptureSurfaceFromCurveOverTime::IsRecording() const
 {
-    m_duration = HistoryTiming::SecondsOf(ms);
-    m_history.SetDuration(m_duration);
-    m_history.SetSize(HistoryTiming::PointsFor(m_duration, m_refreshPeriod));
-    m_info.SetXInfo(HistoryTiming::TimeAxis(m_duration));
-    m_valueChanged.Notify();
+    return m_source != nullptr;
 }
 
-void CCaptureSurfaceFromCurveOverTime::SetPaused(bool paused)
+void CCaptureSurfaceFromCurveOverTime::Record(float time)
 {
-    m_running = !paused;
+    m_history.AddCurve(time, m_source->GetValue());
 }
 
-bool CCaptureSurfaceFromCurveOverTime::IsPaused() const
+void CCaptureSurfaceFromCurveOverTime::OnDurationChanged()
 {
-    return !m_running;
-}
-
-void CCaptureSurfaceFromCurveOverTime::OnTimer()
-{
-    if (!m_running || m_source == nullptr)
-        return;
-    // A curve no later than the newest one is refused by the history; the tick still notifies.
-    m_history.AddCurve(HistoryTiming::SampleTime(m_clock), m_source->GetValue());
     m_valueChanged.Notify();
 }
 } // namespace Orvak::DataModel::Objects

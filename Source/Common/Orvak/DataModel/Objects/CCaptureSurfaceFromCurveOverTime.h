@@ -1,18 +1,10 @@
 #pragma once
 
-#include "Orvak/Core/CEventProvider.h"
-#include "Orvak/Core/IRefreshTime.h"
-#include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/Objects/CHistoryRecorder.h"
 #include "Orvak/DataModel/Objects/CSurfaceInfo.h"
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 #include "Orvak/DataModel/TICaptureObjectWrapper.h"
 #include "Orvak/Math/CSweptCurvesFunction.h"
-#include "Orvak/System/CPreciseCPUWatch.h"
-
-namespace Orvak::System
-{
-class ITimerProvider;
-}
 
 namespace Orvak::DataModel::Objects
 {
@@ -28,9 +20,12 @@ namespace Orvak::DataModel::Objects
 //
 // Everything runs in the timer provider's thread, which must be allowed to read the curve. Nothing
 // is locked.
+//
+// SetDuration (which then fires value-changed), SetRefreshTime, SetPaused and the tick are those of
+// CHistoryRecorder.
 class CCaptureSurfaceFromCurveOverTime
-    : public virtual TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>,
-      public virtual Core::IRefreshTime
+    : public CHistoryRecorder,
+      public virtual TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>
 {
 public:
     using ISource = TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>;
@@ -47,45 +42,23 @@ public:
     // Forgets the curve (the default becomes a constant 0) and fires value-changed; the stored
     // curves stay, no new ones come.
     void Disconnect() override;
-    // Samples every ms milliseconds (1 ms for anything below 2) and empties the history.
-    void SetRefreshTime(int ms) override;
-    // The period kept, in whole milliseconds.
-    [[nodiscard]] int GetRefreshTime() const override;
     [[nodiscard]] const CSurfaceInfo& GetInfo() const override;
     CSurfaceInfo& GetInfo() override;
     // The history.
     [[nodiscard]] const Math::IBinaryFunction& GetValue() const override;
-    Core::IEventProvider& GetValueChangedEventProvider() override;
-    Core::IEventProvider& GetCaptureEventProvider() override;
-    Core::IEventProvider& GetReleaseEventProvider() override;
-    [[nodiscard]] bool IsCaptured() const override;
 
     // Records this curve from now on, after a Disconnect (which notifies): the default becomes a
     // constant at its y-axis default, the surface's y axis a copy of its x axis and the z axis a copy
     // of its y axis. Curves of the previous source stay until the ring overwrites them.
     void Connect(ISource& source);
-    // Keeps ms milliseconds of history (a negative length counts as 0): sizes and empties the
-    // history, gives the x axis the range -ms/1000 to 0, then fires value-changed.
-    void SetDuration(int ms);
-    // A paused surface takes no samples while its clock goes on. No event.
-    void SetPaused(bool paused);
-    [[nodiscard]] bool IsPaused() const;
-    // The tick: one sample, then value-changed.
-    void OnTimer();
 
 private:
+    [[nodiscard]] bool IsRecording() const override;
+    void Record(float time) override;
+    void OnDurationChanged() override;
+
     ISource* m_source;
-    System::ITimerProvider* m_timerProvider;
-    Core::TCommand<CCaptureSurfaceFromCurveOverTime> m_tickCommand;
-    Core::CEventProvider m_valueChanged;
-    Core::CEventProvider m_captureStarted;
-    Core::CEventProvider m_captureReleased;
     Math::CSweptCurvesFunction m_history;
     CSurfaceInfo m_info;
-    float m_refreshPeriod;
-    // The length stored in the history, in seconds.
-    float m_duration;
-    bool m_running;
-    System::CPreciseCPUWatch m_clock;
 };
 } // namespace Orvak::DataModel::Objects

@@ -1,7 +1,5 @@
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
 
-#include "Orvak/DataModel/Objects/HistoryTiming.h"
-
 namespace Orvak::DataModel::Objects
 {
 namespace
@@ -11,42 +9,23 @@ constexpr int kDefaultDurationMs = 10000;
 } // namespace
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(ISource* source, System::ITimerProvider* timerProvider)
-    : m_source(nullptr),
-      m_timerProvider(timerProvider),
-      m_tickCommand(this, &CCurveFromParamOverTime::OnTimer),
-      m_info("", ""),
-      m_refreshPeriod(static_cast<float>(kDefaultRefreshTimeMs)),
-      m_duration(0.0f),
-      m_running(true)
+    : CHistoryRecorder(timerProvider, kDefaultRefreshTimeMs), m_source(nullptr), m_info("", "")
 {
     if (source != nullptr)
         Connect(*source);
-    SetRefreshTime(kDefaultRefreshTimeMs);
-    SetDuration(kDefaultDurationMs);
-    m_clock.Start();
+    Start(m_history, m_info.GetXInfo(), kDefaultDurationMs);
 }
 
 CCurveFromParamOverTime::~CCurveFromParamOverTime()
 {
-    HistoryTiming::Unschedule(m_timerProvider, m_tickCommand);
-    ClearSource();
+    StopTicks();
+    Disconnect();
 }
 
 void CCurveFromParamOverTime::Disconnect()
 {
-    ClearSource();
-}
-
-void CCurveFromParamOverTime::SetRefreshTime(int ms)
-{
-    m_refreshPeriod = HistoryTiming::PeriodOf(ms);
-    HistoryTiming::Schedule(m_timerProvider, m_tickCommand, m_refreshPeriod);
-    m_history.SetSize(HistoryTiming::PointsForWholeMilliseconds(m_duration, m_refreshPeriod));
-}
-
-int CCurveFromParamOverTime::GetRefreshTime() const
-{
-    return static_cast<int>(m_refreshPeriod);
+    m_source = nullptr;
+    m_history.SetDefaultValue(0.0f);
 }
 
 const CCurveInfo& CCurveFromParamOverTime::GetInfo() const
@@ -64,65 +43,22 @@ const Math::IFunction& CCurveFromParamOverTime::GetValue() const
     return m_history;
 }
 
-Core::IEventProvider& CCurveFromParamOverTime::GetValueChangedEventProvider()
-{
-    return m_valueChanged;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetCaptureEventProvider()
-{
-    return m_captureStarted;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetReleaseEventProvider()
-{
-    return m_captureReleased;
-}
-
-bool CCurveFromParamOverTime::IsCaptured() const
-{
-    return false;
-}
-
 void CCurveFromParamOverTime::Connect(ISource& source)
 {
-    ClearSource();
+    Disconnect();
     m_source = &source;
     const IConstParamInfo& description = static_cast<const ISource&>(source).GetInfo();
     m_history.SetDefaultValue(description.GetDefault());
     m_info.SetYInfo(description);
 }
 
-void CCurveFromParamOverTime::SetDuration(int ms)
+bool CCurveFromParamOverTime::IsRecording() const
 {
-    m_duration = HistoryTiming::SecondsOf(ms);
-    m_history.SetDuration(m_duration);
-    m_history.SetSize(HistoryTiming::PointsFor(m_duration, m_refreshPeriod));
-    m_info.SetXInfo(HistoryTiming::TimeAxis(m_duration));
+    return m_source != nullptr;
 }
 
-void CCurveFromParamOverTime::SetPaused(bool paused)
+void CCurveFromParamOverTime::Record(float time)
 {
-    m_running = !paused;
-}
-
-bool CCurveFromParamOverTime::IsPaused() const
-{
-    return !m_running;
-}
-
-void CCurveFromParamOverTime::OnTimer()
-{
-    if (!m_running || m_source == nullptr)
-        return;
-    // A sample no later than the newest one is refused by the history; the tick still notifies.
-    m_history.AddValue(HistoryTiming::SampleTime(m_clock), m_source->GetValue());
-    m_valueChanged.Notify();
-}
-
-void CCurveFromParamOverTime::ClearSource()
-{
-    m_source = nullptr;
-    m_history.SetDefaultValue(0.0f);
+    m_history.AddValue(time, m_source->GetValue());
 }
 } // namespace Orvak::DataModel::Objects

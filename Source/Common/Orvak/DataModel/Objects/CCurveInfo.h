@@ -1,23 +1,21 @@
 #pragma once
 
-#include "Orvak/Core/CEventProvider.h"
-#include "Orvak/Core/TCommand.h"
-#include "Orvak/DataModel/CHeapText.h"
-#include "Orvak/DataModel/Objects/CParamInfo.h"
+#include "Orvak/DataModel/Objects/CAxesInfo.h"
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 
 #include <memory>
 
 namespace Orvak::DataModel::Objects
 {
-// The description of a curve. Name and comment are heap copies that stay null when given null.
+// The description of a curve: an x and a y axis and a default function. Name and comment are heap
+// copies that stay null when given null.
 //
 // Any change of either axis, made through the setters or in place through the non-const axis
 // getters, fires the curve's info-changed event once. Without a default function of its own the
 // description answers a constant curve at the y axis default, which follows that default; an
 // assignment always leaves an explicit default, a clone of the source's. Names and SetInfo notify
 // on every call. Not synchronised.
-class CCurveInfo : public IConstCurveInfo
+class CCurveInfo : public CAxesInfo, public IConstCurveInfo
 {
 public:
     // Two empty axes (continuous, range and default 0, empty texts) and no default function.
@@ -33,10 +31,6 @@ public:
     // The listeners are not deleted.
     ~CCurveInfo() override;
 
-    [[nodiscard]] const char* GetName() const override;
-    [[nodiscard]] const char* GetComment() const override;
-    Core::IEventProvider& GetInfoChangedEventProvider() override;
-
     [[nodiscard]] const IConstParamInfo& GetXInfo() const override;
     CParamInfo& GetXInfo() override;
     [[nodiscard]] const IConstParamInfo& GetYInfo() const override;
@@ -46,23 +40,14 @@ public:
     // SetInfo of that axis: one notification.
     void SetXInfo(const IConstParamInfo& info);
     void SetYInfo(const IConstParamInfo& info);
-    void SetName(const char* name);
-    void SetComment(const char* comment);
     // Both axes, comment and name, and a clone of the source's GetDefaultFunction as this
     // description's own default; one notification.
     void SetInfo(const IConstCurveInfo& source);
 
-private:
-    void OnAxisChanged();
-    void ListenToAxes();
-    void IgnoreAxes();
+protected:
+    void OnAxisChanged() override;
 
-    CParamInfo m_xAxis;
-    CParamInfo m_yAxis;
-    CHeapText m_name;
-    CHeapText m_comment;
-    Core::CEventProvider m_infoChanged;
-    Core::TCommand<CCurveInfo> m_axisCommand;
+private:
     std::unique_ptr<Math::IFunction> m_defaultFunction;
     // Built on demand from the y axis default, and dropped whenever an axis changes.
     mutable std::unique_ptr<Math::IFunction> m_cachedDefault;

@@ -2,23 +2,23 @@
 
 namespace Orvak::DataModel::Objects
 {
-CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment)
-    : m_name(name), m_comment(comment), m_axisCommand(this, &CSurfaceInfo::OnAxisChanged)
+namespace
 {
-    ListenToAxes();
+constexpr int kX = 0;
+constexpr int kY = 1;
+constexpr int kZ = 2;
+} // namespace
+
+CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment) : CAxesInfo(name, comment, 3)
+{
 }
 
 CSurfaceInfo::CSurfaceInfo(const CSurfaceInfo& source)
     : IConstObjectInfo(),
-      IConstSurfaceInfo(),
-      m_xAxis(source.GetXInfo()),
-      m_yAxis(source.GetYInfo()),
-      m_zAxis(source.GetZInfo()),
-      m_name(source.m_name),
-      m_comment(source.m_comment),
-      m_axisCommand(this, &CSurfaceInfo::OnAxisChanged)
+      CAxesInfo(source.GetName(), source.GetComment(),
+                {&source.GetXInfo(), &source.GetYInfo(), &source.GetZInfo()}),
+      IConstSurfaceInfo()
 {
-    ListenToAxes();
 }
 
 CSurfaceInfo& CSurfaceInfo::operator=(const CSurfaceInfo& source)
@@ -33,111 +33,56 @@ CSurfaceInfo& CSurfaceInfo::operator=(const IConstSurfaceInfo& source)
     return *this;
 }
 
-CSurfaceInfo::~CSurfaceInfo()
-{
-    IgnoreAxes();
-}
-
-const char* CSurfaceInfo::GetName() const
-{
-    return m_name.Get();
-}
-
-const char* CSurfaceInfo::GetComment() const
-{
-    return m_comment.Get();
-}
-
-Core::IEventProvider& CSurfaceInfo::GetInfoChangedEventProvider()
-{
-    return m_infoChanged;
-}
+CSurfaceInfo::~CSurfaceInfo() = default;
 
 const IConstParamInfo& CSurfaceInfo::GetXInfo() const
 {
-    return m_xAxis;
+    return Axis(kX);
 }
 
 CParamInfo& CSurfaceInfo::GetXInfo()
 {
-    return m_xAxis;
+    return Axis(kX);
 }
 
 const IConstParamInfo& CSurfaceInfo::GetYInfo() const
 {
-    return m_yAxis;
+    return Axis(kY);
 }
 
 CParamInfo& CSurfaceInfo::GetYInfo()
 {
-    return m_yAxis;
+    return Axis(kY);
 }
 
 const IConstParamInfo& CSurfaceInfo::GetZInfo() const
 {
-    return m_zAxis;
+    return Axis(kZ);
 }
 
 CParamInfo& CSurfaceInfo::GetZInfo()
 {
-    return m_zAxis;
+    return Axis(kZ);
 }
 
 void CSurfaceInfo::SetXInfo(const IConstParamInfo& info)
 {
-    m_xAxis.SetInfo(info);
+    Axis(kX).SetInfo(info);
 }
 
 void CSurfaceInfo::SetYInfo(const IConstParamInfo& info)
 {
-    m_yAxis.SetInfo(info);
+    Axis(kY).SetInfo(info);
 }
 
 void CSurfaceInfo::SetZInfo(const IConstParamInfo& info)
 {
-    m_zAxis.SetInfo(info);
-}
-
-void CSurfaceInfo::SetName(const char* name)
-{
-    m_name = name;
-    m_infoChanged.Notify();
-}
-
-void CSurfaceInfo::SetComment(const char* comment)
-{
-    m_comment = comment;
-    m_infoChanged.Notify();
+    Axis(kZ).SetInfo(info);
 }
 
 void CSurfaceInfo::SetInfo(const IConstSurfaceInfo& source)
 {
-    IgnoreAxes();
-    m_xAxis.SetInfo(source.GetXInfo());
-    m_yAxis.SetInfo(source.GetYInfo());
-    m_zAxis.SetInfo(source.GetZInfo());
-    m_comment = source.GetComment();
-    m_name = source.GetName();
-    ListenToAxes();
-    m_infoChanged.Notify();
-}
-
-void CSurfaceInfo::OnAxisChanged()
-{
-    m_infoChanged.Notify();
-}
-
-void CSurfaceInfo::ListenToAxes()
-{
-    m_xAxis.GetInfoChangedEventProvider().AddListener(m_axisCommand);
-    m_yAxis.GetInfoChangedEventProvider().AddListener(m_axisCommand);
-    m_zAxis.GetInfoChangedEventProvider().AddListener(m_axisCommand);
-}
-
-void CSurfaceInfo::IgnoreAxes()
-{
-    m_xAxis.GetInfoChangedEventProvider().RemoveListener(m_axisCommand);
-    m_yAxis.GetInfoChangedEventProvider().RemoveListener(m_axisCommand);
-    m_zAxis.GetInfoChangedEventProvider().RemoveListener(m_axisCommand);
+    CopyAxesAndNames({&source.GetXInfo(), &source.GetYInfo(), &source.GetZInfo()}, source);
+    NotifyInfoChanged();
 }
 } // namespace Orvak::DataModel::Objects

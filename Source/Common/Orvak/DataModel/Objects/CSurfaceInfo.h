@@ -1,19 +1,17 @@
 #pragma once
 
-#include "Orvak/Core/CEventProvider.h"
-#include "Orvak/Core/TCommand.h"
-#include "Orvak/DataModel/CHeapText.h"
-#include "Orvak/DataModel/Objects/CParamInfo.h"
+#include "Orvak/DataModel/Objects/CAxesInfo.h"
 #include "Orvak/DataModel/Objects/IConstSurfaceInfo.h"
 
 namespace Orvak::DataModel::Objects
 {
-// The description of a surface. Name and comment are heap copies that stay null when given null.
+// The description of a surface: x, y and the value z. Name and comment are heap copies that stay
+// null when given null.
 //
 // Any change of an axis, made through the setters or in place through the non-const axis getters,
 // fires the surface's info-changed event once. Names and SetInfo notify on every call. Not
 // synchronised.
-class CSurfaceInfo : public IConstSurfaceInfo
+class CSurfaceInfo : public CAxesInfo, public IConstSurfaceInfo
 {
 public:
     // Three empty axes (continuous, range and default 0, empty texts).
@@ -26,10 +24,6 @@ public:
     // The listeners are not deleted.
     ~CSurfaceInfo() override;
 
-    [[nodiscard]] const char* GetName() const override;
-    [[nodiscard]] const char* GetComment() const override;
-    Core::IEventProvider& GetInfoChangedEventProvider() override;
-
     [[nodiscard]] const IConstParamInfo& GetXInfo() const override;
     CParamInfo& GetXInfo() override;
     [[nodiscard]] const IConstParamInfo& GetYInfo() const override;
@@ -41,22 +35,7 @@ public:
     void SetXInfo(const IConstParamInfo& info);
     void SetYInfo(const IConstParamInfo& info);
     void SetZInfo(const IConstParamInfo& info);
-    void SetName(const char* name);
-    void SetComment(const char* comment);
     // The three axes, comment and name; one notification.
     void SetInfo(const IConstSurfaceInfo& source);
-
-private:
-    void OnAxisChanged();
-    void ListenToAxes();
-    void IgnoreAxes();
-
-    CParamInfo m_xAxis;
-    CParamInfo m_yAxis;
-    CParamInfo m_zAxis;
-    CHeapText m_name;
-    CHeapText m_comment;
-    Core::CEventProvider m_infoChanged;
-    Core::TCommand<CSurfaceInfo> m_axisCommand;
 };
 } // namespace Orvak::DataModel::Objects
