@@ -96,7 +96,7 @@ const PangoFontDescription* FontDescription(const Font* font)
 
 Font* CreateFont(const char* family, double pointSize)
 {
-    if (family == nullptr)
+    if (family == nullptr || g_utf8_validate(family, -1, nullptr) == FALSE)
         return nullptr;
     return MakeFont(family, UsableSize(pointSize, kDefaultFontSize));
 }

@@ -23,7 +23,7 @@ inline constexpr double kSystemFontSize = 13.0;
 // The registered class of native fonts, registered on first use.
 [[nodiscard]] Runtime::Class* FontClass();
 
-// A font of the family nearest to the name (UTF-8), at the size; null for a null name.
+// A font of the family nearest to the name (UTF-8), at the size; null for a null or malformed name.
 [[nodiscard]] Font* CreateFont(const char* family, double pointSize);
 // A copy whose traits in `mask` are set as in `traits` (bold, italic); null for a null font.
 [[nodiscard]] Font* CreateFontCopyWithTraits(const Font* font, unsigned traits, unsigned mask);

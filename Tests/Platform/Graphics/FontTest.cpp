@@ -29,6 +29,7 @@ TEST(Font, IsAnObjectOfTheRunTimeClassNSFont)
     Runtime::Retain(font.font);
     Runtime::Release(font.font);
     EXPECT_EQ(CreateFont(nullptr, 12), nullptr);
+    EXPECT_EQ(CreateFont("Deja\xFF", 12), nullptr);
 }
 
 TEST(Font, ReportsTheFamilyFontconfigChoseAndTheSize)
