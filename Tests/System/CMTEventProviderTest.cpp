@@ -1,4 +1,5 @@
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/FakeTimerProvider.h"
 
 #include "Orvak/System/CEvent.h"
 #include "Orvak/System/CMTEventProvider.h"
@@ -12,7 +13,7 @@
 using Orvak::Core::ICommand;
 using Orvak::System::CEvent;
 using Orvak::System::CMTEventProvider;
-using OrvakTests::CCountingCommand;
+using OrvakTest::CCountingCommand;
 
 TEST(CMTEventProvider, ListenerAddsAListenerFromInsideItsNotification)
 {
