@@ -1,4 +1,5 @@
 #include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Controls/CParamTextViewer.h"
@@ -218,13 +219,12 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
 {
     CCaptureParam first;
     CCaptureParam second;
-    auto viewer = std::make_unique<CParamTextViewer>(first);
-    auto control = std::make_unique<CParamTextControl>(first);
-    viewer->Connect(second);
-    control->Connect(second);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave viewerGrave;
+    OrvakTest::CListenerGrave controlGrave;
+    viewerGrave.Emplace<CParamTextViewer>(first).Connect(second);
+    controlGrave.Emplace<CParamTextControl>(first).Connect(second);
+    viewerGrave.Bury();
+    controlGrave.Bury();
     for (CCaptureParam* param : {&first, &second})
     {
         param->GetInfo().SetMax(4.0f);
@@ -233,4 +233,6 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
         param->Capture();
         param->Release();
     }
+    EXPECT_EQ(viewerGrave.Hits(), 0);
+    EXPECT_EQ(controlGrave.Hits(), 0);
 }

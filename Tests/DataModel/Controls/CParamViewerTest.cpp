@@ -1,4 +1,5 @@
 #include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/DataModel/Controls/CParamViewer.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
@@ -277,13 +278,12 @@ TEST_F(ParamControlTest, ControlHoldMovesWithItAndEndsWithIt)
 TEST_F(ParamControlTest, DestroyedViewersHearNothing)
 {
     CCaptureParam other;
-    auto viewer = std::make_unique<CParamViewer>(param);
-    auto control = std::make_unique<CParamControl>(param);
-    viewer->Connect(other);
-    control->Connect(other);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave viewerGrave;
+    OrvakTest::CListenerGrave controlGrave;
+    viewerGrave.Emplace<CParamViewer>(param).Connect(other);
+    controlGrave.Emplace<CParamControl>(param).Connect(other);
+    viewerGrave.Bury();
+    controlGrave.Bury();
     for (CCaptureParam* p : {&param, &other})
     {
         p->GetInfo().SetMax(20.0f);
@@ -291,4 +291,6 @@ TEST_F(ParamControlTest, DestroyedViewersHearNothing)
         p->Capture();
         p->Release();
     }
+    EXPECT_EQ(viewerGrave.Hits(), 0);
+    EXPECT_EQ(controlGrave.Hits(), 0);
 }

@@ -1,4 +1,5 @@
 #include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/DataModel/Controls/CStringViewer.h"
 #include "Orvak/DataModel/Objects/CCaptureString.h"
@@ -143,15 +144,18 @@ TEST_F(StringViewerTest, ControlHoldMovesWithItAndEndsWithIt)
 
 TEST_F(StringViewerTest, DestroyedViewersHearNothing)
 {
-    auto viewer = std::make_unique<CStringViewer>(first);
-    viewer->Connect(second);
-    auto control = std::make_unique<CStringControl>(second);
-    control->Connect(first);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
-    first.SetValue("after");
-    second.SetValue("after");
-    first.Capture();
-    first.Release();
+    OrvakTest::CListenerGrave viewerGrave;
+    OrvakTest::CListenerGrave controlGrave;
+    viewerGrave.Emplace<CStringViewer>(first).Connect(second);
+    controlGrave.Emplace<CStringControl>(second).Connect(first);
+    viewerGrave.Bury();
+    controlGrave.Bury();
+    for (auto* s : {&first, &second})
+    {
+        s->SetValue("after");
+        s->Capture();
+        s->Release();
+    }
+    EXPECT_EQ(viewerGrave.Hits(), 0);
+    EXPECT_EQ(controlGrave.Hits(), 0);
 }
