@@ -1,5 +1,5 @@
 #include "Support/CountingCommand.h"
-#include "Support/FakeTimerProvider.h"
+#include "Support/Waiting.h"
 
 #include "Orvak/System/CEvent.h"
 #include "Orvak/System/CMTEventProvider.h"
@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using Orvak::Core::ICommand;
 using Orvak::System::CEvent;
 using Orvak::System::CMTEventProvider;
+using OrvakTest::CBlockingProbe;
 using OrvakTest::CCountingCommand;
+using OrvakTest::kPatienceMs;
+using OrvakTest::PollUntil;
 
 TEST(CMTEventProvider, ListenerAddsAListenerFromInsideItsNotification)
 {
@@ -49,15 +51,17 @@ TEST(CMTEventProvider, AnotherThreadWaitsForTheNotificationToEnd)
     provider.AddListener(blocking);
 
     std::thread notifier([&] { provider.Notify(); });
-    ASSERT_TRUE(inListener.Wait(10000));
+    ASSERT_TRUE(inListener.Wait(kPatienceMs));
 
     std::atomic<bool> added{false};
     CCountingCommand late;
+    CBlockingProbe probe;
     std::thread adder([&] {
+        probe.Arrive();
         provider.AddListener(late);
         added = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(probe.WaitUntilBlocked());
     EXPECT_FALSE(added.load());
     release.Set();
     notifier.join();
@@ -74,6 +78,7 @@ TEST(CMTEventProvider, ConcurrentUseIsSafe)
     CCountingCommand steady;
     provider.AddListener(steady);
     std::atomic<bool> stop{false};
+    std::atomic<int> churned{0};
 
     auto notify = [&] {
         while (!stop)
@@ -86,9 +91,11 @@ TEST(CMTEventProvider, ConcurrentUseIsSafe)
             ICommand* transient = new CCountingCommand;
             provider.AddListener(transient);
             provider.RemoveListener(transient, true);
+            ++churned;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A fixed amount of overlapping work, however fast the machine.
+    EXPECT_TRUE(PollUntil([&] { return steady.runs >= 2000 && churned >= 500; }));
     stop = true;
     a.join();
     b.join();

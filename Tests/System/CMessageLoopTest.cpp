@@ -1,5 +1,6 @@
 #include "System/LoopTestSupport.h"
 #include "Support/TracedCommand.h"
+#include "Support/Waiting.h"
 
 #include "Orvak/Core/TSingletonInstance.h"
 #include "Orvak/System/CCriticalSection.h"
@@ -26,6 +27,7 @@ using Orvak::System::CMessageLoop;
 using Orvak::System::CMessageLoopThread;
 using Orvak::System::CWaitableEvent;
 using OrvakTest::CCountingCommand;
+using OrvakTest::PollUntil;
 using OrvakTest::CTracedCommand;
 using OrvakTest::STrace;
 using OrvakTest::kPatienceMs;
@@ -245,13 +247,11 @@ TEST(CMessageLoop, ClearingReleasesAWaitingInvoker)
     STrace trace;
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = loop.InvokeAndWait(new CTracedCommand(trace), true) ? 1 : 0; });
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (result == -1 && std::chrono::steady_clock::now() < deadline)
-    {
+    // Cleared over and over: whenever the command arrives, the next clearing drops it.
+    EXPECT_TRUE(PollUntil([&] {
         loop.Clear();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return result != -1;
+    }));
     waiter.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(trace.runs, 0);
@@ -444,7 +444,8 @@ TEST(CMessageLoop, StressOfChangesFromInsideOwnTicks)
         }
     });
     loop.InvokeAndWait(&setUp, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A fixed amount of churn, however fast the machine.
+    EXPECT_TRUE(PollUntil([&] { return timerRuns >= 2000 && entryRuns >= 100; }));
 
     CCountingCommand tearDown([&] {
         for (ICommand* timer : loopTimers)
