@@ -3,7 +3,6 @@
 #include "Orvak/Core/ICommand.h"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace OrvakTest
 {
@@ -25,37 +24,46 @@ constexpr std::align_val_t kAlignment{alignof(std::max_align_t)};
 
 CListenerGrave::~CListenerGrave()
 {
-    if (m_storage == nullptr)
-        return;
-    if (m_destroy != nullptr)
-        m_destroy(m_storage);
-    ::operator delete(m_storage, kAlignment);
+    if (!m_buried)
+        DestroyAll();
+    for (const SPlot& plot : m_plots)
+        ::operator delete(plot.storage, kAlignment);
 }
 
-void* CListenerGrave::Allocate(std::size_t size)
+CListenerGrave::SPlot& CListenerGrave::Allocate(std::size_t size)
 {
-    if (m_storage != nullptr)
-        std::abort(); // one object per grave
-    m_size = (size + sizeof(CTripwire) - 1) / sizeof(CTripwire) * sizeof(CTripwire);
-    m_storage = ::operator new(m_size, kAlignment);
-    return m_storage;
+    const std::size_t rounded = (size + sizeof(CTripwire) - 1) / sizeof(CTripwire) * sizeof(CTripwire);
+    m_plots.push_back(SPlot{::operator new(rounded, kAlignment), rounded, nullptr});
+    return m_plots.back();
 }
 
 void CListenerGrave::Bury()
 {
-    if (m_destroy == nullptr)
+    if (m_buried)
         return;
-    m_destroy(m_storage);
-    m_destroy = nullptr;
+    m_buried = true;
+    DestroyAll();
     // Tripwires have nothing to clean up, so they are never destroyed.
-    auto* bytes = static_cast<unsigned char*>(m_storage);
-    for (std::size_t offset = 0; offset < m_size; offset += sizeof(CTripwire))
-        new (bytes + offset) CTripwire;
+    for (const SPlot& plot : m_plots)
+    {
+        auto* bytes = static_cast<unsigned char*>(plot.storage);
+        for (std::size_t offset = 0; offset < plot.size; offset += sizeof(CTripwire))
+            new (bytes + offset) CTripwire;
+    }
     m_hitsBefore = g_hits.load();
+}
+
+void CListenerGrave::DestroyAll()
+{
+    for (auto plot = m_plots.rbegin(); plot != m_plots.rend(); ++plot)
+    {
+        if (plot->destroy != nullptr)
+            plot->destroy(plot->storage);
+    }
 }
 
 int CListenerGrave::Hits() const
 {
-    return m_storage != nullptr && m_destroy == nullptr ? g_hits.load() - m_hitsBefore : 0;
+    return m_buried ? g_hits.load() - m_hitsBefore : 0;
 }
 } // namespace OrvakTest

@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace OrvakTest
 {
-// Room for one listening object that a test destroys while the objects it listened to live on.
-// Bury destroys the object and fills its bytes with tripwire listeners: a listener the object left
-// registered anywhere then runs a tripwire instead of freed memory, and Hits counts those calls, so
-// that "nothing reaches a destroyed object" is a plain assertion rather than a sanitizer's finding.
-// One object per grave; the grave must outlive every notification the test sends after Bury.
+// Room for listening objects that a test destroys while the objects they listened to live on. Bury
+// destroys them, newest first, and fills their bytes with tripwire listeners: a listener one of
+// them left registered anywhere then runs a tripwire instead of freed memory, and Hits counts those
+// calls, so that "nothing reaches a destroyed object" is a plain assertion rather than a
+// sanitizer's finding. Objects are emplaced before Bury; the grave must outlive every notification
+// the test sends after it.
 class CListenerGrave
 {
 public:
@@ -22,22 +24,30 @@ public:
     template <class T, class... Args>
     T& Emplace(Args&&... args)
     {
-        T* object = new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
-        m_destroy = [](void* storage) { static_cast<T*>(storage)->~T(); };
+        SPlot& plot = Allocate(sizeof(T));
+        T* object = new (plot.storage) T(std::forward<Args>(args)...);
+        plot.destroy = [](void* storage) { static_cast<T*>(storage)->~T(); };
         return *object;
     }
 
-    // Destroys the object, then lays the tripwires.
+    // Destroys the objects, then lays the tripwires.
     void Bury();
-    // Calls that reached the object's bytes since it was buried.
+    // Calls that reached the objects' bytes since they were buried.
     [[nodiscard]] int Hits() const;
 
 private:
-    void* Allocate(std::size_t size);
+    struct SPlot
+    {
+        void* storage;
+        std::size_t size;
+        void (*destroy)(void*);
+    };
 
-    void* m_storage = nullptr;
-    std::size_t m_size = 0;
-    void (*m_destroy)(void*) = nullptr;
+    SPlot& Allocate(std::size_t size);
+    void DestroyAll();
+
+    std::vector<SPlot> m_plots;
+    bool m_buried = false;
     int m_hitsBefore = 0;
 };
 } // namespace OrvakTest

@@ -219,12 +219,10 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
 {
     CCaptureParam first;
     CCaptureParam second;
-    OrvakTest::CListenerGrave viewerGrave;
-    OrvakTest::CListenerGrave controlGrave;
-    viewerGrave.Emplace<CParamTextViewer>(first).Connect(second);
-    controlGrave.Emplace<CParamTextControl>(first).Connect(second);
-    viewerGrave.Bury();
-    controlGrave.Bury();
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CParamTextViewer>(first).Connect(second);
+    grave.Emplace<CParamTextControl>(first).Connect(second);
+    grave.Bury();
     for (CCaptureParam* param : {&first, &second})
     {
         param->GetInfo().SetMax(4.0f);
@@ -233,6 +231,5 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
         param->Capture();
         param->Release();
     }
-    EXPECT_EQ(viewerGrave.Hits(), 0);
-    EXPECT_EQ(controlGrave.Hits(), 0);
+    EXPECT_EQ(grave.Hits(), 0);
 }

@@ -278,12 +278,10 @@ TEST_F(ParamControlTest, ControlHoldMovesWithItAndEndsWithIt)
 TEST_F(ParamControlTest, DestroyedViewersHearNothing)
 {
     CCaptureParam other;
-    OrvakTest::CListenerGrave viewerGrave;
-    OrvakTest::CListenerGrave controlGrave;
-    viewerGrave.Emplace<CParamViewer>(param).Connect(other);
-    controlGrave.Emplace<CParamControl>(param).Connect(other);
-    viewerGrave.Bury();
-    controlGrave.Bury();
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CParamViewer>(param).Connect(other);
+    grave.Emplace<CParamControl>(param).Connect(other);
+    grave.Bury();
     for (CCaptureParam* p : {&param, &other})
     {
         p->GetInfo().SetMax(20.0f);
@@ -291,6 +289,5 @@ TEST_F(ParamControlTest, DestroyedViewersHearNothing)
         p->Capture();
         p->Release();
     }
-    EXPECT_EQ(viewerGrave.Hits(), 0);
-    EXPECT_EQ(controlGrave.Hits(), 0);
+    EXPECT_EQ(grave.Hits(), 0);
 }

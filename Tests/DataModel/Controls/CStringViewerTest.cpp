@@ -144,18 +144,15 @@ TEST_F(StringViewerTest, ControlHoldMovesWithItAndEndsWithIt)
 
 TEST_F(StringViewerTest, DestroyedViewersHearNothing)
 {
-    OrvakTest::CListenerGrave viewerGrave;
-    OrvakTest::CListenerGrave controlGrave;
-    viewerGrave.Emplace<CStringViewer>(first).Connect(second);
-    controlGrave.Emplace<CStringControl>(second).Connect(first);
-    viewerGrave.Bury();
-    controlGrave.Bury();
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CStringViewer>(first).Connect(second);
+    grave.Emplace<CStringControl>(second).Connect(first);
+    grave.Bury();
     for (auto* s : {&first, &second})
     {
         s->SetValue("after");
         s->Capture();
         s->Release();
     }
-    EXPECT_EQ(viewerGrave.Hits(), 0);
-    EXPECT_EQ(controlGrave.Hits(), 0);
+    EXPECT_EQ(grave.Hits(), 0);
 }
