@@ -3,14 +3,15 @@
 #include "Host/CGeneratedSignal.h"
 #include "Host/COutputPrinter.h"
 #include "Host/CParameterTable.h"
-#include "Host/CRenderRoad.h"
 #include "Host/CSoundFileSource.h"
 #include "Host/HostOptions.h"
 
+#include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "PluginsFilters/CLumetraPro.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -79,6 +80,18 @@ void WriteHeading(std::ostream& out, const CHostOptions& options, const IAudioSo
                   options.refreshRate);
     out << (product != nullptr ? product : "") << ", analysing " << what << ": " << details << "\n\n";
 }
+
+// The source's interleaved frames as the analyser's two input channels; mono feeds both.
+void SplitChannels(const float* interleaved, int channels, int frames, float* left, float* right)
+{
+    const int second = channels > 1 ? 1 : 0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const float* frame = interleaved + static_cast<ptrdiff_t>(i) * channels;
+        left[i] = frame[0];
+        right[i] = frame[second];
+    }
+}
 } // namespace
 
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -106,7 +119,7 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     PluginsFilters::CLumetraPro analyser;
-    CRenderRoad road(analyser, source->GetSampleRate(), options.refreshRate);
+    Orvak::Audio::DSP::CRenderRoad road(analyser, source->GetSampleRate(), options.refreshRate);
     for (const CParameterSetting& setting : options.parameters)
         road.SetInitialValue(setting.index, setting.value);
 
@@ -118,10 +131,15 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const int channels = source->GetChannelCount();
     std::vector<float> block(static_cast<size_t>(options.blockSize) * static_cast<size_t>(channels));
+    std::vector<float> left(static_cast<size_t>(options.blockSize));
+    std::vector<float> right(static_cast<size_t>(options.blockSize));
+    const float* inputs[] = {left.data(), right.data()};
     for (int frames = source->Read(block.data(), options.blockSize); frames > 0;
          frames = source->Read(block.data(), options.blockSize))
     {
-        if (road.Render(block.data(), channels, frames))
+        SplitChannels(block.data(), channels, frames, left.data(), right.data());
+        // The analyser has no audio outputs, and this host nowhere to play them.
+        if (road.Render(inputs, 2, nullptr, 0, frames))
             printer.WriteRow(static_cast<double>(road.GetFramePosition()) / source->GetSampleRate(), road.GetOutputs());
     }
 

@@ -3,8 +3,8 @@
 // Items are stereo sample frames, so items per second read as samples per second of one channel
 // pair; real time is 48000.
 
-#include "PluginsFilters/RenderHarness.h"
-
+#include "Orvak/Audio/DSP/CRenderRoad.h"
+#include "Orvak/Math/IFunction.h"
 #include "PluginsFilters/CLumetraPro.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +39,19 @@ struct SSignal
     }
 };
 
+// A sum of every curve's values at a few positions, so that taking the curves cannot be skipped.
+float CurveChecksum(Orvak::Audio::DSP::IFilter& filter)
+{
+    const auto& curves = filter.GetOutputCurves();
+    float sum = 0.0f;
+    for (int i = 0; i < curves.GetCount(); ++i)
+    {
+        const Orvak::Math::IFunction& curve = curves.GetValue(i);
+        sum += curve.Evaluate(-1.0f) + curve.Evaluate(0.0f) + curve.Evaluate(0.37f);
+    }
+    return sum;
+}
+
 // Arguments: "Precision" (100 gives 119 bins, 200 gives 239), pan law, block length.
 void RenderPath(benchmark::State& state)
 {
@@ -48,22 +61,25 @@ void RenderPath(benchmark::State& state)
     const int block = static_cast<int>(state.range(2));
 
     PluginsFilters::CLumetraPro analyser;
-    OrvakTest::CRenderHarness harness(analyser, kRate, 50.0);
-    harness.SetHostValue(PluginsFilters::kInputPrecision, precision);
-    harness.SetHostValue(PluginsFilters::kInputPanLaw, panLaw);
+    Orvak::Audio::DSP::CRenderRoad road(analyser, kRate, 50.0);
+    road.SetHostValue(PluginsFilters::kInputPrecision, precision);
+    road.SetHostValue(PluginsFilters::kInputPanLaw, panLaw);
     std::vector<float> outLeft(static_cast<size_t>(block));
     std::vector<float> outRight(static_cast<size_t>(block));
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    float checksum = 0.0f;
 
     int position = 0;
     for (auto _ : state)
     {
         if (position + block > kSignalFrames)
             position = 0;
-        harness.Render(signal.left.data() + position, signal.right.data() + position, outLeft.data(),
-                       outRight.data(), block);
+        const float* inputs[] = {signal.left.data() + position, signal.right.data() + position};
+        if (road.Render(inputs, 2, outputs, 2, block))
+            checksum += CurveChecksum(analyser);
         position += block;
     }
-    benchmark::DoNotOptimize(harness.GetCurveChecksum());
+    benchmark::DoNotOptimize(checksum);
     state.SetItemsProcessed(state.iterations() * block);
     state.counters["bins"] = analyser.GetHistogram().GetBinCount();
     // Seconds of audio per second of work.

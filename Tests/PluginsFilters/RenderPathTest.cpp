@@ -1,7 +1,7 @@
 #include "Audio/DSP/AllocationCounter.h"
 #include "Audio/DSP/LockCounter.h"
-#include "RenderHarness.h"
 
+#include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "PluginsFilters/CLumetraPro.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace PluginsFilters;
-using OrvakTest::CRenderHarness;
+using Orvak::Audio::DSP::CRenderRoad;
 
 namespace
 {
@@ -26,12 +26,21 @@ std::vector<float> Noise(uint32_t seed, int frames)
     }
     return samples;
 }
+
+// One block of the host's two channels in and out.
+void RenderStereo(CRenderRoad& road, const float* left, const float* right, float* outLeft, float* outRight,
+                  int frames)
+{
+    const float* inputs[] = {left, right};
+    float* outputs[] = {outLeft, outRight};
+    road.Render(inputs, 2, outputs, 2, frames);
+}
 } // namespace
 
 TEST(RenderPath, AllocatesNothingAndTakesNoLock)
 {
     CLumetraPro analyser;
-    CRenderHarness harness(analyser, 48000.0, 50.0);
+    CRenderRoad road(analyser, 48000.0, 50.0);
     const std::vector<float> left = Noise(3, kMaxFrames);
     const std::vector<float> right = Noise(4, kMaxFrames);
     const std::vector<float> silence(kMaxFrames, 0.0f);
@@ -64,22 +73,22 @@ TEST(RenderPath, AllocatesNothingAndTakesNoLock)
             if (change.block != block)
                 continue;
             if (change.parameter < 0)
-                harness.SetBypass(change.value > 0.5f);
+                road.SetBypass(change.value > 0.5f);
             else
-                harness.SetHostValue(change.parameter, change.value);
+                road.SetHostValue(change.parameter, change.value);
         }
         // Block lengths vary as hosts make them.
         const int frames = block % 3 == 0 ? 37 : kMaxFrames;
         const bool quiet = block >= 160;
-        harness.Render(quiet ? silence.data() : left.data(), quiet ? silence.data() : right.data(), outLeft.data(),
-                       outRight.data(), frames);
+        RenderStereo(road, quiet ? silence.data() : left.data(), quiet ? silence.data() : right.data(),
+                     outLeft.data(), outRight.data(), frames);
     }
     EXPECT_EQ(allocations.GetCount(), 0);
     EXPECT_EQ(locks.GetCount(), 0);
 
     // The road really ran: transfers with changed curves, and the last parameters reached the filter.
-    EXPECT_GT(harness.GetTransferCount(), 40);
-    EXPECT_GT(harness.GetCurveCopyCount(), 100);
+    EXPECT_GT(road.GetTransferCount(), 40);
+    EXPECT_GT(road.GetTakenCurveCount(), 100);
     EXPECT_EQ(analyser.GetHistogram().GetBinCount(), 119);
     EXPECT_EQ(analyser.GetTailLength(), 0);
 }
@@ -87,14 +96,14 @@ TEST(RenderPath, AllocatesNothingAndTakesNoLock)
 TEST(RenderPath, ReportsTheAnalysersValuesAndPassesTheAudioThrough)
 {
     CLumetraPro analyser;
-    CRenderHarness harness(analyser, 48000.0, 50.0);
+    CRenderRoad road(analyser, 48000.0, 50.0);
     const std::vector<float> left(kMaxFrames, 0.5f);
     const std::vector<float> right(kMaxFrames, 0.0f);
     std::vector<float> outLeft(kMaxFrames), outRight(kMaxFrames, 1.0f);
     for (int block = 0; block < 100; ++block)
-        harness.Render(left.data(), right.data(), outLeft.data(), outRight.data(), kMaxFrames);
-    EXPECT_EQ(harness.GetOutput(kOutputPosition), -0.99152541f);
-    EXPECT_EQ(harness.GetOutput(kOutputCorrelation), 0.0f);
+        RenderStereo(road, left.data(), right.data(), outLeft.data(), outRight.data(), kMaxFrames);
+    EXPECT_EQ(road.GetOutputs().GetValue(kOutputPosition), -0.99152541f);
+    EXPECT_EQ(road.GetOutputs().GetValue(kOutputCorrelation), 0.0f);
     EXPECT_EQ(outLeft[7], 0.5f);
     EXPECT_EQ(outRight[7], 0.0f);
 }

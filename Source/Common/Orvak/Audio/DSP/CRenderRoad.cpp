@@ -1,4 +1,4 @@
-#include "Host/CRenderRoad.h"
+#include "Orvak/Audio/DSP/CRenderRoad.h"
 
 #include "Orvak/Audio/DSP/CProcessBlock.h"
 #include "Orvak/Audio/DSP/IFilter.h"
@@ -6,28 +6,26 @@
 #include "Orvak/Core/IDirty.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
-using namespace Orvak::Audio::DSP;
-
-namespace Host
+namespace Orvak::Audio::DSP
 {
 namespace
 {
-// A block in which no input sample rises above this is silent, as the host adapter tests it.
-constexpr float kSilenceLevel = 1e-10f;
-
 int ParameterCount(const IFilter& filter)
 {
     return filter.GetInputParamsInfo().GetCount();
 }
 
-bool IsSilent(const float* interleaved, int channels, int frames)
+// Compared in double: a sample at float(1e-10), a little above 1e-10, is not silent.
+bool IsSilent(const float* const* channels, int channelCount, int frames)
 {
-    const int64_t count = static_cast<int64_t>(channels) * frames;
-    for (int64_t i = 0; i < count; ++i)
-        if (std::fabs(interleaved[i]) > kSilenceLevel)
-            return false;
+    for (int c = 0; c < channelCount; ++c)
+        for (int i = 0; i < frames; ++i)
+            if (std::fabs(static_cast<double>(channels[c][i])) > CRenderRoad::kSilenceLevel)
+                return false;
     return true;
 }
 } // namespace
@@ -49,12 +47,11 @@ CRenderRoad::CRenderRoad(IFilter& filter, double sampleRate, double refreshRate)
     m_sync.SetRefreshRate(refreshRate);
     m_sync.SetSampleRate(sampleRate);
     m_bypass.SetSampleRate(sampleRate);
-    m_bypass.SetRampTime(10.0f);
+    m_bypass.SetRampTime(kBypassRampMilliseconds);
     bool reset = true;
     m_filter.Initialize(sampleRate, reset);
     for (int i = 0; i < m_hostValues.GetCount(); ++i)
         SetInitialValue(i, filter.GetInputParamsInfo().GetItem(i).GetDefault());
-    m_outputBuffers.GetElements().Resize(m_outputCount, false);
 }
 
 CRenderRoad::~CRenderRoad() = default;
@@ -65,27 +62,40 @@ void CRenderRoad::SetInitialValue(int index, float value)
     m_currentValues.SetValue(index, value);
 }
 
-bool CRenderRoad::Render(const float* interleaved, int channels, int frames)
+void CRenderRoad::SetHostValue(int index, float value)
 {
-    if (frames <= 0 || channels <= 0)
+    m_hostValues.SetValue(index, value);
+}
+
+bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
+                         int frames)
+{
+    if (frames < 0)
         return false;
+    if (inputs == nullptr)
+        inputCount = 0;
+    if (outputs == nullptr)
+        outputCount = 0;
+    inputCount = std::max(inputCount, 0);
+    outputCount = std::max(outputCount, 0);
+
     FillParamsVariations(m_record, m_currentValues, m_hostValues, frames, m_rampFlag);
-    // The host offers no bypass yet; the manager still runs every block, as under a real host.
-    m_bypass.SetBypass(false);
-    WrapInputs(interleaved, channels, frames);
-    WrapOutputs(frames);
+    m_bypass.SetBypass(m_bypassed);
+    WrapStreams(inputs, inputCount, outputs, outputCount, frames);
 
     CProcessBlock block;
     block.inputs = &m_inputs;
     block.outputs = &m_outputVector;
     block.frameCount = frames;
     block.variations = &m_record;
-    if (m_inputCount > 0 && IsSilent(interleaved, channels, frames))
+    if (m_inputCount > 0 && IsSilent(inputs, std::min(inputCount, m_inputCount), frames))
         m_bypass.ProcessSilence(m_filter, block);
     else
         m_bypass.Process(m_filter, block);
     m_framePosition += frames;
     m_sync.Advance(frames);
+    if (m_outputCount == 0)
+        PassThrough(inputs, inputCount, outputs, outputCount, frames);
 
     if (!m_sync.IsDue())
         return false;
@@ -94,28 +104,37 @@ bool CRenderRoad::Render(const float* interleaved, int channels, int frames)
     return true;
 }
 
-void CRenderRoad::WrapInputs(const float* interleaved, int channels, int frames)
+void CRenderRoad::WrapStreams(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
+                              int frames)
 {
-    float* buffer = const_cast<float*>(interleaved);
     for (int c = 0; c < m_inputCount; ++c)
     {
         CAudioStream& stream = m_inputStreams[static_cast<size_t>(c)];
-        if (channels == 1)
-            stream.SetBuffer(buffer, 0, frames, 1);
-        else if (c < channels)
-            stream.SetBuffer(buffer, c, frames * channels, channels);
+        if (c < inputCount)
+            stream.SetBuffer(const_cast<float*>(inputs[c]), 0, frames, 1);
         else
-            stream.SetBuffer(&m_zero, 0, frames, 0);
+            stream.SetBuffer(&m_silentInput, 0, frames, 0);
+    }
+    for (int c = 0; c < m_outputCount; ++c)
+    {
+        CAudioStream& stream = m_outputStreams[static_cast<size_t>(c)];
+        if (c < outputCount)
+            stream.SetBuffer(outputs[c], 0, frames, 1);
+        else
+            stream.SetBuffer(&m_discardedOutput, 0, frames, 0);
     }
 }
 
-void CRenderRoad::WrapOutputs(int frames)
+void CRenderRoad::PassThrough(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
+                              int frames) const
 {
-    for (int c = 0; c < m_outputCount; ++c)
+    const size_t bytes = static_cast<size_t>(frames) * sizeof(float);
+    for (int c = 0; c < outputCount; ++c)
     {
-        CDynamicAudioStream& buffer = m_outputBuffers.GetElements()[c];
-        buffer.Resize(frames, false);
-        m_outputStreams[static_cast<size_t>(c)].SetBuffer(buffer.GetSamples(), 0, frames, 1);
+        if (c >= inputCount)
+            std::memset(outputs[c], 0, bytes);
+        else if (outputs[c] != inputs[c])
+            std::memmove(outputs[c], inputs[c], bytes);
     }
 }
 
@@ -127,10 +146,16 @@ void CRenderRoad::Transfer()
     for (int i = 0; i < m_outputs.GetCount(); ++i)
         m_outputs.SetValue(i, values.GetValue(i));
 
-    // This host shows no curves; it takes them as a display would, so that the flags work as they do
-    // under a real host.
+    // Nothing here shows curves; they are taken as a display would take them, so that the flags work
+    // as they do under a real host.
     auto& flags = m_filter.GetOutputCurvesDirty();
     for (int i = 0; i < flags.GetCount(); ++i)
-        flags.GetItem(i).ClearDirty();
+    {
+        Core::IDirty& flag = flags.GetItem(i);
+        if (!flag.IsDirty())
+            continue;
+        flag.ClearDirty();
+        ++m_takenCurves;
+    }
 }
-} // namespace Host
+} // namespace Orvak::Audio::DSP

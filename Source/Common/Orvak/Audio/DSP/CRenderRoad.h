@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Orvak/Audio/DSP/CAudioStream.h"
+#include "Orvak/Audio/DSP/CDynamicParamsVariations.h"
+#include "Orvak/Audio/DSP/CFilterBypassManager.h"
+#include "Orvak/Audio/DSP/COutputDataSync.h"
+#include "Orvak/Audio/DSP/CParamsValues.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Orvak::Audio::DSP
+{
+class IFilter;
+
+// The road a host's audio block takes through one filter, as the plug-in's host adapter lays it: the
+// block's parameter record (a ramp for every value the host side changed), the bypass state, the
+// host's channels wrapped as one stream per filter channel, the silence test, the filter through the
+// bypass manager, the output pacing at the refresh rate, the pass-through of a filter without audio
+// outputs and, when due, the output transfer (values read, changed curves taken and their flags
+// cleared). The stand-in host, the tests and the benchmarks all drive a filter through it.
+//
+// Render is the audio thread's part: everything it touches is allocated at construction, so it takes
+// no lock and allocates nothing (the bypass manager's wet buffers aside, which grow with the longest
+// block of a filter with outputs while a bypass fades).
+class CRenderRoad
+{
+public:
+    // Fades between the filter's output and the input over this long when the bypass changes.
+    static constexpr float kBypassRampMilliseconds = 10.0f;
+    // A block in which no tested sample's magnitude is above this, compared in double, is silent.
+    static constexpr double kSilenceLevel = 1e-10;
+
+    // Initialises the filter for the rate with its parameter defaults, the bypass manager with the
+    // ramp, and the pacing with the refresh rate (the first block is due at once).
+    CRenderRoad(IFilter& filter, double sampleRate, double refreshRate);
+    CRenderRoad(const CRenderRoad&) = delete;
+    CRenderRoad& operator=(const CRenderRoad&) = delete;
+    ~CRenderRoad();
+
+    // A value the filter starts with, set before the first block: that block applies it without a
+    // ramp from the default.
+    void SetInitialValue(int index, float value);
+    // The host-side value of input parameter `index`, ramped to over the next block. Indices outside
+    // the filter's parameters are ignored.
+    void SetHostValue(int index, float value);
+    // The host's master bypass, applied at the next block.
+    void SetBypass(bool bypassed) { m_bypassed = bypassed; }
+
+    // One block of `frames` frames. The host's channels are arrays of `frames` samples (a null array
+    // counts as no channels): filter input
+    // c reads host input c, filter output c writes host output c, and filter channels beyond the
+    // host's read silence or write nowhere. The block is silent when no sample of the first
+    // min(host inputs, filter inputs) channels is above the silence level. A filter without audio
+    // outputs passes the host's inputs through to its outputs, and clears the host outputs beyond
+    // its inputs. True when the block ended with an output transfer; a negative frame count renders
+    // nothing.
+    bool Render(const float* const* inputs, int inputCount, float* const* outputs, int outputCount, int frames);
+
+    // The output values as last transferred.
+    [[nodiscard]] const Containers::IConstValueVector<float>& GetOutputs() const { return m_outputs; }
+    // Frames rendered so far.
+    [[nodiscard]] int64_t GetFramePosition() const { return m_framePosition; }
+    [[nodiscard]] int GetTransferCount() const { return m_transfers; }
+    // Changed curves taken by all transfers so far.
+    [[nodiscard]] int GetTakenCurveCount() const { return m_takenCurves; }
+
+private:
+    void WrapStreams(const float* const* inputs, int inputCount, float* const* outputs, int outputCount, int frames);
+    void PassThrough(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
+                     int frames) const;
+    void Transfer();
+
+    IFilter& m_filter;
+    CFilterBypassManager m_bypass;
+    COutputDataSync m_sync;
+    CParamsValues m_hostValues;
+    CParamsValues m_currentValues;
+    CDynamicParamsVariations m_record;
+    bool m_rampFlag = true;
+    bool m_bypassed = false;
+    int m_inputCount;
+    int m_outputCount;
+    std::unique_ptr<CAudioStream[]> m_inputStreams;
+    std::unique_ptr<CAudioStream[]> m_outputStreams;
+    CAudioStreams m_inputs;
+    CAudioStreams m_outputVector;
+    // What filter inputs beyond the host's read; apart from what outputs beyond the host's write, so
+    // that a filter writing there never feeds its own inputs.
+    float m_silentInput = 0.0f;
+    float m_discardedOutput = 0.0f;
+    CParamsValues m_outputs;
+    int64_t m_framePosition = 0;
+    int m_transfers = 0;
+    int m_takenCurves = 0;
+};
+} // namespace Orvak::Audio::DSP

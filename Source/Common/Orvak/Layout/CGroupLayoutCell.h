@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Orvak/Layout/CBaseGroupLayoutCell.h"
+
+#include <list>
+
+namespace Orvak::Layout
+{
+enum ELayoutType : int
+{
+    kRowLayout = 0,
+    kColumnLayout = 1,
+    kLayerStackLayout = 2,
+};
+
+// An ordered list of child cells arranged in a row, a column or on top of each other. A child
+// counts for measuring and placing when its own display flag is set (not its ancestors'); a row or
+// column hands its free space to children with a flex weight, and any group hands fractions of
+// its inner area to children whose width or height option is set.
+class CGroupLayoutCell : public CBaseGroupLayoutCell
+{
+public:
+    CGroupLayoutCell(int fixedWidth, int fixedHeight, int hMargin, int vMargin, int spacing, int layoutType);
+    // Stops listening to the children's options and deletes the owned children; the others lose
+    // their link to this group but are neither cleared nor deactivated.
+    ~CGroupLayoutCell() override;
+
+    ILayoutOptions* AddCell(ILayoutCell* cell, const CLayoutOptions& options, bool owned) override;
+    void RemoveCell(ILayoutCell* cell, bool destroy) override;
+    void SetInsertPosition(ILayoutCell* after) override;
+    [[nodiscard]] ILayoutCell* GetInsertPosition() const override;
+    // Empties nested groups, deletes owned children and lets go of the others.
+    void Clear() override;
+    void Place(const Core::C2DPoint& position) override;
+    // Children first, then the group itself.
+    void SetLayoutActive(bool active) override;
+    void UpdateLayout(bool computeChildren) override;
+
+    void SetSpacing(int spacing);
+    [[nodiscard]] int GetSpacing() const;
+    void SetLayoutType(int layoutType);
+    [[nodiscard]] int GetLayoutType() const;
+
+private:
+    using Entries = std::list<SChildEntry>;
+
+    bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
+    bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
+    void PlaceLine(const Core::C2DPoint& position, bool horizontal);
+    void PlaceLayers(const Core::C2DPoint& position);
+
+    Entries m_children;
+    Entries::iterator m_insertPosition;
+    int m_spacing;
+    int m_layoutType;
+};
+} // namespace Orvak::Layout

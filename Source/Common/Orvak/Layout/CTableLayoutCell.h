@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Orvak/Core/TDynamicVector.h"
+#include "Orvak/Layout/CBaseGroupLayoutCell.h"
+#include "Orvak/Layout/ITableLayoutRow.h"
+
+#include <list>
+
+namespace Orvak::Layout
+{
+// Cells in rows and columns: each column is as wide as its widest cell, each row as high as its
+// highest cell unless it has a fixed height or a height given as a fraction of the table. Column k
+// is formed by the k-th displayed cell of each row; the table has as many columns as its longest
+// row. Cells go to the current row, normally the one added last. Explicit positions and flex are
+// not used here, and a cell's alignment works inside its column and row box, without margins.
+class CTableLayoutCell : public CBaseGroupLayoutCell
+{
+public:
+    // How high a row is: a fixed height of 0 or more wins, else a fraction of 0 or more of the
+    // table's inner height, else the height of its highest displayed cell.
+    struct SRowOptions
+    {
+        float heightFraction = -1.0f;
+        int fixedHeight = -1;
+    };
+
+    CTableLayoutCell(int fixedWidth, int fixedHeight, int hMargin, int vMargin, int hSpacing, int vSpacing);
+    // Deactivates the table and its cells, then deletes the rows as Clear does.
+    ~CTableLayoutCell() override;
+
+    // Removes and deletes a row of the table with the cells it owns; in any case later rows then go
+    // to the end and later cells to the end of the last row.
+    virtual void RemoveRow(ITableLayoutRow* row);
+    // Later rows go right after this row and later cells to its end; null or a stranger puts later
+    // rows first, with no current row until one is added.
+    virtual void SetCurrentRow(ITableLayoutRow* row);
+    // The row that receives cells; null when there is none.
+    [[nodiscard]] virtual ITableLayoutRow* GetCurrentRow() const;
+
+    // A new row, inserted where rows go and made the current row.
+    void AddRow(const SRowOptions& options);
+
+    // Null, adding nothing, for a null cell or without a current row.
+    ILayoutOptions* AddCell(ILayoutCell* cell, const CLayoutOptions& options, bool owned) override;
+    void RemoveCell(ILayoutCell* cell, bool destroy) override;
+    // Works in the current row; a cell of another row makes that row current, a stranger the last
+    // row with later cells at its end.
+    void SetInsertPosition(ILayoutCell* after) override;
+    [[nodiscard]] ILayoutCell* GetInsertPosition() const override;
+    void Clear() override;
+    void Place(const Core::C2DPoint& position) override;
+    // The table first, then every cell of every row.
+    void SetLayoutActive(bool active) override;
+    void UpdateLayout(bool computeChildren) override;
+
+private:
+    class CRow;
+    using Rows = std::list<CRow*>;
+    using Cells = std::list<SChildEntry>;
+    using Extents = Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+
+    [[nodiscard]] CRow* GetCurrent() const;
+    void DeleteRows();
+    void UpdateColumnCount();
+    // Measures row j and widens the columns its displayed cells take.
+    void MeasureRow(const CRow& row, int j, bool computeChildren);
+    // Sets fraction rows and fraction cells from the table's size; true when something changed.
+    bool ApplyFractions();
+    void PlaceRow(const CRow& row, int j, int64_t x, int64_t y);
+
+    int m_hSpacing;
+    int m_vSpacing;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    Extents m_columnWidths;
+    Extents m_rowHeights;
+    Rows m_rows;
+    // Rows are inserted before it; the current row is the one just before it.
+    Rows::iterator m_rowPosition;
+    // Cells are inserted before it in the current row.
+    Cells::iterator m_cellPosition;
+};
+} // namespace Orvak::Layout
