@@ -173,7 +173,7 @@ TEST(LumetraProReference, BinsMatchThePlainAlgorithmBitForBit)
             for (size_t start = 0; start < left.size(); start += block)
             {
                 const int frames = static_cast<int>(std::min(left.size() - start, static_cast<size_t>(block)));
-                DSPTest::CChannels inputs(2, frames);
+                OrvakTest::CChannels inputs(2, frames);
                 for (int i = 0; i < frames; ++i)
                 {
                     inputs.Sample(0, i) = left[start + static_cast<size_t>(i)];

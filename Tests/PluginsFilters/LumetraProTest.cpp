@@ -82,7 +82,7 @@ protected:
         for (int start = 0; start < total; start += block)
         {
             const int frames = total - start < block ? total - start : block;
-            DSPTest::CChannels inputs(2, frames);
+            OrvakTest::CChannels inputs(2, frames);
             for (int i = 0; i < frames; ++i)
             {
                 inputs.Sample(0, i) = left[static_cast<size_t>(start + i)];
@@ -354,7 +354,7 @@ TEST_F(AnalyserFixture, PeaksFallToZeroInThePeakResetTime)
         ASSERT_EQ(max.GetValue(59), 1.0f);
 
         // Silence through the silent path, with an output update whenever one is due.
-        DSPTest::CChannels silence(2, c.block);
+        OrvakTest::CChannels silence(2, c.block);
         CProcessBlock block;
         block.outputs = &noOutputs;
         block.frameCount = c.block;
