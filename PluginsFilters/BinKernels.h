@@ -1,0 +1,62 @@
+#pragma once
+
+// The per-sample work of the analyser's histogram over a run of placed pairs, in one build per vector
+// width, chosen once at run time for the processor: the widest it has, or the plain per-sample loop
+// where it has none (or where a test asks for it). Every path gives the plain loop's bits: each uses
+// the same operations in the same order, multiplications and comparisons give the same bits at any
+// width, and nothing is fused.
+//
+// The vector builds live in translation units of their own, compiled for their instruction set, and
+// share no inline function with external linkage with the rest of the program, so that no code built
+// for a wider set can be picked by the linker for a caller that runs on a narrower one.
+namespace PluginsFilters::BinKernels
+{
+enum class EPath : int
+{
+    kPlain = 0,
+    kSSE2 = 1,
+    kAVX2 = 2,
+    kAVX512 = 3
+};
+inline constexpr int kPathCount = 4;
+
+// The widest vector any path uses, in floats: the bins' storage is aligned to it and rounded up to it.
+inline constexpr int kWidestVector = 16;
+
+// One run of pairs. The averagers' values are read at the start and written back at the end.
+struct SRun
+{
+    float* bins;          // kWidestVector-aligned, zero past binCount up to whole widest vectors
+    int binCount;         // at least 1
+    int pairCount;
+    const int* binOfPair; // each within [0, binCount)
+    const float* energy;
+    const float* leftEnergy;
+    const float* rightEnergy;
+    const float* product;
+    float attack;
+    float release;
+    // The product, left and right power averagers.
+    float averages[3];
+    float averageCoefficients[3];
+};
+
+using FRun = void (*)(SRun& run);
+
+// Null where the processor or the build lacks the path.
+[[nodiscard]] FRun Find(EPath path);
+// The widest path this processor runs.
+[[nodiscard]] EPath Widest();
+// The path the analysers use (the widest unless a test forced another) and its run.
+[[nodiscard]] EPath Current();
+[[nodiscard]] FRun CurrentRun();
+// Makes every analyser of the process use that path; false (nothing changed) when it is missing.
+bool Force(EPath path);
+[[nodiscard]] const char* Name(EPath path);
+
+// The builds, defined in their own translation units.
+void RunPlain(SRun& run);
+void RunSSE2(SRun& run);
+void RunAVX2(SRun& run);
+void RunAVX512(SRun& run);
+} // namespace PluginsFilters::BinKernels
