@@ -23,12 +23,15 @@ inline constexpr int kPathCount = 4;
 // The widest vector any path uses, in floats: the bins' storage is aligned to it and rounded up to it.
 inline constexpr int kWidestVector = 16;
 
+// The most pairs in one run.
+inline constexpr int kMaxRunPairs = 64;
+
 // One run of pairs. The averagers' values are read at the start and written back at the end.
 struct SRun
 {
     float* bins;          // kWidestVector-aligned, zero past binCount up to whole widest vectors
     int binCount;         // at least 1
-    int pairCount;
+    int pairCount;        // 0 to kMaxRunPairs
     const int* binOfPair; // each within [0, binCount)
     const float* energy;
     const float* leftEnergy;

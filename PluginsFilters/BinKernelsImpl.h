@@ -61,6 +61,48 @@ inline SMove MoveOf(const SRun& run, int j)
     return move;
 }
 
+// The moves of a whole run, found before the bins are touched, in a loop without branches (the sign
+// of a pair's product is as good as random).
+struct SMoves
+{
+    int first[kMaxRunPairs];
+    int second[kMaxRunPairs]; // -1 when the pair moves one bin only
+    float firstTarget[kMaxRunPairs];
+    float secondTarget[kMaxRunPairs];
+
+    explicit SMoves(const SRun& run)
+    {
+        const int last = run.binCount - 1;
+        for (int j = 0; j < run.pairCount; ++j)
+        {
+            const int bin = run.binOfPair[j];
+            const int mirror = last - bin;
+            // All ones when the pair moves two bins. Selections by masks: compilers turn conditional
+            // forms of these into branches.
+            const int apart = -static_cast<int>(run.product[j] < 0.0f) & -static_cast<int>(mirror != bin);
+            const int low = mirror < bin ? mirror : bin;
+            const int high = mirror < bin ? bin : mirror;
+            first[j] = bin ^ ((bin ^ low) & apart);
+            second[j] = (high & apart) | ~apart;
+            firstTarget[j] = Select(apart, run.leftEnergy[j], run.energy[j]);
+            secondTarget[j] = Select(apart, run.rightEnergy[j], 0.0f);
+        }
+    }
+
+private:
+    static float Select(int mask, float ifSet, float otherwise)
+    {
+        unsigned set;
+        unsigned other;
+        __builtin_memcpy(&set, &ifSet, sizeof set);
+        __builtin_memcpy(&other, &otherwise, sizeof other);
+        const unsigned chosen = other ^ ((other ^ set) & static_cast<unsigned>(mask));
+        float value;
+        __builtin_memcpy(&value, &chosen, sizeof value);
+        return value;
+    }
+};
+
 // The three averagers, each value = (value - x)·coefficient + x, flushed.
 struct SAveragers
 {
@@ -108,6 +150,76 @@ inline void PlainRun(SRun& run)
         bins[move.first] = MoveToward(firstOld, move.firstTarget, run.attack, run.release);
         if (move.second >= 0)
             bins[move.second] = MoveToward(secondOld, move.secondTarget, run.attack, run.release);
+        averagers.Update(run, j);
+    }
+    averagers.Store(run);
+}
+// The same run, kWidth bins to a vector. The decay of a sample runs over whole vectors (the zeros past
+// the bins included), and the moving bins are written back as whole vectors, each one blended into
+// the vector just stored: the next sample's loads then find their data whole in the store that
+// precedes them, rather than waiting for a single float's store to reach the cache. A pair that moves
+// one bin writes it twice.
+template <int kWidth>
+struct TVector;
+template <>
+struct TVector<4>
+{
+    typedef float Float __attribute__((vector_size(16)));
+    typedef int Int __attribute__((vector_size(16)));
+};
+template <>
+struct TVector<8>
+{
+    typedef float Float __attribute__((vector_size(32)));
+    typedef int Int __attribute__((vector_size(32)));
+};
+template <>
+struct TVector<16>
+{
+    typedef float Float __attribute__((vector_size(64)));
+    typedef int Int __attribute__((vector_size(64)));
+};
+
+template <int kWidth>
+void VectorRun(SRun& run)
+{
+    using VFloat = typename TVector<kWidth>::Float;
+    using VInt = typename TVector<kWidth>::Int;
+
+    float* const bins = static_cast<float*>(__builtin_assume_aligned(run.bins, kWidestVector * sizeof(float)));
+    const int vectors = (run.binCount + kWidth - 1) / kWidth;
+    const VFloat release = run.release + VFloat{};
+    const VFloat smallest = kSmallestNormal + VFloat{};
+    VInt lanes;
+    for (int lane = 0; lane < kWidth; ++lane)
+        lanes[lane] = lane;
+
+    auto load = [bins](int index) { return *reinterpret_cast<const VFloat*>(bins + index); };
+    auto store = [bins](int index, VFloat value) { *reinterpret_cast<VFloat*>(bins + index) = value; };
+    auto write = [&](int bin, float value) {
+        const int start = bin & ~(kWidth - 1);
+        const VFloat old = load(start);
+        store(start, (lanes == bin - start) ? (value + VFloat{}) : old);
+    };
+
+    const SMoves moves(run);
+    SAveragers averagers(run);
+    for (int j = 0; j < run.pairCount; ++j)
+    {
+        const int firstBin = moves.first[j];
+        const int secondBin = moves.second[j];
+        const int second = secondBin >= 0 ? secondBin : firstBin;
+        const float firstOld = bins[firstBin];
+        const float secondOld = bins[second];
+        for (int v = 0; v < vectors; ++v)
+        {
+            const VFloat decayed = load(v * kWidth) * release;
+            store(v * kWidth, decayed < smallest ? VFloat{} : decayed);
+        }
+        const float first = MoveToward(firstOld, moves.firstTarget[j], run.attack, run.release);
+        const float other = MoveToward(secondOld, moves.secondTarget[j], run.attack, run.release);
+        write(firstBin, first);
+        write(second, secondBin >= 0 ? other : first);
         averagers.Update(run, j);
     }
     averagers.Store(run);

@@ -7,7 +7,7 @@ namespace PluginsFilters::BinKernels
 #if defined(__x86_64__) && defined(__GNUC__)
 void RunSSE2(SRun& run)
 {
-    PlainRun(run);
+    VectorRun<4>(run);
 }
 #endif
 } // namespace PluginsFilters::BinKernels
