@@ -5,6 +5,7 @@
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/FunctionsLibrary.h"
+#include "PluginsFilters/PanLaws.h"
 
 #include <climits>
 #include <cmath>
@@ -195,10 +196,7 @@ void CLumetraPro::ApplyParams()
         averager->coefficient = coefficient;
     }
 
-    const float panLaw = p[kInputPanLaw];
-    m_histogram.SetPanLaw(panLaw > 1.5f ? CPositionHistogram::kPanLawLinear
-                                        : (panLaw > 0.5f ? CPositionHistogram::kPanLawCosine
-                                                         : CPositionHistogram::kPanLawPCosine));
+    m_histogram.SetPanLaw(PanLaws::FromParameter(p[kInputPanLaw]));
 
     // Both the press and the release of a reset act.
     const bool resetPeak = p[kInputResetPeak] > 0.5f;

@@ -51,7 +51,7 @@ CPositionHistogram::CPositionHistogram()
       m_gain(1.0f),
       m_absoluteThresholdActive(false),
       m_relativeThresholdActive(false),
-      m_panLaw(kPanLawPCosine),
+      m_panLaw(PanLaws::kPCosine),
       m_curvesDirty(true),
       m_outputsDirty(true),
       m_samplesSinceUpdate(0),
@@ -173,10 +173,10 @@ void CPositionHistogram::PlacePairs(const SPairs& pairs, int* binOfPair) const
     const double last = static_cast<double>(m_binCount - 1);
     switch (m_panLaw)
     {
-    case kPanLawLinear:
+    case PanLaws::kLinear:
         PanLaws::PlaceLinear(pairs, binOfPair, m_binScale, last);
         break;
-    case kPanLawCosine:
+    case PanLaws::kCosine:
         PanLaws::PlaceCosine(pairs, binOfPair, m_binScale, last);
         break;
     default:

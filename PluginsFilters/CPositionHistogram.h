@@ -23,13 +23,6 @@ public:
     // The bin counts the analyser can ask for: odd, 1 to 239.
     static constexpr int kMaxBins = 239;
 
-    enum EPanLaw : int
-    {
-        kPanLawPCosine = 0,
-        kPanLawCosine = 1,
-        kPanLawLinear = 2
-    };
-
     // The most sample pairs analysed in one go.
     static constexpr int kMaxPairs = 64;
 
@@ -61,6 +54,7 @@ public:
     void SetRelativeThreshold(float fraction);
     void SetAbsoluteThreshold(float threshold);
     void SetPeakFall(float perSample) { m_peakFall = perSample; }
+    // One of PanLaws::EPanLaw.
     void SetPanLaw(int panLaw) { m_panLaw = panLaw; }
     // The max curve restarts from the instant curve.
     void ResetPeak();

@@ -21,6 +21,15 @@ inline int BinOf(float position, double scale, double last)
 }
 } // namespace
 
+EPanLaw FromParameter(float value)
+{
+    int law = kPCosine;
+    for (int next = law + 1; next < kCount; ++next)
+        if (value > static_cast<float>(next) - 0.5f)
+            law = next;
+    return static_cast<EPanLaw>(law);
+}
+
 // Every quantity of a law is computed for every pair and the right ones are selected, with divisors
 // that cannot be 0 where a quantity goes unused, so that the loops carry no branches.
 
