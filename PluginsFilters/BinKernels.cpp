@@ -57,11 +57,40 @@ FRun RunOf(EPath path)
         return nullptr;
     }
 }
+
+FPlace PlaceOf(EPath path)
+{
+    switch (path)
+    {
+    case EPath::kPlain:
+        return PlacePlain;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case EPath::kSSE2:
+        return PlaceSSE2;
+    case EPath::kAVX2:
+        return PlaceAVX2;
+    case EPath::kAVX512:
+        return PlaceAVX512;
+#endif
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 FRun Find(EPath path)
 {
     return Supports(path) ? RunOf(path) : nullptr;
+}
+
+FPlace FindPlace(EPath path)
+{
+    return Supports(path) ? PlaceOf(path) : nullptr;
+}
+
+FPlace CurrentPlace()
+{
+    return PlaceOf(Current());
 }
 
 EPath Widest()

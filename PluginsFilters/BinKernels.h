@@ -1,7 +1,7 @@
 #pragma once
 
-// The per-sample work of the analyser's histogram over a run of placed pairs, in one build per vector
-// width, chosen once at run time for the processor: the widest it has, or the plain per-sample loop
+// The per-sample work of the analyser's histogram over a run of pairs (placing them under the pan law,
+// then moving and decaying the bins), in one build per vector width, chosen once at run time for the processor: the widest it has, or the plain per-sample loop
 // where it has none (or where a test asks for it). Every path gives the plain loop's bits: each uses
 // the same operations in the same order, multiplications and comparisons give the same bits at any
 // width, and nothing is fused.
@@ -46,6 +46,24 @@ struct SRun
 
 using FRun = void (*)(SRun& run);
 
+// The pairs of one run to place under a pan law.
+struct SPlacement
+{
+    int pairCount; // 0 to kMaxRunPairs
+    const float* left;
+    const float* right;
+    const float* leftEnergy;
+    const float* rightEnergy;
+    const float* energy;
+    const float* product;
+    int panLaw;   // a PanLaws::EPanLaw; any other number places as P-Cosine
+    double scale; // (bins - 1) / 3 as the analyser computes it
+    double last;  // the index of the last bin
+};
+
+// Gives each pair's bin.
+using FPlace = void (*)(const SPlacement& pairs, int* binOfPair);
+
 // Null where the processor or the build lacks the path.
 [[nodiscard]] FRun Find(EPath path);
 // The widest path this processor runs.
@@ -53,6 +71,8 @@ using FRun = void (*)(SRun& run);
 // The path the analysers use (the widest unless a test forced another) and its run.
 [[nodiscard]] EPath Current();
 [[nodiscard]] FRun CurrentRun();
+[[nodiscard]] FPlace FindPlace(EPath path);
+[[nodiscard]] FPlace CurrentPlace();
 // Makes every analyser of the process use that path; false (nothing changed) when it is missing.
 bool Force(EPath path);
 [[nodiscard]] const char* Name(EPath path);
@@ -62,4 +82,8 @@ void RunPlain(SRun& run);
 void RunSSE2(SRun& run);
 void RunAVX2(SRun& run);
 void RunAVX512(SRun& run);
+void PlacePlain(const SPlacement& pairs, int* binOfPair);
+void PlaceSSE2(const SPlacement& pairs, int* binOfPair);
+void PlaceAVX2(const SPlacement& pairs, int* binOfPair);
+void PlaceAVX512(const SPlacement& pairs, int* binOfPair);
 } // namespace PluginsFilters::BinKernels

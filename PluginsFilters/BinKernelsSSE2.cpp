@@ -1,6 +1,7 @@
-// The histogram's runs built for SSE2 (this unit's compile options select the instruction set).
+// The histogram's runs and the pan laws' placement built for SSE2 (this unit's compile options select the instruction set).
 
 #include "PluginsFilters/BinKernelsImpl.h"
+#include "PluginsFilters/PanLawsImpl.h"
 
 namespace PluginsFilters::BinKernels
 {
@@ -8,6 +9,11 @@ namespace PluginsFilters::BinKernels
 void RunSSE2(SRun& run)
 {
     VectorRun<4>(run);
+}
+
+void PlaceSSE2(const SPlacement& pairs, int* binOfPair)
+{
+    PanLaws::Place(pairs, binOfPair);
 }
 #endif
 } // namespace PluginsFilters::BinKernels

@@ -170,19 +170,10 @@ void CPositionHistogram::Reset()
 
 void CPositionHistogram::PlacePairs(const SPairs& pairs, int* binOfPair) const
 {
-    const double last = static_cast<double>(m_binCount - 1);
-    switch (m_panLaw)
-    {
-    case PanLaws::kLinear:
-        PanLaws::PlaceLinear(pairs, binOfPair, m_binScale, last);
-        break;
-    case PanLaws::kCosine:
-        PanLaws::PlaceCosine(pairs, binOfPair, m_binScale, last);
-        break;
-    default:
-        PanLaws::PlacePCosine(pairs, binOfPair, m_binScale, last);
-        break;
-    }
+    const BinKernels::SPlacement placement{pairs.count,  pairs.left,   pairs.right,    pairs.leftEnergy,
+                                           pairs.rightEnergy, pairs.energy, pairs.product, m_panLaw,
+                                           m_binScale,   static_cast<double>(m_binCount - 1)};
+    BinKernels::CurrentPlace()(placement, binOfPair);
 }
 
 BinKernels::EPath CPositionHistogram::GetVectorPath()

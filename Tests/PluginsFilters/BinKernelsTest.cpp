@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -170,6 +171,62 @@ TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
                 ASSERT_EQ(Bits(vector.averages[k]), Bits(plain.averages[k])) << "averager " << k;
         }
     }
+}
+
+// Every law places every kind of pair in the same bin on every path, for every odd bin count: equal,
+// opposite and one-sided channels, silence, and sizes from denormal to the largest finite energies.
+TEST_P(BinKernelsTest, ThePanLawsPlaceEveryPairInThePlainBin)
+{
+    const BinKernels::FPlace place = BinKernels::FindPlace(GetParam());
+    ASSERT_NE(place, nullptr);
+    std::vector<float> left, right;
+    const float sizes[] = {1.0f, 0.3f, 1e-3f, 1.2e-19f, 1e-22f, 1e-40f, 1e18f};
+    CNoise noise(11);
+    for (const float size : sizes)
+        for (int k = 0; k < 20; ++k)
+        {
+            const float a = noise.Next() * size;
+            const float b = noise.Next() * size;
+            const float pairs[][2] = {{a, b}, {a, a}, {a, -a}, {a, 0.0f}, {0.0f, b}, {a, -b * 0.5f}};
+            for (const auto& pair : pairs)
+            {
+                left.push_back(pair[0]);
+                right.push_back(pair[1]);
+            }
+        }
+    left.push_back(0.0f);
+    right.push_back(0.0f);
+    std::vector<float> leftEnergy, rightEnergy, energy, product;
+    for (size_t j = 0; j < left.size(); ++j)
+    {
+        leftEnergy.push_back(left[j] * left[j]);
+        rightEnergy.push_back(right[j] * right[j]);
+        energy.push_back(leftEnergy[j] + rightEnergy[j]);
+        product.push_back(left[j] * right[j]);
+    }
+    for (int bins = 1; bins <= CPositionHistogram::kMaxBins; bins += 2)
+        for (int law = 0; law < 3; ++law)
+            for (size_t start = 0; start < left.size(); start += BinKernels::kMaxRunPairs)
+            {
+                const int count = static_cast<int>(std::min<size_t>(BinKernels::kMaxRunPairs, left.size() - start));
+                const BinKernels::SPlacement placement{count,
+                                                       left.data() + start,
+                                                       right.data() + start,
+                                                       leftEnergy.data() + start,
+                                                       rightEnergy.data() + start,
+                                                       energy.data() + start,
+                                                       product.data() + start,
+                                                       law,
+                                                       static_cast<double>(static_cast<float>(bins - 1)) * 0.3333333333333333,
+                                                       static_cast<double>(bins - 1)};
+                int plain[BinKernels::kMaxRunPairs];
+                int vector[BinKernels::kMaxRunPairs];
+                BinKernels::PlacePlain(placement, plain);
+                place(placement, vector);
+                for (int j = 0; j < count; ++j)
+                    ASSERT_EQ(vector[j], plain[j]) << bins << " bins, law " << law << ", pair (" << left[start + j]
+                                                   << ", " << right[start + j] << ")";
+            }
 }
 
 // Through the analyser: blocks of every size around the runs' length and up to the largest, each pan
