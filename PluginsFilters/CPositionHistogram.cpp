@@ -5,7 +5,6 @@
 #include "PluginsFilters/BinKernels.h"
 #include "PluginsFilters/PanLaws.h"
 
-#include <cfloat>
 #include <climits>
 #include <cmath>
 

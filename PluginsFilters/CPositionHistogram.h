@@ -25,6 +25,7 @@ public:
 
     // The most sample pairs analysed in one go.
     static constexpr int kMaxPairs = 64;
+    static_assert(kMaxPairs <= BinKernels::kMaxRunPairs, "a run of the bins' paths holds every pair analysed at once");
 
     // Consecutive stereo sample pairs with their energies, channel by channel. Built only from finite
     // samples whose energies are finite.
