@@ -76,7 +76,9 @@ inline float MoveToward(float bin, float target, float attack, float release)
 // updates then overlap the work on the bins. The run is built twice and the wider vectors are chosen
 // once per run where the processor has them: multiplications and comparisons give the same bits at
 // any width, and no step is fused into another.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// The clones' resolver runs while the program is loaded, before ThreadSanitizer's run time is up, and
+// crashes it there: a ThreadSanitizer build keeps the one default version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void UpdateBins(float* bins, int count, int decayCount, const CPositionHistogram::SPairs& pairs,
