@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
-#include <vector>
 
 namespace Orvak::Serialization
 {
@@ -34,9 +34,10 @@ bool IsBlank(char c)
 // as the parser will, and refuses text nested deeper than the limit. Comments, CDATA sections,
 // declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
-// depth, never less. Collects where an '&' opens a reference in the parsed character data: the texts
-// between tags and the quoted attribute values.
-bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end, std::vector<size_t>& references)
+// depth, never less. Reports each '&' of the character data that the parser reads references in: the
+// texts between tags and the quoted attribute values.
+bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
+                         const std::function<void(size_t)>& onAmpersand)
 {
     const size_t length = text.size();
     int depth = 0;
@@ -46,7 +47,7 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end, std
         if (text[i] != '<')
         {
             if (text[i] == '&')
-                references.push_back(i);
+                onAmpersand(i);
             ++i;
             continue;
         }
@@ -102,7 +103,7 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end, std
                 if (c == quote)
                     quote = '\0';
                 else if (c == '&')
-                    references.push_back(j);
+                    onAmpersand(j);
                 continue;
             }
             if (c == '>')
@@ -171,6 +172,7 @@ bool ReadNumericReference(const std::string& text, size_t at, uint32_t& codePoin
     return true;
 }
 
+// A code point from U+0080 on.
 void AppendUtf8(std::string& out, uint32_t codePoint)
 {
     if (codePoint < 0x800)
@@ -197,27 +199,20 @@ void AppendUtf8(std::string& out, uint32_t codePoint)
 // character reference. References beyond ASCII are therefore written out as UTF-8 before it runs;
 // those that name no character (NUL, a surrogate, beyond U+10FFFF) become U+FFFD rather than a NUL
 // that would cut the text or bytes that are not UTF-8. ASCII references stay for the parser.
-std::string DecodeWideReferences(const std::string& text, const std::vector<size_t>& references)
+// `decoded` holds the text up to `copied`; the reference at `at` and the text before it are added.
+void DecodeWideReference(const std::string& text, size_t at, std::string& decoded, size_t& copied)
 {
-    std::string out;
-    out.reserve(text.size());
-    size_t copied = 0;
-    for (const size_t at : references)
-    {
-        uint32_t codePoint = 0;
-        size_t length = 0;
-        if (!ReadNumericReference(text, at, codePoint, length) || (codePoint > 0 && codePoint < 0x80))
-            continue;
-        out.append(text, copied, at - copied);
-        copied = at + length;
-        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (codePoint > 0 && codePoint < kBeyondUnicode && !surrogate)
-            AppendUtf8(out, codePoint);
-        else
-            out += kReplacementCharacter;
-    }
-    out.append(text, copied, std::string::npos);
-    return out;
+    uint32_t codePoint = 0;
+    size_t length = 0;
+    if (!ReadNumericReference(text, at, codePoint, length) || (codePoint > 0 && codePoint < 0x80))
+        return;
+    decoded.append(text, copied, at - copied);
+    copied = at + length;
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint > 0 && codePoint < kBeyondUnicode && !surrogate)
+        AppendUtf8(decoded, codePoint);
+    else
+        decoded += kReplacementCharacter;
 }
 
 // The parser reads files with every line break turned into '\n'.
@@ -259,16 +254,17 @@ bool CXmlDataObject::LoadDocument(std::string text)
     if (StartsWith(text, 0, "\xEF\xBB\xBF"))
         text.erase(0, 3);
     size_t end = 0;
-    std::vector<size_t> references;
-    if (!FindFirstElementEnd(text, kMaxNestingDepth, end, references))
+    std::string decoded;
+    size_t copied = 0;
+    const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
+    if (!FindFirstElementEnd(text, kMaxNestingDepth, end, decode))
         return false;
-    text.resize(end);
-    text = DecodeWideReferences(text, references);
+    decoded.append(text, copied, end - copied);
 
     // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
     // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it
     // or step past the end of the text.
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    document.Parse(decoded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
     if (root == nullptr)
     {
