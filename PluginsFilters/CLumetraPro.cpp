@@ -294,7 +294,12 @@ float CLumetraPro::GetCorrelation() const
 {
     const float powers = std::sqrt(m_rightPower.value * m_leftPower.value);
     if (powers > 0.0f)
-        return m_product.value / powers;
+    {
+        // The three averagers round apart: a fully (anti-)correlated signal can read a little beyond
+        // one, most of all while they fill.
+        const float correlation = m_product.value / powers;
+        return correlation > 1.0f ? 1.0f : (correlation < -1.0f ? -1.0f : correlation);
+    }
     // Both silent: fully correlated; one side decayed to nothing: no correlation.
     return m_rightPower.value == m_leftPower.value ? 1.0f : 0.0f;
 }

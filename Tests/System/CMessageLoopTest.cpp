@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -337,11 +338,20 @@ TEST(CMessageLoop, StressOfRemovalFromAnotherThread)
 {
     CMessageLoopThread loop;
     constexpr int kTimers = 6;
-    std::atomic<long> runs{0};
+    constexpr int kRemovals = 400;
+    // Each removal waits for a tick after the one before it, so that removals and ticks interleave
+    // however the two threads are scheduled; the tick may still be running when the removal comes.
+    std::mutex mutex;
+    std::condition_variable ticked;
+    long runs = 0;
     auto make = [&] {
         auto* command = new CCountingCommand;
         command->SetAction([&] {
-            ++runs;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++runs;
+            }
+            ticked.notify_all();
             std::this_thread::yield();
         });
         return command;
@@ -354,21 +364,24 @@ TEST(CMessageLoop, StressOfRemovalFromAnotherThread)
     }
 
     std::mt19937 random(99);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    long removals = 0;
-    while (std::chrono::steady_clock::now() < deadline)
+    long seen = 0;
+    bool kept = true;
+    for (int removal = 0; removal < kRemovals && kept; ++removal)
     {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            kept = ticked.wait_for(lock, std::chrono::milliseconds(kGenerousWaitMs), [&] { return runs > seen; });
+            seen = runs;
+        }
         ICommand*& victim = timers[random() % kTimers];
         loop.RemoveTimer(victim, true);
-        ASSERT_EQ(victim, nullptr);
+        EXPECT_EQ(victim, nullptr);
         victim = make();
         loop.AddTimer(static_cast<int>(random() % 2), victim);
-        ++removals;
     }
     for (ICommand*& timer : timers)
         loop.RemoveTimer(timer, true);
-    EXPECT_GT(removals, 0);
-    EXPECT_GT(runs.load(), 0);
+    EXPECT_TRUE(kept) << "the timers stopped ticking after " << seen << " runs";
 }
 
 // Timers that remove and delete themselves, or re-arm themselves, from inside their own ticks,

@@ -175,11 +175,17 @@ TEST(CDefineParser, ReadingStopsAtTheFirstDamagedItem)
     CDefineParser source(nullptr);
     source.Define("A", attributes);
     ASSERT_TRUE(source.Serialize(stream));
-    stream.WriteInt("itemsCount", 3);
+    stream.WriteInt("itemsCount", 2);
 
     CDefineParser restored(nullptr);
     EXPECT_FALSE(restored.DeSerialize(stream));
     EXPECT_STREQ(restored.GetBaseType("A"), "WIDGET");
+
+    // A count beyond what the stream's items can hold is refused before anything is read.
+    stream.WriteInt("itemsCount", 3);
+    CDefineParser refused(nullptr);
+    EXPECT_FALSE(refused.DeSerialize(stream));
+    EXPECT_EQ(refused.GetBaseType("A"), nullptr);
 
     Orvak::Serialization::CMemDataObject empty;
     EXPECT_FALSE(restored.DeSerialize(empty));
