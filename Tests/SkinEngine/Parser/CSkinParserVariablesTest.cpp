@@ -236,7 +236,8 @@ TEST_F(CIncludeTest, NestingOfDistinctFilesIsBounded)
     EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='f0.xml'/></SKIN>"));
     // The main file and 63 included ones are open when the 64th include is refused.
     const std::string last = "f" + std::to_string(CSkinParser::kMaxNestedFiles - 1) + ".xml";
-    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + last + ": files nested too deeply (more than 64)\n");
+    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + last + ": files nested too deeply (more than " +
+                         std::to_string(CSkinParser::kMaxNestedFiles) + ")\n");
     EXPECT_EQ(m_owner.Events().size(), 2u * CSkinParser::kMaxNestedFiles);
 }
 
