@@ -108,7 +108,7 @@ TEST_F(CDefinitionsTest, ADefinedNameForDefineEndsItsModeWithItself)
 
 TEST_F(CDefinitionsTest, DefinitionsLeadingBackToThemselvesAreRefused)
 {
-    ASSERT_TRUE(ParseDocument(R"(<SKIN>
+    EXPECT_FALSE(ParseDocument(R"(<SKIN>
         <DEFINE>
             <A base_type='B'/>
             <B base_type='C'/>

@@ -66,22 +66,48 @@ struct SHostileSkin
     bool parsed;
     // A line the log must hold ("" when the log must stay empty).
     std::string message;
+    // What was dispatched, as far as the reader got.
+    std::string events;
 };
 
 using CHostileSkinsTest = SkinParserTest;
 
-TEST_F(CHostileSkinsTest, EachIsRefusedWithItsMessage)
+TEST_F(CHostileSkinsTest, EachIsRefusedWithItsMessageKeepingWhatCameBefore)
 {
     const std::string hugeFormula = "1" + Repeat("+1", 1024 * 1024);
     const int depth = CSkinParser::kMaxElementDepth;
+    const std::string before = "<SKIN><WIDGET a='1'/>\n";
+    const std::string dispatched = "<SKIN><WIDGET a=1></WIDGET>";
+    m_folder.Write("loop.xml", "<GROUP><INCLUDE file='loop.xml'/></GROUP>");
     const SHostileSkin skins[] = {
-        {"sound", "<SKIN><VARIABLE id='v' formula='1+2*3'/><WIDGET v='$v$'/></SKIN>", true, ""},
-        {"huge formula", "<SKIN><VARIABLE id='v' formula='" + hugeFormula + "'/></SKIN>", false,
-         "E: v:'" + hugeFormula + "' is an invalid formula.\n"},
+        {"sound", "<SKIN><VARIABLE id='v' formula='1+2*3'/><WIDGET v='$v$'/></SKIN>", true, "",
+         "<SKIN><WIDGET v=7></WIDGET></SKIN>"},
+        {"huge formula", "<SKIN><VARIABLE id='v' formula='" + hugeFormula + "'/><WIDGET/></SKIN>", false,
+         "E: v:'" + hugeFormula + "' is an invalid formula.\n", "<SKIN><WIDGET></WIDGET></SKIN>"},
         {"deepest nesting", "<SKIN>" + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>", true,
-         ""},
-        {"deep nesting", "<SKIN>\n" + Repeat("<GROUP>", 100000) + Repeat("</GROUP>", 100000) + "</SKIN>", false,
-         "E: Fatal error line 2: elements nested more than 256 deep (main.xml)\n"},
+         "", "<SKIN>" + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>"},
+        {"deep nesting", before + Repeat("<GROUP>", 100000) + Repeat("</GROUP>", 100000) + "</SKIN>", false,
+         "E: Fatal error line 2: elements nested more than 256 deep (main.xml)\n",
+         dispatched + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>"},
+        {"fatal error", before + "<WIDGET a='2'></SKIN>", false,
+         "E: Fatal error line 2: expected end of tag 'WIDGET' (main.xml)\n", dispatched + "<WIDGET a=2></WIDGET></SKIN>"},
+        {"bad UTF-8", before + "<WIDGET a='\xC3\x28'/></SKIN>", false,
+         "E: Fatal error line 1: invalid byte '(' at position 2 of a 2-byte sequence (main.xml)\n", ""},
+        {"truncated in a tag", before + "<WIDGET a='2'", false, "E: Fatal error line 2: whitespace expected (main.xml)\n",
+         dispatched + "</SKIN>"},
+        {"truncated between tags", before + "<WIDGET a='2'/>", false,
+         "E: Fatal error line 2: input ended before all started tags were ended; last tag started is 'SKIN' "
+         "(main.xml)\n",
+         dispatched + "<WIDGET a=2></WIDGET></SKIN>"},
+        {"document type", "<!DOCTYPE SKIN [<!ENTITY e 'x'>]>\n<SKIN/>", false,
+         "E: Fatal error line 1: document type declarations are not allowed in skin files (main.xml)\n", ""},
+        {"definition cycle",
+         "<SKIN><DEFINE><A base_type='B'/><B base_type='A'/></DEFINE><WIDGET/><A/></SKIN>", false,
+         "E: B: invalid definition, base_type 'A' is itself defined from 'B'.\n",
+         "<SKIN><WIDGET></WIDGET></SKIN>"},
+        {"include cycle", "<SKIN><WIDGET/><INCLUDE file='loop.xml'/></SKIN>", false,
+         "loop.xml: file includes itself (directly or through other files)\n",
+         "<SKIN><WIDGET></WIDGET><GROUP></GROUP></SKIN>"},
     };
     for (const SHostileSkin& skin : skins)
     {
@@ -93,6 +119,7 @@ TEST_F(CHostileSkinsTest, EachIsRefusedWithItsMessage)
             EXPECT_EQ(Log(), "");
         else
             EXPECT_NE(Log().find(skin.message), std::string::npos) << Log().substr(0, 300);
+        EXPECT_EQ(Events(), skin.events);
     }
 }
 

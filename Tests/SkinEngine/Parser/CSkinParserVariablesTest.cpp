@@ -199,10 +199,10 @@ TEST_F(CIncludeTest, IncludeOnceReadsAFileOnce)
     EXPECT_EQ(Log(), "E: : file does not exist\n");
 }
 
-TEST_F(CIncludeTest, MalformedIncludedFileIsReportedUnderItsOwnNameAndTheIncluderGoesOn)
+TEST_F(CIncludeTest, MalformedIncludedFileIsReportedUnderItsOwnNameAndTheIncluderGoesOnButFails)
 {
     m_folder.Write("parts/bad.xml", "<PART>\n  <WIDGET>\n</PART>");
-    EXPECT_TRUE(ParseDocument(R"(<SKIN>
+    EXPECT_FALSE(ParseDocument(R"(<SKIN>
         <INCLUDE file='parts/bad.xml'/>
         <GROUP/>
     </SKIN>)"));

@@ -146,7 +146,7 @@ bool CSkinFileReader::ReadDocument(const std::string& document)
     {
         return false;
     }
-    return true;
+    return !m_fatalError;
 }
 
 int CSkinFileReader::GetLineNumber() const
@@ -220,7 +220,9 @@ void CSkinFileReader::error(const xercesc::SAXParseException& exception)
 
 void CSkinFileReader::fatalError(const xercesc::SAXParseException& exception)
 {
-    // The reader stops at a fatal error by itself; the outer file goes on.
+    // The reader stops at a fatal error by itself; the outer file goes on, but the file was not read whole
+    // (malformed or truncated text, bytes that are not of the document's encoding).
+    m_fatalError = true;
     LogParseException(IMessageLog::kError, "Fatal error line ", exception);
 }
 

@@ -73,5 +73,6 @@ private:
     CSkinParser& m_parser;
     const xercesc::Locator* m_locator = nullptr;
     std::vector<Orvak::Core::CCharString> m_openElements;
+    bool m_fatalError = false;
 };
 } // namespace Orvak::SkinEngine

@@ -117,9 +117,12 @@ public:
     // every formula is reported as invalid.
     void SetConstantFormulaEvaluator(const IConstantFormulaEvaluator* evaluator);
 
-    // Reads the file at path as the main file. True when the XML library started, the file exists and
-    // was read without an exception, and every element dispatch succeeded. Errors of the XML text itself
-    // are logged but, like the messages of handlers, do not change the result: callers look at the log.
+    // Reads the file at path as the main file. True when the XML library started, every file exists and
+    // was read to its end, and every element dispatch succeeded. A file that could not be read to its end
+    // (a fatal XML error, bytes not of its encoding, truncated text, a refused document type declaration,
+    // elements nested too deeply) fails the parse, as does a definition that would lead back to itself;
+    // what was dispatched before stays dispatched, and every message is in the log. Warnings and
+    // non-fatal errors of the XML text only go to the log.
     bool Parse(const char* path);
 
     [[nodiscard]] CPublicState& GetPublicState();
