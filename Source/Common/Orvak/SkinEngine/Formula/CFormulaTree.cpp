@@ -322,9 +322,19 @@ bool CheckParenthesisNesting(SParseContext& context, pANTLR3_COMMON_TOKEN_STREAM
     return true;
 }
 
+std::string TooDeepMessage()
+{
+    return "formula nested more than " + std::to_string(kMaxFormulaTreeDepth) + " operators or calls deep";
+}
+
+std::string TooManyNodesMessage()
+{
+    return "formula of more than " + std::to_string(kMaxFormulaNodeCount) + " nodes";
+}
+
 // Ends the parse where it is: from here on the parser sees the end of the formula, so every rule returns
-// at once and the stack unwinds without building more.
-void StopParsing(SParseContext& context, const char* what, size_t bound) noexcept
+// at once and the stack unwinds without building more. The error points at the last token read.
+void StopParsing(SParseContext& context, std::string (*message)()) noexcept
 {
     context.stopped = true;
     const pANTLR3_TOKEN_STREAM stream = context.tokens->tstream;
@@ -332,9 +342,7 @@ void StopParsing(SParseContext& context, const char* what, size_t bound) noexcep
     const size_t offset = last != nullptr ? context.OffsetOf(last->getStartIndex(last)) : context.text.size();
     try
     {
-        context.Report(EFormulaErrorKind::Limit, offset, std::string(what) + " " + std::to_string(bound) + " " +
-                                                             (bound == kMaxFormulaTreeDepth ? "operators or calls deep"
-                                                                                            : "nodes"));
+        context.Report(EFormulaErrorKind::Limit, offset, message());
     }
     catch (...)
     {
@@ -350,21 +358,20 @@ ANTLR3_UINT32 CountNode(SParseContext& context, ANTLR3_UINT32 depth) noexcept
         return depth;
     ++context.nodeCount;
     if (depth > kMaxFormulaTreeDepth)
-        StopParsing(context, "formula nested more than", kMaxFormulaTreeDepth);
+        StopParsing(context, TooDeepMessage);
     else if (context.nodeCount > kMaxFormulaNodeCount)
-        StopParsing(context, "formula of more than", kMaxFormulaNodeCount);
+        StopParsing(context, TooManyNodesMessage);
     return depth;
 }
 
-// Copies the runtime's tree into ours. Null when it is deeper than kMaxFormulaTreeDepth or holds a node of
-// no formula kind (the runtime's error nodes; not expected once the parser counted no error).
+// Copies the runtime's tree into ours. Null when it is deeper than kMaxFormulaTreeDepth (the parser stops
+// before that; checked again because this recursion relies on it) or holds a node of no formula kind (the
+// runtime's error nodes; not expected once the parser counted no error).
 std::unique_ptr<CFormulaNode> ConvertTree(SParseContext& context, pANTLR3_BASE_TREE tree, size_t depth)
 {
     if (depth > kMaxFormulaTreeDepth)
     {
-        context.Report(EFormulaErrorKind::Limit, OffsetOfTree(context, tree),
-                       "formula nested more than " + std::to_string(kMaxFormulaTreeDepth) +
-                           " operators or calls deep");
+        context.Report(EFormulaErrorKind::Limit, OffsetOfTree(context, tree), TooDeepMessage());
         return nullptr;
     }
     EFormulaNodeKind kind{};
