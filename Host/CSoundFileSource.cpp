@@ -2,12 +2,20 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 namespace Host
 {
+namespace
+{
+// Frames read from the file at once.
+constexpr int kChunkFrames = 65536;
+} // namespace
+
 void CSoundFileSource::CCloser::operator()(sf_private_tag* file) const
 {
     sf_close(file);
@@ -47,7 +55,14 @@ std::unique_ptr<CSoundFileSource> CSoundFileSource::Open(const std::string& path
 
 CSoundFileSource::CSoundFileSource(sf_private_tag* file, std::string path, double sampleRate, int channels,
                                    int64_t frames)
-    : m_file(file), m_path(std::move(path)), m_sampleRate(sampleRate), m_channels(channels), m_frames(frames)
+    : m_file(file),
+      m_path(std::move(path)),
+      m_sampleRate(sampleRate),
+      m_channels(channels),
+      m_frames(frames),
+      m_buffer(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels)),
+      m_next(0),
+      m_end(0)
 {
 }
 
@@ -68,14 +83,37 @@ int64_t CSoundFileSource::GetFrameCount() const
     return m_frames;
 }
 
+bool CSoundFileSource::Refill()
+{
+    if (!m_pendingError.empty())
+        return false;
+    const sf_count_t read = sf_readf_float(m_file.get(), m_buffer.data(), kChunkFrames);
+    if (read < kChunkFrames && sf_error(m_file.get()) != SF_ERR_NO_ERROR)
+        m_pendingError = "cannot read audio file '" + m_path + "': " + sf_strerror(m_file.get());
+    m_next = 0;
+    m_end = read > 0 ? static_cast<int>(read) : 0;
+    return m_end > 0;
+}
+
 int CSoundFileSource::Read(float* interleaved, int frames)
 {
     if (frames <= 0 || !m_error.empty())
         return 0;
-    const sf_count_t read = sf_readf_float(m_file.get(), interleaved, frames);
-    if (read < frames && sf_error(m_file.get()) != SF_ERR_NO_ERROR)
-        m_error = "cannot read audio file '" + m_path + "': " + sf_strerror(m_file.get());
-    return read > 0 ? static_cast<int>(read) : 0;
+    int delivered = 0;
+    while (delivered < frames)
+    {
+        if (m_next == m_end && !Refill())
+            break;
+        const int take = frames - delivered < m_end - m_next ? frames - delivered : m_end - m_next;
+        const auto first = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_next) * m_channels;
+        std::copy(first, first + static_cast<std::ptrdiff_t>(take) * m_channels,
+                  interleaved + static_cast<std::ptrdiff_t>(delivered) * m_channels);
+        m_next += take;
+        delivered += take;
+    }
+    if (delivered < frames && !m_pendingError.empty())
+        m_error = m_pendingError;
+    return delivered;
 }
 
 const char* CSoundFileSource::GetError() const

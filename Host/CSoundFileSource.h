@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sf_private_tag;
 
@@ -11,6 +12,9 @@ namespace Host
 {
 // An audio file read through libsndfile, in any format it knows, as floats (integer formats scaled
 // to [-1, 1]). Only mono and stereo files are taken: the analyser has two inputs.
+//
+// The file is read in large chunks whatever size the blocks asked for, so that small blocks (down
+// to one frame) do not pay libsndfile's cost per call once per block.
 class CSoundFileSource : public IAudioSource
 {
 public:
@@ -35,11 +39,20 @@ private:
 
     CSoundFileSource(sf_private_tag* file, std::string path, double sampleRate, int channels, int64_t frames);
 
+    // Reads the next chunk into the buffer; false at the end of the file or on an error.
+    bool Refill();
+
     std::unique_ptr<sf_private_tag, CCloser> m_file;
     std::string m_path;
     double m_sampleRate;
     int m_channels;
     int64_t m_frames;
     std::string m_error;
+    // What a failed chunk read said, reported once the frames read before the failure are delivered.
+    std::string m_pendingError;
+    // Interleaved frames read from the file and not yet delivered: [m_next, m_end) in frames.
+    std::vector<float> m_buffer;
+    int m_next;
+    int m_end;
 };
 } // namespace Host

@@ -5,8 +5,10 @@
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/FunctionsLibrary.h"
+#include "PluginsFilters/PanLaws.h"
 
 #include <climits>
+#include <cstddef>
 #include <cmath>
 
 namespace PluginsFilters
@@ -95,6 +97,30 @@ const Orvak::Math::CConstantFunction& ConstantZero()
 {
     static const Orvak::Math::CConstantFunction zero(0.0f);
     return zero;
+}
+
+// The pairs of `pairs.count` frames. NaN, infinities and energies beyond float would place a pair
+// nowhere: it counts as silence. Chosen without a branch (x - x is 0 exactly for finite x), so that the
+// loop vectorises.
+template <bool kContiguous>
+void FillPairs(CPositionHistogram::SPairs& pairs, const float* left, int leftStride, const float* right,
+               int rightStride)
+{
+    for (int j = 0; j < pairs.count; ++j)
+    {
+        float l = kContiguous ? left[j] : left[static_cast<ptrdiff_t>(j) * leftStride];
+        float r = kContiguous ? right[j] : right[static_cast<ptrdiff_t>(j) * rightStride];
+        const float energy = l * l + r * r;
+        const bool finite = energy - energy == 0.0f;
+        l = finite ? l : 0.0f;
+        r = finite ? r : 0.0f;
+        pairs.left[j] = l;
+        pairs.right[j] = r;
+        pairs.leftEnergy[j] = l * l;
+        pairs.rightEnergy[j] = r * r;
+        pairs.energy[j] = pairs.leftEnergy[j] + pairs.rightEnergy[j];
+        pairs.product[j] = l * r;
+    }
 }
 
 // Reads channels whose stream holds no samples.
@@ -195,10 +221,7 @@ void CLumetraPro::ApplyParams()
         averager->coefficient = coefficient;
     }
 
-    const float panLaw = p[kInputPanLaw];
-    m_histogram.SetPanLaw(panLaw > 1.5f ? CPositionHistogram::kPanLawLinear
-                                        : (panLaw > 0.5f ? CPositionHistogram::kPanLawCosine
-                                                         : CPositionHistogram::kPanLawPCosine));
+    m_histogram.SetPanLaw(PanLaws::FromParameter(p[kInputPanLaw]));
 
     // Both the press and the release of a reset act.
     const bool resetPeak = p[kInputResetPeak] > 0.5f;
@@ -271,7 +294,12 @@ float CLumetraPro::GetCorrelation() const
 {
     const float powers = std::sqrt(m_rightPower.value * m_leftPower.value);
     if (powers > 0.0f)
-        return m_product.value / powers;
+    {
+        // The three averagers round apart: a fully (anti-)correlated signal can read a little beyond
+        // one, most of all while they fill.
+        const float correlation = m_product.value / powers;
+        return correlation > 1.0f ? 1.0f : (correlation < -1.0f ? -1.0f : correlation);
+    }
     // Both silent: fully correlated; one side decayed to nothing: no correlation.
     return m_rightPower.value == m_leftPower.value ? 1.0f : 0.0f;
 }
@@ -350,21 +378,13 @@ void CLumetraPro::AnalyseBlock(const float* left, int leftStride, const float* r
     {
         pairs.count = frames < CPositionHistogram::kMaxPairs ? frames : CPositionHistogram::kMaxPairs;
         frames -= pairs.count;
-        for (int j = 0; j < pairs.count; ++j, left += leftStride, right += rightStride)
-        {
-            float l = *left;
-            float r = *right;
-            // NaN, infinities and energies beyond float would place the pair nowhere: it counts as
-            // silence.
-            if (!std::isfinite(l * l + r * r))
-                l = r = 0.0f;
-            pairs.left[j] = l;
-            pairs.right[j] = r;
-            pairs.leftEnergy[j] = l * l;
-            pairs.rightEnergy[j] = r * r;
-            pairs.energy[j] = pairs.leftEnergy[j] + pairs.rightEnergy[j];
-            pairs.product[j] = l * r;
-        }
+        // The usual streams, one buffer per channel, get a loop the compiler can vectorise.
+        if (leftStride == 1 && rightStride == 1)
+            FillPairs<true>(pairs, left, 1, right, 1);
+        else
+            FillPairs<false>(pairs, left, leftStride, right, rightStride);
+        left += static_cast<ptrdiff_t>(pairs.count) * leftStride;
+        right += static_cast<ptrdiff_t>(pairs.count) * rightStride;
         m_histogram.Analyse(pairs, m_product, m_leftPower, m_rightPower);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "Orvak/Audio/DSP/Algorithm/FlushDenormal.h"
 #include "Orvak/Math/FunctionsLibrary.h"
+#include "PluginsFilters/BinKernels.h"
 #include "PluginsFilters/PanLaws.h"
 
-#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -31,77 +31,6 @@ float ThresholdFloor()
     return value;
 }
 
-// The bins that the pair of one sample moves, and their targets; the other bins decay.
-struct SMove
-{
-    int first;
-    int second; // -1 when the pair moves one bin only
-    float firstTarget;
-    float secondTarget;
-};
-
-inline SMove MoveOf(const CPositionHistogram::SPairs& pairs, int j, int bin, int count)
-{
-    SMove move{bin, -1, pairs.energy[j], 0.0f};
-    if (pairs.product[j] < 0.0f)
-    {
-        const int mirror = count - 1 - bin;
-        if (mirror != bin)
-        {
-            // The left-hand bin carries the left channel's energy.
-            move.first = mirror < bin ? mirror : bin;
-            move.second = mirror < bin ? bin : mirror;
-            move.firstTarget = pairs.leftEnergy[j];
-            move.secondTarget = pairs.rightEnergy[j];
-        }
-    }
-    return move;
-}
-
-// Bins are never negative (they only move between non-negative values), so the flush of denormals
-// needs no magnitude, which lets the decay vectorise.
-inline float Decay(float bin, float release)
-{
-    const float decayed = bin * release;
-    return decayed < FLT_MIN ? 0.0f : decayed;
-}
-
-inline float MoveToward(float bin, float target, float attack, float release)
-{
-    const float coefficient = target > bin ? attack : release;
-    return FlushDenormal((bin - target) * coefficient + target);
-}
-
-// The per-pair work on the bins for a run of pairs, with the three averagers alongside, whose serial
-// updates then overlap the work on the bins. The run is built twice and the wider vectors are chosen
-// once per run where the processor has them: multiplications and comparisons give the same bits at
-// any width, and no step is fused into another.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void UpdateBins(float* bins, int count, int decayCount, const CPositionHistogram::SPairs& pairs,
-                const int* binOfPair, float attack, float release, CPositionHistogram::CAverager& product,
-                CPositionHistogram::CAverager& leftPower, CPositionHistogram::CAverager& rightPower)
-{
-    const int pairCount = pairs.count;
-    for (int j = 0; j < pairCount; ++j)
-    {
-        // The moving bins take their new values from their old ones; every bin decays first and the
-        // moving ones are then written over.
-        const SMove move = MoveOf(pairs, j, binOfPair[j], count);
-        const float firstOld = bins[move.first];
-        const float secondOld = move.second >= 0 ? bins[move.second] : 0.0f;
-        for (int i = 0; i < decayCount; ++i)
-            bins[i] = Decay(bins[i], release);
-        bins[move.first] = MoveToward(firstOld, move.firstTarget, attack, release);
-        if (move.second >= 0)
-            bins[move.second] = MoveToward(secondOld, move.secondTarget, attack, release);
-
-        product.Update(pairs.product[j]);
-        leftPower.Update(pairs.leftEnergy[j]);
-        rightPower.Update(pairs.rightEnergy[j]);
-    }
-}
 } // namespace
 
 CPositionHistogram::CPositionHistogram()
@@ -121,17 +50,15 @@ CPositionHistogram::CPositionHistogram()
       m_gain(1.0f),
       m_absoluteThresholdActive(false),
       m_relativeThresholdActive(false),
-      m_panLaw(kPanLawPCosine),
+      m_panLaw(PanLaws::kPCosine),
       m_curvesDirty(true),
       m_outputsDirty(true),
       m_samplesSinceUpdate(0),
-      m_binScale(0.0)
+      m_binScale(0.0),
+      m_binCount(0)
 {
-    // Storage for the largest bin count, kept when the count goes down again.
-    m_bins.Resize(kBinStorage, false);
-    for (int i = 0; i < kBinStorage; ++i)
-        m_bins[i] = 0.0f;
-    m_bins.Resize(0, false);
+    for (float& bin : m_bins)
+        bin = 0.0f;
     for (CCurve* curve : {&m_instant, &m_max, &m_average})
     {
         curve->GetTable().SetCount(kMaxBins);
@@ -154,7 +81,7 @@ void CPositionHistogram::Configure(int binCount, float attackSamples, float rele
     {
         m_curvesDirty = true;
         m_outputsDirty = true;
-        m_bins.Resize(count, false);
+        m_binCount = count;
         for (CCurve* curve : {&m_instant, &m_max, &m_average})
         {
             auto& table = curve->GetTable();
@@ -163,8 +90,8 @@ void CPositionHistogram::Configure(int binCount, float attackSamples, float rele
                 table.SetValue(i, 0.0f);
         }
         // The storage past the bins stays 0 as well, so that the decay may run over whole vectors.
-        for (int i = 0; i < m_bins.GetCapacity(); ++i)
-            m_bins[i] = 0.0f;
+        for (float& bin : m_bins)
+            bin = 0.0f;
         m_averageCount = 0;
         m_binScale = static_cast<double>(static_cast<float>(count - 1)) * kThird;
     }
@@ -233,7 +160,7 @@ void CPositionHistogram::ResetAverage()
 
 void CPositionHistogram::Reset()
 {
-    for (int i = 0; i < m_bins.GetCount(); ++i)
+    for (int i = 0; i < m_binCount; ++i)
         m_bins[i] = 0.0f;
     m_samplesSinceUpdate = 0;
     MarkChanged();
@@ -242,31 +169,26 @@ void CPositionHistogram::Reset()
 
 void CPositionHistogram::PlacePairs(const SPairs& pairs, int* binOfPair) const
 {
-    const double last = static_cast<double>(m_bins.GetCount() - 1);
-    switch (m_panLaw)
-    {
-    case kPanLawLinear:
-        PanLaws::PlaceLinear(pairs, binOfPair, m_binScale, last);
-        break;
-    case kPanLawCosine:
-        PanLaws::PlaceCosine(pairs, binOfPair, m_binScale, last);
-        break;
-    default:
-        PanLaws::PlacePCosine(pairs, binOfPair, m_binScale, last);
-        break;
-    }
+    const BinKernels::SPlacement placement{pairs.count,  pairs.left,   pairs.right,    pairs.leftEnergy,
+                                           pairs.rightEnergy, pairs.energy, pairs.product, m_panLaw,
+                                           m_binScale,   static_cast<double>(m_binCount - 1)};
+    BinKernels::CurrentPlace()(placement, binOfPair);
 }
 
-int CPositionHistogram::DecayCount(int binCount)
+BinKernels::EPath CPositionHistogram::GetVectorPath()
 {
-    const int rounded = (binCount + kDecayStep - 1) / kDecayStep * kDecayStep;
-    return rounded < kBinStorage ? rounded : kBinStorage;
+    return BinKernels::Current();
+}
+
+bool CPositionHistogram::ForceVectorPath(BinKernels::EPath path)
+{
+    return BinKernels::Force(path);
 }
 
 void CPositionHistogram::Analyse(const SPairs& pairs, CAverager& product, CAverager& leftPower,
                                  CAverager& rightPower)
 {
-    const int count = m_bins.GetCount();
+    const int count = m_binCount;
     if (count == 0)
     {
         for (int j = 0; j < pairs.count; ++j)
@@ -280,8 +202,22 @@ void CPositionHistogram::Analyse(const SPairs& pairs, CAverager& product, CAvera
     {
         int binOfPair[kMaxPairs];
         PlacePairs(pairs, binOfPair);
-        UpdateBins(m_bins.GetItems(), count, DecayCount(count), pairs, binOfPair, m_attackCoefficient,
-                   m_releaseCoefficient, product, leftPower, rightPower);
+        BinKernels::SRun run{m_bins,
+                             count,
+                             pairs.count,
+                             binOfPair,
+                             pairs.energy,
+                             pairs.leftEnergy,
+                             pairs.rightEnergy,
+                             pairs.product,
+                             m_attackCoefficient,
+                             m_releaseCoefficient,
+                             {product.value, leftPower.value, rightPower.value},
+                             {product.coefficient, leftPower.coefficient, rightPower.coefficient}};
+        BinKernels::CurrentRun()(run);
+        product.value = run.averages[0];
+        leftPower.value = run.averages[1];
+        rightPower.value = run.averages[2];
     }
 
     MarkChanged();
@@ -340,7 +276,7 @@ bool CPositionHistogram::UpdateCurves()
         return false;
     m_curvesDirty = false;
 
-    const int count = m_bins.GetCount();
+    const int count = m_binCount;
     float threshold = m_absoluteThresholdActive ? m_absoluteThreshold : 0.0f;
     if (threshold < ThresholdFloor())
         threshold = ThresholdFloor();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Orvak/Audio/DSP/Algorithm/TExpAverager.h"
-#include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/TLUTFunction.h"
+#include "PluginsFilters/BinKernels.h"
 
 namespace PluginsFilters
 {
@@ -23,15 +23,9 @@ public:
     // The bin counts the analyser can ask for: odd, 1 to 239.
     static constexpr int kMaxBins = 239;
 
-    enum EPanLaw : int
-    {
-        kPanLawPCosine = 0,
-        kPanLawCosine = 1,
-        kPanLawLinear = 2
-    };
-
     // The most sample pairs analysed in one go.
     static constexpr int kMaxPairs = 64;
+    static_assert(kMaxPairs <= BinKernels::kMaxRunPairs, "a run of the bins' paths holds every pair analysed at once");
 
     // Consecutive stereo sample pairs with their energies, channel by channel. Built only from finite
     // samples whose energies are finite.
@@ -61,6 +55,7 @@ public:
     void SetRelativeThreshold(float fraction);
     void SetAbsoluteThreshold(float threshold);
     void SetPeakFall(float perSample) { m_peakFall = perSample; }
+    // One of PanLaws::EPanLaw.
     void SetPanLaw(int panLaw) { m_panLaw = panLaw; }
     // The max curve restarts from the instant curve.
     void ResetPeak();
@@ -84,7 +79,12 @@ public:
     // When the histogram changed since the last time: rebuilds the three curves; true when it did.
     bool UpdateCurves();
 
-    [[nodiscard]] int GetBinCount() const { return m_bins.GetCount(); }
+    // The vector path every histogram of the process runs its bins with: the widest the processor
+    // has. Tests force another (false when the processor lacks it) to hold each to the plain one.
+    [[nodiscard]] static BinKernels::EPath GetVectorPath();
+    static bool ForceVectorPath(BinKernels::EPath path);
+
+    [[nodiscard]] int GetBinCount() const { return m_binCount; }
     [[nodiscard]] float GetBin(int index) const { return m_bins[index]; }
     [[nodiscard]] float GetPositionStatistic() const { return m_position; }
     [[nodiscard]] float GetMinPosition() const { return m_minPosition; }
@@ -107,21 +107,16 @@ public:
     [[nodiscard]] static float SmoothingCoefficient(float samples);
 
 private:
-    static constexpr int kDecayStep = 8;
-    // Room for the largest bin count rounded up to the decay's vectors; what lies past the bins is 0.
-    static constexpr int kBinStorage = (kMaxBins + kDecayStep - 1) / kDecayStep * kDecayStep;
-
-    using CBins = Orvak::Core::TDynamicVector<float, Orvak::Core::CStepGrowthStrategy, Orvak::Core::TMemoryCopier>;
+    // Room for the largest bin count rounded up to the widest vectors; what lies past the bins is 0.
+    static constexpr int kBinStorage =
+        (kMaxBins + BinKernels::kWidestVector - 1) / BinKernels::kWidestVector * BinKernels::kWidestVector;
 
     void MarkChanged();
     // The bin of each pair under the current pan law.
     void PlacePairs(const SPairs& pairs, int* binOfPair) const;
-    // The bins the decay runs over: whole vectors of the widest kind, the zeros past the bins included.
-    [[nodiscard]] static int DecayCount(int binCount);
     [[nodiscard]] float IndexToPosition(double index) const;
     static void CopyPoints(const CCurve& source, CCurve& destination);
 
-    CBins m_bins;
     CCurve m_instant;
     CCurve m_max;
     CCurve m_average;
@@ -144,5 +139,9 @@ private:
     int m_samplesSinceUpdate;
     // (n - 1) / 3 as the bin mapping computes it.
     double m_binScale;
+    int m_binCount;
+    // Storage for the largest bin count, so that changing the count allocates nothing; aligned to
+    // the widest vectors.
+    alignas(BinKernels::kWidestVector * sizeof(float)) float m_bins[kBinStorage];
 };
 } // namespace PluginsFilters

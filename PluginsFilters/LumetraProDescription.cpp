@@ -8,6 +8,7 @@
 #include "Orvak/DataModel/Objects/CParamInfo.h"
 #include "Orvak/DataModel/Objects/CParamValueToText.h"
 #include "Orvak/DataModel/Objects/CProductInfo.h"
+#include "PluginsFilters/PanLaws.h"
 
 #include <atomic>
 
@@ -88,7 +89,8 @@ CParamInfos BuildInputs()
         Row("Position Reverse", kParamTypeBoolean, kEmpty, 0.0f, 1.0f, 0.0f, nullptr),
         Row("Position Amount ", kParamTypeContinuous, "%", 0.0f, 400.0f, 100.0f, nullptr),
         Row("Position Offset", kParamTypeContinuous, "%", -200.0f, 200.0f, 0.0f, nullptr),
-        Row("Pan Law", kParamTypeInteger, kEmpty, 0.0f, 2.0f, 0.0f, new CEnumToText("P-Cosine;Cosine;Linear", 0)),
+        Row("Pan Law", kParamTypeInteger, kEmpty, 0.0f, static_cast<float>(PanLaws::kCount - 1),
+            static_cast<float>(PanLaws::kPCosine), new CEnumToText(PanLaws::kNames, 0)),
     };
     return CParamInfos(kLumetraProInputCount, rows);
 }

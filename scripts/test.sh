@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything with the sanitizers, and runs every test.
+# Installs the dependencies, builds everything with the sanitizers, and runs every test; then builds the
+# test executables that run threads with ThreadSanitizer, in a build folder of their own, and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,12 @@ jobs=${ORVAK_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
+
+# ThreadSanitizer: only the executables whose tests run threads, and what they link.
+tsan_build=${ORVAK_TSAN_BUILD_DIR:-build/tsan}
+tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp test_gui test_host)
+tsan_labels='^(platform|foundation|math|datamodel|dsp|gui|host)$'
+cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON >/dev/null
+cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+  ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -L "$tsan_labels" "$@"

@@ -52,13 +52,20 @@ float CurveChecksum(Orvak::Audio::DSP::IFilter& filter)
     return sum;
 }
 
-// Arguments: "Precision" (100 gives 119 bins, 200 gives 239), pan law, block length.
+
+using PluginsFilters::BinKernels::EPath;
+
+// Arguments: "Precision" (100 gives 119 bins, 200 gives 239), pan law, block length, and the bins'
+// path: 0 the plain per-sample loop, 1 the widest vectors this processor has.
 void RenderPath(benchmark::State& state)
 {
     static const SSignal signal;
     const float precision = static_cast<float>(state.range(0));
     const float panLaw = static_cast<float>(state.range(1));
     const int block = static_cast<int>(state.range(2));
+    const EPath path = state.range(3) == 0 ? EPath::kPlain : PluginsFilters::BinKernels::Widest();
+    PluginsFilters::CPositionHistogram::ForceVectorPath(path);
+    state.SetLabel(PluginsFilters::BinKernels::Name(path));
 
     PluginsFilters::CLumetraPro analyser;
     Orvak::Audio::DSP::CRenderRoad road(analyser, kRate, 50.0);
@@ -89,14 +96,9 @@ void RenderPath(benchmark::State& state)
 } // namespace
 
 BENCHMARK(RenderPath)
-    ->ArgNames({"precision", "law", "block"})
-    ->Args({100, 0, 512})
-    ->Args({200, 0, 512})
-    ->Args({100, 1, 512})
-    ->Args({200, 1, 512})
-    ->Args({100, 2, 512})
-    ->Args({200, 2, 512})
-    ->Args({100, 0, 64})
-    ->Args({200, 0, 64});
+    ->ArgNames({"precision", "law", "block", "vector"})
+    ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}})
+    ->ArgsProduct({{100, 200}, {1, 2}, {512}, {0, 1}})
+    ->ArgsProduct({{100, 200}, {0}, {64}, {0, 1}});
 
 BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-#include "Core/TestClonable.h"
+#include "Support/TestClonable.h"
 
 #include "Orvak/Containers/TPointersValueVector.h"
 #include "Orvak/Containers/TValueVector.h"

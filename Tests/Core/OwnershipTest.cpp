@@ -1,4 +1,4 @@
-#include "Core/TestClonable.h"
+#include "Support/TestClonable.h"
 
 #include "Orvak/Core/THolder.h"
 #include "Orvak/Core/TConnectablePointer.h"

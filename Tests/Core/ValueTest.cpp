@@ -1,4 +1,4 @@
-#include "Core/TestClonable.h"
+#include "Support/TestClonable.h"
 
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TCommand.h"

@@ -1,3 +1,5 @@
+#include "Support/CountingCommand.h"
+
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/CoreUtilities/CCallbackHelper.h"
 #include "Orvak/CoreUtilities/TDestroyAdapter.h"
@@ -9,34 +11,25 @@
 
 using namespace Orvak::Core;
 using namespace Orvak::CoreUtilities;
-
-namespace
-{
-class CCountingListener : public ICommand
-{
-public:
-    void Execute() override { ++m_runs; }
-    int m_runs = 0;
-};
-} // namespace
+using OrvakTest::CCountingCommand;
 
 TEST(CallbackHelper, KeepsTheListenerRegisteredForItsLifetimeOnly)
 {
     CEventProvider event;
-    CCountingListener listener;
-    CCountingListener other;
+    CCountingCommand listener;
+    CCountingCommand other;
     event.AddListener(other);
 
     // The owner keeps its helpers as objects to destroy, the way a model keeps its own.
     std::list<std::unique_ptr<IDestroy>> owned;
     owned.emplace_back(new TDestroyAdapter<CCallbackHelper>(new CCallbackHelper(event, listener)));
     event.Notify();
-    EXPECT_EQ(listener.m_runs, 1);
+    EXPECT_EQ(listener.runs, 1);
 
     owned.clear();
     event.Notify();
-    EXPECT_EQ(listener.m_runs, 1) << "destroying the helper unregisters the listener";
-    EXPECT_EQ(other.m_runs, 2);
+    EXPECT_EQ(listener.runs, 1) << "destroying the helper unregisters the listener";
+    EXPECT_EQ(other.runs, 2);
 }
 
 TEST(DestroyAdapter, DeletesThroughTheObjectsVirtualDestructor)

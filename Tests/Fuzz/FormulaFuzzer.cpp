@@ -7,7 +7,9 @@
 // is the same function for every x, a formula without variables builds the same with the parametrised
 // entries), a copy computes what the original does, and binding every variable works for its own kind.
 //
-//   fuzz_formula -dict=Tests/Fuzz/formula.dict -max_len=256 -max_total_time=300 new-units/ Tests/Fuzz/corpus/formula
+//   fuzz_formula -dict=Tests/Fuzz/formula.dict -max_len=4096 -max_total_time=300 new-units/ Tests/Fuzz/corpus/formula
+//
+// Inputs reach a few kilobytes (see formula.options): the depth bound takes some 2 KB of text to reach.
 
 #include "Orvak/Containers/IConstValueIterator.h"
 #include "Orvak/Math/FunctionsLibrary.h"

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,12 @@ struct SFixture
         Write(reference, kReference);
         Write(folder + "/part.xml", "<GROUP a='$index$'><WIDGET b='part'/></GROUP>");
         parser = std::make_unique<CSkinParser>(&log);
+    }
+
+    ~SFixture()
+    {
+        parser.reset();
+        std::filesystem::remove_all(folder);
     }
 
     static void Write(const std::string& path, const std::string& text)

@@ -105,8 +105,12 @@ void Fail(const char* what)
     std::abort();
 }
 
+// What the XML parser counts as white space (isspace in the "C" locale): a text made only of these is
+// dropped on reading, however it was written, character references included.
+constexpr const char* kXmlParserWhiteSpace = " \t\n\v\f\r";
+
 // An order-free description of an in-memory object: its items by name, kind and bytes, nested
-// objects described the same way. Sets `blankName` when a non-empty name holds only blanks, which
+// objects described the same way. Sets `blankName` when a non-empty name holds only white space, which
 // the XML text form cannot keep.
 std::string Describe(const CMemDataObject& object, bool& blankName)
 {
@@ -124,7 +128,7 @@ std::string Describe(const CMemDataObject& object, bool& blankName)
         dump.ReadString(nameKey.Item(i), name);
         std::string entry = name != nullptr ? name : "";
         delete[] name;
-        if (!entry.empty() && entry.find_first_not_of(" \t\r\n") == std::string::npos)
+        if (!entry.empty() && entry.find_first_not_of(kXmlParserWhiteSpace) == std::string::npos)
             blankName = true;
 
         struct SItem : IDeSerialize

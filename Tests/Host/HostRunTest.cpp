@@ -1,3 +1,4 @@
+#include "Host/CSoundFileSource.h"
 #include "Host/HostRun.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -261,6 +263,43 @@ TEST_F(HostRun, DefaultSignalMovesAcrossTheImage)
     EXPECT_EQ(csv.rows.back()[kMaxPosition], 1.5);
     EXPECT_LT(csv.rows.back()[kCorrelation], -0.5);
     EXPECT_EQ(RunWith({"--csv"}).out, run.out) << "the same output every run";
+}
+
+// The file is read in chunks whatever the block size: every block size gives the file's frames in
+// order, whole, across the chunks' edges, then the end without an error.
+TEST_F(HostRun, SoundFileGivesTheSameFramesInBlocksOfAnySize)
+{
+    constexpr int kFrames = 2 * 65536 + 3;
+    auto sample = [](int i, int channel) { return static_cast<float>((i * 7 + channel * 3) % 1001) / 1001.0f - 0.5f; };
+    for (const int channels : {1, 2})
+    {
+        const std::string path = WriteWav("frames" + std::to_string(channels) + ".wav", channels, kFrames,
+                                          [&](int i, float& l, float& r) { l = sample(i, 0), r = sample(i, 1); });
+        for (const int block : {1, 3, 4096, 65535, 65536, 65537, 300000})
+        {
+            SCOPED_TRACE(std::to_string(channels) + " channels, blocks of " + std::to_string(block));
+            std::string error;
+            const std::unique_ptr<CSoundFileSource> source = CSoundFileSource::Open(path, error);
+            ASSERT_NE(source, nullptr) << error;
+            std::vector<float> buffer(static_cast<size_t>(block) * static_cast<size_t>(channels));
+            int position = 0;
+            for (int read = source->Read(buffer.data(), block); read > 0; read = source->Read(buffer.data(), block))
+            {
+                ASSERT_LE(position + read, kFrames);
+                for (int i = 0; i < read * channels; ++i)
+                    ASSERT_EQ(buffer[static_cast<size_t>(i)], sample(position + i / channels, i % channels))
+                        << "frame " << position + i / channels;
+                position += read;
+                if (position < kFrames)
+                {
+                    ASSERT_EQ(read, block) << "a short block before the end";
+                }
+            }
+            EXPECT_EQ(position, kFrames);
+            EXPECT_EQ(source->Read(buffer.data(), block), 0);
+            EXPECT_STREQ(source->GetError(), "");
+        }
+    }
 }
 
 TEST_F(HostRun, RefusesWhatItCannotReadAndBadCommandLines)

@@ -6,10 +6,12 @@
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/LumetraProDescription.h"
+#include "PluginsFilters/PanLaws.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -95,6 +97,41 @@ TEST(LumetraProDescription, InputRowsInTheirOrder)
     EXPECT_EQ(TextOf(panLaw, 0.0f), "P-Cosine");
     EXPECT_EQ(TextOf(panLaw, 2.0f), "Linear");
     EXPECT_EQ(TextOf(panLaw, 3.0f), "Out Of Bounds");
+}
+
+// The laws' numbers, the names the parameter shows and the decoding of its values agree.
+TEST(LumetraProDescription, PanLawValuesNamesAndDecodingAgree)
+{
+    const IParamValueToText& panLaw = GetLumetraProInputParamsInfo().GetItem(kInputPanLaw).GetValueToText();
+    const struct
+    {
+        PanLaws::EPanLaw law;
+        const char* name;
+    } laws[] = {{PanLaws::kPCosine, "P-Cosine"}, {PanLaws::kCosine, "Cosine"}, {PanLaws::kLinear, "Linear"}};
+    ASSERT_EQ(std::size(laws), static_cast<size_t>(PanLaws::kCount));
+    for (const auto& entry : laws)
+    {
+        const float value = static_cast<float>(entry.law);
+        EXPECT_EQ(TextOf(panLaw, value), entry.name);
+        EXPECT_EQ(PanLaws::FromParameter(value), entry.law);
+    }
+    EXPECT_EQ(GetLumetraProInputParamsInfo().GetItem(kInputPanLaw).GetMax(), static_cast<float>(PanLaws::kCount - 1));
+
+    const struct
+    {
+        float value;
+        PanLaws::EPanLaw law;
+    } values[] = {
+        {-3.0f, PanLaws::kPCosine},
+        {0.5f, PanLaws::kPCosine},
+        {std::nextafter(0.5f, 1.0f), PanLaws::kCosine},
+        {1.5f, PanLaws::kCosine},
+        {1.51f, PanLaws::kLinear},
+        {7.0f, PanLaws::kLinear},
+        {std::numeric_limits<float>::quiet_NaN(), PanLaws::kPCosine},
+    };
+    for (const auto& entry : values)
+        EXPECT_EQ(PanLaws::FromParameter(entry.value), entry.law) << entry.value;
 }
 
 TEST(LumetraProDescription, OutputRowsCurvesAndChannels)

@@ -1,6 +1,6 @@
 // The analyser's bins against a plain per-sample reference written from the algorithm's definition,
-// bit for bit, under each pan law and for a few bin counts: whatever the analyser does to go fast must
-// not change a single bit.
+// bit for bit, under each pan law, for a few bin counts and on every vector path this processor has:
+// whatever the analyser does to go fast must not change a single bit.
 
 #include "Audio/DSP/DSPTestSupport.h"
 
@@ -117,14 +117,39 @@ struct SReference
 };
 } // namespace
 
-TEST(LumetraProReference, BinsMatchThePlainAlgorithmBitForBit)
+// Runs each test on one vector path and gives the process its own path back afterwards.
+class LumetraProReference : public ::testing::TestWithParam<BinKernels::EPath>
+{
+protected:
+    void SetUp() override
+    {
+        if (!CPositionHistogram::ForceVectorPath(GetParam()))
+            GTEST_SKIP() << BinKernels::Name(GetParam()) << " is missing on this processor";
+    }
+    void TearDown() override { CPositionHistogram::ForceVectorPath(m_path); }
+
+private:
+    BinKernels::EPath m_path = CPositionHistogram::GetVectorPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, LumetraProReference,
+                         ::testing::Values(BinKernels::EPath::kPlain, BinKernels::EPath::kSSE2,
+                                           BinKernels::EPath::kAVX2, BinKernels::EPath::kAVX512),
+                         [](const ::testing::TestParamInfo<BinKernels::EPath>& info) {
+                             return std::string(BinKernels::Name(info.param)) == "AVX-512"
+                                        ? std::string("AVX512")
+                                        : std::string(BinKernels::Name(info.param));
+                         });
+
+TEST_P(LumetraProReference, BinsMatchThePlainAlgorithmBitForBit)
 {
     struct Case
     {
         float precision;
         int bins;
     };
-    const Case sizes[] = {{100, 119}, {200, 239}, {3, 3}, {1, 1}};
+    // The largest and the default counts, the smallest, and counts on either side of whole vectors.
+    const Case sizes[] = {{100, 119}, {200, 239}, {3, 3}, {1, 1}, {14, 17}, {26, 31}, {39, 47}};
     // Loud, quiet, in and out of phase, one-sided, silent stretches and denormal-size samples.
     std::vector<float> left(3500), right(3500);
     uint32_t state = 99;
@@ -173,7 +198,7 @@ TEST(LumetraProReference, BinsMatchThePlainAlgorithmBitForBit)
             for (size_t start = 0; start < left.size(); start += block)
             {
                 const int frames = static_cast<int>(std::min(left.size() - start, static_cast<size_t>(block)));
-                DSPTest::CChannels inputs(2, frames);
+                OrvakTest::CChannels inputs(2, frames);
                 for (int i = 0; i < frames; ++i)
                 {
                     inputs.Sample(0, i) = left[start + static_cast<size_t>(i)];

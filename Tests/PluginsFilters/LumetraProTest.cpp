@@ -82,7 +82,7 @@ protected:
         for (int start = 0; start < total; start += block)
         {
             const int frames = total - start < block ? total - start : block;
-            DSPTest::CChannels inputs(2, frames);
+            OrvakTest::CChannels inputs(2, frames);
             for (int i = 0; i < frames; ++i)
             {
                 inputs.Sample(0, i) = left[static_cast<size_t>(start + i)];
@@ -300,6 +300,35 @@ TEST_F(AnalyserFixture, SilenceIsFullyCorrelatedAndOneSideIsNot)
     EXPECT_EQ(Out(kOutputCorrelation), 0.0f);
 }
 
+// Steady signals whose correlation is exactly one in size: while the slow averagers fill, their
+// rounding must not show as a correlation beyond one.
+TEST_F(AnalyserFixture, CorrelationStaysWithinOneWhileTheAveragersFill)
+{
+    const struct
+    {
+        float left, right, correlation;
+    } cases[] = {{0.7f, -0.2f, -1.0f}, {-0.2f, 0.7f, -1.0f}, {0.7f, 0.2f, 1.0f}, {0.3f, 0.3f, 1.0f}};
+    params.SetValue(kInputRelease, 2000.0f);
+    for (const auto& c : cases)
+    {
+        CLumetraPro target;
+        Start(target);
+        float lowest = 2.0f, highest = -2.0f;
+        for (int update = 0; update < 200; ++update)
+        {
+            Feed(target, std::vector<float>(441, c.left), std::vector<float>(441, c.right), 147);
+            target.UpdateOutputs();
+            const float correlation = target.GetOutputParams().GetValue(kOutputCorrelation);
+            lowest = std::fmin(lowest, correlation);
+            highest = std::fmax(highest, correlation);
+        }
+        EXPECT_GE(lowest, -1.0f) << c.left << ", " << c.right;
+        EXPECT_LE(highest, 1.0f) << c.left << ", " << c.right;
+        EXPECT_NEAR(target.GetOutputParams().GetValue(kOutputCorrelation), c.correlation, 1e-5f)
+            << c.left << ", " << c.right;
+    }
+}
+
 TEST_F(AnalyserFixture, SamplesThatAreNotFiniteCountAsSilence)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -354,7 +383,7 @@ TEST_F(AnalyserFixture, PeaksFallToZeroInThePeakResetTime)
         ASSERT_EQ(max.GetValue(59), 1.0f);
 
         // Silence through the silent path, with an output update whenever one is due.
-        DSPTest::CChannels silence(2, c.block);
+        OrvakTest::CChannels silence(2, c.block);
         CProcessBlock block;
         block.outputs = &noOutputs;
         block.frameCount = c.block;

@@ -1,7 +1,7 @@
 #include "Orvak/Runtime/CDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 
-#include "Core/TestClonable.h"
+#include "Support/TestClonable.h"
 #include "Orvak/Core/TOwnership.h"
 
 #include <gtest/gtest.h>

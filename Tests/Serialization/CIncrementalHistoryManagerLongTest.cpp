@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's own count of live heap bytes (its allocator bypasses malloc's statistics).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator interface (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
@@ -26,13 +26,27 @@ using namespace Orvak::Serialization;
 
 namespace
 {
+// Live heap bytes. A sanitizer's allocator bypasses malloc, whose statistics then stay at zero: its own
+// count is read instead.
 size_t LiveHeapBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
+}
+
+// Whether LiveHeapBytes follows allocations here: not under a tool that replaces the allocator
+// behind malloc's back (valgrind, say), where the sizes below cannot be measured.
+bool HeapCounterIsLive()
+{
+    constexpr size_t kProbe = 64 * 1024;
+    const size_t before = LiveHeapBytes();
+    const auto probe = std::make_unique<char[]>(kProbe);
+    probe[kProbe - 1] = 1;
+    return LiveHeapBytes() >= before + kProbe;
 }
 
 constexpr int kParams = 256;
@@ -246,12 +260,18 @@ TEST(CIncrementalHistoryManager, TenThousandStepsShareTheirStateAndEachComesBack
     SPluginState expected;
 
     // A snapshot that shares nothing costs far more than a step may: the bound does tell sharing.
+    const bool measured = HeapCounterIsLive();
+    if (!measured)
+        RecordProperty("heap", "not measurable here: the sizes are not checked");
     const size_t beforeCopy = LiveHeapBytes();
     auto copy = std::make_unique<CIncrementalMemDataObject>();
     ASSERT_TRUE(state.Serialize(*copy));
     const size_t fullCopy = LiveHeapBytes() - beforeCopy;
     copy.reset();
-    EXPECT_GT(fullCopy, 4 * kBytesPerStep);
+    if (measured)
+    {
+        EXPECT_GT(fullCopy, 4 * kBytesPerStep);
+    }
 
     const size_t before = LiveHeapBytes();
     auto history = std::make_unique<CIncrementalHistoryManager>(&state);
@@ -264,7 +284,10 @@ TEST(CIncrementalHistoryManager, TenThousandStepsShareTheirStateAndEachComesBack
         history->Record();
     }
     const size_t used = LiveHeapBytes() - before;
-    EXPECT_LT(used, kSteps * kBytesPerStep) << "full copy " << fullCopy << " bytes";
+    if (measured)
+    {
+        EXPECT_LT(used, kSteps * kBytesPerStep) << "full copy " << fullCopy << " bytes";
+    }
     RecordProperty("bytes_per_step", static_cast<int>(used / kSteps));
 
     expected = state;

@@ -180,7 +180,8 @@ TEST(CMemDataObject, LoadKeepsEveryCompleteItemOfADamagedDump)
         {"intact", {}, true, {0, 1, 2}},
         {"middle item missing", {"Item1"}, false, {0, 2}},
         {"middle name missing", {"ItemName1"}, false, {0, 2}},
-        {"last item missing", {"Item2", "ItemName2"}, false, {0, 1}},
+        // Two items per entry: a count of three is more than the rest of the dump can hold.
+        {"last item missing", {"Item2", "ItemName2"}, false, {}},
         {"count missing", {"ItemsCount"}, false, {}},
     };
     for (const Case& c : cases)
@@ -223,13 +224,13 @@ TEST(CMemDataObject, DamagedCountsNeitherReadItemsNorRunAway)
     EXPECT_FALSE(object.DeSerialize(*dump));
     EXPECT_FALSE(object.HasValue("a"));
 
-    // A huge count stops once the items run out; those present are kept.
+    // A count beyond what the dump holds is refused at once, like a negative one.
     dump = ThreeItemDump();
     dump->WriteInt("ItemsCount", INT_MAX);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(object.DeSerialize(*dump));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(object.HasValue("a") && object.HasValue("b") && object.HasValue("c"));
+    EXPECT_FALSE(object.HasValue("a") || object.HasValue("b") || object.HasValue("c"));
 
     // Empty stream: empty object, false.
     CMemDataObject empty;

@@ -374,6 +374,53 @@ TEST(CXmlDataObject, TextsKeepTheirBytesThroughTheTextForm)
     EXPECT_EQ(ReadText(loaded, "missing"), "<missing>");
 }
 
+// Texts from other writers: character references come back as UTF-8 whatever their size, other bytes
+// as they stand, and no stray byte swallows the markup after it, in element texts and attribute values.
+TEST(CXmlDataObject, CharacterReferencesReadAsUtf8AndStrayBytesAsTheyStand)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string loaded;
+        std::string read;
+    } cases[] = {
+        {"&#x41;&#66;&#x26;&#60;&#x0000000041;", "AB&<A"},
+        {"&#xE9;&#233;&#x80;&#x7FF;", "\xC3\xA9\xC3\xA9\xC2\x80\xDF\xBF"},
+        {"&#x263A;&#x800;&#xFFFD;&#65535;", "\xE2\x98\xBA\xE0\xA0\x80\xEF\xBF\xBD\xEF\xBF\xBF"},
+        {"&#x1F600;&#x10FFFF;", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x98\xBA \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xE2\x98\xBA \xF0\x9F\x98\x80"},
+        {"a\xC3", "a\xC3"},
+        {"\xF0", "\xF0"},
+        {"\xE2\x98", "\xE2\x98"},
+        {"\x80\xBF\xC0\xC1\xF5\xFE\xFF", "\x80\xBF\xC0\xC1\xF5\xFE\xFF"},
+        {"&#xE9;\xC3 &#x263A;\xFF&amp;", "\xC3\xA9\xC3 \xE2\x98\xBA\xFF&"},
+        {"&#0;|&#x0;|&#x;|&#;", replacement + "|" + replacement + "|" + replacement + "|" + replacement},
+        {"&#xD800;&#xDFFF;&#55296;", replacement + replacement + replacement},
+        {"&#x110000;&#1114112;&#xFFFFFFFF;", replacement + replacement + replacement},
+        // Would wrap around to 'A' in 32 bits.
+        {"&#4294967361;&#x100000041;", replacement + replacement},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject elements("Preset", kNamed);
+        const std::string document = std::string(kDeclaration) + "<Preset><s>" + c.loaded + "</s><t>after</t></Preset>";
+        ASSERT_TRUE(LoadText(elements, document)) << c.loaded;
+        EXPECT_EQ(ReadText(elements, "s"), c.read) << c.loaded;
+        EXPECT_EQ(ReadText(elements, "t"), "after") << c.loaded;
+
+        CXmlDataObject attributes("Preset", CXmlBaseDataObject::kAttributes);
+        ASSERT_TRUE(LoadText(attributes, "<Preset s=\"" + c.loaded + "\" t='after'/>")) << c.loaded;
+        EXPECT_EQ(ReadText(attributes, "s"), c.read) << c.loaded;
+        EXPECT_EQ(ReadText(attributes, "t"), "after") << c.loaded;
+    }
+
+    // Markup that is not character data keeps its references as written.
+    CXmlDataObject xml("Preset", kNamed);
+    ASSERT_TRUE(LoadText(xml, "<!-- &#xE9; --><Preset><s><![CDATA[&#xE9;]]></s><!-- &#0; --><t>&#xE9;</t></Preset>"));
+    EXPECT_EQ(ReadText(xml, "s"), "&#xE9;");
+    EXPECT_EQ(ReadText(xml, "t"), "\xC3\xA9");
+}
+
 TEST(CXmlDataObject, DataBlocksAreBase64AndDamagedOnesAreRefused)
 {
     CXmlDataObject xml("Preset", kNamed);

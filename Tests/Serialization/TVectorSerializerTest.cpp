@@ -82,11 +82,13 @@ TEST(TVectorSerializer, DynamicVectorReaderSizesFromTheCountWithinTheItemsPresen
         {"intact", FloatList(3, {0, 1, 2}), true, {0.5f, 1.5f, 2.5f}},
         {"empty list", FloatList(0, {}), true, {}},
         {"middle item missing", FloatList(3, {0, 2}), false, {0.5f, 9.0f, 2.5f}},
-        {"last items missing", FloatList(4, {0, 1}), false, {0.5f, 1.5f, 0.0f, 0.0f}},
+        {"last item missing", FloatList(3, {0, 1}), false, {0.5f, 1.5f, 0.0f}},
         {"count missing", std::make_unique<CMemDataObject>(), false, {9.0f, 9.0f}},
         {"negative count", FloatList(-1, {0}), false, {9.0f, 9.0f}},
-        {"huge count", FloatList(INT_MAX, {0, 1, 2}), false, {0.5f, 1.5f, 2.5f}},
-        {"count far beyond the items", FloatList(40, {0}), false, {0.5f}},
+        // Counts beyond what the list's items can hold are refused like a negative one.
+        {"last items missing", FloatList(4, {0, 1}), false, {9.0f, 9.0f}},
+        {"huge count", FloatList(INT_MAX, {0, 1, 2}), false, {9.0f, 9.0f}},
+        {"count far beyond the items", FloatList(40, {0}), false, {9.0f, 9.0f}},
     };
     for (Case& c : cases)
     {
@@ -160,7 +162,7 @@ TEST(TStdContainerSerializer, AppendsItemsOnlyWhileEveryReadSucceeds)
         {"item 1 missing", "item1", 3, false, {"old", "a"}},
         {"count missing", "itemCount", 3, false, {"old"}},
         {"negative count", nullptr, -2, false, {"old"}},
-        {"huge count", nullptr, INT_MAX, false, {"old", "a", "b", "c"}},
+        {"huge count", nullptr, INT_MAX, false, {"old"}},
     };
     for (const Case& c : cases)
     {

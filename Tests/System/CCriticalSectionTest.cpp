@@ -1,3 +1,5 @@
+#include "Support/Waiting.h"
+
 #include "Orvak/Core/CAutoLock.h"
 #include "Orvak/System/CCriticalSection.h"
 #include "Orvak/System/CEvent.h"
@@ -5,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using Orvak::Core::CAutoLock;
 using Orvak::System::CCriticalSection;
 using Orvak::System::CEvent;
+using OrvakTest::CBlockingProbe;
+using OrvakTest::kPatienceMs;
 
 TEST(CCriticalSection, TakenTwiceIsFreeOnlyAfterTwoUnlocks)
 {
@@ -20,7 +23,9 @@ TEST(CCriticalSection, TakenTwiceIsFreeOnlyAfterTwoUnlocks)
 
     std::atomic<bool> otherHasIt{false};
     CEvent otherDone;
+    CBlockingProbe probe;
     std::thread other([&] {
+        probe.Arrive();
         lock.Lock();
         otherHasIt = true;
         lock.Unlock();
@@ -29,11 +34,11 @@ TEST(CCriticalSection, TakenTwiceIsFreeOnlyAfterTwoUnlocks)
 
     lock.Unlock();
     // Still held once: the other thread cannot have it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(probe.WaitUntilBlocked());
     EXPECT_FALSE(otherHasIt.load());
 
     lock.Unlock();
-    EXPECT_TRUE(otherDone.Wait(10000));
+    EXPECT_TRUE(otherDone.Wait(kPatienceMs));
     EXPECT_TRUE(otherHasIt.load());
     other.join();
 }

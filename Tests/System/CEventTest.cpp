@@ -1,3 +1,5 @@
+#include "Support/Waiting.h"
+
 #include "Orvak/System/CEvent.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +11,27 @@
 
 using Orvak::System::CEvent;
 using Orvak::System::CWaitableEvent;
+using OrvakTest::CBlockingProbe;
+using OrvakTest::kPatienceMs;
+using OrvakTest::PollUntil;
 
 namespace
 {
-constexpr int kGenerousMs = 10000;
-
-// Polls a condition that another thread makes true, for at most kGenerousMs.
-template <typename Condition>
-bool Eventually(Condition condition)
+// Starts one waiter per probe, each once the one before sleeps in its wait, so that no waiter is
+// still on its way in when the test goes on.
+template <typename Wait>
+std::vector<std::thread> StartWaiters(std::vector<CBlockingProbe>& probes, Wait wait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (!condition())
+    std::vector<std::thread> waiters;
+    for (CBlockingProbe& probe : probes)
     {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waiters.emplace_back([&probe, wait] {
+            probe.Arrive();
+            wait();
+        });
+        EXPECT_TRUE(probe.WaitUntilBlocked());
     }
-    return true;
+    return waiters;
 }
 
 long ElapsedMs(std::chrono::steady_clock::time_point since)
@@ -83,11 +89,13 @@ TEST(CEvent, UntimedWaitBlocksUntilSetFromAnotherThread)
 {
     CEvent event;
     std::atomic<bool> released{false};
+    CBlockingProbe probe;
     std::thread waiter([&] {
+        probe.Arrive();
         EXPECT_TRUE(event.Wait(-1));
         released = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(probe.WaitUntilBlocked());
     EXPECT_FALSE(released.load());
     event.Set();
     waiter.join();
@@ -98,13 +106,11 @@ TEST(CEvent, SetWakesEveryWaiter)
 {
     CEvent event;
     std::atomic<int> woken{0};
-    std::vector<std::thread> waiters;
-    for (int i = 0; i < 3; ++i)
-        waiters.emplace_back([&] {
-            if (event.Wait(-1))
-                ++woken;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<CBlockingProbe> probes(3);
+    std::vector<std::thread> waiters = StartWaiters(probes, [&] {
+        if (event.Wait(-1))
+            ++woken;
+    });
     event.Set();
     for (auto& waiter : waiters)
         waiter.join();
@@ -112,45 +118,37 @@ TEST(CEvent, SetWakesEveryWaiter)
 }
 
 // A waiter that sleeps when Set and Reset follow each other at once is still released: Set wakes
-// every waiter, whatever happens to the event afterwards. A waiter that has not begun to wait by
-// then is legitimately not released, so the round is repeated a few times on a slow machine.
+// every waiter, whatever happens to the event afterwards.
 TEST(CEvent, SetFollowedByResetStillReleasesTheWaiters)
 {
-    bool released = false;
-    for (int round = 0; round < 3 && !released; ++round)
-    {
-        CEvent event;
-        std::atomic<int> woken{0};
-        std::vector<std::thread> waiters;
-        for (int i = 0; i < 2; ++i)
-            waiters.emplace_back([&] {
-                if (event.Wait(2000))
-                    ++woken;
-            });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        event.Set();
-        event.Reset();
-        for (auto& waiter : waiters)
-            waiter.join();
-        released = woken.load() == 2;
-    }
-    EXPECT_TRUE(released);
+    CEvent event;
+    std::atomic<int> woken{0};
+    std::vector<CBlockingProbe> probes(2);
+    std::vector<std::thread> waiters = StartWaiters(probes, [&] {
+        if (event.Wait(kPatienceMs))
+            ++woken;
+    });
+    event.Set();
+    event.Reset();
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(woken.load(), 2);
 }
 
 TEST(CWaitableEvent, SetWakesOneWaiterAndTheOtherKeepsWaiting)
 {
     CWaitableEvent event;
     std::atomic<int> woken{0};
-    std::vector<std::thread> waiters;
-    for (int i = 0; i < 2; ++i)
-        waiters.emplace_back([&] {
-            if (event.Wait(-1))
-                ++woken;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<CBlockingProbe> probes(2);
+    std::vector<std::thread> waiters = StartWaiters(probes, [&] {
+        if (event.Wait(-1))
+            ++woken;
+    });
     event.Set();
-    ASSERT_TRUE(Eventually([&] { return woken.load() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(PollUntil([&] { return woken.load() == 1; }));
+    // The woken waiter ends; the other one must be asleep again (or still), not on its way out.
+    for (const CBlockingProbe& probe : probes)
+        ASSERT_TRUE(probe.WaitUntilBlocked());
     EXPECT_EQ(woken.load(), 1);
     event.Set();
     for (auto& waiter : waiters)

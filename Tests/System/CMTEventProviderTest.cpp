@@ -1,4 +1,5 @@
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/Waiting.h"
 
 #include "Orvak/System/CEvent.h"
 #include "Orvak/System/CMTEventProvider.h"
@@ -6,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using Orvak::Core::ICommand;
 using Orvak::System::CEvent;
 using Orvak::System::CMTEventProvider;
-using OrvakTests::CCountingCommand;
+using OrvakTest::CBlockingProbe;
+using OrvakTest::CCountingCommand;
+using OrvakTest::kPatienceMs;
+using OrvakTest::PollUntil;
 
 TEST(CMTEventProvider, ListenerAddsAListenerFromInsideItsNotification)
 {
@@ -48,15 +51,17 @@ TEST(CMTEventProvider, AnotherThreadWaitsForTheNotificationToEnd)
     provider.AddListener(blocking);
 
     std::thread notifier([&] { provider.Notify(); });
-    ASSERT_TRUE(inListener.Wait(10000));
+    ASSERT_TRUE(inListener.Wait(kPatienceMs));
 
     std::atomic<bool> added{false};
     CCountingCommand late;
+    CBlockingProbe probe;
     std::thread adder([&] {
+        probe.Arrive();
         provider.AddListener(late);
         added = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(probe.WaitUntilBlocked());
     EXPECT_FALSE(added.load());
     release.Set();
     notifier.join();
@@ -73,6 +78,7 @@ TEST(CMTEventProvider, ConcurrentUseIsSafe)
     CCountingCommand steady;
     provider.AddListener(steady);
     std::atomic<bool> stop{false};
+    std::atomic<int> churned{0};
 
     auto notify = [&] {
         while (!stop)
@@ -85,9 +91,11 @@ TEST(CMTEventProvider, ConcurrentUseIsSafe)
             ICommand* transient = new CCountingCommand;
             provider.AddListener(transient);
             provider.RemoveListener(transient, true);
+            ++churned;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A fixed amount of overlapping work, however fast the machine.
+    EXPECT_TRUE(PollUntil([&] { return steady.runs >= 2000 && churned >= 500; }));
     stop = true;
     a.join();
     b.join();

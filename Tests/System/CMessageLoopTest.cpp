@@ -1,4 +1,6 @@
 #include "System/LoopTestSupport.h"
+#include "Support/TracedCommand.h"
+#include "Support/Waiting.h"
 
 #include "Orvak/Core/TSingletonInstance.h"
 #include "Orvak/System/CCriticalSection.h"
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -24,43 +27,18 @@ using Orvak::System::CEvent;
 using Orvak::System::CMessageLoop;
 using Orvak::System::CMessageLoopThread;
 using Orvak::System::CWaitableEvent;
-using OrvakTests::CCountingCommand;
-using OrvakTests::kGenerousWaitMs;
-using OrvakTests::Settle;
+using OrvakTest::CCountingCommand;
+using OrvakTest::PollUntil;
+using OrvakTest::CTracedCommand;
+using OrvakTest::STrace;
+using OrvakTest::kPatienceMs;
+using OrvakTest::Settle;
 using Platform::Foundation::CManualClock;
 using Platform::Foundation::CScopedClockSource;
 
 namespace
 {
 constexpr uint64_t kMs = 1000000;
-
-// Counts its runs and its deletion, and remembers the thread of each.
-class CTracedCommand final : public ICommand
-{
-public:
-    struct STrace
-    {
-        std::atomic<int> runs{0};
-        std::atomic<bool> deleted{false};
-        std::thread::id ranOn;
-        std::thread::id deletedOn;
-    };
-
-    explicit CTracedCommand(STrace& trace) : m_trace(trace) {}
-    ~CTracedCommand() override
-    {
-        m_trace.deletedOn = std::this_thread::get_id();
-        m_trace.deleted = true;
-    }
-    void Execute() override
-    {
-        m_trace.ranOn = std::this_thread::get_id();
-        ++m_trace.runs;
-    }
-
-private:
-    STrace& m_trace;
-};
 
 std::thread::id LoopThreadOf(CMessageLoop& loop)
 {
@@ -167,13 +145,15 @@ TEST(CMessageLoop, ManyPostersKeepTheirOwnOrder)
 TEST(CMessageLoop, OwnedCommandIsDeletedOnTheLoopThreadRightAfterItRan)
 {
     CMessageLoopThread loop;
-    CTracedCommand::STrace trace;
-    EXPECT_TRUE(loop.InvokeAndWait(new CTracedCommand(trace), true));
+    const std::thread::id loopThread = LoopThreadOf(loop);
+    ASSERT_NE(loopThread, std::this_thread::get_id());
+    STrace trace;
+    EXPECT_TRUE(loop.InvokeAndWait(new CTracedCommand(trace, loopThread), true));
     // Already gone when the invoker is released.
     EXPECT_TRUE(trace.deleted);
     EXPECT_EQ(trace.runs, 1);
-    EXPECT_NE(trace.ranOn, std::this_thread::get_id());
-    EXPECT_EQ(trace.deletedOn, trace.ranOn);
+    EXPECT_FALSE(trace.ranElsewhere);
+    EXPECT_FALSE(trace.deletedElsewhere);
 }
 
 TEST(CMessageLoop, InvokeAndWaitOnTheLoopThreadRunsInline)
@@ -204,7 +184,7 @@ TEST(CMessageLoop, NullCommandsAreRefused)
 
 TEST(CMessageLoop, NeverStartedLoopDropsItsQueueUnrun)
 {
-    CTracedCommand::STrace owned, borrowed;
+    STrace owned, borrowed;
     CTracedCommand borrowedCommand(borrowed);
     {
         CMessageLoop loop;
@@ -224,7 +204,7 @@ TEST(CMessageLoop, LoopThreadRunsAPostMadeRightAfterConstruction)
     CWaitableEvent ran;
     CCountingCommand command([&] { ran.Set(); });
     loop.Post(&command, false);
-    EXPECT_TRUE(ran.Wait(kGenerousWaitMs));
+    EXPECT_TRUE(ran.Wait(kPatienceMs));
 }
 
 TEST(CMessageLoop, StopFromAQueuedCommandKeepsTheRestForTheNextStart)
@@ -240,7 +220,7 @@ TEST(CMessageLoop, StopFromAQueuedCommandKeepsTheRestForTheNextStart)
     loop.Post(&later, false);
 
     ASSERT_TRUE(loop.Start());
-    ASSERT_TRUE(stopped.Wait(kGenerousWaitMs));
+    ASSERT_TRUE(stopped.Wait(kPatienceMs));
     loop.Stop(); // joins the loop thread, which has left after the stopping command
     EXPECT_EQ(later.runs, 0);
 
@@ -265,16 +245,14 @@ public:
 TEST(CMessageLoop, ClearingReleasesAWaitingInvoker)
 {
     CClearableLoop loop; // never started: the command can only be dropped
-    CTracedCommand::STrace trace;
+    STrace trace;
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = loop.InvokeAndWait(new CTracedCommand(trace), true) ? 1 : 0; });
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGenerousWaitMs);
-    while (result == -1 && std::chrono::steady_clock::now() < deadline)
-    {
+    // Cleared over and over: whenever the command arrives, the next clearing drops it.
+    EXPECT_TRUE(PollUntil([&] {
         loop.Clear();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return result != -1;
+    }));
     waiter.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(trace.runs, 0);
@@ -284,7 +262,7 @@ TEST(CMessageLoop, ClearingReleasesAWaitingInvoker)
 TEST(CMessageLoop, RemoveTimerWithoutATimerOnlyDeletes)
 {
     CMessageLoopThread loop;
-    CTracedCommand::STrace trace;
+    STrace trace;
     ICommand* command = new CTracedCommand(trace);
     loop.RemoveTimer(command, true);
     EXPECT_EQ(command, nullptr);
@@ -322,7 +300,7 @@ TEST_F(MessageLoopTimerTest, AddingAgainChangesThePeriodAndRestartsIt)
 
 TEST_F(MessageLoopTimerTest, RemovedTimerNeverRunsAgainAndIsDeleted)
 {
-    CTracedCommand::STrace trace;
+    STrace trace;
     ICommand* command = new CTracedCommand(trace);
     loop.AddTimer(20, command);
     StepUntil([&] { return trace.runs >= 1; });
@@ -360,11 +338,20 @@ TEST(CMessageLoop, StressOfRemovalFromAnotherThread)
 {
     CMessageLoopThread loop;
     constexpr int kTimers = 6;
-    std::atomic<long> runs{0};
+    constexpr int kRemovals = 400;
+    // Each removal waits for a tick after the one before it, so that removals and ticks interleave
+    // however the two threads are scheduled; the tick may still be running when the removal comes.
+    std::mutex mutex;
+    std::condition_variable ticked;
+    long runs = 0;
     auto make = [&] {
         auto* command = new CCountingCommand;
         command->SetAction([&] {
-            ++runs;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++runs;
+            }
+            ticked.notify_all();
             std::this_thread::yield();
         });
         return command;
@@ -377,21 +364,24 @@ TEST(CMessageLoop, StressOfRemovalFromAnotherThread)
     }
 
     std::mt19937 random(99);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    long removals = 0;
-    while (std::chrono::steady_clock::now() < deadline)
+    long seen = 0;
+    bool kept = true;
+    for (int removal = 0; removal < kRemovals && kept; ++removal)
     {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            kept = ticked.wait_for(lock, std::chrono::milliseconds(kGenerousWaitMs), [&] { return runs > seen; });
+            seen = runs;
+        }
         ICommand*& victim = timers[random() % kTimers];
         loop.RemoveTimer(victim, true);
-        ASSERT_EQ(victim, nullptr);
+        EXPECT_EQ(victim, nullptr);
         victim = make();
         loop.AddTimer(static_cast<int>(random() % 2), victim);
-        ++removals;
     }
     for (ICommand*& timer : timers)
         loop.RemoveTimer(timer, true);
-    EXPECT_GT(removals, 0);
-    EXPECT_GT(runs.load(), 0);
+    EXPECT_TRUE(kept) << "the timers stopped ticking after " << seen << " runs";
 }
 
 // Timers that remove and delete themselves, or re-arm themselves, from inside their own ticks,
@@ -467,7 +457,8 @@ TEST(CMessageLoop, StressOfChangesFromInsideOwnTicks)
         }
     });
     loop.InvokeAndWait(&setUp, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A fixed amount of churn, however fast the machine.
+    EXPECT_TRUE(PollUntil([&] { return timerRuns >= 2000 && entryRuns >= 100; }));
 
     CCountingCommand tearDown([&] {
         for (ICommand* timer : loopTimers)
@@ -499,14 +490,14 @@ TEST(CMessageLoopThread, SharedByHoldersOnSeveralThreads)
     std::thread other([&] {
         CSharedLoop holder;
         seenByOther = holder.Acquire();
-        CTracedCommand::STrace trace;
+        STrace trace;
         EXPECT_TRUE(seenByOther->InvokeAndWait(new CTracedCommand(trace), true));
         EXPECT_EQ(trace.runs, 1);
     });
     other.join();
     EXPECT_EQ(seenByOther, loop);
 
-    CTracedCommand::STrace trace;
+    STrace trace;
     EXPECT_TRUE(loop->InvokeAndWait(new CTracedCommand(trace), true));
     first.reset(); // the last release ends the loop thread; the leak check sees a loop left behind
 }

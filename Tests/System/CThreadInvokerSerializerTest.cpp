@@ -1,3 +1,4 @@
+#include "Support/FakeTimerProvider.h"
 #include "System/LoopTestSupport.h"
 
 #include "Orvak/System/CMessageLoop.h"
@@ -17,8 +18,8 @@ using Orvak::System::CThreadInvokerSerializer;
 using Orvak::System::CWaitableEvent;
 using Orvak::System::IThreadInvoker;
 using Orvak::System::TAsyncCommand;
-using OrvakTests::CCountingCommand;
-using OrvakTests::CFakeTimerProvider;
+using OrvakTest::CCountingCommand;
+using OrvakTest::CFakeTimerProvider;
 
 namespace
 {
@@ -195,7 +196,7 @@ TEST(CThreadInvokerSerializer, RunsPostsFromManyThreadsOnTheProviderThread)
         });
     for (auto& poster : posters)
         poster.join();
-    ASSERT_TRUE(allDone.Wait(OrvakTests::kGenerousWaitMs));
+    ASSERT_TRUE(allDone.Wait(OrvakTest::kPatienceMs));
 
     CCountingCommand stop([&] { serializer.Stop(); });
     loop.InvokeAndWait(&stop, false);

@@ -1,5 +1,6 @@
-#include "System/FakeThreadInvoker.h"
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/FakeThreadInvoker.h"
+#include "Support/FakeTimerProvider.h"
 
 #include "Orvak/System/CThreadedTimer.h"
 #include "Platform/Foundation/Thread.h"
@@ -10,8 +11,8 @@
 
 using Orvak::Core::ICommand;
 using Orvak::System::CThreadedTimer;
-using OrvakTests::CCountingCommand;
-using OrvakTests::CFakeThreadInvoker;
+using OrvakTest::CCountingCommand;
+using OrvakTest::CFakeThreadInvoker;
 using Platform::Foundation::CThread;
 
 namespace

@@ -1,4 +1,5 @@
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/FakeTimerProvider.h"
 
 #include "Orvak/System/CTimerSerializer.h"
 
@@ -11,8 +12,8 @@
 
 using Orvak::Core::ICommand;
 using Orvak::System::CTimerSerializer;
-using OrvakTests::CCountingCommand;
-using OrvakTests::CFakeTimerProvider;
+using OrvakTest::CCountingCommand;
+using OrvakTest::CFakeTimerProvider;
 
 namespace
 {

@@ -1,5 +1,6 @@
-#include "System/FakeThreadInvoker.h"
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/FakeThreadInvoker.h"
+#include "Support/FakeTimerProvider.h"
 
 #include "Orvak/System/CTimerWithThreadSynchronization.h"
 
@@ -11,9 +12,9 @@
 
 using Orvak::Core::ICommand;
 using Orvak::System::CTimerWithThreadSynchronization;
-using OrvakTests::CCountingCommand;
-using OrvakTests::CFakeThreadInvoker;
-using OrvakTests::CFakeTimerProvider;
+using OrvakTest::CCountingCommand;
+using OrvakTest::CFakeThreadInvoker;
+using OrvakTest::CFakeTimerProvider;
 
 namespace
 {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/Patience.h"
 
 #include "Orvak/System/CEvent.h"
 #include "Orvak/System/CMessageLoop.h"
 
 #include <gtest/gtest.h>
 
-namespace OrvakTests
+namespace OrvakTest
 {
-constexpr int kGenerousWaitMs = 20000;
-
 // Returns once the loop has scanned its timers at the current (fake) time and run every timer
 // that was due then. A self-removing probe timer that is due at once proves the scan; the two
 // round trips that follow outlast whatever the same scan found ready.
@@ -24,9 +23,9 @@ inline void Settle(Orvak::System::CMessageLoop& loop)
         probed.Set();
     });
     loop.AddTimer(0, &probe);
-    ASSERT_TRUE(probed.Wait(kGenerousWaitMs));
+    ASSERT_TRUE(probed.Wait(kPatienceMs));
     CCountingCommand roundTrip;
     loop.InvokeAndWait(&roundTrip, false);
     loop.InvokeAndWait(&roundTrip, false);
 }
-} // namespace OrvakTests
+} // namespace OrvakTest

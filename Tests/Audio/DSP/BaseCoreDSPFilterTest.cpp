@@ -11,8 +11,8 @@
 #include <memory>
 
 using namespace Orvak::Audio::DSP;
-using DSPTest::CChannels;
-using DSPTest::CTestFilter;
+using OrvakTest::CChannels;
+using OrvakTest::CTestFilter;
 using Orvak::DataModel::Objects::CParamInfo;
 using Orvak::DataModel::Objects::IConstParamInfo;
 

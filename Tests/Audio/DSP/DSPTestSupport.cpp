@@ -14,7 +14,7 @@
 
 using namespace Orvak::Audio::DSP;
 
-namespace DSPTest
+namespace OrvakTest
 {
 void StartAudioEngine()
 {
@@ -147,4 +147,4 @@ void CTestFilter::Record(const std::string& call)
 {
     m_log.push_back(call);
 }
-} // namespace DSPTest
+} // namespace OrvakTest

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace DSPTest
+namespace OrvakTest
 {
 // Starts the foundation's, the function objects' and the audio engine's rows of the module's load-time
 // table, as a loaded bundle does, so that saved functions are re-created by GUID. The rows stay
@@ -92,4 +92,4 @@ private:
     std::unique_ptr<bool> m_forceReset;
     float m_wet = 1.0f;
 };
-} // namespace DSPTest
+} // namespace OrvakTest

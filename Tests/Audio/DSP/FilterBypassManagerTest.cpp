@@ -9,8 +9,8 @@
 #include <vector>
 
 using namespace Orvak::Audio::DSP;
-using DSPTest::CChannels;
-using DSPTest::CTestFilter;
+using OrvakTest::CChannels;
+using OrvakTest::CTestFilter;
 
 namespace
 {

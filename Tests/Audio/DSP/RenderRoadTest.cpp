@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Orvak::Audio::DSP;
-using DSPTest::CTestFilter;
+using OrvakTest::CTestFilter;
 
 namespace
 {

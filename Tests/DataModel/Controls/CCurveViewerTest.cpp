@@ -1,4 +1,5 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Controls/CCurveViewer.h"
@@ -179,10 +180,9 @@ TEST_F(CurveViewerTest, ConnectRemapsBothAxesBeforeAnyRedraw)
 TEST_F(CurveViewerTest, DestroyedViewersHearNothing)
 {
     CCaptureCurve other;
-    auto viewer = std::make_unique<CCurveViewer>(curve);
-    viewer->Connect(other);
-    viewer.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CCurveViewer>(curve).Connect(other);
+    grave.Bury();
     for (CCaptureCurve* c : {&curve, &other})
     {
         c->SetValue(Orvak::Math::CConstantFunction(1.0f));
@@ -191,6 +191,7 @@ TEST_F(CurveViewerTest, DestroyedViewersHearNothing)
         c->Capture();
         c->Release();
     }
+    EXPECT_EQ(grave.Hits(), 0);
 }
 
 namespace
@@ -262,15 +263,17 @@ TEST_F(SurfaceViewerTest, EventsFollowTheSurfaceAndItsAxes)
 TEST_F(SurfaceViewerTest, DestroyedViewersHearNothing)
 {
     CCaptureSurface other;
-    auto viewer = std::make_unique<CSurfaceViewer>(surface);
-    viewer->Connect(other);
-    viewer.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CSurfaceViewer>(surface).Connect(other);
+    grave.Bury();
     for (CCaptureSurface* s : {&surface, &other})
     {
         s->SetValue(Orvak::Math::CConstantBinaryFunction(1.0f));
+        s->GetInfo().GetXInfo().SetMax(3.0f);
+        s->GetInfo().GetYInfo().SetMax(3.0f);
         s->GetInfo().GetZInfo().SetMax(3.0f);
         s->Capture();
         s->Release();
     }
+    EXPECT_EQ(grave.Hits(), 0);
 }

@@ -1,4 +1,5 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Controls/CParamTextViewer.h"
@@ -218,13 +219,10 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
 {
     CCaptureParam first;
     CCaptureParam second;
-    auto viewer = std::make_unique<CParamTextViewer>(first);
-    auto control = std::make_unique<CParamTextControl>(first);
-    viewer->Connect(second);
-    control->Connect(second);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CParamTextViewer>(first).Connect(second);
+    grave.Emplace<CParamTextControl>(first).Connect(second);
+    grave.Bury();
     for (CCaptureParam* param : {&first, &second})
     {
         param->GetInfo().SetMax(4.0f);
@@ -233,4 +231,5 @@ TEST(CParamTextControl, DestroyedViewersHearNothing)
         param->Capture();
         param->Release();
     }
+    EXPECT_EQ(grave.Hits(), 0);
 }

@@ -1,4 +1,5 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/DataModel/Controls/CParamViewer.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
@@ -277,13 +278,10 @@ TEST_F(ParamControlTest, ControlHoldMovesWithItAndEndsWithIt)
 TEST_F(ParamControlTest, DestroyedViewersHearNothing)
 {
     CCaptureParam other;
-    auto viewer = std::make_unique<CParamViewer>(param);
-    auto control = std::make_unique<CParamControl>(param);
-    viewer->Connect(other);
-    control->Connect(other);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CParamViewer>(param).Connect(other);
+    grave.Emplace<CParamControl>(param).Connect(other);
+    grave.Bury();
     for (CCaptureParam* p : {&param, &other})
     {
         p->GetInfo().SetMax(20.0f);
@@ -291,4 +289,5 @@ TEST_F(ParamControlTest, DestroyedViewersHearNothing)
         p->Capture();
         p->Release();
     }
+    EXPECT_EQ(grave.Hits(), 0);
 }

@@ -1,4 +1,5 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
+#include "Support/ListenerGrave.h"
 
 #include "Orvak/DataModel/Controls/CStringViewer.h"
 #include "Orvak/DataModel/Objects/CCaptureString.h"
@@ -143,15 +144,15 @@ TEST_F(StringViewerTest, ControlHoldMovesWithItAndEndsWithIt)
 
 TEST_F(StringViewerTest, DestroyedViewersHearNothing)
 {
-    auto viewer = std::make_unique<CStringViewer>(first);
-    viewer->Connect(second);
-    auto control = std::make_unique<CStringControl>(second);
-    control->Connect(first);
-    viewer.reset();
-    control.reset();
-    // Under the address sanitizer a listener left behind would be a use after free here.
-    first.SetValue("after");
-    second.SetValue("after");
-    first.Capture();
-    first.Release();
+    OrvakTest::CListenerGrave grave;
+    grave.Emplace<CStringViewer>(first).Connect(second);
+    grave.Emplace<CStringControl>(second).Connect(first);
+    grave.Bury();
+    for (auto* s : {&first, &second})
+    {
+        s->SetValue("after");
+        s->Capture();
+        s->Release();
+    }
+    EXPECT_EQ(grave.Hits(), 0);
 }

@@ -1,9 +1,9 @@
-#include "DataModel/EventCounter.h"
-#include "System/FakeTimerProvider.h"
+#include "Support/EventCounter.h"
+#include "Support/FakeTimerProvider.h"
+#include "Support/ManualTimeTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/DataModel/Objects/CCaptureParamAnimation.h"
-#include "Platform/Foundation/MonotonicClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,12 @@
 
 using namespace Orvak::DataModel::Objects;
 using OrvakTest::CEventCounter;
-using OrvakTests::CFakeTimerProvider;
-using Platform::Foundation::CManualClock;
-using Platform::Foundation::CScopedClockSource;
+using OrvakTest::CFakeTimerProvider;
 
 namespace
 {
-// An animation in front of a target parameter "Mix" on 0..1, a clock that stands still and a
-// timer provider that ticks when told to.
-class AnimationTest : public ::testing::Test
+// An animation in front of a target parameter "Mix" on 0..1, on time that only the test moves.
+class AnimationTest : public OrvakTest::CManualTimeTest
 {
 protected:
     AnimationTest()
@@ -30,11 +27,7 @@ protected:
         m_target.SetValue(0.25f);
     }
 
-    void Tick(int milliseconds = 50)
-    {
-        m_clock.Advance(static_cast<uint64_t>(milliseconds) * 1000000u);
-        m_timers.Tick();
-    }
+    void Tick(int milliseconds = 50) { TickAfter(milliseconds); }
 
     // Ticks every 50 ms until a tick writes nothing more; answers the number of ticks that wrote.
     int TickUntilAtRest()
@@ -51,11 +44,8 @@ protected:
         return ticks;
     }
 
-    CManualClock m_clock{5000000000u};
-    CScopedClockSource m_clockScope{m_clock};
-    CFakeTimerProvider m_timers;
     CCaptureParam m_target;
-    CCaptureParamAnimation m_animation{&m_timers, &m_target};
+    CCaptureParamAnimation m_animation{&timer, &m_target};
 };
 } // namespace
 
@@ -194,11 +184,11 @@ TEST_F(AnimationTest, PausedItLeavesTheTargetAloneAndResumedItGlides)
 
 TEST_F(AnimationTest, RefreshTimeReregistersTheGlidesTick)
 {
-    m_timers.calls.clear();
+    timer.calls.clear();
     m_animation.SetRefreshTime(50);
-    EXPECT_EQ(m_timers.calls, "");
+    EXPECT_EQ(timer.calls, "");
     m_animation.SetRefreshTime(25);
-    EXPECT_EQ(m_timers.calls, "Remove(?) Add(25,?)");
+    EXPECT_EQ(timer.calls, "Remove(?) Add(25,?)");
     EXPECT_EQ(m_animation.GetRefreshTime(), 25);
 }
 
@@ -225,7 +215,7 @@ TEST_F(AnimationTest, ConnectDisconnectAndDestructionLeaveNothingBehind)
     EXPECT_EQ(other.GetValue(), 4.0f);
 
     {
-        auto animation = std::make_unique<CCaptureParamAnimation>(&m_timers, &other);
+        auto animation = std::make_unique<CCaptureParamAnimation>(&timer, &other);
         animation->SetValue(9.0f);
         Tick();
         animation.reset();

@@ -1,4 +1,4 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"

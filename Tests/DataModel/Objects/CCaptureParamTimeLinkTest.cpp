@@ -1,5 +1,7 @@
-#include "DataModel/EventCounter.h"
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/EventCounter.h"
+#include "Support/FakeTimerProvider.h"
+#include "Support/ManualTimeTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/DataModel/Objects/CCaptureParamTimeLink.h"
@@ -12,15 +14,14 @@
 
 using namespace Orvak::DataModel::Objects;
 using OrvakTest::CEventCounter;
-using OrvakTests::CFakeTimerProvider;
+using OrvakTest::CFakeTimerProvider;
 using Platform::Foundation::CManualClock;
 using Platform::Foundation::CScopedClockSource;
 
 namespace
 {
-// A source and a target on 0..1 joined by an enabled time link, a clock that stands still and a
-// timer provider that ticks when told to.
-class TimeLinkTest : public ::testing::Test
+// A source and a target on 0..1 joined by an enabled time link, on time that only the test moves.
+class TimeLinkTest : public OrvakTest::CManualTimeTest
 {
 protected:
     TimeLinkTest()
@@ -33,30 +34,20 @@ protected:
         m_link.SetEnabled(true);
     }
 
-    // Lets the time pass, then ticks once.
-    void Tick(int milliseconds)
-    {
-        m_clock.Advance(static_cast<uint64_t>(milliseconds) * 1000000u);
-        m_timers.Tick();
-    }
-
     std::vector<float> TickUntilAtRest(int milliseconds, int maxTicks = 20)
     {
         std::vector<float> values;
         for (int i = 0; i < maxTicks && m_link.IsInTransition(); ++i)
         {
-            Tick(milliseconds);
+            TickAfter(milliseconds);
             values.push_back(m_target.GetValue());
         }
         return values;
     }
 
-    CManualClock m_clock{1000000000u};
-    CScopedClockSource m_clockScope{m_clock};
-    CFakeTimerProvider m_timers;
     CCaptureParam m_source;
     CCaptureParam m_target;
-    CCaptureParamTimeLink m_link{&m_timers, &m_source, &m_target};
+    CCaptureParamTimeLink m_link{&timer, &m_source, &m_target};
 };
 } // namespace
 
@@ -76,8 +67,8 @@ TEST_F(TimeLinkTest, GlidesInStepsAndEndsExactlyOnTheSourceValue)
     EXPECT_EQ(writes.Take(), 5);
 
     // Idle ticks write nothing.
-    Tick(50);
-    Tick(50);
+    TickAfter(50);
+    TickAfter(50);
     EXPECT_EQ(writes.Take(), 0);
 }
 
@@ -109,7 +100,7 @@ TEST_F(TimeLinkTest, TransitionCases)
         CCaptureParam target;
         source.GetInfo().SetMax(10.0f);
         target.GetInfo().SetMax(1.0f);
-        CCaptureParamTimeLink link(&m_timers, &source, &target);
+        CCaptureParamTimeLink link(&timer, &source, &target);
         target.SetValue(c.targetStart);
         link.SetDuration(c.duration);
         link.SetEnabled(true);
@@ -118,7 +109,7 @@ TEST_F(TimeLinkTest, TransitionCases)
         EXPECT_EQ(target.GetValue(), c.targetAfterChange);
         int ticks = 0;
         for (; ticks < 20 && link.IsInTransition(); ++ticks)
-            Tick(50);
+            TickAfter(50);
         EXPECT_EQ(ticks, c.ticksToRest);
         EXPECT_EQ(target.GetValue(), c.targetAtRest);
         EXPECT_EQ(writes.Take(), c.writes);
@@ -131,17 +122,17 @@ TEST_F(TimeLinkTest, EqualValuesStartNothing)
     CEventCounter writes(m_target.GetValueSetEventProvider());
     m_source.SetValue(0.5f);
     EXPECT_FALSE(m_link.IsInTransition());
-    Tick(50);
+    TickAfter(50);
     EXPECT_EQ(writes.Take(), 0);
 }
 
 TEST_F(TimeLinkTest, AnotherWriterReachingTheEndValueEndsTheTransition)
 {
     m_source.SetValue(1.0f);
-    Tick(50);
+    TickAfter(50);
     m_target.SetValue(1.0f);
     CEventCounter writes(m_target.GetValueSetEventProvider());
-    Tick(50);
+    TickAfter(50);
     EXPECT_FALSE(m_link.IsInTransition());
     EXPECT_EQ(writes.Take(), 0);
 }
@@ -149,11 +140,11 @@ TEST_F(TimeLinkTest, AnotherWriterReachingTheEndValueEndsTheTransition)
 TEST_F(TimeLinkTest, ASecondChangeRestartsFromWhereTheTargetIs)
 {
     m_source.SetValue(1.0f);
-    Tick(50);
-    Tick(50);
+    TickAfter(50);
+    TickAfter(50);
     EXPECT_NEAR(m_target.GetValue(), 0.4f, 1e-6f);
     m_source.SetValue(0.0f);
-    Tick(50);
+    TickAfter(50);
     EXPECT_NEAR(m_target.GetValue(), 0.32f, 1e-6f);
     // The full duration again, counted from the second change.
     EXPECT_EQ(TickUntilAtRest(50).size(), 4u);
@@ -163,7 +154,7 @@ TEST_F(TimeLinkTest, ASecondChangeRestartsFromWhereTheTargetIs)
 TEST_F(TimeLinkTest, AChangeMadeByTheLastStepStartsAGlideThatRunsOn)
 {
     // Something that answers the target's arrival by moving the source again.
-    OrvakTests::CCountingCommand bounce([this] {
+    OrvakTest::CCountingCommand bounce([this] {
         if (m_target.GetValue() == 1.0f)
             m_source.SetValue(0.5f);
     });
@@ -181,9 +172,9 @@ TEST_F(TimeLinkTest, TheTargetIsHeldUntilTheGlideAtTheReleaseEnds)
     m_source.Capture();
     EXPECT_TRUE(m_target.IsCaptured());
     m_source.SetValue(0.5f);
-    Tick(50);
+    TickAfter(50);
     m_source.SetValue(1.0f);
-    Tick(50);
+    TickAfter(50);
     m_source.Release();
     EXPECT_TRUE(m_target.IsCaptured());
     std::vector<float> values = TickUntilAtRest(50);
@@ -197,7 +188,7 @@ TEST_F(TimeLinkTest, TheTargetIsHeldUntilTheGlideAtTheReleaseEnds)
     m_source.Capture();
     m_source.SetValue(0.0f);
     m_source.Release();
-    Tick(50);
+    TickAfter(50);
     m_source.Capture();
     TickUntilAtRest(50);
     EXPECT_TRUE(m_target.IsCaptured());
@@ -236,7 +227,7 @@ TEST_F(TimeLinkTest, ReleasesOnlyAHoldItTookItself)
 TEST_F(TimeLinkTest, AGlideGoesOnWhenTheLinkIsDisabled)
 {
     m_source.SetValue(1.0f);
-    Tick(50);
+    TickAfter(50);
     m_link.SetEnabled(false);
     EXPECT_EQ(TickUntilAtRest(50).size(), 4u);
     EXPECT_EQ(m_target.GetValue(), 1.0f);
@@ -247,12 +238,12 @@ TEST_F(TimeLinkTest, AGlideGoesOnWhenTheLinkIsDisabled)
 
 TEST_F(TimeLinkTest, RefreshTimeReregistersTheTickOnlyWhenItChanges)
 {
-    m_timers.calls.clear();
+    timer.calls.clear();
     EXPECT_EQ(m_link.GetRefreshTime(), 50);
     m_link.SetRefreshTime(50);
-    EXPECT_EQ(m_timers.calls, "");
+    EXPECT_EQ(timer.calls, "");
     m_link.SetRefreshTime(10);
-    EXPECT_EQ(m_timers.calls, "Remove(?) Add(10,?)");
+    EXPECT_EQ(timer.calls, "Remove(?) Add(10,?)");
     EXPECT_EQ(m_link.GetRefreshTime(), 10);
 
     // 10 ms ticks over the same 250 ms glide.

@@ -1,4 +1,5 @@
-#include "System/FakeTimerProvider.h"
+#include "Support/CountingCommand.h"
+#include "Support/FakeTimerProvider.h"
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
@@ -16,7 +17,7 @@
 
 using namespace Orvak::DataModel;
 using namespace Orvak::DataModel::Objects;
-using OrvakTests::CFakeTimerProvider;
+using OrvakTest::CFakeTimerProvider;
 
 namespace
 {
@@ -370,9 +371,9 @@ TEST(TimerProxyThreads, ChangesMadeInAnotherThreadReachTheTimersThread)
     CConstCaptureParamTimerProxy proxy(&source, &timer);
 
     std::vector<float> delivered;
-    OrvakTests::CCountingCommand onValue([&] { delivered.push_back(proxy.GetValue()); });
-    OrvakTests::CCountingCommand onStart;
-    OrvakTests::CCountingCommand onRelease;
+    OrvakTest::CCountingCommand onValue([&] { delivered.push_back(proxy.GetValue()); });
+    OrvakTest::CCountingCommand onStart;
+    OrvakTest::CCountingCommand onRelease;
     proxy.GetValueChangedEventProvider().AddListener(onValue);
     proxy.GetCaptureEventProvider().AddListener(onStart);
     proxy.GetReleaseEventProvider().AddListener(onRelease);

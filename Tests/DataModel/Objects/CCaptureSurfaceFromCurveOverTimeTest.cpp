@@ -1,5 +1,5 @@
-#include "DataModel/EventCounter.h"
-#include "DataModel/HistoryClockTest.h"
+#include "Support/EventCounter.h"
+#include "Support/ManualTimeTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureCurve.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
@@ -20,7 +20,7 @@ CParamInfo Axis(const char* name, float min, float max, float defaultValue)
     return CParamInfo(kParamTypeContinuous, min, max, defaultValue, name, "", "", nullptr, 1);
 }
 
-class HistorySurfaceTest : public OrvakTest::CHistoryClockTest
+class HistorySurfaceTest : public OrvakTest::CManualTimeTest
 {
 protected:
     HistorySurfaceTest()
@@ -118,8 +118,8 @@ TEST_F(HistorySurfaceTest, DestroyedSurfaceLeavesTheTimer)
 {
     {
         CCaptureSurfaceFromCurveOverTime surface(&source, &timer);
-        trace.clear();
+        timer.calls.clear();
     }
-    EXPECT_EQ(trace, "Remove(?)");
+    EXPECT_EQ(timer.calls, "Remove(?)");
     TickAfter(100);
 }

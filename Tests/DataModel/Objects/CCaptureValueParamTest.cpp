@@ -1,4 +1,4 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
 
 #include "Orvak/DataModel/Objects/CCaptureCurve.h"
 #include "Orvak/DataModel/Objects/CCaptureCurveValueParam.h"

@@ -1,5 +1,5 @@
-#include "DataModel/EventCounter.h"
-#include "DataModel/HistoryClockTest.h"
+#include "Support/EventCounter.h"
+#include "Support/ManualTimeTest.h"
 
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
@@ -12,12 +12,13 @@
 
 using namespace Orvak::DataModel::Objects;
 using OrvakTest::CEventCounter;
+using OrvakTest::kNsPerMs;
 
 namespace
 {
 constexpr float kDefault = 0.25f;
 
-class HistoryCurveTest : public OrvakTest::CHistoryClockTest
+class HistoryCurveTest : public OrvakTest::CManualTimeTest
 {
 protected:
     HistoryCurveTest()
@@ -32,7 +33,7 @@ protected:
     void TickAfter(int ms, float value)
     {
         source.SetValue(value);
-        CHistoryClockTest::TickAfter(ms);
+        CManualTimeTest::TickAfter(ms);
     }
 
     CCaptureParam source;
@@ -153,10 +154,10 @@ TEST_F(HistoryCurveTest, PeriodsBelowTwoMillisecondsAreOne)
     const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {20, 20}};
     for (const auto& [asked, kept] : cases)
     {
-        trace.clear();
+        timer.calls.clear();
         curve.SetRefreshTime(asked);
         EXPECT_EQ(curve.GetRefreshTime(), kept);
-        EXPECT_EQ(trace, "Remove(?) Add(" + std::to_string(kept) + ",?)");
+        EXPECT_EQ(timer.calls, "Remove(?) Add(" + std::to_string(kept) + ",?)");
     }
 }
 
@@ -222,8 +223,8 @@ TEST_F(HistoryCurveTest, WithoutSourceOrBeyondItsLifeNothingIsSampled)
 
     {
         CCurveFromParamOverTime curve(&source, &timer);
-        trace.clear();
+        timer.calls.clear();
     }
-    EXPECT_EQ(trace, "Remove(?)");
+    EXPECT_EQ(timer.calls, "Remove(?)");
     TickAfter(50, 2.0f);
 }

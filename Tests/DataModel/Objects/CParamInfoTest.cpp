@@ -1,4 +1,4 @@
-#include "DataModel/EventCounter.h"
+#include "Support/EventCounter.h"
 #include "DataModel/ValueToTextHelpers.h"
 
 #include "Orvak/DataModel/Objects/CParamInfo.h"

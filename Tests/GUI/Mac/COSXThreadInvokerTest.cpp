@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-using GUITest::CIdleThread;
-using GUITest::CTracedCommand;
-using GUITest::RunLoopUntil;
-using GUITest::STrace;
+using OrvakTest::CIdleThread;
+using OrvakTest::CTracedCommand;
+using OrvakTest::RunLoopUntil;
+using OrvakTest::STrace;
 using Orvak::GUI::COSXThreadInvoker;
 using Platform::Foundation::CThread;
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-using GUITest::CTracedCommand;
-using GUITest::kMs;
-using GUITest::STrace;
+using OrvakTest::CTracedCommand;
+using OrvakTest::kMs;
+using OrvakTest::STrace;
 using Orvak::Core::ICommand;
 using Orvak::GUI::COSXTimerProvider;
 using Platform::Foundation::CManualClock;

@@ -1,66 +1,20 @@
 #pragma once
 
-#include "Orvak/Core/ICommand.h"
+#include "Support/Patience.h"
+#include "Support/TracedCommand.h"
+
 #include "Orvak/System/CEvent.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Thread.h"
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 
-namespace GUITest
+namespace OrvakTest
 {
-inline constexpr uint64_t kMs = 1000000;
-// Long enough never to end a healthy test, short enough to end a hung one.
-inline constexpr uint64_t kPatienceNs = 20000 * kMs;
-inline constexpr int kPatienceMs = 20000;
-
-// What happened to a command, readable from any thread.
-struct STrace
-{
-    std::atomic<int> runs{0};
-    std::atomic<bool> deleted{false};
-    std::atomic<bool> ranElsewhere{false};
-    std::atomic<bool> deletedElsewhere{false};
-};
-
-// A command that records its runs and its deletion, and whether each happened on the expected
-// thread; it may do something more when it runs.
-class CTracedCommand final : public Orvak::Core::ICommand
-{
-public:
-    explicit CTracedCommand(STrace& trace, std::thread::id expected = std::this_thread::get_id(),
-                            std::function<void()> action = {})
-        : m_trace(trace), m_expected(expected), m_action(std::move(action))
-    {
-    }
-
-    ~CTracedCommand() override
-    {
-        if (std::this_thread::get_id() != m_expected)
-            m_trace.deletedElsewhere = true;
-        m_trace.deleted = true;
-    }
-
-    void Execute() override
-    {
-        if (std::this_thread::get_id() != m_expected)
-            m_trace.ranElsewhere = true;
-        ++m_trace.runs;
-        if (m_action)
-            m_action();
-    }
-
-private:
-    STrace& m_trace;
-    std::thread::id m_expected;
-    std::function<void()> m_action;
-};
+inline constexpr uint64_t kMs = kNsPerMs;
 
 // Turns the calling thread's run loop until the condition holds (or patience runs out).
 inline bool RunLoopUntil(const std::function<bool()>& done)
@@ -112,4 +66,4 @@ private:
     Orvak::System::CEvent m_release{false};
     std::thread m_worker;
 };
-} // namespace GUITest
+} // namespace OrvakTest

@@ -2,7 +2,7 @@
 #include "Platform/Foundation/Module.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ TEST(NativeClassBuilder, UniqueNamesCarryTheModulePrefixInFreshArrays)
 
 TEST(NativeClassBuilder, OneViewClassPerStemAndSuperclassEachBuiltOnce)
 {
-    NativeClass* view = RuntimeTest::BuildClass("NSView");
-    NativeClass* button = RuntimeTest::BuildClass("NSButton", view);
-    const std::string stem = RuntimeTest::UniqueClassName("CWidget");
+    NativeClass* view = OrvakTest::BuildClass("NSView");
+    NativeClass* button = OrvakTest::BuildClass("NSButton", view);
+    const std::string stem = OrvakTest::UniqueClassName("CWidget");
 
     SViewClassBuilder builder;
     NativeClass* overView = builder.Get(stem, view);
@@ -92,7 +92,7 @@ TEST(NativeClassBuilder, OneViewClassPerStemAndSuperclassEachBuiltOnce)
 
 TEST(NativeClassBuilder, AnExistingNameIsNeverBuiltAgain)
 {
-    const std::string name = RuntimeTest::UniqueClassName("Target");
+    const std::string name = OrvakTest::UniqueClassName("Target");
     NativeClass* first = AllocateNativeClass(name.c_str(), nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Runtime::GetSuperclass(first), Runtime::RootClass()) << "no superclass name means the root class";
@@ -107,7 +107,7 @@ TEST(NativeClassBuilder, AnExistingNameIsNeverBuiltAgain)
     EXPECT_FALSE(Runtime::ClassRespondsToSelector(first, kIsOpaque));
 
     EXPECT_EQ(AllocateNativeClass(nullptr, nullptr), nullptr);
-    EXPECT_EQ(AllocateNativeClass(RuntimeTest::UniqueClassName("Orphan").c_str(), "NoSuchSuperclass"), nullptr);
+    EXPECT_EQ(AllocateNativeClass(OrvakTest::UniqueClassName("Orphan").c_str(), "NoSuchSuperclass"), nullptr);
     EXPECT_EQ(GetNativeClass(nullptr), nullptr);
     EXPECT_FALSE(RegisterNativeClass(nullptr));
     Runtime::DisposeClass(first);
@@ -115,7 +115,7 @@ TEST(NativeClassBuilder, AnExistingNameIsNeverBuiltAgain)
 
 TEST(NativeClassBuilder, EachAdderRegistersItsShapesEncoding)
 {
-    NativeClass* cls = AllocateNativeClass(RuntimeTest::UniqueClassName("Shapes").c_str(), nullptr);
+    NativeClass* cls = AllocateNativeClass(OrvakTest::UniqueClassName("Shapes").c_str(), nullptr);
     ASSERT_NE(cls, nullptr);
     struct SCase
     {
@@ -159,9 +159,9 @@ TEST(NativeClassBuilder, EachAdderRegistersItsShapesEncoding)
 
 TEST(NativeClassBuilder, DynamicCastAndClassSwap)
 {
-    NativeClass* base = RuntimeTest::BuildClass("Base");
-    NativeClass* derived = RuntimeTest::BuildClass("Derived", base);
-    NativeClass* unrelated = RuntimeTest::BuildClass("Unrelated");
+    NativeClass* base = OrvakTest::BuildClass("Base");
+    NativeClass* derived = OrvakTest::BuildClass("Derived", base);
+    NativeClass* unrelated = OrvakTest::BuildClass("Unrelated");
     NativeObject* object = Runtime::CreateInstance(derived);
 
     EXPECT_EQ(NativeDynamicCast(object, base), object);

@@ -2,7 +2,7 @@
 #include "Orvak/GUI/Mac/CNativeClassRegistry.h"
 #include "Orvak/GUI/Mac/IObjectAdapter.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace
 {
 Runtime::Class* AllocateUnder(const char* stem)
 {
-    return Runtime::AllocateClass(RuntimeTest::UniqueClassName(stem).c_str(), Runtime::RootClass());
+    return Runtime::AllocateClass(OrvakTest::UniqueClassName(stem).c_str(), Runtime::RootClass());
 }
 } // namespace
 

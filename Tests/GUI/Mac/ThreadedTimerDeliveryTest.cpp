@@ -8,9 +8,9 @@
 
 #include <memory>
 
-using GUITest::CTracedCommand;
-using GUITest::RunLoopUntil;
-using GUITest::STrace;
+using OrvakTest::CTracedCommand;
+using OrvakTest::RunLoopUntil;
+using OrvakTest::STrace;
 using Orvak::Core::ICommand;
 using Orvak::GUI::COSXThreadInvoker;
 using Orvak::System::CThreadedTimer;

@@ -3,7 +3,7 @@
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         g_seen = &m_seen;
-        g_callbackClass = AllocateClass(RuntimeTest::UniqueClassName("Callback").c_str(), RootClass());
+        g_callbackClass = AllocateClass(OrvakTest::UniqueClassName("Callback").c_str(), RootClass());
         ASSERT_TRUE(AddMethod(g_callbackClass, kOnCallback, &OnCallback, "v@:"));
         ASSERT_TRUE(AddMethod(g_callbackClass, kTake, &Take, "v@:@"));
         ASSERT_TRUE(AddMethod(g_callbackClass, kCount, &Count, "i@:"));
@@ -141,7 +141,7 @@ TEST_F(PerformSelector, PostToTheOwnThreadWaitsForTheLoop)
 
 TEST_F(PerformSelector, RefusedMessagesSendNothingAndKeepNoReference)
 {
-    RuntimeTest::CMisuseRecorder misuse;
+    OrvakTest::CMisuseRecorder misuse;
     CLoopThread worker;
     Object* callback = CreateInstance(g_callbackClass);
     struct SCase
@@ -183,7 +183,7 @@ TEST_F(PerformSelector, CallsFromSeveralThreadsToOneThreadKeepEachSendersOrder)
     static std::vector<Object*>* s_order = nullptr;
     std::vector<Object*> order;
     s_order = &order;
-    Class* cls = AllocateClass(RuntimeTest::UniqueClassName("Recorder").c_str(), RootClass());
+    Class* cls = AllocateClass(OrvakTest::UniqueClassName("Recorder").c_str(), RootClass());
     ASSERT_TRUE(AddMethod(cls, kTake, +[](Object*, Selector, Object* sender) { s_order->push_back(sender); }, "v@:@"));
     ASSERT_TRUE(RegisterClass(cls));
 

@@ -1,3 +1,5 @@
+#include "Support/Waiting.h"
+
 #include "Platform/Foundation/MonotonicClock.h"
 #include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/LoopThread.h"
@@ -283,16 +285,17 @@ TEST_F(RunLoop, RemovalFromAnotherThreadWaitsForARunningTick)
     std::atomic<bool> tickFinished{false};
     std::atomic<bool> finishedWhenRemoved{false};
     std::atomic<int> ticks{0};
+    OrvakTest::CBlockingProbe removing;
     const TimerId timer = m_loop.AddTimer(10 * kMs, [&] {
         ++ticks;
         tickStarted.store(true);
-        // Give the other thread time to reach RemoveTimer while this tick still runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // The other thread must be held in RemoveTimer while this tick still runs.
+        EXPECT_TRUE(removing.WaitUntilBlocked());
         tickFinished.store(true);
     });
     std::thread remover([&] {
-        while (!tickStarted.load())
-            std::this_thread::yield();
+        EXPECT_TRUE(OrvakTest::PollUntil([&] { return tickStarted.load(); }));
+        removing.Arrive();
         EXPECT_TRUE(m_loop.RemoveTimer(timer));
         finishedWhenRemoved.store(tickFinished.load());
     });

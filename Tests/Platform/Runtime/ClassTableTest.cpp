@@ -1,14 +1,14 @@
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace Platform::Runtime;
-using RuntimeTest::BuildClass;
-using RuntimeTest::UniqueClassName;
+using OrvakTest::BuildClass;
+using OrvakTest::UniqueClassName;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 using namespace Platform::Runtime;
-using RuntimeTest::BuildClass;
-using RuntimeTest::CMisuseRecorder;
+using OrvakTest::BuildClass;
+using OrvakTest::CMisuseRecorder;
 
 namespace
 {
@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(AddMethod(m_base, kDrawRect, &DrawRect, "v@:{_Rect={_Point=ff}{_Point=ff}}"));
         ASSERT_TRUE(AddMethod(m_base, kShouldNotMove, &ShouldNotMove, "c@:"));
         ASSERT_TRUE(AddMethod(m_base, Selector::Register("origin"), &Origin, "{_Point=ff}@:"));
-        m_derived = AllocateClass(RuntimeTest::UniqueClassName("Derived").c_str(), m_base);
+        m_derived = AllocateClass(OrvakTest::UniqueClassName("Derived").c_str(), m_base);
         ASSERT_TRUE(AddMethod(m_derived, kValue, &DerivedValue, "i@:"));
         ASSERT_TRUE(RegisterClass(m_derived));
         g_derived = m_derived;
@@ -229,7 +229,7 @@ TEST_F(MessageSend, SendOfTheWrongShapeIsRefusedInDebugBuilds)
 TEST_F(MessageSend, MethodWhoseSignatureDiffersFromItsEncodingIsRefusedInDebugBuilds)
 {
     CMisuseRecorder misuse;
-    Class* cls = AllocateClass(RuntimeTest::UniqueClassName("Mismatch").c_str(), RootClass());
+    Class* cls = AllocateClass(OrvakTest::UniqueClassName("Mismatch").c_str(), RootClass());
     EXPECT_FALSE(AddMethod(cls, kValue, &BaseValue, "v@:"));
     EXPECT_FALSE(AddMethod(cls, kHitTest, &HitTest, "@@:{_Point=dd}"));
     EXPECT_TRUE(AddMethod(cls, Selector::Register("any:"), +[](Object*, Selector, int*) {}, "v@:^i"));

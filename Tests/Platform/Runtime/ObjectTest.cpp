@@ -1,6 +1,6 @@
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
-#include "Platform/Runtime/RuntimeTestSupport.h"
+#include "Support/RuntimeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 using namespace Platform::Runtime;
-using RuntimeTest::BuildClass;
-using RuntimeTest::CMisuseRecorder;
+using OrvakTest::BuildClass;
+using OrvakTest::CMisuseRecorder;
 
 namespace
 {
@@ -44,18 +44,18 @@ protected:
     void SetUp() override
     {
         g_deallocs.clear();
-        m_base = AllocateClass(RuntimeTest::UniqueClassName("Base").c_str(), RootClass());
+        m_base = AllocateClass(OrvakTest::UniqueClassName("Base").c_str(), RootClass());
         ASSERT_TRUE(AddIvar(m_base, "m_label", "*"));
         ASSERT_TRUE(AddMethod(m_base, kName, &BaseName, "*@:"));
         ASSERT_TRUE(RegisterClass(m_base));
 
-        m_tracked = AllocateClass(RuntimeTest::UniqueClassName("Tracked").c_str(), m_base);
+        m_tracked = AllocateClass(OrvakTest::UniqueClassName("Tracked").c_str(), m_base);
         ASSERT_TRUE(AddMethod(m_tracked, kDealloc, &TrackedDealloc, "v@:"));
         ASSERT_TRUE(RegisterClass(m_tracked));
         g_trackedClass = m_tracked;
 
         // What an adopting layer builds over an existing class: an override and one more variable.
-        m_adopted = AllocateClass(RuntimeTest::UniqueClassName("Adopted").c_str(), m_base);
+        m_adopted = AllocateClass(OrvakTest::UniqueClassName("Adopted").c_str(), m_base);
         ASSERT_TRUE(AddMethod(m_adopted, kName, &AdoptedName, "*@:"));
         ASSERT_TRUE(AddIvar(m_adopted, "m_widget", "^v"));
         ASSERT_TRUE(RegisterClass(m_adopted));
@@ -180,7 +180,7 @@ TEST_F(Objects, ClassSwapChangesBehaviourAndKeepsSharedVariables)
 TEST_F(Objects, SwapForNullOrUnusableClassDoesNothing)
 {
     Object* object = CreateInstance(m_base);
-    Class* building = AllocateClass(RuntimeTest::UniqueClassName("Building").c_str(), m_base);
+    Class* building = AllocateClass(OrvakTest::UniqueClassName("Building").c_str(), m_base);
     struct SCase
     {
         const char* what;
@@ -211,7 +211,7 @@ TEST_F(Objects, ConcurrentUseFromManyThreads)
     for (int t = 0; t < kThreads; ++t)
     {
         threads.emplace_back([&, t] {
-            const std::string name = RuntimeTest::UniqueClassName("Worker") + std::to_string(t);
+            const std::string name = OrvakTest::UniqueClassName("Worker") + std::to_string(t);
             Class* own = AllocateClass(name.c_str(), m_base);
             AddMethod(own, Selector::Register(("work" + std::to_string(t)).c_str()), &AdoptedName, "*@:");
             RegisterClass(own);

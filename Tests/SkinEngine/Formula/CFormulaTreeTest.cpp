@@ -380,10 +380,18 @@ TEST(FormulaGrammar, TreesGrowOnlyUpToTheDepthLimit)
     ASSERT_TRUE(deepest.Succeeded());
     EXPECT_EQ(FormulaTreeDepth(deepest.GetRoot()), limit);
 
-    for (size_t terms : {limit + 1, size_t{100000}})
+    // The bound holds while parsing: what follows the node that passed it, inside parentheses or broken,
+    // is never looked at and adds no error of its own.
+    const std::string tooDeep[] = {
+        "1" + Repeat("+1", limit),
+        "1" + Repeat("+1", 30000),
+        "(" + Repeat("1*", limit + 10) + "1)",
+        "1" + Repeat("^1", limit + 10) + ")))+",
+    };
+    for (const std::string& formula : tooDeep)
     {
-        SCOPED_TRACE(terms);
-        const CFormulaTree parsed = CFormulaTree::Parse("1" + Repeat("+1", terms - 1));
+        SCOPED_TRACE(formula.substr(0, 12) + "...");
+        const CFormulaTree parsed = CFormulaTree::Parse(formula);
         ExpectFailureWithoutTree(parsed);
         ASSERT_EQ(parsed.GetErrors().GetErrors().size(), 1u);
         EXPECT_EQ(parsed.GetErrors().GetErrors().front().kind, EFormulaErrorKind::Limit);
@@ -396,6 +404,40 @@ TEST(FormulaGrammar, TreesGrowOnlyUpToTheDepthLimit)
     const CFormulaTree calls = CFormulaTree::Parse(Repeat("-f(", nesting) + "x" + Repeat(")", nesting));
     ASSERT_TRUE(calls.Succeeded());
     EXPECT_EQ(FormulaTreeDepth(calls.GetRoot()), 2 * nesting + 2);
+}
+
+TEST(FormulaGrammar, LongFormulasAndLargeTreesAreRefused)
+{
+    // Blanks count toward the length as much as tokens do; the longest text still parses.
+    const CFormulaTree longest = CFormulaTree::Parse("1" + std::string(kMaxFormulaLength - 1, ' '));
+    ASSERT_TRUE(longest.Succeeded());
+
+    // A wide tree passes the node bound long before it gets deep.
+    const size_t nodes = kMaxFormulaNodeCount;
+    struct SCase
+    {
+        std::string formula;
+        std::string message;
+    } cases[] = {
+        {"1" + std::string(kMaxFormulaLength, ' '), "formula longer than 65536 characters"},
+        {"1" + Repeat("+1", 2 * 1024 * 1024), "formula longer than 65536 characters"},
+        {"max(" + Repeat("1,", nodes) + "1)", "formula of more than 16384 nodes"},
+        {"min(" + Repeat("-x+1,", nodes / 4) + "1)", "formula of more than 16384 nodes"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.formula.substr(0, 12) + "...");
+        const CFormulaTree parsed = CFormulaTree::Parse(c.formula);
+        ExpectFailureWithoutTree(parsed);
+        ASSERT_EQ(parsed.GetErrors().GetErrors().size(), 1u);
+        EXPECT_EQ(parsed.GetErrors().GetErrors().front().kind, EFormulaErrorKind::Limit);
+        EXPECT_EQ(parsed.GetErrors().GetErrors().front().message, c.message);
+    }
+
+    // Just within the node bound: a call of one node over its arguments.
+    const CFormulaTree widest = CFormulaTree::Parse("max(" + Repeat("1,", nodes - 2) + "1)");
+    ASSERT_TRUE(widest.Succeeded());
+    EXPECT_EQ(widest.GetRoot()->GetChildCount(), nodes - 1);
 }
 
 TEST(FormulaGrammar, AFloodOfLexicalErrorsKeepsOnlyTheFirstDetails)

@@ -108,7 +108,7 @@ TEST_F(CDefinitionsTest, ADefinedNameForDefineEndsItsModeWithItself)
 
 TEST_F(CDefinitionsTest, DefinitionsLeadingBackToThemselvesAreRefused)
 {
-    ASSERT_TRUE(ParseDocument(R"(<SKIN>
+    EXPECT_FALSE(ParseDocument(R"(<SKIN>
         <DEFINE>
             <A base_type='B'/>
             <B base_type='C'/>
@@ -129,13 +129,16 @@ TEST_F(CDefinitionsTest, OverlongChainsStopWithAnError)
     for (int i = 0; i < length; ++i)
         document += "<D" + std::to_string(i) + " base_type='D" + std::to_string(i + 1) + "'/>";
     document += "<D" + std::to_string(length) + " base_type='WIDGET'/></DEFINE>";
-    document += "<GROUP><D0/><LOCAL_VARIABLE id='v' value='1'/></GROUP><WIDGET v='$v$'/><D250 id='short'/></SKIN>";
+    document += "<GROUP><D0/><LOCAL_VARIABLE id='v' value='1'/></GROUP><WIDGET v='$v$'/><D" +
+                std::to_string(length - 5) + " id='short'/></SKIN>";
 
+    const std::string limit = std::to_string(CSkinParser::kMaxDefinitionChain);
     EXPECT_FALSE(ParseDocument(document));
-    EXPECT_EQ(Log(), "E: D256: too many definitions based on one another (more than 256)\n");
+    EXPECT_EQ(Log(), "E: D" + limit + ": too many definitions based on one another (more than " + limit + ")\n");
     // The refused element leaves the nesting intact: the local variable still ends with its group.
     EXPECT_EQ(Events(), "<SKIN><GROUP></GROUP><WIDGET v=$v$></WIDGET>"
-                        "<WIDGET base_type=D251 id=short></WIDGET></SKIN>");
+                        "<WIDGET base_type=D" +
+                            std::to_string(length - 4) + " id=short></WIDGET></SKIN>");
 }
 
 TEST(CDefineParser, SavesAndRestoresDefinitions)
@@ -175,11 +178,17 @@ TEST(CDefineParser, ReadingStopsAtTheFirstDamagedItem)
     CDefineParser source(nullptr);
     source.Define("A", attributes);
     ASSERT_TRUE(source.Serialize(stream));
-    stream.WriteInt("itemsCount", 3);
+    stream.WriteInt("itemsCount", 2);
 
     CDefineParser restored(nullptr);
     EXPECT_FALSE(restored.DeSerialize(stream));
     EXPECT_STREQ(restored.GetBaseType("A"), "WIDGET");
+
+    // A count beyond what the stream's items can hold is refused before anything is read.
+    stream.WriteInt("itemsCount", 3);
+    CDefineParser refused(nullptr);
+    EXPECT_FALSE(refused.DeSerialize(stream));
+    EXPECT_EQ(refused.GetBaseType("A"), nullptr);
 
     Orvak::Serialization::CMemDataObject empty;
     EXPECT_FALSE(restored.DeSerialize(empty));
@@ -190,10 +199,10 @@ TEST_F(CDefinitionsTest, ChainsGoOnCountingThroughTheFilesTheyInclude)
     for (int file = 0; file < 3; ++file)
     {
         std::string part = "<PART><DEFINE>";
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 50; ++i)
             part += "<F" + std::to_string(file) + "D" + std::to_string(i) + " base_type='F" + std::to_string(file) +
                     "D" + std::to_string(i + 1) + "'/>";
-        part += "<F" + std::to_string(file) + "D100 base_type='INCLUDE' file='part" + std::to_string(file + 1) +
+        part += "<F" + std::to_string(file) + "D50 base_type='INCLUDE' file='part" + std::to_string(file + 1) +
                 ".xml'/></DEFINE><F" + std::to_string(file) + "D0/></PART>";
         m_folder.Write("part" + std::to_string(file) + ".xml", part);
     }
@@ -202,7 +211,8 @@ TEST_F(CDefinitionsTest, ChainsGoOnCountingThroughTheFilesTheyInclude)
     EXPECT_EQ(Log(), "I: Skipping 'PART': unknown tag\n"
                      "I: Skipping 'PART': unknown tag\n"
                      "I: Skipping 'PART': unknown tag\n"
-                     "E: F2D54: too many definitions based on one another (more than 256)\n");
+                     "E: F2D26: too many definitions based on one another (more than " +
+                         std::to_string(CSkinParser::kMaxDefinitionChain) + ")\n");
     EXPECT_EQ(Events(), "<SKIN></SKIN>");
 }
 } // namespace

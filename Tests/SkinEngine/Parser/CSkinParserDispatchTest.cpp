@@ -135,8 +135,8 @@ TEST_F(CDispatchTest, MalformedTextIsReportedWithLineAndFileAndOpenElementsAreCl
         SCOPED_TRACE(c.document);
         m_log.Clear();
         m_owner.Clear();
-        // Errors of the XML text are the log's business; the result counts only the dispatch.
-        EXPECT_TRUE(ParseDocument(c.document));
+        // A file not read to its end fails the parse; what came before its error was dispatched.
+        EXPECT_FALSE(ParseDocument(c.document));
         EXPECT_EQ(Log(), c.log);
         EXPECT_EQ(Events(), c.events);
     }

@@ -186,14 +186,19 @@ TEST_F(CRepeatsTest, ProductionBoundIsPerParse)
 
 TEST_F(CRepeatsTest, NestingOfRepeatsIsBounded)
 {
+    // Each level is a template whose REPEAT replays the use of the next template: every level nests two
+    // replays (the REPEAT and the use in its body), so the chain passes the bound only because the
+    // repeats' replays count. REPEATs nested in one another's text would reach the bound too, but each
+    // one records again all that it encloses while its own body replays: the cost of such a test would
+    // grow with the square of the bound.
     std::string document = "<SKIN>";
-    const int levels = CTemplateReplay::kMaxNesting + 10;
+    const int levels = CTemplateReplay::kMaxNesting / 2 + 10;
     for (int i = 0; i < levels; ++i)
-        document += "<REPEAT count='1'>";
-    document += "<WIDGET/>";
-    for (int i = 0; i < levels; ++i)
-        document += "</REPEAT>";
-    document += "<GROUP/></SKIN>";
+    {
+        document += "<TEMPLATE id='T" + std::to_string(i) + "'><REPEAT count='1'><T" + std::to_string(i + 1) +
+                    "/></REPEAT></TEMPLATE>";
+    }
+    document += "<TEMPLATE id='T" + std::to_string(levels) + "'><WIDGET/></TEMPLATE><T0/><GROUP/></SKIN>";
     EXPECT_FALSE(ParseDocument(document));
     EXPECT_EQ(Events(), "<SKIN><GROUP></GROUP></SKIN>");
     EXPECT_NE(Log().find("levels deep"), std::string::npos);

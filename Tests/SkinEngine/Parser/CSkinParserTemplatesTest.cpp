@@ -160,8 +160,10 @@ TEST_F(CTemplatesTest, SelfUseIsReplayedToTheRecursionLimitBeforeOrAfterTheMarke
         m_log.Clear();
         m_owner.Clear();
         EXPECT_FALSE(ParseDocument(document));
-        EXPECT_EQ(Log(), "W: Recursion detected: 'T has been recursively instantiated more than 256 times.\n");
-        EXPECT_EQ(Occurrences(Events(), "<WIDGET>"), 256u);
+        const int limit = CSkinParser::kMaxTemplateRecursion;
+        EXPECT_EQ(Log(), "W: Recursion detected: 'T has been recursively instantiated more than " +
+                             std::to_string(limit) + " times.\n");
+        EXPECT_EQ(Occurrences(Events(), "<WIDGET>"), static_cast<size_t>(limit));
         EXPECT_EQ(Occurrences(Events(), "<GROUP>"), Occurrences(Events(), "</GROUP>"));
         EXPECT_EQ(CTemplateReplay::GetNesting(), 0);
     }
@@ -186,8 +188,8 @@ TEST_F(CTemplatesTest, ChainsOfTemplatesAreCutAtTheNestingBound)
     document += "<TEMPLATE id='T" + std::to_string(chain) + "'><WIDGET/></TEMPLATE><T0/><GROUP/></SKIN>";
     EXPECT_FALSE(ParseDocument(document));
     EXPECT_EQ(Events(), "<SKIN><GROUP></GROUP></SKIN>");
-    EXPECT_NE(Log().find(": templates and repeats nested more than 1024 levels deep; the deeper elements are left "
-                         "out.\n"),
+    EXPECT_NE(Log().find(": templates and repeats nested more than " + std::to_string(CTemplateReplay::kMaxNesting) +
+                         " levels deep; the deeper elements are left out.\n"),
               std::string::npos);
     EXPECT_EQ(m_log.GetMessagesCount(), 1);
     EXPECT_EQ(CTemplateReplay::GetNesting(), 0);
@@ -203,7 +205,8 @@ TEST_F(CTemplatesTest, BodiesNestedTooDeeplyAreRecordedToTheBound)
     for (int i = 0; i < levels; ++i)
         body += "</GROUP>";
     EXPECT_FALSE(ParseDocument("<SKIN><TEMPLATE id='T'>" + body + "</TEMPLATE><T/><WIDGET a='after'/></SKIN>"));
-    EXPECT_EQ(Log(), "E: 'T': elements nested more than 1024 levels deep are left out.\n");
+    EXPECT_EQ(Log(), "E: 'T': elements nested more than " + std::to_string(CTemplateNode::kMaxDepth) +
+                         " levels deep are left out.\n");
     EXPECT_EQ(Occurrences(Events(), "<GROUP>"), static_cast<size_t>(CTemplateNode::kMaxDepth));
     EXPECT_EQ(Occurrences(Events(), "</GROUP>"), static_cast<size_t>(CTemplateNode::kMaxDepth));
     EXPECT_EQ(Occurrences(Events(), "<WIDGET"), 1u);

@@ -199,10 +199,10 @@ TEST_F(CIncludeTest, IncludeOnceReadsAFileOnce)
     EXPECT_EQ(Log(), "E: : file does not exist\n");
 }
 
-TEST_F(CIncludeTest, MalformedIncludedFileIsReportedUnderItsOwnNameAndTheIncluderGoesOn)
+TEST_F(CIncludeTest, MalformedIncludedFileIsReportedUnderItsOwnNameAndTheIncluderGoesOnButFails)
 {
     m_folder.Write("parts/bad.xml", "<PART>\n  <WIDGET>\n</PART>");
-    EXPECT_TRUE(ParseDocument(R"(<SKIN>
+    EXPECT_FALSE(ParseDocument(R"(<SKIN>
         <INCLUDE file='parts/bad.xml'/>
         <GROUP/>
     </SKIN>)"));
@@ -236,7 +236,8 @@ TEST_F(CIncludeTest, NestingOfDistinctFilesIsBounded)
     EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='f0.xml'/></SKIN>"));
     // The main file and 63 included ones are open when the 64th include is refused.
     const std::string last = "f" + std::to_string(CSkinParser::kMaxNestedFiles - 1) + ".xml";
-    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + last + ": files nested too deeply (more than 64)\n");
+    EXPECT_EQ(Log(), "E: " + m_folder.Folder() + last + ": files nested too deeply (more than " +
+                         std::to_string(CSkinParser::kMaxNestedFiles) + ")\n");
     EXPECT_EQ(m_owner.Events().size(), 2u * CSkinParser::kMaxNestedFiles);
 }
 

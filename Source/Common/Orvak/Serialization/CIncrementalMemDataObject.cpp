@@ -2,6 +2,8 @@
 
 #include "Orvak/Serialization/CIncrementalDataBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -241,6 +243,11 @@ bool CIncrementalMemDataObject::ReadObject(const char* name, IDeSerialize& objec
 {
     const SSharedValue* record = FindNamed(name);
     return record != nullptr && record->buffer.GetObject(object);
+}
+
+int CIncrementalMemDataObject::GetItemCount() const
+{
+    return static_cast<int>(std::min<size_t>(m_count, INT_MAX));
 }
 
 bool CIncrementalMemDataObject::HasValue(const char* name) const

@@ -38,6 +38,7 @@ public:
     bool ReadString(const char* name, char*& value) const override;
     bool ReadData(const char* name, void*& data, int& size) const override;
     bool ReadObject(const char* name, IDeSerialize& object) const override;
+    [[nodiscard]] int GetItemCount() const override;
 
     virtual bool HasValue(const char* name) const;
 

@@ -1,22 +1,34 @@
 #pragma once
 
 #include "Orvak/Serialization/IDeSerialize.h"
+#include "Orvak/Serialization/IReadDataStream.h"
 
 namespace Orvak::Serialization
 {
+// Whether the stream can hold as many elements as a count read from it announces, each element taking
+// at least itemsPerElement of its items. A damaged count beyond that would drive a reader's loop or
+// allocation far past the data: readers refuse it before reading or sizing anything.
+inline bool CanHoldElements(const IReadDataStream& stream, int count, int itemsPerElement = 1)
+{
+    return static_cast<long long>(count) * itemsPerElement <= stream.GetItemCount();
+}
+
 // Keeps a saved list's reader within the data that is really there. The count comes from the stream
-// and may be damaged: a negative count is refused, and the walk over the indexes ends once
-// kMaxMissingItems items in a row are missing, so that a huge count costs no more than the items
-// present. A list written by this system never has a missing item; a few isolated ones (a damaged
-// stream) are skipped and the items after them still read.
+// and may be damaged: a negative count, or one the stream cannot hold (CanHoldElements), is refused, and the walk
+// over the indexes ends once kMaxMissingItems items in a row are missing. A list written by this
+// system never has a missing item; a few isolated ones (a damaged stream) are skipped and the items
+// after them still read.
 class CListReadGuard
 {
 public:
     static constexpr int kMaxMissingItems = 16;
 
-    explicit CListReadGuard(int count) : m_count(count) {}
+    CListReadGuard(const IReadDataStream& stream, int count, int itemsPerElement = 1)
+        : m_count(count), m_valid(count >= 0 && CanHoldElements(stream, count, itemsPerElement))
+    {
+    }
 
-    bool IsCountValid() const { return m_count >= 0; }
+    bool IsCountValid() const { return m_valid; }
     // Whether the item of this index is still to be read.
     bool Continue(int index) const { return index < m_count && m_missingRun < kMaxMissingItems; }
     void Found() { m_missingRun = 0; }
@@ -26,6 +38,7 @@ public:
 
 private:
     int m_count;
+    bool m_valid;
     int m_missingRun = 0;
 };
 

@@ -6,6 +6,9 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Orvak::Serialization
 {
 CMemDataObject::CMemDataObject() = default;
@@ -69,6 +72,11 @@ bool CMemDataObject::ReadObject(const char* name, IDeSerialize& object) const
 {
     const CDataBuffer* buffer = Find(name);
     return buffer != nullptr && buffer->GetObject(object);
+}
+
+int CMemDataObject::GetItemCount() const
+{
+    return static_cast<int>(std::min<size_t>(m_items.size(), INT_MAX));
 }
 
 bool CMemDataObject::HasValue(const char* name) const
@@ -173,7 +181,8 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
     Clear();
     int count = 0;
     bool result = stream.ReadInt("ItemsCount", count);
-    CListReadGuard guard(count);
+    // Each item takes two of the stream's items: its name and its content.
+    CListReadGuard guard(stream, count, 2);
     if (!guard.IsCountValid())
         return false;
 

@@ -29,6 +29,7 @@ public:
     bool ReadString(const char* name, char*& value) const override;
     bool ReadData(const char* name, void*& data, int& size) const override;
     bool ReadObject(const char* name, IDeSerialize& object) const override;
+    [[nodiscard]] int GetItemCount() const override;
 
     virtual bool HasValue(const char* name) const;
 
@@ -49,7 +50,8 @@ public:
     // The dump of every item into another stream.
     bool Serialize(IWriteDataStream& stream) const override;
     // Replaces the whole content from a dump. Every item that reads completely is kept, even when
-    // others fail; the result is true only when the count and every item were read.
+    // others fail; the result is true only when the count and every item were read. A count beyond
+    // what the dump can hold (two items for each) reads nothing.
     bool DeSerialize(const IReadDataStream& stream) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/INamedAttributes.h"
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/Serialization/TSerializableNamedValue.h"
@@ -57,6 +58,8 @@ bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)
     int count = 0;
     if (!stream.ReadInt(kCountItem, count))
         return true;
+    if (!CanHoldElements(stream, count))
+        return false;
     bool result = true;
     for (int i = 0; i < count; ++i)
     {

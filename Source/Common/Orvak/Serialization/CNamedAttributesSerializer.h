@@ -34,7 +34,8 @@ public:
     explicit CNamedAttributesDeSerializer(Orvak::Containers::INamedAttributes& set);
     // Empties the set, then adds every attribute that reads completely. A stream without "count"
     // holds an empty set (true); a missing or unreadable attribute adds nothing and makes the result
-    // false, the other attributes being read all the same.
+    // false, the other attributes being read all the same. A count beyond what the stream's items can
+    // hold reads nothing (false).
     bool DeSerialize(const IReadDataStream& stream) override;
 
 private:

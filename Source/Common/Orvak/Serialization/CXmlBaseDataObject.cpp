@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstring>
 #include <locale>
 #include <memory>
@@ -144,6 +145,24 @@ const char* CXmlBaseDataObject::FindText(const char* name) const
         return element->Attribute(name);
     const TiXmlElement* child = FindElement(name);
     return child != nullptr ? child->GetText() : nullptr;
+}
+
+int CXmlBaseDataObject::GetItemCount() const
+{
+    const TiXmlElement* element = GetElement();
+    if (element == nullptr)
+        return 0;
+    int count = 0;
+    if (m_layout == kAttributes)
+    {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr && count < INT_MAX;
+             attribute = attribute->Next())
+            ++count;
+    }
+    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr && count < INT_MAX;
+         child = child->NextSiblingElement())
+        ++count;
+    return count;
 }
 
 bool CXmlBaseDataObject::HasValue(const char* name) const

@@ -2,8 +2,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace Orvak::Serialization
@@ -31,8 +34,10 @@ bool IsBlank(char c)
 // as the parser will, and refuses text nested deeper than the limit. Comments, CDATA sections,
 // declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
-// depth, never less.
-bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end)
+// depth, never less. Reports each '&' of the character data that the parser reads references in: the
+// texts between tags and the quoted attribute values.
+bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
+                         const std::function<void(size_t)>& onAmpersand)
 {
     const size_t length = text.size();
     int depth = 0;
@@ -41,6 +46,8 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end)
     {
         if (text[i] != '<')
         {
+            if (text[i] == '&')
+                onAmpersand(i);
             ++i;
             continue;
         }
@@ -95,6 +102,8 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end)
             {
                 if (c == quote)
                     quote = '\0';
+                else if (c == '&')
+                    onAmpersand(j);
                 continue;
             }
             if (c == '>')
@@ -126,6 +135,84 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end)
             return false;
     }
     return false;
+}
+
+constexpr uint32_t kBeyondUnicode = 0x110000;
+const char* const kReplacementCharacter = "\xEF\xBF\xBD";
+
+int DigitValue(char c, bool hexadecimal)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hexadecimal && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (hexadecimal && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code point of a numeric character reference ("&#233;" or "&#xE9;") at `at`, and the reference's
+// length; false when no such reference starts there. Digits beyond the last code point saturate, and a
+// reference without digits names 0, as the parser reads it.
+bool ReadNumericReference(const std::string& text, size_t at, uint32_t& codePoint, size_t& length)
+{
+    if (!StartsWith(text, at, "&#"))
+        return false;
+    size_t i = at + 2;
+    const bool hexadecimal = i < text.size() && text[i] == 'x';
+    if (hexadecimal)
+        ++i;
+    uint32_t value = 0;
+    for (int digit; i < text.size() && (digit = DigitValue(text[i], hexadecimal)) >= 0; ++i)
+        value = std::min(value * (hexadecimal ? 16 : 10) + static_cast<uint32_t>(digit), kBeyondUnicode);
+    if (i >= text.size() || text[i] != ';')
+        return false;
+    codePoint = value;
+    length = i + 1 - at;
+    return true;
+}
+
+// A code point from U+0080 on.
+void AppendUtf8(std::string& out, uint32_t codePoint)
+{
+    if (codePoint < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+    }
+    else
+    {
+        if (codePoint < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (codePoint >> 12));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (codePoint >> 18));
+            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// The parser takes every byte as it stands (see LoadDocument), and so keeps only the low byte of a
+// character reference. References beyond ASCII are therefore written out as UTF-8 before it runs;
+// those that name no character (NUL, a surrogate, beyond U+10FFFF) become U+FFFD rather than a NUL
+// that would cut the text or bytes that are not UTF-8. ASCII references stay for the parser.
+// `decoded` holds the text up to `copied`; the reference at `at` and the text before it are added.
+void DecodeWideReference(const std::string& text, size_t at, std::string& decoded, size_t& copied)
+{
+    uint32_t codePoint = 0;
+    size_t length = 0;
+    if (!ReadNumericReference(text, at, codePoint, length) || (codePoint > 0 && codePoint < 0x80))
+        return;
+    decoded.append(text, copied, at - copied);
+    copied = at + length;
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint > 0 && codePoint < kBeyondUnicode && !surrogate)
+        AppendUtf8(decoded, codePoint);
+    else
+        decoded += kReplacementCharacter;
 }
 
 // The parser reads files with every line break turned into '\n'.
@@ -167,13 +254,17 @@ bool CXmlDataObject::LoadDocument(std::string text)
     if (StartsWith(text, 0, "\xEF\xBB\xBF"))
         text.erase(0, 3);
     size_t end = 0;
-    if (!FindFirstElementEnd(text, kMaxNestingDepth, end))
+    std::string decoded;
+    size_t copied = 0;
+    const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
+    if (!FindFirstElementEnd(text, kMaxNestingDepth, end, decode))
         return false;
-    text.resize(end);
+    decoded.append(text, copied, end - copied);
 
-    // Bytes are taken as they stand: a stray byte that is not UTF-8 inside a saved text must neither
-    // make the parser swallow the markup after it nor make it read past the text.
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
+    // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it
+    // or step past the end of the text.
+    document.Parse(decoded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
     if (root == nullptr)
     {

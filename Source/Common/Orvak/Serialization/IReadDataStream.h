@@ -20,6 +20,9 @@ public:
     // Lets the object read the nested stream of that name and returns its result; false, without
     // calling the object, when there is no such item.
     virtual bool ReadObject(const char* name, IDeSerialize& object) const = 0;
+    // How many items the stream holds. A count read from the stream can announce no more elements
+    // than there are items to hold them; readers refuse a larger one before reading or sizing anything.
+    [[nodiscard]] virtual int GetItemCount() const = 0;
     virtual ~IReadDataStream() = default;
 };
 } // namespace Orvak::Serialization

@@ -33,8 +33,8 @@ private:
 };
 
 // Reads such a list back, appending to what the list already holds. Every item is read, but items are
-// appended only while every read so far succeeded. A missing or negative count reads nothing and
-// gives false.
+// appended only while every read so far succeeded. A missing or negative count, or one beyond what the
+// list's items can hold, reads nothing and gives false.
 template <class Item, class L>
 class TStdContainerDeSerializer : public virtual IDeSerialize
 {
@@ -46,7 +46,7 @@ public:
         CListItemKey key(m_prefix);
         int count = 0;
         bool result = stream.ReadInt(key.Count(), count);
-        CListReadGuard guard(count);
+        CListReadGuard guard(stream, count);
         if (!guard.IsCountValid())
             return false;
         int index = 0;

@@ -56,8 +56,8 @@ protected:
 
 // Reads prefix + "Count", sizes the vector to it (new elements default-constructed) and reads every
 // element. The count is checked against the items before anything is allocated: a missing or negative
-// count gives false and leaves the vector unchanged, and a count beyond the items present is cut down
-// to them (false).
+// count, or one beyond what the list's items can hold, gives false and leaves the vector unchanged;
+// when the last items are missing the vector is cut down to those present (false).
 template <class V>
 class TDynamicVectorDeSerializer : public TVectorDeSerializer<V>
 {
@@ -72,7 +72,7 @@ public:
         int count = 0;
         if (!stream.ReadInt(key.Count(), count))
             return false;
-        CListReadGuard guard(count);
+        CListReadGuard guard(stream, count);
         if (!guard.IsCountValid())
             return false;
 

@@ -7,13 +7,15 @@ namespace Orvak::System
 // Room for an object of the system's thread library inside a class whose header does not name that
 // library. The source file that uses the room names the system type when it creates the object in
 // place and when it reaches it; both check at compile time that the type fits. Nothing is allocated,
-// so locking and signalling stay free of allocation.
-struct alignas(16) CMutexStorage
+// so locking and signalling stay free of allocation. The rooms ask no more alignment than the
+// system's types need (8 bytes), so that the classes holding them keep an ordinary alignment: an
+// over-aligned member inside a virtual base was seen placed off its alignment in a stack object.
+struct alignas(8) CMutexStorage
 {
     unsigned char bytes[64];
 };
 
-struct alignas(16) CConditionStorage
+struct alignas(8) CConditionStorage
 {
     unsigned char bytes[64];
 };

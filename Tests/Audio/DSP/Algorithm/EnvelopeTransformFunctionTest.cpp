@@ -59,7 +59,7 @@ TEST(CEnvelopeTransformFunction, MapsWithinItsRange)
 
 TEST(CEnvelopeTransformFunction, IsCreatedByTheFactoryUnderBothKeys)
 {
-    DSPTest::StartAudioEngine();
+    OrvakTest::StartAudioEngine();
     const char* own = CEnvelopeTransformFunction::kTypeGUID;
     ASSERT_STREQ(own, "{04B682F9-E95D-4c47-846E-E9E4EA5C3BF9}");
 
@@ -80,7 +80,7 @@ TEST(CEnvelopeTransformFunction, IsCreatedByTheFactoryUnderBothKeys)
 
 TEST(CEnvelopeTransformFunction, SavedSettingsComeBackThroughTheFactory)
 {
-    DSPTest::StartAudioEngine();
+    OrvakTest::StartAudioEngine();
     const CEnvelopeTransformFunction source = MakeTransform(-1.5f, 1.5f, 2.5f, -0.25f, true);
 
     CMemDataObject stream;

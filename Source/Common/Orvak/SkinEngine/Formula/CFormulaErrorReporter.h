@@ -19,8 +19,8 @@ enum class EFormulaErrorKind
     IncompleteToken,
     // The tokens do not form one expression. Fails the formula.
     Syntax,
-    // The formula nests deeper than the parser or the tree's consumers may go, or is longer than the
-    // parser can address. Fails the formula; nothing of it is parsed further.
+    // The formula nests deeper than the parser or the tree's consumers may go, is longer or makes more
+    // nodes than a formula may (see CFormulaTree.h). Fails the formula; nothing of it is parsed further.
     Limit,
     // Memory ran out while parsing. Fails the formula.
     OutOfMemory

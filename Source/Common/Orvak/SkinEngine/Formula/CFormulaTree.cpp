@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -68,11 +67,16 @@ bool KindOfTokenType(ANTLR3_UINT32 type, EFormulaNodeKind& kind)
     return false;
 }
 
-// What the error callbacks need; the recognisers reach it through their errorSink.
+// What the error callbacks and the grammar's node counting need; the recognisers reach it through their
+// errorSink.
 struct SParseContext
 {
     std::string_view text;
     CFormulaErrorReporter& errors;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
+    size_t nodeCount = 0;
+    // A bound was passed: the parser is made to see the end of the formula, and reports nothing more.
+    bool stopped = false;
 
     // The runtime's character indices are addresses in the text; anything outside it counts as its end.
     size_t OffsetOf(ANTLR3_MARKER index) const
@@ -231,6 +235,9 @@ void NoLexerRecovery(pANTLR3_LEXER)
 void OnSyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* tokenNames)
 {
     SParseContext& context = ContextOfParser(recognizer);
+    // A parse stopped at a bound has cut the formula short: what is missing from there on is no news.
+    if (context.stopped)
+        return;
     try
     {
         const pANTLR3_EXCEPTION ex = recognizer->state->exception;
@@ -315,15 +322,56 @@ bool CheckParenthesisNesting(SParseContext& context, pANTLR3_COMMON_TOKEN_STREAM
     return true;
 }
 
-// Copies the runtime's tree into ours. Null when it is deeper than kMaxFormulaTreeDepth or holds a node of
-// no formula kind (the runtime's error nodes; not expected once the parser counted no error).
+std::string TooDeepMessage()
+{
+    return "formula nested more than " + std::to_string(kMaxFormulaTreeDepth) + " operators or calls deep";
+}
+
+std::string TooManyNodesMessage()
+{
+    return "formula of more than " + std::to_string(kMaxFormulaNodeCount) + " nodes";
+}
+
+// Ends the parse where it is: from here on the parser sees the end of the formula, so every rule returns
+// at once and the stack unwinds without building more. The error points at the last token read.
+void StopParsing(SParseContext& context, std::string (*message)()) noexcept
+{
+    context.stopped = true;
+    const pANTLR3_TOKEN_STREAM stream = context.tokens->tstream;
+    const pANTLR3_COMMON_TOKEN last = stream->_LT(stream, -1);
+    const size_t offset = last != nullptr ? context.OffsetOf(last->getStartIndex(last)) : context.text.size();
+    try
+    {
+        context.Report(EFormulaErrorKind::Limit, offset, message());
+    }
+    catch (...)
+    {
+        context.Report(EFormulaErrorKind::Limit, offset, {});
+    }
+    stream->istream->seek(stream->istream, stream->istream->size(stream->istream));
+}
+
+// Counts a node that the parser made at depth, stopping the parse past either bound.
+ANTLR3_UINT32 CountNode(SParseContext& context, ANTLR3_UINT32 depth) noexcept
+{
+    if (context.stopped)
+        return depth;
+    ++context.nodeCount;
+    if (depth > kMaxFormulaTreeDepth)
+        StopParsing(context, TooDeepMessage);
+    else if (context.nodeCount > kMaxFormulaNodeCount)
+        StopParsing(context, TooManyNodesMessage);
+    return depth;
+}
+
+// Copies the runtime's tree into ours. Null when it is deeper than kMaxFormulaTreeDepth (the parser stops
+// before that; checked again because this recursion relies on it) or holds a node of no formula kind (the
+// runtime's error nodes; not expected once the parser counted no error).
 std::unique_ptr<CFormulaNode> ConvertTree(SParseContext& context, pANTLR3_BASE_TREE tree, size_t depth)
 {
     if (depth > kMaxFormulaTreeDepth)
     {
-        context.Report(EFormulaErrorKind::Limit, OffsetOfTree(context, tree),
-                       "formula nested more than " + std::to_string(kMaxFormulaTreeDepth) +
-                           " operators or calls deep");
+        context.Report(EFormulaErrorKind::Limit, OffsetOfTree(context, tree), TooDeepMessage());
         return nullptr;
     }
     EFormulaNodeKind kind{};
@@ -377,6 +425,8 @@ std::unique_ptr<CFormulaNode> RunParser(SParseContext& context)
     if (recognisers.tokens == nullptr)
         throw std::bad_alloc();
 
+    context.tokens = recognisers.tokens;
+
     recognisers.parser = FormulaParserNew(recognisers.tokens);
     if (recognisers.parser == nullptr)
         throw std::bad_alloc();
@@ -404,9 +454,11 @@ CFormulaTree CFormulaTree::Parse(std::string_view text) noexcept
     SParseContext context{text, tree.m_errors};
     try
     {
-        if (text.size() >= std::numeric_limits<ANTLR3_UINT32>::max())
+        // Checked before anything is read: lexing alone costs a token per character.
+        if (text.size() > kMaxFormulaLength)
         {
-            context.Report(EFormulaErrorKind::Limit, 0, "formula too long");
+            context.Report(EFormulaErrorKind::Limit, kMaxFormulaLength,
+                           "formula longer than " + std::to_string(kMaxFormulaLength) + " characters");
             return tree;
         }
         tree.m_root = RunParser(context);
@@ -422,3 +474,9 @@ CFormulaTree CFormulaTree::Parse(std::string_view text) noexcept
     return tree;
 }
 } // namespace Orvak::SkinEngine
+
+// The grammar's actions call this for every node the parser makes.
+extern "C" ANTLR3_UINT32 orvakFormulaNodeMade(void* errorSink, ANTLR3_UINT32 depth)
+{
+    return Orvak::SkinEngine::CountNode(*static_cast<Orvak::SkinEngine::SParseContext*>(errorSink), depth);
+}

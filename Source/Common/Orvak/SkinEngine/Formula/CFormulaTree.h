@@ -16,8 +16,14 @@ constexpr size_t kMaxFormulaParenthesisNesting = 256;
 
 // Deepest syntax tree (the root alone is 1) a formula may give. The formula builders and the function
 // objects they make walk the tree recursively, and a plain chain such as 1+1+...+1 is as deep as it is
-// long, so the tree is bounded on its own.
+// long, so the tree is bounded on its own, while it is parsed.
 constexpr size_t kMaxFormulaTreeDepth = 1024;
+
+// Longest formula text, in bytes, and most nodes its syntax tree may have. Parsing costs a few hundred
+// bytes per token and per node, so these keep a hostile formula to a few megabytes and milliseconds;
+// hand-written formulas are a few dozen characters long.
+constexpr size_t kMaxFormulaLength = 64 * 1024;
+constexpr size_t kMaxFormulaNodeCount = 16 * 1024;
 
 // The syntax tree of one formula, or what went wrong.
 //

@@ -33,65 +33,94 @@ tokens
     void* errorSink;
 }
 
+// Every rule tells the depth of the tree it built, so that the bounds on a formula's tree hold while it is
+// parsed: FORMULA_NODE counts one node at the given depth and answers that depth. Past a bound the parse
+// is stopped at once (CFormulaTree.cpp).
+@parser::postinclude
+{
+ANTLR3_UINT32 orvakFormulaNodeMade(void* errorSink, ANTLR3_UINT32 depth);
+#define FORMULA_NODE(depth) orvakFormulaNodeMade(ctx->errorSink, (depth))
+#define FORMULA_DEEPER(left, right) FORMULA_NODE(((left) > (right) ? (left) : (right)) + 1)
+}
+
 expression
     : logicalExpression EOF!
     ;
 
-logicalExpression
-    : andExpression (OR^ andExpression)*
+logicalExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=andExpression { $depth = $first.depth; }
+      (OR^ next=andExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-andExpression
-    : equalityExpression (AND^ equalityExpression)*
+andExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=equalityExpression { $depth = $first.depth; }
+      (AND^ next=equalityExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-equalityExpression
-    : relationalExpression ((EQUALS^ | NOTEQUALS^) relationalExpression)*
+equalityExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=relationalExpression { $depth = $first.depth; }
+      ((EQUALS^ | NOTEQUALS^) next=relationalExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-relationalExpression
-    : additiveExpression ((LTH^ | LTEQ^ | GT^ | GTEQ^) additiveExpression)*
+relationalExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=additiveExpression { $depth = $first.depth; }
+      ((LTH^ | LTEQ^ | GT^ | GTEQ^) next=additiveExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-additiveExpression
-    : multiplicativeExpression ((PLUS^ | MINUS^) multiplicativeExpression)*
+additiveExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=multiplicativeExpression { $depth = $first.depth; }
+      ((PLUS^ | MINUS^) next=multiplicativeExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-multiplicativeExpression
-    : powerExpression ((MULT^ | DIV^ | MOD^) powerExpression)*
+multiplicativeExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=powerExpression { $depth = $first.depth; }
+      ((MULT^ | DIV^ | MOD^) next=powerExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-powerExpression
-    : unaryExpression (POW^ unaryExpression)*
+powerExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : first=unaryExpression { $depth = $first.depth; }
+      (POW^ next=unaryExpression { $depth = FORMULA_DEEPER($depth, $next.depth); })*
     ;
 
-unaryExpression
-    : primaryExpression
-    | NOT^ primaryExpression
-    | MINUS primaryExpression -> ^(NEGATE primaryExpression)
+unaryExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : plain=primaryExpression { $depth = $plain.depth; }
+    | NOT^ negated=primaryExpression { $depth = FORMULA_NODE($negated.depth + 1); }
+    | MINUS minus=primaryExpression { $depth = FORMULA_NODE($minus.depth + 1); } -> ^(NEGATE primaryExpression)
     ;
 
-primaryExpression
-    : '('! logicalExpression ')'!
-    | value
+primaryExpression returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : '('! inner=logicalExpression ')'! { $depth = $inner.depth; }
+    | leaf=value { $depth = $leaf.depth; }
     ;
 
-value
-    : INTEGER
-    | FLOAT
-    | STRING
-    | DATETIME
-    | BOOLEAN
-    | parameter
-    | functionCall
+value returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : (INTEGER | FLOAT | STRING | DATETIME | BOOLEAN) { $depth = FORMULA_NODE(1); }
+    | variable=parameter { $depth = $variable.depth; }
+    | call=functionCall { $depth = $call.depth; }
     ;
 
-parameter
-    : IDENT -> ^(PARAM IDENT)
+parameter returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : IDENT { FORMULA_NODE(1); $depth = FORMULA_NODE(2); } -> ^(PARAM IDENT)
     ;
 
-functionCall
-    : IDENT '(' (logicalExpression (',' logicalExpression)*)? ')' -> ^(IDENT logicalExpression*)
+functionCall returns [ANTLR3_UINT32 depth]
+@init { $depth = 0; }
+    : IDENT '('
+      (first=logicalExpression { $depth = $first.depth; }
+       (',' next=logicalExpression { $depth = $depth > $next.depth ? $depth : $next.depth; })*)?
+      ')' { $depth = FORMULA_NODE($depth + 1); }
+      -> ^(IDENT logicalExpression*)
     ;
 
 OR          : '||' | 'or';

@@ -3,6 +3,7 @@
 #include "Orvak/Containers/IConstNamedAttributes.h"
 #include "Orvak/Containers/INamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/CSerializableNamedAttributes.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
@@ -63,7 +64,7 @@ void CDefineParser::Define(const char* name, const IConstNamedAttributes& attrib
 bool CDefineParser::DeSerialize(const Orvak::Serialization::IReadDataStream& stream)
 {
     int count = 0;
-    if (!stream.ReadInt("itemsCount", count))
+    if (!stream.ReadInt("itemsCount", count) || !Orvak::Serialization::CanHoldElements(stream, count))
         return false;
     for (int index = 0; index < count; ++index)
     {

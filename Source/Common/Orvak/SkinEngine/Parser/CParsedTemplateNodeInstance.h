@@ -21,8 +21,9 @@ class CTemplateRootNode;
 class CTemplateReplay
 {
 public:
-    // Node replays in progress on one thread.
-    static constexpr int kMaxNesting = 1024;
+    // Node replays in progress on one thread; with the parser's other bounds, it keeps a parse within a
+    // small thread stack (see CSkinParser::kMaxNestedFiles).
+    static constexpr int kMaxNesting = 128;
     // Text that parameters insert into the attribute values of one replayed element.
     static constexpr size_t kMaxInsertedText = 1024 * 1024;
 

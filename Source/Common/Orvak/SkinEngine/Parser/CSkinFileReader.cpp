@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace Orvak::SkinEngine
 {
@@ -29,8 +30,9 @@ using Orvak::Core::IMessageLog;
 
 namespace
 {
-// Thrown from the document type event to stop the reader there; the refusal is already logged.
-struct SDocumentTypeRefused
+// Thrown from an event to stop the reader there (a document type declaration, elements nested too deeply);
+// the reason is already logged.
+struct SReadingStopped
 {
 };
 
@@ -50,6 +52,9 @@ void Harden(xercesc::SAX2XMLReader& reader, xercesc::SecurityManager& securityMa
     reader.setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
     reader.setFeature(XMLUni::fgXercesSchema, false);
     reader.setFeature(XMLUni::fgXercesLoadSchema, false);
+    // Skins use no namespaces: names are taken as written. Namespace processing would also look every
+    // prefix up through all the open elements, at a cost that grows with the square of their depth.
+    reader.setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
     securityManager.setEntityExpansionLimit(kEntityExpansionLimit);
     reader.setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
 }
@@ -75,6 +80,8 @@ bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& cont
 bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::string& content,
                                       SFileIdentity& identity)
 {
+    // On the heap: the reading of nested files is on the stack already, and parses may run on small ones.
+    std::vector<char> block(65536);
     FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;
@@ -83,14 +90,13 @@ bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::strin
     identity.device = static_cast<uint64_t>(status.st_dev);
     identity.inode = static_cast<uint64_t>(status.st_ino);
     content.clear();
-    char block[65536];
     while (loaded)
     {
-        const size_t count = std::fread(block, 1, sizeof block, file);
-        content.append(block, count);
+        const size_t count = std::fread(block.data(), 1, block.size(), file);
+        content.append(block.data(), count);
         if (static_cast<long>(content.size()) > maxSize || std::ferror(file))
             loaded = false;
-        else if (count < sizeof block)
+        else if (count < block.size())
             break;
     }
     std::fclose(file);
@@ -102,8 +108,7 @@ bool CSkinFileReader::Read(const std::string& document)
     bool read = false;
     try
     {
-        ReadDocument(document);
-        read = true;
+        read = ReadDocument(document);
     }
     catch (const xercesc::OutOfMemoryException&)
     {
@@ -122,7 +127,7 @@ bool CSkinFileReader::Read(const std::string& document)
     return read;
 }
 
-void CSkinFileReader::ReadDocument(const std::string& document)
+bool CSkinFileReader::ReadDocument(const std::string& document)
 {
     const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
     xercesc::SecurityManager securityManager;
@@ -137,9 +142,11 @@ void CSkinFileReader::ReadDocument(const std::string& document)
     {
         reader->parse(source);
     }
-    catch (const SDocumentTypeRefused&)
+    catch (const SReadingStopped&)
     {
+        return false;
     }
+    return !m_fatalError;
 }
 
 int CSkinFileReader::GetLineNumber() const
@@ -150,6 +157,14 @@ int CSkinFileReader::GetLineNumber() const
 void CSkinFileReader::startElement(const XMLCh*, const XMLCh*, const XMLCh* qualifiedName,
                                    const xercesc::Attributes& attributes)
 {
+    if (m_openElements.size() >= static_cast<size_t>(CSkinParser::kMaxElementDepth))
+    {
+        m_parser.LogReaderMessage(IMessageLog::kError, "Fatal error line " + std::to_string(GetLineNumber()) + ": ",
+                                  ("elements nested more than " + std::to_string(CSkinParser::kMaxElementDepth) +
+                                   " deep")
+                                      .c_str());
+        throw SReadingStopped();
+    }
     // The dispatch may read other files, which change the parser's current name: keep a copy of our own.
     CCharString name;
     TranscodeXMLText(qualifiedName, name);
@@ -183,7 +198,7 @@ void CSkinFileReader::startDTD(const XMLCh*, const XMLCh*, const XMLCh*)
 {
     m_parser.LogReaderMessage(IMessageLog::kError, "Fatal error line " + std::to_string(GetLineNumber()) + ": ",
                               "document type declarations are not allowed in skin files");
-    throw SDocumentTypeRefused();
+    throw SReadingStopped();
 }
 
 xercesc::InputSource* CSkinFileReader::resolveEntity(const XMLCh*, const XMLCh*)
@@ -205,7 +220,9 @@ void CSkinFileReader::error(const xercesc::SAXParseException& exception)
 
 void CSkinFileReader::fatalError(const xercesc::SAXParseException& exception)
 {
-    // The reader stops at a fatal error by itself; the outer file goes on.
+    // The reader stops at a fatal error by itself; the outer file goes on, but the file was not read whole
+    // (malformed or truncated text, bytes that are not of the document's encoding).
+    m_fatalError = true;
     LogParseException(IMessageLog::kError, "Fatal error line ", exception);
 }
 

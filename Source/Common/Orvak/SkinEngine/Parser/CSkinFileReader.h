@@ -43,8 +43,8 @@ public:
     static bool LoadFile(const char* path, long maxSize, std::string& content, SFileIdentity& identity);
 
     // Reads the document. Elements that are still open when reading stops early (malformed text, an
-    // exception) are closed through the dispatch, so every start reaches its end. False when an exception
-    // stopped the reading; it is logged.
+    // exception) are closed through the dispatch, so every start reaches its end. False when the reading
+    // stopped early; why is logged.
     bool Read(const std::string& document);
 
     // Line of the reader's current position; 0 before the document starts.
@@ -65,12 +65,14 @@ public:
 
 private:
     static bool LoadRegularFile(const char* path, long maxSize, std::string& content, SFileIdentity& identity);
-    void ReadDocument(const std::string& document);
+    // False when an event stopped the reader before the end.
+    bool ReadDocument(const std::string& document);
     void CloseOpenElements();
     void LogParseException(int kind, const char* prefix, const xercesc::SAXParseException& exception);
 
     CSkinParser& m_parser;
     const xercesc::Locator* m_locator = nullptr;
     std::vector<Orvak::Core::CCharString> m_openElements;
+    bool m_fatalError = false;
 };
 } // namespace Orvak::SkinEngine

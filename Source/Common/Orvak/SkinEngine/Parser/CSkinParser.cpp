@@ -207,7 +207,11 @@ bool CSkinParser::DefineElement(const char* name, INamedAttributes& attributes)
     }
     const bool substituted = SubstituteVariables(attributes);
     m_definitions.Define(name, attributes);
-    return substituted;
+    // A definition that would lead back to itself is refused with an error: the skin is not what its
+    // author meant, and the parse fails.
+    const bool refusedLoop =
+        attributes.GetValue(Vocabulary::kBaseType) != nullptr && m_definitions.GetBaseType(name) == nullptr;
+    return substituted && !refusedLoop;
 }
 
 bool CSkinParser::CheckRootElement(const char* name)

@@ -63,12 +63,18 @@ public:
         CSkinParser& m_parser;
     };
 
+    // Every nested file, link of a definition chain and replayed node (CTemplateReplay::kMaxNesting) takes
+    // stack, a few kilobytes for a file and some hundred bytes for the others: together these bounds keep a
+    // parse within a 512 KB thread stack, whatever the skin.
+    //
     // Files open inside one another. A file that includes itself is refused by itself; this bounds the
     // nesting of distinct files.
-    static constexpr int kMaxNestedFiles = 64;
+    static constexpr int kMaxNestedFiles = 16;
     // Definitions based on definitions: bounds the dispatch of very long chains (loops are refused when
     // they are defined).
-    static constexpr int kMaxDefinitionChain = 256;
+    static constexpr int kMaxDefinitionChain = 128;
+    // Elements open at once in one file, as deep as saved state may nest: the reader is stopped past it.
+    static constexpr int kMaxElementDepth = 256;
     // Files larger than this are refused rather than read into memory.
     static constexpr long kMaxFileSize = 64L * 1024 * 1024;
     // What templates and repeats may produce in one parse, however they multiply one another: elements
@@ -78,8 +84,8 @@ public:
     // no deeper than CTemplateReplay::kMaxNesting, and record no deeper than CTemplateNode::kMaxDepth.
     static constexpr long kMaxProducedElements = 100000;
     static constexpr size_t kMaxProducedText = 64 * 1024 * 1024;
-    // A template may be used inside its own replay this many times.
-    static constexpr int kMaxTemplateRecursion = 256;
+    // A template may be used inside its own replay this many times (within CTemplateReplay::kMaxNesting).
+    static constexpr int kMaxTemplateRecursion = 64;
 
     // The log is not owned; it must outlive the parser (null: messages are dropped).
     explicit CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log);
@@ -111,9 +117,12 @@ public:
     // every formula is reported as invalid.
     void SetConstantFormulaEvaluator(const IConstantFormulaEvaluator* evaluator);
 
-    // Reads the file at path as the main file. True when the XML library started, the file exists and
-    // was read without an exception, and every element dispatch succeeded. Errors of the XML text itself
-    // are logged but, like the messages of handlers, do not change the result: callers look at the log.
+    // Reads the file at path as the main file. True when the XML library started, every file exists and
+    // was read to its end, and every element dispatch succeeded. A file that could not be read to its end
+    // (a fatal XML error, bytes not of its encoding, truncated text, a refused document type declaration,
+    // elements nested too deeply) fails the parse, as does a definition that would lead back to itself;
+    // what was dispatched before stays dispatched, and every message is in the log. Warnings and
+    // non-fatal errors of the XML text only go to the log.
     bool Parse(const char* path);
 
     [[nodiscard]] CPublicState& GetPublicState();

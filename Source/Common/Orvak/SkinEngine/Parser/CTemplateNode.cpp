@@ -1,5 +1,6 @@
 #include "Orvak/SkinEngine/Parser/CTemplateNode.h"
 
+#include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/CNamedAttributesSerializer.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
@@ -96,9 +97,9 @@ bool CTemplateNode::DeSerialize(const Orvak::Serialization::IReadDataStream& str
     m_name = name;
     m_attributes = attributes;
     m_children.clear();
-    if (count > 0 && m_readDepthLeft <= 0)
+    if (!Orvak::Serialization::CanHoldElements(stream, count) || (count > 0 && m_readDepthLeft <= 0))
         return false;
-    // A damaged stream may announce any count: reading ends at the first child that is not there.
+    // Reading ends at the first child that is not there.
     for (int i = 0; i < count; ++i)
     {
         auto child = std::make_unique<CTemplateNode>();

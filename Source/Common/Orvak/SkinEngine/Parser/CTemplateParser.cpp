@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/IConstNamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/Serialization/TSerializableNamedPointer.h"
@@ -65,7 +66,7 @@ IParsedTemplate* CTemplateParser::CTemplatesMap::Take(const char* id)
 bool CTemplateParser::CTemplatesMap::DeSerialize(const Orvak::Serialization::IReadDataStream& stream)
 {
     int count = 0;
-    if (!stream.ReadInt("itemsCount", count))
+    if (!stream.ReadInt("itemsCount", count) || !Orvak::Serialization::CanHoldElements(stream, count))
         return false;
     for (int index = 0; index < count; ++index)
     {

@@ -1,0 +1,19 @@
+// The histogram's runs and the pan laws' placement built for AVX2 (this unit's compile options select the instruction set).
+
+#include "PluginsFilters/BinKernelsImpl.h"
+#include "PluginsFilters/PanLawsImpl.h"
+
+namespace PluginsFilters::BinKernels
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+void RunAVX2(SRun& run)
+{
+    VectorRun<8>(run);
+}
+
+void PlaceAVX2(const SPlacement& pairs, int* binOfPair)
+{
+    PanLaws::Place(pairs, binOfPair);
+}
+#endif
+} // namespace PluginsFilters::BinKernels

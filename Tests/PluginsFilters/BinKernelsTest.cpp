@@ -1,0 +1,301 @@
+// Every vector path of the histogram's runs against the plain per-sample loop, bit for bit: straight
+// on runs of every length and every odd bin count, and through the analyser for blocks of many sizes.
+
+#include "Audio/DSP/DSPTestSupport.h"
+
+#include "Orvak/Audio/DSP/CParamsValues.h"
+#include "PluginsFilters/BinKernels.h"
+#include "PluginsFilters/CLumetraPro.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace PluginsFilters;
+using BinKernels::EPath;
+
+namespace
+{
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class CNoise
+{
+public:
+    explicit CNoise(uint32_t seed) : m_state(seed) {}
+    float Next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return static_cast<float>(m_state >> 8) / 8388608.0f - 1.0f;
+    }
+    int Below(int limit) { return static_cast<int>((Next() + 1.0f) * 0.5f * static_cast<float>(limit)) % limit; }
+
+private:
+    uint32_t m_state;
+};
+
+// The runs of one stretch of pairs, with the bins and averagers they carry from run to run.
+struct SState
+{
+    alignas(BinKernels::kWidestVector * sizeof(float)) float bins[256] = {};
+    float averages[3] = {};
+};
+
+// Pairs of every kind: loud and quiet, in and out of phase, one-sided, silent, and energies near the
+// smallest normal float, where the flushes act.
+struct SPairStretch
+{
+    std::vector<int> binOfPair;
+    std::vector<float> energy, leftEnergy, rightEnergy, product;
+
+    SPairStretch(int count, int bins, uint32_t seed)
+    {
+        CNoise noise(seed);
+        for (int j = 0; j < count; ++j)
+        {
+            float l = noise.Next();
+            float r = noise.Next();
+            switch (noise.Below(6))
+            {
+            case 0: r = -l * 0.5f; break;
+            case 1: r = 0.0f; break;
+            case 2: l = r = 0.0f; break;
+            case 3: l *= 1.2e-19f; r *= 1.1e-19f; break;
+            default: break;
+            }
+            binOfPair.push_back(noise.Below(bins));
+            leftEnergy.push_back(l * l);
+            rightEnergy.push_back(r * r);
+            energy.push_back(l * l + r * r);
+            product.push_back(l * r);
+        }
+    }
+};
+
+// Runs the stretch in runs of the given lengths (cycled) through one path.
+void RunStretch(BinKernels::FRun run, const SPairStretch& pairs, int bins, const std::vector<int>& lengths,
+                float attack, float release, SState& state)
+{
+    const int total = static_cast<int>(pairs.energy.size());
+    size_t which = 0;
+    for (int start = 0; start < total;)
+    {
+        int length = lengths[which++ % lengths.size()];
+        length = length < total - start ? length : total - start;
+        BinKernels::SRun r{state.bins,
+                           bins,
+                           length,
+                           pairs.binOfPair.data() + start,
+                           pairs.energy.data() + start,
+                           pairs.leftEnergy.data() + start,
+                           pairs.rightEnergy.data() + start,
+                           pairs.product.data() + start,
+                           attack,
+                           release,
+                           {state.averages[0], state.averages[1], state.averages[2]},
+                           {0.97f, 0.5f, 0.0f}};
+        run(r);
+        for (int k = 0; k < 3; ++k)
+            state.averages[k] = r.averages[k];
+        start += length;
+    }
+}
+
+std::string PathName(const ::testing::TestParamInfo<EPath>& info)
+{
+    const std::string name = BinKernels::Name(info.param);
+    return name == "AVX-512" ? "AVX512" : name;
+}
+
+class BinKernelsTest : public ::testing::TestWithParam<EPath>
+{
+protected:
+    void SetUp() override
+    {
+        m_run = BinKernels::Find(GetParam());
+        if (m_run == nullptr)
+            GTEST_SKIP() << BinKernels::Name(GetParam()) << " is missing on this processor";
+    }
+    void TearDown() override { CPositionHistogram::ForceVectorPath(m_previous); }
+
+    BinKernels::FRun m_run = nullptr;
+    EPath m_previous = CPositionHistogram::GetVectorPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryVectorPath, BinKernelsTest,
+                         ::testing::Values(EPath::kSSE2, EPath::kAVX2, EPath::kAVX512), PathName);
+} // namespace
+
+TEST(BinKernels, ThePlainPathIsAlwaysThereAndTheWidestIsUsedByDefault)
+{
+    EXPECT_NE(BinKernels::Find(EPath::kPlain), nullptr);
+    EXPECT_NE(BinKernels::Find(BinKernels::Widest()), nullptr);
+    for (int path = static_cast<int>(BinKernels::Widest()) + 1; path < BinKernels::kPathCount; ++path)
+        EXPECT_EQ(BinKernels::Find(static_cast<EPath>(path)), nullptr);
+    EXPECT_FALSE(BinKernels::Force(static_cast<EPath>(BinKernels::kPathCount)));
+}
+
+TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
+{
+    // Release 0 decays a bin to nothing at once; a release near 1 keeps tiny values alive long
+    // enough to cross into the flushed range. Attack 0 jumps to the target.
+    const float coefficients[][2] = {{0.3f, 0.9999f}, {0.0f, 0.5f}, {0.9f, 0.0f}, {0.999f, 1e-30f}};
+    const std::vector<int> lengths = {64, 1, 63, 17, 2, 64, 33, 0, 5};
+    for (int bins = 1; bins <= CPositionHistogram::kMaxBins; bins += 2)
+    {
+        const SPairStretch pairs(700, bins, static_cast<uint32_t>(bins));
+        for (const auto& coefficient : coefficients)
+        {
+            SCOPED_TRACE(std::to_string(bins) + " bins, attack " + std::to_string(coefficient[0]) + ", release " +
+                         std::to_string(coefficient[1]));
+            SState plain;
+            SState vector;
+            // Start from bins of every size, the smallest normal floats among them.
+            CNoise start(7);
+            for (int i = 0; i < bins; ++i)
+                plain.bins[i] = vector.bins[i] = i % 5 == 0 ? FLT_MIN * static_cast<float>(1 + i % 3) : start.Next() + 1.0f;
+            RunStretch(BinKernels::RunPlain, pairs, bins, lengths, coefficient[0], coefficient[1], plain);
+            RunStretch(m_run, pairs, bins, lengths, coefficient[0], coefficient[1], vector);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(Bits(vector.bins[i]), Bits(plain.bins[i])) << "bin " << i;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(Bits(vector.averages[k]), Bits(plain.averages[k])) << "averager " << k;
+        }
+    }
+}
+
+// Every law places every kind of pair in the same bin on every path, for every odd bin count: equal,
+// opposite and one-sided channels, silence, and sizes from denormal to the largest finite energies.
+TEST_P(BinKernelsTest, ThePanLawsPlaceEveryPairInThePlainBin)
+{
+    const BinKernels::FPlace place = BinKernels::FindPlace(GetParam());
+    ASSERT_NE(place, nullptr);
+    std::vector<float> left, right;
+    const float sizes[] = {1.0f, 0.3f, 1e-3f, 1.2e-19f, 1e-22f, 1e-40f, 1e18f};
+    CNoise noise(11);
+    for (const float size : sizes)
+        for (int k = 0; k < 20; ++k)
+        {
+            const float a = noise.Next() * size;
+            const float b = noise.Next() * size;
+            const float pairs[][2] = {{a, b}, {a, a}, {a, -a}, {a, 0.0f}, {0.0f, b}, {a, -b * 0.5f}};
+            for (const auto& pair : pairs)
+            {
+                left.push_back(pair[0]);
+                right.push_back(pair[1]);
+            }
+        }
+    left.push_back(0.0f);
+    right.push_back(0.0f);
+    std::vector<float> leftEnergy, rightEnergy, energy, product;
+    for (size_t j = 0; j < left.size(); ++j)
+    {
+        leftEnergy.push_back(left[j] * left[j]);
+        rightEnergy.push_back(right[j] * right[j]);
+        energy.push_back(leftEnergy[j] + rightEnergy[j]);
+        product.push_back(left[j] * right[j]);
+    }
+    for (int bins = 1; bins <= CPositionHistogram::kMaxBins; bins += 2)
+        for (int law = 0; law < 3; ++law)
+            for (size_t start = 0; start < left.size(); start += BinKernels::kMaxRunPairs)
+            {
+                const int count = static_cast<int>(std::min<size_t>(BinKernels::kMaxRunPairs, left.size() - start));
+                const BinKernels::SPlacement placement{count,
+                                                       left.data() + start,
+                                                       right.data() + start,
+                                                       leftEnergy.data() + start,
+                                                       rightEnergy.data() + start,
+                                                       energy.data() + start,
+                                                       product.data() + start,
+                                                       law,
+                                                       static_cast<double>(static_cast<float>(bins - 1)) * 0.3333333333333333,
+                                                       static_cast<double>(bins - 1)};
+                int plain[BinKernels::kMaxRunPairs];
+                int vector[BinKernels::kMaxRunPairs];
+                BinKernels::PlacePlain(placement, plain);
+                place(placement, vector);
+                for (int j = 0; j < count; ++j)
+                    ASSERT_EQ(vector[j], plain[j]) << bins << " bins, law " << law << ", pair (" << left[start + j]
+                                                   << ", " << right[start + j] << ")";
+            }
+}
+
+// Through the analyser: blocks of every size around the runs' length and up to the largest, each pan
+// law, three bin counts; the bins and the averagers.
+TEST_P(BinKernelsTest, TheAnalyserGivesThePlainBitsForEveryBlockSize)
+{
+    constexpr int kFrames = 9000;
+    std::vector<float> left(kFrames), right(kFrames);
+    CNoise noise(5);
+    for (int i = 0; i < kFrames; ++i)
+    {
+        const float common = noise.Next();
+        left[static_cast<size_t>(i)] = 0.6f * common + 0.4f * noise.Next();
+        right[static_cast<size_t>(i)] = (i / 700) % 3 == 1 ? -left[static_cast<size_t>(i)] * 0.8f
+                                                           : 0.6f * common + 0.4f * noise.Next();
+    }
+
+    struct SResult
+    {
+        std::vector<uint32_t> bits;
+    };
+    auto analyse = [&](EPath path, int block, int law, float precision) {
+        CPositionHistogram::ForceVectorPath(path);
+        CLumetraPro analyser;
+        bool reset = true;
+        analyser.Initialize(48000.0, reset);
+        Orvak::Audio::DSP::CParamsValues params(kLumetraProInputCount);
+        for (int i = 0; i < kLumetraProInputCount; ++i)
+            params.SetValue(i, GetLumetraProInputParamsInfo().GetItem(i).GetDefault());
+        params.SetValue(kInputPrecision, precision);
+        params.SetValue(kInputPanLaw, static_cast<float>(law));
+        params.SetValue(kInputAttack, 3.0f);
+        params.SetValue(kInputRelease, 40.0f);
+        analyser.SetParams(params);
+        Orvak::Audio::DSP::CAudioStreams noOutputs(0, nullptr);
+        SResult result;
+        for (int start = 0; start < kFrames; start += block)
+        {
+            const int frames = block < kFrames - start ? block : kFrames - start;
+            DSPTest::CChannels inputs(2, frames);
+            for (int i = 0; i < frames; ++i)
+            {
+                inputs.Sample(0, i) = left[static_cast<size_t>(start + i)];
+                inputs.Sample(1, i) = right[static_cast<size_t>(start + i)];
+            }
+            Orvak::Audio::DSP::CProcessBlock processBlock;
+            processBlock.inputs = &inputs.Streams();
+            processBlock.outputs = &noOutputs;
+            processBlock.frameCount = frames;
+            analyser.Process(processBlock);
+        }
+        const CPositionHistogram& histogram = analyser.GetHistogram();
+        for (int i = 0; i < histogram.GetBinCount(); ++i)
+            result.bits.push_back(Bits(histogram.GetBin(i)));
+        result.bits.push_back(Bits(analyser.GetProductAverage()));
+        result.bits.push_back(Bits(analyser.GetLeftPowerAverage()));
+        result.bits.push_back(Bits(analyser.GetRightPowerAverage()));
+        return result;
+    };
+
+    const int blocks[] = {1, 2, 3, 7, 63, 64, 65, 127, 128, 129, 500, 1023, 4096};
+    for (const int block : blocks)
+        for (int law = 0; law < 3; ++law)
+            for (const float precision : {100.0f, 200.0f, 26.0f})
+            {
+                SCOPED_TRACE("block " + std::to_string(block) + ", law " + std::to_string(law) + ", precision " +
+                             std::to_string(precision));
+                const SResult plain = analyse(EPath::kPlain, block, law, precision);
+                const SResult vector = analyse(GetParam(), block, law, precision);
+                ASSERT_EQ(vector.bits, plain.bits);
+            }
+}

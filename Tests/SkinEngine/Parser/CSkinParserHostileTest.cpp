@@ -1,0 +1,156 @@
+// Skins made to hurt the parser: each is refused in bounded time and memory with a message that says why,
+// and Parse answers false; a sound skin next to them answers true.
+
+#include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
+
+#include "SkinEngine/Parser/SkinParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+
+using namespace Orvak::SkinEngine;
+using namespace Orvak::SkinEngine::Testing;
+
+namespace
+{
+std::string Repeat(const std::string& text, size_t count)
+{
+    std::string repeated;
+    repeated.reserve(text.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Some hosts give the threads that open an editor no more stack than this.
+constexpr size_t kSmallStack = 512 * 1024;
+
+// Runs the call on a thread of its own with a small stack; false when that thread could not start.
+bool RunOnSmallStack(const std::function<void()>& call)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_attr_setstacksize(&attributes, kSmallStack);
+    pthread_t thread;
+    const bool started = pthread_create(
+                             &thread, &attributes,
+                             [](void* argument) -> void* {
+                                 (*static_cast<const std::function<void()>*>(argument))();
+                                 return nullptr;
+                             },
+                             const_cast<std::function<void()>*>(&call)) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    return started;
+}
+
+// Templates each made of the one before: using the last replays all of them inside one another.
+std::string TemplateChain(int count)
+{
+    std::string skin = "<SKIN><TEMPLATE id='T0'><WIDGET/></TEMPLATE>";
+    for (int i = 1; i < count; ++i)
+        skin += "<TEMPLATE id='T" + std::to_string(i) + "'><T" + std::to_string(i - 1) + "/></TEMPLATE>";
+    return skin + "<T" + std::to_string(count - 1) + "/></SKIN>";
+}
+
+struct SHostileSkin
+{
+    const char* name;
+    std::string document;
+    bool parsed;
+    // A line the log must hold ("" when the log must stay empty).
+    std::string message;
+    // What was dispatched, as far as the reader got.
+    std::string events;
+};
+
+using CHostileSkinsTest = SkinParserTest;
+
+TEST_F(CHostileSkinsTest, EachIsRefusedWithItsMessageKeepingWhatCameBefore)
+{
+    const std::string hugeFormula = "1" + Repeat("+1", 1024 * 1024);
+    const int depth = CSkinParser::kMaxElementDepth;
+    const std::string before = "<SKIN><WIDGET a='1'/>\n";
+    const std::string dispatched = "<SKIN><WIDGET a=1></WIDGET>";
+    m_folder.Write("loop.xml", "<GROUP><INCLUDE file='loop.xml'/></GROUP>");
+    const SHostileSkin skins[] = {
+        {"sound", "<SKIN><VARIABLE id='v' formula='1+2*3'/><WIDGET v='$v$'/></SKIN>", true, "",
+         "<SKIN><WIDGET v=7></WIDGET></SKIN>"},
+        {"huge formula", "<SKIN><VARIABLE id='v' formula='" + hugeFormula + "'/><WIDGET/></SKIN>", false,
+         "E: v:'" + hugeFormula + "' is an invalid formula.\n", "<SKIN><WIDGET></WIDGET></SKIN>"},
+        {"deepest nesting", "<SKIN>" + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>", true,
+         "", "<SKIN>" + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>"},
+        {"deep nesting", before + Repeat("<GROUP>", 100000) + Repeat("</GROUP>", 100000) + "</SKIN>", false,
+         "E: Fatal error line 2: elements nested more than 256 deep (main.xml)\n",
+         dispatched + Repeat("<GROUP>", depth - 1) + Repeat("</GROUP>", depth - 1) + "</SKIN>"},
+        {"fatal error", before + "<WIDGET a='2'></SKIN>", false,
+         "E: Fatal error line 2: expected end of tag 'WIDGET' (main.xml)\n", dispatched + "<WIDGET a=2></WIDGET></SKIN>"},
+        {"bad UTF-8", before + "<WIDGET a='\xC3\x28'/></SKIN>", false,
+         "E: Fatal error line 1: invalid byte '(' at position 2 of a 2-byte sequence (main.xml)\n", ""},
+        {"truncated in a tag", before + "<WIDGET a='2'", false, "E: Fatal error line 2: whitespace expected (main.xml)\n",
+         dispatched + "</SKIN>"},
+        {"truncated between tags", before + "<WIDGET a='2'/>", false,
+         "E: Fatal error line 2: input ended before all started tags were ended; last tag started is 'SKIN' "
+         "(main.xml)\n",
+         dispatched + "<WIDGET a=2></WIDGET></SKIN>"},
+        {"document type", "<!DOCTYPE SKIN [<!ENTITY e 'x'>]>\n<SKIN/>", false,
+         "E: Fatal error line 1: document type declarations are not allowed in skin files (main.xml)\n", ""},
+        {"definition cycle",
+         "<SKIN><DEFINE><A base_type='B'/><B base_type='A'/></DEFINE><WIDGET/><A/></SKIN>", false,
+         "E: B: invalid definition, base_type 'A' is itself defined from 'B'.\n",
+         "<SKIN><WIDGET></WIDGET></SKIN>"},
+        {"include cycle", "<SKIN><WIDGET/><INCLUDE file='loop.xml'/></SKIN>", false,
+         "loop.xml: file includes itself (directly or through other files)\n",
+         "<SKIN><WIDGET></WIDGET><GROUP></GROUP></SKIN>"},
+    };
+    for (const SHostileSkin& skin : skins)
+    {
+        SCOPED_TRACE(skin.name);
+        m_log.Clear();
+        m_owner.Clear();
+        EXPECT_EQ(ParseDocument(skin.document), skin.parsed);
+        if (skin.message.empty())
+            EXPECT_EQ(Log(), "");
+        else
+            EXPECT_NE(Log().find(skin.message), std::string::npos) << Log().substr(0, 300);
+        EXPECT_EQ(Events(), skin.events);
+    }
+}
+
+TEST_F(CHostileSkinsTest, ParsesWithinASmallStack)
+{
+    // Files included in one another as deep as they may, the innermost nesting elements as deep as they
+    // may, using the longest chain of definitions, whose base type replays a chain of templates longer
+    // than replays may nest.
+    const int files = CSkinParser::kMaxNestedFiles - 1;
+    for (int i = 1; i < files; ++i)
+        m_folder.Write("part" + std::to_string(i) + ".xml",
+                       "<GROUP><INCLUDE file='part" + std::to_string(i + 1) + ".xml'/></GROUP>");
+    const int links = CSkinParser::kMaxDefinitionChain - 1;
+    std::string definitions = "<DEFINE><D0 base_type='T1123'/>";
+    for (int i = 1; i < links; ++i)
+        definitions += "<D" + std::to_string(i) + " base_type='D" + std::to_string(i - 1) + "'/>";
+    definitions += "</DEFINE>";
+    std::string templates = TemplateChain(1124);
+    templates = templates.substr(6, templates.rfind("<T1123/>") - 6);
+    const int depth = CSkinParser::kMaxElementDepth - 3;
+    m_folder.Write("part" + std::to_string(files) + ".xml",
+                   "<GROUP>" + templates + definitions + Repeat("<GROUP>", depth) + "<D" +
+                       std::to_string(links - 1) + "/>" + Repeat("</GROUP>", depth) + "</GROUP>");
+    m_folder.Write("main.xml", "<SKIN><INCLUDE file='part1.xml'/></SKIN>");
+
+    bool parsed = true;
+    ASSERT_TRUE(RunOnSmallStack([&] { parsed = m_parser.Parse(m_folder.PathOf("main.xml").c_str()); }));
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(Log().find(": templates and repeats nested more than " + std::to_string(CTemplateReplay::kMaxNesting) +
+                         " levels deep; the deeper elements are left out.\n"),
+              std::string::npos)
+        << Log();
+}
+} // namespace
