@@ -64,32 +64,7 @@ int32_t RunOnGroup(ESection section, F call)
 // The host passes 16-bit, byte and truth values widened to 32 bits: truth is any non-zero value, the
 // others keep their low bits.
 template <typename T>
-struct SHostArg
-{
-    using Type = T;
-};
-template <>
-struct SHostArg<int16_t>
-{
-    using Type = int32_t;
-};
-template <>
-struct SHostArg<uint8_t>
-{
-    using Type = int32_t;
-};
-template <>
-struct SHostArg<char>
-{
-    using Type = int32_t;
-};
-template <>
-struct SHostArg<bool>
-{
-    using Type = int32_t;
-};
-template <typename T>
-using THostArg = typename SHostArg<T>::Type;
+using THostArg = std::conditional_t<std::is_integral_v<T> && sizeof(T) < sizeof(int32_t), int32_t, T>;
 
 template <typename T>
 T FromHost(THostArg<T> value)

@@ -7,8 +7,7 @@ typedef long CFIndex;
 
 // Adds a reference and answers the object; null is answered unchanged.
 CFTypeRef CFRetain(CFTypeRef object);
-// Drops a reference; the object is destroyed with its last one. Null is ignored, and so is a release
-// of an object whose references are all gone (a caller's fault, which never frees twice).
+// Drops a reference; the object is destroyed with its last one. Null is ignored.
 void CFRelease(CFTypeRef object);
 // The number of references the object holds; 0 for null.
 CFIndex CFGetRetainCount(CFTypeRef object);
