@@ -337,7 +337,11 @@ int32_t CProcessGroupInterface::HostRequest79(uint32_t, int16_t* result)
     return 0;
 }
 
-int32_t CProcessGroupInterface::SpareOperation5(int32_t* result) { return 0; }
+int32_t CProcessGroupInterface::SpareOperation5(int32_t* result)
+{
+    ClearResult(result);
+    return 0;
+}
 
 int32_t CProcessGroupInterface::SpareOperation6() { return -7102; }
 
@@ -369,9 +373,9 @@ int32_t CProcessGroupInterface::DisconnectOutput(uint32_t, int32_t, int32_t) { r
 
 int32_t CProcessGroupInterface::SpareOperation7() { return 0; }
 
-int32_t CProcessGroupInterface::HostRequest35(int32_t*, char** text)
+int32_t CProcessGroupInterface::HostRequest35(int32_t* result, char**)
 {
-    ClearResult(text);
+    ClearResult(result);
     return 0;
 }
 

@@ -93,7 +93,7 @@ public:
     virtual int32_t DisconnectInput(uint32_t type, int32_t inst, int32_t port);
     virtual int32_t DisconnectOutput(uint32_t type, int32_t inst, int32_t port);
     virtual int32_t SpareOperation7();
-    virtual int32_t HostRequest35(int32_t* result1, char** text);
+    virtual int32_t HostRequest35(int32_t* result, char** text);
     virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2);
     virtual int32_t HostRequest36(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
     virtual int32_t HostRequest37(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);

@@ -208,7 +208,7 @@ typedef int32_t PISelector30Routine(uint32_t type, int32_t inst, int32_t port, i
 typedef int32_t PISelector31Routine(uint32_t type, int32_t inst, int32_t port, int32_t buffer); // ConnectOutput
 typedef int32_t PISelector32Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectInput
 typedef int32_t PISelector33Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectOutput
-typedef int32_t PISelector35Routine(int32_t* result1, char** text); // HostRequest35
+typedef int32_t PISelector35Routine(int32_t* result, char** text); // HostRequest35
 // HostRequest36
 typedef int32_t PISelector36Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
 // HostRequest37
