@@ -261,8 +261,7 @@ void CMIDICCSetting::NotifyChanges(const SValues& before)
 {
     const SValues after = Load();
     const bool enabledChanged = after.enabled != before.enabled;
-    // Floats compare bitwise-equal here on purpose: a value read from a record replaces the old one
-    // whatever it is, and a listener should hear about it.
+    // Floats compare bitwise, so that reading the same record again is no change, NaN included.
     const bool changed = enabledChanged || after.channel != before.channel || after.number != before.number ||
                          after.curve != before.curve || std::memcmp(&after.min, &before.min, sizeof(float)) != 0 ||
                          std::memcmp(&after.max, &before.max, sizeof(float)) != 0;
