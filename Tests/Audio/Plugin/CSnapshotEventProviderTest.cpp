@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 using Orvak::Audio::Plugin::CSnapshotEventProvider;
 
@@ -85,4 +87,38 @@ TEST(SnapshotEventProvider, NestedNotificationSkipsTheRunningListener)
     event.AddListener(other);
     event.Notify();
     EXPECT_EQ(trace, "roo");
+}
+
+// Once RemoveListener returns, the listener has left a notification running on another thread, so its
+// owner may delete it.
+TEST(SnapshotEventProvider, RemovalWaitsForTheRunningNotification)
+{
+    CSnapshotEventProvider event;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> ticket{0};
+    int listenerLeft = -1;
+    CAction listener([&] {
+        entered.store(true);
+        while (!release.load())
+            std::this_thread::yield();
+        listenerLeft = ticket.fetch_add(1);
+    });
+    event.AddListener(listener);
+
+    std::thread audio([&] { event.Notify(); });
+    while (!entered.load())
+        std::this_thread::yield();
+    int removalReturned = -1;
+    std::thread editor([&] {
+        event.RemoveListener(listener);
+        removalReturned = ticket.fetch_add(1);
+    });
+    for (int spin = 0; spin < 100; ++spin)
+        std::this_thread::yield();
+    release.store(true);
+    editor.join();
+    audio.join();
+    EXPECT_EQ(listenerLeft, 0);
+    EXPECT_EQ(removalReturned, 1);
 }
