@@ -2,7 +2,7 @@
 
 #include "Orvak/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
 #include "Orvak/Audio/Plugin/CMIDICCMessage.h"
-#include "System/FakeTimerProvider.h"
+#include "Support/FakeTimerProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(MIDICCMessage, BlockKeepsItsLastControlChangeAndNotifiesOnce)
 TEST(MIDICCMessageTimerProxy, CollapsesSourceChangesIntoOneTickNotification)
 {
     CMIDICCMessage source;
-    OrvakTests::CFakeTimerProvider timer;
+    OrvakTest::CFakeTimerProvider timer;
     CConstMIDICCMessageTimerProxy proxy(&source, &timer);
     std::string trace;
     CEventTrace watch(proxy.GetChangedEventProvider(), trace, 'p');
@@ -145,7 +145,7 @@ TEST(MIDICCMessageTimerProxy, CollapsesSourceChangesIntoOneTickNotification)
 TEST(MIDICCMessageTimerProxy, RegistersAndReplacesItsTimer)
 {
     CMIDICCMessage source;
-    OrvakTests::CFakeTimerProvider timer;
+    OrvakTest::CFakeTimerProvider timer;
     {
         CConstMIDICCMessageTimerProxy proxy(&source, &timer);
         EXPECT_EQ(proxy.GetRefreshTime(), 50);
@@ -186,7 +186,7 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
         }
     });
 
-    OrvakTests::CFakeTimerProvider timer;
+    OrvakTest::CFakeTimerProvider timer;
     int notified = 0;
     for (int round = 0; round < 2000; ++round)
     {
