@@ -1,6 +1,7 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
+#include "Orvak/Audio/Plugin/CMIDICCSetting.h"
 #include "Orvak/Math/CBinaryFunctionComposition.h"
 #include "Orvak/Math/CBinaryFunctionProxy.h"
 #include "Orvak/Math/CBinaryFunctionsCombination.h"
@@ -107,7 +108,7 @@ const SExpectedRow kExpectedRows[] = {
     {Row::JoinedFunctions, "CJoinedFunctions", false},
     {Row::LUTFunctions, "lookup-table functions", false},
     {Row::InterfaceGUIDs, "function interface GUIDs", false},
-    {Row::MIDICCSetting, "CMIDICCSetting", true},
+    {Row::MIDICCSetting, "CMIDICCSetting", false},
     {Row::SweptCurvesFunction, "CSweptCurvesFunction", false},
     {Row::SweptValues, "CSweptValues", false},
     {Row::MacSelectors, "Mac layer selectors", true},
@@ -258,7 +259,7 @@ const SExpectedClass kExpectedClasses[] = {
         Row::LUTFunctions, "{AAC13163-0B6E-4a60-A1BE-257878A0B336}", kIFunction),
     Present<TDeprecatedCircularLUTFunction<SplineTable>, IFunction>("TDeprecatedCircularLUTFunction<ConstrainedSpline>",
         Row::LUTFunctions, "{C2D27847-1FD3-461e-9E92-922EAE3D07E2}", kIFunction),
-    Pending("CMIDICCSetting",
+    Present<Orvak::Audio::Plugin::CMIDICCSetting>("CMIDICCSetting",
         Row::MIDICCSetting, "{F6541269-6409-4db8-B203-22D1BA7AD106}", nullptr),
     Present<CSweptCurvesFunction, IBinaryFunction>("CSweptCurvesFunction",
         Row::SweptCurvesFunction, "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}", kIBinaryFunction),

@@ -1,6 +1,7 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
 #include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
+#include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Math/IBinaryFunction.h"
@@ -29,7 +30,7 @@ namespace
 bool StartWithEverySubsystem()
 {
     return StartModule({GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(),
-                        Orvak::Audio::DSP::GetAudioLoadTimeRows()});
+                        Orvak::Audio::DSP::GetAudioLoadTimeRows(), Orvak::Audio::Plugin::GetPluginLoadTimeRows()});
 }
 
 // Keeps the module started for one test.
@@ -131,8 +132,8 @@ TEST_F(ModuleStartup, GuidConstantsAreTheSavedFormatsTexts)
         EXPECT_STREQ(constant.code, constant.text) << constant.what;
         ++checked;
     }
-    // 72 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
-    EXPECT_EQ(checked, 72 + 3 + 14 + 2);
+    // 73 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
+    EXPECT_EQ(checked, 73 + 3 + 14 + 2);
 }
 
 // A bundle that is loaded again, or started by a second owner, must neither register twice nor tear

@@ -7,6 +7,7 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
 #include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
+#include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/Math/CFunctionProxy.h"
 #include "Orvak/Math/MathLoadTimeRows.h"
@@ -53,7 +54,8 @@ constexpr Runtime::SLoadTimeRow kProductRows[] = {
 };
 
 const Runtime::CModuleStartup g_startup({Runtime::MakeLoadTimeRows(kProductRows), Runtime::GetFoundationLoadTimeRows(),
-                                         Math::GetMathLoadTimeRows(), Audio::DSP::GetAudioLoadTimeRows()});
+                                         Math::GetMathLoadTimeRows(), Audio::DSP::GetAudioLoadTimeRows(),
+                                         Audio::Plugin::GetPluginLoadTimeRows()});
 } // namespace
 
 TEST_BUNDLE_EXPORT int TestBundle_StartCount()

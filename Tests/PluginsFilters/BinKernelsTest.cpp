@@ -266,7 +266,7 @@ TEST_P(BinKernelsTest, TheAnalyserGivesThePlainBitsForEveryBlockSize)
         for (int start = 0; start < kFrames; start += block)
         {
             const int frames = block < kFrames - start ? block : kFrames - start;
-            DSPTest::CChannels inputs(2, frames);
+            OrvakTest::CChannels inputs(2, frames);
             for (int i = 0; i < frames; ++i)
             {
                 inputs.Sample(0, i) = left[static_cast<size_t>(start + i)];

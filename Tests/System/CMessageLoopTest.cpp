@@ -370,7 +370,7 @@ TEST(CMessageLoop, StressOfRemovalFromAnotherThread)
     {
         {
             std::unique_lock<std::mutex> lock(mutex);
-            kept = ticked.wait_for(lock, std::chrono::milliseconds(kGenerousWaitMs), [&] { return runs > seen; });
+            kept = ticked.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return runs > seen; });
             seen = runs;
         }
         ICommand*& victim = timers[random() % kTimers];

@@ -1,0 +1,18 @@
+#include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
+
+#include "Orvak/Audio/Plugin/CMIDICCSetting.h"
+
+namespace Orvak::Audio::Plugin
+{
+namespace
+{
+constexpr Runtime::SLoadTimeRow kRows[] = {
+    Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::MIDICCSetting, &CMIDICCSetting::Register),
+};
+} // namespace
+
+Runtime::SLoadTimeRows GetPluginLoadTimeRows()
+{
+    return Runtime::MakeLoadTimeRows(kRows);
+}
+} // namespace Orvak::Audio::Plugin

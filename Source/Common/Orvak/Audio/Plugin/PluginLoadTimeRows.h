@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Orvak/Runtime/LoadTimeRow.h"
+
+namespace Orvak::Audio::Plugin
+{
+// The plug-in framework's rows of the module's load-time table: the MIDI CC setting's registration.
+[[nodiscard]] Runtime::SLoadTimeRows GetPluginLoadTimeRows();
+} // namespace Orvak::Audio::Plugin

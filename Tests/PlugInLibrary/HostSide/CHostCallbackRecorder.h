@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Platform/Carbon/MacTypes.h"
+#include "Platform/HostInterface/HostInterface.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace PlugInTest
+{
+// Plays the host's callback: records every request the bundle sends (its code and a copy of its
+// record, with the state of the memory block as it arrived) and answers as scripted. One recorder is
+// active at a time; Callback reaches it.
+class CHostCallbackRecorder
+{
+public:
+    struct SRequest
+    {
+        int16_t code = 0;
+        bool hadComponent = false;
+        bool blockLocked = false;
+        bool blockMovedHigh = false;
+        std::vector<unsigned char> record;
+    };
+
+    CHostCallbackRecorder();
+    ~CHostCallbackRecorder();
+    CHostCallbackRecorder(const CHostCallbackRecorder&) = delete;
+    CHostCallbackRecorder& operator=(const CHostCallbackRecorder&) = delete;
+
+    // The function to hand to the bundle as its host callback.
+    static int16_t Callback(int16_t request, ComponentRecord* component, char** record);
+
+    // The answer to a request code (0 unless set), or an action that runs with the record's block.
+    void SetAnswer(int16_t code, int16_t answer);
+    void SetAction(int16_t code, std::function<int16_t(char** record)> action);
+
+    [[nodiscard]] const std::vector<SRequest>& GetRequests() const { return m_requests; }
+
+    // The record of request i read through the host interface's layout; fails the test when the
+    // sizes differ.
+    template <typename Record>
+    [[nodiscard]] Record Decode(size_t i) const
+    {
+        Record record{};
+        if (CheckRecord(i, sizeof record))
+            std::memcpy(&record, m_requests[i].record.data(), sizeof record);
+        return record;
+    }
+
+private:
+    bool CheckRecord(size_t i, size_t size) const;
+    int16_t Receive(int16_t request, ComponentRecord* component, char** record);
+
+    std::vector<SRequest> m_requests;
+    std::map<int16_t, std::function<int16_t(char**)>> m_actions;
+};
+} // namespace PlugInTest
