@@ -1,7 +1,7 @@
-#include "DataModel/EventCounter.h"
 #include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Font.h"
+#include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "DataModel/EventCounter.h"
 #include "Orvak/Graphics/CFontDescription.h"
 #include "Orvak/Graphics/CSharedNativeRef.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Context.h"
 #include "Platform/Graphics/Image.h"
+#include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
 
