@@ -21,11 +21,8 @@ namespace
 {
 const PangoFontDescription* DefaultDescription()
 {
-    static Font* const font = [] {
-        Font* made = CreateFont(kSystemFontFamily, kDefaultFontSize);
-        // Kept for the whole process, as the platform's own default font is.
-        return made;
-    }();
+    // Kept for the whole process, as the platform's own default font is.
+    static Font* const font = CreateFont(kSystemFontFamily, kDefaultFontSize);
     return FontDescription(font);
 }
 
