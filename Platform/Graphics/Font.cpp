@@ -1,0 +1,153 @@
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/Internal.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Graphics
+{
+namespace
+{
+constexpr const char* kDescriptionIvar = "m_description";
+// Sizes beyond this are taken as this, so that Pango's fixed-point sizes never overflow.
+constexpr double kLargestFontSize = 4096.0;
+
+void DeallocFont(Runtime::Object* self, Runtime::Selector cmd)
+{
+    pango_font_description_free(static_cast<PangoFontDescription*>(Runtime::GetIvar(self, kDescriptionIvar)));
+    Runtime::SetIvar(self, kDescriptionIvar, nullptr);
+    Runtime::SendSuper<void>(self, Runtime::GetSuperclass(FontClass()), cmd);
+}
+
+Detail::PangoContextHandle MakeTextContext(bool antialias)
+{
+    Detail::PangoContextHandle context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    pango_cairo_context_set_resolution(context.Get(), 72.0);
+    Detail::CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.Get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.Get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options.Get(), antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    pango_cairo_context_set_font_options(context.Get(), options.Get());
+    pango_context_set_round_glyph_positions(context.Get(), FALSE);
+    return context;
+}
+
+double UsableSize(double pointSize, double fallback)
+{
+    if (!std::isfinite(pointSize) || pointSize <= 0.0)
+        return fallback;
+    return std::min(pointSize, kLargestFontSize);
+}
+
+// A native font for what fontconfig makes of the request; the font describes the match, so its
+// family is the one chosen.
+Font* MakeFont(const PangoFontDescription* requested)
+{
+    Detail::PangoFontHandle loaded(pango_context_load_font(TextContext(true), requested));
+    PangoFontDescription* description =
+        loaded ? pango_font_describe(loaded.Get()) : pango_font_description_copy(requested);
+    Font* font = Runtime::CreateInstance(FontClass());
+    if (font == nullptr)
+    {
+        pango_font_description_free(description);
+        return nullptr;
+    }
+    Runtime::SetIvar(font, kDescriptionIvar, description);
+    return font;
+}
+
+Font* MakeFont(const char* family, double pointSize)
+{
+    Detail::PangoDescription requested(pango_font_description_new());
+    pango_font_description_set_family(requested.Get(), family);
+    pango_font_description_set_size(requested.Get(), static_cast<gint>(std::lround(pointSize * PANGO_SCALE)));
+    return MakeFont(requested.Get());
+}
+} // namespace
+
+Runtime::Class* FontClass()
+{
+    static Runtime::Class* const fontClass = [] {
+        Runtime::Class* cls = Runtime::AllocateClass("NSFont", Runtime::RootClass());
+        Runtime::AddIvar(cls, kDescriptionIvar, "^v");
+        Runtime::AddMethod(cls, Runtime::Selector::Register("dealloc"), &DeallocFont, "v@:");
+        Runtime::RegisterClass(cls);
+        return cls;
+    }();
+    return fontClass;
+}
+
+PangoContext* TextContext(bool antialias)
+{
+    thread_local Detail::PangoContextHandle smooth = MakeTextContext(true);
+    thread_local Detail::PangoContextHandle aliased = MakeTextContext(false);
+    return antialias ? smooth.Get() : aliased.Get();
+}
+
+const PangoFontDescription* FontDescription(const Font* font)
+{
+    if (!Runtime::IsKindOfClass(font, FontClass()))
+        return nullptr;
+    return static_cast<const PangoFontDescription*>(Runtime::GetIvar(font, kDescriptionIvar));
+}
+
+Font* CreateFont(const char* family, double pointSize)
+{
+    if (family == nullptr || g_utf8_validate(family, -1, nullptr) == FALSE)
+        return nullptr;
+    return MakeFont(family, UsableSize(pointSize, kDefaultFontSize));
+}
+
+Font* CreateFontCopyWithTraits(const Font* font, unsigned traits, unsigned mask)
+{
+    const PangoFontDescription* original = FontDescription(font);
+    if (original == nullptr)
+        return nullptr;
+    Detail::PangoDescription requested(pango_font_description_copy(original));
+    if ((mask & kFontTraitBold) != 0)
+    {
+        pango_font_description_set_weight(requested.Get(),
+                                          (traits & kFontTraitBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    }
+    if ((mask & kFontTraitItalic) != 0)
+    {
+        pango_font_description_set_style(requested.Get(),
+                                         (traits & kFontTraitItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    }
+    return MakeFont(requested.Get());
+}
+
+Font* CreateSystemFont(double pointSize)
+{
+    return MakeFont(kSystemFontFamily, UsableSize(pointSize, kSystemFontSize));
+}
+
+std::string CopyFontFamilyName(const Font* font)
+{
+    const PangoFontDescription* description = FontDescription(font);
+    const char* family = description != nullptr ? pango_font_description_get_family(description) : nullptr;
+    return family != nullptr ? family : "";
+}
+
+double GetFontSize(const Font* font)
+{
+    const PangoFontDescription* description = FontDescription(font);
+    return description != nullptr ? double(pango_font_description_get_size(description)) / PANGO_SCALE : 0.0;
+}
+
+unsigned GetFontTraits(const Font* font)
+{
+    const PangoFontDescription* description = FontDescription(font);
+    if (description == nullptr)
+        return 0;
+    unsigned traits = 0;
+    if (pango_font_description_get_style(description) != PANGO_STYLE_NORMAL)
+        traits |= kFontTraitItalic;
+    if (pango_font_description_get_weight(description) >= PANGO_WEIGHT_SEMIBOLD)
+        traits |= kFontTraitBold;
+    return traits;
+}
+} // namespace Platform::Graphics

@@ -1,0 +1,131 @@
+#include "Platform/Graphics/TextLine.h"
+#include "Platform/Graphics/Context.h"
+#include "Platform/Graphics/Internal.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+
+namespace Platform::Graphics
+{
+struct TextLine
+{
+    std::string text;
+    // Retained; null for the default font.
+    Font* font = nullptr;
+    Rgba color;
+    bool underline = false;
+};
+
+namespace
+{
+const PangoFontDescription* DefaultDescription()
+{
+    // Kept for the whole process, as the platform's own default font is.
+    static Font* const font = CreateFont(kSystemFontFamily, kDefaultFontSize);
+    return FontDescription(font);
+}
+
+Detail::PangoLayoutHandle MakeLayout(const std::string& text, const Font* font, bool underline, bool antialias)
+{
+    Detail::PangoLayoutHandle layout(pango_layout_new(TextContext(antialias)));
+    pango_layout_set_single_paragraph_mode(layout.Get(), TRUE);
+    const PangoFontDescription* description = FontDescription(font);
+    pango_layout_set_font_description(layout.Get(), description != nullptr ? description : DefaultDescription());
+    if (underline)
+    {
+        Detail::PangoAttributes attributes(pango_attr_list_new());
+        pango_attr_list_insert(attributes.Get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout.Get(), attributes.Get());
+    }
+    pango_layout_set_text(layout.Get(), text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+class CPangoMeasurer final : public ITextMeasurer
+{
+public:
+    TextMetrics Measure(const char* text, const Font* font) override
+    {
+        const Detail::PangoLayoutHandle layout = MakeLayout(text != nullptr ? text : "", font, false, true);
+        PangoRectangle ink;
+        PangoRectangle logical;
+        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.Get(), 0), &ink, &logical);
+        const auto units = [](int value) { return double(value) / PANGO_SCALE; };
+        TextMetrics metrics;
+        metrics.width = units(logical.width);
+        // Pango's line extents are relative to the baseline origin with y down.
+        metrics.ascent = units(-logical.y);
+        metrics.descent = units(logical.height + logical.y);
+        metrics.inkBounds = {units(ink.x), units(-(ink.y + ink.height)), units(ink.width), units(ink.height)};
+        return metrics;
+    }
+};
+
+CPangoMeasurer g_pangoMeasurer;
+ITextMeasurer* g_measurer = nullptr;
+
+ITextMeasurer& Measurer()
+{
+    return g_measurer != nullptr ? *g_measurer : g_pangoMeasurer;
+}
+} // namespace
+
+ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer)
+{
+    ITextMeasurer* previous = g_measurer;
+    g_measurer = measurer;
+    return previous;
+}
+
+TextLine* CreateTextLine(const char* text, const Font* font, const Rgba& color, bool underline)
+{
+    if (text == nullptr || g_utf8_validate(text, -1, nullptr) == FALSE)
+        return nullptr;
+    auto* line = new TextLine;
+    line->text = text;
+    line->font = Runtime::Retain(const_cast<Font*>(font));
+    line->color = color;
+    line->underline = underline;
+    return line;
+}
+
+void ReleaseTextLine(TextLine* line)
+{
+    if (line == nullptr)
+        return;
+    Runtime::Release(line->font);
+    delete line;
+}
+
+TextMetrics GetTextLineMetrics(const TextLine* line)
+{
+    return line != nullptr ? Measurer().Measure(line->text.c_str(), line->font) : TextMetrics{};
+}
+
+void DrawTextLine(const TextLine* line, Context* context)
+{
+    if (line == nullptr || context == nullptr || !BeginDrawing(*context))
+        return;
+    const Detail::PangoLayoutHandle layout =
+        MakeLayout(line->text, line->font, line->underline, context->state.antialias);
+    cairo_t* cr = context->cairo.Get();
+    const AffineTransform& tm = context->textMatrix;
+    cairo_save(cr);
+    // Glyph space (y up) -> text matrix, whose translation is the text position -> user space.
+    cairo_matrix_t textMatrix;
+    cairo_matrix_init(&textMatrix, tm.a, tm.b, tm.c, tm.d, tm.tx, tm.ty);
+    cairo_matrix_t inverse = textMatrix;
+    if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS)
+    {
+        cairo_transform(cr, &textMatrix);
+        // Pango lays glyphs out with y down.
+        cairo_scale(cr, 1.0, -1.0);
+        cairo_move_to(cr, 0.0, 0.0);
+        SetSource(*context, line->color);
+        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.Get(), 0));
+    }
+    cairo_restore(cr);
+    EndDrawing(*context);
+}
+} // namespace Platform::Graphics

@@ -1,0 +1,159 @@
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform::Graphics;
+namespace Runtime = Platform::Runtime;
+
+namespace
+{
+// Owns one reference of a native font.
+struct FontRef
+{
+    explicit FontRef(Font* font) : font(font) {}
+    ~FontRef() { Runtime::Release(font); }
+    FontRef(const FontRef&) = delete;
+    FontRef& operator=(const FontRef&) = delete;
+    Font* font;
+};
+} // namespace
+
+TEST(Font, IsAnObjectOfTheRunTimeClassNSFont)
+{
+    FontRef font(CreateFont("DejaVu Sans", 12));
+    ASSERT_NE(font.font, nullptr);
+    EXPECT_EQ(Runtime::LookupClass("NSFont"), FontClass());
+    EXPECT_TRUE(Runtime::IsKindOfClass(font.font, FontClass()));
+    EXPECT_EQ(Runtime::RetainCount(font.font), 1);
+    Runtime::Retain(font.font);
+    Runtime::Release(font.font);
+    EXPECT_EQ(CreateFont(nullptr, 12), nullptr);
+    EXPECT_EQ(CreateFont("Deja\xFF", 12), nullptr);
+}
+
+TEST(Font, ReportsTheFamilyFontconfigChoseAndTheSize)
+{
+    const struct
+    {
+        const char* asked;
+        double size;
+        const char* family;
+        double reportedSize;
+    } cases[] = {
+        {"DejaVu Sans", 12, "DejaVu Sans", 12},
+        {"DejaVu Serif", 9.75, "DejaVu Serif", 9.75},
+        {"Sans", 10, "DejaVu Sans", 10},
+        {"monospace", 10, "DejaVu Sans Mono", 10},
+        {"No Such Family", 10, "DejaVu Sans", 10},
+        {"DejaVu Sans", 0, "DejaVu Sans", kDefaultFontSize},
+    };
+    for (const auto& c : cases)
+    {
+        FontRef font(CreateFont(c.asked, c.size));
+        EXPECT_EQ(CopyFontFamilyName(font.font), c.family) << c.asked;
+        EXPECT_DOUBLE_EQ(GetFontSize(font.font), c.reportedSize) << c.asked;
+        EXPECT_EQ(GetFontTraits(font.font), 0u) << c.asked;
+    }
+}
+
+TEST(Font, CopiesWithTraitsAreBoldOrItalicAsAsked)
+{
+    FontRef plain(CreateFont("DejaVu Sans", 12));
+    FontRef bold(CreateFontCopyWithTraits(plain.font, kFontTraitBold, kFontTraitBold));
+    FontRef both(CreateFontCopyWithTraits(bold.font, kFontTraitItalic, kFontTraitItalic));
+    FontRef upright(CreateFontCopyWithTraits(both.font, 0, kFontTraitItalic | kFontTraitBold));
+    EXPECT_EQ(GetFontTraits(bold.font), kFontTraitBold);
+    EXPECT_EQ(GetFontTraits(both.font), kFontTraitBold | kFontTraitItalic);
+    EXPECT_EQ(GetFontTraits(upright.font), 0u);
+    EXPECT_EQ(CopyFontFamilyName(both.font), "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(GetFontSize(both.font), 12.0);
+    EXPECT_EQ(CreateFontCopyWithTraits(nullptr, kFontTraitBold, kFontTraitBold), nullptr);
+}
+
+TEST(Font, SystemFontIsSansAtItsOwnSize)
+{
+    FontRef system(CreateSystemFont(0));
+    EXPECT_EQ(CopyFontFamilyName(system.font), "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(GetFontSize(system.font), kSystemFontSize);
+    FontRef sized(CreateSystemFont(9));
+    EXPECT_DOUBLE_EQ(GetFontSize(sized.font), 9.0);
+}
+
+TEST(Font, QueriesOnNullOrOtherObjectsAnswerNothing)
+{
+    EXPECT_EQ(CopyFontFamilyName(nullptr), "");
+    EXPECT_EQ(GetFontSize(nullptr), 0.0);
+    Runtime::Object* notAFont = Runtime::CreateInstance(Runtime::RootClass());
+    EXPECT_EQ(GetFontTraits(notAFont), 0u);
+    EXPECT_EQ(CopyFontFamilyName(notAFont), "");
+    Runtime::Release(notAFont);
+}
+
+TEST(TextLine, MeasuresWithTheFontInPointsAsUserUnits)
+{
+    FontRef small(CreateFont("DejaVu Sans", 10));
+    FontRef large(CreateFont("DejaVu Sans", 20));
+    TextLine* a = CreateTextLine("Hello", small.font, {}, false);
+    TextLine* b = CreateTextLine("Hello", large.font, {}, false);
+    const TextMetrics ma = GetTextLineMetrics(a);
+    const TextMetrics mb = GetTextLineMetrics(b);
+    EXPECT_GT(ma.width, 20.0);
+    EXPECT_LT(ma.width, 40.0);
+    EXPECT_NEAR(mb.width, 2 * ma.width, 0.5);
+    // DejaVu Sans: ascent about 0.93 em, descent about 0.24 em.
+    EXPECT_NEAR(ma.ascent, 9.3, 0.5);
+    EXPECT_NEAR(ma.descent, 2.4, 0.5);
+    // Ink of capital letters: from the baseline up to about the cap height.
+    EXPECT_NEAR(ma.inkBounds.y, 0.0, 0.5);
+    EXPECT_GT(ma.inkBounds.height, 6.0);
+    EXPECT_LT(ma.inkBounds.height, ma.ascent);
+    ReleaseTextLine(a);
+    ReleaseTextLine(b);
+}
+
+TEST(TextLine, MalformedTextMakesNoLine)
+{
+    EXPECT_EQ(CreateTextLine(nullptr, nullptr, {}, false), nullptr);
+    EXPECT_EQ(CreateTextLine("bad \xC3(", nullptr, {}, false), nullptr);
+    const TextMetrics none = GetTextLineMetrics(nullptr);
+    EXPECT_EQ(none.width, 0.0);
+    TextLine* defaultFont = CreateTextLine("x", nullptr, {}, true);
+    EXPECT_GT(GetTextLineMetrics(defaultFont).width, 0.0);
+    ReleaseTextLine(defaultFont);
+}
+
+TEST(TextLine, AnInstalledMeasurerReportsItsMetrics)
+{
+    struct Stub final : ITextMeasurer
+    {
+        TextMetrics Measure(const char* text, const Font*) override
+        {
+            last = text;
+            return {37.3, 9.2, 2.4, {0, -1, 30, 10}};
+        }
+        std::string last;
+    } stub;
+    ITextMeasurer* previous = SetTextMeasurer(&stub);
+    EXPECT_EQ(previous, nullptr);
+    TextLine* line = CreateTextLine("abc", nullptr, {}, false);
+    const TextMetrics metrics = GetTextLineMetrics(line);
+    EXPECT_EQ(metrics.width, 37.3);
+    EXPECT_EQ(metrics.ascent, 9.2);
+    EXPECT_EQ(metrics.descent, 2.4);
+    EXPECT_EQ(metrics.inkBounds.width, 30.0);
+    EXPECT_EQ(stub.last, "abc");
+    EXPECT_EQ(SetTextMeasurer(previous), &stub);
+    EXPECT_NE(GetTextLineMetrics(line).width, 37.3);
+    ReleaseTextLine(line);
+}
+
+TEST(TextLine, HoldsItsFontAlive)
+{
+    Font* font = CreateFont("DejaVu Sans", 10);
+    TextLine* line = CreateTextLine("x", font, {}, false);
+    EXPECT_EQ(Runtime::RetainCount(font), 2);
+    Runtime::Release(font);
+    EXPECT_GT(GetTextLineMetrics(line).width, 0.0);
+    ReleaseTextLine(line);
+}

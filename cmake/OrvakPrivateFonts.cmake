@@ -1,0 +1,12 @@
+# orvak_use_private_fonts(test): the test's runs see only the fonts of Tests/Support/fonts.conf, and
+# leak checking ignores the caches fontconfig and Pango keep for the life of the process.
+function(orvak_use_private_fonts name)
+  math(EXPR last "${ORVAK_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(TEST ${name}.${shard})
+      set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
+        "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/Tests/Support/fonts.conf"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/Support/lsan-fonts.supp:print_suppressions=0")
+    endif()
+  endforeach()
+endfunction()
