@@ -2,11 +2,13 @@
 // and Parse answers false; a sound skin next to them answers true.
 
 #include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
+#include "Orvak/SkinEngine/Parser/CStackGuard.h"
 
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <alloca.h>
 #include <pthread.h>
 
 #include <functional>
@@ -28,27 +30,64 @@ std::string Repeat(const std::string& text, size_t count)
 
 // Some hosts give the threads that open an editor no more stack than this.
 constexpr size_t kSmallStack = 512 * 1024;
+constexpr size_t kTinyStack = 256 * 1024;
+constexpr size_t kNormalStack = 8 * 1024 * 1024;
+// What a parse is left with above the guard's limit when a test starts it low on its stack: room for the
+// reader and the first levels, not for a long chain.
+constexpr size_t kRoom = 32 * 1024;
 
-// Runs the call on a thread of its own with a small stack; false when that thread could not start.
-bool RunOnSmallStack(const std::function<void()>& call)
+struct SThreadCall
+{
+    const std::function<void()>* call;
+    size_t room;
+};
+
+[[gnu::noinline]] void RunCall(const std::function<void()>& call)
+{
+    call();
+}
+
+void* RunThreadCall(void* argument)
+{
+    const SThreadCall& work = *static_cast<const SThreadCall*>(argument);
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    size_t size = 0;
+    if (work.room > 0 && pthread_getattr_np(pthread_self(), &attributes) == 0)
+    {
+        pthread_attr_getstack(&attributes, &low, &size);
+        pthread_attr_destroy(&attributes);
+        // Uses up the stack down to the given room above the guard's limit.
+        const char* const target = static_cast<const char*>(low) + CStackGuard::kMargin + work.room;
+        const char* const frame = static_cast<const char*>(__builtin_frame_address(0));
+        if (frame > target)
+        {
+            volatile char* const used = static_cast<char*>(alloca(static_cast<size_t>(frame - target)));
+            used[0] = 0;
+        }
+    }
+    RunCall(*work.call);
+    return nullptr;
+}
+
+// Runs the call on a thread of its own with a stack of the given size; with room, the call starts that
+// many bytes above the point where CStackGuard refuses to go deeper. False when the thread could not start.
+bool RunOnStack(size_t stackSize, const std::function<void()>& call, size_t room = 0)
 {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
-    pthread_attr_setstacksize(&attributes, kSmallStack);
+    pthread_attr_setstacksize(&attributes, stackSize);
+    SThreadCall work{&call, room};
     pthread_t thread;
-    const bool started = pthread_create(
-                             &thread, &attributes,
-                             [](void* argument) -> void* {
-                                 (*static_cast<const std::function<void()>*>(argument))();
-                                 return nullptr;
-                             },
-                             const_cast<std::function<void()>*>(&call)) == 0;
+    const bool started = pthread_create(&thread, &attributes, RunThreadCall, &work) == 0;
     pthread_attr_destroy(&attributes);
     if (started)
         pthread_join(thread, nullptr);
     return started;
 }
+
+constexpr const char* kOutOfStack = " nested too deeply for the thread's stack; ";
 
 // Templates each made of the one before: using the last replays all of them inside one another.
 std::string TemplateChain(int count)
@@ -146,11 +185,90 @@ TEST_F(CHostileSkinsTest, ParsesWithinASmallStack)
     m_folder.Write("main.xml", "<SKIN><INCLUDE file='part1.xml'/></SKIN>");
 
     bool parsed = true;
-    ASSERT_TRUE(RunOnSmallStack([&] { parsed = m_parser.Parse(m_folder.PathOf("main.xml").c_str()); }));
+    ASSERT_TRUE(RunOnStack(kSmallStack, [&] { parsed = m_parser.Parse(m_folder.PathOf("main.xml").c_str()); }));
     EXPECT_FALSE(parsed);
-    EXPECT_NE(Log().find(": templates and repeats nested more than " + std::to_string(CTemplateReplay::kMaxNesting) +
-                         " levels deep; the deeper elements are left out.\n"),
+    // Frames of sanitized builds are large enough for the guard to stop the templates first; others reach
+    // the nesting bound.
+    const std::string log = Log();
+    if (log.find(kOutOfStack) != std::string::npos)
+        EXPECT_NE(log.find(std::string(": templates and repeats") + kOutOfStack +
+                           "the deeper elements are left out (part" + std::to_string(files) + ".xml)\n"),
+                  std::string::npos)
+            << log;
+    else
+        EXPECT_NE(log.find(": templates and repeats nested more than " + std::to_string(CTemplateReplay::kMaxNesting) +
+                           " levels deep; the deeper elements are left out.\n"),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(m_log.GetMessagesCount(), 1) << log;
+}
+
+TEST_F(CHostileSkinsTest, SelfUseReachesItsRecursionLimitOnANormalStack)
+{
+    bool parsed = true;
+    ASSERT_TRUE(RunOnStack(kNormalStack, [&] {
+        parsed = ParseDocument("<SKIN><TEMPLATE id='T'><WIDGET/><T/></TEMPLATE><T/></SKIN>");
+    }));
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(Log(), "W: Recursion detected: 'T has been recursively instantiated more than 256 times.\n");
+}
+
+TEST_F(CHostileSkinsTest, ChainsTooDeepForATinyStackAreRefusedByTheGuard)
+{
+    bool parsed = true;
+    ASSERT_TRUE(RunOnStack(kTinyStack, [&] { parsed = ParseDocument(TemplateChain(CTemplateReplay::kMaxNesting)); }));
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(Log().rfind("E: Line 1: T", 0), 0u) << Log();
+    EXPECT_NE(Log().find(std::string(": templates and repeats") + kOutOfStack +
+                         "the deeper elements are left out (main.xml)\n"),
               std::string::npos)
         << Log();
+    EXPECT_EQ(m_log.GetMessagesCount(), 1) << Log();
+}
+
+// Every point where a parse goes one level deeper asks the guard: with little stack left, each kind of
+// chain is refused where it would go past it, naming the file and line being read.
+TEST_F(CHostileSkinsTest, EveryKindOfNestingStopsAtTheGuard)
+{
+    const int files = CSkinParser::kMaxNestedFiles - 1;
+    for (int i = 1; i < files; ++i)
+        m_folder.Write("part" + std::to_string(i) + ".xml",
+                       "<GROUP>\n<INCLUDE file='part" + std::to_string(i + 1) + ".xml'/></GROUP>");
+    m_folder.Write("part" + std::to_string(files) + ".xml", "<GROUP/>");
+    std::string definitions = "<DEFINE><D0 base_type='WIDGET'/>";
+    for (int i = 1; i < CSkinParser::kMaxDefinitionChain - 1; ++i)
+        definitions += "<D" + std::to_string(i) + " base_type='D" + std::to_string(i - 1) + "'/>";
+    definitions += "</DEFINE>";
+    const int repeats = CSkinParser::kMaxElementDepth - 2;
+    const struct
+    {
+        const char* name;
+        std::string document;
+        std::string message;
+    } cases[] = {
+        {"templates", TemplateChain(CTemplateReplay::kMaxNesting),
+         std::string(": templates and repeats") + kOutOfStack + "the deeper elements are left out (main.xml)\n"},
+        {"repeats", "<SKIN>\n" + Repeat("<REPEAT count='1'>", repeats) + "<WIDGET/>" + Repeat("</REPEAT>", repeats) +
+                        "</SKIN>",
+         std::string("Line 2: REPEAT: templates and repeats") + kOutOfStack +
+             "the deeper elements are left out (main.xml)\n"},
+        {"definitions", "<SKIN>" + definitions + "\n<D" + std::to_string(CSkinParser::kMaxDefinitionChain - 2) +
+                            "/></SKIN>",
+         std::string(": definitions based on one another") + kOutOfStack + "the element is left out (main.xml)\n"},
+        {"files", "<SKIN><INCLUDE file='part1.xml'/></SKIN>",
+         std::string(".xml: files") + kOutOfStack + "the file is not read (part"},
+    };
+    for (const auto& skin : cases)
+    {
+        SCOPED_TRACE(skin.name);
+        m_log.Clear();
+        m_owner.Clear();
+        bool parsed = true;
+        ASSERT_TRUE(RunOnStack(
+            kSmallStack, [&] { parsed = ParseDocument(skin.document); }, kRoom));
+        EXPECT_FALSE(parsed);
+        EXPECT_NE(Log().find(skin.message), std::string::npos) << Log();
+        EXPECT_EQ(m_log.GetMessagesCount(), 1) << Log();
+    }
 }
 } // namespace

@@ -160,10 +160,9 @@ TEST_F(CTemplatesTest, SelfUseIsReplayedToTheRecursionLimitBeforeOrAfterTheMarke
         m_log.Clear();
         m_owner.Clear();
         EXPECT_FALSE(ParseDocument(document));
-        const int limit = CSkinParser::kMaxTemplateRecursion;
-        EXPECT_EQ(Log(), "W: Recursion detected: 'T has been recursively instantiated more than " +
-                             std::to_string(limit) + " times.\n");
-        EXPECT_EQ(Occurrences(Events(), "<WIDGET>"), static_cast<size_t>(limit));
+        // The 256th use nested in the others replays its widget; the 257th is refused, and only it.
+        EXPECT_EQ(Log(), "W: Recursion detected: 'T has been recursively instantiated more than 256 times.\n");
+        EXPECT_EQ(Occurrences(Events(), "<WIDGET>"), 256u);
         EXPECT_EQ(Occurrences(Events(), "<GROUP>"), Occurrences(Events(), "</GROUP>"));
         EXPECT_EQ(CTemplateReplay::GetNesting(), 0);
     }
@@ -195,21 +194,24 @@ TEST_F(CTemplatesTest, ChainsOfTemplatesAreCutAtTheNestingBound)
     EXPECT_EQ(CTemplateReplay::GetNesting(), 0);
 }
 
-TEST_F(CTemplatesTest, BodiesNestedTooDeeplyAreRecordedToTheBound)
+// A file nests its elements no deeper than the reader allows, which keeps template bodies within the
+// recording bound (CTemplateParserTest shows that bound): the deepest body a file can hold replays whole.
+TEST_F(CTemplatesTest, TheDeepestBodyAFileCanHoldReplaysWhole)
 {
-    const int levels = CTemplateNode::kMaxDepth + 10;
+    const int levels = CSkinParser::kMaxElementDepth - 3;
+    static_assert(CSkinParser::kMaxElementDepth - 2 <= CTemplateNode::kMaxDepth);
+    static_assert(CSkinParser::kMaxElementDepth - 2 <= CTemplateReplay::kMaxNesting);
     std::string body;
     for (int i = 0; i < levels; ++i)
         body += "<GROUP>";
     body += "<WIDGET/>";
     for (int i = 0; i < levels; ++i)
         body += "</GROUP>";
-    EXPECT_FALSE(ParseDocument("<SKIN><TEMPLATE id='T'>" + body + "</TEMPLATE><T/><WIDGET a='after'/></SKIN>"));
-    EXPECT_EQ(Log(), "E: 'T': elements nested more than " + std::to_string(CTemplateNode::kMaxDepth) +
-                         " levels deep are left out.\n");
-    EXPECT_EQ(Occurrences(Events(), "<GROUP>"), static_cast<size_t>(CTemplateNode::kMaxDepth));
-    EXPECT_EQ(Occurrences(Events(), "</GROUP>"), static_cast<size_t>(CTemplateNode::kMaxDepth));
-    EXPECT_EQ(Occurrences(Events(), "<WIDGET"), 1u);
+    EXPECT_TRUE(ParseDocument("<SKIN><TEMPLATE id='T'>" + body + "</TEMPLATE><T/><WIDGET a='after'/></SKIN>"));
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Occurrences(Events(), "<GROUP>"), static_cast<size_t>(levels));
+    EXPECT_EQ(Occurrences(Events(), "</GROUP>"), static_cast<size_t>(levels));
+    EXPECT_EQ(Occurrences(Events(), "<WIDGET"), 2u);
 }
 
 TEST_F(CTemplatesTest, ExponentialExpansionsStopAtTheProductionBounds)

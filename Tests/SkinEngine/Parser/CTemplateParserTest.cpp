@@ -114,6 +114,34 @@ TEST(CTemplateParser, SavesAndRestoresTemplates)
               "<GROUP x=given><TEMPLATE_INNER_CONTENT></TEMPLATE_INNER_CONTENT></GROUP><WIDGET></WIDGET>");
 }
 
+TEST(CTemplateParser, RecordsNoDeeperThanTheBound)
+{
+    Orvak::CoreUtilities::CMemMessageLog log;
+    CTemplateParser recorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", &log);
+    ASSERT_TRUE(recorder.Begin(Attributes({{"id", "T"}})));
+    const int levels = CTemplateNode::kMaxDepth + 10;
+    for (int level = 0; level < levels; ++level)
+        Record(recorder, "GROUP");
+    Record(recorder, "WIDGET");
+    recorder.OnElementEnd("WIDGET");
+    for (int level = 0; level < levels; ++level)
+        recorder.OnElementEnd("GROUP");
+    recorder.End();
+    EXPECT_EQ(LogText(log), "E: 'T': elements nested more than " + std::to_string(CTemplateNode::kMaxDepth) +
+                                " levels deep are left out.\n");
+
+    IParsedTemplate* recorded = recorder.GetTemplatesMap().Find("T");
+    ASSERT_NE(recorded, nullptr);
+    CRecordingHandler handler;
+    EXPECT_EQ(recorded->Instantiate(CNamedAttributes(), handler), nullptr);
+    std::string expected;
+    for (int level = 0; level < CTemplateNode::kMaxDepth; ++level)
+        expected += "<GROUP>";
+    for (int level = 0; level < CTemplateNode::kMaxDepth; ++level)
+        expected += "</GROUP>";
+    EXPECT_EQ(handler.events, expected);
+}
+
 TEST(CTemplateParser, ReadingRefusesDamagedAndOverlyDeepTrees)
 {
     // A saved tree one level deeper than any recording makes.

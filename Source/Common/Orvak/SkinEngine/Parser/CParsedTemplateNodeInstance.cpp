@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 
 #include "Orvak/SkinEngine/Parser/CMeteredAttributes.h"
+#include "Orvak/SkinEngine/Parser/CStackGuard.h"
 #include "Orvak/SkinEngine/Parser/CTemplateNode.h"
 #include "Orvak/SkinEngine/Parser/IParserElementHandler.h"
 
@@ -93,6 +94,11 @@ bool CParsedTemplateNodeInstance::Step(const IConstNamedAttributes& parameters)
         if (CReplayNesting::IsTooDeep())
         {
             ++t_replay.leftOut.tooDeep;
+            return true;
+        }
+        if (CStackGuard::IsExhausted())
+        {
+            ++t_replay.leftOut.outOfStack;
             return true;
         }
         CNamedAttributes attributes;

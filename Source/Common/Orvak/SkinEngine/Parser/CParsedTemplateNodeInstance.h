@@ -21,9 +21,10 @@ class CTemplateRootNode;
 class CTemplateReplay
 {
 public:
-    // Node replays in progress on one thread; with the parser's other bounds, it keeps a parse within a
-    // small thread stack (see CSkinParser::kMaxNestedFiles).
-    static constexpr int kMaxNesting = 128;
+    // Node replays in progress on one thread. A template that uses itself nests one level per use: this is
+    // the least nesting in which CSkinParser::kMaxTemplateRecursion uses replay and the next one is still
+    // reached to be refused. CStackGuard keeps a small thread stack from ending first.
+    static constexpr int kMaxNesting = 256;
     // Text that parameters insert into the attribute values of one replayed element.
     static constexpr size_t kMaxInsertedText = 1024 * 1024;
 
@@ -32,6 +33,8 @@ public:
     {
         unsigned long tooDeep = 0;
         unsigned long tooLong = 0;
+        // Too deep for what is left of the thread's stack (see CStackGuard).
+        unsigned long outOfStack = 0;
     };
 
     // Node replays in progress on this thread; above 0 while replayed elements are dispatched.

@@ -7,6 +7,7 @@
 #include "Orvak/SkinEngine/Parser/CConstantFormulaEvaluator.h"
 #include "Orvak/SkinEngine/Parser/CMeteredAttributes.h"
 #include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
+#include "Orvak/SkinEngine/Parser/CStackGuard.h"
 #include "Orvak/SkinEngine/Parser/SkinParserVocabulary.h"
 
 #include <utility>
@@ -247,6 +248,12 @@ bool CSkinParser::DispatchAsBaseType(const char* name, const char* baseType, INa
         RefuseElement(name);
         return false;
     }
+    if (CStackGuard::IsExhausted())
+    {
+        ReportOutOfStack(std::string(name) + ": definitions based on one another", "the element is left out");
+        RefuseElement(name);
+        return false;
+    }
     // The base type's handler may read files that undefine or redefine this element.
     const CCharString base(baseType);
     ++m_definitionChain;
@@ -303,6 +310,13 @@ bool CSkinParser::DispatchElementEnd(const char* name)
     {
         if (m_definitionChain >= kMaxDefinitionChain)
             return true;
+        // Its start went down the same chain; an end whose links take more stack is cut short, and the
+        // parse fails.
+        if (CStackGuard::IsExhausted())
+        {
+            ReportOutOfStack(std::string(name) + ": definitions based on one another", "its end is left out");
+            return false;
+        }
         const CCharString base(baseType);
         ++m_definitionChain;
         OnElementEnd(base.GetString());

@@ -64,8 +64,9 @@ public:
     };
 
     // Every nested file, link of a definition chain and replayed node (CTemplateReplay::kMaxNesting) takes
-    // stack, a few kilobytes for a file and some hundred bytes for the others: together these bounds keep a
-    // parse within a 512 KB thread stack, whatever the skin.
+    // stack, a few kilobytes for a file and some hundred bytes for the others. These bounds keep the depth
+    // of any skin finite; on a thread whose stack is smaller than that depth needs, CStackGuard refuses the
+    // deeper levels first and the parse fails.
     //
     // Files open inside one another. A file that includes itself is refused by itself; this bounds the
     // nesting of distinct files.
@@ -84,8 +85,9 @@ public:
     // no deeper than CTemplateReplay::kMaxNesting, and record no deeper than CTemplateNode::kMaxDepth.
     static constexpr long kMaxProducedElements = 100000;
     static constexpr size_t kMaxProducedText = 64 * 1024 * 1024;
-    // A template may be used inside its own replay this many times (within CTemplateReplay::kMaxNesting).
-    static constexpr int kMaxTemplateRecursion = 64;
+    // A template may be used inside its own replay this many times (within CTemplateReplay::kMaxNesting);
+    // the next use is refused with a warning.
+    static constexpr int kMaxTemplateRecursion = 256;
 
     // The log is not owned; it must outlive the parser (null: messages are dropped).
     explicit CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log);
@@ -236,7 +238,8 @@ private:
     void ResetRepeat();
     bool CountProduced(long elements, size_t text);
     [[nodiscard]] bool IsProductionExhausted() const;
-    bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore);
+    bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
+                       unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
 
     // Reading.
@@ -246,6 +249,9 @@ private:
     bool ReadFile(const char* path);
     [[nodiscard]] int GetCurrentLineNumber() const;
     void LogReaderMessage(int kind, const std::string& position, const char* message);
+    // What went too deep for the thread's stack and what became of it, once per parse with the file and
+    // line being read (see CStackGuard).
+    void ReportOutOfStack(const std::string& what, const char* consequence);
 
     void LogMessage(int kind, const std::string& text) const;
 
@@ -290,6 +296,7 @@ private:
     bool m_reportedTooMuchText = false;
     bool m_reportedTooDeep = false;
     bool m_reportedTooLong = false;
+    bool m_reportedOutOfStack = false;
 
     // Reading state.
     CSkinFileReader* m_reader = nullptr;

@@ -3,6 +3,7 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/SkinEngine/Parser/CSkinFileReader.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/Parser/CStackGuard.h"
 #include "Orvak/System/CFilePath.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -112,6 +113,7 @@ CCharString NormalizedPath(const char* path)
 
 bool CSkinParser::Parse(const char* path)
 {
+    CStackGuard::NoteThreadStack();
     const CXMLLibraryUse library;
     BeginParse();
     bool result = false;
@@ -143,6 +145,7 @@ void CSkinParser::BeginParse()
     m_reportedTooMuchText = false;
     m_reportedTooDeep = false;
     m_reportedTooLong = false;
+    m_reportedOutOfStack = false;
     m_includedOnce.clear();
     m_rootSeen = false;
     m_inDefine = false;
@@ -176,6 +179,11 @@ bool CSkinParser::ParseFile(const char* path)
 {
     if (!path)
         path = "";
+    if (CStackGuard::IsExhausted())
+    {
+        ReportOutOfStack(std::string(path) + ": files", "the file is not read");
+        return false;
+    }
     const CCharString savedFile = m_currentFile;
     CSkinFileReader* const savedReader = m_reader;
     m_currentFile = NormalizedPath(path);
@@ -263,5 +271,14 @@ void CSkinParser::LogReaderMessage(int kind, const std::string& position, const 
     else
         file.Normalize();
     LogMessage(kind, position + message + " (" + file.GetString() + ")");
+}
+
+void CSkinParser::ReportOutOfStack(const std::string& what, const char* consequence)
+{
+    if (m_reportedOutOfStack)
+        return;
+    m_reportedOutOfStack = true;
+    LogReaderMessage(IMessageLog::kError, "Line " + std::to_string(GetCurrentLineNumber()) + ": ",
+                     (what + " nested too deeply for the thread's stack; " + consequence).c_str());
 }
 } // namespace Orvak::SkinEngine

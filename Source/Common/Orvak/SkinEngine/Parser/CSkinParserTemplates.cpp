@@ -98,7 +98,7 @@ bool CSkinParser::UseTemplate(const char* name, IParsedTemplate& usedTemplate, I
         --m_modeDepth;
     DropLocalVariables();
     PushTemplateUse(name, std::move(instance));
-    return ReportLeftOut(name, before.tooDeep, before.tooLong);
+    return ReportLeftOut(name, before.tooDeep, before.tooLong, before.outOfStack);
 }
 
 void CSkinParser::PushTemplateUse(const char* name, std::unique_ptr<IParsedTemplateInstance> instance)
@@ -127,7 +127,7 @@ bool CSkinParser::EndTemplateUse(const char* name)
         return true;
     const CTemplateReplay::SLeftOut before = CTemplateReplay::GetLeftOut();
     instance->Resume();
-    return ReportLeftOut(name, before.tooDeep, before.tooLong);
+    return ReportLeftOut(name, before.tooDeep, before.tooLong, before.outOfStack);
 }
 
 bool CSkinParser::OnRepeatStart(const IConstNamedAttributes& attributes)
@@ -203,7 +203,7 @@ bool CSkinParser::ReplayRepeatBody(IParsedTemplate& body, const char* indexName,
     const std::unique_ptr<IParsedTemplateInstance> instance(body.Instantiate(parameters, *this));
     --m_depth;
     DropLocalVariables();
-    return ReportLeftOut(Vocabulary::kRepeat, before.tooDeep, before.tooLong);
+    return ReportLeftOut(Vocabulary::kRepeat, before.tooDeep, before.tooLong, before.outOfStack);
 }
 
 void CSkinParser::ResetRepeat()
@@ -295,11 +295,15 @@ bool CSkinParser::IsProductionExhausted() const
     return m_producedElements > kMaxProducedElements || m_producedText > kMaxProducedText;
 }
 
-bool CSkinParser::ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore)
+bool CSkinParser::ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
+                                unsigned long outOfStackBefore)
 {
     const CTemplateReplay::SLeftOut after = CTemplateReplay::GetLeftOut();
     const bool tooDeep = after.tooDeep != tooDeepBefore;
     const bool tooLong = after.tooLong != tooLongBefore;
+    const bool outOfStack = after.outOfStack != outOfStackBefore;
+    if (outOfStack)
+        ReportOutOfStack(std::string(name) + ": templates and repeats", "the deeper elements are left out");
     if (tooDeep && !m_reportedTooDeep)
     {
         m_reportedTooDeep = true;
@@ -314,6 +318,6 @@ bool CSkinParser::ReportLeftOut(const char* name, unsigned long tooDeepBefore, u
                                             std::to_string(CTemplateReplay::kMaxInsertedText) +
                                             " characters into one element; such elements are left out.");
     }
-    return !tooDeep && !tooLong;
+    return !tooDeep && !tooLong && !outOfStack;
 }
 } // namespace Orvak::SkinEngine

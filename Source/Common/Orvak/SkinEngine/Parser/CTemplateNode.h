@@ -27,8 +27,8 @@ class CTemplateNode : public virtual Orvak::Serialization::ISerializable
 public:
     // Recorded trees are never deeper than this (the recorders leave deeper elements out, reading a saved
     // tree stops there): replaying, saving and deleting a tree all walk it recursively. Replays go no
-    // deeper than CTemplateReplay::kMaxNesting, so deeper recordings would be of no use.
-    static constexpr int kMaxDepth = 128;
+    // deeper than CTemplateReplay::kMaxNesting (256), so deeper recordings would be of no use.
+    static constexpr int kMaxDepth = 256;
 
     // An empty node, to be read from a stream.
     CTemplateNode();
