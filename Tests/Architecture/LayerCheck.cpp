@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -49,6 +50,59 @@ std::string Resolve(const fs::path& root, const fs::path& includer, const std::s
 std::string Describe(const SFolder& folder)
 {
     return folder.path + " (floor " + std::to_string(folder.floor + 1) + ")";
+}
+
+struct SLibrary
+{
+    std::string name;
+    std::vector<std::string> dirs;
+    std::vector<std::string> deps;
+    const SFolder* top = nullptr; // its folder on the highest floor
+};
+
+// The orvak_add_library calls of a CMake file: the words between the parentheses, comments left out.
+std::vector<SLibrary> ReadLibraries(std::istream& in)
+{
+    std::vector<SLibrary> libraries;
+    std::string text;
+    std::string words;
+    bool inCall = false;
+    while (std::getline(in, text))
+    {
+        text = text.substr(0, text.find('#'));
+        if (!inCall)
+        {
+            const size_t at = text.find("orvak_add_library(");
+            if (at == std::string::npos || text.find_first_not_of(" \t") != at)
+                continue;
+            inCall = true;
+            text = text.substr(at + 18);
+        }
+        const size_t end = text.find(')');
+        words += " " + text.substr(0, end);
+        if (end == std::string::npos)
+            continue;
+        inCall = false;
+        std::istringstream stream(words);
+        words.clear();
+        SLibrary library;
+        std::vector<std::string>* list = nullptr;
+        for (std::string word; stream >> word;)
+        {
+            if (library.name.empty())
+                library.name = word;
+            else if (word == "DIRS")
+                list = &library.dirs;
+            else if (word == "DEPS")
+                list = &library.deps;
+            else if (word == "EXCLUDE")
+                list = nullptr;
+            else if (list != nullptr)
+                list->push_back(word);
+        }
+        libraries.push_back(library);
+    }
+    return libraries;
 }
 } // namespace
 
@@ -140,6 +194,43 @@ std::vector<std::string> CheckIncludes(const std::string& sourceRoot, const std:
             faults.push_back(path + ":" + std::to_string(line) + ": includes \"" + name + "\" " +
                              (to->floor > from->floor ? "upward" : "sideways") + ": layer " + Describe(*from) +
                              " -> layer " + Describe(*to));
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckLibraries(const std::string& cmakeFile, const SLayers& layers)
+{
+    std::ifstream in(cmakeFile);
+    if (!in)
+        return {cmakeFile + ": cannot be read"};
+    std::vector<SLibrary> libraries = ReadLibraries(in);
+    std::map<std::string, const SLibrary*> byName;
+    std::vector<std::string> faults;
+    for (SLibrary& library : libraries)
+    {
+        for (const std::string& dir : library.dirs)
+        {
+            const SFolder* folder = FindFolder(layers, dir);
+            if (folder == nullptr)
+                faults.push_back(library.name + ": its folder " + dir + " is not in the layer file");
+            else if (library.top == nullptr || folder->floor > library.top->floor)
+                library.top = folder;
+        }
+        byName[library.name] = &library;
+    }
+    for (const SLibrary& library : libraries)
+    {
+        for (const std::string& dep : library.deps)
+        {
+            const auto found = byName.find(dep);
+            if (library.top == nullptr || found == byName.end() || found->second->top == nullptr)
+                continue;
+            const SFolder& to = *found->second->top;
+            if (to.floor >= library.top->floor)
+                faults.push_back(library.name + " links " + dep + " " +
+                                 (to.floor > library.top->floor ? "upward" : "sideways") + ": layer " +
+                                 Describe(*library.top) + " -> layer " + Describe(to));
         }
     }
     return faults;

@@ -34,4 +34,9 @@ const SFolder* FindFolder(const SLayers& layers, const std::string& path);
 // under the source root; one that reaches no file of the tree (a system or generated header) is left out.
 std::vector<std::string> CheckIncludes(const std::string& sourceRoot, const std::vector<std::string>& roots,
                                        const SLayers& layers);
+
+// Every library of the CMake file (its orvak_add_library calls) that links one of the file's libraries
+// standing on the same or a higher floor, one message each. A library stands on the highest floor of
+// its folders; a library whose folders are not listed is reported too.
+std::vector<std::string> CheckLibraries(const std::string& cmakeFile, const SLayers& layers);
 } // namespace LayerCheck

@@ -101,7 +101,30 @@ TEST(LayerCheck, LayerFileFaults)
               std::vector<std::string>{tree.Path("Missing.txt") + ": cannot be read"});
 }
 
-// The project itself: no include runs against the layer order.
+// The libraries' links against the floors of their folders: a library stands on the highest floor of
+// its folders, and links only libraries of lower floors.
+TEST(LayerCheck, ReportsLibrariesLinkingUpwardOrSideways)
+{
+    const CTree tree;
+    tree.Write("Layers.txt", "Base\nLeft Right\nTop Top/Sub\n");
+    tree.Write("CMakeLists.txt", "orvak_add_library(base\n  DIRS Base)  # a comment)\n"
+                                 "orvak_add_library(left DIRS Left DEPS base Threads::Threads)\n"
+                                 "orvak_add_library(right\n  DIRS Right\n  DEPS left)\n"
+                                 "  orvak_add_library(top\n  DIRS Top EXCLUDE \"/Top/Sub/\"\n  DEPS left right)\n"
+                                 "orvak_add_library(sub DIRS Top/Sub DEPS top)\n"
+                                 "# orvak_add_library(old DIRS Base DEPS top)\n"
+                                 "orvak_add_library(lower DIRS Base Stray DEPS top)\n");
+    const LayerCheck::SLayers layers = LayerCheck::ReadLayers(tree.Path("Layers.txt"));
+    const std::vector<std::string> expected = {
+        "lower: its folder Stray is not in the layer file",
+        "right links left sideways: layer Right (floor 2) -> layer Left (floor 2)",
+        "sub links top sideways: layer Top/Sub (floor 3) -> layer Top (floor 3)",
+        "lower links top upward: layer Base (floor 1) -> layer Top (floor 3)",
+    };
+    EXPECT_EQ(LayerCheck::CheckLibraries(tree.Path("CMakeLists.txt"), layers), expected);
+}
+
+// The project itself: no include and no library link runs against the layer order.
 TEST(LayerCheck, TheSourceTreeFollowsTheLayerOrder)
 {
     const LayerCheck::SLayers layers = LayerCheck::ReadLayers(ORVAK_SOURCE_ROOT "/cmake/Layers.txt");
@@ -109,4 +132,6 @@ TEST(LayerCheck, TheSourceTreeFollowsTheLayerOrder)
     const std::vector<std::string> faults =
         LayerCheck::CheckIncludes(ORVAK_SOURCE_ROOT, {"Source", "PluginsFilters", "Platform", "Host"}, layers);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+    const std::vector<std::string> links = LayerCheck::CheckLibraries(ORVAK_SOURCE_ROOT "/CMakeLists.txt", layers);
+    EXPECT_TRUE(links.empty()) << Joined(links);
 }
