@@ -1,6 +1,7 @@
 #include "Orvak/Math/CSweptCurvesFunction.h"
 
 #include "Orvak/Math/CConstantFunction.h"
+#include "Orvak/Math/SaveKeys.h"
 #include "Orvak/Runtime/TObjectFactory.h"
 #include "Orvak/Serialization/CTypeSerializer.h"
 #include "Orvak/Serialization/IReadDataStream.h"
@@ -12,14 +13,10 @@
 
 namespace Orvak::Math
 {
+using namespace SaveKeys;
+
 namespace
 {
-constexpr const char* kVersionKey = "version";
-constexpr int kVersion = 1;
-constexpr const char* kValuesKey = "values";
-constexpr const char* kValuePrefix = "value";
-constexpr const char* kDefaultValueKey = "defaultValue";
-
 using Curves = Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
 
 // The curve slots seen as a list of typed-pointer writers, for the list serializer.

@@ -1,5 +1,6 @@
 #include "Orvak/Math/CSweptValues.h"
 
+#include "Orvak/Math/SaveKeys.h"
 #include "Orvak/Runtime/TObjectFactory.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
@@ -7,14 +8,7 @@
 
 namespace Orvak::Math
 {
-namespace
-{
-constexpr const char* kVersionKey = "version";
-constexpr int kVersion = 1;
-constexpr const char* kValuesKey = "values";
-constexpr const char* kValuePrefix = "value";
-constexpr const char* kDefaultValueKey = "defaultValue";
-} // namespace
+using namespace SaveKeys;
 
 CSweptValues::CSweptValues() : m_defaultValue(0.0f)
 {

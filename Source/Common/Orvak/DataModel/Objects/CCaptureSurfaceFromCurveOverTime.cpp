@@ -7,8 +7,8 @@ namespace Orvak::DataModel::Objects
 {
 namespace
 {
-constexpr int kDefaultRefreshTimeMs = 100;
-constexpr int kDefaultDurationMs = 10000;
+constexpr int kSurfaceRefreshTimeMs = 100;
+constexpr int kSurfaceDurationMs = 10000;
 } // namespace
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(ISource* source,
@@ -17,14 +17,14 @@ CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(ISource* sour
       m_timerProvider(timerProvider),
       m_tickCommand(this, &CCaptureSurfaceFromCurveOverTime::OnTimer),
       m_info("", ""),
-      m_refreshPeriod(static_cast<float>(kDefaultRefreshTimeMs)),
+      m_refreshPeriod(static_cast<float>(kSurfaceRefreshTimeMs)),
       m_duration(0.0f),
       m_running(true)
 {
     if (source != nullptr)
         Connect(*source);
-    SetRefreshTime(kDefaultRefreshTimeMs);
-    SetDuration(kDefaultDurationMs);
+    SetRefreshTime(kSurfaceRefreshTimeMs);
+    SetDuration(kSurfaceDurationMs);
     m_clock.Start();
 }
 

@@ -6,8 +6,8 @@ namespace Orvak::DataModel::Objects
 {
 namespace
 {
-constexpr int kDefaultRefreshTimeMs = 50;
-constexpr int kDefaultDurationMs = 10000;
+constexpr int kCurveRefreshTimeMs = 50;
+constexpr int kCurveDurationMs = 10000;
 } // namespace
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(ISource* source, System::ITimerProvider* timerProvider)
@@ -15,14 +15,14 @@ CCurveFromParamOverTime::CCurveFromParamOverTime(ISource* source, System::ITimer
       m_timerProvider(timerProvider),
       m_tickCommand(this, &CCurveFromParamOverTime::OnTimer),
       m_info("", ""),
-      m_refreshPeriod(static_cast<float>(kDefaultRefreshTimeMs)),
+      m_refreshPeriod(static_cast<float>(kCurveRefreshTimeMs)),
       m_duration(0.0f),
       m_running(true)
 {
     if (source != nullptr)
         Connect(*source);
-    SetRefreshTime(kDefaultRefreshTimeMs);
-    SetDuration(kDefaultDurationMs);
+    SetRefreshTime(kCurveRefreshTimeMs);
+    SetDuration(kCurveDurationMs);
     m_clock.Start();
 }
 
