@@ -1,6 +1,6 @@
 #include "PluginsFilters/LumetraProDescription.h"
 
-#include "Orvak/Audio/DSP/Algorithm/CPanningValueToText.h"
+#include "Orvak/Audio/DSP/CPanningValueToText.h"
 #include "Orvak/Audio/DSP/CProcessInfo.h"
 #include "Orvak/Containers/TCollection.h"
 #include "Orvak/DataModel/Objects/CCurveInfo.h"

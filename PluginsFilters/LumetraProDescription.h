@@ -18,7 +18,7 @@ class IProcessInfo;
 // plug-in's external interface.
 //
 // The parameter and curve tables belong to the product description's row of the module's load-time
-// table (Orvak::Audio::DSP::GetAudioLoadTimeRows): built as the module starts, destroyed as it is torn
+// table (GetPluginsFiltersLoadTimeRows): built as the module starts, destroyed as it is torn
 // down, after every analyser is gone. Code that asks for them while the module is not started gets a
 // copy built on first use that lives until exit. The process and product descriptions are built on
 // first use and live until exit.

@@ -1,5 +1,20 @@
 # Helpers that keep one source list per subsystem: the files of a subsystem's folders.
 
+# Build time. Each target compiles its sources in batches (a unity build: one translation unit per batch),
+# and the test executables share one precompiled GoogleTest header. A batch shares one scope, so two files
+# of a target must not define the same name in their anonymous namespaces or at file scope: fold such a
+# helper into the target's shared support file. ORVAK_UNITY=OFF compiles file by file, which also shows a
+# file that does not include what it uses.
+option(ORVAK_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(ORVAK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(CMAKE_UNITY_BUILD ${ORVAK_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ORVAK_UNITY_BATCH_SIZE})
+if(ORVAK_UNITY)
+  # In a batch every source counts as an included file, and GCC then warns about each class that uses a
+  # type of its file's anonymous namespace, which only matters in a header shared by several files.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
 set(ORVAK_INCLUDE_DIRS
   ${PROJECT_SOURCE_DIR}/Source/Common
   ${PROJECT_SOURCE_DIR})
@@ -43,6 +58,18 @@ endfunction()
 # spreads a subsystem's tests over the cores without starting a process per test case.
 set(ORVAK_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test executable")
 
+# The precompiled GoogleTest header of the test executables, built once with orvak_test_main. A
+# precompiled header serves only compilations with the same code model, so the test main and every test
+# executable compile as the compiler's default (position-independent executables), not as -fPIC objects.
+function(orvak_use_test_pch target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(target STREQUAL "orvak_test_main")
+    target_precompile_headers(${target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM orvak_test_main)
+  endif()
+endfunction()
+
 function(orvak_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
@@ -57,6 +84,7 @@ function(orvak_add_test name)
   add_executable(${name} ${files})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvak_test_main)
+  orvak_use_test_pch(${name})
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)

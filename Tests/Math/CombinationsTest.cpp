@@ -27,8 +27,8 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kInf;
+using MathTest::kNaN;
 
 const IFunction* Identity()
 {

@@ -31,7 +31,7 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kNaN;
 const float kXs[] = {-3.0f, -1.5f, -0.25f, 0.0f, 0.5f, 2.0f, kNaN};
 const float kYs[] = {-1.0f, 0.0f, 2.5f};
 

@@ -24,8 +24,8 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using MathTest::kNaN;
+using MathTest::kInf;
 
 template <UnaryLibraryFunction F>
 const IFunction* Shared()

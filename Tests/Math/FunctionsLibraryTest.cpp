@@ -19,8 +19,8 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kInf;
+using MathTest::kNaN;
 
 // A tolerance of 0 asks for the exact bits, sign of zero included.
 struct UnaryCase

@@ -20,8 +20,8 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kInf;
+using MathTest::kNaN;
 
 // The audio engine's window: 1 outside [-1, 1], 0 inside, built the way the engine builds it, from
 // functions it keeps itself.

@@ -29,8 +29,8 @@ using NearestTable = TLookupTable<float, TNearestInterpolator<float, float>>;
 using LinearTable = TLookupTable<float, TLinearInterpolator<float, float>>;
 using SplineTable = TLookupTable<float, TConstrainedSplineInterpolator<float, float>>;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kInf;
+using MathTest::kNaN;
 
 // A table filled the way the audio engine fills its curves: range, count, then every point in order.
 template <class Table>

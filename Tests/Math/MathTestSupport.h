@@ -15,11 +15,16 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 namespace MathTest
 {
+// The non-finite inputs of the tests' tables of cases.
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
+
 // Starts the foundation's and the function objects' rows of the module's load-time table, as a loaded
 // bundle does, and registers the tests' own CCountedFunction. The rows stay started until the test
 // program exits. Safe to call more than once.

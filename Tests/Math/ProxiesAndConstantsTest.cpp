@@ -24,7 +24,7 @@ namespace FL = Orvak::Math::FunctionsLibrary;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kNaN;
 
 template <class T, class I>
 std::unique_ptr<T> CreateByGUIDs()

@@ -34,7 +34,7 @@ using NearestTable = Orvak::Core::TLookupTable<float, Orvak::Core::TNearestInter
 using LinearTable = Orvak::Core::TLookupTable<float, Orvak::Core::TLinearInterpolator<float, float>>;
 using SplineTable = Orvak::Core::TLookupTable<float, Orvak::Core::TConstrainedSplineInterpolator<float, float>>;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using MathTest::kNaN;
 const float kArguments[] = {-3.0f, -1.5f, -1.0f, -0.0f, 0.0f, 0.3f, 0.5f, 1.0f, 1.25f, 2.0f, 7.5f, kNaN};
 
 bool SameResults(const IFunction& a, const IFunction& b)

@@ -27,8 +27,8 @@ using Orvak::Serialization::IWriteDataStream;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using MathTest::kNaN;
+using MathTest::kInf;
 constexpr float kDefault = -1.0f;
 
 template <class Swept>

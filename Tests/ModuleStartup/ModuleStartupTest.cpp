@@ -10,10 +10,11 @@
 #include "Orvak/Math/MathLoadTimeRows.h"
 #include "Orvak/Runtime/CDynamicObject.h"
 #include "Orvak/Runtime/CObjectsFactory.h"
-#include "Orvak/Runtime/FoundationLoadTimeRows.h"
+#include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "PluginsFilters/LumetraProDescription.h"
+#include "PluginsFilters/PluginsFiltersLoadTimeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ namespace
 {
 bool StartWithEverySubsystem()
 {
-    return StartModule({GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(),
-                        Orvak::Audio::DSP::GetAudioLoadTimeRows(), Orvak::Audio::Plugin::GetPluginLoadTimeRows()});
+    return StartModule({Orvak::Serialization::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(),
+                        Orvak::Audio::DSP::GetAudioLoadTimeRows(), Orvak::Audio::Plugin::GetPluginLoadTimeRows(),
+                        PluginsFilters::GetPluginsFiltersLoadTimeRows()});
 }
 
 // Keeps the module started for one test.

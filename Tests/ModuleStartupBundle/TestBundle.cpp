@@ -13,9 +13,10 @@
 #include "Orvak/Math/MathLoadTimeRows.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Runtime/CDynamicObject.h"
-#include "Orvak/Runtime/FoundationLoadTimeRows.h"
+#include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "PluginsFilters/CLumetraPro.h"
+#include "PluginsFilters/PluginsFiltersLoadTimeRows.h"
 
 #include <cstring>
 
@@ -53,9 +54,10 @@ constexpr Runtime::SLoadTimeRow kProductRows[] = {
     Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::ProductEntry, &StartProduct, &StopProduct),
 };
 
-const Runtime::CModuleStartup g_startup({Runtime::MakeLoadTimeRows(kProductRows), Runtime::GetFoundationLoadTimeRows(),
+const Runtime::CModuleStartup g_startup({Runtime::MakeLoadTimeRows(kProductRows), Serialization::GetFoundationLoadTimeRows(),
                                          Math::GetMathLoadTimeRows(), Audio::DSP::GetAudioLoadTimeRows(),
-                                         Audio::Plugin::GetPluginLoadTimeRows()});
+                                         Audio::Plugin::GetPluginLoadTimeRows(),
+                                         PluginsFilters::GetPluginsFiltersLoadTimeRows()});
 } // namespace
 
 TEST_BUNDLE_EXPORT int TestBundle_StartCount()

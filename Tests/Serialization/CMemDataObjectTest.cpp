@@ -16,14 +16,7 @@ using namespace Orvak::Serialization;
 
 namespace
 {
-std::string ReadText(const IReadDataStream& stream, const char* name)
-{
-    char* text = nullptr;
-    if (!stream.ReadString(name, text))
-        return "<missing>";
-    std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? text : "<null>";
-}
+using SerializationTest::ReadText;
 
 // Reads "type" and "value" of a dumped item.
 struct SItemReader : IDeSerialize

@@ -39,14 +39,7 @@ bool LoadText(CXmlDataObject& xml, const std::string& text)
     return xml.LoadFromText(text.data(), static_cast<int>(text.size()));
 }
 
-std::string ReadText(const IReadDataStream& stream, const char* name)
-{
-    char* text = nullptr;
-    if (!stream.ReadString(name, text))
-        return "<missing>";
-    std::unique_ptr<char[]> owned(text);
-    return text;
-}
+using SerializationTest::ReadText;
 
 // The text an item was written as.
 std::string ItemText(const CXmlDataObject& xml, const char* name)

@@ -9,6 +9,7 @@
 #include "Orvak/Serialization/ITypeSerializable.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
+#include <memory>
 #include <string>
 
 namespace SerializationTest
@@ -95,4 +96,14 @@ public:
         return false;
     }
 };
+
+// The text of a string item; "<missing>" when it cannot be read, "<null>" when it reads as no text.
+inline std::string ReadText(const IReadDataStream& stream, const char* name)
+{
+    char* text = nullptr;
+    if (!stream.ReadString(name, text))
+        return "<missing>";
+    std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? text : "<null>";
+}
 } // namespace SerializationTest

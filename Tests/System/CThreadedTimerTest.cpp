@@ -13,7 +13,7 @@ using Orvak::Core::ICommand;
 using Orvak::System::CThreadedTimer;
 using OrvakTest::CCountingCommand;
 using OrvakTest::CFakeThreadInvoker;
-using Platform::Foundation::CThread;
+using PlatformThread = Platform::Foundation::CThread;
 
 namespace
 {
@@ -33,7 +33,7 @@ TEST_F(ThreadedTimerTest, BuiltEnabledItTicksFromItsOwnThreadAndCommandsRunOnThe
     EXPECT_TRUE(timer.IsEnabled());
     timer.AddTimer(1, &command);
     ASSERT_TRUE(invoker.WaitForPosts(1));
-    const std::shared_ptr<CThread> ticker = invoker.LastPoster();
+    const std::shared_ptr<PlatformThread> ticker = invoker.LastPoster();
     EXPECT_FALSE(ticker->IsCurrent());
     EXPECT_EQ(command.runs.load(), 0) << "the command waits for the invoker's thread";
     EXPECT_GE(invoker.RunQueued(), 1);
@@ -53,7 +53,7 @@ TEST_F(ThreadedTimerTest, EnablingTwiceStartsOneLoopAndNotifiesOnce)
     EXPECT_EQ(enabledChanged.runs.load(), 1);
 
     ASSERT_TRUE(invoker.WaitForPosts(1));
-    const std::shared_ptr<CThread> first = invoker.LastPoster();
+    const std::shared_ptr<PlatformThread> first = invoker.LastPoster();
     invoker.RunQueued();
     ASSERT_TRUE(invoker.WaitForPosts(2));
     EXPECT_EQ(invoker.LastPoster(), first) << "the same loop thread goes on ticking";
@@ -70,7 +70,7 @@ TEST_F(ThreadedTimerTest, DisablingReturnsOnceTheLoopThreadEndedAndEarlierTicksS
     CThreadedTimer timer(&invoker, true);
     timer.AddTimer(1, &command);
     ASSERT_TRUE(invoker.WaitForPosts(1));
-    const std::shared_ptr<CThread> ticker = invoker.LastPoster();
+    const std::shared_ptr<PlatformThread> ticker = invoker.LastPoster();
 
     timer.SetEnabled(false);
     EXPECT_TRUE(ticker->HasEnded());

@@ -5,7 +5,7 @@
 #include "Orvak/Audio/DSP/IAudioStream.h"
 #include "Orvak/DataModel/Objects/CProductInfo.h"
 #include "Orvak/Math/MathLoadTimeRows.h"
-#include "Orvak/Runtime/FoundationLoadTimeRows.h"
+#include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/Runtime/ModuleStartup.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace OrvakTest
 void StartAudioEngine()
 {
     static const Orvak::Runtime::CModuleStartup startup(
-        {Orvak::Runtime::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(), GetAudioLoadTimeRows()});
+        {Orvak::Serialization::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(), GetAudioLoadTimeRows()});
     EXPECT_TRUE(startup.IsComplete()) << "a row of the module was refused";
 }
 

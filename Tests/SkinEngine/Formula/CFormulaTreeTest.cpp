@@ -10,6 +10,7 @@
 using namespace Orvak::SkinEngine;
 using Orvak::SkinEngine::Testing::FormulaTreeDepth;
 using Orvak::SkinEngine::Testing::FormulaTreeText;
+using Orvak::SkinEngine::Testing::Repeat;
 
 namespace
 {
@@ -39,14 +40,6 @@ void ExpectFailureWithoutTree(const CFormulaTree& parsed)
     EXPECT_FALSE(parsed.GetErrors().GetErrors().empty());
 }
 
-std::string Repeat(std::string_view unit, size_t count)
-{
-    std::string text;
-    text.reserve(unit.size() * count);
-    for (size_t i = 0; i < count; ++i)
-        text += unit;
-    return text;
-}
 } // namespace
 
 TEST(FormulaGrammar, OperatorsBindByPrecedenceAndFromTheLeft)

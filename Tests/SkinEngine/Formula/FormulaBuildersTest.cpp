@@ -6,6 +6,7 @@
 #include "Orvak/SkinEngine/Formula/CFormulaTree.h"
 #include "Orvak/SkinEngine/Formula/ParseFormula.h"
 #include "Orvak/SkinEngine/Formula/TLocalFormulaBuilder.h"
+#include "SkinEngine/Formula/FormulaTreeText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace Orvak::SkinEngine;
+using Orvak::SkinEngine::Testing::Repeat;
 using Orvak::Math::IBinaryFunction;
 using Orvak::Math::IConstant;
 using Orvak::Math::IFunction;
@@ -42,14 +44,6 @@ std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> Surface(const char* tex
 {
     return std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
         ParseParametrizedBinaryFunctionFormula(text, x, y));
-}
-
-std::string Repeat(const std::string& unit, size_t count)
-{
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += unit;
-    return text;
 }
 
 // The same float, NaN included.

@@ -40,4 +40,13 @@ size_t FormulaTreeDepth(const CFormulaNode* node)
         deepest = std::max(deepest, FormulaTreeDepth(node->GetChild(i)));
     return deepest + 1;
 }
+
+std::string Repeat(std::string_view unit, size_t count)
+{
+    std::string text;
+    text.reserve(unit.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        text += unit;
+    return text;
+}
 } // namespace Orvak::SkinEngine::Testing

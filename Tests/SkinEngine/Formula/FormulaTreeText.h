@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Orvak::SkinEngine::Testing
 {
@@ -18,4 +19,7 @@ std::string FormulaTreeText(const CFormulaNode* node);
 
 // Number of nodes on the longest path from the node down (a leaf is 1, null is 0).
 size_t FormulaTreeDepth(const CFormulaNode* node);
+
+// The unit repeated count times, to build long formula texts.
+std::string Repeat(std::string_view unit, size_t count);
 } // namespace Orvak::SkinEngine::Testing

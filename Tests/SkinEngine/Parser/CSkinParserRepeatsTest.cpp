@@ -15,14 +15,6 @@ namespace
 {
 using CRepeatsTest = SkinParserTest;
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 TEST_F(CRepeatsTest, BodiesAreReplayedOncePerIndex)
 {
     struct

@@ -34,6 +34,9 @@ private:
 // The log as one line per message: "E: text", "W: text", "I: text".
 std::string LogText(const Orvak::CoreUtilities::CMemMessageLog& log);
 
+// How often part occurs in text, occurrences not overlapping.
+size_t Occurrences(const std::string& text, const std::string& part);
+
 // An owner of the parser that records what its handlers receive, one text per event:
 //   start: "<NAME a=1 b=2>" (attributes sorted by name), end: "</NAME>".
 // A start handler returns false when the element has fail="true" and throws when it has throw="true".

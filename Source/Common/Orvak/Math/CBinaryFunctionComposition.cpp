@@ -1,5 +1,6 @@
 #include "Orvak/Math/CBinaryFunctionComposition.h"
 
+#include "Orvak/Math/SaveKeys.h"
 #include "Orvak/Math/TBinaryFunction.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Runtime/TObjectFactory.h"
@@ -11,15 +12,13 @@
 
 namespace Orvak::Math
 {
+using namespace SaveKeys;
+
 namespace
 {
-constexpr const char* kFunctionKey = "function";
 constexpr const char* kBinaryFunctionKey = "binaryFunction";
 
-const IFunction* SharedIdentity()
-{
-    return TFunction<&FunctionsLibrary::Identity>::GetInstance();
-}
+using IdentityFunction = TFunction<&FunctionsLibrary::Identity>;
 
 const IBinaryFunction* SharedAverage()
 {
@@ -44,13 +43,13 @@ bool ReadInto(const Serialization::IReadDataStream& stream, const char* key, Cor
 } // namespace
 
 CBinaryFunctionComposition::CBinaryFunctionComposition()
-    : m_function(SharedIdentity(), 0), m_binaryFunction(SharedAverage(), 0)
+    : m_function(IdentityFunction::GetInstance(), 0), m_binaryFunction(SharedAverage(), 0)
 {
 }
 
 CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* function,
                                                        const IBinaryFunction* binaryFunction, bool owned)
-    : m_function(function != nullptr ? function : SharedIdentity(), function != nullptr && owned ? 1 : 0),
+    : m_function(function != nullptr ? function : IdentityFunction::GetInstance(), function != nullptr && owned ? 1 : 0),
       m_binaryFunction(binaryFunction != nullptr ? binaryFunction : SharedAverage(),
                        binaryFunction != nullptr && owned ? 1 : 0)
 {
@@ -86,7 +85,7 @@ IBinaryFunction* CBinaryFunctionComposition::Clone() const
 
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const bool function = ReadInto<IFunction>(stream, kFunctionKey, m_function, SharedIdentity());
+    const bool function = ReadInto<IFunction>(stream, kFunctionKey, m_function, IdentityFunction::GetInstance());
     const bool binaryFunction =
         ReadInto<IBinaryFunction>(stream, kBinaryFunctionKey, m_binaryFunction, SharedAverage());
     return function && binaryFunction;

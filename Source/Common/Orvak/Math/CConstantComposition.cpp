@@ -1,6 +1,7 @@
 #include "Orvak/Math/CConstantComposition.h"
 
 #include "Orvak/Math/CConstant.h"
+#include "Orvak/Math/SaveKeys.h"
 #include "Orvak/Math/TFunction.h"
 #include "Orvak/Runtime/TObjectFactory.h"
 #include "Orvak/Serialization/CTypeSerializer.h"
@@ -11,15 +12,13 @@
 
 namespace Orvak::Math
 {
+using namespace SaveKeys;
+
 namespace
 {
-constexpr const char* kFunctionKey = "function";
 constexpr const char* kConstFunctionKey = "constFunction";
 
-const IFunction* SharedIdentity()
-{
-    return TFunction<&FunctionsLibrary::Identity>::GetInstance();
-}
+using IdentityFunction = TFunction<&FunctionsLibrary::Identity>;
 
 // The object read, or null when nothing usable was read; result takes the read's result.
 template <class I>
@@ -35,12 +34,12 @@ std::unique_ptr<I> Read(const Serialization::IReadDataStream& stream, const char
 } // namespace
 
 CConstantComposition::CConstantComposition()
-    : m_function(SharedIdentity()->Clone(), 1), m_constFunction(new CConstant(0.0f), 1)
+    : m_function(IdentityFunction::GetInstance()->Clone(), 1), m_constFunction(new CConstant(0.0f), 1)
 {
 }
 
 CConstantComposition::CConstantComposition(const IFunction* function, const IConstant* constFunction, bool owned)
-    : m_function(function != nullptr ? function : SharedIdentity(), function != nullptr && owned ? 1 : 0),
+    : m_function(function != nullptr ? function : IdentityFunction::GetInstance(), function != nullptr && owned ? 1 : 0),
       m_constFunction(constFunction != nullptr ? constFunction : new CConstant(0.0f),
                       constFunction == nullptr || owned ? 1 : 0)
 {
@@ -81,7 +80,7 @@ bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& str
     if (function != nullptr)
         m_function.Replace(function.release(), 1);
     else
-        m_function.Replace(SharedIdentity(), 0);
+        m_function.Replace(IdentityFunction::GetInstance(), 0);
 
     bool constantRead = false;
     std::unique_ptr<IConstant> constant = Read<IConstant>(stream, kConstFunctionKey, constantRead);

@@ -10,8 +10,8 @@ namespace Orvak::Runtime
 [[nodiscard]] CLoadTimeTable& GetModuleLoadTimeTable();
 
 // Hands the module's table the rows of each subsystem (each subsystem library offers its own list, for
-// instance GetFoundationLoadTimeRows) and starts it: the first start establishes every row, later ones
-// only count. Every call needs one StopModule. False when a row was refused (the module starts anyway
+// instance Serialization::GetFoundationLoadTimeRows) and starts it: the first start establishes every
+// row, later ones only count. Every call needs one StopModule. False when a row was refused (the module starts anyway
 // with the rows it took).
 bool StartModule(std::initializer_list<SLoadTimeRows> subsystems);
 // Balances one StartModule; the last one tears the rows down in reverse order. False when the module is

@@ -4,8 +4,8 @@
 
 namespace Orvak::Audio::DSP
 {
-// The audio engine's rows of the module's load-time table: the analyser's parameter and curve
-// descriptions (the product description's row), and the rows of the transfer functions' own list
-// (Algorithm::GetAlgorithmLoadTimeRows), so that a module takes the whole engine in one list.
+// The audio engine's rows of the module's load-time table: for now the rows of the transfer functions'
+// own list (Algorithm::GetAlgorithmLoadTimeRows), so that a module takes the whole engine in one list.
+// The product's rows (its description) are the product's own list, joined by the module's entry.
 [[nodiscard]] Runtime::SLoadTimeRows GetAudioLoadTimeRows();
 } // namespace Orvak::Audio::DSP

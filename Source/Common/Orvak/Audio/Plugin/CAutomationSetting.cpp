@@ -1,4 +1,5 @@
 #include "Orvak/Audio/Plugin/CAutomationSetting.h"
+#include "Orvak/Audio/Plugin/RelaxedAtomics.h"
 
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
@@ -7,8 +8,7 @@ namespace Orvak::Audio::Plugin
 {
 namespace
 {
-constexpr auto kRelaxed = std::memory_order_relaxed;
-constexpr int kRecordVersion = 1;
+constexpr int kAutomationRecordVersion = 1;
 } // namespace
 
 CAutomationSetting::CAutomationSetting() : m_enabled(true) {}
@@ -52,7 +52,7 @@ Core::IEventProvider& CAutomationSetting::GetChangedEventProvider()
 
 bool CAutomationSetting::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool result = stream.WriteInt("version", kRecordVersion);
+    bool result = stream.WriteInt("version", kAutomationRecordVersion);
     result = stream.WriteBool("enabled", IsEnabled()) && result;
     return result;
 }

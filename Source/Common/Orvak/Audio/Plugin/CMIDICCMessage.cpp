@@ -1,10 +1,10 @@
 #include "Orvak/Audio/Plugin/CMIDICCMessage.h"
+#include "Orvak/Audio/Plugin/RelaxedAtomics.h"
 
 namespace Orvak::Audio::Plugin
 {
 namespace
 {
-constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // True when the field took a new value.
 bool Change(std::atomic<int>& field, int value)

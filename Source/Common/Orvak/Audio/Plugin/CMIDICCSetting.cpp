@@ -1,4 +1,5 @@
 #include "Orvak/Audio/Plugin/CMIDICCSetting.h"
+#include "Orvak/Audio/Plugin/RelaxedAtomics.h"
 
 #include "Orvak/Runtime/TObjectFactory.h"
 #include "Orvak/Serialization/IReadDataStream.h"
@@ -14,8 +15,7 @@ using DataModel::Objects::kParamValueCurveLinear;
 
 namespace
 {
-constexpr auto kRelaxed = std::memory_order_relaxed;
-constexpr int kRecordVersion = 1;
+constexpr int kMIDICCRecordVersion = 1;
 
 // Indexed by the curve code.
 const char* const kCurveKeyNames[kParamValueCurveCount] = {
@@ -168,7 +168,7 @@ bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
     const SValues values = Load();
     // Every item is written even after a failure, so that a partial save loses as little as possible.
     bool result = stream.WriteInt("channel", values.channel);
-    result = stream.WriteInt("version", kRecordVersion) && result;
+    result = stream.WriteInt("version", kMIDICCRecordVersion) && result;
     result = stream.WriteInt("number", values.number) && result;
     result = stream.WriteBool("enabled", values.enabled) && result;
     const char* curveName = GetCurveKeyName(values.curve);
@@ -183,7 +183,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
     const SValues before = Load();
     SValues values = before;
 
-    int version = kRecordVersion;
+    int version = kMIDICCRecordVersion;
     bool result = stream.ReadInt("version", version);
     result = stream.ReadInt("channel", values.channel) && result;
     result = stream.ReadInt("number", values.number) && result;

@@ -6,17 +6,17 @@ namespace Orvak::DataModel::Objects
 {
 namespace
 {
-constexpr int kDefaultRefreshTimeMs = 100;
-constexpr int kDefaultDurationMs = 10000;
+constexpr int kSurfaceRefreshTimeMs = 100;
+constexpr int kSurfaceDurationMs = 10000;
 } // namespace
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(ISource* source,
                                                                    System::ITimerProvider* timerProvider)
-    : CHistoryRecorder(timerProvider, kDefaultRefreshTimeMs), m_source(nullptr), m_info("", "")
+    : CHistoryRecorder(timerProvider, kSurfaceRefreshTimeMs), m_source(nullptr), m_info("", "")
 {
     if (source != nullptr)
         Connect(*source);
-    Start(m_history, m_info.GetXInfo(), kDefaultDurationMs);
+    Start(m_history, m_info.GetXInfo(), kSurfaceDurationMs);
 }
 
 CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()

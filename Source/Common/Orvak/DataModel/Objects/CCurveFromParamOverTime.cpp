@@ -4,16 +4,16 @@ namespace Orvak::DataModel::Objects
 {
 namespace
 {
-constexpr int kDefaultRefreshTimeMs = 50;
-constexpr int kDefaultDurationMs = 10000;
+constexpr int kCurveRefreshTimeMs = 50;
+constexpr int kCurveDurationMs = 10000;
 } // namespace
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(ISource* source, System::ITimerProvider* timerProvider)
-    : CHistoryRecorder(timerProvider, kDefaultRefreshTimeMs), m_source(nullptr), m_info("", "")
+    : CHistoryRecorder(timerProvider, kCurveRefreshTimeMs), m_source(nullptr), m_info("", "")
 {
     if (source != nullptr)
         Connect(*source);
-    Start(m_history, m_info.GetXInfo(), kDefaultDurationMs);
+    Start(m_history, m_info.GetXInfo(), kCurveDurationMs);
 }
 
 CCurveFromParamOverTime::~CCurveFromParamOverTime()

@@ -2,6 +2,9 @@
 
 #include "Orvak/DataModel/Objects/IParamValueToText.h"
 
+// The analyser's transfer functions keep their namespace, Algorithm, but this one is a data-model
+// formatter: it stands with the filter framework, above the data model, while the rest of Algorithm
+// stands below it.
 namespace Orvak::Audio::DSP::Algorithm
 {
 // Shows a position as a share of full scale toward one side: "C" at the centre (and for NaN),

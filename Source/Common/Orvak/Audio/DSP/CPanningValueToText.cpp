@@ -1,4 +1,4 @@
-#include "Orvak/Audio/DSP/Algorithm/CPanningValueToText.h"
+#include "Orvak/Audio/DSP/CPanningValueToText.h"
 
 #include "Orvak/Core/CCharString.h"
 
