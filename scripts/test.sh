@@ -16,8 +16,8 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
 # ThreadSanitizer: only the executables whose tests run threads, and what they link.
 tsan_build=${ORVAK_TSAN_BUILD_DIR:-build/tsan}
 tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp test_plugin test_gui test_host)
-tsan_labels='^(platform|foundation|math|datamodel|dsp|plugin|gui|host)$'
 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON >/dev/null
 cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
+# Chosen by executable, not by label: a label may also name executables that only the first build makes.
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-  ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -L "$tsan_labels" "$@"
+  ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS="|"; echo "${tsan_targets[*]}"))\\." "$@"
