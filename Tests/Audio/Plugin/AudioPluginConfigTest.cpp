@@ -1,6 +1,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
+#include "Support/CScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
 using namespace Orvak::Audio::Plugin;
 using Orvak::Containers::TDynamicCollection;
 using Orvak::DataModel::Objects::CParamInfo;
 using Orvak::DataModel::Objects::IConstParamInfo;
+using OrvakTest::CScopedEnvironment;
 namespace fs = std::filesystem;
 
 namespace
@@ -40,34 +41,6 @@ unsigned Mode(const fs::path& path)
     struct stat info{};
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777u : 0u;
 }
-
-// Sets or removes an environment variable for one scope.
-class CScopedVariable
-{
-public:
-    CScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CScopedVariable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    CScopedVariable(const CScopedVariable&) = delete;
-    CScopedVariable& operator=(const CScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // The module of the plug-in framework, copied as "My.Plugin.x" and loaded.
 class PluginModuleTest : public ::testing::Test
@@ -156,8 +129,8 @@ TEST(PluginDataFolders, CreateFolderPathMakesEveryLevelAndToleratesWhatIsThere)
 
 TEST(PluginDataFolders, WithoutAPreferencesFolderTheSettingsPathStaysEmpty)
 {
-    CScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
-    CScopedVariable noHome("HOME", nullptr);
+    CScopedEnvironment noConfig("XDG_CONFIG_HOME", nullptr);
+    CScopedEnvironment noHome("HOME", nullptr);
     EXPECT_EQ(Text(GetUserDataFolder("Velmora Audio")), "(null)");
     const CAudioPluginDllFilePaths paths;
     EXPECT_STREQ(paths.GetGlobalSettingsFilePath(), "");

@@ -4,6 +4,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
 #include "Support/Waiting.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,16 +38,6 @@ CInfos MakeInfos(int count)
         infos.GetElements()[i] = CParamInfo(2, float(i), float(i + 10), float(i), "p", "", "", nullptr, 1);
     return infos;
 }
-
-class CFunctionCommand final : public Orvak::Core::ICommand
-{
-public:
-    explicit CFunctionCommand(std::function<void()> function) : m_function(std::move(function)) {}
-    void Execute() override { m_function(); }
-
-private:
-    std::function<void()> m_function;
-};
 
 std::string Text(char* owned)
 {
@@ -434,7 +424,7 @@ TEST_F(DefaultSettingsTest, InputEventFiresWithTheLockHeld)
     std::string listenerRead;
     OrvakTest::CBlockingProbe probe;
     std::thread other;
-    CFunctionCommand listener([&] {
+    OrvakTest::CCountingCommand listener([&] {
         listenerRead = DescribeAll(InputsOf(*settings, 1));
         other = std::thread([&] {
             probe.Arrive();
