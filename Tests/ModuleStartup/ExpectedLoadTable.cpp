@@ -81,7 +81,7 @@ const SExpectedRow kExpectedRows[] = {
     {Row::XmlParserLibrary, "XML parser library", true},
     {Row::HostPlugInLibrary, "host plug-in library", true},
     {Row::ProductDescription, "product description", false},
-    {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", true},
+    {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", false},
     {Row::AudioPluginModel, "CAudioPluginModel", true},
     {Row::BinaryFunctionComposition, "CBinaryFunctionComposition", false},
     {Row::BinaryLibraryFunctions, "binary library functions", false},

@@ -1,6 +1,7 @@
 #include "ModuleStartup/ExpectedLoadTable.h"
 
 #include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
+#include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
@@ -118,7 +119,8 @@ TEST_F(ModuleStartup, GuidConstantsAreTheSavedFormatsTexts)
         {"CDynamicObject", CDynamicObject::kTypeGUID, "{333790A5-1B99-4191-9302-B44A3503D4E4}"},
         {"CDynamicObject's type description", CDynamicObject().GetTypeInfo().GetGUID(),
          "{333790A5-1B99-4191-9302-B44A3503D4E4}"},
-        {"CAudioPluginDefaultSettings type name", nullptr, "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}"},
+        {"CAudioPluginDefaultSettings type name", Orvak::Audio::Plugin::CAudioPluginDefaultSettings::kTypeGUID,
+         "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}"},
     };
     for (size_t index = 0; index < kExpectedClassCount; ++index)
     {
@@ -134,8 +136,9 @@ TEST_F(ModuleStartup, GuidConstantsAreTheSavedFormatsTexts)
         EXPECT_STREQ(constant.code, constant.text) << constant.what;
         ++checked;
     }
-    // 73 classes, 3 interfaces, 14 member names and the dynamic object's GUID twice.
-    EXPECT_EQ(checked, 73 + 3 + 14 + 2);
+    // 73 classes, 3 interfaces, 14 member names, the dynamic object's GUID twice and the default
+    // settings' type name.
+    EXPECT_EQ(checked, 73 + 3 + 14 + 2 + 1);
 }
 
 // A bundle that is loaded again, or started by a second owner, must neither register twice nor tear

@@ -4,6 +4,7 @@
 #include "Orvak/System/GetPreferencesFolder.h"
 #include "Orvak/System/ShellOpen.h"
 #include "Platform/Foundation/DocumentOpener.h"
+#include "Support/CScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +15,10 @@
 #include <vector>
 
 using namespace Orvak::System;
+using OrvakTest::CScopedEnvironment;
 
 namespace
 {
-// Sets or unsets an environment variable for a scope.
-class CScopedEnvironment
-{
-public:
-    CScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-    ~CScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
 std::optional<std::string> PreferencesFolder()
 {
     char* folder = reinterpret_cast<char*>(1);

@@ -7,6 +7,7 @@ namespace Orvak::Audio::Plugin
 namespace
 {
 constexpr Runtime::SLoadTimeRow kRows[] = {
+    Runtime::LoadTimeConstants(Runtime::ELoadTimeRow::AudioPluginDefaultSettings),
     Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::MIDICCSetting, &CMIDICCSetting::Register),
 };
 } // namespace

@@ -4,6 +4,7 @@
 
 namespace Orvak::Audio::Plugin
 {
-// The plug-in framework's rows of the module's load-time table: the MIDI CC setting's registration.
+// The plug-in framework's rows of the module's load-time table: the default settings' type name and
+// the MIDI CC setting's registration.
 [[nodiscard]] Runtime::SLoadTimeRows GetPluginLoadTimeRows();
 } // namespace Orvak::Audio::Plugin

@@ -1,0 +1,396 @@
+#include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
+
+#include "Orvak/Audio/Plugin/IAudioPluginDataPath.h"
+#include "Orvak/Audio/Plugin/PluginDataFolders.h"
+#include "Orvak/Core/CAutoLock.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/IReadDataStream.h"
+#include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/Serialization/TVectorSerializer.h"
+#include "Orvak/System/CFilePath.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Orvak::Audio::Plugin
+{
+namespace
+{
+using Containers::IConstVector;
+using Containers::IVector;
+using DataModel::Objects::IConstParamInfo;
+
+constexpr int kControllersPerChannel = 128;
+constexpr const char* kListItemName = "item";
+constexpr int kChannels = 16;
+
+int CommonCount(const Containers::IConstCount& first, const Containers::IConstCount& second)
+{
+    return std::min(first.GetCount(), second.GetCount());
+}
+
+void CopyMIDICCSetting(const IMIDICCSetting& source, IMIDICCSetting& target)
+{
+    target.SetChannel(source.GetChannel());
+    target.SetNumber(source.GetNumber());
+    target.SetEnabled(source.IsEnabled());
+    target.SetCurve(source.GetCurve());
+    target.SetMin(source.GetMin());
+    target.SetMax(source.GetMax());
+}
+
+void CopyMIDICCSettings(const IConstVector<IMIDICCSetting>& source, IVector<IMIDICCSetting>& target)
+{
+    const int count = CommonCount(source, target);
+    for (int i = 0; i < count; ++i)
+        CopyMIDICCSetting(source.GetItem(i), target.GetItem(i));
+}
+
+void CopyAutomationSettings(const IConstVector<IAutomationSetting>& source, IVector<IAutomationSetting>& target)
+{
+    const int count = CommonCount(source, target);
+    for (int i = 0; i < count; ++i)
+        target.GetItem(i).SetEnabled(source.GetItem(i).IsEnabled());
+}
+
+// Element `slot` of a run that counts through the controllers of channel 1, then channel 2 and so on,
+// back to channel 1 after channel 16.
+void AssignCountedController(IMIDICCSetting& setting, int slot)
+{
+    setting.SetChannel(1 + (slot / kControllersPerChannel) % kChannels);
+    setting.SetNumber(slot % kControllersPerChannel);
+}
+
+void DisableWithRange(IMIDICCSetting& setting, const IConstParamInfo& info)
+{
+    setting.SetEnabled(false);
+    setting.SetMin(info.GetMin());
+    setting.SetMax(info.GetMax());
+}
+
+void SizeInfos(Containers::TDynamicCollection<DataModel::Objects::CParamInfo, IConstParamInfo>& infos,
+               const IConstVector<IConstParamInfo>& source)
+{
+    const int count = source.GetCount();
+    infos.GetElements().Resize(count, true);
+    for (int i = 0; i < count; ++i)
+        infos.GetElements()[i].SetInfo(source.GetItem(i));
+}
+} // namespace
+
+CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths)
+    : m_paths(paths), m_outputRefreshRate(kFactoryOutputRefreshRate),
+      m_defaultOutputRefreshRate(kFactoryOutputRefreshRate)
+{
+    char* skin = nullptr;
+    GetDefaultSkinFile(skin);
+    m_skinFile.Attach(skin);
+    m_baseFolder.Attach(GetSharedDataFolder());
+}
+
+CAudioPluginDefaultSettings::~CAudioPluginDefaultSettings() = default;
+
+const char* CAudioPluginDefaultSettings::GetClassGUID() const
+{
+    return kTypeGUID;
+}
+
+void CAudioPluginDefaultSettings::SetSkinFile(const char* path)
+{
+    Core::CAutoLock lock(m_skinLock);
+    m_skinFile = path;
+}
+
+void CAudioPluginDefaultSettings::SetMIDIInputSettings(const IConstVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock lock(m_midiInputLock);
+    CopyMIDICCSettings(settings, m_midiInputSettings);
+    m_midiInputChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetMIDIOutputSettings(const IConstVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock lock(m_midiOutputLock);
+    CopyMIDICCSettings(settings, m_midiOutputSettings);
+    m_midiOutputChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetAutomationOutputSettings(const IConstVector<IAutomationSetting>& settings)
+{
+    Core::CAutoLock lock(m_automationLock);
+    CopyAutomationSettings(settings, m_automationOutputSettings);
+    m_automationChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetOutputRefreshRate(double rate)
+{
+    // Compared bitwise through exchange, so that a NaN stored twice does not fire twice.
+    const double previous = m_outputRefreshRate.exchange(rate);
+    if (previous == rate || (previous != previous && rate != rate))
+        return;
+    m_refreshRateChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::GetSkinFile(char*& path) const
+{
+    Core::CAutoLock lock(m_skinLock);
+    path = m_skinFile.Duplicate();
+}
+
+void CAudioPluginDefaultSettings::GetMIDIInputSettings(IVector<IMIDICCSetting>& target) const
+{
+    Core::CAutoLock lock(m_midiInputLock);
+    CopyMIDICCSettings(m_midiInputSettings, target);
+}
+
+void CAudioPluginDefaultSettings::GetMIDIOutputSettings(IVector<IMIDICCSetting>& target) const
+{
+    Core::CAutoLock lock(m_midiOutputLock);
+    CopyMIDICCSettings(m_midiOutputSettings, target);
+}
+
+void CAudioPluginDefaultSettings::GetAutomationOutputSettings(IVector<IAutomationSetting>& target) const
+{
+    Core::CAutoLock lock(m_automationLock);
+    CopyAutomationSettings(m_automationOutputSettings, target);
+}
+
+double CAudioPluginDefaultSettings::GetOutputRefreshRate() const
+{
+    return m_outputRefreshRate.load();
+}
+
+void CAudioPluginDefaultSettings::GetDefaultSkinFile(char*& path) const
+{
+    path = Core::CCharString(m_paths ? m_paths->GetDefaultSkinFilePath() : "").Duplicate();
+}
+
+void CAudioPluginDefaultSettings::ResetMIDIInputSettings(IVector<IMIDICCSetting>& target) const
+{
+    Core::CAutoLock lock(m_midiInputLock);
+    const int count = CommonCount(target, m_inputInfos);
+    for (int i = 0; i < count; ++i)
+    {
+        IMIDICCSetting& setting = target.GetItem(i);
+        if (count <= kControllersPerChannel)
+        {
+            setting.SetChannel(0);
+            setting.SetNumber(i);
+        }
+        else
+        {
+            AssignCountedController(setting, i);
+        }
+        DisableWithRange(setting, m_inputInfos.GetItem(i));
+    }
+}
+
+void CAudioPluginDefaultSettings::ResetMIDIOutputSettings(IVector<IMIDICCSetting>& target) const
+{
+    Core::CAutoLock lock(m_midiOutputLock);
+    const int count = CommonCount(target, m_outputInfos);
+    for (int i = 0; i < count; ++i)
+    {
+        IMIDICCSetting& setting = target.GetItem(i);
+        // Controller 0 of channel 1 is left free.
+        AssignCountedController(setting, i + 1);
+        DisableWithRange(setting, m_outputInfos.GetItem(i));
+    }
+}
+
+void CAudioPluginDefaultSettings::ResetAutomationOutputSettings(IVector<IAutomationSetting>& target) const
+{
+    Core::CAutoLock lock(m_automationLock);
+    const int count = CommonCount(target, m_outputInfos);
+    for (int i = 0; i < count; ++i)
+        target.GetItem(i).SetEnabled(false);
+}
+
+void CAudioPluginDefaultSettings::SetDefaultOutputRefreshRate(double rate)
+{
+    m_defaultOutputRefreshRate.store(rate);
+}
+
+double CAudioPluginDefaultSettings::GetDefaultOutputRefreshRate() const
+{
+    return m_defaultOutputRefreshRate.load();
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetMIDIInputSettingsChangedEventProvider()
+{
+    return m_midiInputChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetMIDIOutputSettingsChangedEventProvider()
+{
+    return m_midiOutputChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetAutomationOutputSettingsChangedEventProvider()
+{
+    return m_automationChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetSkinFileChangedEventProvider()
+{
+    return m_skinFileChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetOutputRefreshRateChangedEventProvider()
+{
+    return m_refreshRateChanged;
+}
+
+void CAudioPluginDefaultSettings::SetParamsInfo(const IConstVector<IConstParamInfo>& inputs,
+                                                const IConstVector<IConstParamInfo>& outputs)
+{
+    {
+        Core::CAutoLock lock(m_midiInputLock);
+        SizeInfos(m_inputInfos, inputs);
+        m_midiInputSettings.GetElements().Resize(m_inputInfos.GetCount(), true);
+        ResetMIDIInputSettings(m_midiInputSettings);
+    }
+    {
+        Core::CAutoLock lock(m_midiOutputLock);
+        SizeInfos(m_outputInfos, outputs);
+        m_midiOutputSettings.GetElements().Resize(m_outputInfos.GetCount(), true);
+        ResetMIDIOutputSettings(m_midiOutputSettings);
+    }
+    Core::CAutoLock lock(m_automationLock);
+    m_automationOutputSettings.GetElements().Resize(m_outputInfos.GetCount(), true);
+    ResetAutomationOutputSettings(m_automationOutputSettings);
+}
+
+void CAudioPluginDefaultSettings::Load()
+{
+    const char* path = m_paths ? m_paths->GetGlobalSettingsFilePath() : "";
+    if (path[0] == '\0')
+        return;
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
+    ResetToFactory();
+    struct stat info{};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize)
+        return;
+    if (document.LoadFromFile(path))
+        (void)DeSerialize(document);
+}
+
+void CAudioPluginDefaultSettings::Save()
+{
+    const char* path = m_paths ? m_paths->GetGlobalSettingsFilePath() : "";
+    if (path[0] == '\0')
+        return;
+    Serialization::CXmlDataObject document("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
+    (void)Serialize(document);
+    (void)document.SaveToFile(path);
+}
+
+void CAudioPluginDefaultSettings::ResetToFactory()
+{
+    {
+        char* skin = nullptr;
+        GetDefaultSkinFile(skin);
+        Core::CAutoLock lock(m_skinLock);
+        m_skinFile.Attach(skin);
+    }
+    ResetMIDIInputSettings(m_midiInputSettings);
+    ResetMIDIOutputSettings(m_midiOutputSettings);
+    ResetAutomationOutputSettings(m_automationOutputSettings);
+    m_outputRefreshRate.store(m_defaultOutputRefreshRate.load());
+}
+
+bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    using CSettingsWriter = Serialization::TVectorSerializer<CMIDICCSettingVector>;
+    bool result = stream.WriteInt("version", kFileVersion);
+    {
+        Core::CAutoLock lock(m_skinLock);
+        System::CFilePath skin(m_skinFile.GetString());
+        // An unknown data folder would make every absolute path look inside it.
+        if (m_baseFolder.GetLength() > 0)
+            skin.MakeRelative(m_baseFolder.GetString());
+        result = stream.WriteString("skinFile", skin.GetString()) && result;
+    }
+    {
+        Core::CAutoLock lock(m_midiInputLock);
+        const CSettingsWriter writer(&m_midiInputSettings.GetElements(), kListItemName);
+        result = stream.WriteObject("inputCCSettings", writer) && result;
+    }
+    {
+        Core::CAutoLock lock(m_midiOutputLock);
+        const CSettingsWriter writer(&m_midiOutputSettings.GetElements(), kListItemName);
+        result = stream.WriteObject("outputCCSettings", writer) && result;
+    }
+    {
+        Core::CAutoLock lock(m_automationLock);
+        const Serialization::TVectorSerializer<CAutomationSettingVector> writer(
+            &m_automationOutputSettings.GetElements(), kListItemName);
+        result = stream.WriteObject("outputAutomationSettings", writer) && result;
+    }
+    return stream.WriteDouble("outputRefreshRate", m_outputRefreshRate.load()) && result;
+}
+
+bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    using CSettingsReader = Serialization::TVectorDeSerializer<CMIDICCSettingVector>;
+    int version = 0;
+    bool result = stream.ReadInt("version", version);
+    result = ReadSkinFile(stream) && result;
+    {
+        Core::CAutoLock lock(m_midiInputLock);
+        CSettingsReader reader(&m_midiInputSettings.GetElements(), kListItemName);
+        result = stream.ReadObject("inputCCSettings", reader) && result;
+    }
+    {
+        Core::CAutoLock lock(m_midiOutputLock);
+        CSettingsReader reader(&m_midiOutputSettings.GetElements(), kListItemName);
+        result = stream.ReadObject("outputCCSettings", reader) && result;
+    }
+    {
+        Core::CAutoLock lock(m_automationLock);
+        if (version <= 1)
+        {
+            ResetAutomationOutputSettings(m_automationOutputSettings);
+        }
+        else
+        {
+            Serialization::TVectorDeSerializer<CAutomationSettingVector> reader(
+                &m_automationOutputSettings.GetElements(), kListItemName);
+            result = stream.ReadObject("outputAutomationSettings", reader) && result;
+        }
+    }
+    if (version <= 2)
+    {
+        m_outputRefreshRate.store(m_defaultOutputRefreshRate.load());
+        return result;
+    }
+    return ReadOutputRefreshRate(stream) && result;
+}
+
+bool CAudioPluginDefaultSettings::ReadSkinFile(const Serialization::IReadDataStream& stream)
+{
+    char* text = nullptr;
+    if (!stream.ReadString("skinFile", text))
+        return false;
+    System::CFilePath skin;
+    skin.Attach(text);
+    skin.MakeAbsolute(m_baseFolder.GetString());
+    Core::CAutoLock lock(m_skinLock);
+    m_skinFile = skin.GetString();
+    return true;
+}
+
+// A rate that is not a positive number would stop or flood the output transfers: it reads as
+// unreadable and the rate stays.
+bool CAudioPluginDefaultSettings::ReadOutputRefreshRate(const Serialization::IReadDataStream& stream)
+{
+    double rate = 0.0;
+    if (!stream.ReadDouble("outputRefreshRate", rate) || !std::isfinite(rate) || rate <= 0.0)
+        return false;
+    m_outputRefreshRate.store(rate);
+    return true;
+}
+} // namespace Orvak::Audio::Plugin

@@ -1,0 +1,76 @@
+#include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
+
+#include "Orvak/Audio/Plugin/PluginDataFolders.h"
+#include "Orvak/System/CFilePath.h"
+
+#include <memory>
+
+namespace Orvak::Audio::Plugin
+{
+namespace
+{
+Core::CCharString JoinPath(const char* folder, const char* part, const char* file = nullptr)
+{
+    System::CFilePath path(folder);
+    path.Append(part);
+    if (file)
+        path.Append(file);
+    return Core::CCharString(path.Detach(), true);
+}
+} // namespace
+
+CAudioPluginFilePathsBase::CAudioPluginFilePathsBase() = default;
+CAudioPluginFilePathsBase::~CAudioPluginFilePathsBase() = default;
+
+const char* CAudioPluginFilePathsBase::GetModelFilePath() const
+{
+    return m_modelFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetSharedModelFilePath() const
+{
+    return m_sharedModelFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetManualFilePath() const
+{
+    return m_manualFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetGlobalSettingsFilePath() const
+{
+    return m_globalSettingsFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetDefaultSkinFilePath() const
+{
+    return m_defaultSkinFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetFactoryPresetsFilePath() const
+{
+    return m_factoryPresetsFile.GetString();
+}
+
+const char* CAudioPluginFilePathsBase::GetLegalFolderPath() const
+{
+    return m_legalFolder.GetString();
+}
+
+CAudioPluginDllFilePaths::CAudioPluginDllFilePaths()
+{
+    const std::unique_ptr<char[]> shared(GetSharedDataFolder());
+    const std::unique_ptr<char[]> user(GetUserDataFolder(kMakerFolderName));
+    const char* data = shared.get();
+    m_modelFile = JoinPath(data, "Model", "model.model");
+    m_sharedModelFile = JoinPath(data, "Model", "shared.model");
+    m_manualFile = JoinPath(data, "manual.pdf");
+    m_legalFolder = JoinPath(data, "Legal");
+    m_defaultSkinFile = JoinPath(data, "Skins", "default.xml");
+    m_factoryPresetsFile = JoinPath(data, "Presets", "factory.presets");
+    if (user)
+        m_globalSettingsFile = JoinPath(user.get(), "global.pref");
+}
+
+CAudioPluginDllFilePaths::~CAudioPluginDllFilePaths() = default;
+} // namespace Orvak::Audio::Plugin

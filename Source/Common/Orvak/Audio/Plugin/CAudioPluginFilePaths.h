@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Orvak/Audio/Plugin/IAudioPluginDataPath.h"
+#include "Orvak/Core/CCharString.h"
+
+namespace Orvak::Audio::Plugin
+{
+// The seven paths held as texts, all empty until a subclass sets them.
+class CAudioPluginFilePathsBase : public IAudioPluginDataPath
+{
+public:
+    CAudioPluginFilePathsBase();
+    ~CAudioPluginFilePathsBase() override;
+
+    [[nodiscard]] const char* GetModelFilePath() const override;
+    [[nodiscard]] const char* GetSharedModelFilePath() const override;
+    [[nodiscard]] const char* GetManualFilePath() const override;
+    [[nodiscard]] const char* GetGlobalSettingsFilePath() const override;
+    [[nodiscard]] const char* GetDefaultSkinFilePath() const override;
+    [[nodiscard]] const char* GetFactoryPresetsFilePath() const override;
+    [[nodiscard]] const char* GetLegalFolderPath() const override;
+
+protected:
+    Core::CCharString m_modelFile;
+    Core::CCharString m_sharedModelFile;
+    Core::CCharString m_manualFile;
+    Core::CCharString m_globalSettingsFile;
+    Core::CCharString m_defaultSkinFile;
+    Core::CCharString m_factoryPresetsFile;
+    Core::CCharString m_legalFolder;
+};
+
+// The paths of the module that holds this code: the shared files in its data folder, the global
+// settings in the user's folder for this maker and module (created on the way). Without a user
+// preferences folder the global settings path stays empty, so nothing is read or written in whatever
+// folder the host happens to run in.
+class CAudioPluginDllFilePaths : public CAudioPluginFilePathsBase
+{
+public:
+    static constexpr const char* kMakerFolderName = "Velmora Audio";
+
+    CAudioPluginDllFilePaths();
+    ~CAudioPluginDllFilePaths() override;
+};
+} // namespace Orvak::Audio::Plugin
