@@ -245,6 +245,64 @@ CStandInDAE::CStandInDAE(const std::string& identifier, const std::string& folde
         --m_live[section];
         return 0;
     });
+    AddNamingService();
+}
+
+void CStandInDAE::AddNamingService()
+{
+    SetHandler("FicSDSGetNameId", [](const SFrameworkCall& call) -> intptr_t {
+        const char* name = At<const char>(call.words[1]);
+        if (call.words[0] != 0 || name == nullptr || name[0] != '\0')
+            return -1;
+        return Store<int32_t>(call.words[2], kRootNameId);
+    });
+    SetHandler("FicSDSReserveName", [this](const SFrameworkCall& call) -> intptr_t {
+        const char* name = At<const char>(call.words[1]);
+        if (name == nullptr || call.words[2] == 0)
+            return -1;
+        const int32_t id = m_nextNameId++;
+        m_names[id] = {static_cast<int32_t>(call.words[0]), name};
+        return Store<int32_t>(call.words[2], id);
+    });
+    SetHandler("FicSDSFreeName", [this](const SFrameworkCall& call) -> intptr_t {
+        const auto parent = static_cast<int32_t>(call.words[0]);
+        const char* name = At<const char>(call.words[1]);
+        size_t freed = 0;
+        for (auto entry = m_names.begin(); entry != m_names.end();)
+        {
+            if (entry->second.first == parent && (name == nullptr || entry->second.second == name))
+            {
+                entry = m_names.erase(entry);
+                ++freed;
+            }
+            else
+                ++entry;
+        }
+        return freed != 0 ? 0 : -1;
+    });
+    SetHandler("FicSDSDispatchToken", [this](const SFrameworkCall& call) -> intptr_t {
+        const SEngineToken* token = At<const SEngineToken>(call.words[0]);
+        if (token == nullptr)
+            return -1;
+        m_dispatched.push_back(*token);
+        return 0;
+    });
+    SetHandler("FicSDSGetTokenAndTaskVal", [this](const SFrameworkCall& call) -> intptr_t {
+        if (call.words[1] == 0 || call.words[2] == 0)
+            return -1;
+        if (m_queued.empty())
+            return Store<SEngineToken*>(call.words[1], nullptr);
+        m_handedOut = m_queued.front().first;
+        void* taskValue = m_queued.front().second;
+        m_queued.erase(m_queued.begin());
+        Store<void*>(call.words[2], taskValue);
+        return Store<SEngineToken*>(call.words[1], &m_handedOut);
+    });
+}
+
+void CStandInDAE::QueueToken(const SEngineToken& token, void* taskValue)
+{
+    m_queued.emplace_back(token, taskValue);
 }
 
 void CStandInDAE::SetGestalt(uint32_t selector, int32_t result, PIPointerWord value)

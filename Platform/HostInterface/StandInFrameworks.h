@@ -88,14 +88,31 @@ public:
     // The depth a critical section is entered to; -1 for no such section.
     [[nodiscard]] int GetSectionDepth(int32_t section) const;
 
+    // The naming service: FicSDSGetNameId(0, "") answers the root id; FicSDSReserveName gives each
+    // name under a parent a new id, FicSDSFreeName frees one name (or every name under the parent for
+    // a null name). The reserved names by id:
+    [[nodiscard]] const std::map<int32_t, std::pair<int32_t, std::string>>& GetNames() const { return m_names; }
+    static constexpr int32_t kRootNameId = 1;
+    // Tokens: copies of those dispatched, and a queue that FicSDSGetTokenAndTaskVal hands out one at a
+    // time (a null token once it is empty).
+    [[nodiscard]] const std::vector<SEngineToken>& GetDispatchedTokens() const { return m_dispatched; }
+    void QueueToken(const SEngineToken& token, void* taskValue);
+
 private:
     class CHostInterface;
+
+    void AddNamingService();
 
     std::map<uint32_t, std::pair<int32_t, PIPointerWord>> m_gestalt;
     std::map<int32_t, int> m_live; // handle -> depth (critical sections) or 0
     std::set<int32_t> m_sections;
     int32_t m_nextHandle = 0x100;
     std::shared_ptr<CHostInterface> m_hostInterface;
+    std::map<int32_t, std::pair<int32_t, std::string>> m_names; // id -> parent, name
+    int32_t m_nextNameId = kRootNameId + 1;
+    std::vector<SEngineToken> m_dispatched;
+    std::vector<std::pair<SEngineToken, void*>> m_queued;
+    SEngineToken m_handedOut{};
 };
 
 // The DSP interface: the DSP and card lists, shells and the host port.

@@ -614,3 +614,52 @@ TEST_F(HostFrameworks, AnEngineSharingItsHardwareTurnsRequest10Into17)
     EXPECT_EQ(record.d, 4);
 }
 } // namespace
+
+namespace
+{
+TEST_F(HostFrameworks, TheEngineStandInNamesAndPassesTokens)
+{
+    CStandInDAE dae;
+    ASSERT_EQ(LoadDAEFramework(), 0);
+    int32_t root = 0;
+    ASSERT_EQ(FicSDSGetNameId(0, "", &root), 0);
+    EXPECT_EQ(root, CStandInDAE::kRootNameId);
+    char instance[] = "Instance";
+    char gain[] = "Gain";
+    char mix[] = "Mix";
+    int32_t instanceId = 0;
+    int32_t gainId = 0;
+    int32_t mixId = 0;
+    ASSERT_EQ(FicSDSReserveName(root, instance, &instanceId), 0);
+    ASSERT_EQ(FicSDSReserveName(instanceId, gain, &gainId), 0);
+    ASSERT_EQ(FicSDSReserveName(instanceId, mix, &mixId), 0);
+    EXPECT_EQ(dae.GetNames().size(), 3u);
+    EXPECT_NE(gainId, mixId);
+    EXPECT_EQ(FicSDSFreeName(instanceId, gain), 0);
+    EXPECT_EQ(FicSDSFreeName(instanceId, gain), -1);
+    EXPECT_EQ(FicSDSFreeName(instanceId, nullptr), 0) << "a null name frees every name under the parent";
+    EXPECT_EQ(dae.GetNames().size(), 1u);
+
+    SEngineToken token{};
+    token.nameId = static_cast<uint32_t>(mixId);
+    token.payload.value = 1234;
+    EXPECT_EQ(FicSDSDispatchToken(&token), 0);
+    token.payload.value = 0;
+    ASSERT_EQ(dae.GetDispatchedTokens().size(), 1u);
+    // The token's words are packed: read them by value.
+    const int32_t dispatchedValue = dae.GetDispatchedTokens()[0].payload.value;
+    EXPECT_EQ(dispatchedValue, 1234) << "the stand-in keeps a copy";
+
+    int taskValue = 0;
+    dae.QueueToken(dae.GetDispatchedTokens()[0], &taskValue);
+    SEngineToken* received = nullptr;
+    void* receivedTask = nullptr;
+    ASSERT_EQ(FicSDSGetTokenAndTaskVal(1, &received, &receivedTask), 0);
+    ASSERT_NE(received, nullptr);
+    const uint32_t receivedName = received->nameId;
+    EXPECT_EQ(receivedName, static_cast<uint32_t>(mixId));
+    EXPECT_EQ(receivedTask, &taskValue);
+    EXPECT_EQ(FicSDSGetTokenAndTaskVal(1, &received, &receivedTask), 0);
+    EXPECT_EQ(received, nullptr) << "the queue is empty";
+}
+} // namespace
