@@ -82,7 +82,7 @@ private:
 UHostLibAccess::UHostLibAccess(int32_t functionCount, ConstStringPtr bundleIdentifier)
     : m_bundleIdentifier(bundleIdentifier)
     , m_functionCount(functionCount)
-    , m_functions(new void*[static_cast<size_t>(functionCount)])
+    , m_functions(new void*[static_cast<size_t>(functionCount > 0 ? functionCount : 0)]())
 {
 }
 
@@ -122,12 +122,13 @@ int32_t UHostLibAccess::Load()
 
 int32_t UHostLibAccess::Resolve(int32_t index)
 {
-    if (index < 0 || index >= m_functionCount)
+    // Before a load the table holds nothing to keep and no bundle to ask.
+    if (index < 0 || index >= m_functionCount || m_bundle == nullptr)
         return kDAEErrNoRoutine;
     if (m_functions[index] != nullptr)
         return 0;
     ConstStringPtr name = nullptr;
-    if (GetFunctionName(index, &name) != 0 || m_bundle == nullptr)
+    if (GetFunctionName(index, &name) != 0)
         return kDAEErrNoRoutine;
     CReleasing<CFStringRef> nameString(CFStringCreateWithPascalString(nullptr, name, kCFStringEncodingMacRoman));
     m_functions[index] = CFBundleGetFunctionPointerForName(m_bundle, nameString.Get());

@@ -89,6 +89,17 @@ TEST_F(HostFrameworks, LoadingResolvesEveryNamedFunctionAndLoadsOnce)
     EXPECT_EQ(dae.CountCalls("FicDelete"), 1u);
 }
 
+TEST_F(HostFrameworks, NothingResolvesBeforeALoad)
+{
+    CStandInDAE dae;
+    CDAELibAccess access;
+    EXPECT_EQ(access.Resolve(0), -9007);
+    EXPECT_EQ(access.GetFunction(0), nullptr);
+    EXPECT_EQ(access.Load(), 0);
+    EXPECT_EQ(access.Resolve(0), 0);
+    EXPECT_NE(access.GetFunction(0), nullptr);
+}
+
 TEST_F(HostFrameworks, TheInterfaceTablesSkipTheirUnnamedIndices)
 {
     CStandInDSI dsi;
