@@ -31,13 +31,15 @@ struct FSRef
 };
 
 // New strings with one reference; null for null text.
-CFStringRef CFStringCreateWithPascalString(CFAllocatorRef allocator, const unsigned char* text, CFStringEncoding encoding);
+CFStringRef CFStringCreateWithPascalString(CFAllocatorRef allocator, const unsigned char* text,
+    CFStringEncoding encoding);
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding);
 // The string's characters; empty for null.
 std::string CFStringGetText(CFStringRef text);
 
 // New file URLs with one reference; null when an argument is null.
-CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef path, CFURLPathStyle style, unsigned char isFolder);
+CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef path, CFURLPathStyle style,
+    unsigned char isFolder);
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef allocator, CFURLRef url);
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef allocator, CFURLRef url, CFStringRef component,
     unsigned char isFolder);

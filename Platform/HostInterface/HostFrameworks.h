@@ -72,14 +72,16 @@ struct SDSPRecord
     X(2, FicNewObject, Word32, int32_t, (int32_t server, int32_t type), (server, type))                                \
     X(3, FicDelete, Word16, int32_t, (int32_t handle), (handle))                                                       \
     X(4, FicFindStandardType, Word32, int32_t, (int32_t server, int32_t which), (server, which))                       \
-    X(5, FicCreatePlugInSpec, Word16, int32_t, (uint32_t manufacturer, uint32_t product, uint32_t type, SFicPlugInSpec * spec), \
+    X(5, FicCreatePlugInSpec, Word16, int32_t,                                                                        \
+        (uint32_t manufacturer, uint32_t product, uint32_t type, SFicPlugInSpec * spec),                              \
         (manufacturer, product, type, spec))                                                                           \
     X(6, FicPrepareForConnections, Word16, int32_t, (void* context, int32_t flag), (context, flag))                    \
     X(7, FicPrepareForConnectionsStatus, Special, int32_t, (void* context), (context))                                 \
     X(8, FicSDSReserveName, Word16, int32_t, (int32_t parent, char* name, int32_t* id), (parent, name, id))            \
     X(9, FicSDSFreeName, Word16, int32_t, (int32_t parent, char* name), (parent, name))                                \
     X(10, FicSDSGetNameId, Word16, int32_t, (int32_t parent, const char* name, int32_t* id), (parent, name, id))       \
-    X(11, FicSDSSetListenerName, Word16, int32_t, (int32_t object, int32_t nameId, int32_t flag), (object, nameId, flag)) \
+    X(11, FicSDSSetListenerName, Word16, int32_t, (int32_t object, int32_t nameId, int32_t flag),                      \
+        (object, nameId, flag))                                                                                        \
     X(12, FicSDSSetListenerType, Word16, int32_t, (int32_t object, uint32_t value), (object, value))                   \
     X(13, FicSDSSetListenerSubType, Word16, int32_t, (int32_t object, uint32_t value), (object, value))                \
     X(14, FicSDSSetListenerGoal, Word16, int32_t, (int32_t object, int32_t value), (object, value))                    \
@@ -138,10 +140,13 @@ struct SDSPRecord
     X(23, SUpdateDSPPeripheral, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                            \
     X(24, SGetDSPCodeInfo, Word16, int32_t, (void* code, int32_t* size, int32_t* entry), (code, size, entry))          \
     X(25, DsiSendLo24of32, Word16, int32_t, (SDSPRecord * dsp, int32_t word, int32_t timeout), (dsp, word, timeout))   \
-    X(26, DsiSendLo24of32Check, Word16, int32_t, (SDSPRecord * dsp, int32_t word, int32_t timeout), (dsp, word, timeout)) \
+    X(26, DsiSendLo24of32Check, Word16, int32_t, (SDSPRecord * dsp, int32_t word, int32_t timeout),                    \
+        (dsp, word, timeout))                                                                                          \
     X(27, DsiGetLo24ofS32, Word16, int32_t, (SDSPRecord * dsp, int32_t * word, int32_t timeout), (dsp, word, timeout)) \
-    X(28, DsiGetLo24ofS32Check, Word16, int32_t, (SDSPRecord * dsp, int32_t * word, int32_t timeout), (dsp, word, timeout)) \
-    X(29, DsiDoHostCommand, Word16, int32_t, (SDSPRecord * dsp, int32_t command, int32_t timeout), (dsp, command, timeout)) \
+    X(28, DsiGetLo24ofS32Check, Word16, int32_t, (SDSPRecord * dsp, int32_t * word, int32_t timeout),                  \
+        (dsp, word, timeout))                                                                                          \
+    X(29, DsiDoHostCommand, Word16, int32_t, (SDSPRecord * dsp, int32_t command, int32_t timeout),                     \
+        (dsp, command, timeout))                                                                                       \
     X(30, DsiGetHostBit, Word16, int32_t, (SDSPRecord * dsp, int32_t bit, uint8_t * value), (dsp, bit, value))         \
     X(31, DsiSetHostBit, Word16, int32_t, (SDSPRecord * dsp, int32_t bit, int32_t value), (dsp, bit, value))           \
     X(32, DsiWaitHostBit, Word16, int32_t, (SDSPRecord * dsp, int32_t bit, int32_t value, int32_t timeout),            \
@@ -249,8 +254,9 @@ protected:
     ~IHostInterface() = default;
 };
 
-// The function types: DAEFicMainProc and so on.
-#define ORVAK_FRAMEWORK_FUNCTION_TYPE(index, name, kind, result, parameters, arguments) typedef result(*name##Proc) parameters;
+// The function types: FicMainProc and so on.
+#define ORVAK_FRAMEWORK_FUNCTION_TYPE(index, name, kind, result, parameters, arguments)                               \
+    typedef result(*name##Proc) parameters;
 ORVAK_DAE_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)
 ORVAK_DSI_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)
 ORVAK_DSPMANAGER_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)

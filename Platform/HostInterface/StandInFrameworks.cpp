@@ -46,7 +46,7 @@ Result CallActive(CStandInFramework::EKind kind, const char* name, std::vector<i
 #define ORVAK_STAND_IN_FUNCTION(framework, name, result, parameters, arguments)                                       \
     result framework##name parameters                                                                                 \
     {                                                                                                                  \
-        return CallActive<result>(CStandInFramework::EKind::framework, #name, Words arguments);                         \
+        return CallActive<result>(CStandInFramework::EKind::framework, #name, Words arguments);                        \
     }
 #define ORVAK_DAE_STAND_IN(index, name, kind, result, parameters, arguments)                                           \
     ORVAK_STAND_IN_FUNCTION(DAE, name, result, parameters, arguments)
@@ -197,7 +197,8 @@ CStandInDAE::CStandInDAE(const std::string& identifier, const std::string& folde
 {
     SetAnswer("FicIsAlive", 1);
     SetGestalt(Selector("hsds"), 0, 0);
-    SetGestalt(Selector("pisi"), 0, reinterpret_cast<PIPointerWord>(static_cast<IHostInterface*>(m_hostInterface.get())));
+    IHostInterface* hostInterface = m_hostInterface.get();
+    SetGestalt(Selector("pisi"), 0, reinterpret_cast<PIPointerWord>(hostInterface));
     SetHandler("FicGestalt", [this](const SFrameworkCall& call) -> intptr_t {
         const auto answer = m_gestalt.find(static_cast<uint32_t>(call.words[0]));
         if (answer == m_gestalt.end())
