@@ -1,6 +1,7 @@
 #include "PlugInLibrary/CProcessGroupInterface.h"
 
 #include "PlugInLibrary/HostCallbackRequests.h"
+#include "PlugInLibrary/HostFrameworks.h"
 #include "Platform/Carbon/EventManager.h"
 
 #include <algorithm>
@@ -105,8 +106,8 @@ int32_t CProcessGroupInterface::HostCallbackRequest10(PIPointerWord* result1, PI
 {
     ClearResult(result1);
     ClearResult(result2);
-    int32_t sharesHardware = 0;
-    if (AskEngineGestalt(kEngineSharesHardware, &sharesHardware) != 0)
+    PIPointerWord sharesHardware = 0;
+    if (FicGestalt(kEngineSharesHardware, &sharesHardware) != 0)
         sharesHardware = 0;
     SPIRequest10Record record;
     std::memset(&record, 0, sizeof record);

@@ -53,9 +53,3 @@ int32_t SendHostRequest15(HostCallbackProc callback, int32_t driverType, int32_t
     record.result = result;
     return SendHostRequest(callback, kPIHostRequest15, &record, sizeof record, true);
 }
-
-int32_t AskEngineGestalt(uint32_t, int32_t*)
-{
-    constexpr int32_t kNotFound = -2812;
-    return kNotFound;
-}

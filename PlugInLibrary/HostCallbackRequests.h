@@ -15,7 +15,3 @@ int32_t SendHostRequest(HostCallbackProc callback, int16_t request, const void* 
 int32_t SendHostRequest19(HostCallbackProc callback, PIPointerWord a, PIPointerWord b, PIPointerWord c);
 int32_t SendHostRequest20(HostCallbackProc callback, PIPointerWord a, PIPointerWord b);
 int32_t SendHostRequest15(HostCallbackProc callback, int32_t driverType, int32_t* result);
-
-// The audio engine's answer to a four-character query, or its error. The engine framework is not
-// reached yet, so every query answers -2812 (not found).
-int32_t AskEngineGestalt(uint32_t selector, int32_t* value);

@@ -58,6 +58,16 @@ int16_t CHostCallbackRecorder::Receive(int16_t request, ComponentRecord* compone
     SRequest received;
     received.code = request;
     received.hadComponent = component != nullptr;
+    if (request == kPIHostRequestServices)
+    {
+        m_requests.push_back(std::move(received));
+        const auto action = m_actions.find(request);
+        if (action != m_actions.end())
+            return action->second(record);
+        if (record != nullptr)
+            *reinterpret_cast<IHostServices**>(record) = &m_hostServices;
+        return 0;
+    }
     if (record != nullptr)
     {
         received.blockLocked = Platform::Carbon::IsHandleLocked(record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Carbon/MacTypes.h"
+#include "Platform/HostInterface/HostFrameworks.h"
 #include "Platform/HostInterface/HostInterface.h"
 
 #include <cstring>
@@ -10,9 +11,43 @@
 
 namespace PlugInTest
 {
+// The host service interface as a host hands it out: records each operation as its number and object
+// and answers as set (0 unless set).
+class CRecordingHostServices final : public IHostServices
+{
+public:
+    struct SOperation
+    {
+        int number = 0;
+        void* object = nullptr;
+        uintptr_t argument = 0; // the flag or the record's address
+    };
+
+    int16_t ObjectOperation1(void* object, uint8_t flag) override { return Record(1, object, flag); }
+    int16_t ObjectOperation2(void* object) override { return Record(2, object, 0); }
+    int16_t ObjectOperation3(void* object, void* record) override
+    {
+        return Record(3, object, reinterpret_cast<uintptr_t>(record));
+    }
+
+    void SetAnswer(int16_t answer) { m_answer = answer; }
+    [[nodiscard]] const std::vector<SOperation>& GetOperations() const { return m_operations; }
+
+private:
+    int16_t Record(int number, void* object, uintptr_t argument)
+    {
+        m_operations.push_back({number, object, argument});
+        return m_answer;
+    }
+
+    int16_t m_answer = 0;
+    std::vector<SOperation> m_operations;
+};
+
 // Plays the host's callback: records every request the bundle sends (its code and a copy of its
 // record, with the state of the memory block as it arrived) and answers as scripted. One recorder is
-// active at a time; Callback reaches it.
+// active at a time; Callback reaches it. Request 18 carries the address of an interface pointer
+// instead of a block; unless scripted otherwise it is answered with the recorder's host services.
 class CHostCallbackRecorder
 {
 public:
@@ -38,6 +73,7 @@ public:
     void SetAction(int16_t code, std::function<int16_t(char** record)> action);
 
     [[nodiscard]] const std::vector<SRequest>& GetRequests() const { return m_requests; }
+    [[nodiscard]] CRecordingHostServices& GetHostServices() { return m_hostServices; }
 
     // The record of request i read through the host interface's layout; fails the test when the
     // sizes differ.
@@ -54,6 +90,7 @@ private:
     bool CheckRecord(size_t i, size_t size) const;
     int16_t Receive(int16_t request, ComponentRecord* component, char** record);
 
+    CRecordingHostServices m_hostServices;
     std::vector<SRequest> m_requests;
     std::map<int16_t, std::function<int16_t(char**)>> m_actions;
 };
