@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace Orvak::DataModel;
 using namespace Orvak::DataModel::Objects;
@@ -206,6 +208,31 @@ TEST(TConstCaptureObjectTimerProxyStringTest, AnUnchangedTextStillFiresTheProxyW
     timer.Tick();
     EXPECT_EQ("v", trace.Take());
     EXPECT_EQ(nullptr, proxy.GetValue());
+}
+
+// The source's events fire on another thread (the audio thread of an output) while the ticks run:
+// the proxy's listeners only set its flags there.
+TEST_F(TConstCaptureObjectTimerProxyTest, SourceEventsFromAnotherThreadReachTheTicks)
+{
+    CCurveTimerProxy proxy(&source, &timer);
+    CProxyTrace trace(proxy);
+    std::atomic<bool> finished{false};
+    std::thread audio([&] {
+        for (int i = 0; i < 2000; ++i)
+        {
+            source.changed.Notify();
+            source.capture.Notify();
+            source.release.Notify();
+        }
+        source.capture.Notify();
+        finished = true;
+    });
+    while (!finished)
+        timer.Tick();
+    audio.join();
+    timer.Tick();
+    EXPECT_TRUE(proxy.IsCaptured());
+    EXPECT_NE(std::string::npos, trace.Take().find('v')) << "every change reaches a tick";
 }
 
 // The holder's own event tells a text change from a repeat; a function always counts as changed.
