@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace Orvak::DataModel;
@@ -310,6 +313,60 @@ TEST_F(MTProxyThreadsTest, ManyChangesBeforeTheProxyRunsFireOnceWithTheLast)
               EXPECT_EQ(100.0f, seen);
               proxy->GetValueChangedEventProvider().RemoveListener(*counter);
           });
+}
+
+// A counted curve that notes the thread of each deletion.
+class CThreadNotingFunction : public CCountedFunction
+{
+public:
+    explicit CThreadNotingFunction(float offset) : CCountedFunction(offset) {}
+    CThreadNotingFunction(const CThreadNotingFunction&) = default;
+    ~CThreadNotingFunction() override
+    {
+        const std::lock_guard<std::mutex> guard(s_lock);
+        s_deletedOn.push_back(std::this_thread::get_id());
+    }
+    IFunction* Clone() const override { return new CThreadNotingFunction(*this); }
+
+    static int DeletionsOn(std::thread::id thread)
+    {
+        const std::lock_guard<std::mutex> guard(s_lock);
+        return static_cast<int>(std::count(s_deletedOn.begin(), s_deletedOn.end(), thread));
+    }
+
+private:
+    static inline std::mutex s_lock;
+    static inline std::vector<std::thread::id> s_deletedOn;
+};
+
+TEST_F(MTProxyThreadsTest, SupersededCurveClonesAreDeletedOnTheSourceThread)
+{
+    CCaptureCurve curve;
+    std::unique_ptr<CCurveMTProxy> curveProxy;
+    std::thread::id proxyThreadId;
+    std::atomic<int> changes{0};
+    CCallCommand counter([&] { ++changes; });
+    RunOn(proxyLoop, [&] {
+        proxyThreadId = std::this_thread::get_id();
+        curveProxy = std::make_unique<CCurveMTProxy>(&curve, &proxyLoop, &sourceLoop);
+        curveProxy->GetValueChangedEventProvider().AddListener(counter);
+    });
+
+    HoldProxyThread();
+    RunOn(sourceLoop, [&] {
+        for (int i = 1; i <= 5; ++i)
+            curve.SetValue(CThreadNotingFunction(static_cast<float>(i)));
+    });
+    const int onProxyThreadBefore = CThreadNotingFunction::DeletionsOn(proxyThreadId);
+    gate.Set();
+    RunOn(proxyLoop, [&] {
+        EXPECT_EQ(1, changes.load());
+        EXPECT_EQ(6.0f, curveProxy->GetValue().Evaluate(1.0f));
+        // Only the proxy's previous function (the source's first, not a noting one) went here.
+        EXPECT_EQ(onProxyThreadBefore, CThreadNotingFunction::DeletionsOn(proxyThreadId));
+        curveProxy->GetValueChangedEventProvider().RemoveListener(counter);
+        curveProxy.reset();
+    });
 }
 
 // Each loop writes to a proxy of the other's parameter at the same moment; each waits for the
