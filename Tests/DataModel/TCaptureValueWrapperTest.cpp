@@ -17,8 +17,8 @@ using OrvakTest::CEventCounter;
 
 namespace
 {
-// An ordinary object with a flag, a number and a level, capture operations and
-// its own events, recording what the wrappers ask of it.
+// An ordinary object with a flag, a number and a level, capture operations and its own events, recording what
+// the wrappers ask of it.
 class CWrappedObject
 {
 public:
@@ -49,8 +49,7 @@ using CFlagWrapper = TWrapper<bool>;
 using CNumberWrapper = TWrapper<int>;
 using CLevelWrapper = TWrapper<float>;
 
-// Wrappers without capture operations or object events unless a test says
-// otherwise.
+// Wrappers without capture operations or object events unless a test says otherwise.
 std::unique_ptr<CFlagWrapper> FlagOf(CWrappedObject& object, IEventProvider* changed = nullptr)
 {
     return std::make_unique<CFlagWrapper>(&object, &CWrappedObject::GetFlag, &CWrappedObject::SetFlag, nullptr, nullptr,
@@ -63,8 +62,7 @@ std::unique_ptr<CNumberWrapper> NumberOf(CWrappedObject& object)
                                             nullptr, nullptr, nullptr, nullptr);
 }
 
-// A level wrapper whose object captures through its operations and reports
-// through its events.
+// A level wrapper whose object captures through its operations and reports through its events.
 std::unique_ptr<CLevelWrapper> ReportingLevelOf(CWrappedObject& object)
 {
     return std::make_unique<CLevelWrapper>(&object, &CWrappedObject::GetLevel, &CWrappedObject::SetLevel,
@@ -216,8 +214,7 @@ TEST(TCaptureValueWrapperTest, DisconnectEndsTheCaptureSilentlyAndGivesTheDefaul
     EXPECT_EQ(0, object->holds) << "a disconnected wrapper only toggles its own state";
     EXPECT_TRUE(wrapper->IsCaptured());
     wrapper->Disconnect();
-    // The object and its events go first: destroying the wrapper must not touch
-    // them.
+    // The object and its events go first: destroying the wrapper must not touch them.
     object.reset();
 }
 } // namespace

@@ -10,8 +10,8 @@ using OrvakTest::CEventCounter;
 
 namespace
 {
-// The setting's fields through the wrappers that skins see: each change is
-// reported once, by the setting's own event, and only a real change is.
+// The setting's fields through the wrappers that skins see: each change is reported once, by the setting's
+// own event, and only a real change is.
 TEST(PluginValueWrappersTest, SettingFieldsAreReportedByTheSettingsEvent)
 {
     CMIDICCSetting setting;

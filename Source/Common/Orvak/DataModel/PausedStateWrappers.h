@@ -4,9 +4,9 @@
 #include "Orvak/DataModel/TCaptureValueWrapper.h"
 #include "Orvak/DataModel/TConstCaptureObjectTimerProxy.h"
 
-// The paused state of a timer proxy as a parameter (1 paused, 0 running). The
-// proxies have no event for it, so every SetValue of the wrapper fires its
-// value-changed event, and a change made by another route goes unreported.
+// The paused state of a timer proxy as a parameter (1 paused, 0 running). The proxies have no event for it,
+// so every SetValue of the wrapper fires its value-changed event, and a change made by another route goes
+// unreported.
 
 namespace Orvak::DataModel
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-// The member definitions of the value wrappers, for the files that make their
-// instances.
+// The member definitions of the value wrappers, for the files that make their instances.
 
 #include "Orvak/Core/SaturatedInt.h"
 #include "Orvak/DataModel/TCaptureValueWrapper.h"
@@ -159,8 +158,7 @@ void TCaptureValueWrapper<Object, ConstInfo, Info, V, V2, Provider>::Release()
     Object* object = this->GetObject();
     if (m_release != nullptr && object != nullptr)
         (object->*m_release)();
-    // The object's release event stands in only where the object captures through
-    // an operation.
+    // The object's release event stands in only where the object captures through an operation.
     if (this->HasObjectReleaseEvent() && m_capture != nullptr)
         return;
     this->SetCaptured(false);

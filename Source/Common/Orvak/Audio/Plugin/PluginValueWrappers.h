@@ -5,10 +5,9 @@
 #include "Orvak/DataModel/TCaptureValueWrapper.h"
 #include "Orvak/System/CMTEventProvider.h"
 
-// The value wrappers through which skins and the settings dialog reach the
-// plug-in's MIDI records: the enabled state, channel, controller number and
-// range of a MIDI control-change setting, and the channel and controller of the
-// last message received.
+// The value wrappers through which skins and the settings dialog reach the plug-in's MIDI records: the
+// enabled state, channel, controller number and range of a MIDI control-change setting, and the channel and
+// controller of the last message received.
 
 namespace Orvak::Audio::Plugin
 {
