@@ -170,6 +170,31 @@ TEST(CMessageLoop, InvokeAndWaitOnTheLoopThreadRunsInline)
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
 }
 
+// A loop waiting for another one runs the calls made to it meanwhile, so the two can call each
+// other without waiting on each other; what was posted to it waits until it is back.
+TEST(CMessageLoop, ALoopWaitingOnAnotherServesCallsMadeToItButNotItsPosts)
+{
+    CMessageLoopThread a;
+    CMessageLoopThread b;
+    const std::thread::id aThread = LoopThreadOf(a);
+    std::thread::id calledBackOn;
+    int postedRunsWhenBack = -1;
+    CCountingCommand posted;
+    CCountingCommand callBack([&] { calledBackOn = std::this_thread::get_id(); });
+    CCountingCommand onB([&] { EXPECT_TRUE(a.InvokeAndWait(&callBack, false)); });
+    CCountingCommand onA([&] {
+        a.Post(&posted, false);
+        EXPECT_TRUE(b.InvokeAndWait(&onB, false));
+        postedRunsWhenBack = posted.runs;
+    });
+
+    EXPECT_TRUE(a.InvokeAndWait(&onA, false));
+    EXPECT_EQ(aThread, calledBackOn);
+    EXPECT_EQ(0, postedRunsWhenBack);
+    LoopThreadOf(a); // a round trip behind the post
+    EXPECT_EQ(1, posted.runs);
+}
+
 TEST(CMessageLoop, NullCommandsAreRefused)
 {
     CMessageLoopThread loop;

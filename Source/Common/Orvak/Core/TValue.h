@@ -29,6 +29,15 @@ public:
             m_event.Notify();
     }
 
+    // Texts and function objects: takes over a copy that was made for it (a new[] text or null, an
+    // object made with new) without copying it again, and notifies as SetValue would for it.
+    template <class Owned>
+    void AdoptValue(Owned* value)
+    {
+        if (m_value.Adopt(value))
+            m_event.Notify();
+    }
+
 private:
     TValueStorage<T> m_value;
     EP m_event;

@@ -39,6 +39,14 @@ bool TValueStorage<const char*>::Store(const char* text)
     return true;
 }
 
+bool TValueStorage<const char*>::Adopt(char* text)
+{
+    std::unique_ptr<char[]> adopted(text);
+    const bool changed = !SameText(m_text.get(), adopted.get());
+    m_text = std::move(adopted);
+    return changed;
+}
+
 char* TValueStorage<const char*>::CreateCopy() const
 {
     return CopyText(m_text.get()).release();

@@ -65,6 +65,9 @@ public:
 
     [[nodiscard]] const char* Get() const { return m_text.get(); }
     bool Store(const char* text);
+    // Takes over a new[] text (or null) in place of the held one, which is deleted; true when the
+    // texts differ.
+    bool Adopt(char* text);
     // A new[] copy of the held text for the caller, or null when it holds none.
     [[nodiscard]] char* CreateCopy() const;
 
@@ -92,6 +95,14 @@ public:
     {
         // Cloned before the old one goes: the argument may be the held object itself.
         m_object.reset(value.Clone());
+        return true;
+    }
+
+    // Takes over an object made with new (a copy handed out by a factory) in place of the held one;
+    // like Store, always a change.
+    bool Adopt(X* object)
+    {
+        m_object.reset(object);
         return true;
     }
 

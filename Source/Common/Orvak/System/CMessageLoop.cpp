@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace Orvak::System
 {
@@ -15,9 +16,23 @@ using Core::CAutoLock;
 using Core::ICommand;
 
 // Lives on the stack of a thread waiting in InvokeAndWait. `ran` is written before `done` is set
-// and read after it, so the event orders it.
+// and read after it, so the event orders it. A waiter that runs a loop of its own is woken through
+// that loop too, as it serves the calls made to it while it waits.
 struct CMessageLoop::SCompletion
 {
+    explicit SCompletion(CMessageLoop* waiter) : waiter(waiter) {}
+
+    // The waiting thread may return, and this record go, as soon as `done` is set.
+    void Finish(bool hasRun)
+    {
+        CMessageLoop* const waitingLoop = waiter;
+        ran = hasRun;
+        done.Set();
+        if (waitingLoop != nullptr)
+            waitingLoop->m_wake.Set();
+    }
+
+    CMessageLoop* const waiter;
     CEvent done{false};
     bool ran = false;
 };
@@ -50,6 +65,9 @@ struct CMessageLoop::STimerEntry
 
 namespace
 {
+// The loop whose thread this is, if any.
+thread_local CMessageLoop* t_currentLoop = nullptr;
+
 uint64_t PeriodTicks(int periodMs)
 {
     const CPreciseCPUWatch timebase;
@@ -121,13 +139,25 @@ bool CMessageLoop::InvokeAndWait(ICommand* command, bool deleteAfterRun)
             delete command;
         return true;
     }
-    SCompletion completion;
+    CMessageLoop* const waiter = t_currentLoop;
+    SCompletion completion(waiter);
     {
         CAutoLock guard(m_queueLock);
         m_queue.emplace_back(command, deleteAfterRun, &completion);
     }
     m_wake.Set();
-    completion.done.Wait(-1);
+    if (waiter == nullptr)
+    {
+        completion.done.Wait(-1);
+        return completion.ran;
+    }
+    // Another loop's thread keeps running the calls that wait for it, so that two loops calling
+    // each other never wait on each other. Posted commands stay queued for later.
+    while (!completion.done.Wait(0))
+    {
+        if (!waiter->RunQueuedCommand(true))
+            waiter->m_wake.Wait(-1);
+    }
     return completion.ran;
 }
 
@@ -212,7 +242,7 @@ void CMessageLoop::Clear()
         SCompletion* completion = dropped.front().completion;
         dropped.pop_front();
         if (completion != nullptr)
-            completion->done.Set();
+            completion->Finish(false);
     }
 
     std::unordered_map<ICommand*, TimerEntryPtr> timers;
@@ -230,6 +260,7 @@ void CMessageLoop::Clear()
 
 void CMessageLoop::Run()
 {
+    CMessageLoop* const outer = std::exchange(t_currentLoop, this);
     m_inLoop = true;
     m_entered.Set();
     for (;;)
@@ -243,27 +274,32 @@ void CMessageLoop::Run()
             break;
     }
     m_inLoop = false;
+    t_currentLoop = outer;
 }
 
 void CMessageLoop::Drain()
 {
     while (m_running)
     {
-        const bool ranCommand = RunQueuedCommand();
+        const bool ranCommand = RunQueuedCommand(false);
         const bool ranTimer = RunReadyTimer();
         if (!ranCommand && !ranTimer)
             return;
     }
 }
 
-bool CMessageLoop::RunQueuedCommand()
+bool CMessageLoop::RunQueuedCommand(bool waitedOnly)
 {
     std::list<SQueueEntry> taken;
     {
         CAutoLock guard(m_queueLock);
-        if (m_queue.empty())
+        auto next = m_queue.begin();
+        if (waitedOnly)
+            next = std::find_if(m_queue.begin(), m_queue.end(),
+                                [](const SQueueEntry& entry) { return entry.completion != nullptr; });
+        if (next == m_queue.end())
             return false;
-        taken.splice(taken.end(), m_queue, m_queue.begin());
+        taken.splice(taken.end(), m_queue, next);
     }
     SQueueEntry& entry = taken.front();
     if (ICommand* command = entry.command.GetObject())
@@ -272,10 +308,7 @@ bool CMessageLoop::RunQueuedCommand()
     // An owned command is gone before its invoker is released.
     taken.clear();
     if (completion != nullptr)
-    {
-        completion->ran = true;
-        completion->done.Set();
-    }
+        completion->Finish(true);
     return true;
 }
 

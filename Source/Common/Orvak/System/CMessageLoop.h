@@ -48,7 +48,9 @@ public:
     void Stop();
 
     // From another thread, blocks until the loop has run the command (a loop not yet started runs
-    // it once started); on the loop thread, runs it at once. False, for a null command or for one
+    // it once started); on the loop thread, runs it at once. Called on the thread of another loop,
+    // that loop runs the commands that others wait for meanwhile, so two loops may wait on each
+    // other; its posted commands and timers wait until it is back. False, for a null command or for one
     // the loop dropped without running.
     bool InvokeAndWait(Core::ICommand* command, bool deleteAfterRun) override;
     // False for a null command, which is not queued.
@@ -74,7 +76,8 @@ private:
 
     void Run();
     void Drain();
-    bool RunQueuedCommand();
+    // The first queued command, or with waitedOnly the first that a thread waits for.
+    bool RunQueuedCommand(bool waitedOnly);
     bool RunReadyTimer();
     int ScanTimers();
     void RemoveFromReadyList(const TimerEntryPtr& entry);
