@@ -70,7 +70,8 @@ SExpectedClass Present(const char* name, Row row, const char* classGUID, const c
         return {name, row, classGUID, interfaceGUID, &CodeGUID<Impl>, &Creates<Impl, Impl>, &Creates<Impl, Interface>};
 }
 
-SExpectedClass Pending(const char* name, Row row, const char* classGUID, const char* interfaceGUID)
+// For a class whose row a later subsystem fills; none is pending today.
+[[maybe_unused]] SExpectedClass Pending(const char* name, Row row, const char* classGUID, const char* interfaceGUID)
 {
     return {name, row, classGUID, interfaceGUID, nullptr, nullptr, nullptr};
 }

@@ -1,3 +1,4 @@
+#include "Audio/Plugin/PluginTestSupport.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
@@ -24,12 +25,6 @@ namespace fs = std::filesystem;
 namespace
 {
 using CInfos = TDynamicCollection<CParamInfo, IConstParamInfo>;
-
-std::string Text(char* owned)
-{
-    const std::unique_ptr<char[]> text(owned);
-    return text ? text.get() : "(null)";
-}
 
 fs::path Home()
 {
@@ -116,14 +111,14 @@ TEST_F(PluginModuleTest, EveryUserSharesOneConfiguration)
 TEST(PluginDataFolders, CreateFolderPathMakesEveryLevelAndToleratesWhatIsThere)
 {
     const fs::path base = Home() / "created" / "deeper";
-    EXPECT_EQ(Text(CreateFolderPath(base.c_str(), "Maker", "Name")), (base / "Maker" / "Name").string());
+    EXPECT_EQ(PluginTests::TakeText(CreateFolderPath(base.c_str(), "Maker", "Name")), (base / "Maker" / "Name").string());
     for (const fs::path& level : {Home() / "created", base, base / "Maker", base / "Maker" / "Name"})
         EXPECT_EQ(Mode(level), 0700u) << level;
-    EXPECT_EQ(Text(CreateFolderPath(base.c_str(), "Maker", "Name")), (base / "Maker" / "Name").string())
+    EXPECT_EQ(PluginTests::TakeText(CreateFolderPath(base.c_str(), "Maker", "Name")), (base / "Maker" / "Name").string())
         << "folders that exist are fine";
 
     std::ofstream(base / "File") << "x";
-    EXPECT_EQ(Text(CreateFolderPath(base.c_str(), "File", "Name")), (base / "File" / "Name").string())
+    EXPECT_EQ(PluginTests::TakeText(CreateFolderPath(base.c_str(), "File", "Name")), (base / "File" / "Name").string())
         << "a failure is left to whoever writes there";
 }
 
@@ -131,10 +126,10 @@ TEST(PluginDataFolders, WithoutAPreferencesFolderTheSettingsPathStaysEmpty)
 {
     CScopedEnvironment noConfig("XDG_CONFIG_HOME", nullptr);
     CScopedEnvironment noHome("HOME", nullptr);
-    EXPECT_EQ(Text(GetUserDataFolder("Velmora Audio")), "(null)");
+    EXPECT_EQ(PluginTests::TakeText(GetUserDataFolder("Velmora Audio")), "(null)");
     const CAudioPluginDllFilePaths paths;
     EXPECT_STREQ(paths.GetGlobalSettingsFilePath(), "");
-    EXPECT_EQ(std::string(paths.GetLegalFolderPath()), Text(GetSharedDataFolder()) + "/Legal");
+    EXPECT_EQ(std::string(paths.GetLegalFolderPath()), PluginTests::TakeText(GetSharedDataFolder()) + "/Legal");
 }
 
 class CTestConfigPaths final : public CAudioPluginFilePathsBase
@@ -143,7 +138,7 @@ public:
     CTestConfigPaths() { m_globalSettingsFile = (Home() / "config-test.pref").c_str(); }
 };
 
-CInfos MakeInfos(int count)
+CInfos MakeConfigInfos(int count)
 {
     CInfos infos(count);
     for (int i = 0; i < count; ++i)
@@ -159,12 +154,12 @@ TEST(AudioPluginConfig, OnlyTheFirstInitializeSizesAndLoads)
     EXPECT_EQ(&config.GetDefaultSettings(), &config.GetDefaultSettings());
     EXPECT_EQ(config.GetDefaultSettings().GetOutputRefreshRate(), 50.0) << "nothing is loaded before";
 
-    const CInfos inputs = MakeInfos(2);
+    const CInfos inputs = MakeConfigInfos(2);
     config.Initialize(&inputs, nullptr);
     EXPECT_EQ(config.GetDefaultSettings().GetOutputRefreshRate(), 33.0);
 
     config.GetDefaultSettings().SetOutputRefreshRate(40.0);
-    const CInfos more = MakeInfos(4);
+    const CInfos more = MakeConfigInfos(4);
     config.Initialize(&more, &more);
     EXPECT_EQ(config.GetDefaultSettings().GetOutputRefreshRate(), 40.0) << "not loaded again";
 
@@ -186,6 +181,6 @@ TEST(AudioPluginConfig, TheModuleConfigurationIsOneObject)
     EXPECT_EQ(&config.GetFilePaths(), &GetAudioPluginConfig().GetFilePaths());
     char* skin = nullptr;
     config.GetDefaultSettings().GetDefaultSkinFile(skin);
-    EXPECT_EQ(Text(skin), config.GetFilePaths().GetDefaultSkinFilePath());
+    EXPECT_EQ(PluginTests::TakeText(skin), config.GetFilePaths().GetDefaultSkinFilePath());
 }
 } // namespace

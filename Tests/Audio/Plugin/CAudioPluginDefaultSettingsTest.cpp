@@ -39,15 +39,9 @@ CInfos MakeInfos(int count)
     return infos;
 }
 
-std::string Text(char* owned)
-{
-    const std::unique_ptr<char[]> text(owned);
-    return text ? text.get() : "(null)";
-}
-
 std::string SharedDataFolder()
 {
-    return Text(GetSharedDataFolder());
+    return PluginTests::TakeText(GetSharedDataFolder());
 }
 
 // Paths whose global settings file lies in the test's private home.
@@ -141,7 +135,7 @@ protected:
     {
         char* skin = nullptr;
         settings.GetSkinFile(skin);
-        return Text(skin);
+        return PluginTests::TakeText(skin);
     }
 
     // Everything the settings hold, as one text.
@@ -358,7 +352,7 @@ TEST_F(DefaultSettingsTest, SkinPathsInsideTheDataFolderAreStoredRelative)
         ASSERT_TRUE(settings->Serialize(document));
         char* written = nullptr;
         ASSERT_TRUE(document.ReadString("skinFile", written));
-        EXPECT_EQ(Text(written), c.written) << c.skin;
+        EXPECT_EQ(PluginTests::TakeText(written), c.written) << c.skin;
         settings->SetSkinFile("/changed.xml");
         ASSERT_TRUE(settings->DeSerialize(document));
         EXPECT_EQ(SkinOf(*settings), c.readBack) << c.skin;

@@ -3,9 +3,16 @@
 #include "Orvak/Serialization/ISerialize.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace PluginTests
 {
+std::string TakeText(char* owned)
+{
+    const std::unique_ptr<char[]> text(owned);
+    return text ? text.get() : "(null)";
+}
+
 bool CRecordingWriteStream::WriteFloat(const char* name, const float& value)
 {
     char text[32];

@@ -10,6 +10,9 @@
 
 namespace PluginTests
 {
+// The text of a string the caller owns and frees with delete[]; "(null)" for none.
+std::string TakeText(char* owned);
+
 // Records every write as `name=value` in call order, separated by blanks; a float is printed with %g,
 // a bool as true/false, a string in quotes.
 class CRecordingWriteStream final : public Orvak::Serialization::IWriteDataStream

@@ -17,18 +17,18 @@ using OrvakTest::CTestParam;
 namespace
 {
 // f(x) = x + 1, counting its live instances so that tests see who deletes it.
-class CCountingFunction : public Orvak::Math::IFunction
+class CEvaluationCountingFunction : public Orvak::Math::IFunction
 {
 public:
-    CCountingFunction() { ++s_live; }
-    CCountingFunction(const CCountingFunction&) : ITypeSerializable(), IFunction() { ++s_live; }
-    ~CCountingFunction() override { --s_live; }
+    CEvaluationCountingFunction() { ++s_live; }
+    CEvaluationCountingFunction(const CEvaluationCountingFunction&) : ITypeSerializable(), IFunction() { ++s_live; }
+    ~CEvaluationCountingFunction() override { --s_live; }
 
     bool Serialize(Orvak::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Orvak::Serialization::IReadDataStream&) override { return true; }
     [[nodiscard]] const char* GetTypeName() const override { return "counting"; }
     [[nodiscard]] float Evaluate(float x) const override { return x + 1.0f; }
-    [[nodiscard]] IFunction* Clone() const override { return new CCountingFunction(*this); }
+    [[nodiscard]] IFunction* Clone() const override { return new CEvaluationCountingFunction(*this); }
 
     static inline int s_live = 0;
 };
@@ -215,25 +215,25 @@ TEST(CCaptureParamLink, OwnsOnlyTheFunctionsItIsGiven)
     {
         CLinked linked(0.0f, 10.0f, 4.0f, 0.0f, 10.0f, 0.0f);
         linked.link.SetEnabled(true);
-        auto* function = new CCountingFunction;
+        auto* function = new CEvaluationCountingFunction;
         linked.link.SetFunction(function, 1);
         EXPECT_EQ(linked.target.GetValue(), 5.0f);
         // Installed again, the function is not deleted from under the link.
         linked.link.SetFunction(function, 1);
-        EXPECT_EQ(CCountingFunction::s_live, 1);
+        EXPECT_EQ(CEvaluationCountingFunction::s_live, 1);
         linked.source.SetValue(6.0f);
         EXPECT_EQ(linked.target.GetValue(), 7.0f);
         linked.link.SetResponseCurve(6);
-        EXPECT_EQ(CCountingFunction::s_live, 0);
+        EXPECT_EQ(CEvaluationCountingFunction::s_live, 0);
 
-        CCountingFunction lent;
+        CEvaluationCountingFunction lent;
         linked.link.SetFunction(&lent, 0);
         linked.link.SetFunction(nullptr, 1);
-        EXPECT_EQ(CCountingFunction::s_live, 1);
+        EXPECT_EQ(CEvaluationCountingFunction::s_live, 1);
         EXPECT_EQ(linked.target.GetValue(), 6.0f);
-        linked.link.SetFunction(new CCountingFunction, 1);
+        linked.link.SetFunction(new CEvaluationCountingFunction, 1);
     }
-    EXPECT_EQ(CCountingFunction::s_live, 0);
+    EXPECT_EQ(CEvaluationCountingFunction::s_live, 0);
 }
 
 TEST(CCaptureParamLink, DestroyedLinkLeavesItsObjects)
