@@ -155,11 +155,6 @@ inline void PlainRun(SRun& run)
     }
     averagers.Store(run);
 }
-// The same run, kWidth bins to a vector. The decay of a sample runs over whole vectors (the zeros past
-// the bins included). The vectors holding the moving bins are loaded before that decay and decayed a
-// second time in registers, the moved values blended in, and stored last, over the decay's stores:
-// the next sample's loads then find each vector whole in one store, and no load waits on a store of
-// the same sample. A pair that moves one bin writes it twice.
 // Four lanes for the vector paths' scalar work: the two moved bins of a sample side by side, and the
 // three averagers side by side. The flush is a comparison mask and a bitwise and, which keeps the work
 // in vector registers (the scalar form's comparison goes through the integer unit and back), and the
@@ -215,6 +210,11 @@ struct SLaneAveragers
     }
 };
 
+// The same run, kWidth bins to a vector. The decay of a sample runs over whole vectors (the zeros past
+// the bins included), and the moving bins are written back as whole vectors, each one blended into
+// the vector just stored: the next sample's loads then find their data whole in the store that
+// precedes them, rather than waiting for a single float's store to reach the cache. A pair that moves
+// one bin writes it twice.
 template <int kWidth>
 struct TVector;
 template <>
@@ -257,6 +257,11 @@ void VectorRun(SRun& run)
         return decayed < smallest ? VFloat{} : decayed;
     };
 
+    auto write = [&](int bin, float value) {
+        const int start = bin & ~(kWidth - 1);
+        store(start, (lanes == bin - start) ? (value + VFloat{}) : load(start));
+    };
+
     const F4 attack = run.attack + F4{};
     const F4 releaseLanes = run.release + F4{};
     const SMoves moves(run);
@@ -265,21 +270,13 @@ void VectorRun(SRun& run)
     {
         const int firstBin = moves.first[j];
         const int secondBin = moves.second[j];
-        const int firstStart = firstBin & ~(kWidth - 1);
-        const int secondStart = secondBin & ~(kWidth - 1);
-        const VFloat firstVector = load(firstStart);
-        const VFloat secondVector = load(secondStart);
         const F4 old{bins[firstBin], bins[secondBin], 0.0f, 0.0f};
         for (int v = 0; v < vectors; ++v)
             store(v * kWidth, decay(load(v * kWidth)));
         const F4 moved = MoveTowardLanes(old, F4{moves.firstTarget[j], moves.secondTarget[j], 0.0f, 0.0f}, attack,
                                          releaseLanes);
-        const VFloat firstMoved = (lanes == firstBin - firstStart) ? (moved[0] + VFloat{}) : decay(firstVector);
-        // Both bins in one vector: the second is blended into the first's result. Selected by a mask,
-        // since whether they share a vector is as good as random.
-        const VFloat secondBase = (lanes - lanes == secondStart - firstStart) ? firstMoved : decay(secondVector);
-        store(firstStart, firstMoved);
-        store(secondStart, (lanes == secondBin - secondStart) ? (moved[1] + VFloat{}) : secondBase);
+        write(firstBin, moved[0]);
+        write(secondBin, moved[1]);
         averagers.Update(run, j);
     }
     averagers.Store(run);
