@@ -13,7 +13,7 @@ void RunAVX2(SRun& run)
 
 void PlaceAVX2(const SPlacement& pairs, int* binOfPair)
 {
-    PanLaws::Place(pairs, binOfPair);
+    PanLaws::Place<true>(pairs, binOfPair);
 }
 #endif
 } // namespace PluginsFilters::BinKernels

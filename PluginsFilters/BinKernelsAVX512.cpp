@@ -13,7 +13,7 @@ void RunAVX512(SRun& run)
 
 void PlaceAVX512(const SPlacement& pairs, int* binOfPair)
 {
-    PanLaws::Place(pairs, binOfPair);
+    PanLaws::Place<true>(pairs, binOfPair);
 }
 #endif
 } // namespace PluginsFilters::BinKernels

@@ -62,11 +62,12 @@ inline SMove MoveOf(const SRun& run, int j)
 }
 
 // The moves of a whole run, found before the bins are touched, in a loop without branches (the sign
-// of a pair's product is as good as random).
+// of a pair's product is as good as random). A pair that moves one bin moves it as both its first and
+// its second, toward the same target, so that the vector paths need no branch on the kind of move.
 struct SMoves
 {
     int first[kMaxRunPairs];
-    int second[kMaxRunPairs]; // -1 when the pair moves one bin only
+    int second[kMaxRunPairs];
     float firstTarget[kMaxRunPairs];
     float secondTarget[kMaxRunPairs];
 
@@ -83,9 +84,9 @@ struct SMoves
             const int low = mirror < bin ? mirror : bin;
             const int high = mirror < bin ? bin : mirror;
             first[j] = bin ^ ((bin ^ low) & apart);
-            second[j] = (high & apart) | ~apart;
+            second[j] = bin ^ ((bin ^ high) & apart);
             firstTarget[j] = Select(apart, run.leftEnergy[j], run.energy[j]);
-            secondTarget[j] = Select(apart, run.rightEnergy[j], 0.0f);
+            secondTarget[j] = Select(apart, run.rightEnergy[j], run.energy[j]);
         }
     }
 
@@ -154,6 +155,61 @@ inline void PlainRun(SRun& run)
     }
     averagers.Store(run);
 }
+// Four lanes for the vector paths' scalar work: the two moved bins of a sample side by side, and the
+// three averagers side by side. The flush is a comparison mask and a bitwise and, which keeps the work
+// in vector registers (the scalar form's comparison goes through the integer unit and back), and the
+// lanes give the scalar operations' bits.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+template <typename TTo, typename TFrom>
+inline TTo Bits(TFrom value)
+{
+    static_assert(sizeof(TTo) == sizeof(TFrom), "a reinterpretation keeps the size");
+    TTo to;
+    __builtin_memcpy(&to, &value, sizeof to);
+    return to;
+}
+
+// Flush for four lanes: zero and denormals become +0, NaN and infinities pass.
+inline F4 FlushLanes(F4 value)
+{
+    const I4 bits = Bits<I4>(value);
+    const I4 tiny = Bits<F4>(bits & 0x7fffffff) < kSmallestNormal;
+    return Bits<F4>(bits & ~tiny);
+}
+
+inline F4 MoveTowardLanes(F4 bin, F4 target, F4 attack, F4 release)
+{
+    const F4 coefficient = target > bin ? attack : release;
+    return FlushLanes((bin - target) * coefficient + target);
+}
+
+// The three averagers in lanes 0 to 2 (lane 3 stays 0).
+struct SLaneAveragers
+{
+    F4 value;
+    F4 coefficient;
+
+    explicit SLaneAveragers(const SRun& run)
+        : value{run.averages[0], run.averages[1], run.averages[2], 0.0f},
+          coefficient{run.averageCoefficients[0], run.averageCoefficients[1], run.averageCoefficients[2], 0.0f}
+    {
+    }
+
+    void Update(const SRun& run, int j)
+    {
+        const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
+        value = FlushLanes((value - x) * coefficient + x);
+    }
+
+    void Store(SRun& run) const
+    {
+        for (int k = 0; k < 3; ++k)
+            run.averages[k] = value[k];
+    }
+};
+
 // The same run, kWidth bins to a vector. The decay of a sample runs over whole vectors (the zeros past
 // the bins included), and the moving bins are written back as whole vectors, each one blended into
 // the vector just stored: the next sample's loads then find their data whole in the store that
@@ -196,30 +252,31 @@ void VectorRun(SRun& run)
 
     auto load = [bins](int index) { return *reinterpret_cast<const VFloat*>(bins + index); };
     auto store = [bins](int index, VFloat value) { *reinterpret_cast<VFloat*>(bins + index) = value; };
-    auto write = [&](int bin, float value) {
-        const int start = bin & ~(kWidth - 1);
-        const VFloat old = load(start);
-        store(start, (lanes == bin - start) ? (value + VFloat{}) : old);
+    auto decay = [&](VFloat value) {
+        const VFloat decayed = value * release;
+        return decayed < smallest ? VFloat{} : decayed;
     };
 
+    auto write = [&](int bin, float value) {
+        const int start = bin & ~(kWidth - 1);
+        store(start, (lanes == bin - start) ? (value + VFloat{}) : load(start));
+    };
+
+    const F4 attack = run.attack + F4{};
+    const F4 releaseLanes = run.release + F4{};
     const SMoves moves(run);
-    SAveragers averagers(run);
+    SLaneAveragers averagers(run);
     for (int j = 0; j < run.pairCount; ++j)
     {
         const int firstBin = moves.first[j];
         const int secondBin = moves.second[j];
-        const int second = secondBin >= 0 ? secondBin : firstBin;
-        const float firstOld = bins[firstBin];
-        const float secondOld = bins[second];
+        const F4 old{bins[firstBin], bins[secondBin], 0.0f, 0.0f};
         for (int v = 0; v < vectors; ++v)
-        {
-            const VFloat decayed = load(v * kWidth) * release;
-            store(v * kWidth, decayed < smallest ? VFloat{} : decayed);
-        }
-        const float first = MoveToward(firstOld, moves.firstTarget[j], run.attack, run.release);
-        const float other = MoveToward(secondOld, moves.secondTarget[j], run.attack, run.release);
-        write(firstBin, first);
-        write(second, secondBin >= 0 ? other : first);
+            store(v * kWidth, decay(load(v * kWidth)));
+        const F4 moved = MoveTowardLanes(old, F4{moves.firstTarget[j], moves.secondTarget[j], 0.0f, 0.0f}, attack,
+                                         releaseLanes);
+        write(firstBin, moved[0]);
+        write(secondBin, moved[1]);
         averagers.Update(run, j);
     }
     averagers.Store(run);

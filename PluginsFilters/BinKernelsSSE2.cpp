@@ -13,7 +13,7 @@ void RunSSE2(SRun& run)
 
 void PlaceSSE2(const SPlacement& pairs, int* binOfPair)
 {
-    PanLaws::Place(pairs, binOfPair);
+    PanLaws::Place<true>(pairs, binOfPair);
 }
 #endif
 } // namespace PluginsFilters::BinKernels

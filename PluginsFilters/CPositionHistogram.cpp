@@ -241,13 +241,15 @@ void CPositionHistogram::UpdateStatistics()
 
     const auto& table = m_instant.GetTable();
     const int count = table.GetCount();
+    // Read straight from the table's points: a call per point costs as much as the sums.
+    const float* points = table.GetPoints();
     double sum = 0.0;
     double weighted = 0.0;
     int lowest = -1;
     int highest = -1;
     for (int i = 0; i < count; ++i)
     {
-        const float point = table.GetValue(i);
+        const float point = points[i];
         sum += static_cast<double>(point);
         weighted += static_cast<double>(i) * static_cast<double>(point);
         if (point > 0.0f)
@@ -299,13 +301,17 @@ bool CPositionHistogram::UpdateCurves()
     auto& instant = m_instant.GetTable();
     auto& max = m_max.GetTable();
     auto& average = m_average.GetTable();
+    // The old points are read straight from the tables, which Configure sizes to the bins together;
+    // each is read before its point is written.
+    const float* const maxPoints = max.GetPoints();
+    const float* const averagePoints = average.GetPoints();
     for (int i = 0; i < count; ++i)
     {
         const float amplitude = std::sqrt(m_bins[i] * 0.5f) * m_gain;
         const float instantPoint = threshold <= amplitude ? amplitude : 0.0f;
-        const float fallen = max.GetValue(i) - fall;
+        const float fallen = maxPoints[i] - fall;
         const float maxPoint = fallen < instantPoint ? instantPoint : fallen;
-        const float averagePoint = FlushDenormal((averaged * average.GetValue(i) + instantPoint) * weight);
+        const float averagePoint = FlushDenormal((averaged * averagePoints[i] + instantPoint) * weight);
         max.SetValue(i, maxPoint);
         average.SetValue(i, averagePoint);
         instant.SetValue(i, instantPoint);

@@ -18,6 +18,6 @@ namespace PluginsFilters::BinKernels
 {
 void PlacePlain(const SPlacement& pairs, int* binOfPair)
 {
-    PanLaws::Place(pairs, binOfPair);
+    PanLaws::Place<false>(pairs, binOfPair);
 }
 } // namespace PluginsFilters::BinKernels

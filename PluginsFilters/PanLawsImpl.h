@@ -5,7 +5,7 @@
 // inline library function (builtins only), so that each unit keeps its own copy compiled for its own
 // processor. The units are built so that the loops vectorise (no floating-point traps, no errno),
 // which changes no result: square roots, divisions and conversions give the same bits at any width,
-// and the arc cosine stays a call to the library's.
+// and wherever the bin depends on the arc cosine's last bits it is the library's.
 
 #include "PluginsFilters/BinKernels.h"
 #include "PluginsFilters/PanLaws.h"
@@ -49,23 +49,96 @@ inline void PlacePCosine(const BinKernels::SPlacement& pairs, int* binOfPair)
     }
 }
 
+// The Cosine law's channel distance: x in [0, 1], the cosine of the pair's angle.
+inline float CosineDistance(const BinKernels::SPlacement& pairs, int j)
+{
+    const float difference = pairs.right[j] - pairs.left[j];
+    const bool silent = pairs.energy[j] == 0.0f;
+    const float both = pairs.energy[j] + pairs.energy[j];
+    float x = __builtin_sqrtf((difference * difference) / (silent ? 1.0f : both));
+    x = x > 1.0f ? 1.0f : x;
+    return silent ? 0.0f : x;
+}
+
+// The bin of the angle acos(x), turned into a position. The bin never falls as the arc falls (for
+// the right-hand side; never rises for the left-hand one): every step rounds monotonically.
+inline int CosineBin(double arc, bool leftLouder, double scale, double last)
+{
+    const float angle = static_cast<float>(arc * kNegativeInversePi + 0.5);
+    const float side = angle >= 0.25f ? (angle - 0.25f) * 2.0f + 1.0f : 4.0f * angle;
+    const float position = leftLouder ? -side : side;
+    return BinOf(position, scale, last);
+}
+
 // The angle of the pair, turned into a position.
 inline void PlaceCosine(const BinKernels::SPlacement& pairs, int* binOfPair)
 {
     const int count = pairs.pairCount;
     for (int j = 0; j < count; ++j)
+        binOfPair[j] = CosineBin(__builtin_acos(static_cast<double>(CosineDistance(pairs, j))),
+                                 pairs.leftEnergy[j] > pairs.rightEnergy[j], pairs.scale, pairs.last);
+}
+
+// asin z for |z| <= 1/2 by its series: the 20 terms leave less than 1e-14 out, and the rounding of the
+// sum is of the order of 1e-16.
+inline double ArcSineSeries(double z)
+{
+    constexpr int kTerms = 20;
+    // c0 = 1, cn = c(n-1)·(2n - 1)² / (2n·(2n + 1)): the coefficients of z^(2n+1).
+    struct SCoefficients
     {
-        const float difference = pairs.right[j] - pairs.left[j];
-        const bool silent = pairs.energy[j] == 0.0f;
-        const float both = pairs.energy[j] + pairs.energy[j];
-        float x = __builtin_sqrtf((difference * difference) / (silent ? 1.0f : both));
-        x = x > 1.0f ? 1.0f : x;
-        x = silent ? 0.0f : x;
-        const float angle = static_cast<float>(__builtin_acos(static_cast<double>(x)) * kNegativeInversePi + 0.5);
-        const float side = angle >= 0.25f ? (angle - 0.25f) * 2.0f + 1.0f : 4.0f * angle;
-        const float position = pairs.leftEnergy[j] > pairs.rightEnergy[j] ? -side : side;
-        binOfPair[j] = BinOf(position, pairs.scale, pairs.last);
+        double c[kTerms];
+        constexpr SCoefficients() : c{}
+        {
+            c[0] = 1.0;
+            for (int n = 1; n < kTerms; ++n)
+                c[n] = c[n - 1] * static_cast<double>((2 * n - 1) * (2 * n - 1)) / static_cast<double>(2 * n * (2 * n + 1));
+        }
+    };
+    static constexpr SCoefficients kSeries;
+    const double z2 = z * z;
+    double sum = kSeries.c[kTerms - 1];
+    // Unrolled, so that the loops over the pairs around it vectorise.
+#pragma GCC unroll 20
+    for (int n = kTerms - 2; n >= 0; --n)
+        sum = sum * z2 + kSeries.c[n];
+    return sum * z;
+}
+
+// acos x for x in [0, 1] to within 1e-13, without a library call: π/2 - asin x up to 1/2, and
+// 2·asin √((1 - x)/2) above, where the argument stays within 1/2 as well.
+inline double ArcCosineNear(double x)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    const bool low = x <= 0.5;
+    const double half = __builtin_sqrt((1.0 - x) * 0.5);
+    const double sine = ArcSineSeries(low ? x : half);
+    return low ? kHalfPi - sine : sine + sine;
+}
+
+// The Cosine law for the vector builds, with the plain law's bins. The library's arc cosine is a call
+// per pair that no loop vectorises; the series above, 1e-13 from the library's result (itself within
+// an ulp of the true one), gives an interval around the arc, and since the bin is monotonic in the arc,
+// equal bins at both ends are the plain law's bin. Pairs whose ends differ, next to a bin's edge (about
+// one in 10⁴), take the library's arc cosine as the plain law does.
+inline void PlaceCosineBracketed(const BinKernels::SPlacement& pairs, int* binOfPair)
+{
+    constexpr double kMargin = 1e-11;
+    const int count = pairs.pairCount;
+    int unsure[BinKernels::kMaxRunPairs];
+    for (int j = 0; j < count; ++j)
+    {
+        const double arc = ArcCosineNear(static_cast<double>(CosineDistance(pairs, j)));
+        const bool leftLouder = pairs.leftEnergy[j] > pairs.rightEnergy[j];
+        const int below = CosineBin(arc - kMargin, leftLouder, pairs.scale, pairs.last);
+        const int above = CosineBin(arc + kMargin, leftLouder, pairs.scale, pairs.last);
+        binOfPair[j] = below;
+        unsure[j] = below != above;
     }
+    for (int j = 0; j < count; ++j)
+        if (unsure[j] != 0)
+            binOfPair[j] = CosineBin(__builtin_acos(static_cast<double>(CosineDistance(pairs, j))),
+                                     pairs.leftEnergy[j] > pairs.rightEnergy[j], pairs.scale, pairs.last);
 }
 
 // The difference over the sum in phase, the sum over the difference out of phase; a pair with one
@@ -89,7 +162,9 @@ inline void PlaceLinear(const BinKernels::SPlacement& pairs, int* binOfPair)
         binOfPair[j] = BinOf(position, pairs.scale, pairs.last);
     }
 }
-// The bin of each pair under its law (the P-Cosine law for any number that is no other law's).
+// The bin of each pair under its law (the P-Cosine law for any number that is no other law's); the
+// vector builds take the Cosine law without its library call per pair.
+template <bool kVectorBuild>
 inline void Place(const BinKernels::SPlacement& pairs, int* binOfPair)
 {
     switch (pairs.panLaw)
@@ -98,7 +173,10 @@ inline void Place(const BinKernels::SPlacement& pairs, int* binOfPair)
         PlaceLinear(pairs, binOfPair);
         break;
     case kCosine:
-        PlaceCosine(pairs, binOfPair);
+        if (kVectorBuild)
+            PlaceCosineBracketed(pairs, binOfPair);
+        else
+            PlaceCosine(pairs, binOfPair);
         break;
     default:
         PlacePCosine(pairs, binOfPair);

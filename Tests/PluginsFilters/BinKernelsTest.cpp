@@ -6,6 +6,7 @@
 #include "Orvak/Audio/DSP/CParamsValues.h"
 #include "PluginsFilters/BinKernels.h"
 #include "PluginsFilters/CLumetraPro.h"
+#include "PluginsFilters/PanLaws.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,49 @@ TEST_P(BinKernelsTest, ThePanLawsPlaceEveryPairInThePlainBin)
                     ASSERT_EQ(vector[j], plain[j]) << bins << " bins, law " << law << ", pair (" << left[start + j]
                                                    << ", " << right[start + j] << ")";
             }
+}
+
+// The Cosine law's vector builds find the arc cosine by a series and check that the bin is the same
+// a little either side of it: a fine sweep of the channels' balance crosses every bin's edge, where a
+// wrong bin would show.
+TEST_P(BinKernelsTest, TheCosineLawPlacesEveryBalanceInThePlainBinAtEveryEdge)
+{
+    const BinKernels::FPlace place = BinKernels::FindPlace(GetParam());
+    ASSERT_NE(place, nullptr);
+    constexpr int kSteps = 1 << 18;
+    for (const int bins : {3, 119, 239})
+    {
+        float left[BinKernels::kMaxRunPairs];
+        float right[BinKernels::kMaxRunPairs];
+        float leftEnergy[BinKernels::kMaxRunPairs];
+        float rightEnergy[BinKernels::kMaxRunPairs];
+        float energy[BinKernels::kMaxRunPairs];
+        float product[BinKernels::kMaxRunPairs];
+        for (int start = 0; start <= 2 * kSteps; start += BinKernels::kMaxRunPairs)
+        {
+            const int count = std::min(BinKernels::kMaxRunPairs, 2 * kSteps + 1 - start);
+            for (int j = 0; j < count; ++j)
+            {
+                // The right channel from -1 to 1 against a left channel of 0.8.
+                left[j] = 0.8f;
+                right[j] = static_cast<float>(start + j - kSteps) / static_cast<float>(kSteps);
+                leftEnergy[j] = left[j] * left[j];
+                rightEnergy[j] = right[j] * right[j];
+                energy[j] = leftEnergy[j] + rightEnergy[j];
+                product[j] = left[j] * right[j];
+            }
+            const BinKernels::SPlacement placement{count,       left,    right, leftEnergy, rightEnergy, energy,
+                                                   product,     PanLaws::kCosine,
+                                                   static_cast<double>(static_cast<float>(bins - 1)) * 0.3333333333333333,
+                                                   static_cast<double>(bins - 1)};
+            int plain[BinKernels::kMaxRunPairs];
+            int vector[BinKernels::kMaxRunPairs];
+            BinKernels::PlacePlain(placement, plain);
+            place(placement, vector);
+            for (int j = 0; j < count; ++j)
+                ASSERT_EQ(vector[j], plain[j]) << bins << " bins, right channel " << right[j];
+        }
+    }
 }
 
 // Through the analyser: blocks of every size around the runs' length and up to the largest, each pan
