@@ -49,12 +49,20 @@ bool PremultiplyAlphaFirstPixels(uint8_t* pixels, std::size_t count)
     return transparent;
 }
 
+// libpng's default handlers print to stderr; a failed load is the caller's to report.
+[[noreturn]] void PngFailQuietly(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngIgnoreWarning(png_structp, png_const_charp) {}
+
 // The decoding proper. Nothing with a destructor lives in this frame: libpng leaves it with longjmp
 // on any error. Everything acquired after setjmp is kept in volatile locals so that the error path
 // sees it.
 NativeContext DecodePng(std::FILE* file, bool* transparent)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFailQuietly, &PngIgnoreWarning);
     if (png == nullptr)
         return nullptr;
     png_infop info = png_create_info_struct(png);
