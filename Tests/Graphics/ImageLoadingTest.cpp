@@ -31,6 +31,7 @@ struct SPngSpec
     std::vector<uint8_t> rows; // packed rows as libpng takes them
     std::vector<png_color> palette;
     std::vector<uint8_t> trns;
+    bool interlaced = false;
 };
 
 // Writes the file with libpng; the frame holds no object with a destructor past setjmp.
@@ -48,16 +49,19 @@ bool WritePngFile(const char* path, const SPngSpec& spec)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!spec.palette.empty())
         png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
     if (!spec.trns.empty())
         png_set_tRNS(png, info, spec.trns.data(), int(spec.trns.size()), nullptr);
     png_write_info(png, info);
     const std::size_t rowBytes = spec.rows.size() / spec.height;
-    for (int y = 0; y < spec.height; ++y)
-        png_write_row(png, spec.rows.data() + y * rowBytes);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < spec.height; ++y)
+            png_write_row(png, spec.rows.data() + y * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -201,13 +205,15 @@ TEST_F(ImageLoading, EveryPngKindDecodesToPremultipliedBlueGreenRedAlpha)
         {"rgba 16", {2, 1, PNG_COLOR_TYPE_RGBA, 16, {200, 9, 100, 9, 50, 9, 128, 9, 0, 0, 0, 0, 0, 0, 255, 255}, {}, {}},
          {25, 50, 100, 128, 0, 0, 0, 255}, true},
         {"grey 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x40}, {}, {}}, {0, 0, 0, 255, 255, 255, 255, 255}, false},
+        {"interlaced", {2, 2, PNG_COLOR_TYPE_RGB, 8, {200, 100, 50, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}, true},
+         {50, 100, 200, 255, 3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255}, false},
         {"palette 1 bit", {2, 1, PNG_COLOR_TYPE_PALETTE, 1, {0x40}, {{1, 2, 3}, {200, 100, 50}}, {}},
          {3, 2, 1, 255, 50, 100, 200, 255}, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const SDecoded decoded = Decode(Write("fixture.png", c.spec));
+        const SDecoded decoded = Decode(Write(std::string(c.name) + ".png", c.spec));
         EXPECT_EQ(decoded.bitsPerPixel, 32);
         EXPECT_EQ(decoded.bytes, c.bytes);
         EXPECT_EQ(decoded.transparent, c.transparent);
