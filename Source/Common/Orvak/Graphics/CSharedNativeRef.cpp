@@ -58,4 +58,10 @@ void CSharedNativeRef::Release()
     if (m_count == 0)
         delete this;
 }
+void* CSharedNativeRef::TakeHandle()
+{
+    void* handle = m_handle;
+    m_handle = nullptr;
+    return handle;
+}
 } // namespace Orvak::Graphics

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] NativeContext GetContext() const { return static_cast<NativeContext>(m_handle); }
     [[nodiscard]] NativeImage GetImage() const { return static_cast<NativeImage>(m_handle); }
     [[nodiscard]] NativeFont GetFont() const { return static_cast<NativeFont>(m_handle); }
+    // Takes the handle out of the record without releasing it: the record holds null from then on
+    // and the caller owns the reference.
+    [[nodiscard]] void* TakeHandle();
     // Fired after every change of the count.
     [[nodiscard]] Core::IEventProvider& GetChangedEvent() { return m_changed; }
 

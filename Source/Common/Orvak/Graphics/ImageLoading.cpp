@@ -1,0 +1,243 @@
+#include "Orvak/Graphics/ImageLoading.h"
+#include "Orvak/Graphics/CSharedNativeRef.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Orvak::Graphics
+{
+namespace
+{
+void DeleteAdoptedPixels(void*, void* memory)
+{
+    delete[] static_cast<uint8_t*>(memory);
+}
+
+// Releases a context made by CreateBitmapContext together with its pixel memory.
+void DestroyOwnedContext(NativeContext context)
+{
+    auto* memory = static_cast<uint8_t*>(GetBitmapContextData(context));
+    ReleaseNativeContext(context);
+    delete[] memory;
+}
+
+// In memory: alpha, red, green, blue bytes as libpng wrote them; out: the little-endian word
+// 0xAARRGGBB with each colour times alpha / 255, truncated. True when some pixel is not opaque.
+bool PremultiplyAlphaFirstPixels(uint8_t* pixels, std::size_t count)
+{
+    bool transparent = false;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        uint8_t* pixel = pixels + i * 4;
+        const uint32_t a = pixel[0];
+        const uint32_t r = pixel[1] * a / 255;
+        const uint32_t g = pixel[2] * a / 255;
+        const uint32_t b = pixel[3] * a / 255;
+        pixel[0] = static_cast<uint8_t>(b);
+        pixel[1] = static_cast<uint8_t>(g);
+        pixel[2] = static_cast<uint8_t>(r);
+        pixel[3] = static_cast<uint8_t>(a);
+        transparent = transparent || a != 255;
+    }
+    return transparent;
+}
+
+// libpng's default handlers print to stderr; a failed load is the caller's to report.
+[[noreturn]] void PngFailQuietly(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngIgnoreWarning(png_structp, png_const_charp) {}
+
+// The decoding proper. Nothing with a destructor lives in this frame: libpng leaves it with longjmp
+// on any error. Everything acquired after setjmp is kept in volatile locals so that the error path
+// sees it.
+NativeContext DecodePng(std::FILE* file, bool* transparent)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFailQuietly, &PngIgnoreWarning);
+    if (png == nullptr)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    NativeContext volatile context = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png)) != 0)
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(rows);
+        DestroyOwnedContext(context);
+        return nullptr;
+    }
+    png_set_user_limits(png, kMaxDecodedImageSide, kMaxDecodedImageSide);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || std::size_t{width} * height > std::size_t{kMaxDecodedImagePixels})
+        png_error(png, "image too large");
+
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (hasTrns)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    else if (bitDepth < 8)
+        png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_RGB_ALPHA || colorType == PNG_COLOR_TYPE_GRAY_ALPHA || hasTrns)
+        png_set_swap_alpha(png);
+    else
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    // Rows are written straight into the bitmap: they must be exactly 4 bytes a pixel.
+    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
+        png_error(png, "unexpected row layout");
+
+    context = CreateTopDownBitmapContext({static_cast<int>(width), static_cast<int>(height)}, 32);
+    auto* pixels = static_cast<uint8_t*>(GetBitmapContextData(context));
+    if (pixels == nullptr)
+        png_error(png, "no bitmap");
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (rows == nullptr)
+        png_error(png, "no row table");
+    for (std::size_t y = 0; y < height; ++y)
+        rows[y] = pixels + y * width * 4;
+    png_read_image(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(rows);
+
+    const bool anyTransparent = PremultiplyAlphaFirstPixels(pixels, std::size_t{width} * height);
+    if (transparent != nullptr)
+        *transparent = anyTransparent;
+    return context;
+}
+
+bool HasPngExtension(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr || std::strchr(dot, '/') != nullptr)
+        return false;
+    static const char kPng[] = ".png";
+    for (std::size_t i = 0; i < sizeof kPng; ++i)
+    {
+        const char c = dot[i] >= 'A' && dot[i] <= 'Z' ? char(dot[i] - 'A' + 'a') : dot[i];
+        if (c != kPng[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+NativeImage LoadImageFile(const char* path, bool* transparent)
+{
+    if (transparent != nullptr)
+        *transparent = false;
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    if (!HasPngExtension(path))
+        return LoadImageWithPlatformDecoder(path, transparent);
+    NativeContext context = LoadPngBitmapContext(path, transparent);
+    NativeImage image = CreateImageFromBitmapContext(context, true, nullptr, nullptr);
+    if (image == nullptr && transparent != nullptr)
+        *transparent = false;
+    return image;
+}
+
+NativeContext LoadPngBitmapContext(const char* path, bool* transparent)
+{
+    if (transparent != nullptr)
+        *transparent = false;
+    if (path == nullptr)
+        return nullptr;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return nullptr;
+    NativeContext context = DecodePng(file, transparent);
+    std::fclose(file);
+    return context;
+}
+
+NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent)
+{
+    // No platform decoder on this platform yet. One that reads a 24-bit picture hands it on in the
+    // 32-bit layout with the flag false; a 32-bit picture unchanged with the flag true.
+    (void)path;
+    if (transparent != nullptr)
+        *transparent = false;
+    return nullptr;
+}
+
+NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt, ImageReleaseCallback release,
+                                         void* callbackContext)
+{
+    if (context == nullptr)
+    {
+        return nullptr;
+    }
+    void* memory = GetBitmapContextData(context);
+    const Core::C2DSize size = GetBitmapContextSize(context);
+    const int bitsPerPixel = GetBitmapContextBitsPerPixel(context);
+    uint32_t bitmapInfo = 0;
+    Platform::Graphics::ColorSpace space = Platform::Graphics::ColorSpace::Rgb;
+    int bytesPerRow = 0;
+    int bitsPerComponent = 8;
+    GetNativePixelLayout(bitsPerPixel, size.width, bitmapInfo, space, bytesPerRow, bitsPerComponent);
+    if (adopt && release == nullptr)
+        release = &DeleteAdoptedPixels;
+
+    NativeImage image = nullptr;
+    if (bitsPerComponent != 0)
+    {
+        // The platform runs the callback at once when it cannot make the image.
+        image = Platform::Graphics::CreateImage(size.width, size.height, bitsPerComponent, bitsPerPixel, bytesPerRow,
+                                                space, bitmapInfo, memory, release, callbackContext);
+    }
+    else
+    {
+        image = Platform::Graphics::CreateImageFromContext(context);
+        // The copy does not read the memory: its release is due now.
+        if (release != nullptr)
+            release(callbackContext, memory);
+    }
+    if (adopt)
+        ReleaseNativeContext(context);
+    return image;
+}
+
+NativeImage CreateImageSharingBitmap(CSharedNativeRef& bitmapRecord)
+{
+    NativeContext context = bitmapRecord.GetContext();
+    if (GetBitmapContextData(context) == nullptr)
+        return nullptr;
+    // The image's share is taken first: the callback gives it back, also when no image is made.
+    bitmapRecord.AddRef();
+    return CreateImageFromBitmapContext(context, false, &ReleaseSharedBitmapPixels, &bitmapRecord);
+}
+
+void ReleaseSharedBitmapPixels(void* bitmapRecord, void* memory)
+{
+    auto* record = static_cast<CSharedNativeRef*>(bitmapRecord);
+    if (record->GetCount() == 1)
+        delete[] static_cast<uint8_t*>(memory);
+    record->Release();
+}
+} // namespace Orvak::Graphics

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Orvak/Graphics/NativeHandles.h"
+
+// Native images from picture files and from bitmap memory. Each function that answers an image gives
+// the caller one platform reference of it.
+namespace Orvak::Graphics
+{
+class CSharedNativeRef;
+
+// Called with (callback context, pixel memory) when an image over bitmap memory is destroyed.
+using ImageReleaseCallback = void (*)(void* callbackContext, void* memory);
+
+// The largest picture decoded, in pixels (16 Mi: 64 MiB of pixels), and the longest side; larger
+// files are refused before any pixel memory is allocated.
+inline constexpr int kMaxDecodedImagePixels = 1 << 24;
+inline constexpr int kMaxDecodedImageSide = 1 << 15;
+
+// Decodes the file by its extension: ".png" in any case through LoadPngBitmapContext, anything else
+// (no extension too) through the platform decoder. The flag, when given, says whether the picture
+// has transparency; false on every failure.
+[[nodiscard]] NativeImage LoadImageFile(const char* path, bool* transparent);
+
+// A 32-bit top-down bitmap context of premultiplied blue, green, red, alpha bytes, or null. The
+// flag is true when some pixel is not fully opaque. Its pixel memory belongs to whoever turns the
+// context into an image (or is freed with delete[] of the context's data).
+[[nodiscard]] NativeContext LoadPngBitmapContext(const char* path, bool* transparent);
+
+// The platform's decoder for the other formats. This platform decodes none yet: null, flag false.
+[[nodiscard]] NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent);
+
+// An image over the context's pixels. Adopting, the image takes over the context's reference and
+// frees the pixel memory when it goes (unless a callback is given, which then runs instead); not
+// adopting and without a callback, the image must not outlive the memory. A callback runs once,
+// also at once when no image can be made or the image copies the pixels.
+[[nodiscard]] NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt,
+                                                       ImageReleaseCallback release, void* callbackContext);
+
+// An image reading a live bitmap's pixels in place, holding one share of the bitmap's record until
+// it is destroyed; null (and no share) without pixels.
+[[nodiscard]] NativeImage CreateImageSharingBitmap(CSharedNativeRef& bitmapRecord);
+
+// The release callback of CreateImageSharingBitmap: the last holder of the record frees the pixels,
+// then the share is given back.
+void ReleaseSharedBitmapPixels(void* bitmapRecord, void* memory);
+} // namespace Orvak::Graphics

@@ -1,0 +1,239 @@
+#include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CSharedImage.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Orvak/Graphics/TDIBPixelAccess.h"
+#include "Platform/Graphics/Context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace Orvak::Graphics;
+using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DSize;
+
+namespace
+{
+const uint8_t* BitmapBytes(const IBitmap& bitmap)
+{
+    return static_cast<const uint8_t*>(bitmap.GetConstData());
+}
+
+// Bitmap memory of `bitsPerPixel` inside a buffer with guard bytes on both sides, seen through an
+// adapter; the adapter is detached and the context released by the destructor.
+class CGuardedBitmap
+{
+public:
+    static constexpr std::size_t kGuard = 16;
+
+    CGuardedBitmap(int width, int height, int bitsPerPixel)
+    {
+        uint32_t info = 0;
+        Platform::Graphics::ColorSpace space = Platform::Graphics::ColorSpace::Rgb;
+        int bitsPerComponent = 8;
+        GetNativePixelLayout(bitsPerPixel, width, info, space, m_rowBytes, bitsPerComponent);
+        m_buffer.assign(kGuard * 2 + std::size_t(m_rowBytes) * height, 0xAB);
+        NativeContext context = Platform::Graphics::CreateBitmapContext(
+            m_buffer.data() + kGuard, width, height, bitsPerComponent, m_rowBytes, space, info);
+        m_adapter = std::make_unique<CBitmapAdapter>(context);
+    }
+    ~CGuardedBitmap() { ReleaseNativeContext(m_adapter->Detach()); }
+
+    CBitmapAdapter& Bitmap() { return *m_adapter; }
+    const std::vector<uint8_t>& Buffer() const { return m_buffer; }
+    int RowBytes() const { return m_rowBytes; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    int m_rowBytes = 0;
+    std::unique_ptr<CBitmapAdapter> m_adapter;
+};
+} // namespace
+
+TEST(DIBBitmap, AnEmptySizeGivesABitmapWithoutPixels)
+{
+    CDIBBitmap bitmap({0, 10}, 32);
+    EXPECT_EQ(bitmap.GetNativeContext(), nullptr);
+    EXPECT_EQ(bitmap.GetSize(), C2DSize(0, 0));
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), 32);
+    EXPECT_EQ(bitmap.GetData(), nullptr);
+    EXPECT_EQ(bitmap.GetConstData(), nullptr);
+    EXPECT_EQ(std::unique_ptr<IRGBPixelAccess>(bitmap.GetPixelAccess()), nullptr);
+    EXPECT_EQ(std::unique_ptr<IRGBPixelAccess>(bitmap.GetConstPixelAccess()), nullptr);
+    EXPECT_EQ(bitmap.GetDrawSurface(), nullptr);
+    EXPECT_EQ(bitmap.GetConstDrawSurface(), nullptr);
+    bitmap.Clear();
+    // An image of no pixels is an empty image.
+    std::unique_ptr<IImage> image(bitmap.CreateImage());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetNativeImage(), nullptr);
+    EXPECT_EQ(image->GetSize(), C2DSize(0, 0));
+
+    CDIBBitmap unsupported({4, 4}, 12);
+    EXPECT_EQ(unsupported.GetData(), nullptr);
+    EXPECT_EQ(unsupported.GetBitsPerPixel(), 12);
+}
+
+TEST(DIBBitmap, RequestsOf24And1BitGetThe32And8BitLayouts)
+{
+    const struct
+    {
+        int asked;
+        int reported;
+        int rowBytes;
+    } cases[] = {{24, 32, 20}, {32, 32, 20}, {1, 8, 8}, {8, 8, 8}, {16, 16, 12}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.asked);
+        CDIBBitmap bitmap({5, 3}, c.asked);
+        EXPECT_EQ(bitmap.GetSize(), C2DSize(5, 3));
+        EXPECT_EQ(bitmap.GetBitsPerPixel(), c.reported);
+        EXPECT_EQ(GetDIBRowBytes(c.reported, 5), std::size_t(c.rowBytes));
+        std::unique_ptr<IRGBPixelAccess> access(bitmap.GetPixelAccess());
+        ASSERT_NE(access, nullptr);
+        // A fresh bitmap is zeroed: black, and in 32 bits every alpha byte 0.
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(access->GetPixel({x, y}), CRGBColor(0, 0, 0));
+        for (int i = 0; i < c.rowBytes * 3; ++i)
+            EXPECT_EQ(BitmapBytes(bitmap)[i], 0) << i;
+    }
+    CDIBBitmap asked24({5, 3}, 24);
+    std::unique_ptr<IRGBPixelAccess> access(asked24.GetPixelAccess());
+    EXPECT_NE(dynamic_cast<TDIBPixelAccess<CDIB32BGRIterator>*>(access.get()), nullptr);
+}
+
+TEST(DIBBitmap, SetPixelStoresEachFormatsLayout)
+{
+    const CRGBColor color(200, 100, 50);
+    const struct
+    {
+        int bitsPerPixel;
+        int offset; // of pixel (2, 1) in a 7-pixel-wide bitmap
+        std::vector<uint8_t> bytes;
+        CRGBColor readBack;
+    } cases[] = {
+        {32, 28 + 8, {50, 100, 200, 255}, {200, 100, 50}},
+        {16, 16 + 4, {0x86, 0x65}, {200, 96, 48}},
+        {8, 8 + 2, {112}, {112, 112, 112}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bitsPerPixel);
+        CDIBBitmap bitmap({7, 3}, c.bitsPerPixel);
+        std::unique_ptr<IRGBPixelAccess> access(bitmap.GetPixelAccess());
+        ASSERT_NE(access, nullptr);
+        access->SetPixel({2, 1}, color);
+        EXPECT_EQ(std::vector<uint8_t>(BitmapBytes(bitmap) + c.offset, BitmapBytes(bitmap) + c.offset + c.bytes.size()),
+                  c.bytes);
+        EXPECT_EQ(access->GetPixel({2, 1}), c.readBack);
+        EXPECT_EQ(access->GetPixel({1, 1}), CRGBColor(0, 0, 0));
+        EXPECT_EQ(access->GetPixel({2, 0}), CRGBColor(0, 0, 0));
+    }
+}
+
+TEST(DIBBitmap, TwentyFourBitMemoryIsReadAndWrittenInPlace)
+{
+    std::vector<uint8_t> memory(12 * 2, 0);
+    TDIBPixelAccess<CDIB24BGRIterator> access(memory.data(), 3, 2, 12);
+    access.SetPixel({2, 1}, {200, 100, 50});
+    EXPECT_EQ(memory[12 + 6], 50);
+    EXPECT_EQ(memory[12 + 7], 100);
+    EXPECT_EQ(memory[12 + 8], 200);
+    EXPECT_EQ(access.GetPixel({2, 1}), CRGBColor(200, 100, 50));
+    // Bit 15 of a 16-bit pixel is ignored on reading.
+    uint8_t word[2] = {0x86, 0xE5};
+    EXPECT_EQ(TDIBPixelAccess<CDIB16BGRIterator>(word, 1, 1, 2).GetPixel({0, 0}), CRGBColor(200, 96, 48));
+}
+
+TEST(DIBBitmap, ClearZeroesExactlyTheRowsOfTheFormat)
+{
+    for (int bitsPerPixel : {8, 16, 32})
+    {
+        SCOPED_TRACE(bitsPerPixel);
+        CGuardedBitmap guarded(7, 3, bitsPerPixel);
+        const std::size_t rowBytes = GetDIBRowBytes(bitsPerPixel, 7);
+        EXPECT_EQ(rowBytes, std::size_t(guarded.RowBytes()));
+        EXPECT_EQ(rowBytes, bitsPerPixel == 8 ? 8u : bitsPerPixel == 16 ? 16u : 28u);
+        guarded.Bitmap().Clear();
+        const auto& buffer = guarded.Buffer();
+        const std::size_t end = CGuardedBitmap::kGuard + rowBytes * 3;
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+        {
+            const bool inside = i >= CGuardedBitmap::kGuard && i < end;
+            EXPECT_EQ(buffer[i], inside ? 0 : 0xAB) << i;
+        }
+    }
+}
+
+TEST(SharedBitmap, TheLastHolderFreesThePixels)
+{
+    auto* first = new CDIBBitmap({4, 4}, 32);
+    std::unique_ptr<IRGBPixelAccess>(first->GetPixelAccess())->SetPixel({3, 3}, {1, 2, 3});
+    std::unique_ptr<ISharedBitmap> second(first->Share());
+    EXPECT_EQ(first->GetShareCount(), 2);
+    EXPECT_EQ(second->GetShareCount(), 2);
+    EXPECT_EQ(second->GetData(), first->GetData());
+    delete first;
+    EXPECT_EQ(second->GetShareCount(), 1);
+    // The pixels are still there (ASan would report a read of freed memory).
+    EXPECT_EQ(std::unique_ptr<IRGBPixelAccess>(second->GetConstPixelAccess())->GetPixel({3, 3}),
+              CRGBColor(1, 2, 3));
+    second.reset(); // frees them: LeakSanitizer would report them otherwise
+}
+
+TEST(SharedBitmap, AnImageKeepsThePixelsAfterEveryBitmapIsGone)
+{
+    auto* bitmap = new CDIBBitmap({3, 2}, 32);
+    std::unique_ptr<IRGBPixelAccess>(bitmap->GetPixelAccess())->SetPixel({0, 0}, {9, 8, 7});
+    std::unique_ptr<ISharedBitmap> share(bitmap->Share());
+    const auto* pixels = static_cast<const uint8_t*>(bitmap->GetConstData());
+    std::unique_ptr<IImage> image(bitmap->CreateImage());
+    ASSERT_NE(image->GetNativeImage(), nullptr);
+    EXPECT_EQ(image->GetSize(), C2DSize(3, 2));
+    EXPECT_EQ(image->GetBitsPerPixel(), 32);
+    EXPECT_EQ(share->GetShareCount(), 3);
+    delete bitmap;
+    share.reset();
+    // The image reads the same memory, which is still alive.
+    EXPECT_EQ(pixels[0], 7);
+    EXPECT_EQ(pixels[2], 9);
+    image.reset(); // frees the pixels with the record
+}
+
+TEST(BitmapAdapter, ADetachedAdapterFreesNothing)
+{
+    NativeContext context = CreateBitmapContext({2, 2}, 32);
+    auto* memory = static_cast<uint8_t*>(GetBitmapContextData(context));
+    {
+        CBitmapAdapter adapter(context);
+        EXPECT_EQ(adapter.GetData(), memory);
+        EXPECT_EQ(adapter.Detach(), context);
+        EXPECT_EQ(adapter.GetNativeContext(), nullptr);
+        EXPECT_EQ(adapter.GetData(), nullptr);
+    }
+    memory[0] = 1; // still ours
+    EXPECT_EQ(GetBitmapContextSize(context), C2DSize(2, 2));
+    ReleaseNativeContext(context);
+    delete[] memory;
+}
+
+TEST(DIBBitmap, SetSizeGivesNewZeroedPixelsOrNone)
+{
+    CDIBBitmap bitmap({2, 2}, 16);
+    std::unique_ptr<IRGBPixelAccess>(bitmap.GetPixelAccess())->SetPixel({0, 0}, {255, 255, 255});
+    bitmap.SetSize({0, 5});
+    EXPECT_EQ(bitmap.GetData(), nullptr);
+    EXPECT_EQ(bitmap.GetSize(), C2DSize(0, 0));
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), 16);
+    bitmap.SetSize({3, 4});
+    EXPECT_EQ(bitmap.GetSize(), C2DSize(3, 4));
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), 16);
+    for (std::size_t i = 0; i < GetDIBRowBytes(16, 3) * 4; ++i)
+        EXPECT_EQ(BitmapBytes(bitmap)[i], 0) << i;
+    bitmap.SetSize({5, 5});
+    EXPECT_EQ(bitmap.GetShareCount(), 1);
+}
