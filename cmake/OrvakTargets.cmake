@@ -12,7 +12,7 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ORVAK_UNITY_BATCH_SIZE})
 if(ORVAK_UNITY)
   # In a batch every source counts as an included file, and GCC then warns about each class that uses a
   # type of its file's anonymous namespace, which only matters in a header shared by several files.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 
 set(ORVAK_INCLUDE_DIRS
