@@ -12,6 +12,7 @@ enum : int32_t
     kDAEErrIndexOutOfRange = -7103,
     kDAEErrNoHostCallback = -7175,
     kDAEErrNoRequestMemory = -7176,
+    kDAEErrBadControlIndex = -7300,
     kDAEErrConditionFailed = -7400,
     kDAEErrUnexpected = -7401,
     kDAEErrOutOfMemory = -9006,
