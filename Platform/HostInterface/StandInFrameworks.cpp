@@ -286,6 +286,10 @@ void CStandInDAE::AddNamingService()
         if (token == nullptr)
             return -1;
         m_dispatched.push_back(*token);
+        const SEngineToken sent = *token;
+        // The host reports a value the plug-in set back to it (selector 99) once the dispatch is done.
+        if (m_setValueReply && sent.type == 0x53455456 && sent.subtype == 0x4341564C) // 'SETV', 'CAVL'
+            m_setValueReply(sent);
         return 0;
     });
     SetHandler("FicSDSGetTokenAndTaskVal", [this](const SFrameworkCall& call) -> intptr_t {

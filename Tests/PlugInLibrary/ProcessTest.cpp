@@ -310,6 +310,26 @@ TEST_F(Process, ValueFlowWithTheEngine)
     process.Terminate();
 }
 
+TEST_F(Process, HostReportsASetValueBack)
+{
+    ConnectEngine();
+    CTestProcess process;
+    process.Initialize();
+    dae.SetSetValueReply([&process](const SEngineToken& token) {
+        EXPECT_EQ(+token.size, 42);
+        process.UpdateControlValue(3, token.payload.value);
+    });
+    EXPECT_EQ(process.SetControlValue(3, -55), 0);
+    EXPECT_EQ(process.GetControl(3).GetValue(), -55);
+    EXPECT_EQ(process.changed, std::vector<int32_t>{3});
+    const auto& tokens = dae.GetDispatchedTokens();
+    ASSERT_EQ(tokens.size(), 5u); // touch pair, set value, the reply's current value, release
+    EXPECT_EQ(Kind(tokens[3]), "CURV/CAVL 42");
+    EXPECT_EQ(Kind(tokens[4]), "SETV/CTCH 44");
+    dae.SetSetValueReply(nullptr);
+    process.Terminate();
+}
+
 TEST_F(Process, QueuedTokens)
 {
     ConnectEngine();
