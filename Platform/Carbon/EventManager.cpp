@@ -1,5 +1,7 @@
 #include "Platform/Carbon/EventManager.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -17,7 +19,30 @@ SEventState& State()
     static SEventState state;
     return state;
 }
+std::atomic<bool> g_testTicks{false};
+std::atomic<uint32_t> g_testTickCount{0};
 } // namespace
+
+uint32_t TickCount()
+{
+    if (g_testTicks.load(std::memory_order_acquire))
+        return g_testTickCount.load(std::memory_order_acquire);
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    return static_cast<uint32_t>(static_cast<uint64_t>(elapsed) * 60 / 1000000);
+}
+
+void Platform::Carbon::UseTestTickClock(bool on, uint32_t start)
+{
+    g_testTickCount.store(start, std::memory_order_release);
+    g_testTicks.store(on, std::memory_order_release);
+}
+
+void Platform::Carbon::AdvanceTicks(uint32_t ticks)
+{
+    g_testTickCount.fetch_add(ticks, std::memory_order_acq_rel);
+}
 
 Boolean EventAvail(EventMask mask, EventRecord* event)
 {

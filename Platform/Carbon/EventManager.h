@@ -8,6 +8,9 @@
 // stand-in has no event queue: it answers false with a null event, after telling the observer.
 Boolean EventAvail(EventMask mask, EventRecord* event);
 
+// Ticks of 1/60 second since the first call (or on the test clock while it runs).
+uint32_t TickCount();
+
 // Fills the keyboard map with the keys held down.
 void GetKeys(KeyMapByteArray keys);
 
@@ -19,4 +22,9 @@ void SetEventAvailObserver(std::function<void(EventMask)> observer);
 // The keys that GetKeys reports as held (key codes 0 to 127; others are ignored).
 void SetKeyHeld(int keyCode, bool held);
 void ReleaseAllKeys();
+
+// Switches TickCount to a clock that moves only by AdvanceTicks, starting at `start`; off returns
+// it to real time.
+void UseTestTickClock(bool on, uint32_t start = 0);
+void AdvanceTicks(uint32_t ticks);
 } // namespace Platform::Carbon

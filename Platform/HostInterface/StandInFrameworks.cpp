@@ -286,6 +286,10 @@ void CStandInDAE::AddNamingService()
         if (token == nullptr)
             return -1;
         m_dispatched.push_back(*token);
+        const SEngineToken sent = *token;
+        // The host reports a value the plug-in set back to it (selector 99) once the dispatch is done.
+        if (m_setValueReply && sent.type == 0x53455456 && sent.subtype == 0x4341564C) // 'SETV', 'CAVL'
+            m_setValueReply(sent);
         return 0;
     });
     SetHandler("FicSDSGetTokenAndTaskVal", [this](const SFrameworkCall& call) -> intptr_t {
@@ -293,17 +297,25 @@ void CStandInDAE::AddNamingService()
             return -1;
         if (m_queued.empty())
             return Store<SEngineToken*>(call.words[1], nullptr);
-        m_handedOut = m_queued.front().first;
+        m_handedOut = std::move(m_queued.front().first);
         void* taskValue = m_queued.front().second;
         m_queued.erase(m_queued.begin());
         Store<void*>(call.words[2], taskValue);
-        return Store<SEngineToken*>(call.words[1], &m_handedOut);
+        return Store<SEngineToken*>(call.words[1], reinterpret_cast<SEngineToken*>(m_handedOut.data()));
     });
 }
 
 void CStandInDAE::QueueToken(const SEngineToken& token, void* taskValue)
 {
-    m_queued.emplace_back(token, taskValue);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&token);
+    QueueTokenBytes(std::vector<uint8_t>(bytes, bytes + sizeof token), taskValue);
+}
+
+void CStandInDAE::QueueTokenBytes(std::vector<uint8_t> bytes, void* taskValue)
+{
+    if (bytes.size() < sizeof(SEngineToken))
+        bytes.resize(sizeof(SEngineToken));
+    m_queued.emplace_back(std::move(bytes), taskValue);
 }
 
 void CStandInDAE::SetGestalt(uint32_t selector, int32_t result, PIPointerWord value)

@@ -97,6 +97,11 @@ public:
     // time (a null token once it is empty).
     [[nodiscard]] const std::vector<SEngineToken>& GetDispatchedTokens() const { return m_dispatched; }
     void QueueToken(const SEngineToken& token, void* taskValue);
+    // A token of any length, as the engine's larger records are (a highlight runs to byte 55).
+    void QueueTokenBytes(std::vector<uint8_t> bytes, void* taskValue);
+    // Called with every dispatched 'SETV'/'CAVL' token, as the host answers a value the plug-in sets
+    // by reporting it back through selector 99; an empty function removes it.
+    void SetSetValueReply(std::function<void(const SEngineToken&)> reply) { m_setValueReply = std::move(reply); }
 
 private:
     class CHostInterface;
@@ -111,8 +116,9 @@ private:
     std::map<int32_t, std::pair<int32_t, std::string>> m_names; // id -> parent, name
     int32_t m_nextNameId = kRootNameId + 1;
     std::vector<SEngineToken> m_dispatched;
-    std::vector<std::pair<SEngineToken, void*>> m_queued;
-    SEngineToken m_handedOut{};
+    std::vector<std::pair<std::vector<uint8_t>, void*>> m_queued;
+    std::vector<uint8_t> m_handedOut;
+    std::function<void(const SEngineToken&)> m_setValueReply;
 };
 
 // The DSP interface: the DSP and card lists, shells and the host port.

@@ -87,6 +87,17 @@ TEST(CarbonEvents, GetKeysReportsTheScriptedKeys)
     EXPECT_EQ(keys[7], 0);
 }
 
+TEST(CarbonEvents, TickCountFollowsTheTestClock)
+{
+    Platform::Carbon::UseTestTickClock(true, 0xFFFFFFFEu);
+    EXPECT_EQ(TickCount(), 0xFFFFFFFEu);
+    Platform::Carbon::AdvanceTicks(3); // wraps like the 32-bit counter it models
+    EXPECT_EQ(TickCount(), 1u);
+    Platform::Carbon::UseTestTickClock(false);
+    const uint32_t first = TickCount();
+    EXPECT_LE(TickCount() - first, 60u); // real time: far less than a second between the two
+}
+
 TEST(CarbonText, NumToStringWritesLengthPrefixedDecimal)
 {
     const struct

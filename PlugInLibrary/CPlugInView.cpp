@@ -1,0 +1,37 @@
+#include "PlugInLibrary/CPlugInView.h"
+
+CPlugInView::~CPlugInView() = default;
+void CPlugInView::Build() {}
+void CPlugInView::Draw(const Rect*) {}
+void CPlugInView::MouseDown(EventRecord*) {}
+void CPlugInView::KeyDown(EventRecord*, bool* handled)
+{
+    if (handled != nullptr)
+        *handled = false;
+}
+void CPlugInView::GetBounds(Rect*) {}
+void CPlugInView::SetPort(GrafPtr) {}
+void CPlugInView::OffsetAndInvalidate(int16_t, int16_t) {}
+void CPlugInView::Activate() {}
+void CPlugInView::Deactivate() {}
+CPlugInView* CPlugInView::FindSubview(OSType)
+{
+    return nullptr;
+}
+bool CPlugInView::IsHighlighted()
+{
+    return false;
+}
+void CPlugInView::GetHighlight(int16_t*, int16_t* code, char* text)
+{
+    if (code != nullptr)
+        *code = 0;
+    if (text != nullptr)
+        *text = '\0';
+}
+
+void CControlView::SetHighlighted(bool) {}
+void CControlView::SetHighlightInfo(int16_t, int16_t, const char*) {}
+void CControlView::NotifyEditors() {}
+
+void CProcessControlView::Bind(CProcess*, int32_t, bool) {}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "PlugInLibrary/CPluginControl.h"
+#include "PlugInLibrary/PageTable.h"
+#include "Platform/Carbon/MacTypes.h"
+#include "Platform/HostInterface/HostInterface.h"
+
+#include <stdint.h>
+
+#include <memory>
+
+class CControlView;
+class CPlugInView;
+
+// One plug-in instance as the host sees it: its host controls, its editor view, its identity and,
+// while the host engine is reachable, a name and three listeners per control in the engine's naming
+// service. Operations answer host error codes, 0 for success; control indexes count from 1.
+class CProcess
+{
+public:
+    CProcess();
+    CProcess(const CProcess&) = delete;
+    CProcess& operator=(const CProcess&) = delete;
+    virtual ~CProcess();
+
+    // Makes and builds the view, then registers the names and listeners when the engine is reachable.
+    // Throws CDAEError: -7053 without a view, or the first failing naming step's code.
+    virtual void Initialize();
+    // Releases the listeners, the engine names and the view.
+    virtual void Terminate();
+    virtual int32_t Idle(EventRecord* event);
+    // Handles the engine's tokens for at most 2 ticks.
+    virtual int32_t DispatchEngineTokens();
+
+    virtual int32_t DrawView(const Rect* area);
+    virtual int32_t ViewMouseDown(EventRecord* event);
+    virtual int32_t ViewKeyDown(EventRecord* event, uint8_t* handled);
+    virtual int32_t GetViewRect(Rect* bounds);
+    virtual int32_t SetViewPort(GrafPtr port);
+    virtual int32_t OffsetView(Point offset);
+    virtual int32_t ActivateView();
+    virtual int32_t DeactivateView();
+
+    virtual int32_t SetSampleRate(int32_t rate);
+    [[nodiscard]] int32_t GetSampleRate() const { return m_sampleRate; }
+    virtual int32_t SetTimeCodeInfo(const SFicTimeCodeInfo* info);
+    [[nodiscard]] virtual int32_t GetTimeCodeInfoCode();
+    [[nodiscard]] virtual int32_t GetTimeCodeInfoValue();
+    virtual void SetTypeIndex(int16_t index);
+    [[nodiscard]] virtual int32_t GetTypeIndex();
+    virtual void SetInstanceID(int16_t id);
+    [[nodiscard]] virtual int32_t GetInstanceID();
+    virtual void SetClientValue1(int32_t value);
+    [[nodiscard]] virtual int32_t GetClientValue1();
+    virtual void SetClientValue2(int32_t value);
+    [[nodiscard]] virtual int32_t GetClientValue2();
+
+    virtual int32_t GetNumInputs(int16_t* count) = 0;
+    virtual int32_t GetNumOutputs(int16_t* count) = 0;
+    // -7152 / -7153 unless CanSetNumInputs / CanSetNumOutputs answer true.
+    virtual int32_t SetNumInputs(int16_t count);
+    virtual int32_t SetNumOutputs(int16_t count);
+    virtual int32_t IsInputConnected(int32_t port, uint8_t* connected);
+    virtual int32_t IsOutputConnected(int32_t port, uint8_t* connected);
+
+    virtual int32_t GetNumControls(int16_t* count);
+    virtual int32_t GetMasterBypassControl(int32_t* index);
+    virtual int32_t GetControlFlag(int32_t index, int16_t* flag);
+    virtual int32_t GetControlNumSteps(int32_t index, int32_t* steps);
+    virtual int32_t GetControlValueFromString(int32_t index, int32_t* value, const char* text);
+    virtual int32_t IsControlKeyValid(int32_t index, int16_t key, uint8_t* valid);
+    // Length-prefixed text out; the buffer holds length + 1 bytes (at most 256).
+    virtual int32_t GetControlValueString(int32_t index, int32_t value, unsigned char* text, int32_t length);
+    // At most 31 characters and a NUL.
+    virtual int32_t GetControlName(int32_t index, char* name);
+    virtual int32_t GetControlNameOfLength(int32_t index, char* name, int32_t length, int32_t displayCode,
+                                           int16_t* result);
+    virtual int32_t CopyControlName(int32_t index, char* name);
+    virtual int32_t GetControlValue(int32_t index, int32_t* value);
+    // With the engine: touch, a set-value token, release; stores nothing. Without: stores and updates
+    // the view. -7300 for an invalid index while the engine is reachable.
+    virtual int32_t SetControlValue(int32_t index, int32_t value);
+    virtual int32_t AdjustControlValue(int32_t index, int32_t delta);
+    virtual int32_t GetControlDefaultValue(int32_t index, int32_t* value);
+    virtual int32_t SetControlDefaultValue(int32_t index, int32_t value);
+    virtual int32_t GetControlAttribute1(int32_t index, int32_t* value);
+    virtual int32_t GetControlAttribute2(int32_t index, int32_t* value);
+    virtual int32_t IsControlContinuous(int32_t index, int32_t* continuous);
+    // A length above 99 is first reduced by 100; out holds length + 1 bytes.
+    virtual int32_t GetControlValueStringC(int32_t index, int32_t value, char* out, int32_t length);
+    virtual int32_t GetControlChangeCount(int32_t* count);
+    virtual int32_t GetControlCode(int32_t index, uint32_t* code);
+
+    // The host reports a value: stored, OnControlValueChanged, and a current-value token to the engine.
+    virtual int32_t UpdateControlValue(int32_t index, int32_t value);
+    virtual void OnControlValueChanged(int32_t index);
+    virtual int32_t UpdateControlValueBy(int32_t index, int32_t delta);
+    virtual void UpdateControlView(int32_t index);
+    virtual void ApplyControlHighlight(int32_t index, uint8_t on, int16_t a, int16_t b, const char* text);
+    virtual int32_t GetControlHighlight(int32_t index, int16_t* on, int16_t* colour);
+    virtual int32_t SetControlHighlight(int32_t index, int16_t on, int16_t colour);
+    // Touches nest; only the first is announced and the last release. -7300 for an invalid index
+    // while the engine is reachable.
+    virtual int32_t TouchControl(int32_t index);
+    virtual int32_t ReleaseControl(int32_t index);
+
+    virtual int32_t GetNumPages(OSType type, int16_t key);
+    virtual int32_t GetPageTableEntry(OSType type, int16_t key, int16_t page, int16_t position);
+    virtual int32_t HasPageTable(OSType type, int16_t key);
+
+    virtual int32_t IsBypassed(int32_t value, uint8_t* bypassed);
+    virtual int32_t GetNumChunks(int32_t* count);
+    virtual int32_t GetChunkID(int32_t index, uint32_t* id);
+    virtual int32_t GetChunkName(uint32_t id, unsigned char* name);
+    virtual int32_t GetChunkSize(uint32_t id, int32_t* size);
+    virtual int32_t GetChunk(uint32_t id, SFicPlugInChunk* chunk);
+    virtual int32_t SetChunk(uint32_t id, SFicPlugInChunk* chunk);
+    virtual int32_t CompareChunk(SFicPlugInChunk* chunk, uint8_t* differs);
+    virtual int32_t GetLatency(int16_t* latency);
+    virtual int32_t GetLatency(int32_t* latency);
+
+    virtual int32_t RegisterInstanceName(int32_t parent);
+    virtual int32_t RegisterControlNames();
+    virtual int32_t CreateControlListeners();
+    virtual int32_t FreeInstanceName();
+    virtual int32_t FreeControlNames();
+    virtual int32_t DeleteControlListeners();
+    virtual int32_t GetInstanceNameID(void** id);
+    virtual int32_t GetControlNameID(int32_t index, void** id);
+    // "Plug-Ins/Undefined BaseName"; out holds 256 bytes.
+    virtual void GetBaseName(char* name);
+    virtual void HandleToken(SEngineToken* token);
+
+    virtual int32_t GetPlugInSpec(SFicPlugInSpec* spec);
+    virtual int32_t SetPlugInSpec(const SFicPlugInSpec* spec);
+    virtual int32_t GetACFUnknown(IACFUnknown** unknown);
+    virtual void SetInstanceFlag(uint8_t flag);
+    virtual int32_t HostRequest122(int32_t first, int32_t second);
+    virtual int32_t HostRequest130(int32_t value);
+
+    // The editor view; none until the views exist.
+    [[nodiscard]] virtual CPlugInView* CreateView();
+    [[nodiscard]] virtual bool CanSetNumInputs();
+    [[nodiscard]] virtual bool CanSetNumOutputs();
+    // The page table of the resource type, cached by the owning type; none without a type.
+    [[nodiscard]] virtual PageTableBlock GetPageTable(OSType type);
+
+    // Takes ownership.
+    void AddControl(std::unique_ptr<CPluginControl> control);
+    // -7300 for an index outside 1..count.
+    [[nodiscard]] CPluginControl& GetControl(int32_t index) const;
+    [[nodiscard]] CPlugInView* GetView() const { return m_view.get(); }
+
+    // Per control: the value the engine hands back with each listener's token.
+    struct SListenerTask
+    {
+        CProcess* process;
+        int32_t index;
+    };
+
+private:
+    [[nodiscard]] bool HasEngine() const;
+    [[nodiscard]] bool HasControlArrays() const { return m_nameIds != nullptr; }
+    int32_t SendToken(int32_t nameId, uint32_t type, uint32_t subtype, uint16_t size, int32_t value,
+                      int16_t word0, int16_t word1);
+    [[nodiscard]] CControlView* FindControlView(int32_t index);
+    void FreeControlArrays();
+
+    int16_t m_typeIndex = -1;
+    int16_t m_instanceID = -1;
+    int32_t m_clientValue1 = 0;
+    int32_t m_clientValue2 = 0;
+    std::unique_ptr<CPlugInView> m_view;
+    int16_t m_inputCount = 0;
+    int16_t m_outputCount = 0;
+    int32_t m_sampleRate = 0;
+    int32_t m_hostRequest122 = 0;
+    int32_t m_changeCount = 0;
+    uint8_t m_instanceFlag = 0;
+    int8_t m_timeCodeCode = 0;
+    int32_t m_timeCodeValue = 0;
+    int32_t m_instanceNameId = 0;
+    int32_t m_rootNameId = 0;
+    std::unique_ptr<int32_t[]> m_nameIds;
+    std::unique_ptr<int32_t[]> m_currentValueListeners;
+    std::unique_ptr<int32_t[]> m_getValueListeners;
+    std::unique_ptr<int32_t[]> m_setValueListeners;
+    std::unique_ptr<int32_t[]> m_touchCounts;
+    std::unique_ptr<SListenerTask[]> m_listenerTasks;
+    int32_t m_hostRequest130 = 0;
+    SFicPlugInSpec m_spec{};
+    CPluginControlList m_controls;
+};
