@@ -5,6 +5,7 @@
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
 #include "PlugInLibrary/CProcessGroupInterface.h"
+#include "PlugInLibrary/CProcessType.h"
 #include "PlugInLibrary/LibraryState.h"
 #include "Platform/Carbon/EventManager.h"
 #include "Platform/Carbon/TextUtilities.h"
@@ -809,10 +810,20 @@ int32_t CProcess::HostRequest52(int32_t, uint8_t* result)
     return 0;
 }
 
-int32_t CProcess::GetMasterBypassControlIf(uint32_t, uint32_t* control)
+int32_t CProcess::GetMasterBypassControlIf(uint32_t mask, uint32_t* control)
 {
     *control = 0;
-    return 0;
+    if (m_type == nullptr)
+        return 0;
+    int32_t property = 0;
+    const int32_t answer = m_type->GetTypeProperty21(m_instanceID, &property);
+    if ((static_cast<uint32_t>(property) & mask) != 0)
+    {
+        int32_t bypass = 0;
+        GetMasterBypassControl(&bypass);
+        *control = static_cast<uint32_t>(bypass);
+    }
+    return answer;
 }
 
 int32_t CProcess::GetMeterCount(int32_t* count)
@@ -1296,9 +1307,9 @@ bool CProcess::CanSetNumOutputs()
     return false;
 }
 
-PageTableBlock CProcess::GetPageTable(OSType)
+PageTableBlock CProcess::GetPageTable(OSType type)
 {
-    return PageTableBlock{};
+    return m_type != nullptr ? m_type->GetPageTable(type) : PageTableBlock{};
 }
 
 void CProcess::AddControl(std::unique_ptr<CPluginControl> control)
