@@ -230,7 +230,7 @@ bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
     }
     m_model->SetName(attributes.GetValue(Names::kId));
     if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
-        AddSettingParameter(Names::kAlive);
+        AddAliveParameter();
     return true;
 }
 
@@ -288,25 +288,6 @@ void CSkinModelFactory::Cleanup()
 void CSkinModelFactory::AddPersistentId(const char* id)
 {
     AppendToken(m_persistentIds, id);
-}
-
-bool CSkinModelFactory::AddSettingParameter(const char* /*parameterId*/)
-{
-    return true;
-}
-
-Core::CCharString CSkinModelFactory::SettingParameterId(const Attributes& attributes, const char* prefix,
-                                                        const char* setting)
-{
-    const char* id = attributes.GetValue(Names::kId);
-    if (id == nullptr || *id == '\0')
-        return {};
-    Core::CCharString parameterId(id);
-    parameterId.Append(".", true);
-    parameterId.Append(Prefixed(prefix, setting), true);
-    if (GetExposure().GetMask(parameterId.GetString()) == 0)
-        return {};
-    return parameterId;
 }
 
 bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* message, Core::CCharString& id)
@@ -396,30 +377,6 @@ bool CSkinModelFactory::ReadValueTextAttributes(DataModel::Objects::CParamValueT
     valueToText.SetValueSuffix(IsTrue(attributes, Names::kValueSuffix));
     valueToText.SetSignificantDigits(CNamedAttributes::GetIntValue(attributes, Names::kSignificantDigits, -1));
     return true;
-}
-
-bool CSkinModelFactory::ReadEnabledAttribute(Core::IEnable& object, const Attributes& attributes, const char* prefix)
-{
-    object.SetEnabled(!CNamedAttributes::ValueEquals(attributes, Prefixed(prefix, Names::kEnabled).GetString(),
-                                                     Names::kFalse));
-    const Core::CCharString parameterId = SettingParameterId(attributes, prefix, Names::kEnabled);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
-}
-
-bool CSkinModelFactory::ReadReverseAttribute(DataModel::IReverse& object, const Attributes& attributes,
-                                             const char* prefix)
-{
-    object.SetReversed(IsTrue(attributes, Prefixed(prefix, Names::kReverse).GetString()));
-    const Core::CCharString parameterId = SettingParameterId(attributes, prefix, Names::kReverse);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
-}
-
-bool CSkinModelFactory::ReadRefreshTime(Core::IRefreshTime& object, const Attributes& attributes, const char* name)
-{
-    const char* attribute = name != nullptr ? name : Names::kRefreshTimeMs;
-    object.SetRefreshTime(CNamedAttributes::GetIntValue(attributes, attribute, object.GetRefreshTime()));
-    const Core::CCharString parameterId = SettingParameterId(attributes, nullptr, attribute);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
 }
 
 void CSkinModelFactory::ReadPersistenceFlags(const char* id, const Attributes& attributes)
