@@ -203,6 +203,19 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterStart(Names::kCurveValueParam, &CSkinModelFactory::OnCurveValueParamStart);
     RegisterStart(Names::kSurfaceValueParam, &CSkinModelFactory::OnSurfaceValueParamStart);
     RegisterStart(Names::kParamAnimator, &CSkinModelFactory::OnParamAnimatorStart);
+    RegisterStart(Names::kParamLink, &CSkinModelFactory::OnParamLinkStart);
+    RegisterStart(Names::kParamConnection, &CSkinModelFactory::OnParamConnectionStart);
+    RegisterStart(Names::kParamToStringLink, &CSkinModelFactory::OnParamToStringLinkStart);
+    RegisterStart(Names::kCurveLink, &CSkinModelFactory::OnCurveLinkStart);
+    RegisterStart(Names::kStringLink, &CSkinModelFactory::OnStringLinkStart);
+    RegisterStart(Names::kParamAnimatedLink, &CSkinModelFactory::OnParamAnimatedLinkStart);
+    RegisterStart(Names::kParamMultiLink, &CSkinModelFactory::OnParamMultiLinkStart);
+    RegisterStart(Names::kCurveMultiLink, &CSkinModelFactory::OnCurveMultiLinkStart);
+    RegisterStart(Names::kStringMultiLink, &CSkinModelFactory::OnStringMultiLinkStart);
+    RegisterStart(Names::kFunctionInvokeAction, &CSkinModelFactory::OnFunctionInvokeActionStart);
+    RegisterStart(Names::kPersistentParams, &CSkinModelFactory::OnPersistentObjectsStart);
+    RegisterStart(Names::kPersistentObjects, &CSkinModelFactory::OnPersistentObjectsStart);
+    RegisterStart(Names::kExposedObjects, &CSkinModelFactory::OnExposedObjectsStart);
 }
 
 void CSkinModelFactory::DefineParserVariables()

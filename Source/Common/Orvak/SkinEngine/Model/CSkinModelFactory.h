@@ -28,6 +28,8 @@ class IReverse;
 
 namespace Orvak::DataModel::Objects
 {
+class CCaptureParamConnection;
+class CCaptureParamLink;
 class CCaptureSurfaceFromCurveOverTime;
 class CCurveFromParamOverTime;
 class CParamInfo;
@@ -153,6 +155,9 @@ private:
                             DataModel::Objects::CCaptureSurfaceFromCurveOverTime& recorder);
     // The model's own "alive" parameter: whether the model is enabled.
     bool AddAliveParameter();
+    // A parameter link's or connection's "mode" setting; true when nobody asks for it.
+    bool AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamLink& link);
+    bool AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamConnection& connection);
     // The element's "id"; logs the message and answers false when it is absent or empty.
     bool RequireId(const Attributes& attributes, const char* message, Core::CCharString& id);
     void LogError(const char* text);
@@ -192,6 +197,20 @@ private:
     bool OnCurveValueParamStart(const Attributes& attributes);
     bool OnSurfaceValueParamStart(const Attributes& attributes);
     bool OnParamAnimatorStart(const Attributes& attributes);
+
+    // Full-pass handlers of links, connections, actions and the persistence and exposure lists.
+    bool OnParamLinkStart(const Attributes& attributes);
+    bool OnParamConnectionStart(const Attributes& attributes);
+    bool OnParamToStringLinkStart(const Attributes& attributes);
+    bool OnCurveLinkStart(const Attributes& attributes);
+    bool OnStringLinkStart(const Attributes& attributes);
+    bool OnParamAnimatedLinkStart(const Attributes& attributes);
+    bool OnParamMultiLinkStart(const Attributes& attributes);
+    bool OnCurveMultiLinkStart(const Attributes& attributes);
+    bool OnStringMultiLinkStart(const Attributes& attributes);
+    bool OnFunctionInvokeActionStart(const Attributes& attributes);
+    bool OnPersistentObjectsStart(const Attributes& attributes);
+    bool OnExposedObjectsStart(const Attributes& attributes);
 
     CModelLinkingCommands m_commands;
     Core::CCharString m_persistentIds;

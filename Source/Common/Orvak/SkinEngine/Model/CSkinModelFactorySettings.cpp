@@ -2,6 +2,8 @@
 // refresh periods, a recorder's paused state and the model's own "alive".
 
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/DataModel/Objects/CCaptureParamConnection.h"
+#include "Orvak/DataModel/Objects/CCaptureParamLink.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
 #include "Orvak/DataModel/Objects/CEnumToText.h"
@@ -143,6 +145,32 @@ bool CSkinModelFactory::AddPausedParameter(const Attributes& attributes,
         &DataModel::Objects::CCaptureSurfaceFromCurveOverTime::SetPaused, nullptr, nullptr, nullptr, nullptr, nullptr);
     return RegisterSetting(id.GetString(), mask, wrapper,
                            DescribeFlag(id.GetString(), "running;paused", recorder.IsPaused()));
+}
+
+bool CSkinModelFactory::AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamLink& link)
+{
+    int mask = 0;
+    const Core::CCharString id = SettingParameterId(attributes, nullptr, ModelVocabulary::kMode, mask);
+    if (mask == 0)
+        return true;
+    auto* wrapper = new CParamLinkModeWrapper(&link, &DataModel::Objects::CCaptureParamLink::IsDiffMode,
+                                              &DataModel::Objects::CCaptureParamLink::SetDiffMode, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr);
+    return RegisterSetting(id.GetString(), mask, wrapper, DescribeFlag(id.GetString(), "normal;diff", link.IsDiffMode()));
+}
+
+bool CSkinModelFactory::AddModeParameter(const Attributes& attributes,
+                                         DataModel::Objects::CCaptureParamConnection& connection)
+{
+    int mask = 0;
+    const Core::CCharString id = SettingParameterId(attributes, nullptr, ModelVocabulary::kMode, mask);
+    if (mask == 0)
+        return true;
+    auto* wrapper = new CParamConnectionModeWrapper(
+        &connection, &DataModel::Objects::CCaptureParamConnection::IsDiffMode,
+        &DataModel::Objects::CCaptureParamConnection::SetDiffMode, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return RegisterSetting(id.GetString(), mask, wrapper,
+                           DescribeFlag(id.GetString(), "normal;diff", connection.IsDiffMode()));
 }
 
 // Registered with the object, its description and its default whatever the skin asked for.
