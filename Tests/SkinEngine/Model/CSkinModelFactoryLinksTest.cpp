@@ -26,16 +26,6 @@ using Orvak::SkinEngine::FindDictionaryObject;
 
 namespace
 {
-class CRecordingOpener : public Platform::Foundation::IDocumentOpener
-{
-public:
-    bool Open(const char* target) override
-    {
-        opened.emplace_back(target);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 class LinkElements : public ::testing::Test
 {
@@ -185,7 +175,7 @@ TEST_F(LinkElements, ParamToStringLinksFormatTheValue)
 
 TEST_F(LinkElements, ActionsOpenTheirTextAsOneArgument)
 {
-    CRecordingOpener opener;
+    OrvakTest::CRecordingOpener opener;
     Platform::Foundation::CScopedDocumentOpener scope(opener);
     const std::string hostile = R"(http://x/?a=1&amp;b=&quot;q&quot; $(id); rm -rf x)";
     ASSERT_FALSE(Load(R"(<STRING id="url" default=")" + hostile + R"("/>

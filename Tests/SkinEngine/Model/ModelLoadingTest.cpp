@@ -24,14 +24,6 @@ using Orvak::SkinEngine::FindDictionaryObject;
 
 namespace
 {
-std::set<std::string> IdsOf(const Orvak::SkinEngine::ISkinDynamicObjectsDictionary& dictionary)
-{
-    std::set<std::string> ids;
-    std::unique_ptr<Orvak::Containers::IConstValueIterator<const char*>> walk(dictionary.GetIdsIterator());
-    for (walk->MoveToFirst(); !walk->IsAtEnd(); walk->MoveToNext())
-        ids.insert(walk->GetValue());
-    return ids;
-}
 
 class ModelImport : public ::testing::Test
 {
@@ -76,19 +68,19 @@ TEST_F(ModelImport, EntriesArriveUnderTheSourcesName)
 {
     CSkinModel unnamed(nullptr, nullptr, nullptr);
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(unnamed, source, nullptr));
-    EXPECT_EQ(IdsOf(unnamed.GetObjects()), (std::set<std::string>{"gain", "meter", "label"}));
+    EXPECT_EQ(OrvakTest::IdsOf(unnamed.GetObjects()), (std::set<std::string>{"gain", "meter", "label"}));
 
     source.SetName("dsp");
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(destination, source, nullptr));
-    EXPECT_EQ(IdsOf(destination.GetObjects()), (std::set<std::string>{"dsp.gain", "dsp.meter", "dsp.label"}));
+    EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()), (std::set<std::string>{"dsp.gain", "dsp.meter", "dsp.label"}));
     EXPECT_EQ(FindDictionaryObject<CParamObject>(destination.GetObjects(), "dsp.gain", false), &gain);
 
     EXPECT_FALSE(Orvak::SkinEngine::ImportModelObjects(destination, source, nullptr));
     EXPECT_EQ(log.GetMessagesCount(0), 3);
-    EXPECT_EQ(IdsOf(destination.GetObjects()).size(), 3u);
+    EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()).size(), 3u);
 
     Orvak::SkinEngine::RemoveModelObjects(destination, source);
-    EXPECT_EQ(IdsOf(destination.GetObjects()).size(), 3u) << "other identifiers than the source's";
+    EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()).size(), 3u) << "other identifiers than the source's";
 }
 
 TEST_F(ModelImport, AnExposureChoosesWhatIsImported)
@@ -96,12 +88,12 @@ TEST_F(ModelImport, AnExposureChoosesWhatIsImported)
     CSkinModelExposure exposure;
     exposure.AddName("gain.x_info");
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(destination, source, &exposure));
-    EXPECT_EQ(IdsOf(destination.GetObjects()), std::set<std::string>{"gain"});
+    EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()), std::set<std::string>{"gain"});
 
     CSkinModel copy(nullptr, nullptr, nullptr);
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(copy, source, nullptr));
     Orvak::SkinEngine::RemoveModelObjects(copy, source);
-    EXPECT_TRUE(IdsOf(copy.GetObjects()).empty());
+    EXPECT_TRUE(OrvakTest::IdsOf(copy.GetObjects()).empty());
 }
 
 TEST_F(ModelImport, ProxiesStandForObjectsOfAnotherThread)
@@ -110,7 +102,7 @@ TEST_F(ModelImport, ProxiesStandForObjectsOfAnotherThread)
     exposure.AddName("gain");
     exposure.AddName("meter");
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjectsMT(destination, source, &exposure));
-    EXPECT_EQ(IdsOf(destination.GetObjects()), (std::set<std::string>{"gain", "meter"})) << "label not asked for";
+    EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()), (std::set<std::string>{"gain", "meter"})) << "label not asked for";
     auto* proxy = FindDictionaryObject<CParamObject>(destination.GetObjects(), "gain", false);
     ASSERT_NE(proxy, nullptr);
     EXPECT_NE(proxy, static_cast<CParamObject*>(&gain));
@@ -140,7 +132,7 @@ TEST_F(ModelImport, ProxiesStandForObjectsOfAnotherThread)
     strings.AddName("label");
     CSkinModel other(nullptr, &destinationThread, nullptr);
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjectsMT(other, source, &strings));
-    EXPECT_EQ(IdsOf(other.GetObjects()), std::set<std::string>{"label"});
+    EXPECT_EQ(OrvakTest::IdsOf(other.GetObjects()), std::set<std::string>{"label"});
     other.Reset();
     destination.Reset();
     sourceThread.RunQueued();

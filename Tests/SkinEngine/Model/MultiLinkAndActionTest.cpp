@@ -143,21 +143,11 @@ TEST(CurveOperations, OnlyTheFourSignsMakeAnOperation)
 
 namespace
 {
-class CRecordingOpener : public Platform::Foundation::IDocumentOpener
-{
-public:
-    bool Open(const char* target) override
-    {
-        opened.emplace_back(target);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 } // namespace
 
 TEST(COpenUrlFunctionWrapperCommand, OpensTheCurrentTextAsOneArgument)
 {
-    CRecordingOpener opener;
+    OrvakTest::CRecordingOpener opener;
     Platform::Foundation::CScopedDocumentOpener scope(opener);
     Orvak::SkinEngine::COpenUrlFunctionWrapperCommand command;
     command.Execute();

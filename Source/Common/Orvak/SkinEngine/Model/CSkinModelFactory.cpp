@@ -9,6 +9,7 @@
 #include "Orvak/DataModel/Objects/CParamTextEnumValueBuilderString.h"
 #include "Orvak/DataModel/Objects/CParamValueToText.h"
 #include "Orvak/Math/TIParametrizedFunction.h"
+#include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/SkinEngine/Formula/ParseFormula.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
@@ -216,6 +217,10 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterStart(Names::kPersistentParams, &CSkinModelFactory::OnPersistentObjectsStart);
     RegisterStart(Names::kPersistentObjects, &CSkinModelFactory::OnPersistentObjectsStart);
     RegisterStart(Names::kExposedObjects, &CSkinModelFactory::OnExposedObjectsStart);
+    RegisterStart(Names::kCollection, &CSkinModelFactory::OnCollectionStart);
+    RegisterEnd(Names::kCollection, &CSkinModelFactory::OnCollectionEnd);
+    RegisterStart(Names::kForEach, &CSkinModelFactory::OnForEachStart);
+    RegisterEnd(Names::kForEach, &CSkinModelFactory::OnForEachEnd);
 }
 
 void CSkinModelFactory::DefineParserVariables()
@@ -295,6 +300,8 @@ void CSkinModelFactory::Cleanup()
     m_persistentIds = "";
     m_exposedIds = "";
     m_preParsed = false;
+    m_pendingForEach = nullptr;
+    m_pendingCollection = nullptr;
     m_commands.Clear();
 }
 

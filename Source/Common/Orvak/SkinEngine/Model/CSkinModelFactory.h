@@ -56,7 +56,10 @@ class TIParametrizedFunction;
 
 namespace Orvak::SkinEngine
 {
+class CForEachSkinCollection;
+class CSkinCollection;
 class CSkinParser;
+class ISkinCollectionItemFactory;
 class ISkinDynamicObjectsDictionary;
 class ISkinModel;
 class ISkinModelExposure;
@@ -100,6 +103,10 @@ public:
     // Empties the id lists and the command lists (deleting what did not run) and forgets the pre-parse.
     void Cleanup();
     void AddPersistentId(const char* id);
+    // Item factories that the skin's own handler builds for the pending FOREACH or COLLECTION: owned from
+    // now on, given to the pending collection of that kind, deleted when there is none.
+    bool SetForeachItemFactory(ISkinCollectionItemFactory* factory);
+    bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
 
     // Variables the caller fills before parsing, handed to every pass.
     Containers::CNamedAttributes& GetNamedValues() { return m_namedValues; }
@@ -211,6 +218,12 @@ private:
     bool OnFunctionInvokeActionStart(const Attributes& attributes);
     bool OnPersistentObjectsStart(const Attributes& attributes);
     bool OnExposedObjectsStart(const Attributes& attributes);
+    bool OnCollectionStart(const Attributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEachStart(const Attributes& attributes);
+    bool OnForEachEnd();
+    // The model items' factory for the content recorded since the element's start, or null.
+    ISkinCollectionItemFactory* CreateModelItemFactory();
 
     CModelLinkingCommands m_commands;
     Core::CCharString m_persistentIds;
@@ -221,6 +234,9 @@ private:
     ISkinModel* m_parent;
     ISkinScriptHost* m_scriptHost;
     bool m_preParsed = false;
+    // The collection whose content is being recorded: at most one, of either kind.
+    CForEachSkinCollection* m_pendingForEach = nullptr;
+    CSkinCollection* m_pendingCollection = nullptr;
     Containers::CNamedAttributes m_namedValues;
 };
 } // namespace Orvak::SkinEngine
