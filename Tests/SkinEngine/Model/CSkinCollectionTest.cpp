@@ -280,3 +280,18 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
     ASSERT_NE(Param("knobs[2].gain"), nullptr);
     EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
 }
+
+TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
+{
+    // The included file defines what the item's content uses: it is read again for every item.
+    folder.Write("part.xml", R"(<VARIABLE id="level" value="3"/>)");
+    ASSERT_TRUE(Load(R"(<COLLECTION id="knobs" count="1">
+        <INCLUDE file="part.xml"/><PARAM id="$item_id$.level" max="10" default="$level$"/>
+    </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    ASSERT_NE(Param("knobs[0].level"), nullptr);
+    auto* knobs = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "knobs", false);
+    knobs->SetCount(3);
+    ASSERT_NE(Param("knobs[2].level"), nullptr);
+    EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
+}
