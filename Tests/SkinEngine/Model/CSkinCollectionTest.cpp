@@ -295,3 +295,27 @@ TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
     ASSERT_NE(Param("knobs[2].level"), nullptr);
     EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
 }
+
+TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
+{
+    Journal journal;
+    // The listeners outlive the collection: its destruction is what they hear.
+    struct SListeners
+    {
+        void OnChanging(int count) { heard->push_back("changing " + std::to_string(count)); }
+        void OnChanged() { heard->push_back("changed"); }
+        Journal* heard;
+    } listeners{&journal};
+    Orvak::Core::TArgCommand<SListeners, int> changing(&listeners, &SListeners::OnChanging);
+    Orvak::Core::TCommand<SListeners> changed(&listeners, &SListeners::OnChanged);
+    {
+        CSkinCollection collection("c");
+        collection.SetItemFactory(new CJournalFactory(journal, {}));
+        collection.SetCount(2);
+        collection.GetCountChangingEventProvider().AddListener(changing);
+        collection.GetCountChangedEventProvider().AddListener(changed);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"changing 0", "prepare -2", "disconnect 0", "disconnect 1", "delete 0", "delete 1",
+                                "complete -2", "changed"}));
+}
