@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -70,12 +73,18 @@ int CountThreads()
     return count;
 }
 
+bool ThreadExists(pid_t tid)
+{
+    return std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
+}
+
 // What the loaders saw, and what they do: each load may add a persistent "gain" to the model, fire the
 // commands it was given, log an error, or wait for the test.
 struct SLoaderScript
 {
     std::mutex lock;
     std::vector<std::thread::id> threads;
+    pid_t loopThread = 0;
     std::vector<std::string> paths;
     std::vector<ISkinModel*> parents;
     std::vector<std::shared_ptr<std::atomic<bool>>> privateDeleted;
@@ -114,6 +123,7 @@ bool LoadPrivate(const char* path, ISkinModel& model, const IPluginGUIConnection
         std::lock_guard<std::mutex> guard(script.lock);
         ++script.privateLoads;
         script.threads.push_back(std::this_thread::get_id());
+        script.loopThread = static_cast<pid_t>(syscall(SYS_gettid));
         script.paths.emplace_back(path);
         script.parents.push_back(parent);
         auto deleted = std::make_shared<std::atomic<bool>>(false);
@@ -141,6 +151,7 @@ bool LoadShared(const char* path, ISkinModel& model, CMemMessageLog& log)
     std::lock_guard<std::mutex> guard(script.lock);
     ++script.sharedLoads;
     script.threads.push_back(std::this_thread::get_id());
+    script.loopThread = static_cast<pid_t>(syscall(SYS_gettid));
     script.paths.emplace_back(path);
     auto deleted = std::make_shared<std::atomic<bool>>(false);
     script.sharedDeleted.push_back(deleted);
@@ -165,7 +176,6 @@ protected:
         g_script = &script;
         CAudioPluginModel::CreateSharedModelCache();
         Orvak::Audio::Plugin::SetPluginModelLoaders(&LoadPrivate, &LoadShared);
-        m_baseThreads = CountThreads();
     }
 
     void TearDown() override
@@ -176,18 +186,15 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(paths.model).parent_path());
     }
 
+    // The loop thread that ran the last load has ended.
     bool LoopThreadIsGone() const
     {
-        return OrvakTest::PollUntil([&] { return CountThreads() == m_baseThreads; });
+        return script.loopThread != 0 && OrvakTest::PollUntil([&] { return !ThreadExists(script.loopThread); });
     }
-    [[nodiscard]] int BaseThreads() const { return m_baseThreads; }
 
     CModelTestPaths paths;
     CGUIConnections record;
     SLoaderScript script;
-
-private:
-    int m_baseThreads = 0;
 };
 } // namespace
 
@@ -311,11 +318,13 @@ TEST_F(AudioPluginModelTest, StateIsOneItemNamedAfterTheModel)
 TEST_F(AudioPluginModelTest, AllModelWorkRunsOnOneLoopThreadThatOnlyAUserStarts)
 {
     {
+        // A thread of an earlier test may still be ending, never starting.
+        const int before = CountThreads();
         CAudioPluginModel idle;
         PluginTests::CRecordingWriteStream written;
         EXPECT_TRUE(idle.Serialize(written));
         idle.SetConnections(nullptr);
-        EXPECT_EQ(CountThreads(), BaseThreads()) << "a model with nothing to do starts no thread";
+        EXPECT_LE(CountThreads(), before) << "a model with nothing to do starts no thread";
     }
 
     CAudioPluginModel first;
@@ -330,15 +339,14 @@ TEST_F(AudioPluginModelTest, AllModelWorkRunsOnOneLoopThreadThatOnlyAUserStarts)
         nested = written.items;
     };
     first.SetConnections(&record);
-    EXPECT_EQ(CountThreads(), BaseThreads() + 1);
+    EXPECT_TRUE(ThreadExists(script.loopThread));
     second.SetConnections(&record);
     EXPECT_NE(nested, "") << "the first model's state was written from inside the second's load";
 
     ASSERT_EQ(script.threads.size(), 3u);
     EXPECT_NE(script.threads[0], std::this_thread::get_id());
     EXPECT_EQ(script.threads[1], script.threads[0]);
-    EXPECT_EQ(script.threads[2], script.threads[0]);
-    EXPECT_EQ(CountThreads(), BaseThreads() + 1) << "one loop thread for every model";
+    EXPECT_EQ(script.threads[2], script.threads[0]) << "one loop thread for every model";
 }
 
 // A persistent object of either model changing: changed, then state changed, on the thread that made
