@@ -82,6 +82,8 @@ CProcessGroup::~CProcessGroup()
     CloseHostServices();
     DeleteCriticalSection();
     UnloadDAEFramework();
+    // The engine's host interface goes with the engine.
+    ForgetHostInterface();
     UnloadDSIFramework();
     UnloadDSPManagerFramework();
 }

@@ -367,3 +367,25 @@ TEST_F(ProcessGroup, ServicesAndTheMapFollowTheInstances)
     EXPECT_EQ(g.GetInstanceCount(), 0);
     EXPECT_EQ(GetProcessInstanceCounter(), counter + 2) << "never counted down";
 }
+
+TEST_F(ProcessGroup, Request36AnswersTheClientValues)
+{
+    CTestGroup& g = Start();
+    int32_t inst = 0;
+    ASSERT_EQ(g.CreateProcess(1, &inst), 0);
+    CProcess* process = g.a->FindProcess(inst);
+    process->SetClientValue1(11);
+    process->SetClientValue2(22);
+    int32_t result = -1, request = -1;
+    EXPECT_EQ(g.HostRequest36(&result, &request, 1, inst, 0), 0);
+    EXPECT_EQ(result, 11);
+    EXPECT_EQ(request, 22);
+    result = request = -1;
+    EXPECT_EQ(g.HostRequest37(&result, &request, 1, 5, 0), -7126);
+    EXPECT_EQ(result, 0) << "cleared before the process was asked";
+    // The DSP query is only a DSP process's to answer: a plain one leaves the word.
+    request = 0x47892354;
+    EXPECT_EQ(g.HostRequest36(&result, &request, 1, inst, 0), 0);
+    EXPECT_EQ(request, 0x47892354);
+    EXPECT_EQ(g.DeleteProcess(1, inst), 0);
+}
