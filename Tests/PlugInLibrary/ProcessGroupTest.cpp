@@ -295,7 +295,7 @@ TEST_F(ProcessGroup, NamesAndLookups)
     g.lookups = 0;
     EXPECT_EQ(g.GetProcessTypeName(kUnnamedType, 1, name), 0);
     EXPECT_EQ(std::string(name + 1, name[0]), "Group");
-    EXPECT_EQ(g.lookups, 0) << "'????' needs no type";
+    EXPECT_EQ(g.lookups, 0) << "the type code of question marks needs no type lookup";
 
     // The stereo type's own answer fails; format 2 of a 2-in, 2-out type is named by the group.
     uint8_t format[32] = {};
