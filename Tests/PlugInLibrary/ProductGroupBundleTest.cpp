@@ -104,7 +104,7 @@ TEST_F(ProductGroupBundle, AnInstanceFromCreationToClose)
         EXPECT_EQ(product, FourChars("Grp1"));
         EXPECT_EQ(id, type.id);
         char name[64] = {};
-        EXPECT_EQ(Call<PISelector5Routine>(5, static_cast<uint32_t>(type.index), 0, name), 0);
+        EXPECT_EQ(Call<PISelector5Routine>(5, id, 0, name), 0) << "the type ID names the type";
         EXPECT_EQ(std::string(name + 1, name[0]), type.name);
     }
     char groupName[64] = {};
@@ -112,38 +112,38 @@ TEST_F(ProductGroupBundle, AnInstanceFromCreationToClose)
     EXPECT_EQ(std::string(groupName + 1, groupName[0]), "Test Product");
 
     int32_t inst = 0;
-    ASSERT_EQ(Call<PISelector19Routine>(19, 1u, &inst), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("ster"), &inst), 0);
     EXPECT_EQ(inst, 1);
     EXPECT_EQ(OpenMaps(), 1) << "the bundle's map is open while the instance lives";
     EXPECT_NE(bundle.platform->engineServer(), 0);
     EXPECT_NE(bundle.platform->engineObject(), 0);
 
     int16_t controls = 0;
-    EXPECT_EQ(Call<PISelector40Routine>(40, 1u, inst, &controls), 0);
+    EXPECT_EQ(Call<PISelector40Routine>(40, FourChars("ster"), inst, &controls), 0);
     EXPECT_EQ(controls, 3);
     int32_t value = 0;
-    EXPECT_EQ(Call<PISelector45Routine>(45, 1u, inst, 2, &value), 0);
+    EXPECT_EQ(Call<PISelector45Routine>(45, FourChars("ster"), inst, 2, &value), 0);
     EXPECT_NE(value, 12345);
 
     // The host answers a value the plug-in sets by reporting it back through selector 99.
     auto* update = caller.Get<PISelector99Routine>(99);
     ASSERT_NE(update, nullptr);
     engine->SetSetValueReply(
-        [update, inst](const SEngineToken& token) { EXPECT_EQ(update(1u, inst, 2, token.payload.value), 0); });
-    EXPECT_EQ(Call<PISelector46Routine>(46, 1u, inst, 2, 12345), 0);
+        [update, inst](const SEngineToken& token) { EXPECT_EQ(update(FourChars("ster"), inst, 2, token.payload.value), 0); });
+    EXPECT_EQ(Call<PISelector46Routine>(46, FourChars("ster"), inst, 2, 12345), 0);
     engine->SetSetValueReply(nullptr);
     std::vector<std::string> kinds;
     for (const SEngineToken& token : engine->GetDispatchedTokens())
         kinds.push_back(TokenKind(token));
     EXPECT_EQ(kinds, (std::vector<std::string>{"SETV/CTCH", "SETV/GIAC", "SETV/CAVL", "CURV/CAVL", "SETV/CTCH"}));
-    EXPECT_EQ(Call<PISelector45Routine>(45, 1u, inst, 2, &value), 0);
+    EXPECT_EQ(Call<PISelector45Routine>(45, FourChars("ster"), inst, 2, &value), 0);
     EXPECT_EQ(value, 12345);
 
-    EXPECT_EQ(Call<PISelector20Routine>(20, 1u, inst), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("ster"), inst), 0);
     EXPECT_EQ(script.processesDeleted, 1);
     EXPECT_EQ(OpenMaps(), 0);
     EXPECT_EQ(bundle.platform->engineServer(), 0);
-    EXPECT_EQ(Call<PISelector20Routine>(20, 1u, inst), -7126);
+    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("ster"), inst), -7126);
     EXPECT_EQ(Call<PISelector40Routine>(40, 9u, inst, &controls), -7125) << "no such type";
 
     bundle.closePlugIn();
@@ -157,7 +157,7 @@ TEST_F(ProductGroupBundle, AFailedFirstInstanceLeavesNothingOpen)
 {
     script.createAnswer = -7777;
     int32_t inst = 0;
-    EXPECT_EQ(Call<PISelector19Routine>(19, 2u, &inst), -7777);
+    EXPECT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &inst), -7777);
     EXPECT_EQ(OpenMaps(), 0);
     EXPECT_EQ(bundle.platform->engineServer(), 0);
     EXPECT_EQ(bundle.platform->engineObject(), 0);
@@ -165,14 +165,14 @@ TEST_F(ProductGroupBundle, AFailedFirstInstanceLeavesNothingOpen)
     // Instances that close while others live keep the services open until the last.
     script.createAnswer = 0;
     int32_t first = 0, second = 0;
-    ASSERT_EQ(Call<PISelector19Routine>(19, 2u, &first), 0);
-    ASSERT_EQ(Call<PISelector19Routine>(19, 2u, &second), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &first), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &second), 0);
     EXPECT_EQ(second, 2);
     script.createAnswer = -7777;
-    EXPECT_EQ(Call<PISelector19Routine>(19, 2u, &inst), -7777);
+    EXPECT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &inst), -7777);
     EXPECT_EQ(OpenMaps(), 1) << "a failure with instances alive closes nothing";
-    EXPECT_EQ(Call<PISelector20Routine>(20, 2u, first), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("mono"), first), 0);
     EXPECT_NE(bundle.platform->engineServer(), 0);
-    EXPECT_EQ(Call<PISelector20Routine>(20, 2u, second), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("mono"), second), 0);
     EXPECT_EQ(OpenMaps(), 0);
 }
