@@ -374,7 +374,7 @@ int32_t CProcessType::DisconnectOutput(int32_t inst, int32_t port)
     return ForwardToProcess(*this, inst, &CProcess::DisconnectOutput, port);
 }
 
-int32_t CProcessType::GetClientValue1(int32_t inst, int32_t* value)
+int32_t CProcessType::GetClientValue1(int32_t inst, PIPointerWord* value)
 {
     CProcess* process = FindProcess(inst);
     if (process == nullptr)
@@ -383,7 +383,7 @@ int32_t CProcessType::GetClientValue1(int32_t inst, int32_t* value)
     return 0;
 }
 
-int32_t CProcessType::GetClientValue2(int32_t inst, int32_t* value)
+int32_t CProcessType::GetClientValue2(int32_t inst, PIPointerWord* value)
 {
     CProcess* process = FindProcess(inst);
     if (process == nullptr)

@@ -84,8 +84,8 @@ public:
     virtual int32_t ConnectOutput(int32_t inst, int32_t port, int32_t buffer);
     virtual int32_t DisconnectInput(int32_t inst, int32_t port);
     virtual int32_t DisconnectOutput(int32_t inst, int32_t port);
-    virtual int32_t GetClientValue1(int32_t inst, int32_t* value);
-    virtual int32_t GetClientValue2(int32_t inst, int32_t* value);
+    virtual int32_t GetClientValue1(int32_t inst, PIPointerWord* value);
+    virtual int32_t GetClientValue2(int32_t inst, PIPointerWord* value);
 
     virtual int32_t GetNumControls(int32_t inst, int16_t* count);
     virtual int32_t GetMasterBypassControl(int32_t inst, int32_t* control);

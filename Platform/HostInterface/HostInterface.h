@@ -131,7 +131,11 @@ constexpr SHostGUID kPIProcessTypeId = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A,
 constexpr SHostGUID kPIProcessType2Id = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB0, 0x00, 0x60, 0x94, 0xEB, 0x6D, 0x0A}};
 
 // A DSP-card process object as the engine sees it: handed out by a type, handed back to processes.
-struct SPIConnectionObject;
+struct SPIConnectionObject
+{
+protected:
+    ~SPIConnectionObject() = default;
+};
 
 // A process as the engine connects it.
 struct IProcess2 : IACFUnknown
@@ -332,10 +336,10 @@ typedef int32_t PISelector31Routine(uint32_t type, int32_t inst, int32_t port, i
 typedef int32_t PISelector32Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectInput
 typedef int32_t PISelector33Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectOutput
 typedef int32_t PISelector35Routine(int32_t* result, char** text); // HostRequest35
-// HostRequest36
-typedef int32_t PISelector36Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+// HostRequest36: the two words carry an instance's client values, which may be addresses.
+typedef int32_t PISelector36Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 // HostRequest37
-typedef int32_t PISelector37Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+typedef int32_t PISelector37Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 typedef int32_t PISelector38Routine(void* context); // SetHostContext
 typedef int32_t PISelector39Routine(uint32_t type, int32_t inst, int32_t value, int32_t bypassed); // SetBypassed
 typedef int32_t PISelector40Routine(uint32_t type, int32_t inst, int16_t* count); // GetNumControls

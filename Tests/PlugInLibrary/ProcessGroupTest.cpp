@@ -391,7 +391,7 @@ TEST_F(ProcessGroup, Request36AnswersTheClientValues)
     CProcess* process = g.a->FindProcess(inst);
     process->SetClientValue1(11);
     process->SetClientValue2(22);
-    int32_t result = -1, request = -1;
+    PIPointerWord result = -1, request = -1;
     EXPECT_EQ(g.HostRequest36(&result, &request, kTypeA, inst, 0), 0);
     EXPECT_EQ(result, 11);
     EXPECT_EQ(request, 22);
