@@ -19,12 +19,32 @@ typedef intptr_t PIPointerWord;
 
 // Records the host and the bundle pass through without looking inside.
 struct ComponentRecord;
-struct IACFUnknown;
 struct SASPRegion;
 struct SFileList;
 struct SFicAutoTimeRampData;
 struct SFicPlugInStemInfo;
 struct SFicTDMAutoElem;
+
+// A 16-byte interface id in its GUID byte layout.
+struct SHostGUID
+{
+    uint32_t data1;
+    uint16_t data2;
+    uint16_t data3;
+    uint8_t data4[8];
+};
+
+// The component-object interface through which a process may be owned: when a process answers one,
+// its type releases it through the interface instead of deleting it.
+struct IACFUnknown
+{
+    virtual int32_t QueryInterface(const SHostGUID& interfaceId, void** object) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    ~IACFUnknown() = default;
+};
 
 // The identity of a plug-in instance towards the engine: thirteen 32-bit words. Words 8, 9 and 10
 // hold the manufacturer, product and type codes, word 12 the instance.

@@ -62,6 +62,10 @@ public:
     {
         return Record("GetProcessTypeIDs", {type});
     }
+    int32_t GetGroupTypeName(char* name, int32_t inst) override
+    {
+        return Record("GetGroupTypeName", {Word(name), inst});
+    }
     int32_t DrawView(uint32_t type, int32_t inst, Rect* area) override
     {
         return Record("DrawView", {type, inst, Word(area)});
