@@ -1,4 +1,5 @@
 #include "Graphics/SurfaceTestSupport.h"
+#include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CBitmapSurface.h"
 #include "Orvak/Graphics/CDrawSurface.h"
 #include "Orvak/Graphics/NativeGraphics.h"
@@ -164,6 +165,156 @@ Platform::Graphics::TextMetrics CStubTextMetrics::Measure(const char* text, cons
     return metrics;
 }
 
+std::vector<SSurfaceCall> CRecordingSurface::Calls(const std::string& operation) const
+{
+    std::vector<SSurfaceCall> calls;
+    for (const SSurfaceCall& call : m_calls)
+    {
+        if (call.operation == operation)
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+std::string CRecordingSurface::Operations() const
+{
+    std::string operations;
+    for (const SSurfaceCall& call : m_calls)
+        operations += (operations.empty() ? "" : " ") + call.operation;
+    return operations;
+}
+
+SSurfaceCall& CRecordingSurface::Add(const char* operation)
+{
+    m_calls.emplace_back();
+    m_calls.back().operation = operation;
+    return m_calls.back();
+}
+
+void CRecordingSurface::SetColor(const Orvak::Graphics::CRGBColor& color)
+{
+    Add("SetColor").color = color;
+}
+
+void CRecordingSurface::SetFillColor(const Orvak::Graphics::CRGBColor& color)
+{
+    Add("SetFillColor").color = color;
+}
+
+void CRecordingSurface::DrawRectangle(const Orvak::Core::C2DRectangle& rectangle)
+{
+    Add("DrawRectangle").rectangle = rectangle;
+}
+
+void CRecordingSurface::FillRectangle(const Orvak::Core::C2DRectangle& rectangle)
+{
+    Add("FillRectangle").rectangle = rectangle;
+}
+
+void CRecordingSurface::DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                                  const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size)
+{
+    SSurfaceCall& call = Add("DrawImage");
+    call.image = &image;
+    call.source = source;
+    call.destination = destination;
+    call.size = size;
+}
+
+void CRecordingSurface::DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                                  const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                                  uint8_t alpha)
+{
+    DrawImage(image, source, destination, size);
+    m_calls.back().alpha = alpha;
+}
+
+void CRecordingSurface::DrawImageStretched(const Orvak::Graphics::IImage& image,
+                                           const Orvak::Core::C2DRectangle& source,
+                                           const Orvak::Core::C2DRectangle& destination)
+{
+    SSurfaceCall& call = Add("DrawImageStretched");
+    call.image = &image;
+    call.rectangle = source;
+    call.rectangle2 = destination;
+}
+
+void CRecordingSurface::DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size)
+{
+    SSurfaceCall& call = Add("DrawBitmap");
+    call.image = &bitmap;
+    call.source = source;
+    call.destination = destination;
+    call.size = size;
+}
+
+void CRecordingSurface::DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                                   uint8_t alpha)
+{
+    DrawBitmap(bitmap, source, destination, size);
+    m_calls.back().alpha = alpha;
+}
+
+void CRecordingSurface::DrawText(const char* text, const Orvak::Core::C2DPoint& point)
+{
+    SSurfaceCall& call = Add("DrawText");
+    call.text = text != nullptr ? text : "";
+    call.destination = point;
+}
+
+void CRecordingSurface::DrawText(const char* text, const Orvak::Core::C2DRectangle& rectangle,
+                                 const Orvak::Graphics::CTextFormat&)
+{
+    SSurfaceCall& call = Add("DrawText");
+    call.text = text != nullptr ? text : "";
+    call.rectangle = rectangle;
+}
+
+void CRecordingSurface::SetTransparentBackground(bool transparent)
+{
+    Add("SetTransparentBackground").flag = transparent;
+}
+
+std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
+    const Orvak::Core::C2DSize& size, const std::function<Orvak::Graphics::CRGBColor(int x, int y)>& pixel)
+{
+    Orvak::Graphics::CDIBBitmap bitmap(size, 32);
+    std::unique_ptr<Orvak::Graphics::IRGBPixelAccess> pixels(bitmap.GetPixelAccess());
+    for (int y = 0; pixels != nullptr && y < size.height; ++y)
+    {
+        for (int x = 0; x < size.width; ++x)
+            pixels->SetPixel({x, y}, pixel != nullptr ? pixel(x, y) : Orvak::Graphics::CRGBColor(255, 255, 255));
+    }
+    return std::unique_ptr<Orvak::Graphics::ISharedImage>(
+        dynamic_cast<Orvak::Graphics::ISharedImage*>(bitmap.CreateImage()));
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    bool written = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, rgba.data() + std::size_t(y) * width * 4);
+        png_write_end(png, info);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
+}
+
 void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext)
 {
     const char* folder = std::getenv("ORVAK_TEST_PICTURES");
@@ -171,34 +322,15 @@ void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext)
     if (folder == nullptr || pixels == nullptr || Orvak::Graphics::GetBitmapContextBitsPerPixel(bitmapContext) != 32)
         return;
     const Orvak::Core::C2DSize size = Orvak::Graphics::GetBitmapContextSize(bitmapContext);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0)
+    // Opaque, so that untouched (transparent) pixels show black.
+    std::vector<uint8_t> rgba(std::size_t(size.width) * size.height * 4);
+    for (std::size_t i = 0; i < std::size_t(size.width) * size.height; ++i)
     {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(size.width), png_uint_32(size.height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        // Opaque RGB, so that untouched (transparent) pixels show black.
-        std::vector<uint8_t> row(std::size_t(size.width) * 3);
-        for (int y = 0; y < size.height; ++y)
-        {
-            const uint8_t* in = pixels + std::size_t(y) * size.width * 4;
-            for (int x = 0; x < size.width; ++x)
-            {
-                row[3 * x] = in[4 * x + 2];
-                row[3 * x + 1] = in[4 * x + 1];
-                row[3 * x + 2] = in[4 * x];
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, info);
+        rgba[4 * i] = pixels[4 * i + 2];
+        rgba[4 * i + 1] = pixels[4 * i + 1];
+        rgba[4 * i + 2] = pixels[4 * i];
+        rgba[4 * i + 3] = 255;
     }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    WritePng(std::string(folder) + "/" + name + ".png", size.width, size.height, rgba);
 }
 } // namespace OrvakTest

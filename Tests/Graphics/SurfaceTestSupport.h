@@ -4,11 +4,13 @@
 #include "Orvak/Graphics/CRGBColor.h"
 #include "Orvak/Graphics/I2DGraphics.h"
 #include "Orvak/Graphics/IDrawSurface.h"
+#include "Orvak/Graphics/IImage.h"
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Platform/Graphics/Recording.h"
 #include "Platform/Graphics/TextLine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -121,6 +123,107 @@ private:
     std::vector<Orvak::Core::C2DRectangle> m_areas;
     Orvak::Core::TArgCommand<CRedrawLog, const Orvak::Core::C2DRectangle&> m_listener{this, &CRedrawLog::OnRedraw};
 };
+
+// A draw surface that only records what it is asked to do, for drawer tests.
+struct SSurfaceCall
+{
+    std::string operation;
+    const void* image = nullptr; // the image or bitmap drawn
+    Orvak::Core::C2DPoint source;
+    Orvak::Core::C2DPoint destination;
+    Orvak::Core::C2DSize size;
+    Orvak::Core::C2DRectangle rectangle;   // fills, stretch sources, text boxes
+    Orvak::Core::C2DRectangle rectangle2;  // stretch destinations
+    int alpha = -1;                        // -1 for the forms without opacity
+    Orvak::Graphics::CRGBColor color;
+    std::string text;
+    bool flag = false;
+};
+
+class CRecordingSurface final : public Orvak::Graphics::IDrawSurface
+{
+public:
+    [[nodiscard]] const std::vector<SSurfaceCall>& Calls() const { return m_calls; }
+    // The calls of one operation.
+    [[nodiscard]] std::vector<SSurfaceCall> Calls(const std::string& operation) const;
+    // The operations in order, joined by blanks.
+    [[nodiscard]] std::string Operations() const;
+    void Clear() { m_calls.clear(); }
+    // What GetTextSize answers.
+    Orvak::Core::C2DSize textSize;
+
+    Orvak::Graphics::NativeContext GetNativeContext() override { return nullptr; }
+    void SetColor(const Orvak::Graphics::CRGBColor& color) override;
+    void SetLineWidth(int) override { Add("SetLineWidth"); }
+    void DrawLine(const Orvak::Core::C2DPoint&, const Orvak::Core::C2DPoint&) override { Add("DrawLine"); }
+    void DrawPolyline(const Orvak::Core::C2DPoint*, int) override { Add("DrawPolyline"); }
+    void DrawPoint(const Orvak::Core::C2DPoint&) override { Add("DrawPoint"); }
+    void DrawPoints(const Orvak::Core::C2DPoint*, int) override { Add("DrawPoints"); }
+    void DrawRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
+    void DrawLine(const Orvak::Core::C2DFloatPoint&, const Orvak::Core::C2DFloatPoint&) override { Add("DrawLine"); }
+    void DrawPolyline(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPolyline"); }
+    void DrawPoint(const Orvak::Core::C2DFloatPoint&) override { Add("DrawPoint"); }
+    void DrawPoints(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPoints"); }
+    void SetFillColor(const Orvak::Graphics::CRGBColor& color) override;
+    void FillRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
+    void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size) override;
+    void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                   uint8_t alpha) override;
+    void DrawImageStretched(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& source,
+                            const Orvak::Core::C2DRectangle& destination) override;
+    void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                    const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size) override;
+    void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                    const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                    uint8_t alpha) override;
+    void DrawBitmapStretched(const Orvak::Graphics::IBitmap&, const Orvak::Core::C2DRectangle&,
+                             const Orvak::Core::C2DRectangle&) override
+    {
+        Add("DrawBitmapStretched");
+    }
+    void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&) override { Add("DrawLayer"); }
+    void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&, uint8_t) override
+    {
+        Add("DrawLayer");
+    }
+    void DrawLayerInRect(const Orvak::Graphics::IImage&, const Orvak::Core::C2DRectangle&) override
+    {
+        Add("DrawLayerInRect");
+    }
+    void DrawText(const char* text, const Orvak::Core::C2DPoint& point) override;
+    void DrawText(const char* text, const Orvak::Core::C2DRectangle& rectangle,
+                  const Orvak::Graphics::CTextFormat& format) override;
+    void SetFont(const Orvak::Graphics::IFont&) override { Add("SetFont"); }
+    void SetTransparentBackground(bool transparent) override;
+    Orvak::Core::C2DSize GetTextSize(const char*) override { return textSize; }
+    Orvak::Core::C2DSize GetTextSize(const char*, const Orvak::Graphics::CTextFormat&, int) override
+    {
+        return textSize;
+    }
+    void Translate(const Orvak::Core::C2DPoint&) override { Add("Translate"); }
+    Orvak::Core::C2DPoint GetOrigin() override { return {}; }
+    Orvak::Core::C2DRectangle GetClipRect() override { return {}; }
+    void ClipToRect(const Orvak::Core::C2DRectangle&) override { Add("ClipToRect"); }
+    void SaveState() override { Add("SaveState"); }
+    void RestoreState() override { Add("RestoreState"); }
+    Orvak::Graphics::IBitmap* GetBitmap() override { return nullptr; }
+    const Orvak::Graphics::IBitmap* GetConstBitmap() const override { return nullptr; }
+
+private:
+    SSurfaceCall& Add(const char* operation);
+
+    std::vector<SSurfaceCall> m_calls;
+};
+
+// A new image of the size whose pixel (x, y) is `pixel(x, y)`, fully opaque; owned by the caller.
+[[nodiscard]] std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
+    const Orvak::Core::C2DSize& size,
+    const std::function<Orvak::Graphics::CRGBColor(int x, int y)>& pixel = nullptr);
+
+// Writes an 8-bit RGBA picture, rows top first, four bytes a pixel; false on failure.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // What blending a channel of 255 over 0 with the coverage gives.
 [[nodiscard]] constexpr int BlendedFull(int coverage)

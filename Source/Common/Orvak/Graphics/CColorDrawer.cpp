@@ -1,6 +1,5 @@
 #include "Orvak/Graphics/CColorDrawer.h"
 #include "Orvak/Graphics/IDrawSurface.h"
-#include "Orvak/Graphics/ISimple2DRegion.h"
 
 namespace Orvak::Graphics
 {
@@ -8,10 +7,8 @@ CColorDrawer::CColorDrawer(const CRGBColor& color, bool hit) : m_color(color), m
 
 void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
 {
-    const Core::C2DRectangle area =
-        clip != nullptr ? clip->GetBounds() : Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize());
     surface.SetFillColor(m_color);
-    surface.FillRectangle(area);
+    surface.FillRectangle(GetDrawArea(clip));
 }
 
 bool CColorDrawer::HitTest(const Core::C2DPoint&) const

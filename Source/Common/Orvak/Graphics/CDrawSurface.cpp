@@ -62,6 +62,22 @@ private:
     Platform::Graphics::TextMetrics m_metrics;
 };
 
+// Pixel centres lie half a unit inside the pixel's corner.
+template <class TPoint>
+void StrokeBetweenCentres(NativeContext context, const TPoint& from, const TPoint& to)
+{
+    const Platform::Graphics::Point ends[] = {{from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5}};
+    Platform::Graphics::StrokeLineSegments(context, ends, 2);
+}
+
+// A point is half a pixel of line through its pixel's centre row.
+template <class TPoint>
+void StrokeAcrossHalf(NativeContext context, const TPoint& point)
+{
+    const Platform::Graphics::Point ends[] = {{point.x + 1.0, point.y + 0.5}, {point.x + 0.5, point.y + 0.5}};
+    Platform::Graphics::StrokeLineSegments(context, ends, 2);
+}
+
 // The part of the image to draw: the whole image again when the part covers it.
 NativeImage ImagePart(NativeImage image, const Core::C2DRectangle& part)
 {
@@ -177,30 +193,23 @@ void CDrawSurface::SetLineWidth(int)
 
 void CDrawSurface::DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to)
 {
-    // Pixel centres lie half a unit inside the pixel's corner.
-    const Platform::Graphics::Point ends[] = {{from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5}};
-    Platform::Graphics::StrokeLineSegments(m_context, ends, 2);
+    StrokeBetweenCentres(m_context, from, to);
 }
 
 void CDrawSurface::DrawPolyline(const Core::C2DPoint* points, int count)
 {
-    if (points == nullptr || count < 2)
-        return;
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; points != nullptr && i < count; ++i)
         DrawLine(points[i - 1], points[i]);
 }
 
 void CDrawSurface::DrawPoint(const Core::C2DPoint& point)
 {
-    const Platform::Graphics::Point ends[] = {{point.x + 1.0, point.y + 0.5}, {point.x + 0.5, point.y + 0.5}};
-    Platform::Graphics::StrokeLineSegments(m_context, ends, 2);
+    StrokeAcrossHalf(m_context, point);
 }
 
 void CDrawSurface::DrawPoints(const Core::C2DPoint* points, int count)
 {
-    if (points == nullptr || count <= 0)
-        return;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; points != nullptr && i < count; ++i)
         DrawLine(points[i], points[i]);
 }
 
@@ -220,29 +229,23 @@ void CDrawSurface::DrawRectangle(const Core::C2DRectangle& rectangle)
 
 void CDrawSurface::DrawLine(const Core::C2DFloatPoint& from, const Core::C2DFloatPoint& to)
 {
-    const Platform::Graphics::Point ends[] = {{from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5}};
-    Platform::Graphics::StrokeLineSegments(m_context, ends, 2);
+    StrokeBetweenCentres(m_context, from, to);
 }
 
 void CDrawSurface::DrawPolyline(const Core::C2DFloatPoint* points, int count)
 {
-    if (points == nullptr || count < 2)
-        return;
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; points != nullptr && i < count; ++i)
         DrawLine(points[i - 1], points[i]);
 }
 
 void CDrawSurface::DrawPoint(const Core::C2DFloatPoint& point)
 {
-    const Platform::Graphics::Point ends[] = {{point.x + 1.0, point.y + 0.5}, {point.x + 0.5, point.y + 0.5}};
-    Platform::Graphics::StrokeLineSegments(m_context, ends, 2);
+    StrokeAcrossHalf(m_context, point);
 }
 
 void CDrawSurface::DrawPoints(const Core::C2DFloatPoint* points, int count)
 {
-    if (points == nullptr || count <= 0)
-        return;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; points != nullptr && i < count; ++i)
         DrawPoint(points[i]);
 }
 

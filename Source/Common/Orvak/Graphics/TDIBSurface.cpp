@@ -31,26 +31,6 @@ template <class Format>
 struct TSoftwarePixel;
 
 template <>
-struct TSoftwarePixel<CDIB32BGRIterator>
-{
-    static constexpr int kBytes = 4;
-    static void Write(uint8_t* pixel, const CRGBColor& color)
-    {
-        pixel[0] = color.blue;
-        pixel[1] = color.green;
-        pixel[2] = color.red;
-        pixel[3] = 255;
-    }
-    static void Blend(uint8_t* pixel, const CRGBColor& color, int coverage)
-    {
-        pixel[0] = static_cast<uint8_t>(BlendChannel(pixel[0], color.blue, coverage));
-        pixel[1] = static_cast<uint8_t>(BlendChannel(pixel[1], color.green, coverage));
-        pixel[2] = static_cast<uint8_t>(BlendChannel(pixel[2], color.red, coverage));
-        pixel[3] = 255;
-    }
-};
-
-template <>
 struct TSoftwarePixel<CDIB24BGRIterator>
 {
     static constexpr int kBytes = 3;
@@ -65,6 +45,23 @@ struct TSoftwarePixel<CDIB24BGRIterator>
         pixel[0] = static_cast<uint8_t>(BlendChannel(pixel[0], color.blue, coverage));
         pixel[1] = static_cast<uint8_t>(BlendChannel(pixel[1], color.green, coverage));
         pixel[2] = static_cast<uint8_t>(BlendChannel(pixel[2], color.red, coverage));
+    }
+};
+
+// The 24-bit pixel with an alpha byte that every drawing makes opaque.
+template <>
+struct TSoftwarePixel<CDIB32BGRIterator>
+{
+    static constexpr int kBytes = 4;
+    static void Write(uint8_t* pixel, const CRGBColor& color)
+    {
+        TSoftwarePixel<CDIB24BGRIterator>::Write(pixel, color);
+        pixel[3] = 255;
+    }
+    static void Blend(uint8_t* pixel, const CRGBColor& color, int coverage)
+    {
+        TSoftwarePixel<CDIB24BGRIterator>::Blend(pixel, color, coverage);
+        pixel[3] = 255;
     }
 };
 
