@@ -105,6 +105,7 @@ void RegisterAppKitClasses()
         Detail::DefineWindowMethods();
         Detail::DefineApplicationMethods();
         Detail::DefineGraphicsContextMethods();
+        Detail::DefineTrackingMethods();
     });
 }
 

@@ -8,6 +8,8 @@
 #include <cairo.h>
 
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 // For the stand-in's own sources only: the state of views, windows and the application, and the
@@ -32,6 +34,17 @@ struct SView
     bool hidden = false;
     bool postsFrameChanges = false;
     CGFloat alpha = 1.0f;
+    // Retained tracking areas, in the order added.
+    std::vector<Object*> trackingAreas;
+    struct STooltipRect
+    {
+        int tag = 0;
+        NSRect rect{{0.0f, 0.0f}, {0.0f, 0.0f}};
+        Object* owner = nullptr;
+        void* userData = nullptr;
+    };
+    std::vector<STooltipRect> tooltips;
+    int nextTooltipTag = 1;
 };
 
 struct SWindow
@@ -133,10 +146,25 @@ void QueueEvent(Object* event);
 // Sends every queued event; answers whether any was sent.
 bool DrainEvents();
 
+// After a mouse event of the window at a content pixel: tells the tracking areas' owners of
+// exits, then entries, then moves. `dragging` while a button is held.
+void UpdateTracking(Object* window, SPixelPoint pointer, bool moved, bool dragging);
+
+// The tooltip at a content pixel: the owner of the topmost tooltip rectangle there is asked for
+// its text; none when there is no rectangle or the owner answers nil.
+[[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel);
+
+// Releases a view's tracking areas and forgets its tooltips (its dealloc).
+void DropViewExtras(Object* view);
+
+// The view's rectangle in its own coordinates as content pixels of its window, unclipped.
+[[nodiscard]] SPixelRect ViewRectToContentPixels(Object* view, NSRect rect);
+
 // Class-level method definers of the core.
 void DefineResponderMethods();
 void DefineViewMethods();
 void DefineWindowMethods();
 void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
+void DefineTrackingMethods();
 } // namespace Platform::AppKit::Detail

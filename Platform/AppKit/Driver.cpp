@@ -195,6 +195,18 @@ void Driver::Wheel(Object* window, int x, int y, float deltaY, unsigned modifier
     Send(window, record);
 }
 
+void Driver::MouseMove(Object* window, int x, int y, unsigned modifiers)
+{
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    Send(window, Record(window, NSMouseMoved, x, y, modifiers));
+}
+
+std::optional<std::string> Driver::TooltipAt(Object* window, int x, int y)
+{
+    return Detail::TooltipAt(window, SPixelPoint{x, y});
+}
+
 void Driver::Key(Object* window, const SKey& key, unsigned modifiers)
 {
     Runtime::Retain(window);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What tests and the stand-in host use to play the user: scripted answers to modal questions,
@@ -47,6 +48,12 @@ void MouseDrag(Runtime::Object* window, int x, int y, int button = 0, unsigned m
 void MouseUp(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0);
 void Click(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0);
 void Wheel(Runtime::Object* window, int x, int y, float deltaY, unsigned modifiers = 0);
+// The pointer moving with no button held.
+void MouseMove(Runtime::Object* window, int x, int y, unsigned modifiers = 0);
+
+// The tooltip the window shows at a pixel, as the back end would ask for it; none when no tooltip
+// rectangle is there or its owner answers nil.
+[[nodiscard]] std::optional<std::string> TooltipAt(Runtime::Object* window, int x, int y);
 
 // A key pressed and released; or only pressed or released.
 void Key(Runtime::Object* window, const SKey& key, unsigned modifiers = 0);

@@ -343,6 +343,7 @@ void ViewDealloc(Object* self, Selector)
     Foundation::RemoveObserver(self);
     if (SView* state = static_cast<SView*>(Runtime::GetIvar(self, kViewIvar)))
     {
+        DropViewExtras(self);
         for (Object* subview : Subviews(self))
         {
             if (SView* sub = ViewOf(subview))

@@ -563,6 +563,27 @@ void MouseDragOrUp(Object* self, Object* event, unsigned type, bool up)
     Runtime::Release(target);
 }
 
+bool IsMouseType(unsigned type)
+{
+    switch (type)
+    {
+    case NSLeftMouseDown:
+    case NSLeftMouseUp:
+    case NSRightMouseDown:
+    case NSRightMouseUp:
+    case NSMouseMoved:
+    case NSLeftMouseDragged:
+    case NSRightMouseDragged:
+    case NSOtherMouseDown:
+    case NSOtherMouseUp:
+    case NSOtherMouseDragged:
+    case NSScrollWheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void WindowSendEvent(Object* self, Selector, Object* event)
 {
     SWindow* window = WindowOf(self);
@@ -606,6 +627,14 @@ void WindowSendEvent(Object* self, Selector, Object* event)
         break;
     default:
         break;
+    }
+    if (IsMouseType(type))
+    {
+        const NSPoint base = Runtime::Send<NSPoint>(event, WindowSel("locationInWindow"));
+        const SPixelPoint pixel{static_cast<int>(std::lround(base.x)),
+                                ContentHeight(self) - 1 - static_cast<int>(std::lround(base.y))};
+        const bool dragging = type == NSLeftMouseDragged || type == NSRightMouseDragged || type == NSOtherMouseDragged;
+        UpdateTracking(self, pixel, type == NSMouseMoved || dragging, dragging);
     }
     Runtime::Release(self);
 }

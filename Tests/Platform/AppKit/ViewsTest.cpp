@@ -6,6 +6,7 @@
 #include "Platform/AppKit/PixelRule.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/String.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
