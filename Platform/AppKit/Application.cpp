@@ -1,7 +1,9 @@
 #include "Platform/AppKit/Application.h"
 
 #include "Platform/AppKit/Classes.h"
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
+#include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Headless/HeadlessBackend.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/PosixRunLoop.h"
@@ -138,6 +140,9 @@ bool DrainEvents()
 {
     SApplication& app = App();
     app.drainPosted = false;
+    // A tracking loop takes its events itself; the rest go out when it ends.
+    if (app.trackingDepth > 0)
+        return false;
     bool sent = false;
     static const Selector sendEvent = Selector::Register("sendEvent:");
     while (!app.queue.empty())
@@ -154,6 +159,22 @@ bool DrainEvents()
     return sent;
 }
 
+Object* TakeQueued(unsigned long long mask)
+{
+    static const Selector typeSelector = Selector::Register("type");
+    std::deque<Object*>& queue = App().queue;
+    for (auto it = queue.begin(); it != queue.end(); ++it)
+    {
+        if ((EventMaskOf(Runtime::Send<unsigned>(*it, typeSelector)) & mask) != 0)
+        {
+            Object* event = *it;
+            queue.erase(it);
+            return event;
+        }
+    }
+    return nullptr;
+}
+
 void DefineApplicationMethods()
 {
     Runtime::Class* cls = Runtime::LookupClass("NSApplication");
@@ -168,4 +189,31 @@ CHeadlessBackend* HeadlessBackend()
     return State().kind == EBackendKind::Headless ? static_cast<CHeadlessBackend*>(&backend) : nullptr;
 }
 } // namespace Detail
+
+Object* NextEvent(unsigned long long mask)
+{
+    Detail::SApplication& app = Detail::App();
+    ++app.trackingDepth;
+    Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
+    Object* event = Detail::TakeQueued(mask);
+    // Bounded as a modal session is, so that a loop nobody feeds ends instead of hanging.
+    for (int turn = 0; event == nullptr && turn < 10000; ++turn)
+    {
+        const bool ran = loop.RunOnce(0);
+        event = Detail::TakeQueued(mask);
+        if (event == nullptr && !ran)
+            break;
+    }
+    if (event == nullptr)
+    {
+        SEventRecord record;
+        record.type = NSLeftMouseUp;
+        record.locationInWindow = NSPoint{-100000.0f, -100000.0f};
+        event = MakeEvent(record);
+    }
+    --app.trackingDepth;
+    if (app.trackingDepth == 0 && !app.queue.empty())
+        Detail::QueueEvent(nullptr);
+    return Runtime::Autorelease(event);
+}
 } // namespace Platform::AppKit

@@ -70,6 +70,9 @@ struct SWindow
     Object* defaultButtonCell = nullptr;
     // The views that received each button's down, retained until its up: left, right, other.
     Object* mouseDownViews[3] = {nullptr, nullptr, nullptr};
+    // Made on first request, retained: close, miniaturize and zoom.
+    Object* standardButtons[3] = {nullptr, nullptr, nullptr};
+    bool autorecalculatesKeyViewLoop = false;
     unsigned modifierFlags = 0;
     CClickCounter clicks;
     // The content's pixels, recreated when the content changes size, and what needs drawing.
@@ -85,6 +88,8 @@ struct SApplication
     // Retained events waiting for sendEvent:.
     std::deque<Object*> queue;
     bool drainPosted = false;
+    // Tracking loops running (NextEvent): while one runs, queued events wait for it.
+    int trackingDepth = 0;
     bool displayObserverAdded = false;
     int nextWindowNumber = 1;
     // While a display pass draws a view: the rectangles being drawn, in that view's coordinates.

@@ -118,11 +118,23 @@ void Modifiers(Object* window, unsigned modifiers)
     Detail::QueueEvent(MakeEvent(Record(window, NSFlagsChanged, 0, 0, modifiers)));
 }
 
-void Send(Object* window, const SEventRecord& record)
+void Queue(Object* window, const SEventRecord& record)
 {
     Modifiers(window, record.modifierFlags);
     Detail::QueueEvent(MakeEvent(record));
+}
+
+void Send(Object* window, const SEventRecord& record)
+{
+    Queue(window, record);
     Driver::Pump();
+}
+
+SEventRecord ButtonRecord(Object* window, const unsigned (&types)[3], int x, int y, int button, unsigned modifiers)
+{
+    SEventRecord record = Record(window, types[ButtonSlot(button)], x, y, modifiers);
+    record.clickCount = Detail::WindowOf(window)->clicks.Count();
+    return record;
 }
 
 void KeyEvent(Object* window, unsigned type, const SKey& key, unsigned modifiers)
@@ -162,9 +174,7 @@ void Driver::MouseDrag(Object* window, int x, int y, int button, unsigned modifi
     Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr)
         return;
-    SEventRecord record = Record(window, kDragTypes[ButtonSlot(button)], x, y, modifiers);
-    record.clickCount = state->clicks.Count();
-    Send(window, record);
+    Send(window, ButtonRecord(window, kDragTypes, x, y, button, modifiers));
 }
 
 void Driver::MouseUp(Object* window, int x, int y, int button, unsigned modifiers)
@@ -172,18 +182,20 @@ void Driver::MouseUp(Object* window, int x, int y, int button, unsigned modifier
     Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr)
         return;
-    SEventRecord record = Record(window, kUpTypes[ButtonSlot(button)], x, y, modifiers);
-    record.clickCount = state->clicks.Count();
-    Send(window, record);
+    Send(window, ButtonRecord(window, kUpTypes, x, y, button, modifiers));
 }
 
 void Driver::Click(Object* window, int x, int y, int button, unsigned modifiers)
 {
-    // Held while both halves go out: the down may close the window.
-    Runtime::Retain(window);
-    MouseDown(window, x, y, button, modifiers);
-    MouseUp(window, x, y, button, modifiers);
-    Runtime::Release(window);
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    // Both halves are queued before either is sent, as a real click arrives: a control that
+    // tracks its click in a loop of its own finds the up waiting.
+    state->clicks.Press(ButtonSlot(button), SPixelPoint{x, y}, Foundation::MonotonicNanoseconds());
+    Queue(window, ButtonRecord(window, kDownTypes, x, y, button, modifiers));
+    Queue(window, ButtonRecord(window, kUpTypes, x, y, button, modifiers));
+    Pump();
 }
 
 void Driver::Wheel(Object* window, int x, int y, float deltaY, unsigned modifiers)
@@ -209,10 +221,15 @@ std::optional<std::string> Driver::TooltipAt(Object* window, int x, int y)
 
 void Driver::Key(Object* window, const SKey& key, unsigned modifiers)
 {
-    Runtime::Retain(window);
-    KeyDown(window, key, modifiers);
-    KeyUp(window, key, modifiers);
-    Runtime::Release(window);
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    SEventRecord record = Record(window, NSKeyDown, 0, 0, modifiers);
+    record.characters = key.characters;
+    record.charactersIgnoringModifiers = key.charactersIgnoringModifiers;
+    Queue(window, record);
+    record.type = NSKeyUp;
+    Queue(window, record);
+    Pump();
 }
 
 void Driver::KeyDown(Object* window, const SKey& key, unsigned modifiers)

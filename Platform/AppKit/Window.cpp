@@ -441,10 +441,97 @@ signed char WindowIsReleasedWhenClosed(Object* self, Selector)
     return window != nullptr && window->releasedWhenClosed ? YES : NO;
 }
 
+// The views that can take the keyboard, in reading order: by rows of their top edge, then from the
+// left.
+std::vector<Object*> KeyViews(Object* self)
+{
+    struct SEntry
+    {
+        SPixelRect at;
+        std::size_t order;
+        Object* view;
+    };
+    std::vector<SEntry> entries;
+    std::vector<Object*> stack{WindowOf(self)->contentView};
+    static const Selector canBecomeKeyView = WindowSel("canBecomeKeyView");
+    while (!stack.empty())
+    {
+        Object* view = stack.back();
+        stack.pop_back();
+        if (view == nullptr || IsHidden(view))
+            continue;
+        if (Runtime::Send<signed char>(view, canBecomeKeyView) != NO)
+            entries.push_back(SEntry{ContentPixels(view), entries.size(), view});
+        const std::vector<Object*> subviews = Subviews(view);
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            stack.push_back(*it);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
+        return a.at.y != b.at.y ? a.at.y < b.at.y : a.at.x < b.at.x;
+    });
+    std::vector<Object*> views;
+    for (const SEntry& entry : entries)
+        views.push_back(entry.view);
+    return views;
+}
+
+void SelectKeyView(Object* self, bool forward)
+{
+    const std::vector<Object*> views = KeyViews(self);
+    if (views.empty())
+        return;
+    const auto current = std::find(views.begin(), views.end(), WindowOf(self)->firstResponder);
+    std::size_t index = 0;
+    if (current != views.end())
+    {
+        const std::size_t at = static_cast<std::size_t>(current - views.begin());
+        index = forward ? (at + 1) % views.size() : (at + views.size() - 1) % views.size();
+    }
+    else if (!forward)
+    {
+        index = views.size() - 1;
+    }
+    Runtime::Send<signed char>(self, WindowSel("makeFirstResponder:"), views[index]);
+}
+
+void WindowSelectNextKeyView(Object* self, Selector, Object*)
+{
+    SelectKeyView(self, true);
+}
+
+void WindowSelectPreviousKeyView(Object* self, Selector, Object*)
+{
+    SelectKeyView(self, false);
+}
+
+void WindowSetAutorecalculatesKeyViewLoop(Object* self, Selector, signed char on)
+{
+    if (SWindow* window = WindowOf(self))
+        window->autorecalculatesKeyViewLoop = on != NO;
+}
+
+Object* WindowStandardWindowButton(Object* self, Selector, int kind)
+{
+    SWindow* window = WindowOf(self);
+    if (window == nullptr || kind < NSWindowCloseButton || kind > NSWindowZoomButton)
+        return nullptr;
+    Object*& button = window->standardButtons[kind];
+    if (button == nullptr)
+        button = Runtime::Send<Object*>(Runtime::CreateInstance(Runtime::LookupClass("NSButton")),
+                                        WindowSel("initWithFrame:"), NSMakeRect(0.0f, 0.0f, 14.0f, 16.0f));
+    return button;
+}
+
 void WindowKeyDown(Object* self, Selector, Object* event)
 {
     const SWindow* window = WindowOf(self);
     Object* characters = Runtime::Send<Object*>(event, WindowSel("charactersIgnoringModifiers"));
+    const bool shift = (Runtime::Send<unsigned>(event, WindowSel("modifierFlags")) & NSShiftKeyMask) != 0;
+    if (Foundation::StringEquals(characters, "\t") || Foundation::StringEquals(characters, "\x19"))
+    {
+        SelectKeyView(self, !shift && !Foundation::StringEquals(characters, "\x19"));
+        return;
+    }
     const bool isReturn = Foundation::StringEquals(characters, "\r") || Foundation::StringEquals(characters, "\x03");
     // Return clicks the default button; other keys end here.
     if (window != nullptr && isReturn && window->defaultButtonCell != nullptr &&
@@ -650,6 +737,8 @@ void WindowDealloc(Object* self, Selector)
             WindowRemoveChildWindow(self, Selector(), child);
         for (Object*& view : window->mouseDownViews)
             Runtime::Release(std::exchange(view, nullptr));
+        for (Object*& button : window->standardButtons)
+            Runtime::Release(std::exchange(button, nullptr));
         Runtime::Release(std::exchange(window->defaultButtonCell, nullptr));
         Runtime::Release(std::exchange(window->title, nullptr));
         window->firstResponder = nullptr;
@@ -815,6 +904,11 @@ void Detail::DefineWindowMethods()
     Define<&WindowSetReleasedWhenClosed>(cls, "setReleasedWhenClosed:");
     Define<&WindowIsReleasedWhenClosed>(cls, "isReleasedWhenClosed");
     Define<&WindowKeyDown>(cls, "keyDown:");
+    Define<&WindowSelectNextKeyView>(cls, "selectNextKeyView:");
+    Define<&WindowSelectPreviousKeyView>(cls, "selectPreviousKeyView:");
+    Define<&WindowSetAutorecalculatesKeyViewLoop>(cls, "setAutorecalculatesKeyViewLoop:");
+    Define<&WindowNothing>(cls, "recalculateKeyViewLoop");
+    Define<&WindowStandardWindowButton>(cls, "standardWindowButton:");
     Define<&WindowDefaultButtonCell>(cls, "defaultButtonCell");
     Define<&WindowSetDefaultButtonCell>(cls, "setDefaultButtonCell:");
     Define<&WindowPerformKeyEquivalent>(cls, "performKeyEquivalent:");

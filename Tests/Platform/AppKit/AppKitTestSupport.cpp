@@ -2,6 +2,8 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ClassMethods.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/Context.h"
@@ -82,6 +84,20 @@ void Input(Object* self, Selector cmd, Object* event)
         detail = flags;
     }
     Note(cmd.Name(), self, detail);
+    if (name == "mouseDown:" && (FlagsOf(self) & kTracksClicks) != 0)
+    {
+        const unsigned long long mask =
+            AppKit::EventMaskOf(AppKit::NSLeftMouseUp) | AppKit::EventMaskOf(AppKit::NSLeftMouseDragged);
+        for (;;)
+        {
+            Object* next = AppKit::NextEvent(mask);
+            const unsigned type = Send<unsigned>(next, Selector::Register("type"));
+            Note("tracked", self, std::to_string(type) + " " + Where(self, next));
+            if (type == AppKit::NSLeftMouseUp)
+                break;
+        }
+        return;
+    }
     if ((FlagsOf(self) & kPassesInput) != 0)
         SendSuper<void>(self, GetSuperclass(TestViewClass()), cmd, event);
 }

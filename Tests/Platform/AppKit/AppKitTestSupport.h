@@ -30,6 +30,9 @@ enum EViewFlag : std::uintptr_t
     kFills = 256,
     // drawRect: flips the context as a top-down widget does, then fills (0, 0, 10, 10).
     kFillsTopLeftAfterFlip = 512,
+    // mouseDown: tracks the click in a loop of its own until the up, as a control does, logging
+    // "tracked type x,y" for each event it takes.
+    kTracksClicks = 1024,
 };
 
 std::vector<std::string>& Log();

@@ -136,3 +136,48 @@ TEST_F(Routing, ModifierChangesBecomeFlagsChangedEvents)
     EXPECT_EQ(InputLog().size(), 2u);
     Driver::SetModifiers(m_window, 0);
 }
+
+TEST_F(Routing, ATrackingLoopTakesTheRestOfItsClickAndOtherEventsWait)
+{
+    SetFlags(m_view, kAcceptsFirstResponder | kTracksClicks);
+    Driver::Click(m_window, 10, 10);
+    EXPECT_EQ(InputLog(), (std::vector<std::string>{"becomeFirstResponder view", "mouseDown: view 10,39",
+                                                    "tracked view 2 10,39"}));
+    EXPECT_TRUE(LogOf("mouseUp:").empty()) << "the loop consumed the up";
+
+    // A loop nobody feeds ends as if released far outside, instead of hanging.
+    Log().clear();
+    Driver::MouseDown(m_window, 10, 10);
+    ASSERT_EQ(LogOf("tracked").size(), 1u);
+    EXPECT_EQ(LogOf("tracked").front().rfind("tracked view 2 ", 0), 0u);
+    Driver::MouseUp(m_window, 10, 10);
+    EXPECT_EQ(LogOf("mouseUp:").size(), 1u) << "a stray up goes to the view under it";
+}
+
+TEST_F(Routing, TabWalksTheKeyViewsInReadingOrder)
+{
+    Object* content = Send<Object*>(m_window, R("contentView"));
+    // Keys the views do not take climb to the window, which walks the loop.
+    Object* third = MakeView("third", NSMakeRect(0, 0, 10, 10), kAcceptsFirstResponder | kPassesInput);
+    Send<void>(content, R("addSubview:"), third);
+    Release(third);
+    SetFlags(m_view, kAcceptsFirstResponder | kPassesInput);
+    SetFlags(m_other, kAcceptsFirstResponder | kPassesInput);
+    // Tops: view at row 0, other at row 50, third at row 90.
+    auto tab = [&](unsigned modifiers) {
+        Driver::Key(m_window, SKey::Named("Tab"), modifiers);
+        return Send<Object*>(m_window, R("firstResponder"));
+    };
+    EXPECT_EQ(tab(0), m_view);
+    EXPECT_EQ(tab(0), m_other);
+    EXPECT_EQ(tab(0), third);
+    EXPECT_EQ(tab(0), m_view) << "round again";
+    EXPECT_EQ(tab(NSShiftKeyMask), third);
+
+    Object* zoom = Send<Object*>(m_window, R("standardWindowButton:"), static_cast<int>(NSWindowZoomButton));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(Send<Object*>(m_window, R("standardWindowButton:"), static_cast<int>(NSWindowZoomButton)), zoom);
+    Send<void>(zoom, R("setHidden:"), static_cast<signed char>(1));
+    EXPECT_EQ(Send<signed char>(zoom, R("isHidden")), 1);
+    EXPECT_EQ(Send<Object*>(m_window, R("standardWindowButton:"), 7), nullptr);
+}
