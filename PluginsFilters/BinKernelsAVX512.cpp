@@ -70,11 +70,17 @@ struct SChunkMaps
         for (int chunk = 0; chunk < chunks; ++chunk)
             for (int i = 0; i < 16 * kLanes; i += 64)
                 _mm512_store_si512(laneOf[chunk] + i, _mm512_set1_epi8(static_cast<char>(kNoLane)));
-        for (int j = 0; j < pairCount; ++j)
+        for (int chunk = 0; chunk < chunks; ++chunk)
         {
-            const int lane = 2 * (j % kChunk);
-            laneOf[j / kChunk][moves.first[j]] = static_cast<uint8_t>(lane);
-            laneOf[j / kChunk][moves.second[j]] = static_cast<uint8_t>(lane + 1);
+            uint8_t* const lanes = laneOf[chunk];
+            const int* const first = moves.first + chunk * kChunk;
+            const int* const second = moves.second + chunk * kChunk;
+            const int count = pairCount - chunk * kChunk < kChunk ? pairCount - chunk * kChunk : kChunk;
+            for (int s = 0; s < count; ++s)
+            {
+                lanes[first[s]] = static_cast<uint8_t>(2 * s);
+                lanes[second[s]] = static_cast<uint8_t>(2 * s + 1);
+            }
         }
     }
 };
