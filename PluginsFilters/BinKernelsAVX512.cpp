@@ -34,10 +34,15 @@ struct SVectorMoves
     alignas(64) int second[kMaxRunPairs];
     alignas(64) float firstTarget[kMaxRunPairs];
     alignas(64) float secondTarget[kMaxRunPairs];
+    // The averagers' inputs of each pair side by side: product, left and right energy, 0.
+    alignas(64) F4 averaged[kMaxRunPairs];
 
     explicit SVectorMoves(const SRun& run)
     {
         const __m512i last = _mm512_set1_epi32(run.binCount - 1);
+        // Pair i of four: product and left energy, then the right energy and 0 beside them.
+        const __m512i productAndLeft = _mm512_setr_epi32(0, 16, 0, 0, 1, 17, 0, 0, 2, 18, 0, 0, 3, 19, 0, 0);
+        const __m512i andRight = _mm512_setr_epi32(0, 1, 16, 0, 4, 5, 17, 0, 8, 9, 18, 0, 12, 13, 19, 0);
         for (int j = 0; j < run.pairCount; j += kLanes)
         {
             const int left = run.pairCount - j;
@@ -54,39 +59,47 @@ struct SVectorMoves
             _mm512_store_si512(second + j, _mm512_mask_max_epi32(bin, apart, bin, mirror));
             _mm512_store_ps(firstTarget + j, _mm512_mask_loadu_ps(energy, apart & pairs, run.leftEnergy + j));
             _mm512_store_ps(secondTarget + j, _mm512_mask_loadu_ps(energy, apart & pairs, run.rightEnergy + j));
-        }
-    }
-};
 
-// The lane of each chunk's moved bins; kNoLane for the others.
-constexpr uint8_t kNoLane = 0xFF;
-struct SChunkMaps
-{
-    alignas(64) uint8_t laneOf[kChunks][16 * kLanes];
-
-    SChunkMaps(const SVectorMoves& moves, int pairCount)
-    {
-        const int chunks = (pairCount + kChunk - 1) / kChunk;
-        for (int chunk = 0; chunk < chunks; ++chunk)
-            for (int i = 0; i < 16 * kLanes; i += 64)
-                _mm512_store_si512(laneOf[chunk] + i, _mm512_set1_epi8(static_cast<char>(kNoLane)));
-        for (int chunk = 0; chunk < chunks; ++chunk)
-        {
-            uint8_t* const lanes = laneOf[chunk];
-            const int* const first = moves.first + chunk * kChunk;
-            const int* const second = moves.second + chunk * kChunk;
-            const int count = pairCount - chunk * kChunk < kChunk ? pairCount - chunk * kChunk : kChunk;
-            for (int s = 0; s < count; ++s)
+            const __m512 product = _mm512_maskz_loadu_ps(pairs, run.product + j);
+            const __m512 leftEnergy = _mm512_maskz_loadu_ps(pairs, run.leftEnergy + j);
+            const __m512 rightEnergy = _mm512_maskz_loadu_ps(pairs, run.rightEnergy + j);
+            for (int q = 0; q < kLanes / 4; ++q)
             {
-                lanes[first[s]] = static_cast<uint8_t>(2 * s);
-                lanes[second[s]] = static_cast<uint8_t>(2 * s + 1);
+                const __m512i quarter = _mm512_set1_epi32(4 * q);
+                const __m512 twoOfThree =
+                    _mm512_permutex2var_ps(product, _mm512_add_epi32(productAndLeft, quarter), leftEnergy);
+                const __m512 all = _mm512_maskz_permutex2var_ps(
+                    0x7777, twoOfThree, _mm512_mask_add_epi32(andRight, 0x4444, andRight, quarter), rightEnergy);
+                _mm512_store_ps(reinterpret_cast<float*>(averaged + j + 4 * q), all);
             }
         }
     }
 };
 
+// The lane of each chunk's moved bins; kNoLane for the others. Each chunk's map is written while the
+// chunk before it runs, so that its byte stores have reached the cache when its whole rows are read.
+constexpr uint8_t kNoLane = 0xFF;
+struct SChunkMaps
+{
+    alignas(64) uint8_t laneOf[kChunks][16 * kLanes];
+
+    void Write(const SVectorMoves& moves, int pairCount, int chunk)
+    {
+        uint8_t* const lanes = laneOf[chunk];
+        for (int i = 0; i < 16 * kLanes; i += 64)
+            _mm512_store_si512(lanes + i, _mm512_set1_epi8(static_cast<char>(kNoLane)));
+        const int start = chunk * kChunk;
+        const int count = pairCount - start < kChunk ? pairCount - start : kChunk;
+        for (int s = 0; s < count; ++s)
+        {
+            lanes[moves.first[start + s]] = static_cast<uint8_t>(2 * s);
+            lanes[moves.second[start + s]] = static_cast<uint8_t>(2 * s + 1);
+        }
+    }
+};
+
 template <int kVectors>
-void RegisterRun(SRun& run, const SVectorMoves& moves, const SChunkMaps& maps)
+void RegisterRun(SRun& run, const SVectorMoves& moves, SChunkMaps& maps)
 {
     float* const bins = static_cast<float*>(__builtin_assume_aligned(run.bins, kWidestVector * sizeof(float)));
     const __m512 release = _mm512_set1_ps(run.release);
@@ -106,6 +119,8 @@ void RegisterRun(SRun& run, const SVectorMoves& moves, const SChunkMaps& maps)
     for (int start = 0, chunk = 0; start < run.pairCount; start += kChunk, ++chunk)
     {
         const int count = run.pairCount - start < kChunk ? run.pairCount - start : kChunk;
+        if (start + kChunk < run.pairCount)
+            maps.Write(moves, run.pairCount, chunk + 1);
         const __mmask16 samples = static_cast<__mmask16>((1u << count) - 1u);
         const __mmask16 lanes = static_cast<__mmask16>((1u << (2 * count)) - 1u);
         // The lanes' bins; lanes past the run's end hold -1, which is no bin.
@@ -138,8 +153,7 @@ void RegisterRun(SRun& run, const SVectorMoves& moves, const SChunkMaps& maps)
             for (int v = 0; v < kVectors; ++v)
                 bin[v] = _mm512_mul_ps(bin[v], release);
 
-            const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
-            average = (average - x) * averageCoefficient + x;
+            average = (average - moves.averaged[j]) * averageCoefficient + moves.averaged[j];
         }
 
         for (int v = 0; v < kVectors; ++v)
@@ -165,10 +179,10 @@ void RegisterRun(SRun& run, const SVectorMoves& moves, const SChunkMaps& maps)
 }
 
 template <int... kVectors>
-void RegisterRunOf(int vectors, SRun& run, const SVectorMoves& moves, const SChunkMaps& maps,
+void RegisterRunOf(int vectors, SRun& run, const SVectorMoves& moves, SChunkMaps& maps,
                    std::integer_sequence<int, kVectors...>)
 {
-    using FBody = void (*)(SRun&, const SVectorMoves&, const SChunkMaps&);
+    using FBody = void (*)(SRun&, const SVectorMoves&, SChunkMaps&);
     static constexpr FBody kBodies[] = {RegisterRun<kVectors + 1>...};
     kBodies[vectors - 1](run, moves, maps);
 }
@@ -176,7 +190,8 @@ void RegisterRunOf(int vectors, SRun& run, const SVectorMoves& moves, const SChu
 __attribute__((noinline)) void LazyRegisterRun(SRun& run)
 {
     const SVectorMoves moves(run);
-    const SChunkMaps maps(moves, run.pairCount);
+    SChunkMaps maps;
+    maps.Write(moves, run.pairCount, 0);
     const int vectors = (run.binCount + kLanes - 1) / kLanes;
     RegisterRunOf(vectors, run, moves, maps, std::make_integer_sequence<int, 15>{});
 }
