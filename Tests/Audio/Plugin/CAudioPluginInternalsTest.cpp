@@ -1,5 +1,12 @@
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
+#include "Orvak/Audio/DSP/CAudioStream.h"
+#include "Orvak/Audio/DSP/CDynamicParamsVariations.h"
+#include "Orvak/Audio/DSP/CParamsValues.h"
+#include "Orvak/Audio/DSP/CProcessBlock.h"
+#include "Orvak/Audio/DSP/CRenderRoad.h"
+#include "Orvak/Audio/DSP/IOutputDataSync.h"
+
 #include "Audio/Plugin/PluginTestFilter.h"
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Orvak/Audio/Plugin/CAudioPluginLegacyPresets.h"
@@ -20,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -594,4 +602,120 @@ TEST_F(AudioPluginInternalsTest, UndoAndRedoRestoreTheState)
     EXPECT_EQ(instance->Save(), first);
     history.Redo();
     EXPECT_EQ(instance->Save(), second);
+}
+
+namespace
+{
+// The host adapter's road through the internals, for a stereo filter whose parameters stay at their
+// defaults: the block record, the bypass manager, the pacing and, when due, the output transfer.
+class CInternalsRoad
+{
+public:
+    CInternalsRoad(CAudioPluginInternalsBase& internals, double sampleRate)
+        : m_internals(internals), m_filter(internals.GetFilter()),
+          m_current(m_filter.GetInputParamsInfo().GetCount()), m_host(m_filter.GetInputParamsInfo().GetCount()),
+          m_record(2, m_filter.GetInputParamsInfo().GetCount()), m_inputs(2, m_inputStreams),
+          m_outputs(2, m_outputStreams)
+    {
+        for (int i = 0; i < m_host.GetCount(); ++i)
+        {
+            m_host.SetValue(i, m_filter.GetInputParamsInfo().GetItem(i).GetDefault());
+            m_current.SetValue(i, m_host.GetValue(i));
+        }
+        bool reset = true;
+        m_internals.SetSampleRate(sampleRate, reset);
+    }
+
+    bool Render(float* const* inputs, float* const* outputs, int frames)
+    {
+        Orvak::Audio::DSP::FillParamsVariations(m_record, m_current, m_host, frames, m_rampFlag);
+        m_internals.GetBypassManager().SetBypass(false);
+        for (int c = 0; c < 2; ++c)
+        {
+            m_inputStreams[c].SetBuffer(inputs[c], 0, frames, 1);
+            m_outputStreams[c].SetBuffer(outputs[c], 0, frames, 1);
+        }
+        Orvak::Audio::DSP::CProcessBlock block;
+        block.inputs = &m_inputs;
+        block.outputs = &m_outputs;
+        block.frameCount = frames;
+        block.variations = &m_record;
+        m_internals.GetBypassManager().Process(m_filter, block);
+        m_internals.AdvanceOutputDataSync(frames);
+        Orvak::Audio::DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
+        if (!sync.IsDue())
+            return false;
+        sync.Reset();
+        m_filter.UpdateOutputs();
+        m_internals.UpdateOutputData();
+        return true;
+    }
+
+private:
+    CAudioPluginInternalsBase& m_internals;
+    Orvak::Audio::DSP::IFilter& m_filter;
+    Orvak::Audio::DSP::CParamsValues m_current;
+    Orvak::Audio::DSP::CParamsValues m_host;
+    Orvak::Audio::DSP::CDynamicParamsVariations m_record;
+    bool m_rampFlag = true;
+    Orvak::Audio::DSP::CAudioStream m_inputStreams[2];
+    Orvak::Audio::DSP::CAudioStream m_outputStreams[2];
+    Orvak::Audio::DSP::CAudioStreams m_inputs;
+    Orvak::Audio::DSP::CAudioStreams m_outputs;
+};
+} // namespace
+
+// One second of left-only audio through the internals gives the outputs of the bare analyser on the
+// tests' render road, and every transfer announces exactly the curves it copied, once each.
+TEST_F(AudioPluginInternalsTest, AnalyserOutputsThroughTheInternalsMatchTheBareAnalyser)
+{
+    constexpr double kRate = 44100.0;
+    constexpr int kBlock = 512;
+    CAudioPluginInternalsBase internals(new PluginsFilters::CLumetraPro(), 50.0, nullptr, nullptr, &configuration);
+    CInternalsRoad road(internals, kRate);
+    PluginsFilters::CLumetraPro bare;
+    Orvak::Audio::DSP::CRenderRoad reference(bare, kRate, 50.0);
+
+    std::vector<std::unique_ptr<CEventCounter>> curveEvents;
+    for (int i = 0; i < internals.GetOutputCurves().GetCount(); ++i)
+        curveEvents.push_back(
+            std::make_unique<CEventCounter>(internals.GetOutputCurves().GetItem(i).GetValueChangedEventProvider()));
+
+    std::vector<float> left(kBlock);
+    std::vector<float> right(kBlock, 0.0f);
+    std::vector<float> outLeft(kBlock);
+    std::vector<float> outRight(kBlock);
+    std::vector<float> refLeft(kBlock);
+    std::vector<float> refRight(kBlock);
+    int transfers = 0;
+    int totalAnnounced = 0;
+    for (int start = 0; start < static_cast<int>(kRate); start += kBlock)
+    {
+        for (int i = 0; i < kBlock; ++i)
+            left[i] = 0.5f * std::sin(0.05f * static_cast<float>(start + i));
+        float* inputs[] = {left.data(), right.data()};
+        float* outputs[] = {outLeft.data(), outRight.data()};
+        float* refOutputs[] = {refLeft.data(), refRight.data()};
+        const bool due = road.Render(inputs, outputs, kBlock);
+        const int takenBefore = reference.GetTakenCurveCount();
+        ASSERT_EQ(reference.Render(inputs, 2, refOutputs, 2, kBlock), due);
+        if (!due)
+            continue;
+        ++transfers;
+        int announced = 0;
+        for (auto& events : curveEvents)
+        {
+            const int count = events->Take();
+            EXPECT_LE(count, 1) << "a curve is announced once per transfer";
+            announced += count;
+        }
+        EXPECT_EQ(announced, reference.GetTakenCurveCount() - takenBefore) << "at frame " << start;
+        totalAnnounced += announced;
+        auto& values = internals.GetFilter().GetOutputParams();
+        for (int i = 0; i < values.GetCount(); ++i)
+            ASSERT_EQ(values.GetValue(i), reference.GetOutputs().GetValue(i)) << "output " << i << " at " << start;
+    }
+    EXPECT_EQ(transfers, reference.GetTransferCount());
+    EXPECT_GT(transfers, 40);
+    EXPECT_GT(totalAnnounced, transfers) << "the analyser's curves change as the signal plays";
 }
