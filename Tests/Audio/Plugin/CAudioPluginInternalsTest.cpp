@@ -98,7 +98,10 @@ public:
     Orvak::Core::IEventProvider& GetNotificationEventProvider() override { return m_event; }
     float GetOpacity() override { return 1.0f; }
     Orvak::Core::IEventProvider& GetOpacityChangedEventProvider() override { return m_event; }
-    bool Serialize(Orvak::Serialization::IWriteDataStream& stream) const override { return stream.WriteInt("zoom", zoom); }
+    bool Serialize(Orvak::Serialization::IWriteDataStream& stream) const override
+    {
+        return stream.WriteInt("zoom", zoom);
+    }
     bool DeSerialize(const Orvak::Serialization::IReadDataStream& stream) override
     {
         zoom = 1;
@@ -286,7 +289,8 @@ TEST_F(AudioPluginInternalsTest, BypassComesFirstAndSettingsStartFromTheGlobalDe
 TEST_F(AudioPluginInternalsTest, FactoryPresetFileChoosesTheBank)
 {
     auto legacy = MakeInstance();
-    EXPECT_NE(dynamic_cast<Orvak::Audio::Plugin::CAudioPluginLegacyPresets*>(&legacy->internals->GetPresets()), nullptr);
+    auto& legacyBank = legacy->internals->GetPresets();
+    EXPECT_NE(dynamic_cast<Orvak::Audio::Plugin::CAudioPluginLegacyPresets*>(&legacyBank), nullptr);
 
     const std::string file = std::string(std::getenv("HOME")) + "/factory.presets";
     std::ofstream(file) << "<Presets><PresetCount>0</PresetCount></Presets>";
@@ -342,7 +346,8 @@ TEST_F(AudioPluginInternalsTest, TransferCopiesChangedOutputsThenAnnouncesThem)
         << "nothing changed since construction";
 
     std::string seenByReader;
-    OrvakTest::CCountingCommand reader([&] { seenByReader = TakeText(internals.GetOutputStrings().GetItem(1).CreateValue()); });
+    OrvakTest::CCountingCommand reader(
+        [&] { seenByReader = TakeText(internals.GetOutputStrings().GetItem(1).CreateValue()); });
     internals.GetOutputCurves().GetItem(0).GetValueChangedEventProvider().AddListener(reader);
 
     filter.ChangeCurve(0, 3.0f);
@@ -506,7 +511,8 @@ TEST_F(AudioPluginInternalsTest, MissingItemsTakeTheirDefaults)
 
     internals.GetMIDIInputUseDefaults().SetValue(false);
     const std::string written = instance->Save();
-    EXPECT_NE(written.find("<settingCount>5</settingCount>"), std::string::npos) << "one setting per input, bypass included";
+    EXPECT_NE(written.find("<settingCount>5</settingCount>"), std::string::npos)
+        << "one setting per input, bypass included";
 }
 
 // A document that is not a sound plug-in state is refused whole: nothing of the instance changes.

@@ -58,9 +58,7 @@ void CPluginTestFilter::ChangeCurve(int index, float value)
     curvesDirty.items[index].SetDirty();
 }
 
-void CTestConfiguration::Initialize(
-    const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>* inputs,
-    const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>* outputs)
+void CTestConfiguration::Initialize(const CParamInfos* inputs, const CParamInfos* outputs)
 {
     if (initializations++ > 0)
         return;

@@ -80,8 +80,8 @@ public:
     }
     void Initialize(double sampleRate, bool& resetParams) override;
     void Reserved() override {}
-    [[nodiscard]] const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>& GetInputParamsInfo()
-        const override
+    [[nodiscard]] const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>&
+    GetInputParamsInfo() const override
     {
         return inputsInfo;
     }
@@ -187,8 +187,8 @@ public:
 class CTestConfiguration final : public Orvak::Audio::Plugin::IAudioPluginStaticSettings
 {
 public:
-    void Initialize(const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>* inputs,
-                    const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>* outputs) override;
+    using CParamInfos = Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>;
+    void Initialize(const CParamInfos* inputs, const CParamInfos* outputs) override;
     Orvak::Audio::Plugin::CAudioPluginDefaultSettings& GetDefaultSettings() override { return settings; }
     Orvak::Audio::Plugin::IAudioPluginDataPath& GetFilePaths() override { return paths; }
 

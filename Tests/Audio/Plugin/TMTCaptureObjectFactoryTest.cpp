@@ -223,7 +223,9 @@ TEST(MTCaptureObjectFactories, ReaderCopyingInsideALockedNotificationDoesNotBloc
     CMTStringFactories factories(strings, texts, &lock);
 
     std::string seen;
-    auto read = [&] { seen += TakeText(factories.GetItem(0).CreateValue()) + TakeText(factories.GetItem(1).CreateValue()); };
+    auto read = [&] {
+        seen += TakeText(factories.GetItem(0).CreateValue()) + TakeText(factories.GetItem(1).CreateValue());
+    };
     OrvakTest::CCountingCommand reader(read);
     factories.GetItem(0).GetValueChangedEventProvider().AddListener(reader);
 
