@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -444,4 +447,42 @@ TEST(PlatformDrawSurface, CreateChoosesBySurfaceAndTheBitmapViewFollowsTheContex
     surface.SetContext(own);
     EXPECT_NE(bitmap.GetConstData(), nullptr);
     EXPECT_EQ(surface.GetBitmap()->GetNativeContext(), own);
+}
+
+TEST(PlatformDrawSurface, RealTextStandsUprightInsideItsLineBox)
+{
+    CDIBBitmap bitmap(C2DSize(80, 40), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    const std::unique_ptr<CFont> font = MakeFont();
+    font->SetHeight(24);
+    surface->SetFont(*font);
+    surface->SetColor(CRGBColor(255, 255, 255));
+    const C2DSize line = surface->GetTextSize("T");
+    ASSERT_GT(line.width, 0);
+    surface->DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
+    OrvakTest::SavePicture("text-upright", bitmap.GetNativeContext());
+
+    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
+    std::vector<int> inkPerRow(40, 0);
+    for (int y = 0; y < 40; ++y)
+    {
+        for (int x = 0; x < 80; ++x)
+        {
+            const int alpha = pixels[(y * 80 + x) * 4 + 3];
+            if (alpha == 0)
+                continue;
+            inkPerRow[y] += alpha;
+            // Glyphs may overhang their advance by a smoothed pixel.
+            EXPECT_GE(x, 10 - 1) << x << ", " << y;
+            EXPECT_LE(x, 10 + line.width) << x << ", " << y;
+            EXPECT_GE(y, 5) << x << ", " << y;
+            EXPECT_LT(y, 5 + line.height) << x << ", " << y;
+        }
+    }
+    // A "T" is widest at its top: the first row with ink holds more of it than any row below.
+    const auto first = std::find_if(inkPerRow.begin(), inkPerRow.end(), [](int ink) { return ink > 0; });
+    ASSERT_NE(first, inkPerRow.end());
+    const auto last = std::find_if(inkPerRow.rbegin(), inkPerRow.rend(), [](int ink) { return ink > 0; });
+    EXPECT_GT(std::distance(first, last.base()), 8);
+    EXPECT_GT(*first + *(first + 1), 3 * *(last));
 }
