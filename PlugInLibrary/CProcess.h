@@ -221,7 +221,12 @@ public:
     void AddControl(std::unique_ptr<CPluginControl> control);
     // -7300 for an index outside 1..count.
     [[nodiscard]] CPluginControl& GetControl(int32_t index) const;
+    // The counts GetNumInputs and GetNumOutputs answer; a failure is thrown as CDAEError.
+    [[nodiscard]] int16_t GetInputCount();
+    [[nodiscard]] int16_t GetOutputCount();
     [[nodiscard]] CPlugInView* GetView() const { return m_view.get(); }
+    // Whether the engine has connected the instance to its signal paths.
+    [[nodiscard]] bool IsEngineConnected() const { return m_engineConnected != 0; }
 
     // Per control: the value the engine hands back with each listener's token.
     struct SListenerTask
@@ -229,6 +234,9 @@ public:
         CProcess* process;
         int32_t index;
     };
+
+protected:
+    void SetEngineConnected(bool connected) { m_engineConnected = connected ? 1 : 0; }
 
 private:
     [[nodiscard]] bool HasEngine() const;
@@ -262,6 +270,7 @@ private:
     std::unique_ptr<int32_t[]> m_touchCounts;
     std::unique_ptr<SListenerTask[]> m_listenerTasks;
     int32_t m_hostRequest130 = 0;
+    uint8_t m_engineConnected = 0;
     SFicPlugInSpec m_spec{};
     CPluginControlList m_controls;
 };

@@ -229,6 +229,7 @@ enum : int16_t
     kPIHostRequest10 = 10, // SPIRequest10Record
     kPIHostRequest11 = 11, // SPIRequest11Record
     kPIHostRequest12 = 12, // SPIRequest12Record
+    kPIHostRequest13 = 13, // SPIRequest13Record
     kPIHostRequest14 = 14, // SPIRequest14Record
     kPIHostRequest15 = 15, // SPIRequest15Record
     kPIHostRequest17 = 17, // SPIRequest10Record, sent in place of 10 when the engine answers 'fshw'
@@ -260,6 +261,13 @@ struct SPIRequest12Record
     PIPointerWord b;
     PIPointerWord c;
     PIPointerWord d;
+};
+
+struct SPIRequest13Record
+{
+    PIPointerWord a;
+    PIPointerWord b;
+    PIPointerWord c;
 };
 
 struct SPIRequest14Record
