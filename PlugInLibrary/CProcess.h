@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 
 class CControlView;
@@ -227,6 +228,12 @@ public:
     [[nodiscard]] CPlugInView* GetView() const { return m_view.get(); }
     // Whether the engine has connected the instance to its signal paths.
     [[nodiscard]] bool IsEngineConnected() const { return m_engineConnected != 0; }
+    // The host's object for the instance, set by the effect layer; null without one.
+    void SetHostObject(IPIHostInstance* object) { m_hostObject = object; }
+    [[nodiscard]] IPIHostInstance* GetHostObject() const { return m_hostObject; }
+    // Set on the audio thread after each rendered block, cleared where the meters are read.
+    void SetRendered(bool rendered) { m_rendered.store(rendered, std::memory_order_relaxed); }
+    [[nodiscard]] bool IsRendered() const { return m_rendered.load(std::memory_order_relaxed); }
 
     // Per control: the value the engine hands back with each listener's token.
     struct SListenerTask
@@ -271,6 +278,8 @@ private:
     std::unique_ptr<SListenerTask[]> m_listenerTasks;
     int32_t m_hostRequest130 = 0;
     uint8_t m_engineConnected = 0;
+    IPIHostInstance* m_hostObject = nullptr;
+    std::atomic<bool> m_rendered{false};
     SFicPlugInSpec m_spec{};
     CPluginControlList m_controls;
 };
