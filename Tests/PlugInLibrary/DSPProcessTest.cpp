@@ -142,6 +142,30 @@ public:
     std::vector<std::string>& log;
 };
 
+// The engine's way to an interface: asked by id, holding the reference it was given until it is done.
+template <typename Interface>
+class TEngineReference
+{
+public:
+    TEngineReference(DOA::INondelegatingUnknown& object, const SHostGUID& id)
+    {
+        void* part = nullptr;
+        EXPECT_EQ(object.QueryInterface(id, &part), 0);
+        m_interface = static_cast<Interface*>(part);
+    }
+    ~TEngineReference()
+    {
+        if (m_interface != nullptr)
+            m_interface->Release();
+    }
+    TEngineReference(const TEngineReference&) = delete;
+    TEngineReference& operator=(const TEngineReference&) = delete;
+    Interface* operator->() const { return m_interface; }
+
+private:
+    Interface* m_interface = nullptr;
+};
+
 class DSPProcesses : public ::testing::Test
 {
 protected:
@@ -366,19 +390,19 @@ TEST_F(DSPProcesses, ConnectingToAnEngineThatMovesConnections)
     connection->SetOwnerValue(0x77);
     const int32_t inst = type->Create();
     CTestDSPProcess& process = type->Process(inst);
-    IProcess2& engineSide = process;
+    TEngineReference<IProcess2> engineSide(process, kPIProcess2Id);
 
     // Without 'cmvc': only the connection and the flag.
     dae.ClearCalls();
-    EXPECT_EQ(engineSide.Connect(connection), 0);
-    EXPECT_EQ(engineSide.IsConnected(), 1);
+    EXPECT_EQ(engineSide->Connect(connection), 0);
+    EXPECT_EQ(engineSide->IsConnected(), 1);
     EXPECT_EQ(process.GetConnection(), connection);
     EXPECT_EQ(process.GetClientValue1(), 0x77);
     EXPECT_EQ(process.GetClientValue2(), reinterpret_cast<PIPointerWord>(dsp));
     EXPECT_EQ(connection->GetUseCount(), 1);
     EXPECT_EQ(dae.CountCalls("FicReactivateListener") + dae.CountCalls("FicReactivateTalker"), 0u);
-    EXPECT_EQ(engineSide.Disconnect(), 0);
-    EXPECT_EQ(engineSide.IsConnected(), 0);
+    EXPECT_EQ(engineSide->Disconnect(), 0);
+    EXPECT_EQ(engineSide->IsConnected(), 0);
     EXPECT_EQ(connection->GetUseCount(), 0);
     EXPECT_EQ(process.GetClientValue2(), 0);
 
@@ -386,8 +410,8 @@ TEST_F(DSPProcesses, ConnectingToAnEngineThatMovesConnections)
     dae.SetGestalt(kMovesConnections, 0, 1);
     dae.SetAnswer("FicReactivateTalker", -12);
     dae.ClearCalls();
-    EXPECT_EQ(engineSide.Connect(connection), -12);
-    EXPECT_EQ(engineSide.IsConnected(), 0);
+    EXPECT_EQ(engineSide->Connect(connection), -12);
+    EXPECT_EQ(engineSide->IsConnected(), 0);
     EXPECT_EQ(process.GetConnection(), nullptr);
     EXPECT_EQ(connection->GetUseCount(), 0);
     std::vector<std::string> calls;
@@ -403,9 +427,9 @@ TEST_F(DSPProcesses, ConnectingToAnEngineThatMovesConnections)
 
     // -7103 is as good as success.
     dae.SetAnswer("FicReactivateTalker", -7103);
-    EXPECT_EQ(engineSide.Connect(connection), 0);
-    EXPECT_EQ(engineSide.IsConnected(), 1);
-    EXPECT_EQ(engineSide.Disconnect(), 0);
+    EXPECT_EQ(engineSide->Connect(connection), 0);
+    EXPECT_EQ(engineSide->IsConnected(), 1);
+    EXPECT_EQ(engineSide->Disconnect(), 0);
 }
 
 TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
@@ -418,12 +442,12 @@ TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
         *record.result2 = 0x55;
         return 0;
     });
-    IProcessType2& engineSide = *type;
+    TEngineReference<IProcessType2> engineSide(*type, kPIProcessType2Id);
 
     // The card objects of this library do not exist yet: the group makes none, and the DSP goes back.
     group->failNew = true;
     SPIConnectionObject* connection = nullptr;
-    EXPECT_EQ(engineSide.FindOrCreateConnection(&connection), -7053);
+    EXPECT_EQ(engineSide->FindOrCreateConnection(&connection), -7053);
     EXPECT_EQ(connection, nullptr);
     ASSERT_GE(host.GetRequests().size(), 2u);
     EXPECT_EQ(host.GetRequests().front().code, kPIHostRequest10);
@@ -433,12 +457,12 @@ TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
 
     // A made object is reused only on the DSP the host names: the default accepts no card.
     group->failNew = false;
-    EXPECT_EQ(engineSide.FindOrCreateConnection(&connection), 0);
+    EXPECT_EQ(engineSide->FindOrCreateConnection(&connection), 0);
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(static_cast<CDSP*>(connection)->GetDSPObject(), dsp);
     SPIConnectionObject* again = nullptr;
     const size_t requests = host.GetRequests().size();
-    EXPECT_EQ(engineSide.FindOrCreateConnection(&again), 0);
+    EXPECT_EQ(engineSide->FindOrCreateConnection(&again), 0);
     EXPECT_EQ(again, connection);
     EXPECT_EQ(host.GetRequests().size(), requests + 1) << "the host was asked again";
 
@@ -446,11 +470,11 @@ TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
     ASSERT_EQ(LoadDAEFramework(), 0);
     dae.SetGestalt(kSharesHardware, 0, 1);
     host.SetAction(17, [](char**) -> int16_t { return 0; });
-    EXPECT_EQ(engineSide.FindOrCreateConnection(&again), -7077) << "the host gave no DSP";
+    EXPECT_EQ(engineSide->FindOrCreateConnection(&again), -7077) << "the host gave no DSP";
     EXPECT_EQ(host.GetRequests().back().code, 17);
 
     // Released once nothing uses it: the DSP goes back to the host.
-    EXPECT_EQ(engineSide.ReleaseConnection(connection), 0);
+    EXPECT_EQ(engineSide->ReleaseConnection(connection), 0);
     EXPECT_EQ(host.GetRequests().back().code, kPIHostRequest11);
     EXPECT_TRUE(group->GetDSPProcessList()->empty());
 }
