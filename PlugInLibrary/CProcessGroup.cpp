@@ -80,6 +80,18 @@ CProcessGroup::CProcessGroup()
 CProcessGroup::~CProcessGroup()
 {
     DeleteProcessTypes();
+    // Instances the host never deleted still hold the bundle's map: it closes with them.
+    if (m_instanceCount > 0)
+    {
+        m_instanceCount = 0;
+        try
+        {
+            CProcessGroupRestoreResourceFile(g_savedFile);
+        }
+        catch (...)
+        {
+        }
+    }
     CloseHostServices();
     DeleteCriticalSection();
     UnloadDAEFramework();
