@@ -103,6 +103,8 @@ int32_t CDSPProcessGroup::Initialize()
 
 void CDSPProcessGroup::Terminate()
 {
+    // The processes let go of the objects they use before the objects go.
+    DeleteProcessTypes();
     if (m_dspProcesses != nullptr)
     {
         // Objects still listed belong to no process any more: they are detached and deleted.
@@ -110,15 +112,6 @@ void CDSPProcessGroup::Terminate()
         {
             connection->Detach();
             delete connection;
-        }
-    }
-    for (CProcessType* type : GetProcessTypes())
-    {
-        if (auto* dspType = dynamic_cast<CDSPProcessType*>(type))
-        {
-            dspType->SetUsedDSPList(nullptr);
-            dspType->SetAcquiredDSPList(nullptr);
-            dspType->SetDSPProcessList(nullptr);
         }
     }
     FreeLists();

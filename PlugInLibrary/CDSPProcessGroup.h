@@ -24,7 +24,7 @@ public:
 
     // The lists, the DSP manager, the types; then the lists go to every DSP type.
     int32_t Initialize() override;
-    // Detaches every object left and frees the lists.
+    // Deletes the types, then detaches and deletes every object left and frees the lists.
     void Terminate() override;
     // Deletes the objects no process uses any more; -7150 when one must not be deleted.
     int32_t DeleteProcess(uint32_t type, int32_t inst) override;

@@ -430,6 +430,8 @@ TEST_F(DSPProcesses, ConnectingToAnEngineThatMovesConnections)
     EXPECT_EQ(engineSide->Connect(connection), 0);
     EXPECT_EQ(engineSide->IsConnected(), 1);
     EXPECT_EQ(engineSide->Disconnect(), 0);
+    // Left connected: the group lets its processes go before the objects they use.
+    EXPECT_EQ(engineSide->Connect(connection), 0);
 }
 
 TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
