@@ -74,4 +74,11 @@ void DisplayAll();
 [[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);
 // The window's drawn content as PNG bytes; empty when it has none yet.
 [[nodiscard]] std::vector<unsigned char> SnapshotPng(Runtime::Object* window);
+
+// The first screen as PNG bytes: the shown windows composited back to front at their places and
+// alpha over a dark desktop, titled windows with a plain title band.
+[[nodiscard]] std::vector<unsigned char> SnapshotScreenPng();
+
+// Writes SnapshotScreenPng to a file; false when it cannot.
+bool SaveScreenPng(const std::string& path);
 } // namespace Platform::AppKit::Driver
