@@ -95,6 +95,8 @@ struct SApplication
     // While a display pass draws a view: the rectangles being drawn, in that view's coordinates.
     std::vector<NSRect> rectsBeingDrawn;
     Object* currentContext = nullptr;
+    // Run after every display pass (the OpenGL module lets no context stay current).
+    void (*endOfPass)() = nullptr;
 };
 
 [[nodiscard]] SApplication& App();
@@ -172,4 +174,5 @@ void DefineWindowMethods();
 void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
 void DefineTrackingMethods();
+void DefineOpenGLMethods();
 } // namespace Platform::AppKit::Detail
