@@ -56,11 +56,18 @@ const std::vector<SAlertRequest>& Driver::Alerts()
     return DriverState().alerts;
 }
 
+void Driver::OnNextModal(std::function<void()> step)
+{
+    if (step)
+        Detail::App().modalSteps.push_back(std::move(step));
+}
+
 void Driver::Reset()
 {
     SDriverState& state = DriverState();
     state.alertResponder = nullptr;
     state.alerts.clear();
+    Detail::App().modalSteps.clear();
 }
 
 ECursorShape Driver::CurrentCursor()

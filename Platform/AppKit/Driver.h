@@ -22,6 +22,10 @@ void SetAlertResponder(AlertResponder responder);
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 
+// Scripts the next modal session: each step runs at a turn of the session, in order; a session that
+// runs out of steps and has nothing else to do ends as aborted, with misuse reported.
+void OnNextModal(std::function<void()> step);
+
 // Forgets the records and the responders.
 void Reset();
 
