@@ -179,42 +179,14 @@ inline F4 FlushLanes(F4 value)
     return Bits<F4>(bits & ~tiny);
 }
 
-inline F4 MoveTowardLanes(F4 bin, F4 target, F4 attack, F4 release)
-{
-    const F4 coefficient = target > bin ? attack : release;
-    return FlushLanes((bin - target) * coefficient + target);
-}
-
-// The three averagers in lanes 0 to 2 (lane 3 stays 0).
-struct SLaneAveragers
-{
-    F4 value;
-    F4 coefficient;
-
-    explicit SLaneAveragers(const SRun& run)
-        : value{run.averages[0], run.averages[1], run.averages[2], 0.0f},
-          coefficient{run.averageCoefficients[0], run.averageCoefficients[1], run.averageCoefficients[2], 0.0f}
-    {
-    }
-
-    void Update(const SRun& run, int j)
-    {
-        const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
-        value = FlushLanes((value - x) * coefficient + x);
-    }
-
-    void Store(SRun& run) const
-    {
-        for (int k = 0; k < 3; ++k)
-            run.averages[k] = value[k];
-    }
-};
-
 // The same run, kWidth bins to a vector. The decay of a sample runs over whole vectors (the zeros past
 // the bins included), and the moving bins are written back as whole vectors, each one blended into
 // the vector just stored: the next sample's loads then find their data whole in the store that
 // precedes them, rather than waiting for a single float's store to reach the cache. A pair that moves
 // one bin writes it twice.
+//
+// kLazy leaves out every flush inside the run and flushes what the run stores at its end, which gives
+// the plain bits where LazyRunHolds says so.
 template <int kWidth>
 struct TVector;
 template <>
@@ -236,8 +208,8 @@ struct TVector<16>
     typedef int Int __attribute__((vector_size(64)));
 };
 
-template <int kWidth>
-void VectorRun(SRun& run)
+template <int kWidth, bool kLazy>
+void VectorRunBody(SRun& run)
 {
     using VFloat = typename TVector<kWidth>::Float;
     using VInt = typename TVector<kWidth>::Int;
@@ -254,7 +226,10 @@ void VectorRun(SRun& run)
     auto store = [bins](int index, VFloat value) { *reinterpret_cast<VFloat*>(bins + index) = value; };
     auto decay = [&](VFloat value) {
         const VFloat decayed = value * release;
-        return decayed < smallest ? VFloat{} : decayed;
+        if constexpr (kLazy)
+            return decayed;
+        else
+            return decayed < smallest ? VFloat{} : decayed;
     };
 
     auto write = [&](int bin, float value) {
@@ -265,7 +240,9 @@ void VectorRun(SRun& run)
     const F4 attack = run.attack + F4{};
     const F4 releaseLanes = run.release + F4{};
     const SMoves moves(run);
-    SLaneAveragers averagers(run);
+    F4 average{run.averages[0], run.averages[1], run.averages[2], 0.0f};
+    const F4 averageCoefficient{run.averageCoefficients[0], run.averageCoefficients[1], run.averageCoefficients[2],
+                                0.0f};
     for (int j = 0; j < run.pairCount; ++j)
     {
         const int firstBin = moves.first[j];
@@ -273,13 +250,182 @@ void VectorRun(SRun& run)
         const F4 old{bins[firstBin], bins[secondBin], 0.0f, 0.0f};
         for (int v = 0; v < vectors; ++v)
             store(v * kWidth, decay(load(v * kWidth)));
-        const F4 moved = MoveTowardLanes(old, F4{moves.firstTarget[j], moves.secondTarget[j], 0.0f, 0.0f}, attack,
-                                         releaseLanes);
-        write(firstBin, moved[0]);
-        write(secondBin, moved[1]);
-        averagers.Update(run, j);
+        const F4 target{moves.firstTarget[j], moves.secondTarget[j], 0.0f, 0.0f};
+        const F4 coefficient = target > old ? attack : releaseLanes;
+        const F4 moved = (old - target) * coefficient + target;
+        const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
+        const F4 averaged = (average - x) * averageCoefficient + x;
+        if constexpr (kLazy)
+        {
+            write(firstBin, moved[0]);
+            write(secondBin, moved[1]);
+            average = averaged;
+        }
+        else
+        {
+            const F4 flushed = FlushLanes(moved);
+            write(firstBin, flushed[0]);
+            write(secondBin, flushed[1]);
+            average = FlushLanes(averaged);
+        }
     }
-    averagers.Store(run);
+    if constexpr (kLazy)
+    {
+        // Bins are never negative: a float below the smallest normal one has bits below its bits.
+        const VInt smallestBits = Bits<VInt>(smallest);
+        for (int v = 0; v < vectors; ++v)
+        {
+            const VInt bits = Bits<VInt>(load(v * kWidth));
+            store(v * kWidth, Bits<VFloat>(bits & ~(bits < smallestBits)));
+        }
+        const I4 bits = Bits<I4>(average);
+        const I4 tiny = (bits & 0x7fffffff) < Bits<I4>(kSmallestNormal + F4{});
+        average = Bits<F4>(bits & ~tiny);
+    }
+    for (int k = 0; k < 3; ++k)
+        run.averages[k] = average[k];
+}
+
+// The lazy run, kWidth bins to a vector. A sample's moving bins are worked out on the whole vectors
+// that hold them, read before the decay and written after it, each vector's other lanes decayed in the
+// same pass: the vectors go through memory only whole, so that every load finds its data whole in one
+// earlier store, and a moved bin reaches the next sample after one store and load rather than through
+// a single float's store and the vector's reload. When both moving bins lie in one vector, both writes
+// of it are the same.
+template <int kWidth>
+void LazyVectorRunBody(SRun& run)
+{
+    using VFloat = typename TVector<kWidth>::Float;
+    using VInt = typename TVector<kWidth>::Int;
+
+    float* const bins = static_cast<float*>(__builtin_assume_aligned(run.bins, kWidestVector * sizeof(float)));
+    const int vectors = (run.binCount + kWidth - 1) / kWidth;
+    const VFloat release = run.release + VFloat{};
+    const VFloat attack = run.attack + VFloat{};
+    VInt lanes;
+    for (int lane = 0; lane < kWidth; ++lane)
+        lanes[lane] = lane;
+
+    auto load = [bins](int index) { return *reinterpret_cast<const VFloat*>(bins + index); };
+    auto store = [bins](int index, VFloat value) { *reinterpret_cast<VFloat*>(bins + index) = value; };
+
+    const SMoves moves(run);
+    F4 average{run.averages[0], run.averages[1], run.averages[2], 0.0f};
+    const F4 averageCoefficient{run.averageCoefficients[0], run.averageCoefficients[1], run.averageCoefficients[2],
+                                0.0f};
+    for (int j = 0; j < run.pairCount; ++j)
+    {
+        const int first = moves.first[j];
+        const int second = moves.second[j];
+        const VFloat firstTarget = moves.firstTarget[j] + VFloat{};
+        const VFloat secondTarget = moves.secondTarget[j] + VFloat{};
+        auto moveIn = [&](int start, VFloat old) {
+            const VInt bin = lanes + start;
+            const VInt isFirst = bin == first;
+            const VFloat target = isFirst ? firstTarget : secondTarget;
+            const VFloat coefficient = target > old ? attack : release;
+            const VFloat moved = (old - target) * coefficient + target;
+            return (isFirst | (bin == second)) ? moved : old * release;
+        };
+        const int firstStart = first & ~(kWidth - 1);
+        const int secondStart = second & ~(kWidth - 1);
+        const VFloat firstVector = moveIn(firstStart, load(firstStart));
+        const VFloat secondVector = moveIn(secondStart, load(secondStart));
+        for (int v = 0; v < vectors; ++v)
+            store(v * kWidth, load(v * kWidth) * release);
+        store(firstStart, firstVector);
+        store(secondStart, secondVector);
+
+        const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
+        average = (average - x) * averageCoefficient + x;
+    }
+
+    // Bins are never negative: a float below the smallest normal one has bits below its bits.
+    const VInt smallestBits = Bits<VInt>(kSmallestNormal + VFloat{});
+    for (int v = 0; v < vectors; ++v)
+    {
+        const VInt bits = Bits<VInt>(load(v * kWidth));
+        store(v * kWidth, Bits<VFloat>(bits & ~(bits < smallestBits)));
+    }
+    average = FlushLanes(average);
+    for (int k = 0; k < 3; ++k)
+        run.averages[k] = average[k];
+}
+
+// Whether a run may leave its flushes out and give the plain loop's bits. Bins and averagers come in
+// flushed; inside the run a value that the plain loop would flush may stay a denormal (or 0) and go on
+// being used, and it must then give what the plain loop's 0 gives. The bins' decay keeps it a denormal
+// or 0. Each move and averager step is (value - x)·c + x, and with x (the energies and the product)
+// 0 or at least 2^-96 in size:
+// - with x = 0 the step is value·c + 0, a denormal or 0 again, and x > value is false either way;
+// - otherwise x > value compares alike, value - x rounds to -x, and the rest follows from -x alone.
+// Operands that the plain loop itself holds are never denormals then: value - x is 0 or at least
+// 2^-120 in size (Sterbenz where value and x lie within a factor 2 of each other, both multiples of
+// 2^-120; at least half of x elsewhere), and a denormal (value - x)·c is below half a unit in the last
+// place of x, so that adding x gives x. Infinities and NaN pass alike. The coefficients must not be
+// denormals, or the processor's state below would read them as 0.
+//
+// The state makes the processor read denormal operands as zero, which the reasoning above allows (a
+// denormal operand is one the plain loop has flushed) and which spares it the slow handling of the
+// denormals a decaying bin goes through.
+inline bool LazyRunHolds(const SRun& run)
+{
+    // Sizes compared by their bits: 0 < |x| < limit is (|x|'s bits - 1) below (limit's bits - 1),
+    // unsigned, in a loop without branches.
+    auto sizeBits = [](float x) {
+        unsigned bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        return (bits & 0x7fffffffu) - 1u;
+    };
+    constexpr unsigned kBelowNormal = 0x00800000u - 1u;
+    constexpr unsigned kBelowTarget = ((127u - 96u) << 23) - 1u; // 2^-96
+    unsigned missed = 0;
+    for (const float c : run.averageCoefficients)
+        missed |= static_cast<unsigned>(sizeBits(c) < kBelowNormal);
+    missed |= static_cast<unsigned>(sizeBits(run.attack) < kBelowNormal);
+    missed |= static_cast<unsigned>(sizeBits(run.release) < kBelowNormal);
+    for (int j = 0; j < run.pairCount; ++j)
+        missed |= static_cast<unsigned>(sizeBits(run.energy[j]) < kBelowTarget) |
+                  static_cast<unsigned>(sizeBits(run.leftEnergy[j]) < kBelowTarget) |
+                  static_cast<unsigned>(sizeBits(run.rightEnergy[j]) < kBelowTarget) |
+                  static_cast<unsigned>(sizeBits(run.product[j]) < kBelowTarget);
+    return missed == 0;
+}
+
+// The processor's floating-point state during a lazy run: every exception masked, rounding to nearest,
+// denormal operands read as zero, denormal results kept (never flushed to zero, which would round
+// differently near the smallest normal float).
+constexpr unsigned kLazyRunState = 0x1F80u | 0x0040u;
+
+template <int kWidth>
+__attribute__((noinline)) void LazyVectorRun(SRun& run)
+{
+    LazyVectorRunBody<kWidth>(run);
+}
+
+// Runs kLazy where that gives the plain bits, in the lazy state, with the caller's floating-point state
+// given back; kLazy must not be inlined, so that none of its operations can be moved outside the
+// changed state. Other runs go to kExact.
+template <void (*kLazy)(SRun&), void (*kExact)(SRun&)>
+void RunLazyWherePossible(SRun& run)
+{
+    if (LazyRunHolds(run))
+    {
+        const unsigned callerState = __builtin_ia32_stmxcsr();
+        __builtin_ia32_ldmxcsr(kLazyRunState);
+        kLazy(run);
+        __builtin_ia32_ldmxcsr(callerState);
+    }
+    else
+    {
+        kExact(run);
+    }
+}
+
+template <int kWidth>
+void VectorRun(SRun& run)
+{
+    RunLazyWherePossible<LazyVectorRun<kWidth>, VectorRunBody<kWidth, false>>(run);
 }
 } // namespace
 } // namespace PluginsFilters::BinKernels

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
@@ -84,7 +85,7 @@ struct SPairStretch
 
 // Runs the stretch in runs of the given lengths (cycled) through one path.
 void RunStretch(BinKernels::FRun run, const SPairStretch& pairs, int bins, const std::vector<int>& lengths,
-                float attack, float release, SState& state)
+                float attack, float release, const float (&averagers)[3], SState& state)
 {
     const int total = static_cast<int>(pairs.energy.size());
     size_t which = 0;
@@ -103,7 +104,7 @@ void RunStretch(BinKernels::FRun run, const SPairStretch& pairs, int bins, const
                            attack,
                            release,
                            {state.averages[0], state.averages[1], state.averages[2]},
-                           {0.97f, 0.5f, 0.0f}};
+                           {averagers[0], averagers[1], averagers[2]}};
         run(r);
         for (int k = 0; k < 3; ++k)
             state.averages[k] = r.averages[k];
@@ -164,8 +165,9 @@ TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
             CNoise start(7);
             for (int i = 0; i < bins; ++i)
                 plain.bins[i] = vector.bins[i] = i % 5 == 0 ? FLT_MIN * static_cast<float>(1 + i % 3) : start.Next() + 1.0f;
-            RunStretch(BinKernels::RunPlain, pairs, bins, lengths, coefficient[0], coefficient[1], plain);
-            RunStretch(m_run, pairs, bins, lengths, coefficient[0], coefficient[1], vector);
+            const float averagers[3] = {0.97f, 0.5f, 0.0f};
+            RunStretch(BinKernels::RunPlain, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, plain);
+            RunStretch(m_run, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, vector);
             for (int i = 0; i < 256; ++i)
                 ASSERT_EQ(Bits(vector.bins[i]), Bits(plain.bins[i])) << "bin " << i;
             for (int k = 0; k < 3; ++k)
@@ -173,6 +175,95 @@ TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
         }
     }
 }
+
+// The vector paths leave the flushes inside a run to the processor, which reads denormal operands as
+// zero, where the energies, products and coefficients allow. These stretches hold values at the edges
+// of that: energies and products of exactly 2^-96 and a unit either side, values a unit apart from the
+// bins they move, silence between them so that bins and averagers decay through the denormal range,
+// and coefficients at the smallest normal float and below it.
+TEST_P(BinKernelsTest, RunsNearTheDenormalRangeGiveThePlainBits)
+{
+    const float edge = 0x1p-96f;
+    // Sizes the processor's shortcut takes, and smaller normal ones that it must leave to the exact
+    // path: among them bins and targets within a factor 2 of each other just above the smallest
+    // normal float, where their difference is a denormal.
+    const std::vector<float> large = {0.0f, edge, std::nextafter(edge, 1.0f), edge * 1.5f, 0x1p-80f, 3e-30f, 0.25f, 1.0f};
+    const std::vector<float> small = {0.0f, std::nextafter(edge, 0.0f), FLT_MIN, FLT_MIN * 1.5f, FLT_MIN * 1.75f};
+    struct SCoefficients
+    {
+        float attack;
+        float release;
+        float averagers[3];
+    };
+    const SCoefficients coefficients[] = {{0.3f, 0.5f, {0.97f, 0.5f, 0.0f}},
+                                          {0.999f, 0.9999f, {0.5f, 0.999f, 0.25f}},
+                                          {FLT_MIN, FLT_MIN, {FLT_MIN, 0.5f, 1.0f}},
+                                          {0.5f, FLT_MIN * 0.5f, {0.97f, 0.5f, 0.0f}},
+                                          {0.5f, 0.5f, {0.97f, FLT_MIN * 0.25f, 0.5f}},
+                                          {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}}};
+    for (const int bins : {1, 3, 17, 119, 239})
+        for (const SCoefficients& c : coefficients)
+        {
+            SCOPED_TRACE(std::to_string(bins) + " bins, release " + std::to_string(c.release));
+            CNoise noise(static_cast<uint32_t>(bins) * 31u + 7u);
+            SPairStretch pairs(900, bins, 3);
+            for (size_t j = 0; j < pairs.energy.size(); ++j)
+            {
+                // Half the pairs silent, the others from stretches of large and of small sizes.
+                const bool quiet = noise.Below(2) == 0;
+                const std::vector<float>& sizes = (j / 96) % 2 == 0 ? large : small;
+                auto size = [&] {
+                    return quiet ? 0.0f : sizes[static_cast<size_t>(noise.Below(static_cast<int>(sizes.size())))];
+                };
+                pairs.leftEnergy[j] = size();
+                pairs.rightEnergy[j] = size();
+                // Now and then a unit above the left energy, which the moves of its bin came close to.
+                const float left = pairs.leftEnergy[j];
+                pairs.energy[j] = noise.Below(4) == 0 && left != 0.0f ? std::nextafter(left, 1.0f) : size();
+                pairs.product[j] = noise.Below(2) == 0 ? -size() : size();
+            }
+            SState plain;
+            SState vector;
+            for (int i = 0; i < bins; ++i)
+            {
+                const std::vector<float>& sizes = i % 2 == 0 ? large : small;
+                plain.bins[i] = vector.bins[i] = sizes[static_cast<size_t>(i) % sizes.size()] * (i % 3 == 0 ? 3.0f : 1.0f);
+            }
+            for (int k = 0; k < 3; ++k)
+                plain.averages[k] = vector.averages[k] = k == 0 ? -edge : edge;
+            const std::vector<int> lengths = {64, 64, 13, 64, 1, 40};
+            RunStretch(BinKernels::RunPlain, pairs, bins, lengths, c.attack, c.release, c.averagers, plain);
+            RunStretch(m_run, pairs, bins, lengths, c.attack, c.release, c.averagers, vector);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(Bits(vector.bins[i]), Bits(plain.bins[i])) << "bin " << i;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(Bits(vector.averages[k]), Bits(plain.averages[k])) << "averager " << k;
+        }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// A host may run its audio thread with its own floating-point state: the runs give it back as they
+// found it, whichever state they ran in. Its raised flags stay raised (the runs' own work may raise
+// more, as the plain loop's does).
+TEST_P(BinKernelsTest, TheCallersFloatingPointStateIsGivenBack)
+{
+    const SPairStretch pairs(200, 119, 5);
+    const unsigned saved = __builtin_ia32_stmxcsr();
+    // Flush to zero, rounding toward zero, the inexact flag raised; then the default state.
+    for (const unsigned state : {0x1F80u | 0x8000u | 0x6000u | 0x0020u, 0x1F80u})
+    {
+        __builtin_ia32_ldmxcsr(state);
+        SState vector;
+        const float averagers[3] = {0.97f, 0.5f, 0.0f};
+        RunStretch(m_run, pairs, 119, {64}, 0.3f, 0.5f, averagers, vector);
+        const unsigned after = __builtin_ia32_stmxcsr();
+        __builtin_ia32_ldmxcsr(saved);
+        constexpr unsigned kFlags = 0x3Fu;
+        EXPECT_EQ(after & ~kFlags, state & ~kFlags);
+        EXPECT_EQ(after & state & kFlags, state & kFlags);
+    }
+}
+#endif
 
 // Every law places every kind of pair in the same bin on every path, for every odd bin count: equal,
 // opposite and one-sided channels, silence, and sizes from denormal to the largest finite energies.
