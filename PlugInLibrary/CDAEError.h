@@ -8,8 +8,13 @@ enum : int32_t
     kDAEErrNotSupported = -7000,
     kDAEErrNoProcessGroup = -7003,
     kDAEErrMissingObject = -7053,
+    kDAEErrHostCannotServe = -7060,
+    kDAEErrNoCriticalSection = -7075,
     kDAEErrNoCompatibleType = -7055,
     kDAEErrIndexOutOfRange = -7103,
+    kDAEErrNoStemFormats = -7110,
+    kDAEErrNoProcessType = -7125,
+    kDAEErrNoProcess = -7126,
     kDAEErrCannotSetInputs = -7152,
     kDAEErrCannotSetOutputs = -7153,
     kDAEErrNoChunk = -7157,
@@ -21,6 +26,7 @@ enum : int32_t
     kDAEErrUnexpected = -7401,
     kDAEErrOutOfMemory = -9006,
     kDAEErrNoRoutine = -9007,
+    kDAEErrNullArgument = -9013,
 };
 
 // The host library's exception: a host error code. Thrown by value, caught by reference; every entry

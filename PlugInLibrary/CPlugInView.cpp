@@ -18,6 +18,39 @@ CPlugInView* CPlugInView::FindSubview(OSType)
 {
     return nullptr;
 }
+CPlugInView* CPlugInView::FindSubviewAt(Point)
+{
+    return nullptr;
+}
+CPlugInView* CPlugInView::GetOwner()
+{
+    return nullptr;
+}
+CPlugInView* CPlugInView::GetFirstSubview()
+{
+    return nullptr;
+}
+CPlugInView* CPlugInView::GetNextSibling()
+{
+    return nullptr;
+}
+OSType CPlugInView::GetID()
+{
+    return 0x4E4F4E45; // 'NONE'
+}
+bool CPlugInView::IsEnabled()
+{
+    return false;
+}
+void CPlugInView::GetControlIndex(int32_t* index)
+{
+    if (index != nullptr)
+        *index = 0;
+}
+bool CPlugInView::IsProcessControl()
+{
+    return false;
+}
 bool CPlugInView::IsHighlighted()
 {
     return false;

@@ -27,6 +27,18 @@ public:
     virtual void Deactivate();
     // The view with that id at any depth below this one; 'NONE' is never found.
     [[nodiscard]] virtual CPlugInView* FindSubview(OSType id);
+    // The deepest view under the point; null outside this view.
+    [[nodiscard]] virtual CPlugInView* FindSubviewAt(Point point);
+    // The tree: the owner (null at the root), the first sub-view and the next sibling. Virtual until
+    // the view tree itself lands, so that tests can stand a recorded tree in its place.
+    [[nodiscard]] virtual CPlugInView* GetOwner();
+    [[nodiscard]] virtual CPlugInView* GetFirstSubview();
+    [[nodiscard]] virtual CPlugInView* GetNextSibling();
+    [[nodiscard]] virtual OSType GetID();
+    [[nodiscard]] virtual bool IsEnabled();
+    // The control of the process that the view shows; 0 for none.
+    virtual void GetControlIndex(int32_t* index);
+    [[nodiscard]] virtual bool IsProcessControl();
     [[nodiscard]] virtual bool IsHighlighted();
     virtual void GetHighlight(int16_t* colour, int16_t* code, char* text);
 };

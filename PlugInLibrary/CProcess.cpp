@@ -4,6 +4,9 @@
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
+#include "PlugInLibrary/CProcessGroupInterface.h"
+#include "PlugInLibrary/CProcessType.h"
+#include "PlugInLibrary/LibraryState.h"
 #include "Platform/Carbon/EventManager.h"
 #include "Platform/Carbon/TextUtilities.h"
 
@@ -70,7 +73,16 @@ void ThrowIfNonZero(int32_t code)
 }
 } // namespace
 
-CProcess::CProcess() = default;
+CProcess::CProcess()
+{
+    // A process made after the host set the rate and time code starts with them.
+    if (CProcessGroupInterface* group = GetCurrentProcessGroup())
+    {
+        m_sampleRate = group->GetSampleRate();
+        m_timeCodeCode = static_cast<int8_t>(group->GetTimeCodeInfoCode());
+        m_timeCodeValue = group->GetTimeCodeInfoValue();
+    }
+}
 
 CProcess::~CProcess() = default;
 
@@ -126,6 +138,11 @@ void CProcess::Terminate()
         FreeControlArrays();
     }
     m_view.reset();
+}
+
+void CProcess::SetProcessType(CProcessType* type)
+{
+    m_type = type;
 }
 
 int32_t CProcess::Idle(EventRecord*)
@@ -259,6 +276,16 @@ int32_t CProcess::SetSampleRate(int32_t rate)
     return 0;
 }
 
+int32_t CProcess::HostRequest125(int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::SetBypassed(int32_t, bool)
+{
+    return 0;
+}
+
 int32_t CProcess::SetTimeCodeInfo(const SFicTimeCodeInfo* info)
 {
     if (info != nullptr)
@@ -299,22 +326,22 @@ int32_t CProcess::GetInstanceID()
     return m_instanceID;
 }
 
-void CProcess::SetClientValue1(int32_t value)
+void CProcess::SetClientValue1(PIPointerWord value)
 {
     m_clientValue1 = value;
 }
 
-int32_t CProcess::GetClientValue1()
+PIPointerWord CProcess::GetClientValue1()
 {
     return m_clientValue1;
 }
 
-void CProcess::SetClientValue2(int32_t value)
+void CProcess::SetClientValue2(PIPointerWord value)
 {
     m_clientValue2 = value;
 }
 
-int32_t CProcess::GetClientValue2()
+PIPointerWord CProcess::GetClientValue2()
 {
     return m_clientValue2;
 }
@@ -342,7 +369,32 @@ int32_t CProcess::IsInputConnected(int32_t, uint8_t* connected)
     return 0;
 }
 
+int32_t CProcess::HostRequest28(int32_t, uint8_t*)
+{
+    return 0;
+}
+
 int32_t CProcess::IsOutputConnected(int32_t, uint8_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::ConnectInput(int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::ConnectOutput(int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::DisconnectInput(int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::DisconnectOutput(int32_t)
 {
     return 0;
 }
@@ -495,6 +547,26 @@ int32_t CProcess::SetControlDefaultValue(int32_t index, int32_t value)
     return 0;
 }
 
+int32_t CProcess::HostRequest156(int32_t, int32_t, int32_t, int32_t*)
+{
+    return kDAEErrNoAutoTimeRamp;
+}
+
+int32_t CProcess::HandleAutoTimeRamp(int32_t, SFicAutoTimeRampData*)
+{
+    return 0;
+}
+
+SFicTDMAutoElem** CProcess::HostRequest73(int32_t)
+{
+    return nullptr;
+}
+
+void* CProcess::HostRequest74(int32_t)
+{
+    return nullptr;
+}
+
 int32_t CProcess::GetControlAttribute1(int32_t index, int32_t* value)
 {
     *value = m_controls.IsValidIndex(index) ? m_controls.Get(index).GetAttribute1() : 0;
@@ -542,9 +614,43 @@ int32_t CProcess::GetControlChangeCount(int32_t* count)
 int32_t CProcess::GetControlCode(int32_t index, uint32_t* code)
 {
     *code = kNoCode;
-    if (!m_controls.IsValidIndex(index))
-        return kDAEErrBadControlIndex;
-    *code = m_controls.Get(index).GetID();
+    if (m_controls.IsValidIndex(index))
+    {
+        *code = m_controls.Get(index).GetID();
+        return 0;
+    }
+    return FindSubviewCode(index, code) ? 0 : kDAEErrBadControlIndex;
+}
+
+bool CProcess::FindSubviewCode(int32_t index, uint32_t* code)
+{
+    if (m_view == nullptr)
+        return false;
+    for (CPlugInView* view = m_view->GetFirstSubview(); view != nullptr; view = view->GetNextSibling())
+    {
+        if (!view->IsProcessControl())
+            continue;
+        int32_t bound = 0;
+        view->GetControlIndex(&bound);
+        if (bound == index)
+        {
+            *code = view->GetID();
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CProcess::GetControlIndexAt(Point point, int32_t* index)
+{
+    *index = 0;
+    if (m_view == nullptr)
+        return 0;
+    CPlugInView* view = m_view->FindSubviewAt(point);
+    while (view != nullptr && !view->IsEnabled())
+        view = view->GetOwner();
+    if (view != nullptr)
+        view->GetControlIndex(index);
     return 0;
 }
 
@@ -693,6 +799,111 @@ int32_t CProcess::IsBypassed(int32_t, uint8_t* bypassed)
     return 0;
 }
 
+int32_t CProcess::HostRequest50(int32_t, bool)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest52(int32_t, uint8_t* result)
+{
+    *result = 0;
+    return 0;
+}
+
+int32_t CProcess::GetMasterBypassControlIf(uint32_t mask, uint32_t* control)
+{
+    *control = 0;
+    if (m_type == nullptr)
+        return 0;
+    int32_t property = 0;
+    const int32_t answer = m_type->GetTypeProperty21(m_instanceID, &property);
+    if ((static_cast<uint32_t>(property) & mask) != 0)
+    {
+        int32_t bypass = 0;
+        GetMasterBypassControl(&bypass);
+        *control = static_cast<uint32_t>(bypass);
+    }
+    return answer;
+}
+
+int32_t CProcess::GetMeterCount(int32_t* count)
+{
+    *count = 0;
+    return 0;
+}
+
+int32_t CProcess::GetMeterValues(int32_t count, int32_t* values)
+{
+    if (count > 0)
+        values[0] = 0;
+    return 0;
+}
+
+int32_t CProcess::HostRequest55(int32_t, char* text)
+{
+    text[0] = '\0';
+    return 0;
+}
+
+int32_t CProcess::HostRequest146(int32_t, char* text)
+{
+    text[0] = '\0';
+    return 0;
+}
+
+int32_t CProcess::CountMetersOfType(char, int32_t* count)
+{
+    *count = 0;
+    return 0;
+}
+
+int32_t CProcess::GetMeterIndexOfType(char, int32_t, int32_t* index)
+{
+    *index = 0;
+    return 0;
+}
+
+int32_t CProcess::GetMeterClipState(uint8_t* clipped)
+{
+    *clipped = 0;
+    return 0;
+}
+
+int32_t CProcess::ClearMeterClipState()
+{
+    return 0;
+}
+
+int32_t CProcess::HandleUnused70()
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest160(int32_t, int32_t, uint8_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest161(uint8_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest162(int32_t, void*, uint8_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest163()
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest164(int32_t, int32_t)
+{
+    return 0;
+}
+
 int32_t CProcess::GetNumChunks(int32_t* count)
 {
     *count = 0;
@@ -730,6 +941,76 @@ int32_t CProcess::SetChunk(uint32_t, SFicPlugInChunk*)
 int32_t CProcess::CompareChunk(SFicPlugInChunk*, uint8_t* differs)
 {
     *differs = 0;
+    return 0;
+}
+
+int32_t CProcess::HostRequest165(char*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest171(void*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest69(bool)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest71(int32_t, bool)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest72(bool)
+{
+    return 0;
+}
+
+int32_t CProcess::GetStreamFormat(int16_t, int16_t, char*)
+{
+    return 0;
+}
+
+int32_t CProcess::CheckStreamFormat(int16_t, int16_t, char*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest96(int16_t, int16_t, int16_t, int16_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest97(int16_t, int16_t, int16_t, int16_t, char*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest101()
+{
+    return kDAEErrNotSupported;
+}
+
+int32_t CProcess::HostRequest102(int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest103(int16_t, int32_t, int32_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest104(int32_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest105(int32_t*)
+{
     return 0;
 }
 
@@ -901,6 +1182,93 @@ int32_t CProcess::SetPlugInSpec(const SFicPlugInSpec* spec)
     return 0;
 }
 
+int32_t CProcess::HostRequest141(SFicPlugInSpec*, int32_t, int32_t* result)
+{
+    *result = 0;
+    return 0;
+}
+
+int32_t CProcess::HostRequest142(SFicPlugInSpec*, int32_t, int32_t* result)
+{
+    *result = 0;
+    return 0;
+}
+
+int32_t CProcess::HostRequest143(int32_t, uint8_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest151(int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest152(int32_t, int32_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest153(int32_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest154(int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest155(int32_t, int32_t*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest157(int32_t, uint8_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest158(int32_t*)
+{
+    return kDAEErrNotSupported;
+}
+
+int32_t CProcess::HostRequest159(int32_t, SFicPlugInStemInfo*)
+{
+    return kDAEErrNotSupported;
+}
+
+int32_t CProcess::HostRequest168(void*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest169(SFileList*, SFileList*)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest170(SFileList*, SFileList*, uint8_t)
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest173()
+{
+    return 0;
+}
+
+int32_t CProcess::HostRequest144()
+{
+    return 0;
+}
+
+int32_t CProcess::HandleUnused125(int32_t, int32_t)
+{
+    return kDAEErrNotSupported;
+}
+
 int32_t CProcess::GetACFUnknown(IACFUnknown** unknown)
 {
     *unknown = nullptr;
@@ -939,9 +1307,9 @@ bool CProcess::CanSetNumOutputs()
     return false;
 }
 
-PageTableBlock CProcess::GetPageTable(OSType)
+PageTableBlock CProcess::GetPageTable(OSType type)
 {
-    return PageTableBlock{};
+    return m_type != nullptr ? m_type->GetPageTable(type) : PageTableBlock{};
 }
 
 void CProcess::AddControl(std::unique_ptr<CPluginControl> control)

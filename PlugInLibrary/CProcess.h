@@ -11,6 +11,7 @@
 
 class CControlView;
 class CPlugInView;
+class CProcessType;
 
 // One plug-in instance as the host sees it: its host controls, its editor view, its identity and,
 // while the host engine is reachable, a name and three listeners per control in the engine's naming
@@ -28,6 +29,8 @@ public:
     virtual void Initialize();
     // Releases the listeners, the engine names and the view.
     virtual void Terminate();
+    virtual void SetProcessType(CProcessType* type);
+    [[nodiscard]] CProcessType* GetProcessType() const { return m_type; }
     virtual int32_t Idle(EventRecord* event);
     // Handles the engine's tokens for at most 2 ticks.
     virtual int32_t DispatchEngineTokens();
@@ -43,6 +46,8 @@ public:
 
     virtual int32_t SetSampleRate(int32_t rate);
     [[nodiscard]] int32_t GetSampleRate() const { return m_sampleRate; }
+    virtual int32_t HostRequest125(int32_t value);
+    virtual int32_t SetBypassed(int32_t control, bool bypassed);
     virtual int32_t SetTimeCodeInfo(const SFicTimeCodeInfo* info);
     [[nodiscard]] virtual int32_t GetTimeCodeInfoCode();
     [[nodiscard]] virtual int32_t GetTimeCodeInfoValue();
@@ -50,10 +55,12 @@ public:
     [[nodiscard]] virtual int32_t GetTypeIndex();
     virtual void SetInstanceID(int16_t id);
     [[nodiscard]] virtual int32_t GetInstanceID();
-    virtual void SetClientValue1(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue1();
-    virtual void SetClientValue2(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue2();
+    // Words the engine gives an instance: a DSP process keeps its owner value and its DSP here, so
+    // they are pointer-sized.
+    virtual void SetClientValue1(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue1();
+    virtual void SetClientValue2(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue2();
 
     virtual int32_t GetNumInputs(int16_t* count) = 0;
     virtual int32_t GetNumOutputs(int16_t* count) = 0;
@@ -61,7 +68,12 @@ public:
     virtual int32_t SetNumInputs(int16_t count);
     virtual int32_t SetNumOutputs(int16_t count);
     virtual int32_t IsInputConnected(int32_t port, uint8_t* connected);
+    virtual int32_t HostRequest28(int32_t port, uint8_t* result);
     virtual int32_t IsOutputConnected(int32_t port, uint8_t* connected);
+    virtual int32_t ConnectInput(int32_t port, int32_t buffer);
+    virtual int32_t ConnectOutput(int32_t port, int32_t buffer);
+    virtual int32_t DisconnectInput(int32_t port);
+    virtual int32_t DisconnectOutput(int32_t port);
 
     virtual int32_t GetNumControls(int16_t* count);
     virtual int32_t GetMasterBypassControl(int32_t* index);
@@ -83,13 +95,21 @@ public:
     virtual int32_t AdjustControlValue(int32_t index, int32_t delta);
     virtual int32_t GetControlDefaultValue(int32_t index, int32_t* value);
     virtual int32_t SetControlDefaultValue(int32_t index, int32_t value);
+    virtual int32_t HostRequest156(int32_t value1, int32_t value2, int32_t value3, int32_t* result);
+    virtual int32_t HandleAutoTimeRamp(int32_t value, SFicAutoTimeRampData* ramp);
+    [[nodiscard]] virtual SFicTDMAutoElem** HostRequest73(int32_t value);
+    [[nodiscard]] virtual void* HostRequest74(int32_t value);
     virtual int32_t GetControlAttribute1(int32_t index, int32_t* value);
     virtual int32_t GetControlAttribute2(int32_t index, int32_t* value);
     virtual int32_t IsControlContinuous(int32_t index, int32_t* continuous);
     // A length above 99 is first reduced by 100; out holds length + 1 bytes.
     virtual int32_t GetControlValueStringC(int32_t index, int32_t value, char* out, int32_t length);
     virtual int32_t GetControlChangeCount(int32_t* count);
+    // The control's id; for an index no control has, the id of a process-control sub-view bound to
+    // that index. -7300 when none is found.
     virtual int32_t GetControlCode(int32_t index, uint32_t* code);
+    // The control of the first enabled view under the point, walking up from the deepest; 0 for none.
+    virtual int32_t GetControlIndexAt(Point point, int32_t* index);
 
     // The host reports a value: stored, OnControlValueChanged, and a current-value token to the engine.
     virtual int32_t UpdateControlValue(int32_t index, int32_t value);
@@ -109,6 +129,26 @@ public:
     virtual int32_t HasPageTable(OSType type, int16_t key);
 
     virtual int32_t IsBypassed(int32_t value, uint8_t* bypassed);
+    virtual int32_t HostRequest50(int32_t value1, bool value2);
+    virtual int32_t HostRequest52(int32_t value, uint8_t* result);
+    // 0 unless the type's property 21 shares a bit with the mask; then the master bypass control.
+    virtual int32_t GetMasterBypassControlIf(uint32_t mask, uint32_t* control);
+
+    // No meters: the counts, indexes and values read 0.
+    virtual int32_t GetMeterCount(int32_t* count);
+    virtual int32_t GetMeterValues(int32_t count, int32_t* values);
+    virtual int32_t HostRequest55(int32_t value, char* text);
+    virtual int32_t HostRequest146(int32_t value, char* text);
+    virtual int32_t CountMetersOfType(char kind, int32_t* count);
+    virtual int32_t GetMeterIndexOfType(char kind, int32_t n, int32_t* index);
+    virtual int32_t GetMeterClipState(uint8_t* clipped);
+    virtual int32_t ClearMeterClipState();
+    virtual int32_t HandleUnused70();
+    virtual int32_t HostRequest160(int32_t value1, int32_t value2, uint8_t value3);
+    virtual int32_t HostRequest161(uint8_t* result);
+    virtual int32_t HostRequest162(int32_t value, void* data, uint8_t* result);
+    virtual int32_t HostRequest163();
+    virtual int32_t HostRequest164(int32_t value1, int32_t value2);
     virtual int32_t GetNumChunks(int32_t* count);
     virtual int32_t GetChunkID(int32_t index, uint32_t* id);
     virtual int32_t GetChunkName(uint32_t id, unsigned char* name);
@@ -116,8 +156,22 @@ public:
     virtual int32_t GetChunk(uint32_t id, SFicPlugInChunk* chunk);
     virtual int32_t SetChunk(uint32_t id, SFicPlugInChunk* chunk);
     virtual int32_t CompareChunk(SFicPlugInChunk* chunk, uint8_t* differs);
+    virtual int32_t HostRequest165(char* text);
+    virtual int32_t HostRequest171(void* data);
+    virtual int32_t HostRequest69(bool value);
+    virtual int32_t HostRequest71(int32_t value1, bool value2);
+    virtual int32_t HostRequest72(bool value);
     virtual int32_t GetLatency(int16_t* latency);
     virtual int32_t GetLatency(int32_t* latency);
+    virtual int32_t GetStreamFormat(int16_t value1, int16_t value2, char* text);
+    virtual int32_t CheckStreamFormat(int16_t value1, int16_t value2, char* text);
+    virtual int32_t HostRequest96(int16_t value1, int16_t value2, int16_t value3, int16_t* result);
+    virtual int32_t HostRequest97(int16_t value1, int16_t value2, int16_t value3, int16_t value4, char* text);
+    virtual int32_t HostRequest101();
+    virtual int32_t HostRequest102(int32_t value1, int32_t value2);
+    virtual int32_t HostRequest103(int16_t value1, int32_t value2, int32_t* result);
+    virtual int32_t HostRequest104(int32_t* result);
+    virtual int32_t HostRequest105(int32_t* result);
 
     virtual int32_t RegisterInstanceName(int32_t parent);
     virtual int32_t RegisterControlNames();
@@ -133,6 +187,24 @@ public:
 
     virtual int32_t GetPlugInSpec(SFicPlugInSpec* spec);
     virtual int32_t SetPlugInSpec(const SFicPlugInSpec* spec);
+    virtual int32_t HostRequest141(SFicPlugInSpec* spec, int32_t value, int32_t* result);
+    virtual int32_t HostRequest142(SFicPlugInSpec* spec, int32_t value, int32_t* result);
+    virtual int32_t HostRequest143(int32_t value1, uint8_t value2);
+    virtual int32_t HostRequest151(int32_t value1, int32_t value2);
+    virtual int32_t HostRequest152(int32_t value, int32_t* result);
+    virtual int32_t HostRequest153(int32_t* result);
+    virtual int32_t HostRequest154(int32_t value1, int32_t value2);
+    virtual int32_t HostRequest155(int32_t value, int32_t* result);
+    virtual int32_t HostRequest157(int32_t value1, uint8_t value2);
+    virtual int32_t HostRequest158(int32_t* result);
+    virtual int32_t HostRequest159(int32_t value, SFicPlugInStemInfo* stemInfo);
+    virtual int32_t HostRequest168(void* data);
+    virtual int32_t HostRequest169(SFileList* files1, SFileList* files2);
+    virtual int32_t HostRequest170(SFileList* files1, SFileList* files2, uint8_t value);
+    virtual int32_t HostRequest173();
+    // Also called by the DSP process type when creating or activating the process failed.
+    virtual int32_t HostRequest144();
+    virtual int32_t HandleUnused125(int32_t value1, int32_t value2);
     virtual int32_t GetACFUnknown(IACFUnknown** unknown);
     virtual void SetInstanceFlag(uint8_t flag);
     virtual int32_t HostRequest122(int32_t first, int32_t second);
@@ -160,16 +232,18 @@ public:
 
 private:
     [[nodiscard]] bool HasEngine() const;
+    [[nodiscard]] bool FindSubviewCode(int32_t index, uint32_t* code);
     [[nodiscard]] bool HasControlArrays() const { return m_nameIds != nullptr; }
     int32_t SendToken(int32_t nameId, uint32_t type, uint32_t subtype, uint16_t size, int32_t value,
                       int16_t word0, int16_t word1);
     [[nodiscard]] CControlView* FindControlView(int32_t index);
     void FreeControlArrays();
 
+    CProcessType* m_type = nullptr;
     int16_t m_typeIndex = -1;
     int16_t m_instanceID = -1;
-    int32_t m_clientValue1 = 0;
-    int32_t m_clientValue2 = 0;
+    PIPointerWord m_clientValue1 = 0;
+    PIPointerWord m_clientValue2 = 0;
     std::unique_ptr<CPlugInView> m_view;
     int16_t m_inputCount = 0;
     int16_t m_outputCount = 0;

@@ -2,25 +2,21 @@
 
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CProcessGroup.h"
-
-namespace
-{
-CFBundleRef g_bundle = nullptr;
-CProcessGroupInterface* g_group = nullptr;
-} // namespace
+#include "PlugInLibrary/LibraryState.h"
 
 PIRoutineLookup* _PI_GetRoutineDescriptor = &LookUpSelectorRoutine;
 
 int32_t NewMachOPlugIn(CFBundleRef bundle)
 {
     CFRetain(bundle);
-    g_bundle = bundle;
+    SetLibraryBundle(bundle);
     try
     {
-        g_group = CProcessGroup::CreateProcessGroup();
-        if (g_group == nullptr)
+        CProcessGroupInterface* group = CProcessGroup::CreateProcessGroup();
+        SetCurrentProcessGroup(group);
+        if (group == nullptr)
             return kDAEErrNoProcessGroup;
-        g_group->Initialize();
+        group->Initialize();
         return 0;
     }
     catch (const CDAEError& error)
@@ -37,31 +33,19 @@ void CloseMachOPlugIn(void)
 {
     try
     {
-        if (g_bundle != nullptr)
+        if (CFBundleRef bundle = GetLibraryBundle())
         {
             // Cleared with the release, so that a second close releases nothing.
-            CFBundleRef bundle = g_bundle;
-            g_bundle = nullptr;
+            SetLibraryBundle(nullptr);
             CFRelease(bundle);
         }
-        if (g_group != nullptr)
+        if (CProcessGroupInterface* group = GetCurrentProcessGroup())
         {
-            CProcessGroupInterface* group = g_group;
-            g_group = nullptr;
+            SetCurrentProcessGroup(nullptr);
             delete group;
         }
     }
     catch (...)
     {
     }
-}
-
-CProcessGroupInterface* GetCurrentProcessGroup()
-{
-    return g_group;
-}
-
-CFBundleRef GetLibraryBundle()
-{
-    return g_bundle;
 }

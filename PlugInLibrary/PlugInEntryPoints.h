@@ -17,7 +17,3 @@ PI_EXPORT PIRoutineLookup* _PI_GetRoutineDescriptor;
 
 // The routine lookup itself: 0 and the selector's routine, or -9007 and null.
 int32_t LookUpSelectorRoutine(uint32_t selector, PIGenericRoutine* routine);
-
-// The library's process-wide state, changed only on the host's main thread.
-[[nodiscard]] CProcessGroupInterface* GetCurrentProcessGroup();
-[[nodiscard]] CFBundleRef GetLibraryBundle();

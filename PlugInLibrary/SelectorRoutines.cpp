@@ -4,6 +4,7 @@
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CProcessGroupInterface.h"
 #include "PlugInLibrary/GuardedGroupCall.h"
+#include "PlugInLibrary/LibraryState.h"
 #include "PlugInLibrary/PlugInEntryPoints.h"
 
 #include <type_traits>

@@ -8,6 +8,7 @@
 typedef int16_t OSErr;
 typedef int32_t OSStatus;
 typedef uint32_t OSType;
+typedef OSType ResType;
 typedef long Size;
 typedef unsigned char Boolean;
 typedef char* Ptr;
@@ -18,6 +19,7 @@ typedef unsigned char Str255[256];
 typedef unsigned char Str63[64];
 typedef unsigned char* StringPtr;
 typedef const unsigned char* ConstStringPtr;
+typedef const unsigned char* ConstStr255Param;
 
 struct Point
 {
@@ -66,4 +68,7 @@ enum : OSErr
     memFullErr = -108,
     nilHandleErr = -109,
     memLockedErr = -117,
+    resNotFound = -192,
+    resFNotFound = -193,
+    mapReadErr = -199,
 };

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/PosixRunLoop.h"
 
 #include "Platform/Foundation/MonotonicClock.h"
+#include "Platform/Runtime/Autorelease.h"
 
 #include <unistd.h>
 
@@ -72,6 +73,7 @@ struct SPosted
 
     void Run()
     {
+        const Runtime::CAutoreleaseScope pool;
         call();
         ran = true;
     }
@@ -117,6 +119,15 @@ struct CPosixRunLoop::SState
         return wait;
     }
 
+    // Callers hold the lock. Tells whoever waits for work that some arrived.
+    void Notify()
+    {
+        ++changes;
+        wake.notify_all();
+        if (driver != nullptr)
+            driver->Wake();
+    }
+
     const int ownerTid;
     mutable std::mutex lock;
     // Signalled whenever work arrives or the loop ends; `changes` tells a waiting loop that it did.
@@ -128,6 +139,10 @@ struct CPosixRunLoop::SState
     std::map<uint64_t, STimer> timers;
     uint64_t nextTimerId = 1;
     bool ended = false;
+    IRunLoopWaitDriver* driver = nullptr;
+    // Shared, so that an observer removed while the observers run is still whole until it returns.
+    std::map<TurnObserverId, std::shared_ptr<std::function<void()>>> turnObservers;
+    TurnObserverId nextObserverId = 1;
 };
 
 int CurrentThreadId()
@@ -164,8 +179,7 @@ bool CPosixRunLoop::Post(std::function<void()> call)
         if (!s.ended)
         {
             s.posted.emplace_back(std::move(call), nullptr);
-            ++s.changes;
-            s.wake.notify_all();
+            s.Notify();
             return true;
         }
     }
@@ -188,8 +202,7 @@ bool CPosixRunLoop::PostAndWait(std::function<void()> call)
         if (s.ended)
             return false;
         s.posted.emplace_back(std::move(call), waiter);
-        ++s.changes;
-        s.wake.notify_all();
+        s.Notify();
     }
     return waiter->Wait();
 }
@@ -206,8 +219,7 @@ TimerId CPosixRunLoop::AddTimer(uint64_t periodNs, std::function<void()> tick)
     timer.period = periodNs;
     timer.due = AddSaturated(now, periodNs);
     timer.tick = std::move(tick);
-    ++s.changes;
-    s.wake.notify_all();
+    s.Notify();
     return TimerId(id);
 }
 
@@ -250,15 +262,88 @@ bool CPosixRunLoop::RunOnce(uint64_t maxWaitNs)
         if (!s.HasReadyWork(now) && maxWaitNs > 0)
         {
             const uint64_t changes = s.changes;
-            const auto wait = std::chrono::nanoseconds(s.TimeToNextTimer(now, std::min(maxWaitNs, kLongestWaitNs)));
-            s.wake.wait_for(guard, wait, [&] { return s.changes != changes; });
+            const uint64_t waitNs = s.TimeToNextTimer(now, std::min(maxWaitNs, kLongestWaitNs));
+            if (IRunLoopWaitDriver* driver = s.driver)
+            {
+                guard.unlock();
+                driver->Wait(waitNs);
+                guard.lock();
+            }
+            else
+            {
+                s.wake.wait_for(guard, std::chrono::nanoseconds(waitNs), [&] { return s.changes != changes; });
+            }
         }
         if (s.ended)
             return false;
     }
     const bool ranCalls = RunQueuedCalls();
     const bool ranTimers = RunDueTimers();
+    RunTurnObservers();
+    Runtime::DrainLoosePool();
     return ranCalls || ranTimers;
+}
+
+void CPosixRunLoop::RunTurnObservers()
+{
+    SState& s = *m_state;
+    std::vector<std::pair<TurnObserverId, std::shared_ptr<std::function<void()>>>> observers;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        observers.assign(s.turnObservers.begin(), s.turnObservers.end());
+    }
+    for (const auto& [id, observer] : observers)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(s.lock);
+            if (s.turnObservers.count(id) == 0)
+                continue;
+        }
+        const Runtime::CAutoreleaseScope pool;
+        (*observer)();
+    }
+}
+
+TurnObserverId CPosixRunLoop::AddTurnObserver(std::function<void()> observer)
+{
+    SState& s = *m_state;
+    if (!observer)
+        return 0;
+    const std::lock_guard<std::mutex> guard(s.lock);
+    const TurnObserverId id = s.nextObserverId++;
+    s.turnObservers.emplace(id, std::make_shared<std::function<void()>>(std::move(observer)));
+    return id;
+}
+
+bool CPosixRunLoop::RemoveTurnObserver(TurnObserverId id)
+{
+    SState& s = *m_state;
+    std::shared_ptr<std::function<void()>> removed;
+    const std::lock_guard<std::mutex> guard(s.lock);
+    const auto found = s.turnObservers.find(id);
+    if (found == s.turnObservers.end())
+        return false;
+    removed = std::move(found->second);
+    s.turnObservers.erase(found);
+    return true;
+}
+
+void CPosixRunLoop::SetWaitDriver(IRunLoopWaitDriver* driver)
+{
+    SState& s = *m_state;
+    const std::lock_guard<std::mutex> guard(s.lock);
+    s.driver = driver;
+}
+
+SRunLoopReadyState CPosixRunLoop::GetReadyState() const
+{
+    const SState& s = *m_state;
+    const uint64_t now = MonotonicNanoseconds();
+    const std::lock_guard<std::mutex> guard(s.lock);
+    SRunLoopReadyState state;
+    state.ready = !s.ended && s.HasReadyWork(now);
+    state.nsToNextTimer = s.TimeToNextTimer(now, UINT64_MAX);
+    return state;
 }
 
 bool CPosixRunLoop::RunQueuedCalls()
@@ -340,6 +425,7 @@ bool CPosixRunLoop::RunDueTimers()
                 s.tickReturned.notify_all();
             }
         } end{s, id};
+        const Runtime::CAutoreleaseScope pool;
         (*tick)();
         ran = true;
     }
@@ -388,8 +474,7 @@ void CPosixRunLoop::End()
                 it = s.timers.erase(it);
             }
         }
-        ++s.changes;
-        s.wake.notify_all();
+        s.Notify();
     }
     // Destroyed here, outside the lock: what they hold may reach back into the loop.
 }

@@ -105,7 +105,15 @@ TextMetrics GetTextLineMetrics(const TextLine* line)
 
 void DrawTextLine(const TextLine* line, Context* context)
 {
-    if (line == nullptr || context == nullptr || !BeginDrawing(*context))
+    if (line == nullptr || context == nullptr)
+        return;
+    RecordedDrawing call;
+    call.operation = DrawingOperation::DrawTextLine;
+    call.text = line->text;
+    call.color = line->color;
+    call.underline = line->underline;
+    Record(*context, std::move(call));
+    if (!BeginDrawing(*context))
         return;
     const Detail::PangoLayoutHandle layout =
         MakeLayout(line->text, line->font, line->underline, context->state.antialias);

@@ -180,14 +180,6 @@ struct SDSPRecord
         (dsp, command, wordsFirst, readCount, read, sendCount, words))
 
 // A reference-counted host object: operations 1 to 3.
-struct SHostGUID
-{
-    uint32_t data1;
-    uint16_t data2;
-    uint16_t data3;
-    uint8_t data4[8];
-};
-
 class IHostUnknown
 {
 public:

@@ -1,3 +1,4 @@
+#include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
 
@@ -39,6 +40,7 @@ struct Object
     explicit Object(Class* cls) : isa(cls), ivars(cls->SlotCount(), nullptr) {}
 
     std::atomic<int> references{1};
+    std::atomic<bool> immortal{false};
     Class* isa;
     std::vector<void*> ivars;
 };
@@ -139,6 +141,42 @@ void RootRelease(Object* self, Selector)
     Release(self);
 }
 
+Object* RootSelf(Object* self, Selector)
+{
+    return self;
+}
+
+Object* RootAutorelease(Object* self, Selector)
+{
+    return Autorelease(self);
+}
+
+Class* RootClassOf(Object* self, Selector)
+{
+    return GetObjectClass(self);
+}
+
+Class* RootSuperclassOf(Object* self, Selector)
+{
+    return GetSuperclass(GetObjectClass(self));
+}
+
+signed char RootIsKindOfClass(Object* self, Selector, Class* cls)
+{
+    return IsKindOfClass(self, cls) ? 1 : 0;
+}
+
+signed char RootRespondsToSelector(Object* self, Selector, Selector selector)
+{
+    return RespondsToSelector(self, selector) ? 1 : 0;
+}
+
+// Identity; classes with a notion of equal content override it.
+signed char RootIsEqual(Object* self, Selector, Object* other)
+{
+    return self == other ? 1 : 0;
+}
+
 SRuntime::SRuntime()
 {
     auto rootClass = std::make_unique<Class>();
@@ -147,6 +185,15 @@ SRuntime::SRuntime()
     rootClass->methods[DeallocSelector().Name()] = {reinterpret_cast<Imp>(&RootDealloc), "v@:"};
     rootClass->methods[Selector::Register("retain").Name()] = {reinterpret_cast<Imp>(&RootRetain), "@@:"};
     rootClass->methods[Selector::Register("release").Name()] = {reinterpret_cast<Imp>(&RootRelease), "v@:"};
+    rootClass->methods[Selector::Register("init").Name()] = {reinterpret_cast<Imp>(&RootSelf), "@@:"};
+    rootClass->methods[Selector::Register("autorelease").Name()] = {reinterpret_cast<Imp>(&RootAutorelease), "@@:"};
+    rootClass->methods[Selector::Register("class").Name()] = {reinterpret_cast<Imp>(&RootClassOf), "#@:"};
+    rootClass->methods[Selector::Register("superclass").Name()] = {reinterpret_cast<Imp>(&RootSuperclassOf), "#@:"};
+    rootClass->methods[Selector::Register("isKindOfClass:").Name()] = {reinterpret_cast<Imp>(&RootIsKindOfClass),
+                                                                       "c@:#"};
+    rootClass->methods[Selector::Register("respondsToSelector:").Name()] = {
+        reinterpret_cast<Imp>(&RootRespondsToSelector), "c@::"};
+    rootClass->methods[Selector::Register("isEqual:").Name()] = {reinterpret_cast<Imp>(&RootIsEqual), "c@:@"};
     root = rootClass.get();
     byName.emplace(root->name, root);
     all.push_back(std::move(rootClass));
@@ -300,14 +347,14 @@ Object* CreateInstance(Class* cls)
 
 Object* Retain(Object* object)
 {
-    if (object != nullptr)
+    if (object != nullptr && !object->immortal.load(std::memory_order_relaxed))
         object->references.fetch_add(1, std::memory_order_relaxed);
     return object;
 }
 
 void Release(Object* object)
 {
-    if (object == nullptr)
+    if (object == nullptr || object->immortal.load(std::memory_order_relaxed))
         return;
     if (object->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
         Send<void>(object, DeallocSelector());
@@ -316,6 +363,18 @@ void Release(Object* object)
 int RetainCount(const Object* object)
 {
     return object != nullptr ? object->references.load(std::memory_order_relaxed) : 0;
+}
+
+Object* MakeImmortal(Object* object)
+{
+    if (object != nullptr)
+        object->immortal.store(true, std::memory_order_relaxed);
+    return object;
+}
+
+bool IsImmortal(const Object* object)
+{
+    return object != nullptr && object->immortal.load(std::memory_order_relaxed);
 }
 
 Class* GetObjectClass(const Object* object)

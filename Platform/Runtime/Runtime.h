@@ -25,7 +25,10 @@ inline constexpr const char* kRootClassName = "NSObject";
 // ---- Classes ---------------------------------------------------------------------------------
 
 // The root class. Its methods: "dealloc" ("v@:", frees the object), "retain" ("@@:"),
-// "release" ("v@:").
+// "release" ("v@:"), "autorelease" ("@@:", see Autorelease.h), "init" ("@@:", answers the
+// receiver), "class" and "superclass" ("#@:", of the receiver's class), "isKindOfClass:" ("c@:#"),
+// "respondsToSelector:" ("c@::") and "isEqual:" ("c@:@", identity). There are no class methods:
+// what a class itself would answer is a free function here (CreateInstance, LookupClass, …).
 [[nodiscard]] Class* RootClass();
 
 // The registered class of that name; null for a null name or when there is none (a class still
@@ -89,6 +92,14 @@ Object* Retain(Object* object);
 // override runs; the root class's "dealloc" frees the object, so an override must end by sending
 // "dealloc" to its superclass. Null does nothing.
 void Release(Object* object);
+
+// Makes the object live for the rest of the process: Retain and Release leave it and its count
+// alone from now on. For shared singletons (constant strings, cursors, system colours) that any
+// number of callers may retain and release. Answers the object.
+Object* MakeImmortal(Object* object);
+
+// Whether MakeImmortal was applied; false for null.
+[[nodiscard]] bool IsImmortal(const Object* object);
 
 // The current reference count; 0 for null.
 [[nodiscard]] int RetainCount(const Object* object);

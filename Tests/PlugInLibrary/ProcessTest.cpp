@@ -1,6 +1,8 @@
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/CProcess.h"
+#include "PlugInLibrary/CProcessGroupInterface.h"
+#include "PlugInLibrary/LibraryState.h"
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
 #include "Platform/Carbon/EventManager.h"
@@ -10,6 +12,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,4 +452,207 @@ TEST_F(Process, PageTablesThroughTheType)
     EXPECT_EQ(process.GetNumPages(type, -1), 20);
     EXPECT_EQ(process.GetPageTableEntry(type, -1, 0, 0), 10);
     EXPECT_EQ(process.GetNumPages(TokenCode("Othr"), 8), -1);
+}
+
+TEST_F(Process, DefaultsAnswerTheirFixedCodesAndClearTheirResults)
+{
+    CTestProcess process;
+    int32_t word = -1;
+    int32_t word2 = -1;
+    uint8_t byte = 0xEE;
+    uint32_t control = 0xEEEE;
+    char text[8] = "xx";
+    const struct
+    {
+        const char* name;
+        std::function<int32_t()> call;
+        int32_t code;
+    } cases[] = {
+        {"156 auto time ramp", [&] { return process.HostRequest156(1, 2, 3, &word); }, -7304},
+        {"101", [&] { return process.HostRequest101(); }, -7000},
+        {"unused 125", [&] { return process.HandleUnused125(1, 2); }, -7000},
+        {"158", [&] { return process.HostRequest158(&word); }, -7000},
+        {"159", [&] { return process.HostRequest159(1, nullptr); }, -7000},
+        {"connect", [&] { return process.ConnectInput(1, 2) | process.ConnectOutput(1, 2); }, 0},
+        {"disconnect", [&] { return process.DisconnectInput(1) | process.DisconnectOutput(1); }, 0},
+        {"stream formats", [&] { return process.GetStreamFormat(1, 2, text) | process.CheckStreamFormat(1, 2, text); }, 0},
+        {"bypass", [&] { return process.SetBypassed(1, true) | process.HostRequest50(1, true); }, 0},
+        {"144", [&] { return process.HostRequest144(); }, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.call(), c.code) << c.name;
+    EXPECT_EQ(process.HostRequest73(1), nullptr);
+    EXPECT_EQ(process.HostRequest74(1), nullptr);
+
+    // Those with a result clear it: no meters, no master bypass, nothing to report.
+    const struct
+    {
+        const char* name;
+        std::function<int32_t()> call;
+        std::function<bool()> cleared;
+    } clearing[] = {
+        {"meter count", [&] { return process.GetMeterCount(&word); }, [&] { return word == 0; }},
+        {"meter values", [&] { return process.GetMeterValues(1, &word); }, [&] { return word == 0; }},
+        {"meters of type", [&] { return process.CountMetersOfType('a', &word); }, [&] { return word == 0; }},
+        {"meter index", [&] { return process.GetMeterIndexOfType('a', 1, &word); }, [&] { return word == 0; }},
+        {"clip state", [&] { return process.GetMeterClipState(&byte); }, [&] { return byte == 0; }},
+        {"55", [&] { return process.HostRequest55(1, text); }, [&] { return text[0] == 0; }},
+        {"146", [&] { return process.HostRequest146(1, text); }, [&] { return text[0] == 0; }},
+        {"52", [&] { return process.HostRequest52(1, &byte); }, [&] { return byte == 0; }},
+        {"141", [&] { return process.HostRequest141(nullptr, 1, &word); }, [&] { return word == 0; }},
+        {"142", [&] { return process.HostRequest142(nullptr, 1, &word); }, [&] { return word == 0; }},
+        {"bypass if", [&] { return process.GetMasterBypassControlIf(~0u, &control); }, [&] { return control == 0; }},
+    };
+    for (const auto& c : clearing)
+    {
+        word = -1;
+        byte = 0xEE;
+        control = 0xEEEE;
+        text[0] = 'x';
+        EXPECT_EQ(c.call(), 0) << c.name;
+        EXPECT_TRUE(c.cleared()) << c.name;
+    }
+    // A count of 0 names no slot to clear.
+    word2 = -1;
+    EXPECT_EQ(process.GetMeterValues(0, &word2), 0);
+    EXPECT_EQ(word2, -1);
+}
+
+namespace
+{
+// A view of a hand-built tree: its links, id, flags and the control it shows are set by the test,
+// and a hit test answers the view the test chose.
+class CTreeView final : public CPlugInView
+{
+public:
+    CPlugInView* FindSubviewAt(Point) override { return hit; }
+    CPlugInView* FindSubview(OSType id) override
+    {
+        for (CTreeView* view = first; view != nullptr; view = view->next)
+        {
+            if (view->id == id)
+                return view;
+        }
+        return nullptr;
+    }
+    CPlugInView* GetOwner() override { return owner; }
+    CPlugInView* GetFirstSubview() override { return first; }
+    CPlugInView* GetNextSibling() override { return next; }
+    OSType GetID() override { return id; }
+    bool IsEnabled() override { return enabled; }
+    void GetControlIndex(int32_t* index) override { *index = controlIndex; }
+    bool IsProcessControl() override { return processControl; }
+
+    // Appends a sub-view owned by the test.
+    void Adopt(CTreeView& child)
+    {
+        child.owner = this;
+        CTreeView** link = &first;
+        while (*link != nullptr)
+            link = &(*link)->next;
+        *link = &child;
+    }
+
+    CPlugInView* hit = nullptr;
+    CTreeView* owner = nullptr;
+    CTreeView* first = nullptr;
+    CTreeView* next = nullptr;
+    OSType id = TokenCode("NONE");
+    bool enabled = false;
+    bool processControl = false;
+    int32_t controlIndex = 0;
+};
+
+// A process whose view is a tree the test builds.
+class CTreeProcess final : public CProcess
+{
+public:
+    CTreeProcess() { AddControl(std::make_unique<CPluginControl_Discrete>(TokenCode("gai1"), "Gain", -10, 10, 0, 0)); }
+    int32_t GetNumInputs(int16_t* count) override { return *count = 1, 0; }
+    int32_t GetNumOutputs(int16_t* count) override { return *count = 1, 0; }
+    CPlugInView* CreateView() override { return root = new CTreeView; }
+
+    CTreeView* root = nullptr;
+};
+} // namespace
+
+TEST_F(Process, ControlsFoundInTheViewTree)
+{
+    CTreeProcess process;
+    int32_t index = -1;
+    EXPECT_EQ(process.GetControlIndexAt(Point{1, 1}, &index), 0);
+    EXPECT_EQ(index, 0) << "no view";
+    uint32_t code = 0;
+    EXPECT_EQ(process.GetControlCode(5, &code), -7300);
+
+    process.Initialize();
+    CTreeView& root = *process.root;
+    CTreeView plain, bound, panel, knob;
+    plain.id = TokenCode("pl05");
+    plain.controlIndex = 5; // shows control 5 but is no process control
+    bound.id = TokenCode("pc05");
+    bound.controlIndex = 5;
+    bound.processControl = true;
+    panel.enabled = true;
+    panel.controlIndex = 7;
+    root.Adopt(plain);
+    root.Adopt(bound);
+    root.Adopt(panel);
+    panel.Adopt(knob); // disabled: a click on it belongs to the panel
+
+    const struct
+    {
+        int32_t index;
+        int32_t answer;
+        uint32_t code;
+    } codes[] = {
+        {1, 0, TokenCode("gai1")}, // the control's own id comes first
+        {5, 0, TokenCode("pc05")}, // no control 5: the bound process-control view's id
+        {7, -7300, TokenCode("NONE")}, // only a process-control view names a control
+        {0, -7300, TokenCode("NONE")},
+    };
+    for (const auto& c : codes)
+    {
+        EXPECT_EQ(process.GetControlCode(c.index, &code), c.answer) << c.index;
+        EXPECT_EQ(code, c.code) << c.index;
+    }
+
+    const struct
+    {
+        CPlugInView* hit;
+        int32_t index;
+    } hits[] = {{&knob, 7}, {&panel, 7}, {&bound, 0}, {nullptr, 0}};
+    for (const auto& h : hits)
+    {
+        root.hit = h.hit;
+        index = -1;
+        EXPECT_EQ(process.GetControlIndexAt(Point{3, 4}, &index), 0);
+        EXPECT_EQ(index, h.index);
+    }
+    process.Terminate();
+}
+
+namespace
+{
+class CRateGroup final : public CProcessGroupInterface
+{
+public:
+    int32_t GetProcessTypeIDs(int32_t, uint32_t*, uint32_t*, uint32_t*) override { return 0; }
+};
+} // namespace
+
+TEST_F(Process, StartsWithTheGroupsRateAndTimeCode)
+{
+    CTestProcess before;
+    EXPECT_EQ(before.GetSampleRate(), 0) << "no group yet";
+    CRateGroup group;
+    group.SetSampleRate(96000);
+    SFicTimeCodeInfo info{-3, 123456};
+    group.SetTimeCodeInfo(&info);
+    SetCurrentProcessGroup(&group);
+    CTestProcess process;
+    SetCurrentProcessGroup(nullptr);
+    EXPECT_EQ(process.GetSampleRate(), 96000);
+    EXPECT_EQ(process.GetTimeCodeInfoCode(), -3);
+    EXPECT_EQ(process.GetTimeCodeInfoValue(), 123456);
 }

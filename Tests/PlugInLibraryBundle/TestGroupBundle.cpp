@@ -2,6 +2,7 @@
 // records every operation the selector routines reach, following the script the test hands in.
 
 #include "PlugInLibraryBundle/TestGroupScript.h"
+#include "PlugInLibraryBundle/TestProductGroup.h"
 
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CProcessGroup.h"
@@ -61,6 +62,10 @@ public:
     int32_t GetProcessTypeIDs(int32_t type, uint32_t*, uint32_t*, uint32_t*) override
     {
         return Record("GetProcessTypeIDs", {type});
+    }
+    int32_t GetGroupTypeName(char* name, int32_t inst) override
+    {
+        return Record("GetGroupTypeName", {Word(name), inst});
     }
     int32_t DrawView(uint32_t type, int32_t inst, Rect* area) override
     {
@@ -175,6 +180,8 @@ CProcessGroup* CProcessGroup::CreateProcessGroup()
         throw CDAEError(g_script->errorCode);
     case EFactory::ThrowOther:
         throw std::runtime_error("factory failed");
+    case EFactory::Product:
+        return PlugInTest::NewTestProductGroup(*g_script);
     case EFactory::Group:
         break;
     }

@@ -142,6 +142,20 @@ TEST(NativeClassBuilder, EachAdderRegistersItsShapesEncoding)
              return AddNativeMethod(cls, s, +[](NativeObject*, NativeSelector, NativeObject*) -> signed char { return 1; });
          },
          "c@:@"},
+        {"hitTest:",
+         [&](NativeSelector s) {
+             return AddNativeMethod(cls, s, +[](NativeObject* self, NativeSelector, NSPoint) { return self; });
+         },
+         "@@:{_NSPoint=ff}"},
+        {"drawRect:", [&](NativeSelector s) { return AddNativeMethod(cls, s, +[](NativeObject*, NativeSelector, NSRect) {}); },
+         "v@:{_NSRect={_NSPoint=ff}{_NSSize=ff}}"},
+        {"view:stringForToolTip:point:userData:",
+         [&](NativeSelector s) {
+             return AddNativeMethod(cls, s, +[](NativeObject*, NativeSelector, NativeObject* view, int, NSPoint, void*) {
+                 return view;
+             });
+         },
+         "@@:@i{_NSPoint=ff}^v"},
     };
     for (const SCase& c : cases)
     {
@@ -153,6 +167,62 @@ TEST(NativeClassBuilder, EachAdderRegistersItsShapesEncoding)
     ASSERT_TRUE(RegisterNativeClass(cls));
     NativeObject* object = Runtime::CreateInstance(cls);
     EXPECT_EQ(Runtime::Send<signed char>(object, kIsOpaque), 1);
+    Runtime::Release(object);
+    Runtime::DisposeClass(cls);
+}
+
+namespace
+{
+// What the record-shaped methods last received.
+struct SReceived
+{
+    NSPoint point{};
+    NSRect rect{};
+    NativeObject* view = nullptr;
+    int tag = 0;
+    void* userData = nullptr;
+} g_received;
+} // namespace
+
+TEST(NativeClassBuilder, RecordShapedMethodsReceiveTheirRecordsIntact)
+{
+    NativeClass* cls = AllocateNativeClass(OrvakTest::UniqueClassName("Records").c_str(), nullptr);
+    ASSERT_NE(cls, nullptr);
+    const NativeSelector hitTest = NativeSelector::Register("hitTest:");
+    const NativeSelector drawRect = NativeSelector::Register("drawRect:");
+    const NativeSelector tooltip = NativeSelector::Register("view:stringForToolTip:point:userData:");
+    ASSERT_TRUE(AddNativeMethod(cls, hitTest, +[](NativeObject* self, NativeSelector, NSPoint point) {
+        g_received.point = point;
+        return self;
+    }));
+    ASSERT_TRUE(AddNativeMethod(cls, drawRect, +[](NativeObject*, NativeSelector, NSRect rect) { g_received.rect = rect; }));
+    ASSERT_TRUE(AddNativeMethod(cls, tooltip,
+                                +[](NativeObject*, NativeSelector, NativeObject* view, int tag, NSPoint point, void* data) {
+                                    g_received.view = view;
+                                    g_received.tag = tag;
+                                    g_received.point = point;
+                                    g_received.userData = data;
+                                    return view;
+                                }));
+    ASSERT_TRUE(RegisterNativeClass(cls));
+    NativeObject* object = Runtime::CreateInstance(cls);
+
+    EXPECT_EQ(Runtime::Send<NativeObject*>(object, hitTest, NSMakePoint(1.5f, -2.0f)), object);
+    EXPECT_EQ(g_received.point.x, 1.5f);
+    EXPECT_EQ(g_received.point.y, -2.0f);
+
+    Runtime::Send<void>(object, drawRect, NSMakeRect(1.5f, -2.0f, 3.25f, 4.0f));
+    EXPECT_TRUE(NSEqualRects(g_received.rect, NSMakeRect(1.5f, -2.0f, 3.25f, 4.0f)));
+
+    int userData = 0;
+    EXPECT_EQ(Runtime::Send<NativeObject*>(object, tooltip, object, 7, NSMakePoint(3.0f, 9.0f), static_cast<void*>(&userData)),
+              object);
+    EXPECT_EQ(g_received.view, object);
+    EXPECT_EQ(g_received.tag, 7);
+    EXPECT_EQ(g_received.point.x, 3.0f);
+    EXPECT_EQ(g_received.point.y, 9.0f);
+    EXPECT_EQ(g_received.userData, &userData);
+
     Runtime::Release(object);
     Runtime::DisposeClass(cls);
 }

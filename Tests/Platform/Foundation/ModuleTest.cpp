@@ -1,4 +1,3 @@
-#include "Platform/Foundation/Application.h"
 #include "Platform/Foundation/Module.h"
 #include "Platform/Foundation/PerformSelector.h"
 
@@ -37,11 +36,4 @@ TEST(Module, OtherLibrariesAndNonCodeAddresses)
     EXPECT_FALSE(FindModule(nullptr).has_value());
     EXPECT_FALSE(FindModule(&onStack).has_value());
     EXPECT_FALSE(FindModule(onHeap.get()).has_value());
-}
-
-TEST(Application, LoadingAndPoolsAreHarmlessNoOps)
-{
-    EXPECT_TRUE(LoadApplication());
-    EXPECT_TRUE(LoadApplication());
-    const CAutoreleasePoolScope pool;
 }

@@ -38,6 +38,13 @@ struct TWrappedGetterOwner<Core::IEnable>
     using Type = Core::IConstEnable;
 };
 
+// The limits of a writable parameter description are read through its read-only side.
+template <>
+struct TWrappedGetterOwner<Objects::IParamInfo>
+{
+    using Type = Objects::IConstParamInfo;
+};
+
 template <class Object, class ConstInfo, class Info, class V, class Provider>
 class TConstCaptureValueWrapper : public virtual TIConstCaptureObjectWrapper<float, ConstInfo>
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Application.h"
+#include "Platform/Runtime/Autorelease.h"
 
 namespace Orvak::GUI
 {
@@ -17,6 +17,6 @@ public:
 
 private:
     [[maybe_unused]] bool m_applicationLoaded;
-    Platform::Foundation::CAutoreleasePoolScope m_pool;
+    Platform::Runtime::CAutoreleaseScope m_pool;
 };
 } // namespace Orvak::GUI

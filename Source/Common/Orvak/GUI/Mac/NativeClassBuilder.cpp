@@ -111,4 +111,24 @@ bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
 {
     return AddShapedMethod(cls, selector, imp, "c", "@");
 }
+
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
+                     NativeObject* (*imp)(NativeObject*, NativeSelector, NSPoint))
+{
+    return AddShapedMethod(cls, selector, imp, "@", Runtime::TypeEncoding<NSPoint>::value);
+}
+
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector, void (*imp)(NativeObject*, NativeSelector, NSRect))
+{
+    return AddShapedMethod(cls, selector, imp, "v", Runtime::TypeEncoding<NSRect>::value);
+}
+
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
+                     NativeObject* (*imp)(NativeObject*, NativeSelector, NativeObject*, int, NSPoint, void*))
+{
+    Core::CCharString arguments("@i");
+    arguments.Append(Runtime::TypeEncoding<NSPoint>::value, false);
+    arguments.Append("^v", false);
+    return AddShapedMethod(cls, selector, imp, "@", arguments.GetString());
+}
 } // namespace Orvak::GUI

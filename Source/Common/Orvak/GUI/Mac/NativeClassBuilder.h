@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Types.h"
 #include "Platform/Runtime/Runtime.h"
 
 // The small toolkit from which the native layer builds every class that the platform calls back:
@@ -65,4 +66,12 @@ bool AddNativeMethod(NativeClass* cls, NativeSelector selector, signed char (*im
 // "c@:@"
 bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
                      signed char (*imp)(NativeObject*, NativeSelector, NativeObject*));
+// "@@:{_NSPoint=ff}"
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
+                     NativeObject* (*imp)(NativeObject*, NativeSelector, NSPoint));
+// "v@:{_NSRect={_NSPoint=ff}{_NSSize=ff}}"
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector, void (*imp)(NativeObject*, NativeSelector, NSRect));
+// "@@:@i{_NSPoint=ff}^v"
+bool AddNativeMethod(NativeClass* cls, NativeSelector selector,
+                     NativeObject* (*imp)(NativeObject*, NativeSelector, NativeObject*, int, NSPoint, void*));
 } // namespace Orvak::GUI

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The seam between the stand-in's portable core and the back end that supplies what only a real
+// system has: screens, the pointer, cursors and modal alerts. Coordinates here are integer pixels
+// with a top-left origin on the first screen.
+namespace Platform::AppKit
+{
+struct SPixelPoint
+{
+    int x = 0;
+    int y = 0;
+};
+
+struct SPixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct SScreen
+{
+    SPixelRect frame;
+};
+
+enum class ECursorShape
+{
+    Arrow,
+    PointingHand,
+    Crosshair,
+    ResizeUp,
+    ResizeLeftRight,
+    ResizeUpDown,
+    OperationNotAllowed,
+    IBeam,
+    OpenHand,
+};
+
+// An application-modal alert as asked for.
+struct SAlertRequest
+{
+    unsigned style = 0;
+    std::string message;
+    std::string informative;
+};
+
+class IBackend
+{
+public:
+    virtual ~IBackend() = default;
+
+    // The screens; the first one holds the native origin at its bottom-left. Never empty.
+    [[nodiscard]] virtual std::vector<SScreen> Screens() = 0;
+
+    // Shows the cursor shape.
+    virtual void SetCursor(ECursorShape shape) = 0;
+
+    // Where the pointer is, in screen pixels.
+    [[nodiscard]] virtual SPixelPoint PointerOnScreen() = 0;
+
+    // Runs an alert until the user answers; answers the button's code (1000 for the first).
+    virtual int RunAlert(const SAlertRequest& request) = 0;
+};
+} // namespace Platform::AppKit

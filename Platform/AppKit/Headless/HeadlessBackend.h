@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/AppKit/Backend/Backend.h"
+
+#include <vector>
+
+namespace Platform::AppKit
+{
+// The back end with no display: a virtual screen (1280 × 1024 unless told otherwise), a recorded
+// cursor and pointer, and alerts answered at once with their first button. Tests script it
+// through the driver.
+class CHeadlessBackend final : public IBackend
+{
+public:
+    CHeadlessBackend();
+
+    [[nodiscard]] std::vector<SScreen> Screens() override;
+    void SetCursor(ECursorShape shape) override;
+    [[nodiscard]] SPixelPoint PointerOnScreen() override;
+    int RunAlert(const SAlertRequest& request) override;
+
+    // An empty list keeps the present screens: there is always one.
+    void SetScreens(std::vector<SScreen> screens);
+    void SetPointer(SPixelPoint where) { m_pointer = where; }
+    [[nodiscard]] ECursorShape Cursor() const { return m_cursor; }
+
+private:
+    std::vector<SScreen> m_screens;
+    ECursorShape m_cursor = ECursorShape::Arrow;
+    SPixelPoint m_pointer;
+};
+} // namespace Platform::AppKit

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Platform/AppKit/Backend/Backend.h"
+#include "Platform/Foundation/ClassSupport.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Platform/Runtime/Runtime.h"
+
+// For the stand-in's own sources only: how its classes get their methods.
+namespace Platform::AppKit
+{
+class CHeadlessBackend;
+} // namespace Platform::AppKit
+
+namespace Platform::AppKit::Detail
+{
+// The Headless back end when it is the one running; null otherwise.
+[[nodiscard]] CHeadlessBackend* HeadlessBackend();
+
+// Runs an alert: records it, then asks the driver's responder, else the back end.
+int RunAlert(const SAlertRequest& request);
+
+// The shape of the current cursor.
+[[nodiscard]] ECursorShape CurrentCursorShape();
+
+// Forgets the screens array, so that the next one reflects the back end's screens.
+void ForgetScreens();
+
+// In debug builds, reports an AppKit message sent off the main thread as misuse.
+void CheckGuiThread(Runtime::Object* self, Runtime::Selector selector);
+
+// The encoding the contract gives the class's selector; null when the contract has no such row.
+[[nodiscard]] const char* ContractTypes(const char* className, const char* selector);
+
+template <auto F>
+struct SGuarded;
+
+template <class R, class... A, R (*F)(Runtime::Object*, Runtime::Selector, A...)>
+struct SGuarded<F>
+{
+    static R Call(Runtime::Object* self, Runtime::Selector selector, A... args)
+    {
+        CheckGuiThread(self, selector);
+        return F(self, selector, args...);
+    }
+};
+
+// Reports a method defined without a contract row, which would have no encoding to check.
+void ReportMissingContract(const Runtime::Class* cls, const char* selector);
+
+// Adds F as the class's method for the selector, with the contract's encoding; the run time
+// checks F's signature against it. False (misuse) when the contract lacks the row.
+template <auto F>
+bool Define(Runtime::Class* cls, const char* selector)
+{
+    const char* types = ContractTypes(Runtime::GetClassName(cls), selector);
+    if (types == nullptr)
+    {
+        ReportMissingContract(cls, selector);
+        return false;
+    }
+    return Runtime::AddMethod(cls, Runtime::Selector::Register(selector), &SGuarded<F>::Call, types);
+}
+
+// The method definers of each family, run once by RegisterAppKitClasses after the tree is built.
+void DefineScreenMethods();
+void DefineColorMethods();
+void DefineCursorMethods();
+void DefineAlertMethods();
+void DefineEventMethods();
+} // namespace Platform::AppKit::Detail

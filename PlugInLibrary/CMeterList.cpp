@@ -1,0 +1,5 @@
+#include "PlugInLibrary/CMeterList.h"
+
+CMeterList::CMeterList() = default;
+
+CMeterList::~CMeterList() = default;

@@ -1,0 +1,348 @@
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+
+#include "Orvak/Core/IDestroy.h"
+#include "Orvak/Core/IDisconnect.h"
+#include "Orvak/DataModel/ICollection.h"
+#include "Orvak/DataModel/IDisconnectAndPause.h"
+#include "Orvak/DataModel/IProxyValueUpdate.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/SkinEngine/Model/ModelObjectRegistration.h"
+
+#include <memory>
+
+namespace Orvak::SkinEngine
+{
+using DataModel::Objects::CCaptureParam;
+using DataModel::Objects::CParamInfo;
+
+namespace
+{
+// The event a persistent object tells its changes through: its value's, or a writable collection's
+// count; nothing for anything else.
+Core::IEventProvider* FindPersistenceEvent(Runtime::IDynamicObject& entry)
+{
+    if (auto* value = static_cast<Core::IValueChangedEventProvider*>(
+            entry.GetMember(Runtime::MemberNames::kValueChangedEventProvider)))
+        return &value->GetValueChangedEventProvider();
+    if (auto* collection = static_cast<DataModel::ICollection*>(entry.GetMember(Runtime::MemberNames::kCollection)))
+        return &collection->GetCountChangedEventProvider();
+    return nullptr;
+}
+} // namespace
+
+CSkinModel::CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
+                       Core::IMessageLog* log)
+    : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker), m_objects(log)
+{
+    BuildPlaceholders();
+}
+
+CSkinModel::~CSkinModel()
+{
+    CSkinModel::Clear();
+    CSkinModel::Reset();
+}
+
+void CSkinModel::BuildPlaceholders()
+{
+    CParamInfo& param = m_notFoundParam.GetInfo();
+    param.SetType(DataModel::Objects::kParamTypeContinuous);
+    param.SetName("?");
+    param.SetUnit("?");
+    // The axes of the other placeholders are the parameter's description without its comment.
+    m_notFoundCurve.GetInfo().SetName("?");
+    m_notFoundCurve.GetInfo().SetComment("Curve not found");
+    m_notFoundCurve.GetInfo().SetXInfo(param);
+    m_notFoundCurve.GetInfo().SetYInfo(param);
+    m_notFoundSurface.GetInfo().SetName("?");
+    m_notFoundSurface.GetInfo().SetComment("Surface not found");
+    m_notFoundSurface.GetInfo().SetXInfo(param);
+    m_notFoundSurface.GetInfo().SetYInfo(param);
+    m_notFoundSurface.GetInfo().SetZInfo(param);
+    param.SetComment("Parameter not found");
+    m_notFoundString.GetInfo().SetName("?");
+    m_notFoundString.GetInfo().SetComment("String not found");
+    m_notFoundString.SetValue("?");
+    m_notFoundAction.GetInfo().SetName("?");
+    m_notFoundAction.GetInfo().SetComment("Action not found");
+}
+
+Core::IMessageLog* CSkinModel::SetMessageLog(Core::IMessageLog* log)
+{
+    return m_objects.SetMessageLog(log);
+}
+
+template <class CI, class Object>
+bool CSkinModel::AddValue(const char* id, Object* object, int flags, bool owned)
+{
+    const bool result = AddModelObject<CI>(*this, id, object, owned, flags);
+    if (result && flags != 0)
+    {
+        // Timer proxies deliver on their own ticks; plain proxies wait to be flushed.
+        if constexpr (std::is_convertible_v<Object*, Core::IRefreshTime*>)
+        {
+        }
+        else if constexpr (std::is_convertible_v<Object*, DataModel::IProxyValueUpdate*>)
+            m_proxies.push_back(object);
+        else if constexpr (std::is_convertible_v<Object*, Core::IDisconnect*>)
+            m_disconnects.push_back(object);
+    }
+    return result;
+}
+
+bool CSkinModel::AddParam(const char* id, CCaptureParam* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TWrapper<float, ParamInfo>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TProxy<CConstParamObject, CParamObject>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TTimerProxy<CConstParamObject, CParamObject>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, CConstParamObject* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TConstWrapper<float, ParamInfo>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TConstProxy<CConstParamObject>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddParam(const char* id, TConstTimerProxy<CConstParamObject>* param, int flags, bool owned)
+{
+    return AddValue<CConstParamObject>(id, param, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, CCurveObject* curve, int flags, bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, TProxy<CConstCurveObject, CCurveObject>* curve, int flags, bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, CConstCurveObject* curve, int flags, bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, TConstWrapper<const Math::IFunction&, CurveInfo>* curve, int flags,
+                          bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, TConstProxy<CConstCurveObject>* curve, int flags, bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddCurve(const char* id, TConstTimerProxy<CConstCurveObject>* curve, int flags, bool owned)
+{
+    return AddValue<CConstCurveObject>(id, curve, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, CStringObject* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, TWrapper<const char*, StringInfo>* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, TProxy<CConstStringObject, CStringObject>* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, CConstStringObject* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, TConstWrapper<const char*, StringInfo>* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, TConstProxy<CConstStringObject>* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddString(const char* id, TConstTimerProxy<CConstStringObject>* text, int flags, bool owned)
+{
+    return AddValue<CConstStringObject>(id, text, flags, owned);
+}
+
+bool CSkinModel::AddSurface(const char* id, TProxy<CConstSurfaceObject, CSurfaceObject>* surface, int flags,
+                            bool owned)
+{
+    return AddValue<CConstSurfaceObject>(id, surface, flags, owned);
+}
+
+bool CSkinModel::AddSurface(const char* id, CConstSurfaceObject* surface, int flags, bool owned)
+{
+    return AddValue<CConstSurfaceObject>(id, surface, flags, owned);
+}
+
+bool CSkinModel::AddSurface(const char* id, TConstWrapper<const Math::IBinaryFunction&, SurfaceInfo>* surface,
+                            int flags, bool owned)
+{
+    return AddValue<CConstSurfaceObject>(id, surface, flags, owned);
+}
+
+bool CSkinModel::AddSurface(const char* id, TConstProxy<CConstSurfaceObject>* surface, int flags, bool owned)
+{
+    return AddValue<CConstSurfaceObject>(id, surface, flags, owned);
+}
+
+bool CSkinModel::AddSurface(const char* id, TConstTimerProxy<CConstSurfaceObject>* surface, int flags, bool owned)
+{
+    return AddValue<CConstSurfaceObject>(id, surface, flags, owned);
+}
+
+bool CSkinModel::AddAction(const char* id, DataModel::Objects::IConstAction* action, bool owned)
+{
+    const bool result = m_objects.AddObject(id, MakeModelEntry(action), 1);
+    if (owned)
+        TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::Objects::IConstAction>(action));
+    return result;
+}
+
+bool CSkinModel::AddCollection(const char* id, DataModel::IConstCollection* collection, bool owned)
+{
+    const bool result = m_objects.AddObject(id, MakeModelEntry(collection, nullptr), 1);
+    if (owned)
+        TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IConstCollection>(collection));
+    if (result)
+        m_disconnects.push_back(collection);
+    return result;
+}
+
+bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collection, bool owned)
+{
+    const bool result = m_objects.AddObject(id, MakeModelEntry(collection, collection), 1);
+    if (owned)
+        TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::ICollection>(collection));
+    if (result)
+        m_disconnects.push_back(collection);
+    return result;
+}
+
+void CSkinModel::AddDisconnectable(DataModel::IDisconnectAndPause* link, bool owned)
+{
+    m_links.push_back(link);
+    if (owned)
+        TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));
+}
+
+void CSkinModel::AddDisconnectable(Core::IDisconnect* object, bool owned)
+{
+    m_disconnects.push_back(object);
+    if (owned)
+        TakeOwnership(new CoreUtilities::TDestroyAdapter<Core::IDisconnect>(object));
+}
+
+void CSkinModel::TakeOwnership(Core::IDestroy* object)
+{
+    m_owned.push_back(object);
+}
+
+bool CSkinModel::MakePersistent(const char* id, bool notify)
+{
+    Runtime::IDynamicObject* entry = m_objects.FindObject(id);
+    if (entry == nullptr || !m_persistent.AddObject(id, entry, 0))
+        return false;
+    if (Core::IEventProvider* event = FindPersistenceEvent(*entry))
+    {
+        event->AddListener(m_changedCommand);
+        if (notify)
+            event->AddListener(m_notifyCommand);
+    }
+    return true;
+}
+
+bool CSkinModel::ExposeObject(const char* id)
+{
+    Runtime::IDynamicObject* entry = m_objects.FindObject(id);
+    return entry != nullptr && m_exposed.AddObject(id, entry, 0);
+}
+
+void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
+{
+    if (Core::IEventProvider* event = FindPersistenceEvent(entry))
+    {
+        event->RemoveListener(m_changedCommand);
+        event->RemoveListener(m_notifyCommand);
+    }
+}
+
+void CSkinModel::RemoveObject(const char* id)
+{
+    // Only a persistent object has the model among its listeners: a registered one that is not persistent
+    // may belong to a model that already let it go.
+    if (Runtime::IDynamicObject* entry = m_persistent.FindObject(id))
+        StopListening(*entry);
+    m_exposed.RemoveObject(id);
+    m_persistent.RemoveObject(id);
+    m_objects.RemoveObject(id);
+}
+
+void CSkinModel::Clear()
+{
+    SetEnabled(false);
+    std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(m_persistent.GetIterator());
+    for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
+        StopListening(entries->GetItem());
+    for (Core::IDisconnect* object : m_disconnects)
+        object->Disconnect();
+    for (DataModel::IDisconnectAndPause* link : m_links)
+        link->Disconnect();
+    m_links.clear();
+    m_disconnects.clear();
+    m_proxies.clear();
+}
+
+void CSkinModel::Reset()
+{
+    Clear();
+    m_exposed.Clear();
+    m_persistent.Clear();
+    m_objects.Clear();
+    // Objects created while others die (none should be) wait for the next reset.
+    std::vector<Core::IDestroy*> owned;
+    owned.swap(m_owned);
+    for (Core::IDestroy* object : owned)
+        delete object;
+}
+
+void CSkinModel::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    m_enabledChanged.Notify();
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/Objects/CAction.h"
+#include "Orvak/DataModel/Objects/CCaptureCurve.h"
+#include "Orvak/DataModel/Objects/CCaptureParam.h"
+#include "Orvak/DataModel/Objects/CCaptureString.h"
+#include "Orvak/DataModel/Objects/CCaptureSurface.h"
+#include "Orvak/Serialization/TSerializableNamedTypedPointer.h"
+#include "Orvak/Serialization/TSerializableNamedValue.h"
+#include "Orvak/SkinEngine/Model/CDynamicObjectsDictionary.h"
+#include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
+#include "Orvak/SkinEngine/Model/ISkinModel.h"
+
+#include <vector>
+
+namespace Orvak::Core
+{
+class IMessageLog;
+}
+
+namespace Orvak::DataModel
+{
+class IProxyValueUpdate;
+}
+
+namespace Orvak::SkinEngine
+{
+// Named functions that the list owns: read items own what they re-created until the list takes it, so
+// that a damaged item loses nothing and leaks nothing.
+template <class F>
+class TNamedFunctionList
+{
+public:
+    using Item = Serialization::TSerializableNamedTypedPointer<F>;
+
+    class CReadItem : public Item
+    {
+    public:
+        CReadItem() = default;
+        CReadItem(const CReadItem&) = delete;
+        CReadItem& operator=(const CReadItem&) = delete;
+        ~CReadItem() override { delete this->GetObject(); }
+    };
+
+    TNamedFunctionList() = default;
+    TNamedFunctionList(const TNamedFunctionList&) = delete;
+    TNamedFunctionList& operator=(const TNamedFunctionList&) = delete;
+    ~TNamedFunctionList() { clear(); }
+
+    // Takes the function over.
+    void Append(const char* name, F* function) { m_items.emplace_back(name, function); }
+    // Takes the function of a read item over.
+    void push_back(CReadItem& item)
+    {
+        Append(item.GetName().GetString(), item.GetObject());
+        item.SetObject(nullptr);
+    }
+
+    void clear()
+    {
+        for (Item& item : m_items)
+            delete item.GetObject();
+        m_items.clear();
+    }
+    [[nodiscard]] size_t size() const { return m_items.size(); }
+    [[nodiscard]] typename std::vector<Item>::const_iterator begin() const { return m_items.begin(); }
+    [[nodiscard]] typename std::vector<Item>::const_iterator end() const { return m_items.end(); }
+    [[nodiscard]] const Item& operator[](size_t index) const { return m_items[index]; }
+
+private:
+    std::vector<Item> m_items;
+};
+
+// The skin model. It keeps three dictionaries that share their entries: every registered object, the
+// persistent ones (whose values form the model's state) and the exposed ones (which other models
+// import). Not synchronised: it lives on the thread its thread invoker serves.
+class CSkinModel : public virtual ISkinModel
+{
+public:
+    // The saved values of a model's persistent objects, nested as "state" in saved settings.
+    class CState : public virtual Serialization::ISerializable
+    {
+    public:
+        using CParamStates = std::vector<Serialization::TSerializableNamedValue<float>>;
+        using CCurveStates = TNamedFunctionList<Math::IFunction>;
+        using CSurfaceStates = TNamedFunctionList<Math::IBinaryFunction>;
+        using CStringStates = std::vector<Serialization::TSerializableNamedValue<char*>>;
+        // Named after the collection's identifier with ".count" appended.
+        using CCountStates = std::vector<Serialization::TSerializableNamedValue<int>>;
+
+        CState() = default;
+        CState(const CState&) = delete;
+        CState& operator=(const CState&) = delete;
+        ~CState() override = default;
+
+        // "version" 2 and the five lists; true when every write succeeded.
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        // Starts empty. A list with a damaged item keeps the items before it and the read answers false;
+        // a state older than version 2 has no collection counts.
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        void Clear();
+
+        [[nodiscard]] const CParamStates& GetParamStates() const { return m_params; }
+        [[nodiscard]] const CCurveStates& GetCurveStates() const { return m_curves; }
+        [[nodiscard]] const CSurfaceStates& GetSurfaceStates() const { return m_surfaces; }
+        [[nodiscard]] const CStringStates& GetStringStates() const { return m_strings; }
+        [[nodiscard]] const CCountStates& GetCountStates() const { return m_counts; }
+
+    private:
+        friend class CSkinModel;
+
+        CParamStates m_params;
+        CCurveStates m_curves;
+        CSurfaceStates m_surfaces;
+        CStringStates m_strings;
+        CCountStates m_counts;
+    };
+
+    // Empty and disabled. The log (null allowed) receives the objects dictionary's messages.
+    CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
+               Core::IMessageLog* log);
+    CSkinModel(const CSkinModel&) = delete;
+    CSkinModel& operator=(const CSkinModel&) = delete;
+    // Clears and resets: the owned objects die with the model.
+    ~CSkinModel() override;
+
+    // Returns the previous log.
+    Core::IMessageLog* SetMessageLog(Core::IMessageLog* log);
+
+    // The state as "state".
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Applies the state read from "state" only when it was read whole.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    [[nodiscard]] const char* GetName() const override { return m_name.GetString(); }
+    void SetName(const char* name) override { m_name = name; }
+
+    CParamObject* GetNotFoundParam() override { return &m_notFoundParam; }
+    CCurveObject* GetNotFoundCurve() override { return &m_notFoundCurve; }
+    CStringObject* GetNotFoundString() override { return &m_notFoundString; }
+    CSurfaceObject* GetNotFoundSurface() override { return &m_notFoundSurface; }
+    DataModel::Objects::IAction* GetNotFoundAction() override { return &m_notFoundAction; }
+
+    System::ITimerProvider* GetTimerProvider() override { return m_timerProvider; }
+    System::IThreadInvoker* GetThreadInvoker() override { return m_threadInvoker; }
+
+    bool AddParam(const char* id, DataModel::Objects::CCaptureParam* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TWrapper<float, ParamInfo>* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TProxy<CConstParamObject, CParamObject>* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TTimerProxy<CConstParamObject, CParamObject>* param, int flags,
+                  bool owned) override;
+    bool AddParam(const char* id, CConstParamObject* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TConstWrapper<float, ParamInfo>* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TConstProxy<CConstParamObject>* param, int flags, bool owned) override;
+    bool AddParam(const char* id, TConstTimerProxy<CConstParamObject>* param, int flags, bool owned) override;
+
+    bool AddCurve(const char* id, CCurveObject* curve, int flags, bool owned) override;
+    bool AddCurve(const char* id, TProxy<CConstCurveObject, CCurveObject>* curve, int flags, bool owned) override;
+    bool AddCurve(const char* id, CConstCurveObject* curve, int flags, bool owned) override;
+    bool AddCurve(const char* id, TConstWrapper<const Math::IFunction&, CurveInfo>* curve, int flags,
+                  bool owned) override;
+    bool AddCurve(const char* id, TConstProxy<CConstCurveObject>* curve, int flags, bool owned) override;
+    bool AddCurve(const char* id, TConstTimerProxy<CConstCurveObject>* curve, int flags, bool owned) override;
+
+    bool AddString(const char* id, CStringObject* text, int flags, bool owned) override;
+    bool AddString(const char* id, TWrapper<const char*, StringInfo>* text, int flags, bool owned) override;
+    bool AddString(const char* id, TProxy<CConstStringObject, CStringObject>* text, int flags, bool owned) override;
+    bool AddString(const char* id, CConstStringObject* text, int flags, bool owned) override;
+    bool AddString(const char* id, TConstWrapper<const char*, StringInfo>* text, int flags, bool owned) override;
+    bool AddString(const char* id, TConstProxy<CConstStringObject>* text, int flags, bool owned) override;
+    bool AddString(const char* id, TConstTimerProxy<CConstStringObject>* text, int flags, bool owned) override;
+
+    bool AddSurface(const char* id, TProxy<CConstSurfaceObject, CSurfaceObject>* surface, int flags,
+                    bool owned) override;
+    bool AddSurface(const char* id, CConstSurfaceObject* surface, int flags, bool owned) override;
+    bool AddSurface(const char* id, TConstWrapper<const Math::IBinaryFunction&, SurfaceInfo>* surface, int flags,
+                    bool owned) override;
+    bool AddSurface(const char* id, TConstProxy<CConstSurfaceObject>* surface, int flags, bool owned) override;
+    bool AddSurface(const char* id, TConstTimerProxy<CConstSurfaceObject>* surface, int flags, bool owned) override;
+
+    bool AddAction(const char* id, DataModel::Objects::IConstAction* action, bool owned) override;
+    bool AddCollection(const char* id, DataModel::IConstCollection* collection, bool owned) override;
+    bool AddCollection(const char* id, DataModel::ICollection* collection, bool owned) override;
+    void AddDisconnectable(DataModel::IDisconnectAndPause* link, bool owned) override;
+    void AddDisconnectable(Core::IDisconnect* object, bool owned) override;
+    void TakeOwnership(Core::IDestroy* object) override;
+
+    ISkinModelExposure& GetExposure() override { return m_exposure; }
+    bool MakePersistent(const char* id, bool notify) override;
+    bool ExposeObject(const char* id) override;
+    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetExposedObjects() const override { return m_exposed; }
+    ISkinDynamicObjectsDictionary& GetExposedObjects() override { return m_exposed; }
+    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetPersistentObjects() const override { return m_persistent; }
+    ISkinDynamicObjectsDictionary& GetPersistentObjects() override { return m_persistent; }
+    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetObjects() const override { return m_objects; }
+    ISkinDynamicObjectsDictionary& GetObjects() override { return m_objects; }
+    void RemoveObject(const char* id) override;
+    Core::CEventProvider& GetPersistentChangedEventProvider() override { return m_persistentChanged; }
+    Core::CEventProvider& GetPersistentNotifyEventProvider() override { return m_persistentNotify; }
+
+    // Disables the model, stops listening to the persistent objects and disconnects what was handed over
+    // for it; deletes nothing and keeps every entry.
+    virtual void Clear();
+    // Clears, empties the three dictionaries and destroys the owned objects. Name, exposure set,
+    // placeholders and log stay.
+    virtual void Reset();
+
+    [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
+    // Notifies only a change.
+    void SetEnabled(bool enabled) override;
+    Core::IEventProvider& GetEnabledChangedEventProvider() override { return m_enabledChanged; }
+
+    // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
+    // the counts of writable collections.
+    void GetState(CState& state) const;
+    // Restores a state with the model disabled and its links paused: collection counts first (so that
+    // the items they create get their values in the same call), persistent objects the state does not
+    // name back to their defaults (surfaces and collections keep theirs), then the saved values. Names
+    // that are not persistent objects of the right kind are skipped.
+    void ApplyState(const CState& state);
+
+private:
+    template <class CI, class Object>
+    bool AddValue(const char* id, Object* object, int flags, bool owned);
+    void StopListening(Runtime::IDynamicObject& entry);
+    void OnPersistentChanged() { m_persistentChanged.Notify(); }
+    void OnPersistentNotify() { m_persistentNotify.Notify(); }
+    void BuildPlaceholders();
+
+    std::vector<DataModel::IDisconnectAndPause*> m_links;
+    std::vector<Core::IDisconnect*> m_disconnects;
+    std::vector<DataModel::IProxyValueUpdate*> m_proxies;
+    std::vector<Core::IDestroy*> m_owned;
+    DataModel::Objects::CCaptureParam m_notFoundParam;
+    DataModel::Objects::CCaptureCurve m_notFoundCurve;
+    DataModel::Objects::CCaptureSurface m_notFoundSurface;
+    DataModel::Objects::CCaptureString m_notFoundString;
+    DataModel::Objects::CAction m_notFoundAction{nullptr, 0};
+    System::ITimerProvider* m_timerProvider;
+    System::IThreadInvoker* m_threadInvoker;
+    CDynamicObjectsDictionary m_persistent;
+    CDynamicObjectsDictionary m_exposed;
+    CDynamicObjectsDictionary m_objects;
+    Core::CCharString m_name;
+    Core::CEventProvider m_persistentNotify;
+    Core::CEventProvider m_persistentChanged;
+    Core::CEventProvider m_enabledChanged;
+    Core::TCommand<CSkinModel> m_changedCommand{this, &CSkinModel::OnPersistentChanged};
+    Core::TCommand<CSkinModel> m_notifyCommand{this, &CSkinModel::OnPersistentNotify};
+    bool m_enabled = false;
+    CSkinModelExposure m_exposure;
+};
+} // namespace Orvak::SkinEngine

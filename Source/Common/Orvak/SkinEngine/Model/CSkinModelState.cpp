@@ -1,0 +1,211 @@
+#include "Orvak/Containers/IConstValueIterator.h"
+#include "Orvak/DataModel/ICollection.h"
+#include "Orvak/DataModel/IDisconnectAndPause.h"
+#include "Orvak/DataModel/IProxyValueUpdate.h"
+#include "Orvak/Math/IBinaryFunction.h"
+#include "Orvak/Math/IFunction.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/Serialization/TStdContainerSerializer.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace Orvak::SkinEngine
+{
+namespace
+{
+using Serialization::TSerializableNamedValue;
+
+constexpr int kStateVersion = 2;
+constexpr const char* kCountSuffix = ".count";
+
+template <class L>
+bool WriteList(Serialization::IWriteDataStream& stream, const char* name, const L& list, const char* prefix)
+{
+    return stream.WriteObject(name, Serialization::TStdContainerSerializer<L>(&list, prefix));
+}
+
+template <class Item, class L>
+bool ReadList(const Serialization::IReadDataStream& stream, const char* name, L& list, const char* prefix)
+{
+    Serialization::TStdContainerDeSerializer<Item, L> reader(&list, prefix);
+    return stream.ReadObject(name, reader);
+}
+
+// The collection a count state names: its name without ".count". Null for a name that does not end in
+// it, which only a damaged state holds.
+bool CollectionOfCountName(const char* name, std::string& collection)
+{
+    const size_t length = std::strlen(name);
+    const size_t suffix = std::strlen(kCountSuffix);
+    if (length < suffix || std::strcmp(name + length - suffix, kCountSuffix) != 0)
+        return false;
+    collection.assign(name, length - suffix);
+    return true;
+}
+
+template <class T>
+T* MemberOf(const Runtime::IDynamicObject& entry, const char* name)
+{
+    return static_cast<T*>(const_cast<void*>(entry.GetMember(name)));
+}
+} // namespace
+
+bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteInt("version", kStateVersion);
+    result = WriteList(stream, "paramStates", m_params, "param") && result;
+    result = WriteList(stream, "curveStates", m_curves, "curve") && result;
+    result = WriteList(stream, "surfaceStates", m_surfaces, "surface") && result;
+    result = WriteList(stream, "stringStates", m_strings, "string") && result;
+    result = WriteList(stream, "collectionCountStates", m_counts, "collection") && result;
+    return result;
+}
+
+bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    Clear();
+    int version = 0;
+    stream.ReadInt("version", version);
+    bool result = ReadList<TSerializableNamedValue<float>>(stream, "paramStates", m_params, "param");
+    result = ReadList<CCurveStates::CReadItem>(stream, "curveStates", m_curves, "curve") && result;
+    result = ReadList<CSurfaceStates::CReadItem>(stream, "surfaceStates", m_surfaces, "surface") && result;
+    result = ReadList<TSerializableNamedValue<char*>>(stream, "stringStates", m_strings, "string") && result;
+    if (version > 1)
+        result = ReadList<TSerializableNamedValue<int>>(stream, "collectionCountStates", m_counts, "collection") &&
+                 result;
+    return result;
+}
+
+void CSkinModel::CState::Clear()
+{
+    m_params.clear();
+    m_curves.clear();
+    m_surfaces.clear();
+    m_strings.clear();
+    m_counts.clear();
+}
+
+void CSkinModel::GetState(CState& state) const
+{
+    state.Clear();
+    std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> entries(m_persistent.GetConstIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(m_persistent.GetIdsIterator());
+    if (entries == nullptr || ids == nullptr)
+        return;
+
+    for (entries->MoveToFirst(), ids->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext(), ids->MoveToNext())
+    {
+        if (const auto* collection = MemberOf<DataModel::ICollection>(entries->GetItem(), Runtime::MemberNames::kCollection))
+        {
+            Core::CCharString name(ids->GetValue());
+            name.Append(kCountSuffix, true);
+            state.m_counts.emplace_back(name.GetString(), collection->GetCount());
+        }
+    }
+
+    for (entries->MoveToFirst(), ids->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext(), ids->MoveToNext())
+    {
+        const Runtime::IDynamicObject& entry = entries->GetItem();
+        const char* id = ids->GetValue();
+        if (const auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
+            state.m_params.emplace_back(id, param->GetValue());
+        if (const auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
+            state.m_curves.Append(id, curve->GetValue().Clone());
+        if (const auto* surface = MemberOf<CSurfaceObject>(entry, Runtime::MemberNames::kSurface))
+            state.m_surfaces.Append(id, surface->GetValue().Clone());
+        if (const auto* text = MemberOf<CConstStringObject>(entry, Runtime::MemberNames::kConstString))
+            state.m_strings.emplace_back(id, text->GetValue());
+    }
+}
+
+void CSkinModel::ApplyState(const CState& state)
+{
+    SetEnabled(false);
+    // By index: objects that a collection count creates may hand the model new links.
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(true);
+    for (size_t i = 0; i < m_proxies.size(); ++i)
+        m_proxies[i]->UpdateValue();
+
+    std::string collectionId;
+    for (const auto& count : state.m_counts)
+    {
+        if (!CollectionOfCountName(count.GetName().GetString(), collectionId))
+            continue;
+        auto* collection = FindDictionaryObject<DataModel::ICollection>(m_persistent, collectionId.c_str(), false);
+        if (collection != nullptr && collection->GetCount() != count.GetValue())
+            collection->SetCount(count.GetValue());
+    }
+
+    // Every persistent object that the state does not name goes back to its default. The identifiers are
+    // copied first: setting a value may change what the dictionary holds.
+    std::unordered_set<std::string> named;
+    const auto name = [&named](const auto& item) { named.insert(item.GetName().GetString()); };
+    for (const auto& item : state.m_params)
+        name(item);
+    for (const auto& item : state.m_curves)
+        name(item);
+    for (const auto& item : state.m_surfaces)
+        name(item);
+    for (const auto& item : state.m_strings)
+        name(item);
+    for (const auto& item : state.m_counts)
+        name(item);
+    std::vector<std::string> unnamed;
+    {
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(m_persistent.GetIdsIterator());
+        for (ids->MoveToFirst(); !ids->IsAtEnd(); ids->MoveToNext())
+            if (named.count(ids->GetValue()) == 0)
+                unnamed.emplace_back(ids->GetValue());
+    }
+    for (const std::string& id : unnamed)
+    {
+        if (auto* param = FindDictionaryObject<CParamObject>(m_persistent, id.c_str(), false))
+            param->SetValue(param->GetInfo().GetDefault());
+        else if (auto* curve = FindDictionaryObject<CCurveObject>(m_persistent, id.c_str(), false))
+            curve->SetValue(curve->GetInfo().GetDefaultFunction());
+        else if (auto* text = FindDictionaryObject<CStringObject>(m_persistent, id.c_str(), false))
+            text->SetValue(text->GetInfo().GetDefault());
+    }
+
+    for (const auto& item : state.m_params)
+        if (auto* param = FindDictionaryObject<CParamObject>(m_persistent, item.GetName().GetString(), false))
+            param->SetValue(item.GetValue());
+    for (const auto& item : state.m_curves)
+        if (auto* curve = FindDictionaryObject<CCurveObject>(m_persistent, item.GetName().GetString(), false))
+            if (item.GetObject() != nullptr)
+                curve->SetValue(*item.GetObject());
+    for (const auto& item : state.m_surfaces)
+        if (auto* surface = FindDictionaryObject<CSurfaceObject>(m_persistent, item.GetName().GetString(), false))
+            if (item.GetObject() != nullptr)
+                surface->SetValue(*item.GetObject());
+    for (const auto& item : state.m_strings)
+        if (auto* text = FindDictionaryObject<CStringObject>(m_persistent, item.GetName().GetString(), false))
+            text->SetValue(item.GetValue());
+
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(false);
+    SetEnabled(true);
+}
+
+bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    CState state;
+    GetState(state);
+    return stream.WriteObject("state", state);
+}
+
+bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    CState state;
+    const bool result = stream.ReadObject("state", state);
+    if (result)
+        ApplyState(state);
+    return result;
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,299 @@
+#include "Orvak/Audio/Plugin/TMTCaptureObjectFactory.h"
+
+#include "Audio/Plugin/PluginTestSupport.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/Objects/CCurveInfo.h"
+#include "Orvak/DataModel/Objects/CStringInfo.h"
+#include "Orvak/DataModel/Objects/CSurfaceInfo.h"
+#include "Orvak/Math/CConstantBinaryFunction.h"
+#include "Orvak/Math/CConstantFunction.h"
+#include "Orvak/System/CCriticalSection.h"
+#include "Support/EventCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Orvak::Audio::Plugin::CMTCurveFactories;
+using Orvak::Audio::Plugin::CMTCurveFactory;
+using Orvak::Audio::Plugin::CMTStringFactories;
+using Orvak::Audio::Plugin::CMTStringFactory;
+using Orvak::Audio::Plugin::CMTSurfaceFactories;
+using Orvak::DataModel::Objects::CCurveInfo;
+using Orvak::DataModel::Objects::CStringInfo;
+using Orvak::DataModel::Objects::CSurfaceInfo;
+using Orvak::DataModel::Objects::IConstCurveInfo;
+using Orvak::DataModel::Objects::IConstStringInfo;
+using Orvak::DataModel::Objects::IConstSurfaceInfo;
+using Orvak::Math::CConstantBinaryFunction;
+using Orvak::Math::CConstantFunction;
+using Orvak::Math::IBinaryFunction;
+using Orvak::Math::IFunction;
+using OrvakTest::CEventCounter;
+using PluginTests::TakeText;
+
+namespace
+{
+// Descriptions as a filter hands them out.
+template <class Item, class Interface>
+class TDescriptions final : public Orvak::Containers::IVector<Interface>
+{
+public:
+    std::deque<Item> items;
+    [[nodiscard]] int GetCount() const override { return static_cast<int>(items.size()); }
+    [[nodiscard]] const Interface& GetItem(int index) const override { return items[index]; }
+    [[nodiscard]] Interface& GetItem(int index) override { return items[index]; }
+};
+
+class CTexts final : public Orvak::Containers::IConstValueVector<const char*>
+{
+public:
+    explicit CTexts(std::vector<const char*> texts) : m_texts(std::move(texts)) {}
+    [[nodiscard]] int GetCount() const override { return static_cast<int>(m_texts.size()); }
+    [[nodiscard]] const char* GetValue(int index) const override { return m_texts[index]; }
+
+private:
+    std::vector<const char*> m_texts;
+};
+
+template <class F, class Base>
+class TConstants final : public Orvak::Containers::IConstValueVector<const Base&>
+{
+public:
+    explicit TConstants(const std::vector<float>& values)
+    {
+        for (float value : values)
+            m_functions.emplace_back(value);
+    }
+    [[nodiscard]] int GetCount() const override { return static_cast<int>(m_functions.size()); }
+    [[nodiscard]] const Base& GetValue(int index) const override { return m_functions[index]; }
+
+private:
+    std::deque<F> m_functions;
+};
+
+// Counts locks and unlocks, and checks that they pair up.
+class CCountingLock final : public Orvak::Core::ILock
+{
+public:
+    void Lock() override
+    {
+        ++locks;
+        ++depth;
+    }
+    void Unlock() override
+    {
+        ASSERT_GT(depth, 0);
+        --depth;
+    }
+    int locks = 0;
+    int depth = 0;
+};
+
+float CurveValue(const std::unique_ptr<IFunction>& copy)
+{
+    return copy->Evaluate(0.0f);
+}
+
+TDescriptions<CStringInfo, IConstStringInfo> StringDescriptions(int count)
+{
+    TDescriptions<CStringInfo, IConstStringInfo> descriptions;
+    for (int i = 0; i < count; ++i)
+        descriptions.items.emplace_back().SetName(("string " + std::to_string(i)).c_str());
+    return descriptions;
+}
+} // namespace
+
+// Which stores are changes: every one for a function, a different text (null counts) for a text. The
+// readers' event fires for every SetValue all the same.
+TEST(MTCaptureObjectFactory, StringStoresFireTheInnerEventOnlyOnAChange)
+{
+    struct SCase
+    {
+        const char* held;
+        const char* stored;
+        bool change;
+    };
+    const SCase cases[] = {
+        {nullptr, nullptr, false}, {nullptr, "", true}, {"", nullptr, true},
+        {"left", "left", false},   {"left", "Left", true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.held ? c.held : "(null)") + " -> " + (c.stored ? c.stored : "(null)"));
+        CMTStringFactory factory;
+        factory.SetValue(c.held);
+        CEventCounter inner(factory.GetInnerValueChangedEventProvider());
+        CEventCounter changed(factory.GetValueChangedEventProvider());
+        factory.SetValue(c.stored);
+        EXPECT_EQ(inner.GetCount(), c.change ? 1 : 0);
+        EXPECT_EQ(changed.GetCount(), 1);
+        EXPECT_EQ(TakeText(factory.CreateValue()), c.stored ? c.stored : "(null)");
+    }
+}
+
+TEST(MTCaptureObjectFactory, CopiesAreTheReadersOwnAndNeverChange)
+{
+    CMTCurveFactory curve;
+    EXPECT_EQ(curve.CreateValue(), nullptr) << "nothing stored yet";
+    CConstantFunction value(1.0f);
+    curve.SetValue(value);
+    value.SetValue(2.0f);
+    std::unique_ptr<IFunction> kept(curve.CreateValue());
+    EXPECT_EQ(CurveValue(kept), 1.0f) << "the factory keeps its own copy, not the caller's object";
+
+    CEventCounter inner(curve.GetInnerValueChangedEventProvider());
+    curve.SetValue(value);
+    curve.SetValue(value);
+    EXPECT_EQ(inner.GetCount(), 2) << "functions cannot be compared: every store is a change";
+    EXPECT_EQ(CurveValue(kept), 1.0f);
+    std::unique_ptr<IFunction> fresh(curve.CreateValue());
+    EXPECT_EQ(CurveValue(fresh), 2.0f);
+    EXPECT_NE(fresh.get(), kept.get());
+
+    CMTStringFactory text;
+    text.SetValue("first");
+    char* first = text.CreateValue();
+    text.SetValue("second");
+    EXPECT_EQ(TakeText(first), "first");
+}
+
+TEST(MTCaptureObjectFactory, CaptureFiresOnlyOnARealChange)
+{
+    CMTStringFactory factory;
+    CEventCounter captured(factory.GetCaptureEventProvider());
+    CEventCounter released(factory.GetReleaseEventProvider());
+    factory.Release();
+    EXPECT_EQ(released.GetCount(), 0);
+    factory.Capture();
+    factory.Capture();
+    EXPECT_TRUE(factory.IsCaptured());
+    EXPECT_EQ(captured.GetCount(), 1);
+    factory.Release();
+    factory.Release();
+    EXPECT_FALSE(factory.IsCaptured());
+    EXPECT_EQ(released.GetCount(), 1);
+}
+
+TEST(MTCaptureObjectFactories, ItemIDescribesOutputIAndStartsWithValueI)
+{
+    TDescriptions<CStringInfo, IConstStringInfo> strings = StringDescriptions(3);
+    // One value short: the last output starts empty rather than reading past the values.
+    CTexts texts({"zero", nullptr});
+    CCountingLock lock;
+    CMTStringFactories factories(strings, texts, &lock);
+    EXPECT_EQ(lock.locks, 0) << "the first values are stored before the lock is given";
+    ASSERT_EQ(factories.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(&factories.GetItem(i).GetInfo(), &strings.items[i]);
+        EXPECT_STREQ(factories.GetItem(i).GetInfo().GetName(), ("string " + std::to_string(i)).c_str());
+    }
+    EXPECT_EQ(TakeText(factories.GetItem(0).CreateValue()), "zero");
+    EXPECT_EQ(TakeText(factories.GetItem(1).CreateValue()), "(null)");
+    EXPECT_EQ(TakeText(factories.GetItem(2).CreateValue()), "(null)");
+    EXPECT_EQ(lock.locks, 3) << "every copy is taken under the shared lock";
+    factories.GetFactory(2).SetValue("two");
+    EXPECT_EQ(lock.locks, 4);
+    EXPECT_EQ(lock.depth, 0);
+
+    TDescriptions<CCurveInfo, IConstCurveInfo> curves;
+    curves.items.emplace_back("a", "");
+    curves.items.emplace_back("b", "");
+    TConstants<CConstantFunction, IFunction> curveValues({0.5f, 1.5f});
+    CMTCurveFactories curveFactories(curves, curveValues, &lock);
+    std::unique_ptr<IFunction> second(curveFactories.GetItem(1).CreateValue());
+    EXPECT_EQ(CurveValue(second), 1.5f);
+
+    TDescriptions<CSurfaceInfo, IConstSurfaceInfo> noSurfaces;
+    TConstants<CConstantBinaryFunction, IBinaryFunction> noValues({});
+    EXPECT_EQ(CMTSurfaceFactories(noSurfaces, noValues, &lock).GetCount(), 0);
+}
+
+// A transfer as the plug-in makes it: the whole batch under the shared lock, the readers' events last,
+// still under the lock. A reader that copies from inside its notification takes the lock again on the
+// same thread.
+TEST(MTCaptureObjectFactories, ReaderCopyingInsideALockedNotificationDoesNotBlock)
+{
+    TDescriptions<CStringInfo, IConstStringInfo> strings = StringDescriptions(2);
+    CTexts texts({"a", "b"});
+    Orvak::System::CCriticalSection lock;
+    CMTStringFactories factories(strings, texts, &lock);
+
+    std::string seen;
+    auto read = [&] { seen += TakeText(factories.GetItem(0).CreateValue()) + TakeText(factories.GetItem(1).CreateValue()); };
+    class CReader final : public Orvak::Core::ICommand
+    {
+    public:
+        explicit CReader(std::function<void()> read) : m_read(std::move(read)) {}
+        void Execute() override { m_read(); }
+
+    private:
+        std::function<void()> m_read;
+    } reader(read);
+    factories.GetItem(0).GetValueChangedEventProvider().AddListener(reader);
+
+    lock.Lock();
+    EXPECT_TRUE(factories.GetFactory(0).StoreLocked("A"));
+    EXPECT_TRUE(factories.GetFactory(1).StoreLocked("B"));
+    EXPECT_FALSE(factories.GetFactory(1).StoreLocked("B"));
+    factories.GetFactory(0).NotifyValueChanged();
+    lock.Unlock();
+    EXPECT_EQ(seen, "AB") << "a reader of one output finds every output of the transfer stored";
+    factories.GetItem(0).GetValueChangedEventProvider().RemoveListener(reader);
+}
+
+// One thread stores while another copies: every copy is one whole value. Run under ThreadSanitizer,
+// a copy taken outside the lock is reported as a race.
+TEST(MTCaptureObjectFactories, CopiesTakenWhileAnotherThreadStoresAreWhole)
+{
+    TDescriptions<CStringInfo, IConstStringInfo> strings = StringDescriptions(1);
+    CTexts texts({"aaaaaaaa"});
+    TDescriptions<CCurveInfo, IConstCurveInfo> curves;
+    curves.items.emplace_back("curve", "");
+    TConstants<CConstantFunction, IFunction> curveValues({0.0f});
+    Orvak::System::CCriticalSection lock;
+    CMTStringFactories stringFactories(strings, texts, &lock);
+    CMTCurveFactories curveFactories(curves, curveValues, &lock);
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const char* const patterns[] = {"aaaaaaaa", "bbbbbbbbbbbbbbbb", nullptr};
+        CConstantFunction curve;
+        for (int i = 0; i < 2000; ++i)
+        {
+            stringFactories.GetFactory(0).SetValue(patterns[i % 3]);
+            curve.SetValue(static_cast<float>(i));
+            curveFactories.GetFactory(0).SetValue(curve);
+        }
+        done = true;
+    });
+    int torn = 0;
+    float last = -1.0f;
+    int backwards = 0;
+    while (!done)
+    {
+        std::unique_ptr<char[]> text(stringFactories.GetItem(0).CreateValue());
+        if (text != nullptr)
+        {
+            const size_t length = std::strlen(text.get());
+            if ((length != 8 && length != 16) || std::strspn(text.get(), text.get()[0] == 'a' ? "a" : "b") != length)
+                ++torn;
+        }
+        std::unique_ptr<IFunction> curve(curveFactories.GetItem(0).CreateValue());
+        const float value = CurveValue(curve);
+        if (value < last)
+            ++backwards;
+        last = value;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(backwards, 0);
+}
