@@ -326,22 +326,22 @@ int32_t CProcess::GetInstanceID()
     return m_instanceID;
 }
 
-void CProcess::SetClientValue1(int32_t value)
+void CProcess::SetClientValue1(PIPointerWord value)
 {
     m_clientValue1 = value;
 }
 
-int32_t CProcess::GetClientValue1()
+PIPointerWord CProcess::GetClientValue1()
 {
     return m_clientValue1;
 }
 
-void CProcess::SetClientValue2(int32_t value)
+void CProcess::SetClientValue2(PIPointerWord value)
 {
     m_clientValue2 = value;
 }
 
-int32_t CProcess::GetClientValue2()
+PIPointerWord CProcess::GetClientValue2()
 {
     return m_clientValue2;
 }

@@ -55,10 +55,12 @@ public:
     [[nodiscard]] virtual int32_t GetTypeIndex();
     virtual void SetInstanceID(int16_t id);
     [[nodiscard]] virtual int32_t GetInstanceID();
-    virtual void SetClientValue1(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue1();
-    virtual void SetClientValue2(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue2();
+    // Words the engine gives an instance: a DSP process keeps its owner value and its DSP here, so
+    // they are pointer-sized.
+    virtual void SetClientValue1(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue1();
+    virtual void SetClientValue2(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue2();
 
     virtual int32_t GetNumInputs(int16_t* count) = 0;
     virtual int32_t GetNumOutputs(int16_t* count) = 0;
@@ -240,8 +242,8 @@ private:
     CProcessType* m_type = nullptr;
     int16_t m_typeIndex = -1;
     int16_t m_instanceID = -1;
-    int32_t m_clientValue1 = 0;
-    int32_t m_clientValue2 = 0;
+    PIPointerWord m_clientValue1 = 0;
+    PIPointerWord m_clientValue2 = 0;
     std::unique_ptr<CPlugInView> m_view;
     int16_t m_inputCount = 0;
     int16_t m_outputCount = 0;

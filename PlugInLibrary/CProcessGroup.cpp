@@ -82,6 +82,8 @@ CProcessGroup::~CProcessGroup()
     CloseHostServices();
     DeleteCriticalSection();
     UnloadDAEFramework();
+    // The engine's host interface goes with the engine.
+    ForgetHostInterface();
     UnloadDSIFramework();
     UnloadDSPManagerFramework();
 }
@@ -332,14 +334,15 @@ int32_t CProcessGroup::EnableProcessTypes(int32_t key)
     return 0;
 }
 
-int32_t CProcessGroup::HostRequest36(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value)
+int32_t CProcessGroup::HostRequest36(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+    int32_t value)
 {
     CProcessType& processType = GetProcessType(type);
     // The DSP query asks a DSP process, which this library's plain processes are not: the word stays.
     if (result2 != nullptr && *result2 == kDSPQueryRequest)
         return 0;
     CProcessGroupInterface::HostRequest36(result1, result2, type, inst, value);
-    int32_t word = 0;
+    PIPointerWord word = 0;
     int32_t answer = processType.GetClientValue1(inst, &word);
     if (answer != 0)
         return answer;
@@ -351,7 +354,8 @@ int32_t CProcessGroup::HostRequest36(int32_t* result1, int32_t* result2, uint32_
     return answer;
 }
 
-int32_t CProcessGroup::HostRequest37(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value)
+int32_t CProcessGroup::HostRequest37(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+    int32_t value)
 {
     return HostRequest36(result1, result2, type, inst, value);
 }

@@ -112,6 +112,113 @@ static_assert(offsetof(SEngineToken, type) == 4 && offsetof(SEngineToken, nameId
 static_assert(offsetof(SEngineToken, size) == 36 && offsetof(SEngineToken, payload) == 38, "token payload");
 static_assert(sizeof(SEngineToken) == 42, "token size");
 
+// The component-object protocol through which the engine reaches the plug-in's group, types and
+// processes. Ids are compared byte for byte in the GUID layout above; every interface hands out
+// another only with a reference added, and answers 0x80004002 for an id it does not have.
+enum : int32_t
+{
+    kPINoInterface = static_cast<int32_t>(0x80004002u),
+};
+// {00000000-0000-0000-C000-000000000046}
+constexpr SHostGUID kPIUnknownId = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {297F5761-2366-11D2-817A-0060089A8916} and {297F5760-2366-11D2-817A-0060089A8916}
+constexpr SHostGUID kPIProcessId = {0x297F5761, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+constexpr SHostGUID kPIProcess2Id = {0x297F5760, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+// {E01FF6A0-3865-11D2-B4BE-B87E918E1B5A}
+constexpr SHostGUID kPIProcessGroupId = {0xE01FF6A0, 0x3865, 0x11D2, {0xB4, 0xBE, 0xB8, 0x7E, 0x91, 0x8E, 0x1B, 0x5A}};
+// {297F5762-2366-11D2-817A-0060089A8916} and {51811C94-80D1-11D3-A4B0-006094EB6D0A}
+constexpr SHostGUID kPIProcessTypeId = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+constexpr SHostGUID kPIProcessType2Id = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB0, 0x00, 0x60, 0x94, 0xEB, 0x6D, 0x0A}};
+
+// A DSP-card process object as the engine sees it: handed out by a type, handed back to processes.
+struct SPIConnectionObject
+{
+protected:
+    ~SPIConnectionObject() = default;
+};
+
+// A process as the engine connects it.
+struct IProcess2 : IACFUnknown
+{
+    virtual void* GetDSPType() = 0;
+    virtual SPIConnectionObject* GetConnectionObject() = 0;
+    virtual int32_t Disconnect() = 0;
+    virtual int32_t Connect(SPIConnectionObject* connection) = 0;
+    virtual int32_t IsConnected() = 0;
+    virtual int32_t HandleIProcess2Call8() = 0;
+    virtual int32_t PassToType(int32_t value) = 0;
+    virtual int32_t GetTypePreferredCard() = 0;
+    virtual int32_t ClearEngineValue() = 0;
+    virtual int32_t SetEngineValue(PIPointerWord value) = 0;
+    virtual PIPointerWord GetConnectionValue() = 0;
+    virtual PIPointerWord GetEngineValue() = 0;
+    virtual int32_t GetPrecision() = 0;
+
+protected:
+    ~IProcess2() = default;
+};
+
+// The plug-in's process group as the engine asks it.
+struct IProcessGroup : IACFUnknown
+{
+    virtual int32_t HostRequest35(int32_t* result, char** text) = 0;
+    virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2) = 0;
+
+protected:
+    ~IProcessGroup() = default;
+};
+
+// A process type as the engine asks it to place instances on DSPs. DSPs are the DSP interface's
+// records, passed as words.
+struct IProcessType2 : IACFUnknown
+{
+    virtual int32_t ReleaseConnection(SPIConnectionObject* connection) = 0;
+    virtual int32_t FindOrCreateConnection(SPIConnectionObject** connection) = 0;
+    virtual int32_t GetProcessTypeName(int32_t inst, char* name) = 0;
+    virtual int32_t ReleaseDSPIfUnused(PIPointerWord dsp) = 0;
+    virtual int32_t FindDSPWithRoom(PIPointerWord* dsp) = 0;
+    virtual IProcessGroup* GetGroupInterface() = 0;
+    virtual int32_t GetTypeID(uint32_t* id) = 0;
+    virtual int32_t HostRequest35(int32_t* result, char** text) = 0;
+    virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2) = 0;
+
+protected:
+    ~IProcessType2() = default;
+};
+
+// The engine's connection service as the plug-in hands it over: eight calls into the engine, each
+// answering the engine's 16-bit result.
+struct SFicConnectionsAPI
+{
+    int32_t (*reactivateTalker)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*deactivateTalker)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*reactivateListener)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*deactivateListener)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*gestalt)(uint32_t selector, PIPointerWord* value);
+    int32_t (*prepareForConnections)(void* context, int32_t flag);
+    int32_t (*prepareForConnectionsStatus)(void* context);
+    int32_t (*createPlugInSpec)(uint32_t manufacturer, uint32_t product, uint32_t type, SFicPlugInSpec* spec);
+};
+
+// What the engine's connection service reads of a process: its identity, its ports, and whether an
+// input is connected.
+struct SConversantInfo
+{
+    SFicPlugInSpec spec;
+    int32_t inputCount;
+    int32_t firstInputPort;
+    int32_t outputCount;
+    int32_t firstOutputPort;
+    uint8_t hasExtraInput;
+    int32_t extraInputPort;
+    const SFicConnectionsAPI* api;
+
+    virtual bool IsInputConnected(int32_t port) = 0;
+
+protected:
+    ~SConversantInfo() = default;
+};
+
 // The host callback: a request code, no component, and a locked memory block holding the request's
 // record. The answer is a host error code.
 typedef int16_t (*HostCallbackProc)(int16_t request, ComponentRecord* component, char** record);
@@ -229,10 +336,10 @@ typedef int32_t PISelector31Routine(uint32_t type, int32_t inst, int32_t port, i
 typedef int32_t PISelector32Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectInput
 typedef int32_t PISelector33Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectOutput
 typedef int32_t PISelector35Routine(int32_t* result, char** text); // HostRequest35
-// HostRequest36
-typedef int32_t PISelector36Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+// HostRequest36: the two words carry an instance's client values, which may be addresses.
+typedef int32_t PISelector36Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 // HostRequest37
-typedef int32_t PISelector37Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+typedef int32_t PISelector37Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 typedef int32_t PISelector38Routine(void* context); // SetHostContext
 typedef int32_t PISelector39Routine(uint32_t type, int32_t inst, int32_t value, int32_t bypassed); // SetBypassed
 typedef int32_t PISelector40Routine(uint32_t type, int32_t inst, int16_t* count); // GetNumControls

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Core/CCharString.h"
+#include "Orvak/SkinEngine/Model/CModelLinkingCommands.h"
+
+namespace Orvak::Containers
+{
+class IConstNamedAttributes;
+}
+
+namespace Orvak::Core
+{
+class IEnable;
+class IRefreshTime;
+} // namespace Orvak::Core
+
+namespace Orvak::CoreUtilities
+{
+class CMemMessageLog;
+}
+
+namespace Orvak::DataModel
+{
+class IObjectInfo;
+class IReverse;
+} // namespace Orvak::DataModel
+
+namespace Orvak::DataModel::Objects
+{
+class CParamValueToText;
+class IParamInfo;
+} // namespace Orvak::DataModel::Objects
+
+namespace Orvak::Math
+{
+class IBinaryFunction;
+class IConstant;
+class IFunction;
+template <class I>
+class TIParametrizedFunction;
+} // namespace Orvak::Math
+
+namespace Orvak::SkinEngine
+{
+class CSkinParser;
+class ISkinDynamicObjectsDictionary;
+class ISkinModel;
+class ISkinModelExposure;
+class ISkinScriptHost;
+
+// Reads the MODEL language into a skin model through a skin parser, in up to two passes: a pre-parse
+// that only declares in the exposure set the identifiers that will be needed, and the full pass that
+// creates the objects the exposure set asks for and queues every reference by identifier. When the MODEL
+// element closes, the references are linked, the persistent and exposed lists applied and the model
+// enabled. With a parent model, objects are looked up in the parent's dictionary, the parent's exposure
+// set decides, and the model's objects join the parent's dictionary too.
+//
+// One factory serves one load, on the parsing thread. The log, parser, models and script host are not
+// owned and must outlive it.
+class CSkinModelFactory
+{
+public:
+    using Attributes = Containers::IConstNamedAttributes;
+
+    CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parent,
+                      ISkinScriptHost* scriptHost);
+    CSkinModelFactory(const CSkinModelFactory&) = delete;
+    CSkinModelFactory& operator=(const CSkinModelFactory&) = delete;
+    // Deletes the commands still queued without running them.
+    virtual ~CSkinModelFactory();
+
+    void SetParentModel(ISkinModel* parent);
+
+    // The pre-parse pass alone; its success lets the next Parse create everything.
+    bool PreParse(const char* path);
+    // The full pass; on a fresh factory with a pre-parse wanted, the pre-parse runs first and only what it
+    // declared is created. Without a pre-parse every identifier is wanted.
+    bool Parse(const char* path, bool preParse);
+    void RegisterPreParseHandlers();
+    void RegisterParseHandlers();
+    // Hands the named values to the parser as skin variables.
+    void DefineParserVariables();
+
+    bool OnModelStart(const Attributes& attributes);
+    bool OnModelEnd();
+    // Empties the id lists and the command lists (deleting what did not run) and forgets the pre-parse.
+    void Cleanup();
+    void AddPersistentId(const char* id);
+
+    // Variables the caller fills before parsing, handed to every pass.
+    Containers::CNamedAttributes& GetNamedValues() { return m_namedValues; }
+    CModelLinkingCommands& GetLinkingCommands() { return m_commands; }
+    // Where queued references are looked up: the parent's dictionary when there is a parent.
+    ISkinDynamicObjectsDictionary& GetDictionary();
+    ISkinModelExposure& GetExposure();
+
+    // Shared attribute readers. Attribute names are the prefix (null for none) followed by the name.
+    bool ReadObjectInfo(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
+    // False only when the enumeration's string object was refused by the model.
+    bool ReadParamInfo(DataModel::Objects::IParamInfo& info, const Attributes& attributes, const char* prefix);
+    bool ReadValueTextAttributes(DataModel::Objects::CParamValueToText& valueToText, const Attributes& attributes);
+    bool ReadEnabledAttribute(Core::IEnable& object, const Attributes& attributes, const char* prefix);
+    bool ReadReverseAttribute(DataModel::IReverse& object, const Attributes& attributes, const char* prefix);
+    // Null name: "refresh_time_ms".
+    bool ReadRefreshTime(Core::IRefreshTime& object, const Attributes& attributes, const char* name);
+    void ReadPersistenceFlags(const char* id, const Attributes& attributes);
+    // Both ends present and not empty; otherwise an error naming the missing one.
+    bool ReadLinkEnds(const Attributes& attributes, Core::CCharString& from, Core::CCharString& to);
+    bool ReadConnectionEnds(const Attributes& attributes, Core::CCharString& id1, Core::CCharString& id2);
+    void DeclareObjectAttribute(const Attributes& attributes, const char* name);
+    void DeclareIdList(const char* text);
+    // Declares every variable name of the formula; false for a null formula.
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula);
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula);
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula);
+
+protected:
+    // The parameter that shows one setting of an object (its identifier is the element's id, ".", the
+    // prefix and the setting's name). The readers call it only when the exposure set asks for it.
+    // Building these parameters belongs to the property wrappers; until they exist the setting is
+    // applied and no parameter is made.
+    virtual bool AddSettingParameter(const char* parameterId);
+
+private:
+    template <class Member>
+    void RegisterStart(const char* element, Member member);
+    template <class Member>
+    void RegisterEnd(const char* element, Member member);
+    // The identifier of a setting's parameter when the element has an id and the exposure set asks for
+    // it; empty otherwise.
+    Core::CCharString SettingParameterId(const Attributes& attributes, const char* prefix, const char* setting);
+    // The element's "id"; logs the message and answers false when it is absent or empty.
+    bool RequireId(const Attributes& attributes, const char* message, Core::CCharString& id);
+    void LogError(const char* text);
+    void LogWarning(const char* text);
+    void LogInfo(const char* text);
+    void ApplyIdLists();
+    bool CopyEntriesToParent();
+
+    // Pre-parse handlers.
+    bool DeclareEnds(const Attributes& attributes);
+    bool DeclareEndLists(const Attributes& attributes);
+    bool DeclareConnectionEnds(const Attributes& attributes);
+    bool DeclareIfStored(const Attributes& attributes);
+    bool DeclareAction(const Attributes& attributes);
+    bool DeclareParamSource(const Attributes& attributes);
+    bool DeclareCurveValueSources(const Attributes& attributes);
+    bool DeclareCurveSource(const Attributes& attributes);
+    bool DeclareSurfaceValueSources(const Attributes& attributes);
+    bool DeclareFormulaParam(const Attributes& attributes);
+    bool DeclareFormulaCurve(const Attributes& attributes);
+    bool DeclareFormulaSurface(const Attributes& attributes);
+    bool DeclareIdLists(const Attributes& attributes);
+    bool RecordContent(const Attributes& attributes);
+    bool ReplayCollectionContent();
+    bool ReplayForEachContent();
+    bool ReplayRecordedContent(bool forEach);
+
+    // Full-pass handlers of the model objects.
+    bool OnParamStart(const Attributes& attributes);
+    bool OnCurveStart(const Attributes& attributes);
+    bool OnStringStart(const Attributes& attributes);
+    bool OnFormulaParamStart(const Attributes& attributes);
+    bool OnFormulaCurveStart(const Attributes& attributes);
+    bool OnFormulaSurfaceStart(const Attributes& attributes);
+    bool OnCurveFromParamOverTimeStart(const Attributes& attributes);
+    bool OnSurfaceFromCurveOverTimeStart(const Attributes& attributes);
+    bool OnCurveValueParamStart(const Attributes& attributes);
+    bool OnSurfaceValueParamStart(const Attributes& attributes);
+    bool OnParamAnimatorStart(const Attributes& attributes);
+
+    CModelLinkingCommands m_commands;
+    Core::CCharString m_persistentIds;
+    Core::CCharString m_exposedIds;
+    CoreUtilities::CMemMessageLog* m_log;
+    CSkinParser* m_parser;
+    ISkinModel* m_model;
+    ISkinModel* m_parent;
+    ISkinScriptHost* m_scriptHost;
+    bool m_preParsed = false;
+    Containers::CNamedAttributes m_namedValues;
+};
+} // namespace Orvak::SkinEngine
