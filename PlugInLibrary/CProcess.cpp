@@ -225,7 +225,7 @@ int32_t CProcess::ViewKeyDown(EventRecord* event, uint8_t* handled)
 int32_t CProcess::GetViewRect(Rect* bounds)
 {
     if (m_view != nullptr)
-        m_view->GetBounds(bounds);
+        *bounds = m_view->GetBounds();
     return 0;
 }
 
