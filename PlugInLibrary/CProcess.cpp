@@ -225,7 +225,7 @@ int32_t CProcess::ViewKeyDown(EventRecord* event, uint8_t* handled)
 int32_t CProcess::GetViewRect(Rect* bounds)
 {
     if (m_view != nullptr)
-        m_view->GetBounds(bounds);
+        *bounds = m_view->GetBounds();
     return 0;
 }
 
@@ -326,22 +326,22 @@ int32_t CProcess::GetInstanceID()
     return m_instanceID;
 }
 
-void CProcess::SetClientValue1(int32_t value)
+void CProcess::SetClientValue1(PIPointerWord value)
 {
     m_clientValue1 = value;
 }
 
-int32_t CProcess::GetClientValue1()
+PIPointerWord CProcess::GetClientValue1()
 {
     return m_clientValue1;
 }
 
-void CProcess::SetClientValue2(int32_t value)
+void CProcess::SetClientValue2(PIPointerWord value)
 {
     m_clientValue2 = value;
 }
 
-int32_t CProcess::GetClientValue2()
+PIPointerWord CProcess::GetClientValue2()
 {
     return m_clientValue2;
 }
@@ -1320,4 +1320,18 @@ void CProcess::AddControl(std::unique_ptr<CPluginControl> control)
 CPluginControl& CProcess::GetControl(int32_t index) const
 {
     return m_controls.Get(index);
+}
+
+int16_t CProcess::GetInputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumInputs(&count));
+    return count;
+}
+
+int16_t CProcess::GetOutputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumOutputs(&count));
+    return count;
 }

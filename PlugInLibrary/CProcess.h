@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 
 class CControlView;
@@ -55,10 +56,12 @@ public:
     [[nodiscard]] virtual int32_t GetTypeIndex();
     virtual void SetInstanceID(int16_t id);
     [[nodiscard]] virtual int32_t GetInstanceID();
-    virtual void SetClientValue1(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue1();
-    virtual void SetClientValue2(int32_t value);
-    [[nodiscard]] virtual int32_t GetClientValue2();
+    // Words the engine gives an instance: a DSP process keeps its owner value and its DSP here, so
+    // they are pointer-sized.
+    virtual void SetClientValue1(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue1();
+    virtual void SetClientValue2(PIPointerWord value);
+    [[nodiscard]] virtual PIPointerWord GetClientValue2();
 
     virtual int32_t GetNumInputs(int16_t* count) = 0;
     virtual int32_t GetNumOutputs(int16_t* count) = 0;
@@ -219,7 +222,18 @@ public:
     void AddControl(std::unique_ptr<CPluginControl> control);
     // -7300 for an index outside 1..count.
     [[nodiscard]] CPluginControl& GetControl(int32_t index) const;
+    // The counts GetNumInputs and GetNumOutputs answer; a failure is thrown as CDAEError.
+    [[nodiscard]] int16_t GetInputCount();
+    [[nodiscard]] int16_t GetOutputCount();
     [[nodiscard]] CPlugInView* GetView() const { return m_view.get(); }
+    // Whether the engine has connected the instance to its signal paths.
+    [[nodiscard]] bool IsEngineConnected() const { return m_engineConnected != 0; }
+    // The host's object for the instance, set by the effect layer; null without one.
+    void SetHostObject(IPIHostInstance* object) { m_hostObject = object; }
+    [[nodiscard]] IPIHostInstance* GetHostObject() const { return m_hostObject; }
+    // Set on the audio thread after each rendered block, cleared where the meters are read.
+    void SetRendered(bool rendered) { m_rendered.store(rendered, std::memory_order_relaxed); }
+    [[nodiscard]] bool IsRendered() const { return m_rendered.load(std::memory_order_relaxed); }
 
     // Per control: the value the engine hands back with each listener's token.
     struct SListenerTask
@@ -227,6 +241,9 @@ public:
         CProcess* process;
         int32_t index;
     };
+
+protected:
+    void SetEngineConnected(bool connected) { m_engineConnected = connected ? 1 : 0; }
 
 private:
     [[nodiscard]] bool HasEngine() const;
@@ -240,8 +257,8 @@ private:
     CProcessType* m_type = nullptr;
     int16_t m_typeIndex = -1;
     int16_t m_instanceID = -1;
-    int32_t m_clientValue1 = 0;
-    int32_t m_clientValue2 = 0;
+    PIPointerWord m_clientValue1 = 0;
+    PIPointerWord m_clientValue2 = 0;
     std::unique_ptr<CPlugInView> m_view;
     int16_t m_inputCount = 0;
     int16_t m_outputCount = 0;
@@ -260,6 +277,9 @@ private:
     std::unique_ptr<int32_t[]> m_touchCounts;
     std::unique_ptr<SListenerTask[]> m_listenerTasks;
     int32_t m_hostRequest130 = 0;
+    uint8_t m_engineConnected = 0;
+    IPIHostInstance* m_hostObject = nullptr;
+    std::atomic<bool> m_rendered{false};
     SFicPlugInSpec m_spec{};
     CPluginControlList m_controls;
 };

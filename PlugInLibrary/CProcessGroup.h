@@ -62,8 +62,10 @@ public:
     int32_t DeleteProcess(uint32_t type, int32_t inst) override;
     int32_t GetNumProcessTypes(int16_t* count) override;
     int32_t EnableProcessTypes(int32_t key) override;
-    int32_t HostRequest36(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value) override;
-    int32_t HostRequest37(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value) override;
+    int32_t HostRequest36(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+        int32_t value) override;
+    int32_t HostRequest37(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+        int32_t value) override;
     int32_t HostRequest93(uint32_t type, int32_t inst, int32_t* result) override;
     int32_t GetStemFormatName(uint32_t type, int32_t inst, int32_t format, uint8_t* name) override;
     int32_t EnterCriticalSection() override;
@@ -210,7 +212,7 @@ public:
     int32_t HostRequest173(uint32_t type, int32_t inst) override;
     int32_t GetACFUnknown(uint32_t type, int32_t inst, IACFUnknown** unknown) override;
 
-protected:
+    // The types in index order.
     [[nodiscard]] const std::vector<CProcessType*>& GetProcessTypes() const { return m_types; }
 
 private:

@@ -380,14 +380,16 @@ int32_t CProcessGroupInterface::HostRequest35(int32_t* result, char**)
     return 0;
 }
 
-int32_t CProcessGroupInterface::HostRequest36(int32_t* result1, int32_t* result2, uint32_t, int32_t, int32_t)
+int32_t CProcessGroupInterface::HostRequest36(PIPointerWord* result1, PIPointerWord* result2, uint32_t, int32_t,
+    int32_t)
 {
     ClearResult(result1);
     ClearResult(result2);
     return 0;
 }
 
-int32_t CProcessGroupInterface::HostRequest37(int32_t* result1, int32_t* result2, uint32_t, int32_t, int32_t)
+int32_t CProcessGroupInterface::HostRequest37(PIPointerWord* result1, PIPointerWord* result2, uint32_t, int32_t,
+    int32_t)
 {
     ClearResult(result1);
     ClearResult(result2);

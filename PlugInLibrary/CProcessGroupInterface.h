@@ -95,8 +95,10 @@ public:
     virtual int32_t SpareOperation7();
     virtual int32_t HostRequest35(int32_t* result, char** text);
     virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2);
-    virtual int32_t HostRequest36(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
-    virtual int32_t HostRequest37(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+    virtual int32_t HostRequest36(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+        int32_t value);
+    virtual int32_t HostRequest37(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst,
+        int32_t value);
     virtual int32_t HostCallbackRequest10(PIPointerWord* result1, PIPointerWord* result2, int16_t a, int16_t b,
         int16_t c, int16_t d);
     virtual int32_t HostCallbackRequest11(PIPointerWord a, PIPointerWord b);

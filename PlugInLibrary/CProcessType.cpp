@@ -298,9 +298,9 @@ int32_t CProcessType::GetStemFormatName(int32_t, int32_t, uint8_t*)
     return kDAEErrNotSupported;
 }
 
-int32_t CProcessType::HostRequest93(int32_t, int32_t*)
+int32_t CProcessType::HostRequest93(int32_t key, int32_t* value)
 {
-    return kDAEErrNotSupported;
+    return GetTypeProperty(key, value);
 }
 
 int32_t CProcessType::CreateProcess(int32_t* inst)
@@ -374,7 +374,7 @@ int32_t CProcessType::DisconnectOutput(int32_t inst, int32_t port)
     return ForwardToProcess(*this, inst, &CProcess::DisconnectOutput, port);
 }
 
-int32_t CProcessType::GetClientValue1(int32_t inst, int32_t* value)
+int32_t CProcessType::GetClientValue1(int32_t inst, PIPointerWord* value)
 {
     CProcess* process = FindProcess(inst);
     if (process == nullptr)
@@ -383,7 +383,7 @@ int32_t CProcessType::GetClientValue1(int32_t inst, int32_t* value)
     return 0;
 }
 
-int32_t CProcessType::GetClientValue2(int32_t inst, int32_t* value)
+int32_t CProcessType::GetClientValue2(int32_t inst, PIPointerWord* value)
 {
     CProcess* process = FindProcess(inst);
     if (process == nullptr)
@@ -1014,7 +1014,8 @@ int16_t CProcessType::GetTypeOutputChannels()
 
 uint32_t CProcessType::GetTypeReference()
 {
-    return static_cast<uint32_t>(m_typeIndex);
+    uint32_t id = 0;
+    return GetTypeID(&id) == 0 ? id : 0;
 }
 
 void CProcessType::AddProcess(CProcess* process)

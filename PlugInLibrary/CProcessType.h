@@ -66,7 +66,8 @@ public:
     virtual int32_t GetNumOutputChannels(int32_t inst, int16_t* count) = 0;
     // Not answered here (-7000): the group then names a stereo type itself.
     virtual int32_t GetStemFormatName(int32_t inst, int32_t format, uint8_t* name);
-    virtual int32_t HostRequest93(int32_t inst, int32_t* result);
+    // The host asks a type property: its key travels where an instance number would.
+    virtual int32_t HostRequest93(int32_t key, int32_t* value);
 
     // Preloads the page tables, then InstantiateProcess.
     virtual int32_t CreateProcess(int32_t* inst);
@@ -83,8 +84,8 @@ public:
     virtual int32_t ConnectOutput(int32_t inst, int32_t port, int32_t buffer);
     virtual int32_t DisconnectInput(int32_t inst, int32_t port);
     virtual int32_t DisconnectOutput(int32_t inst, int32_t port);
-    virtual int32_t GetClientValue1(int32_t inst, int32_t* value);
-    virtual int32_t GetClientValue2(int32_t inst, int32_t* value);
+    virtual int32_t GetClientValue1(int32_t inst, PIPointerWord* value);
+    virtual int32_t GetClientValue2(int32_t inst, PIPointerWord* value);
 
     virtual int32_t GetNumControls(int32_t inst, int16_t* count);
     virtual int32_t GetMasterBypassControl(int32_t inst, int32_t* control);
@@ -214,8 +215,8 @@ public:
     [[nodiscard]] int16_t GetTypeInputChannels();
     [[nodiscard]] int16_t GetTypeOutputChannels();
 
-    // The number by which the host names the type in its requests: by default its index in the
-    // group, which is how the host counted the types it was told of.
+    // The code by which the host names the type in its requests: its type ID, which the host learns
+    // from the group's type IDs (0 when GetTypeID fails).
     [[nodiscard]] virtual uint32_t GetTypeReference();
     // A type is usable when its enabled flag is set or its key is 0; EnableProcessTypes sets the
     // flag of the types with its key.
@@ -229,10 +230,12 @@ public:
     [[nodiscard]] int32_t GetSampleRate() const { return m_sampleRate; }
     [[nodiscard]] int32_t GetHostRequest125Value() const { return m_hostRequest125; }
 
+    // The processes, in creation order.
+    [[nodiscard]] const std::vector<CProcess*>& GetProcesses() const { return m_processes; }
+
 protected:
     // Adds a made process to the list; the type owns it from now on.
     void AddProcess(CProcess* process);
-    [[nodiscard]] const std::vector<CProcess*>& GetProcesses() const { return m_processes; }
 
 private:
     struct SCachedTable

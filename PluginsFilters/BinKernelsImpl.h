@@ -286,6 +286,72 @@ void VectorRunBody(SRun& run)
         run.averages[k] = average[k];
 }
 
+// The lazy run, kWidth bins to a vector. A sample's moving bins are worked out on the whole vectors
+// that hold them, read before the decay and written after it, each vector's other lanes decayed in the
+// same pass: the vectors go through memory only whole, so that every load finds its data whole in one
+// earlier store, and a moved bin reaches the next sample after one store and load rather than through
+// a single float's store and the vector's reload. When both moving bins lie in one vector, both writes
+// of it are the same.
+template <int kWidth>
+void LazyVectorRunBody(SRun& run)
+{
+    using VFloat = typename TVector<kWidth>::Float;
+    using VInt = typename TVector<kWidth>::Int;
+
+    float* const bins = static_cast<float*>(__builtin_assume_aligned(run.bins, kWidestVector * sizeof(float)));
+    const int vectors = (run.binCount + kWidth - 1) / kWidth;
+    const VFloat release = run.release + VFloat{};
+    const VFloat attack = run.attack + VFloat{};
+    VInt lanes;
+    for (int lane = 0; lane < kWidth; ++lane)
+        lanes[lane] = lane;
+
+    auto load = [bins](int index) { return *reinterpret_cast<const VFloat*>(bins + index); };
+    auto store = [bins](int index, VFloat value) { *reinterpret_cast<VFloat*>(bins + index) = value; };
+
+    const SMoves moves(run);
+    F4 average{run.averages[0], run.averages[1], run.averages[2], 0.0f};
+    const F4 averageCoefficient{run.averageCoefficients[0], run.averageCoefficients[1], run.averageCoefficients[2],
+                                0.0f};
+    for (int j = 0; j < run.pairCount; ++j)
+    {
+        const int first = moves.first[j];
+        const int second = moves.second[j];
+        const VFloat firstTarget = moves.firstTarget[j] + VFloat{};
+        const VFloat secondTarget = moves.secondTarget[j] + VFloat{};
+        auto moveIn = [&](int start, VFloat old) {
+            const VInt bin = lanes + start;
+            const VInt isFirst = bin == first;
+            const VFloat target = isFirst ? firstTarget : secondTarget;
+            const VFloat coefficient = target > old ? attack : release;
+            const VFloat moved = (old - target) * coefficient + target;
+            return (isFirst | (bin == second)) ? moved : old * release;
+        };
+        const int firstStart = first & ~(kWidth - 1);
+        const int secondStart = second & ~(kWidth - 1);
+        const VFloat firstVector = moveIn(firstStart, load(firstStart));
+        const VFloat secondVector = moveIn(secondStart, load(secondStart));
+        for (int v = 0; v < vectors; ++v)
+            store(v * kWidth, load(v * kWidth) * release);
+        store(firstStart, firstVector);
+        store(secondStart, secondVector);
+
+        const F4 x{run.product[j], run.leftEnergy[j], run.rightEnergy[j], 0.0f};
+        average = (average - x) * averageCoefficient + x;
+    }
+
+    // Bins are never negative: a float below the smallest normal one has bits below its bits.
+    const VInt smallestBits = Bits<VInt>(kSmallestNormal + VFloat{});
+    for (int v = 0; v < vectors; ++v)
+    {
+        const VInt bits = Bits<VInt>(load(v * kWidth));
+        store(v * kWidth, Bits<VFloat>(bits & ~(bits < smallestBits)));
+    }
+    average = FlushLanes(average);
+    for (int k = 0; k < 3; ++k)
+        run.averages[k] = average[k];
+}
+
 // Whether a run may leave its flushes out and give the plain loop's bits. Bins and averagers come in
 // flushed; inside the run a value that the plain loop would flush may stay a denormal (or 0) and go on
 // being used, and it must then give what the plain loop's 0 gives. The bins' decay keeps it a denormal
@@ -331,28 +397,39 @@ inline bool LazyRunHolds(const SRun& run)
 // differently near the smallest normal float).
 constexpr unsigned kLazyRunState = 0x1F80u | 0x0040u;
 
+// Four lanes to a vector make working the moves on whole vectors dearer than on the two bins alone.
 template <int kWidth>
 __attribute__((noinline)) void LazyVectorRun(SRun& run)
 {
-    VectorRunBody<kWidth, true>(run);
+    if constexpr (kWidth <= 4)
+        VectorRunBody<kWidth, true>(run);
+    else
+        LazyVectorRunBody<kWidth>(run);
 }
 
-// Runs lazily where that gives the plain bits, with the caller's floating-point state given back; the
-// lazy body lies behind a call, so that no operation of it can be moved outside the changed state.
-template <int kWidth>
-void VectorRun(SRun& run)
+// Runs kLazy where that gives the plain bits, in the lazy state, with the caller's floating-point state
+// given back; kLazy must not be inlined, so that none of its operations can be moved outside the
+// changed state. Other runs go to kExact.
+template <void (*kLazy)(SRun&), void (*kExact)(SRun&)>
+void RunLazyWherePossible(SRun& run)
 {
     if (LazyRunHolds(run))
     {
         const unsigned callerState = __builtin_ia32_stmxcsr();
         __builtin_ia32_ldmxcsr(kLazyRunState);
-        LazyVectorRun<kWidth>(run);
+        kLazy(run);
         __builtin_ia32_ldmxcsr(callerState);
     }
     else
     {
-        VectorRunBody<kWidth, false>(run);
+        kExact(run);
     }
+}
+
+template <int kWidth>
+void VectorRun(SRun& run)
+{
+    RunLazyWherePossible<LazyVectorRun<kWidth>, VectorRunBody<kWidth, false>>(run);
 }
 } // namespace
 } // namespace PluginsFilters::BinKernels

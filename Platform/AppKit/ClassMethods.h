@@ -45,6 +45,28 @@ namespace NSEventClass
 [[nodiscard]] NSPoint mouseLocation();
 } // namespace NSEventClass
 
+namespace NSWindowClass
+{
+// The title band is 22 pixels for titled windows, 16 for utility windows, none otherwise; the
+// content is the frame without it, at the top.
+[[nodiscard]] NSRect contentRectForFrameRect(NSRect frame, unsigned styleMask);
+[[nodiscard]] NSRect frameRectForContentRect(NSRect content, unsigned styleMask);
+} // namespace NSWindowClass
+
+namespace NSGraphicsContextClass
+{
+// The context of the view being drawn by the display pass; nil outside a pass.
+[[nodiscard]] Runtime::Object* currentContext();
+} // namespace NSGraphicsContextClass
+
+namespace NSOpenGLContextClass
+{
+// Leaves no OpenGL context current on this thread.
+void clearCurrentContext();
+// The context made current last; nil when none.
+[[nodiscard]] Runtime::Object* currentContext();
+} // namespace NSOpenGLContextClass
+
 namespace NSNumberClass
 {
 [[nodiscard]] Runtime::Object* numberWithInt(int value);

@@ -1,5 +1,6 @@
 #include "Platform/AppKit/Classes.h"
 
+#include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/Objects.h"
 #include "Platform/Foundation/Thread.h"
@@ -99,6 +100,13 @@ void RegisterAppKitClasses()
         Detail::DefineCursorMethods();
         Detail::DefineAlertMethods();
         Detail::DefineEventMethods();
+        Detail::DefineResponderMethods();
+        Detail::DefineViewMethods();
+        Detail::DefineWindowMethods();
+        Detail::DefineApplicationMethods();
+        Detail::DefineGraphicsContextMethods();
+        Detail::DefineTrackingMethods();
+        Detail::DefineOpenGLMethods();
     });
 }
 

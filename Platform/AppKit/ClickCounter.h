@@ -23,6 +23,9 @@ public:
     // The click count of a press at `where` (window pixels) at monotonic time `nowNs`.
     int Press(int button, SPixelPoint where, uint64_t nowNs);
 
+    // The count of the latest press; 0 before any.
+    [[nodiscard]] int Count() const { return m_count; }
+
     void SetInterval(uint64_t intervalNs) { m_intervalNs = intervalNs; }
     void Reset() { m_count = 0; }
 

@@ -2,7 +2,17 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/HeadlessBackend.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Core.h"
+#include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Internal.h"
+#include "Platform/Foundation/MonotonicClock.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/Foundation/Thread.h"
+
+#include <cairo.h>
+
+#include <cstdio>
 
 #include <utility>
 
@@ -46,11 +56,18 @@ const std::vector<SAlertRequest>& Driver::Alerts()
     return DriverState().alerts;
 }
 
+void Driver::OnNextModal(std::function<void()> step)
+{
+    if (step)
+        Detail::App().modalSteps.push_back(std::move(step));
+}
+
 void Driver::Reset()
 {
     SDriverState& state = DriverState();
     state.alertResponder = nullptr;
     state.alerts.clear();
+    Detail::App().modalSteps.clear();
 }
 
 ECursorShape Driver::CurrentCursor()
@@ -74,5 +91,282 @@ void Driver::SetPointer(SPixelPoint where)
 {
     if (CHeadlessBackend* headless = Detail::HeadlessBackend())
         headless->SetPointer(where);
+}
+
+namespace
+{
+using Runtime::Object;
+
+constexpr unsigned kDownTypes[] = {NSLeftMouseDown, NSRightMouseDown, NSOtherMouseDown};
+constexpr unsigned kUpTypes[] = {NSLeftMouseUp, NSRightMouseUp, NSOtherMouseUp};
+constexpr unsigned kDragTypes[] = {NSLeftMouseDragged, NSRightMouseDragged, NSOtherMouseDragged};
+
+int ButtonSlot(int button)
+{
+    return button < 0 ? 0 : button > 2 ? 2 : button;
+}
+
+SEventRecord Record(Object* window, unsigned type, int x, int y, unsigned modifiers)
+{
+    SEventRecord record;
+    record.type = type;
+    record.modifierFlags = modifiers;
+    record.locationInWindow = Detail::BaseFromContentPixel(window, SPixelPoint{x, y});
+    record.timestamp = static_cast<double>(Foundation::MonotonicNanoseconds()) / 1e9;
+    record.window = window;
+    return record;
+}
+
+// A change of the modifier keys comes first, as its own event.
+void Modifiers(Object* window, unsigned modifiers)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr || state->modifierFlags == modifiers)
+        return;
+    state->modifierFlags = modifiers;
+    Detail::QueueEvent(MakeEvent(Record(window, NSFlagsChanged, 0, 0, modifiers)));
+}
+
+void Queue(Object* window, const SEventRecord& record)
+{
+    Modifiers(window, record.modifierFlags);
+    Detail::QueueEvent(MakeEvent(record));
+}
+
+void Send(Object* window, const SEventRecord& record)
+{
+    Queue(window, record);
+    Driver::Pump();
+}
+
+SEventRecord ButtonRecord(Object* window, const unsigned (&types)[3], int x, int y, int button, unsigned modifiers)
+{
+    SEventRecord record = Record(window, types[ButtonSlot(button)], x, y, modifiers);
+    record.clickCount = Detail::WindowOf(window)->clicks.Count();
+    return record;
+}
+
+void KeyEvent(Object* window, unsigned type, const SKey& key, unsigned modifiers)
+{
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    SEventRecord record = Record(window, type, 0, 0, modifiers);
+    record.characters = key.characters;
+    record.charactersIgnoringModifiers = key.charactersIgnoringModifiers;
+    Send(window, record);
+}
+} // namespace
+
+std::vector<Object*> Driver::Windows()
+{
+    return Detail::App().windows;
+}
+
+Object* Driver::KeyWindow()
+{
+    return Detail::App().keyWindow;
+}
+
+void Driver::MouseDown(Object* window, int x, int y, int button, unsigned modifiers, int clickCount)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    SEventRecord record = Record(window, kDownTypes[ButtonSlot(button)], x, y, modifiers);
+    const int counted = state->clicks.Press(ButtonSlot(button), SPixelPoint{x, y}, Foundation::MonotonicNanoseconds());
+    record.clickCount = clickCount > 0 ? clickCount : counted;
+    Send(window, record);
+}
+
+void Driver::MouseDrag(Object* window, int x, int y, int button, unsigned modifiers)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    Send(window, ButtonRecord(window, kDragTypes, x, y, button, modifiers));
+}
+
+void Driver::MouseUp(Object* window, int x, int y, int button, unsigned modifiers)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    Send(window, ButtonRecord(window, kUpTypes, x, y, button, modifiers));
+}
+
+void Driver::Click(Object* window, int x, int y, int button, unsigned modifiers)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    // Both halves are queued before either is sent, as a real click arrives: a control that
+    // tracks its click in a loop of its own finds the up waiting.
+    state->clicks.Press(ButtonSlot(button), SPixelPoint{x, y}, Foundation::MonotonicNanoseconds());
+    Queue(window, ButtonRecord(window, kDownTypes, x, y, button, modifiers));
+    Queue(window, ButtonRecord(window, kUpTypes, x, y, button, modifiers));
+    Pump();
+}
+
+void Driver::Wheel(Object* window, int x, int y, float deltaY, unsigned modifiers)
+{
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    SEventRecord record = Record(window, NSScrollWheel, x, y, modifiers);
+    record.deltaY = deltaY;
+    Send(window, record);
+}
+
+void Driver::MouseMove(Object* window, int x, int y, unsigned modifiers)
+{
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    Send(window, Record(window, NSMouseMoved, x, y, modifiers));
+}
+
+std::optional<std::string> Driver::TooltipAt(Object* window, int x, int y)
+{
+    return Detail::TooltipAt(window, SPixelPoint{x, y});
+}
+
+void Driver::Key(Object* window, const SKey& key, unsigned modifiers)
+{
+    if (Detail::WindowOf(window) == nullptr)
+        return;
+    SEventRecord record = Record(window, NSKeyDown, 0, 0, modifiers);
+    record.characters = key.characters;
+    record.charactersIgnoringModifiers = key.charactersIgnoringModifiers;
+    Queue(window, record);
+    record.type = NSKeyUp;
+    Queue(window, record);
+    Pump();
+}
+
+void Driver::KeyDown(Object* window, const SKey& key, unsigned modifiers)
+{
+    KeyEvent(window, NSKeyDown, key, modifiers);
+}
+
+void Driver::KeyUp(Object* window, const SKey& key, unsigned modifiers)
+{
+    KeyEvent(window, NSKeyUp, key, modifiers);
+}
+
+void Driver::Type(Object* window, const std::string& utf8)
+{
+    if (!Foundation::IsValidUTF8(utf8.data(), utf8.size()))
+        return;
+    for (std::size_t i = 0; i < utf8.size();)
+    {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string character = utf8.substr(i, length);
+        Key(window, SKey{character, character});
+        i += length;
+    }
+}
+
+void Driver::SetModifiers(Object* window, unsigned modifiers)
+{
+    Modifiers(window, modifiers);
+    Pump();
+}
+
+void Driver::Pump()
+{
+    Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
+    // Bounded, so that a call that posts itself forever ends a test instead of hanging it.
+    for (int turn = 0; turn < 10000 && loop.RunOnce(0); ++turn)
+    {
+    }
+}
+
+void Driver::DisplayAll()
+{
+    Detail::DisplayAll();
+}
+
+uint32_t Driver::PixelAt(Object* window, int x, int y)
+{
+    const Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr || state->backing == nullptr)
+        return 0;
+    cairo_surface_t* backing = state->backing;
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(backing) || y >= cairo_image_surface_get_height(backing))
+        return 0;
+    cairo_surface_flush(backing);
+    const unsigned char* row =
+        cairo_image_surface_get_data(backing) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(backing);
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+namespace
+{
+std::vector<unsigned char> PngOf(cairo_surface_t* surface)
+{
+    std::vector<unsigned char> bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    return bytes;
+}
+} // namespace
+
+std::vector<unsigned char> Driver::SnapshotPng(Object* window)
+{
+    const Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr || state->backing == nullptr)
+        return {};
+    return PngOf(state->backing);
+}
+
+std::vector<unsigned char> Driver::SnapshotScreenPng()
+{
+    Detail::DisplayAll();
+    const std::vector<SScreen> screens = Backend().Screens();
+    const SPixelRect screen = screens.empty() ? SPixelRect{0, 0, 1, 1} : screens.front().frame;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width, screen.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    cairo_paint(cr);
+    const std::vector<Object*>& windows = Detail::App().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    {
+        const Detail::SWindow* state = Detail::WindowOf(*it);
+        const double left = state->frame.origin.x;
+        const double top = screen.height - state->frame.origin.y - state->frame.size.height;
+        const double band = state->frame.size.height - Detail::ContentHeight(*it);
+        cairo_save(cr);
+        if (band > 0)
+        {
+            cairo_set_source_rgba(cr, 0.78, 0.78, 0.78, state->alpha);
+            cairo_rectangle(cr, left, top, state->frame.size.width, band);
+            cairo_fill(cr);
+        }
+        if (state->backing != nullptr)
+        {
+            cairo_set_source_surface(cr, state->backing, left, top + band);
+            cairo_paint_with_alpha(cr, state->alpha);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    std::vector<unsigned char> bytes = PngOf(surface);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+bool Driver::SaveScreenPng(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = SnapshotScreenPng();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 } // namespace Platform::AppKit

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "Platform/AppKit/Backend/Backend.h"
+#include "Platform/AppKit/Key.h"
+#include "Platform/Runtime/Runtime.h"
+
+#include <cstdint>
+#include <string>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What tests and the stand-in host use to play the user: scripted answers to modal questions,
@@ -16,6 +22,10 @@ void SetAlertResponder(AlertResponder responder);
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 
+// Scripts the next modal session: each step runs at a turn of the session, in order; a session that
+// runs out of steps and has nothing else to do ends as aborted, with misuse reported.
+void OnNextModal(std::function<void()> step);
+
 // Forgets the records and the responders.
 void Reset();
 
@@ -26,4 +36,53 @@ void Reset();
 // moves the pointer.
 void SetScreens(std::vector<SScreen> screens);
 void SetPointer(SPixelPoint where);
+
+// ---- Windows, input and pictures. Coordinates are the window's content pixels, top-left origin.
+// Every input call queues its events as the back end would (a modifier change first becomes a
+// flags-changed event), then pumps the main loop, so that the events are sent and the windows
+// drawn before it returns. Main thread only.
+
+// The ordered-in windows, front to back, and the key window.
+[[nodiscard]] std::vector<Runtime::Object*> Windows();
+[[nodiscard]] Runtime::Object* KeyWindow();
+
+// Buttons: 0 left, 1 right, 2 other. A click count of 0 counts clicks as the system would.
+void MouseDown(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0, int clickCount = 0);
+void MouseDrag(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0);
+void MouseUp(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0);
+void Click(Runtime::Object* window, int x, int y, int button = 0, unsigned modifiers = 0);
+void Wheel(Runtime::Object* window, int x, int y, float deltaY, unsigned modifiers = 0);
+// The pointer moving with no button held.
+void MouseMove(Runtime::Object* window, int x, int y, unsigned modifiers = 0);
+
+// The tooltip the window shows at a pixel, as the back end would ask for it; none when no tooltip
+// rectangle is there or its owner answers nil.
+[[nodiscard]] std::optional<std::string> TooltipAt(Runtime::Object* window, int x, int y);
+
+// A key pressed and released; or only pressed or released.
+void Key(Runtime::Object* window, const SKey& key, unsigned modifiers = 0);
+void KeyDown(Runtime::Object* window, const SKey& key, unsigned modifiers = 0);
+void KeyUp(Runtime::Object* window, const SKey& key, unsigned modifiers = 0);
+// Each character of the UTF-8 text as a key.
+void Type(Runtime::Object* window, const std::string& utf8);
+// Changes the modifier keys held, as pressing or releasing them would.
+void SetModifiers(Runtime::Object* window, unsigned modifiers);
+
+// Turns the main loop until it has nothing left to do (posted calls, due timers, events), with a
+// display pass after each turn.
+void Pump();
+// Draws every window that needs it, now.
+void DisplayAll();
+
+// A pixel of the window's drawn content as 0xAARRGGBB (premultiplied); 0 outside.
+[[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);
+// The window's drawn content as PNG bytes; empty when it has none yet.
+[[nodiscard]] std::vector<unsigned char> SnapshotPng(Runtime::Object* window);
+
+// The first screen as PNG bytes: the shown windows composited back to front at their places and
+// alpha over a dark desktop, titled windows with a plain title band.
+[[nodiscard]] std::vector<unsigned char> SnapshotScreenPng();
+
+// Writes SnapshotScreenPng to a file; false when it cannot.
+bool SaveScreenPng(const std::string& path);
 } // namespace Platform::AppKit::Driver

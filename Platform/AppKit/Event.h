@@ -29,4 +29,16 @@ struct SEventRecord
 
 // A new event (+1) holding the record.
 [[nodiscard]] Runtime::Object* MakeEvent(const SEventRecord& record);
+
+// The bit of an event type in a mask of NextEvent.
+[[nodiscard]] constexpr unsigned long long EventMaskOf(unsigned type)
+{
+    return 1ull << type;
+}
+
+// For the tracking loops of controls: takes the next queued event whose type is in the mask
+// (owned by the innermost pool), turning the main loop while none is there; events of other types
+// wait for the loop to end. When the loop runs dry with no such event, answers a left-button up far
+// outside every view, so that a loop waiting for its up always ends. Main thread only.
+[[nodiscard]] Runtime::Object* NextEvent(unsigned long long mask);
 } // namespace Platform::AppKit

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/ClassSupport.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace Platform::Foundation
@@ -122,6 +123,25 @@ bool ArrayAdd(Object* array, Object* item)
         return false;
     state->items.push_back(Runtime::Retain(item));
     return true;
+}
+
+bool ArrayInsert(Object* array, Object* item, std::size_t index)
+{
+    SArray* state = ArrayState(array);
+    if (state == nullptr || item == nullptr)
+        return false;
+    index = std::min(index, state->items.size());
+    state->items.insert(state->items.begin() + static_cast<std::ptrdiff_t>(index), Runtime::Retain(item));
+    return true;
+}
+
+std::size_t ArrayIndexOf(Object* array, Object* item)
+{
+    const SArray* state = ArrayState(array);
+    if (state == nullptr)
+        return 0;
+    const auto found = std::find(state->items.begin(), state->items.end(), item);
+    return static_cast<std::size_t>(found - state->items.begin());
 }
 
 bool ArrayRemove(Object* array, Object* item)

@@ -28,6 +28,12 @@ namespace Platform::Foundation
 // a nil item. Also serves the stand-in's own immutable arrays while it fills them.
 bool ArrayAdd(Runtime::Object* array, Runtime::Object* item);
 
+// Inserts and retains at the index (clamped to the end); false as for ArrayAdd.
+bool ArrayInsert(Runtime::Object* array, Runtime::Object* item, std::size_t index);
+
+// The index of the first occurrence; ArrayCount when absent.
+[[nodiscard]] std::size_t ArrayIndexOf(Runtime::Object* array, Runtime::Object* item);
+
 // Removes the first occurrence and releases it; false when absent.
 bool ArrayRemove(Runtime::Object* array, Runtime::Object* item);
 } // namespace Platform::Foundation

@@ -28,6 +28,7 @@ Context* MakeContext(Context* context, Detail::CairoSurface surface)
     }
     context->surface = std::move(surface);
     context->cairo.Reset(cairo_create(context->surface.Get()));
+    context->state.clipBox = {0.0, 0.0, double(context->width), double(context->height)};
     const cairo_matrix_t base = BottomUpBase(context->height);
     cairo_set_matrix(context->cairo.Get(), &base);
     return context;
@@ -58,6 +59,25 @@ void ChangeTransform(Context* context, Change change)
     cairo_set_matrix(context->cairo.Get(), &matrix);
 }
 
+// The bounding box of the rectangle's corners, each mapped by `map`.
+template <class Map>
+Rect BoundingBox(const Rect& rect, Map map)
+{
+    double xs[] = {rect.x, rect.x + rect.width, rect.x, rect.x + rect.width};
+    double ys[] = {rect.y, rect.y, rect.y + rect.height, rect.y + rect.height};
+    for (int i = 0; i < 4; ++i)
+        map(xs[i], ys[i]);
+    const auto [left, right] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [top, bottom] = std::minmax_element(std::begin(ys), std::end(ys));
+    return {*left, *top, *right - *left, *bottom - *top};
+}
+
+// Grey and 24-bit pixels have no Cairo format: they are drawn on a 32-bit copy.
+bool UsesScratchCopy(const Context& context)
+{
+    return context.kind == PixelKind::Grey8 || context.kind == PixelKind::Bgr24;
+}
+
 bool IsFinite(const Rect& rect)
 {
     return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height);
@@ -68,13 +88,29 @@ bool IsFinite(const Rect& rect)
 
 std::optional<PixelKind> PixelKindOf(int bitsPerComponent, ColorSpace space, uint32_t bitmapInfo)
 {
-    if (bitsPerComponent == 8 && space == ColorSpace::Grey && bitmapInfo == kBitmapInfoGrey)
-        return PixelKind::Grey8;
-    if (bitsPerComponent == 5 && space == ColorSpace::Rgb && bitmapInfo == kBitmapInfoXrgb1555)
-        return PixelKind::Xrgb1555;
-    if (bitsPerComponent == 8 && space == ColorSpace::Rgb && bitmapInfo == kBitmapInfoPremultipliedBgra)
-        return PixelKind::Bgra32;
+    for (PixelKind kind : {PixelKind::Bgra32, PixelKind::Bgr24, PixelKind::Grey8, PixelKind::Xrgb1555})
+    {
+        const PixelLayout layout = LayoutOf(kind);
+        if (layout.bitsPerComponent == bitsPerComponent && layout.space == space && layout.bitmapInfo == bitmapInfo)
+            return kind;
+    }
     return std::nullopt;
+}
+
+PixelLayout LayoutOf(PixelKind kind)
+{
+    switch (kind)
+    {
+    case PixelKind::Grey8:
+        return {8, ColorSpace::Grey, kBitmapInfoGrey};
+    case PixelKind::Xrgb1555:
+        return {5, ColorSpace::Rgb, kBitmapInfoXrgb1555};
+    case PixelKind::Bgr24:
+        return {8, ColorSpace::Rgb, kBitmapInfoBgr24};
+    case PixelKind::Bgra32:
+        break;
+    }
+    return {8, ColorSpace::Rgb, kBitmapInfoPremultipliedBgra};
 }
 
 int BytesPerPixel(PixelKind kind)
@@ -85,6 +121,8 @@ int BytesPerPixel(PixelKind kind)
         return 1;
     case PixelKind::Xrgb1555:
         return 2;
+    case PixelKind::Bgr24:
+        return 3;
     case PixelKind::Bgra32:
         break;
     }
@@ -99,6 +137,7 @@ int BitsPerPixel(PixelKind kind)
 void ConvertToBgra(const uint8_t* source, int sourceBytesPerRow, PixelKind kind, int width, int height,
                    uint8_t* target, int targetBytesPerRow)
 {
+    const auto expand = [](unsigned five) { return static_cast<uint8_t>((five << 3) | (five >> 2)); };
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * sourceBytesPerRow;
@@ -110,32 +149,42 @@ void ConvertToBgra(const uint8_t* source, int sourceBytesPerRow, PixelKind kind,
         }
         for (int x = 0; x < width; ++x, out += 4)
         {
-            if (kind == PixelKind::Grey8)
+            switch (kind)
             {
+            case PixelKind::Grey8:
                 out[0] = out[1] = out[2] = in[x];
-            }
-            else
+                break;
+            case PixelKind::Bgr24:
+                std::copy(in + 3 * x, in + 3 * x + 3, out);
+                break;
+            default:
             {
                 const unsigned word = in[2 * x] | (in[2 * x + 1] << 8);
-                const auto expand = [](unsigned five) { return static_cast<uint8_t>((five << 3) | (five >> 2)); };
                 out[0] = expand(word & 31);
                 out[1] = expand((word >> 5) & 31);
                 out[2] = expand((word >> 10) & 31);
+                break;
+            }
             }
             out[3] = 255;
         }
     }
 }
 
-void StoreAsGrey(const uint8_t* source, int sourceBytesPerRow, int width, int height, uint8_t* target,
-                 int targetBytesPerRow)
+void StoreFromBgra(const uint8_t* source, int sourceBytesPerRow, PixelKind kind, int width, int height,
+                   uint8_t* target, int targetBytesPerRow)
 {
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * sourceBytesPerRow;
         uint8_t* out = target + static_cast<std::ptrdiff_t>(y) * targetBytesPerRow;
         for (int x = 0; x < width; ++x, in += 4)
-            out[x] = static_cast<uint8_t>((in[2] + 2 * in[1] + in[0]) / 4);
+        {
+            if (kind == PixelKind::Grey8)
+                out[x] = static_cast<uint8_t>((in[2] + 2 * in[1] + in[0]) / 4);
+            else if (kind == PixelKind::Bgr24)
+                std::copy(in, in + 3, out + 3 * x);
+        }
     }
 }
 
@@ -220,10 +269,10 @@ bool BeginDrawing(Context& context)
 {
     if (!IsUsable(&context) || context.kind == PixelKind::Xrgb1555)
         return false;
-    if (context.kind == PixelKind::Grey8)
+    if (UsesScratchCopy(context))
     {
         cairo_surface_flush(context.surface.Get());
-        ConvertToBgra(static_cast<const uint8_t*>(context.memory), context.bytesPerRow, PixelKind::Grey8,
+        ConvertToBgra(static_cast<const uint8_t*>(context.memory), context.bytesPerRow, *context.kind,
                       context.width, context.height, cairo_image_surface_get_data(context.surface.Get()),
                       cairo_image_surface_get_stride(context.surface.Get()));
     }
@@ -235,11 +284,11 @@ bool BeginDrawing(Context& context)
 void EndDrawing(Context& context)
 {
     cairo_surface_flush(context.surface.Get());
-    if (context.kind == PixelKind::Grey8)
+    if (UsesScratchCopy(context))
     {
-        StoreAsGrey(cairo_image_surface_get_data(context.surface.Get()),
-                    cairo_image_surface_get_stride(context.surface.Get()), context.width, context.height,
-                    static_cast<uint8_t*>(context.memory), context.bytesPerRow);
+        StoreFromBgra(cairo_image_surface_get_data(context.surface.Get()),
+                      cairo_image_surface_get_stride(context.surface.Get()), *context.kind, context.width,
+                      context.height, static_cast<uint8_t*>(context.memory), context.bytesPerRow);
     }
 }
 
@@ -247,6 +296,25 @@ void SetSource(Context& context, const Rgba& color)
 {
     cairo_set_source_rgba(context.cairo.Get(), color.red, color.green, color.blue,
                           color.alpha * context.state.alpha);
+}
+
+// ---- Recording ----------------------------------------------------------------------------------
+
+void RecordDrawing(Context* context, std::vector<RecordedDrawing>* log)
+{
+    if (context != nullptr)
+        context->log = log;
+}
+
+void Record(const Context& context, RecordedDrawing drawing)
+{
+    if (context.log == nullptr)
+        return;
+    drawing.alpha = context.state.alpha;
+    drawing.antialias = context.state.antialias;
+    drawing.ctm = GetCTM(&context);
+    drawing.textMatrix = context.textMatrix;
+    context.log->push_back(std::move(drawing));
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -330,21 +398,25 @@ void ClipToRect(Context* context, const Rect& rect)
 {
     if (!IsUsable(context) || !IsFinite(rect))
         return;
-    cairo_new_path(context->cairo.Get());
-    cairo_rectangle(context->cairo.Get(), rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(context->cairo.Get());
+    cairo_t* cr = context->cairo.Get();
+    const Rect device = BoundingBox(rect, [cr](double& x, double& y) { cairo_user_to_device(cr, &x, &y); });
+    Rect& box = context->state.clipBox;
+    const double left = std::max(box.x, device.x);
+    const double top = std::max(box.y, device.y);
+    const double right = std::min(box.x + box.width, device.x + device.width);
+    const double bottom = std::min(box.y + box.height, device.y + device.height);
+    box = {left, top, std::max(right - left, 0.0), std::max(bottom - top, 0.0)};
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
 }
 
 Rect GetClipBoundingBox(const Context* context)
 {
     if (!IsUsable(context))
         return {};
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-    cairo_clip_extents(context->cairo.Get(), &x1, &y1, &x2, &y2);
-    return {x1, y1, x2 - x1, y2 - y1};
+    cairo_t* cr = context->cairo.Get();
+    return BoundingBox(context->state.clipBox, [cr](double& x, double& y) { cairo_device_to_user(cr, &x, &y); });
 }
 
 void SetTextMatrix(Context* context, const AffineTransform& matrix)
@@ -370,7 +442,14 @@ void SetTextPosition(Context* context, double x, double y)
 
 void StrokeLineSegments(Context* context, const Point* points, std::size_t count)
 {
-    if (points == nullptr || count < 2 || context == nullptr || !BeginDrawing(*context))
+    if (points == nullptr || count < 2 || context == nullptr)
+        return;
+    RecordedDrawing call;
+    call.operation = DrawingOperation::StrokeLineSegments;
+    call.points.assign(points, points + count / 2 * 2);
+    call.color = context->state.stroke;
+    Record(*context, std::move(call));
+    if (!BeginDrawing(*context))
         return;
     cairo_t* cr = context->cairo.Get();
     cairo_new_path(cr);
@@ -392,7 +471,14 @@ void StrokeLineSegments(Context* context, const Point* points, std::size_t count
 
 void FillRect(Context* context, const Rect& rect)
 {
-    if (!IsFinite(rect) || context == nullptr || !BeginDrawing(*context))
+    if (!IsFinite(rect) || context == nullptr)
+        return;
+    RecordedDrawing call;
+    call.operation = DrawingOperation::FillRect;
+    call.rect = rect;
+    call.color = context->state.fill;
+    Record(*context, std::move(call));
+    if (!BeginDrawing(*context))
         return;
     cairo_t* cr = context->cairo.Get();
     cairo_new_path(cr);
@@ -406,6 +492,12 @@ void DrawImage(Context* context, const Rect& rect, const Image* image)
 {
     if (image == nullptr || !IsFinite(rect) || rect.width == 0.0 || rect.height == 0.0 || context == nullptr)
         return;
+    RecordedDrawing call;
+    call.operation = DrawingOperation::DrawImage;
+    call.rect = rect;
+    call.imageWidth = image->width;
+    call.imageHeight = image->height;
+    Record(*context, std::move(call));
     Detail::CairoSurface source = ImageSurface(*image);
     if (!source || !BeginDrawing(*context))
         return;

@@ -26,12 +26,14 @@ struct Image;
 // rows shorter than the pixels):
 //   grey:   8 bits a component, ColorSpace::Grey, kBitmapInfoGrey;
 //   16 bit: 5 bits a component, ColorSpace::Rgb, kBitmapInfoXrgb1555;
+//   24 bit: 8 bits a component, ColorSpace::Rgb, kBitmapInfoBgr24;
 //   32 bit: 8 bits a component, ColorSpace::Rgb, kBitmapInfoPremultipliedBgra (rows a multiple
 //           of 4 bytes).
-// 32-bit contexts draw straight into the memory. Grey contexts draw through a 32-bit scratch copy:
-// before each drawing call the grey bytes v become opaque (v, v, v), afterwards each pixel is stored
-// back as (red + 2 * green + blue) / 4, the system's own grey formula. 16-bit contexts keep a
-// transform and a clip but draw nothing (no caller draws on them).
+// 32-bit contexts draw straight into the memory. Grey and 24-bit contexts draw through a 32-bit
+// scratch copy: before each drawing call the pixels become opaque 32-bit ones (a grey byte v becomes
+// (v, v, v)), afterwards each pixel is stored back, as grey by (red + 2 * green + blue) / 4, the
+// system's own grey formula. 16-bit contexts keep a transform and a clip but draw nothing (no caller
+// draws on them).
 [[nodiscard]] Context* CreateBitmapContext(void* memory, int width, int height, int bitsPerComponent,
                                            int bytesPerRow, ColorSpace space, uint32_t bitmapInfo);
 

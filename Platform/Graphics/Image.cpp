@@ -46,13 +46,9 @@ Image* CreateImageFromContext(const Context* context)
     const auto size = static_cast<std::size_t>(context->bytesPerRow) * static_cast<std::size_t>(context->height);
     auto* copy = new uint8_t[size];
     std::memcpy(copy, context->memory, size);
-    const int bitsPerComponent = context->kind == PixelKind::Xrgb1555 ? 5 : 8;
-    const ColorSpace space = context->kind == PixelKind::Grey8 ? ColorSpace::Grey : ColorSpace::Rgb;
-    const uint32_t info = context->kind == PixelKind::Grey8      ? kBitmapInfoGrey
-                          : context->kind == PixelKind::Xrgb1555 ? kBitmapInfoXrgb1555
-                                                                 : kBitmapInfoPremultipliedBgra;
-    return CreateImage(context->width, context->height, bitsPerComponent, BitsPerPixel(*context->kind),
-                       context->bytesPerRow, space, info, copy, &DeleteCopiedPixels, nullptr);
+    const PixelLayout layout = LayoutOf(*context->kind);
+    return CreateImage(context->width, context->height, layout.bitsPerComponent, BitsPerPixel(*context->kind),
+                       context->bytesPerRow, layout.space, layout.bitmapInfo, copy, &DeleteCopiedPixels, nullptr);
 }
 
 Image* CreateImageInRect(Image* image, const Rect& rect)

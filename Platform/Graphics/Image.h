@@ -12,7 +12,7 @@ struct Image;
 using ImageReleaseCallback = void (*)(void* callbackContext, void* memory);
 
 // An image reading `memory` in place, in one of the layouts of CreateBitmapContext (the bits per
-// pixel must match: 8, 16 or 32). When the image cannot be made (a null memory, a size below 1,
+// pixel must match: 8, 16, 24 or 32). When the image cannot be made (a null memory, a size below 1,
 // rows too short, another layout) the callback, if any, runs at once, as the memory's provider
 // would be dropped; the result is then null.
 [[nodiscard]] Image* CreateImage(int width, int height, int bitsPerComponent, int bitsPerPixel, int bytesPerRow,

@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/CairoHandles.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/Recording.h"
 #include "Platform/Graphics/Types.h"
 
 #include <atomic>
@@ -16,21 +17,32 @@ namespace Platform::Graphics
 enum class PixelKind
 {
     Bgra32,
+    Bgr24,
     Grey8,
     Xrgb1555,
 };
 
+// How a pixel kind is asked for.
+struct PixelLayout
+{
+    int bitsPerComponent = 8;
+    ColorSpace space = ColorSpace::Rgb;
+    uint32_t bitmapInfo = kBitmapInfoPremultipliedBgra;
+};
+
 // The pixel kind of a layout, or nothing for a layout the layer does not know.
 [[nodiscard]] std::optional<PixelKind> PixelKindOf(int bitsPerComponent, ColorSpace space, uint32_t bitmapInfo);
+[[nodiscard]] PixelLayout LayoutOf(PixelKind kind);
 [[nodiscard]] int BytesPerPixel(PixelKind kind);
 [[nodiscard]] int BitsPerPixel(PixelKind kind);
 
-// Copies pixels of any kind into 32-bit premultiplied rows (grey and 16-bit pixels come out opaque).
+// Copies pixels of any kind into 32-bit premultiplied rows (grey, 16- and 24-bit pixels come out
+// opaque).
 void ConvertToBgra(const uint8_t* source, int sourceBytesPerRow, PixelKind kind, int width, int height,
                    uint8_t* target, int targetBytesPerRow);
-// Stores opaque 32-bit rows as grey bytes: (red + 2 * green + blue) / 4.
-void StoreAsGrey(const uint8_t* source, int sourceBytesPerRow, int width, int height, uint8_t* target,
-                 int targetBytesPerRow);
+// Stores opaque 32-bit rows back as grey bytes ((red + 2 * green + blue) / 4) or as 24-bit pixels.
+void StoreFromBgra(const uint8_t* source, int sourceBytesPerRow, PixelKind kind, int width, int height,
+                   uint8_t* target, int targetBytesPerRow);
 
 struct Context
 {
@@ -40,6 +52,9 @@ struct Context
         Rgba fill;
         double alpha = 1.0;
         bool antialias = true;
+        // The clip's bounding box in Cairo's device space, exact where Cairo's own extents are
+        // rounded out to whole pixels.
+        Rect clipBox;
     };
 
     std::atomic<int> references{1};
@@ -56,7 +71,12 @@ struct Context
     DrawingState state;
     std::vector<DrawingState> saved;
     AffineTransform textMatrix;
+    // Where drawing calls are recorded; null when they are not.
+    std::vector<RecordedDrawing>* log = nullptr;
 };
+
+// Appends the call to the context's log, when it has one, with the context's state filled in.
+void Record(const Context& context, RecordedDrawing drawing);
 
 // Brackets every drawing call: false when nothing may be drawn (a 16-bit context); otherwise the
 // scratch copy is brought up to date, and EndDrawing stores it back.

@@ -46,8 +46,10 @@ enum class ColorSpace
 };
 
 // Pixel layouts, as bitmap-info values. Memory orders: grey one byte a pixel; 16 bits a
-// little-endian word 0b0RRRRRGGGGGBBBBB; 32 bits premultiplied, bytes blue, green, red, alpha.
+// little-endian word 0b0RRRRRGGGGGBBBBB; 24 bits bytes blue, green, red (with RGB and 8 bits a
+// component; no alpha); 32 bits premultiplied, bytes blue, green, red, alpha.
 inline constexpr uint32_t kBitmapInfoGrey = 0;
 inline constexpr uint32_t kBitmapInfoXrgb1555 = 0x1006;
+inline constexpr uint32_t kBitmapInfoBgr24 = 0;
 inline constexpr uint32_t kBitmapInfoPremultipliedBgra = 0x2002;
 } // namespace Platform::Graphics

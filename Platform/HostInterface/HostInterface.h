@@ -112,6 +112,187 @@ static_assert(offsetof(SEngineToken, type) == 4 && offsetof(SEngineToken, nameId
 static_assert(offsetof(SEngineToken, size) == 36 && offsetof(SEngineToken, payload) == 38, "token payload");
 static_assert(sizeof(SEngineToken) == 42, "token size");
 
+// The component-object protocol through which the engine reaches the plug-in's group, types and
+// processes. Ids are compared byte for byte in the GUID layout above; every interface hands out
+// another only with a reference added, and answers 0x80004002 for an id it does not have.
+enum : int32_t
+{
+    kPINoInterface = static_cast<int32_t>(0x80004002u),
+};
+// {00000000-0000-0000-C000-000000000046}
+constexpr SHostGUID kPIUnknownId = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {297F5761-2366-11D2-817A-0060089A8916} and {297F5760-2366-11D2-817A-0060089A8916}
+constexpr SHostGUID kPIProcessId = {0x297F5761, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+constexpr SHostGUID kPIProcess2Id = {0x297F5760, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+// {E01FF6A0-3865-11D2-B4BE-B87E918E1B5A}
+constexpr SHostGUID kPIProcessGroupId = {0xE01FF6A0, 0x3865, 0x11D2, {0xB4, 0xBE, 0xB8, 0x7E, 0x91, 0x8E, 0x1B, 0x5A}};
+// {297F5762-2366-11D2-817A-0060089A8916} and {51811C94-80D1-11D3-A4B0-006094EB6D0A}
+constexpr SHostGUID kPIProcessTypeId = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+constexpr SHostGUID kPIProcessType2Id = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB0, 0x00, 0x60, 0x94, 0xEB, 0x6D, 0x0A}};
+
+// A DSP-card process object as the engine sees it: handed out by a type, handed back to processes.
+struct SPIConnectionObject
+{
+protected:
+    ~SPIConnectionObject() = default;
+};
+
+// A process as the engine connects it.
+struct IProcess2 : IACFUnknown
+{
+    virtual void* GetDSPType() = 0;
+    virtual SPIConnectionObject* GetConnectionObject() = 0;
+    virtual int32_t Disconnect() = 0;
+    virtual int32_t Connect(SPIConnectionObject* connection) = 0;
+    virtual int32_t IsConnected() = 0;
+    virtual int32_t HandleIProcess2Call8() = 0;
+    virtual int32_t PassToType(int32_t value) = 0;
+    virtual int32_t GetTypePreferredCard() = 0;
+    virtual int32_t ClearEngineValue() = 0;
+    virtual int32_t SetEngineValue(PIPointerWord value) = 0;
+    virtual PIPointerWord GetConnectionValue() = 0;
+    virtual PIPointerWord GetEngineValue() = 0;
+    virtual int32_t GetPrecision() = 0;
+
+protected:
+    ~IProcess2() = default;
+};
+
+// The plug-in's process group as the engine asks it.
+struct IProcessGroup : IACFUnknown
+{
+    virtual int32_t HostRequest35(int32_t* result, char** text) = 0;
+    virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2) = 0;
+
+protected:
+    ~IProcessGroup() = default;
+};
+
+// A process type as the engine asks it to place instances on DSPs. DSPs are the DSP interface's
+// records, passed as words.
+struct IProcessType2 : IACFUnknown
+{
+    virtual int32_t ReleaseConnection(SPIConnectionObject* connection) = 0;
+    virtual int32_t FindOrCreateConnection(SPIConnectionObject** connection) = 0;
+    virtual int32_t GetProcessTypeName(int32_t inst, char* name) = 0;
+    virtual int32_t ReleaseDSPIfUnused(PIPointerWord dsp) = 0;
+    virtual int32_t FindDSPWithRoom(PIPointerWord* dsp) = 0;
+    virtual IProcessGroup* GetGroupInterface() = 0;
+    virtual int32_t GetTypeID(uint32_t* id) = 0;
+    virtual int32_t HostRequest35(int32_t* result, char** text) = 0;
+    virtual int32_t HostRequest136(int16_t key, int32_t* result1, int32_t count, uint32_t* result2) = 0;
+
+protected:
+    ~IProcessType2() = default;
+};
+
+// The engine's connection service as the plug-in hands it over: eight calls into the engine, each
+// answering the engine's 16-bit result.
+struct SFicConnectionsAPI
+{
+    int32_t (*reactivateTalker)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*deactivateTalker)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*reactivateListener)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*deactivateListener)(SFicPlugInSpec* spec, int16_t port);
+    int32_t (*gestalt)(uint32_t selector, PIPointerWord* value);
+    int32_t (*prepareForConnections)(void* context, int32_t flag);
+    int32_t (*prepareForConnectionsStatus)(void* context);
+    int32_t (*createPlugInSpec)(uint32_t manufacturer, uint32_t product, uint32_t type, SFicPlugInSpec* spec);
+};
+
+// What the engine's connection service reads of a process: its identity, its ports, and whether an
+// input is connected.
+struct SConversantInfo
+{
+    SFicPlugInSpec spec;
+    int32_t inputCount;
+    int32_t firstInputPort;
+    int32_t outputCount;
+    int32_t firstOutputPort;
+    uint8_t hasExtraInput;
+    int32_t extraInputPort;
+    const SFicConnectionsAPI* api;
+
+    virtual bool IsInputConnected(int32_t port) = 0;
+
+protected:
+    ~SConversantInfo() = default;
+};
+
+// The native plug-in objects through which the engine sees an instance announce themselves to the
+// host service interface by kind, and describe themselves in messages: arrays of pointer-sized words
+// in the order the objects give them, sent as this block.
+enum : uint8_t
+{
+    kPIObjectPlugIn = 3,
+    kPIObjectInput = 4,
+    kPIObjectOutput = 5,
+    kPIObjectWorker = 7,
+    kPIObjectData = 8,
+};
+
+struct SPIHostMessage
+{
+    const PIPointerWord* words;
+    PIPointerWord* copy; // the sender's own copy, freed after the send
+    int32_t size;        // in bytes
+};
+
+// The five words that describe a native plug-in to the engine: three words and two addresses.
+struct SPIPlugInDescriptor
+{
+    int32_t words[3];
+    void* pointers[2];
+};
+
+// What the engine renders an instance with. The worker block carries the seven values of the
+// instance's data block and one buffer slot per input (main inputs, then the extra input) and per
+// output; the engine may point a slot at its fallback buffer. The render context carries that buffer,
+// a value for the process and the frame count.
+struct SPIWorkerBlock
+{
+    const PIPointerWord* values;
+    void** slots;
+    int32_t slotCount;
+};
+
+struct SPIRenderContext
+{
+    void* fallbackBuffer;
+    int32_t processValue;
+    int32_t frameCount;
+};
+
+typedef void (*PIProcessCallback)(SPIWorkerBlock* block, SPIRenderContext* context);
+
+// A port of the process as the engine fills it before each block.
+struct SPIPortRecord
+{
+    void* buffer;
+    int32_t frameCount;
+};
+
+// One extra stem the host may give an instance: whether it is present and its stem format (0..10).
+struct SPIStemEntry
+{
+    uint8_t present;
+    int32_t format;
+};
+
+// The host's object for one instance: its name and the attributes the adaptor asks about (5 the
+// extra-input index, 38 the secondary callback, 41 extra stems, 48 the host's frame count).
+struct IPIHostInstance
+{
+    // A length-prefixed name of at most maxLength characters; non-zero on failure.
+    virtual int32_t GetInstanceName(unsigned char* name, int32_t maxLength) = 0;
+    virtual int32_t GetAttribute(int32_t key) = 0;
+    // At most `capacity` entries; the count the host has.
+    virtual int32_t GetExtraStems(SPIStemEntry* entries, int32_t capacity) = 0;
+
+protected:
+    ~IPIHostInstance() = default;
+};
+
 // The host callback: a request code, no component, and a locked memory block holding the request's
 // record. The answer is a host error code.
 typedef int16_t (*HostCallbackProc)(int16_t request, ComponentRecord* component, char** record);
@@ -122,6 +303,7 @@ enum : int16_t
     kPIHostRequest10 = 10, // SPIRequest10Record
     kPIHostRequest11 = 11, // SPIRequest11Record
     kPIHostRequest12 = 12, // SPIRequest12Record
+    kPIHostRequest13 = 13, // SPIRequest13Record
     kPIHostRequest14 = 14, // SPIRequest14Record
     kPIHostRequest15 = 15, // SPIRequest15Record
     kPIHostRequest17 = 17, // SPIRequest10Record, sent in place of 10 when the engine answers 'fshw'
@@ -153,6 +335,13 @@ struct SPIRequest12Record
     PIPointerWord b;
     PIPointerWord c;
     PIPointerWord d;
+};
+
+struct SPIRequest13Record
+{
+    PIPointerWord a;
+    PIPointerWord b;
+    PIPointerWord c;
 };
 
 struct SPIRequest14Record
@@ -229,10 +418,10 @@ typedef int32_t PISelector31Routine(uint32_t type, int32_t inst, int32_t port, i
 typedef int32_t PISelector32Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectInput
 typedef int32_t PISelector33Routine(uint32_t type, int32_t inst, int32_t port); // DisconnectOutput
 typedef int32_t PISelector35Routine(int32_t* result, char** text); // HostRequest35
-// HostRequest36
-typedef int32_t PISelector36Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+// HostRequest36: the two words carry an instance's client values, which may be addresses.
+typedef int32_t PISelector36Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 // HostRequest37
-typedef int32_t PISelector37Routine(int32_t* result1, int32_t* result2, uint32_t type, int32_t inst, int32_t value);
+typedef int32_t PISelector37Routine(PIPointerWord* result1, PIPointerWord* result2, uint32_t type, int32_t inst, int32_t value);
 typedef int32_t PISelector38Routine(void* context); // SetHostContext
 typedef int32_t PISelector39Routine(uint32_t type, int32_t inst, int32_t value, int32_t bypassed); // SetBypassed
 typedef int32_t PISelector40Routine(uint32_t type, int32_t inst, int16_t* count); // GetNumControls

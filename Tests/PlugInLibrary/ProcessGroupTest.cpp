@@ -25,6 +25,9 @@ using Platform::HostInterface::CStandInDAE;
 using Platform::HostInterface::CStandInDSI;
 
 constexpr uint32_t kUnnamedType = 0x3F3F3F3F; // '????'
+// The type IDs, by which the host names the types.
+constexpr uint32_t kTypeA = 0x74797041; // 'typA'
+constexpr uint32_t kTypeC = 0x74797043; // 'typC'
 
 class CGroupTestProcess final : public CProcess
 {
@@ -47,6 +50,16 @@ public:
     }
     int32_t GetNumInputChannels(int32_t, int16_t* count) override { return *count = m_channels, 0; }
     int32_t GetNumOutputChannels(int32_t, int16_t* count) override { return *count = m_channels, 0; }
+    int32_t GetTypeID(uint32_t* id) override
+    {
+        *id = 0x74797000 | static_cast<uint8_t>(name[0]);
+        return 0;
+    }
+    int32_t GetTypeProperty(int32_t key, int32_t* value) override
+    {
+        *value = key * 10;
+        return 0;
+    }
     int32_t SetTypeIndex(int16_t index) override
     {
         ++indexed;
@@ -299,13 +312,15 @@ TEST_F(ProcessGroup, NamesAndLookups)
 
     // The stereo type's own answer fails; format 2 of a 2-in, 2-out type is named by the group.
     uint8_t format[32] = {};
-    EXPECT_EQ(g.GetStemFormatName(1, 1, 2, format), 0);
+    EXPECT_EQ(g.GetStemFormatName(kTypeA, 1, 2, format), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(format + 1), format[0]), "stereo mode");
-    EXPECT_EQ(g.GetStemFormatName(1, 1, 1, format), -7000);
-    EXPECT_EQ(g.GetStemFormatName(2, 1, 2, format), -7000) << "C has one channel";
+    EXPECT_EQ(g.GetStemFormatName(kTypeA, 1, 1, format), -7000);
+    EXPECT_EQ(g.GetStemFormatName(kTypeC, 1, 2, format), -7000) << "C has one channel";
 
     int32_t word = 0;
     EXPECT_EQ(g.HostRequest93(9, 1, &word), -7125);
+    EXPECT_EQ(g.HostRequest93(kTypeC, 5, &word), 0) << "a type property, by its key";
+    EXPECT_EQ(word, 50);
     try
     {
         int16_t count = 0;
@@ -328,14 +343,14 @@ TEST_F(ProcessGroup, ServicesAndTheMapFollowTheInstances)
     // The engine fails to start: its answer, and nothing else changes.
     dae.SetAnswer("FicMain", -5);
     int32_t inst = 0;
-    EXPECT_EQ(g.CreateProcess(1, &inst), -5);
+    EXPECT_EQ(g.CreateProcess(kTypeA, &inst), -5);
     EXPECT_EQ(GetEngineServer(), 0);
     EXPECT_EQ(OpenMaps(), 0);
     dae.SetAnswer("FicMain", 0);
 
     // The first creation fails: services closed, the map as before.
     g.a->createAnswer = -7777;
-    EXPECT_EQ(g.CreateProcess(1, &inst), -7777);
+    EXPECT_EQ(g.CreateProcess(kTypeA, &inst), -7777);
     EXPECT_EQ(GetEngineServer(), 0);
     EXPECT_EQ(GetEngineObject(), 0);
     EXPECT_EQ(OpenMaps(), 0);
@@ -343,7 +358,7 @@ TEST_F(ProcessGroup, ServicesAndTheMapFollowTheInstances)
     g.a->createAnswer = 0;
 
     const int16_t counter = GetProcessInstanceCounter();
-    ASSERT_EQ(g.CreateProcess(1, &inst), 0);
+    ASSERT_EQ(g.CreateProcess(kTypeA, &inst), 0);
     EXPECT_EQ(inst, 1);
     EXPECT_NE(GetEngineServer(), 0);
     EXPECT_NE(GetEngineObject(), 0);
@@ -351,19 +366,41 @@ TEST_F(ProcessGroup, ServicesAndTheMapFollowTheInstances)
     EXPECT_EQ(CurResFile(), host) << "the host's file stays current";
     EXPECT_EQ(GetProcessInstanceCounter(), counter + 1);
     int32_t second = 0;
-    ASSERT_EQ(g.CreateProcess(2, &second), 0);
+    ASSERT_EQ(g.CreateProcess(kTypeC, &second), 0);
     EXPECT_EQ(g.GetInstanceCount(), 2);
 
     // A failed delete is no delete: the count and the services stay.
-    EXPECT_EQ(g.DeleteProcess(1, 9), -7126);
+    EXPECT_EQ(g.DeleteProcess(kTypeA, 9), -7126);
     EXPECT_EQ(g.GetInstanceCount(), 2);
-    EXPECT_EQ(g.DeleteProcess(1, inst), 0);
+    EXPECT_EQ(g.DeleteProcess(kTypeA, inst), 0);
     EXPECT_NE(GetEngineServer(), 0);
-    EXPECT_EQ(g.DeleteProcess(2, second), 0);
+    EXPECT_EQ(g.DeleteProcess(kTypeC, second), 0);
     EXPECT_EQ(g.GetInstanceCount(), 0);
     EXPECT_EQ(GetEngineServer(), 0);
     EXPECT_EQ(OpenMaps(), 0);
-    EXPECT_EQ(g.DeleteProcess(2, second), -7126);
+    EXPECT_EQ(g.DeleteProcess(kTypeC, second), -7126);
     EXPECT_EQ(g.GetInstanceCount(), 0);
     EXPECT_EQ(GetProcessInstanceCounter(), counter + 2) << "never counted down";
+}
+
+TEST_F(ProcessGroup, Request36AnswersTheClientValues)
+{
+    CTestGroup& g = Start();
+    int32_t inst = 0;
+    ASSERT_EQ(g.CreateProcess(kTypeA, &inst), 0);
+    CProcess* process = g.a->FindProcess(inst);
+    process->SetClientValue1(11);
+    process->SetClientValue2(22);
+    PIPointerWord result = -1, request = -1;
+    EXPECT_EQ(g.HostRequest36(&result, &request, kTypeA, inst, 0), 0);
+    EXPECT_EQ(result, 11);
+    EXPECT_EQ(request, 22);
+    result = request = -1;
+    EXPECT_EQ(g.HostRequest37(&result, &request, kTypeA, 5, 0), -7126);
+    EXPECT_EQ(result, 0) << "cleared before the process was asked";
+    // The DSP query is only a DSP process's to answer: a plain one leaves the word.
+    request = 0x47892354;
+    EXPECT_EQ(g.HostRequest36(&result, &request, kTypeA, inst, 0), 0);
+    EXPECT_EQ(request, 0x47892354);
+    EXPECT_EQ(g.DeleteProcess(kTypeA, inst), 0);
 }

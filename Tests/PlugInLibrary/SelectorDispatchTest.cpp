@@ -1,11 +1,10 @@
 #include "PlugInLibrary/HostSide/CHostCallbackRecorder.h"
 #include "PlugInLibrary/HostSide/CSelectorCaller.h"
+#include "PlugInLibrary/HostSide/LoadedTestBundle.h"
 #include "PlugInLibraryBundle/TestGroupScript.h"
 #include "Platform/CoreFoundation/CFBundle.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,51 +18,12 @@ using PlugInTest::EFactory;
 using PlugInTest::EThrow;
 using PlugInTest::STestGroupScript;
 
-typedef int32_t NewMachOPlugInProc(CFBundleRef bundle);
-typedef void CloseMachOPlugInProc(void);
-
-// The test bundle, loaded once for the whole run, as a host loads a plug-in.
-struct SBundle
-{
-    void* module = nullptr;
-    NewMachOPlugInProc* newPlugIn = nullptr;
-    CloseMachOPlugInProc* closePlugIn = nullptr;
-    PIRoutineLookup* lookup = nullptr;
-    PlugInTestBundleSetScript* setScript = nullptr;
-    PlugInTestBundleSetHostVersion* setHostVersion = nullptr;
-};
-
-template <typename T>
-T* Symbol(void* module, const char* name)
-{
-    return reinterpret_cast<T*>(dlsym(module, name));
-}
-
-const SBundle& LoadedBundle()
-{
-    static const SBundle bundle = [] {
-        SBundle loaded;
-        loaded.module = dlopen(ORVAK_TEST_PLUGIN_BUNDLE, RTLD_NOW | RTLD_LOCAL);
-        if (loaded.module == nullptr)
-            return loaded;
-        loaded.newPlugIn = Symbol<NewMachOPlugInProc>(loaded.module, "NewMachOPlugIn");
-        loaded.closePlugIn = Symbol<CloseMachOPlugInProc>(loaded.module, "CloseMachOPlugIn");
-        // The exported data word holds the lookup's address.
-        auto* descriptor = Symbol<PIRoutineLookup*>(loaded.module, "_PI_GetRoutineDescriptor");
-        loaded.lookup = descriptor != nullptr ? *descriptor : nullptr;
-        loaded.setScript = Symbol<PlugInTestBundleSetScript>(loaded.module, "PlugInTestBundle_SetScript");
-        loaded.setHostVersion = Symbol<PlugInTestBundleSetHostVersion>(loaded.module, "PlugInTestBundle_SetHostVersion");
-        return loaded;
-    }();
-    return bundle;
-}
-
 class SelectorDispatch : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(bundle.module, nullptr) << dlerror();
+        ASSERT_NE(bundle.module, nullptr);
         ASSERT_NE(bundle.newPlugIn, nullptr);
         ASSERT_NE(bundle.closePlugIn, nullptr);
         ASSERT_NE(bundle.lookup, nullptr);
@@ -102,7 +62,7 @@ protected:
 
     static int64_t Word(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
 
-    const SBundle& bundle = LoadedBundle();
+    const PlugInTest::SLoadedTestBundle& bundle = PlugInTest::LoadedTestBundle();
     CSelectorCaller caller{bundle.lookup};
     STestGroupScript script;
     CFBundleRef m_bundleRef = nullptr;

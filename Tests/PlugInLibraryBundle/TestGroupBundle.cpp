@@ -2,6 +2,7 @@
 // records every operation the selector routines reach, following the script the test hands in.
 
 #include "PlugInLibraryBundle/TestGroupScript.h"
+#include "PlugInLibraryBundle/TestProductGroup.h"
 
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CProcessGroup.h"
@@ -179,6 +180,8 @@ CProcessGroup* CProcessGroup::CreateProcessGroup()
         throw CDAEError(g_script->errorCode);
     case EFactory::ThrowOther:
         throw std::runtime_error("factory failed");
+    case EFactory::Product:
+        return PlugInTest::NewTestProductGroup(*g_script);
     case EFactory::Group:
         break;
     }

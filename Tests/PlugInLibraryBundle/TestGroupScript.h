@@ -6,11 +6,18 @@
 
 #include <stdint.h>
 
+namespace Platform::HostInterface
+{
+class CStandInDAE;
+}
+
 namespace PlugInTest
 {
 enum class EFactory : int32_t
 {
     Group,
+    // A group of the library's own with three process types (Tests/PlugInLibraryBundle/TestProductGroup.h).
+    Product,
     Null,
     ThrowHostError,
     ThrowOther,
@@ -43,6 +50,25 @@ struct STestGroupScript
     int64_t arguments[8] = {};
     int32_t argumentCount = 0;
     int32_t depthAtLastCall = 0;
+
+    // Script and record of the product group.
+    int32_t createAnswer = 0; // what a type answers instead of making a process
+    int32_t typesTerminated = 0;
+    int32_t processesDeleted = 0;
+};
+
+// The bundle carries its own copy of the platform stand-ins, so the engine the bundle reaches and the
+// resource chain it uses are the bundle's: the test makes and reads them through these functions.
+// The engine stand-in is made and destroyed inside the bundle; the test reads it through its class.
+struct SBundlePlatform
+{
+    Platform::HostInterface::CStandInDAE* (*createEngine)();
+    void (*destroyEngine)();
+    int (*countOpenResourceMaps)();
+    int16_t (*currentResourceFile)();
+    int32_t (*engineServer)();
+    int32_t (*engineObject)();
+    bool (*isEngineLoaded)();
 };
 } // namespace PlugInTest
 
@@ -51,4 +77,5 @@ extern "C"
 // Exported by the test bundle.
 typedef void PlugInTestBundleSetScript(PlugInTest::STestGroupScript* script);
 typedef void PlugInTestBundleSetHostVersion(int32_t version);
+typedef const PlugInTest::SBundlePlatform* PlugInTestBundlePlatform(void);
 }

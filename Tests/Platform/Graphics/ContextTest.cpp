@@ -1,5 +1,6 @@
 #include "Platform/Graphics/CairoTarget.h"
 #include "Platform/Graphics/Context.h"
+#include "Platform/Graphics/Recording.h"
 #include "Platform/Graphics/PixelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,70 @@ TEST(BitmapContext, GreyContextsStoreTheSystemsGreyOfWhatIsDrawn)
     EXPECT_EQ(bitmap.Grey(1, 1), 112);
     EXPECT_EQ(bitmap.Grey(2, 0), 0);
     EXPECT_EQ(bitmap.Grey(4, 0), 77);
+}
+
+TEST(BitmapContext, TwentyFourBitContextsStoreBlueGreenRedAndKeepTheirPadding)
+{
+    CBitmap bitmap(3, 2, 24);
+    ASSERT_NE(bitmap.Context(), nullptr);
+    EXPECT_EQ(GetContextBitsPerPixel(bitmap.Context()), 24);
+    bitmap.MakeTopDown();
+    bitmap.Memory()[9] = 0x5A;  // row padding
+    bitmap.Memory()[15] = 0x11; // a pixel written directly, outside the fill: must survive
+    SetFillColor(bitmap.Context(), {200 / 255.0, 100 / 255.0, 50 / 255.0, 1.0});
+    FillRect(bitmap.Context(), {0, 0, 2, 1});
+    const std::vector<uint8_t> expected = {50, 100, 200, 50, 100, 200, 0, 0, 0, 0x5A, 0, 0, 0, 0, 0, 0x11, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(bitmap.Memory(), expected);
+}
+
+TEST(BitmapContext, RecordsWhatItIsAskedToDrawWithTheStateOfTheCall)
+{
+    CBitmap bitmap(10, 10, 32);
+    bitmap.MakeTopDown();
+    std::vector<RecordedDrawing> log;
+    RecordDrawing(bitmap.Context(), &log);
+    SetStrokeColor(bitmap.Context(), kRed);
+    SetAlpha(bitmap.Context(), 0.5);
+    const Point ends[] = {{1, 1}, {4, 1}, {5, 5}};
+    StrokeLineSegments(bitmap.Context(), ends, 3);
+    SetShouldAntialias(bitmap.Context(), false);
+    SetFillColor(bitmap.Context(), kBlue);
+    FillRect(bitmap.Context(), {2, 3, 4, 5});
+    RecordDrawing(bitmap.Context(), nullptr);
+    FillRect(bitmap.Context(), {0, 0, 1, 1});
+
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].operation, DrawingOperation::StrokeLineSegments);
+    ASSERT_EQ(log[0].points.size(), 2u); // the odd last point is no segment
+    EXPECT_EQ(log[0].points[1].x, 4.0);
+    EXPECT_EQ(log[0].color.red, kRed.red);
+    EXPECT_EQ(log[0].alpha, 0.5);
+    EXPECT_TRUE(log[0].antialias);
+    ExpectTransform(log[0].ctm, {1, 0, 0, -1, 0, 10});
+    EXPECT_EQ(log[1].operation, DrawingOperation::FillRect);
+    EXPECT_EQ(log[1].rect.height, 5.0);
+    EXPECT_EQ(log[1].color.blue, kBlue.blue);
+    EXPECT_FALSE(log[1].antialias);
+    // Drawn as well as recorded.
+    EXPECT_NE(bitmap.Bgra(3, 4), 0u);
+}
+
+TEST(BitmapContext, TheClipBoxIsExactInUserSpace)
+{
+    CBitmap bitmap(200, 40, 32);
+    bitmap.MakeTopDown();
+    TranslateCTM(bitmap.Context(), 10, 5);
+    ClipToRect(bitmap.Context(), {0.5, 2.7, 99.6, 10.4});
+    const Rect clip = GetClipBoundingBox(bitmap.Context());
+    EXPECT_NEAR(clip.x, 0.5, 1e-9);
+    EXPECT_NEAR(clip.y, 2.7, 1e-9);
+    EXPECT_NEAR(clip.width, 99.6, 1e-9);
+    EXPECT_NEAR(clip.height, 10.4, 1e-9);
+    // Cut by the target's own edges.
+    ClipToRect(bitmap.Context(), {150, -20, 100, 100});
+    const Rect cut = GetClipBoundingBox(bitmap.Context());
+    EXPECT_NEAR(cut.x, 150, 1e-9);
+    EXPECT_NEAR(cut.width, 0.0, 1e-9);
 }
 
 TEST(BitmapContext, SixteenBitContextsKeepStateButDrawNothing)

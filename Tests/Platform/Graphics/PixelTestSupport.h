@@ -28,6 +28,11 @@ public:
             info = kBitmapInfoGrey;
             m_bytesPerRow = (width + 3) / 4 * 4;
         }
+        else if (bitsPerPixel == 24)
+        {
+            info = kBitmapInfoBgr24;
+            m_bytesPerRow = (width * 3 + 3) / 4 * 4;
+        }
         else if (bitsPerPixel == 16)
         {
             bitsPerComponent = 5;

@@ -27,6 +27,14 @@ public:
         return reinterpret_cast<Prototype*>(routine);
     }
 
+    // Calls a selector's routine with the arguments; -9007 when the bundle has none.
+    template <typename Prototype, typename... Arguments>
+    int32_t Call(uint32_t selector, Arguments... arguments) const
+    {
+        Prototype* routine = Get<Prototype>(selector);
+        return routine != nullptr ? routine(arguments...) : -9007;
+    }
+
 private:
     PIRoutineLookup* m_lookup;
 };

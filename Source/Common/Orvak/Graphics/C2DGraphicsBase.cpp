@@ -1,4 +1,5 @@
 #include "Orvak/Graphics/C2DGraphicsBase.h"
+#include "Orvak/Graphics/ISimple2DRegion.h"
 
 #include <algorithm>
 
@@ -39,5 +40,10 @@ void C2DGraphicsBase::NotifyRedraw(const Core::C2DRectangle& area) const
 void C2DGraphicsBase::NotifyRedraw() const
 {
     NotifyRedraw(Core::C2DRectangle(Core::C2DPoint(0, 0), m_size));
+}
+
+Core::C2DRectangle C2DGraphicsBase::GetDrawArea(const ISimple2DRegion* clip) const
+{
+    return clip != nullptr ? clip->GetBounds() : Core::C2DRectangle(Core::C2DPoint(0, 0), m_size);
 }
 } // namespace Orvak::Graphics

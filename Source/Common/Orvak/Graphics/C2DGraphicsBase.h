@@ -30,6 +30,8 @@ protected:
     void NotifyRedraw(const Core::C2DRectangle& area) const;
     // Asks for the whole drawing, (0, 0) to the size, to be drawn again.
     void NotifyRedraw() const;
+    // The part a Draw call covers: the clip region's bounds, or the whole drawing without one.
+    [[nodiscard]] Core::C2DRectangle GetDrawArea(const ISimple2DRegion* clip) const;
 
 private:
     Core::C2DSize m_size;

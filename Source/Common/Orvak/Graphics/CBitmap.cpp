@@ -1,4 +1,5 @@
 #include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CBitmapSurface.h"
 #include "Orvak/Graphics/CSharedImage.h"
 #include "Orvak/Graphics/CSharedNativeRef.h"
 #include "Orvak/Graphics/ImageLoading.h"
@@ -71,13 +72,12 @@ void* CBitmap::GetData()
 
 IDrawSurface* CBitmap::GetConstDrawSurface() const
 {
-    // Bitmap surfaces are not built yet.
-    return nullptr;
+    return CBitmapSurface::CreateForBitmap(*this);
 }
 
 IDrawSurface* CBitmap::GetDrawSurface()
 {
-    return nullptr;
+    return CBitmapSurface::CreateForBitmap(*this);
 }
 
 void CBitmap::Clear()

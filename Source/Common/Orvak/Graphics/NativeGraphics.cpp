@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -85,13 +86,17 @@ NativeContext CreateBitmapContext(const Core::C2DSize& size, int bitsPerPixel)
 NativeContext CreateTopDownBitmapContext(const Core::C2DSize& size, int bitsPerPixel)
 {
     NativeContext context = CreateBitmapContext(size, bitsPerPixel);
-    if (context != nullptr)
-    {
-        Platform::Graphics::SetTextMatrix(context, {1.0, 0.0, 0.0, -1.0, 0.0, 0.0});
-        Platform::Graphics::TranslateCTM(context, 0.0, size.height);
-        Platform::Graphics::ScaleCTM(context, 1.0, -1.0);
-    }
+    TurnTopDown(context);
     return context;
+}
+
+void TurnTopDown(NativeContext context)
+{
+    if (context == nullptr)
+        return;
+    Platform::Graphics::SetTextMatrix(context, {1.0, 0.0, 0.0, -1.0, 0.0, 0.0});
+    Platform::Graphics::TranslateCTM(context, 0.0, Platform::Graphics::GetContextHeight(context));
+    Platform::Graphics::ScaleCTM(context, 1.0, -1.0);
 }
 
 Core::C2DSize GetBitmapContextSize(NativeContext context)
@@ -109,6 +114,22 @@ void* GetBitmapContextData(NativeContext context)
 int GetBitmapContextBitsPerPixel(NativeContext context)
 {
     return context != nullptr ? Platform::Graphics::GetContextBitsPerPixel(context) : 0;
+}
+
+int GetBitmapContextBytesPerRow(NativeContext context)
+{
+    return context != nullptr ? Platform::Graphics::GetContextBytesPerRow(context) : 0;
+}
+
+int TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(value);
 }
 
 NativeContext AsBitmapContext(NativeContext context)

@@ -36,13 +36,20 @@ void GetNativePixelLayout(int bitsPerPixel, int width, uint32_t& bitmapInfo, Pla
 // The same, with user space turned top-down: the origin at the top-left corner, y growing downward,
 // and text drawn upright.
 [[nodiscard]] NativeContext CreateTopDownBitmapContext(const Core::C2DSize& size, int bitsPerPixel);
+// Turns the user space of a new bitmap context top-down, as CreateTopDownBitmapContext does.
+void TurnTopDown(NativeContext context);
 
 // Null-guarded queries: (0, 0), null and 0 for a null context.
 [[nodiscard]] Core::C2DSize GetBitmapContextSize(NativeContext context);
 [[nodiscard]] void* GetBitmapContextData(NativeContext context);
 [[nodiscard]] int GetBitmapContextBitsPerPixel(NativeContext context);
+[[nodiscard]] int GetBitmapContextBytesPerRow(NativeContext context);
 // The context itself when it has pixel memory (a bitmap context), otherwise null.
 [[nodiscard]] NativeContext AsBitmapContext(NativeContext context);
+
+// A platform coordinate as whole pixels, truncated toward zero; saturated at the ends of the int
+// range, and 0 for NaN.
+[[nodiscard]] int TruncateToInt(double value);
 
 // Give up one platform reference; null is skipped.
 void ReleaseNativeContext(NativeContext context);

@@ -1,0 +1,148 @@
+#include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/Graphics/IDrawSurface.h"
+#include "Orvak/Graphics/IImage.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvak::Graphics
+{
+namespace
+{
+// The remainder that keeps tiles anchored at (0, 0) also left of or above it.
+int TileOffset(int position, int tile)
+{
+    const int offset = position % tile;
+    return offset < 0 ? offset + tile : offset;
+}
+} // namespace
+
+CImageGraphics::CImageGraphics() = default;
+
+void CImageGraphics::SetImage(const ISharedImage& image, const ISharedBitmap* mask)
+{
+    m_catalog.SetImage(0, image, mask);
+    m_stale = true;
+}
+
+void CImageGraphics::SetAlphaImage(const ISharedImage& image, const ISharedBitmap* mask, uint8_t alpha)
+{
+    m_catalog.SetAlphaImage(0, image, mask, alpha);
+    m_stale = true;
+}
+
+void CImageGraphics::SetDrawMode(int mode)
+{
+    if (mode == m_drawMode)
+        return;
+    m_drawMode = mode;
+    NotifyRedraw();
+}
+
+Core::C2DSize CImageGraphics::GetImageSize() const
+{
+    return m_catalog.GetImageSize(0);
+}
+
+void CImageGraphics::AdjustSizeToImage()
+{
+    SetSize(GetImageSize());
+}
+
+bool CImageGraphics::IsTransparent() const
+{
+    return m_catalog.HasAlpha(0);
+}
+
+void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
+{
+    const Core::C2DRectangle area = GetDrawArea(clip);
+    const Core::C2DPoint position(area.x, area.y);
+    switch (m_drawMode)
+    {
+    case kRepeat:
+        DrawTiles(surface, area);
+        return;
+    case kStretch:
+        UpdateCache();
+        if (m_catalog.HasAlpha(0))
+            surface.DrawBitmap(m_cache, position, position, Core::C2DSize(area.width, area.height), 255);
+        else
+            surface.DrawBitmap(m_cache, position, position, Core::C2DSize(area.width, area.height));
+        return;
+    default:
+        m_catalog.Draw(0, surface, area, position);
+        return;
+    }
+}
+
+void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) const
+{
+    const Core::C2DSize tile = GetImageSize();
+    if (tile.width <= 0 || tile.height <= 0)
+        return;
+    int sourceRow = TileOffset(area.y, tile.height);
+    int y = area.y;
+    for (int heightLeft = area.height; heightLeft > 0;)
+    {
+        const int rowHeight = std::min(heightLeft, tile.height - sourceRow);
+        int sourceColumn = TileOffset(area.x, tile.width);
+        int x = area.x;
+        for (int widthLeft = area.width; widthLeft > 0;)
+        {
+            const int tileWidth = std::min(widthLeft, tile.width - sourceColumn);
+            m_catalog.Draw(0, surface, Core::C2DRectangle(sourceColumn, sourceRow, tileWidth, rowHeight),
+                           Core::C2DPoint(x, y));
+            x += tileWidth;
+            widthLeft -= tileWidth;
+            sourceColumn = 0;
+        }
+        y += rowHeight;
+        heightLeft -= rowHeight;
+        sourceRow = 0;
+    }
+}
+
+void CImageGraphics::UpdateCache() const
+{
+    if (GetSize() != m_cache.GetSize())
+    {
+        m_cache.SetSize(GetSize());
+        m_stale = true;
+    }
+    if (!m_stale)
+        return;
+    const std::unique_ptr<IDrawSurface> surface(static_cast<const IBitmap&>(m_cache).GetConstDrawSurface());
+    const ISharedImage* image = m_catalog.GetImage(0);
+    if (surface == nullptr || image == nullptr)
+        return;
+    // A picture with transparency must not be drawn over the one before it.
+    m_cache.Clear();
+    const Core::C2DSize imageSize = image->GetSize();
+    const Core::C2DSize cacheSize = m_cache.GetSize();
+    surface->DrawImageStretched(*image, Core::C2DRectangle(0, 0, imageSize.width, imageSize.height),
+                                Core::C2DRectangle(0, 0, cacheSize.width, cacheSize.height));
+    // Rendered once per picture and size.
+    m_stale = false;
+}
+
+bool CImageGraphics::HitTest(const Core::C2DPoint& point) const
+{
+    switch (m_drawMode)
+    {
+    case kRepeat:
+    {
+        const Core::C2DSize tile = GetImageSize();
+        if (tile.width <= 0 || tile.height <= 0)
+            return false;
+        return m_catalog.HitTest(0, Core::C2DPoint(point.x % tile.width, point.y % tile.height), CImageCatalog::kDrawerHitThreshold,
+                                 Core::C2DPoint(0, 0));
+    }
+    case kStretch:
+        UpdateCache();
+        return true;
+    default:
+        return m_catalog.HitTest(0, point, CImageCatalog::kDrawerHitThreshold, Core::C2DPoint(0, 0));
+    }
+}
+} // namespace Orvak::Graphics

@@ -1,0 +1,506 @@
+// The draw surface on the platform context: what it asks the platform to draw, text placement and
+// measuring, the colour stack, images and bitmaps.
+
+#include "Graphics/SurfaceTestSupport.h"
+#include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CBitmapSurface.h"
+#include "Orvak/Graphics/CDrawSurface.h"
+#include "Orvak/Graphics/CFont.h"
+#include "Orvak/Graphics/CFontDescription.h"
+#include "Orvak/Graphics/CTextFormat.h"
+#include "Orvak/Graphics/IImage.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Context.h"
+#include "Support/GeometryPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+using namespace Orvak::Graphics;
+using Orvak::Core::C2DFloatPoint;
+using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DRectangle;
+using Orvak::Core::C2DSize;
+using OrvakTest::CRecordedSurface;
+using OrvakTest::CStubTextMetrics;
+using Platform::Graphics::DrawingOperation;
+using Platform::Graphics::Point;
+using Platform::Graphics::RecordedDrawing;
+
+namespace
+{
+constexpr CRGBColor kRed(255, 0, 0);
+constexpr CRGBColor kBlue(0, 0, 255);
+constexpr CRGBColor kGreen(0, 255, 0);
+constexpr CTextFormat kSingleLine(CTextFormat::kSingleLine, CTextFormat::kAlignTop, CTextFormat::kAlignLeft);
+
+std::vector<std::vector<std::pair<double, double>>> Segments(const std::vector<RecordedDrawing>& calls)
+{
+    std::vector<std::vector<std::pair<double, double>>> segments;
+    for (const RecordedDrawing& call : calls)
+    {
+        std::vector<std::pair<double, double>> ends;
+        for (const Point& p : call.points)
+            ends.emplace_back(p.x, p.y);
+        segments.push_back(ends);
+    }
+    return segments;
+}
+
+using Ends = std::vector<std::pair<double, double>>;
+
+void ExpectColor(const Platform::Graphics::Rgba& actual, const CRGBColor& expected)
+{
+    EXPECT_NEAR(actual.red, expected.red / 255.0, 1e-6);
+    EXPECT_NEAR(actual.green, expected.green / 255.0, 1e-6);
+    EXPECT_NEAR(actual.blue, expected.blue / 255.0, 1e-6);
+    EXPECT_EQ(actual.alpha, 1.0);
+}
+
+std::unique_ptr<CFont> MakeFont(float escapement = 0.0f, int quality = 0, bool underline = false)
+{
+    auto font = std::make_unique<CFont>(CFont::GetDefaultFontDescription());
+    font->SetEscapement(escapement);
+    font->SetQuality(quality);
+    font->SetUnderline(underline);
+    return font;
+}
+} // namespace
+
+TEST(PlatformDrawSurface, LinesAndPointsStrokeHalfwayIntoTheirPixels)
+{
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    const struct
+    {
+        const char* name;
+        std::function<void()> draw;
+        std::vector<Ends> expected;
+    } cases[] = {
+        {"a one-pixel rectangle: four zero-length segments",
+         [&] { surface.DrawRectangle(C2DRectangle(10, 10, 1, 1)); },
+         std::vector<Ends>(4, Ends{{10.5, 10.5}, {10.5, 10.5}})},
+        {"a rectangle without width", [&] { surface.DrawRectangle(C2DRectangle(0, 0, 0, 5)); }, {}},
+        {"a rectangle through its last row and column",
+         [&] { surface.DrawRectangle(C2DRectangle(1, 2, 3, 2)); },
+         {{{1.5, 2.5}, {3.5, 2.5}}, {{3.5, 2.5}, {3.5, 3.5}}, {{3.5, 3.5}, {1.5, 3.5}}, {{1.5, 3.5}, {1.5, 2.5}}}},
+        {"a polyline of one point",
+         [&] {
+             const C2DPoint one[] = {{1, 1}};
+             surface.DrawPolyline(one, 1);
+             const C2DFloatPoint oneFloat[] = {{1.0f, 1.0f}};
+             surface.DrawPolyline(oneFloat, 1);
+         },
+         {}},
+        {"a polyline of three points",
+         [&] {
+             const C2DPoint three[] = {{0, 0}, {4, 0}, {4, 2}};
+             surface.DrawPolyline(three, 3);
+         },
+         {{{0.5, 0.5}, {4.5, 0.5}}, {{4.5, 0.5}, {4.5, 2.5}}}},
+        {"float lines and polylines",
+         [&] {
+             const C2DFloatPoint points[] = {{0.25f, 1.0f}, {2.0f, 3.5f}};
+             surface.DrawPolyline(points, 2);
+         },
+         {{{0.75, 1.5}, {2.5, 4.0}}}},
+        {"points: half a pixel across",
+         [&] {
+             surface.DrawPoint(C2DPoint(3, 4));
+             surface.DrawPoint(C2DFloatPoint(1.25f, 2.0f));
+         },
+         {{{4.0, 4.5}, {3.5, 4.5}}, {{2.25, 2.5}, {1.75, 2.5}}}},
+        {"integer points in a row: a line from each to itself",
+         [&] {
+             const C2DPoint points[] = {{1, 1}, {2, 3}};
+             surface.DrawPoints(points, 2);
+             surface.DrawPoints(points, 0);
+         },
+         {{{1.5, 1.5}, {1.5, 1.5}}, {{2.5, 3.5}, {2.5, 3.5}}}},
+    };
+    for (const auto& c : cases)
+    {
+        target.ClearCalls();
+        c.draw();
+        EXPECT_EQ(target.Calls().size(), c.expected.size()) << c.name;
+        EXPECT_EQ(Segments(target.Calls(DrawingOperation::StrokeLineSegments)), c.expected) << c.name;
+    }
+}
+
+TEST(PlatformDrawSurface, ColoursReachThePlatformAndTheStackKeepsTheStrokeColour)
+{
+    CStubTextMetrics metrics(10.0, 8.0, 2.0);
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    const std::unique_ptr<CFont> font = MakeFont();
+    surface.SetFont(*font);
+    surface.SetColor(kRed);
+    surface.SaveState();
+    surface.SetColor(kBlue);
+    surface.RestoreState();
+    surface.DrawLine(C2DPoint(0, 0), C2DPoint(1, 1));
+    surface.DrawText("text", C2DPoint(0, 0));
+    // A RestoreState without its SaveState keeps the colour.
+    surface.SetColor(kGreen);
+    surface.RestoreState();
+    surface.DrawLine(C2DPoint(0, 0), C2DPoint(1, 1));
+
+    const std::vector<RecordedDrawing> lines = target.Calls(DrawingOperation::StrokeLineSegments);
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectColor(lines[0].color, kRed);
+    ExpectColor(lines[1].color, kGreen);
+    const std::vector<RecordedDrawing> texts = target.Calls(DrawingOperation::DrawTextLine);
+    ASSERT_EQ(texts.size(), 1u);
+    ExpectColor(texts[0].color, kRed);
+
+    // The fill colour is the platform's, saved with its state.
+    surface.SetFillColor(kBlue);
+    surface.SaveState();
+    surface.SetFillColor(kGreen);
+    surface.RestoreState();
+    surface.FillRectangle(C2DRectangle(1, 2, 3, 4));
+    const std::vector<RecordedDrawing> fills = target.Calls(DrawingOperation::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    ExpectColor(fills[0].color, kBlue);
+    EXPECT_EQ(fills[0].rect.x, 1.0);
+    EXPECT_EQ(fills[0].rect.height, 4.0);
+}
+
+TEST(PlatformDrawSurface, TheClipReadsAsWholePixels)
+{
+    CRecordedSurface target(200, 40);
+    IDrawSurface& surface = target.Surface();
+    EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 0, 200, 40));
+    surface.SaveState();
+    Platform::Graphics::ClipToRect(surface.GetNativeContext(), {0.5, 2.7, 99.6, 10.4});
+    EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 2, 100, 10));
+    surface.ClipToRect(C2DRectangle(50, 0, 100, 100));
+    EXPECT_EQ(surface.GetClipRect(), C2DRectangle(50, 2, 50, 10));
+    surface.RestoreState();
+    EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 0, 200, 40));
+}
+
+TEST(PlatformDrawSurface, TextMeasuresItsRoundedUpLineAndTheTurnedBox)
+{
+    CStubTextMetrics metrics(37.3, 9.2, 2.4);
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    // Without a font the default font measures.
+    EXPECT_EQ(surface.GetTextSize("text"), C2DSize(38, 12));
+    const struct
+    {
+        float escapement;
+        C2DSize size;
+    } cases[] = {{0.0f, {38, 12}}, {90.0f, {12, 38}}, {-90.0f, {12, 38}}, {180.0f, {38, 12}}, {30.0f, {39, 29}}};
+    for (const auto& c : cases)
+    {
+        surface.SetFont(*MakeFont(c.escapement));
+        EXPECT_EQ(surface.GetTextSize("text"), c.size) << c.escapement;
+        EXPECT_EQ(surface.GetTextSize("text", kSingleLine, 500), c.size) << c.escapement;
+        EXPECT_EQ(surface.GetTextSize("text", CTextFormat(CTextFormat::kWordBreak, 0, 0), 500), C2DSize())
+            << c.escapement;
+    }
+    EXPECT_EQ(surface.GetTextSize(nullptr), C2DSize());
+    EXPECT_EQ(surface.GetTextSize("\xff\xfe"), C2DSize());
+
+    // Measured on a private bitmap, or on the surface given.
+    EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, nullptr, nullptr), C2DSize(38, 12));
+    EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, MakeFont(90.0f).get(), nullptr), C2DSize(12, 38));
+    EXPECT_EQ(CDrawSurface::MeasureText("text", CTextFormat(0, 1, 1), 0, nullptr, nullptr), C2DSize());
+    surface.SetFont(*MakeFont(90.0f));
+    EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, nullptr, &surface), C2DSize(12, 38));
+    EXPECT_TRUE(target.Calls().empty());
+}
+
+TEST(PlatformDrawSurface, TextInARectangleIsPlacedByItsFormat)
+{
+    CStubTextMetrics metrics(37.0, 9.0, 3.0);
+    CRecordedSurface target(200, 100);
+    IDrawSurface& surface = target.Surface();
+    surface.SetFont(*MakeFont());
+    const C2DRectangle box(5, 7, 100, 20);
+    const struct
+    {
+        int vertical;
+        int horizontal;
+        double x;
+        double baseline;
+    } cases[] = {
+        {0, 0, 0.0, 9.0},   {2, 0, 0.0, 17.0},  {1, 0, 0.0, 13.0}, {7, 0, 0.0, 13.0},
+        {0, 2, 63.0, 9.0},  {0, 1, 31.5, 9.0},  {0, -3, 31.5, 9.0},
+    };
+    for (const auto& c : cases)
+    {
+        target.ClearCalls();
+        surface.DrawText("text", box, CTextFormat(CTextFormat::kSingleLine, c.vertical, c.horizontal));
+        const std::vector<RecordedDrawing> texts = target.Calls(DrawingOperation::DrawTextLine);
+        ASSERT_EQ(texts.size(), 1u);
+        const Point origin = target.TextOrigin(texts[0]);
+        EXPECT_NEAR(origin.x, box.x + c.x, 1e-4) << c.vertical << " " << c.horizontal;
+        EXPECT_NEAR(origin.y, box.y + c.baseline, 1e-4) << c.vertical << " " << c.horizontal;
+        // Transparent by default: nothing is filled.
+        EXPECT_TRUE(target.Calls(DrawingOperation::FillRect).empty());
+    }
+    // The translation of the placement is undone afterwards.
+    EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 0, 200, 100));
+
+    // Several lines are not drawn here at all.
+    target.ClearCalls();
+    surface.SetTransparentBackground(false);
+    surface.DrawText("text", box, CTextFormat(CTextFormat::kWordBreak, 0, 0));
+    EXPECT_TRUE(target.Calls().empty());
+    // Opaque: the whole rectangle is filled first.
+    surface.DrawText("text", box, kSingleLine);
+    ASSERT_EQ(target.Calls().size(), 2u);
+    EXPECT_EQ(target.Calls()[0].operation, DrawingOperation::FillRect);
+    EXPECT_EQ(target.Calls()[0].rect.width, 100.0);
+    EXPECT_EQ(target.Calls()[1].operation, DrawingOperation::DrawTextLine);
+}
+
+TEST(PlatformDrawSurface, TurnedTextStartsAtTheCornerItsAngleNames)
+{
+    // Ascent 9, descent 3; the line's ink is 10 high.
+    CStubTextMetrics metrics(37.0, 9.0, 3.0, 10.0);
+    const CTextFormat topLeft(CTextFormat::kSingleLine, CTextFormat::kAlignTop, CTextFormat::kAlignLeft);
+    const struct
+    {
+        float escapement;
+        C2DRectangle box;
+        double x, y; // where the baseline starts
+    } cases[] = {
+        // Reading upward from the bottom-left corner, the baseline one ascent right of the edge.
+        {90.0f, {10, 20, 12, 40}, 10.0 + 9.0, 20.0 + 40.0},
+        // Upside down from the bottom-right corner.
+        {180.0f, {10, 20, 60, 30}, 10.0 + 60.0, 20.0 + 30.0 - 9.0},
+        // Reading downward from the top-right corner.
+        {270.0f, {10, 20, 12, 40}, 10.0 + 12.0 - 9.0, 20.0},
+        {-90.0f, {10, 20, 12, 40}, 10.0 + 12.0 - 9.0, 20.0},
+        // At 45 degrees the box is as high as the line's ink, and starts a box width down the left edge.
+        {45.0f, {0, 0, 100, 40}, 9.0 * 0.70710678, (40.0 / 0.70710678 - 10.0) * 0.70710678 + 9.0 * 0.70710678},
+    };
+    for (const auto& c : cases)
+    {
+        CRecordedSurface target(200, 200);
+        IDrawSurface& surface = target.Surface();
+        surface.SetFont(*MakeFont(c.escapement));
+        surface.DrawText("text", c.box, topLeft);
+        const std::vector<RecordedDrawing> texts = target.Calls(DrawingOperation::DrawTextLine);
+        ASSERT_EQ(texts.size(), 1u) << c.escapement;
+        const Point origin = target.TextOrigin(texts[0]);
+        EXPECT_NEAR(origin.x, c.x, 1e-3) << c.escapement;
+        EXPECT_NEAR(origin.y, c.y, 1e-3) << c.escapement;
+    }
+}
+
+TEST(PlatformDrawSurface, TextAtAPointHangsFromItsTopLeftCorner)
+{
+    CStubTextMetrics metrics(37.3, 9.2, 2.4);
+    CRecordedSurface target(100, 100);
+    IDrawSurface& surface = target.Surface();
+    // No font: nothing is drawn or filled.
+    surface.SetTransparentBackground(false);
+    surface.DrawText("text", C2DPoint(3, 4));
+    EXPECT_TRUE(target.Calls().empty());
+
+    surface.SetFont(*MakeFont(0.0f, 3, true));
+    surface.SetColor(kRed);
+    surface.SetFillColor(kBlue);
+    surface.DrawText("text", C2DPoint(3, 4));
+    const std::vector<RecordedDrawing>& calls = target.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    // The line's box in the fill colour, then the text in the stroke colour.
+    EXPECT_EQ(calls[0].operation, DrawingOperation::FillRect);
+    ExpectColor(calls[0].color, kBlue);
+    EXPECT_EQ(calls[0].rect.x, 3.0);
+    EXPECT_EQ(calls[0].rect.y, 4.0);
+    EXPECT_EQ(calls[0].rect.width, 38.0);
+    EXPECT_EQ(calls[0].rect.height, 12.0);
+    EXPECT_EQ(calls[1].operation, DrawingOperation::DrawTextLine);
+    ExpectColor(calls[1].color, kRed);
+    EXPECT_TRUE(calls[1].underline);
+    EXPECT_FALSE(calls[1].antialias); // quality 3
+    const Point origin = target.TextOrigin(calls[1]);
+    EXPECT_NEAR(origin.x, 3.0, 1e-4);
+    EXPECT_NEAR(origin.y, 4.0 + 9.2, 1e-4);
+
+    surface.SetFont(*MakeFont());
+    surface.SetTransparentBackground(true);
+    target.ClearCalls();
+    surface.DrawText("text", C2DPoint(3, 4));
+    ASSERT_EQ(target.Calls().size(), 1u);
+    EXPECT_TRUE(target.Calls()[0].antialias);
+    EXPECT_FALSE(target.Calls()[0].underline);
+}
+
+TEST(PlatformDrawSurface, ImagesAndBitmapsLandUprightAtTheirDestination)
+{
+    // A 3 x 2 picture with a distinct colour in each pixel.
+    CDIBBitmap picture(C2DSize(3, 2), 32);
+    {
+        std::unique_ptr<IRGBPixelAccess> pixels(picture.GetPixelAccess());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                pixels->SetPixel({x, y}, CRGBColor(uint8_t(10 + x), uint8_t(20 + y), 200));
+    }
+    const std::unique_ptr<IImage> image(picture.CreateImage());
+
+    const struct
+    {
+        const char* name;
+        std::function<void(IDrawSurface&)> draw;
+        C2DPoint at;      // where the drawn part's top-left pixel lands
+        C2DPoint from;    // which picture pixel that is
+        C2DSize size;
+    } cases[] = {
+        {"the whole image", [&](IDrawSurface& s) { s.DrawImage(*image, {0, 0}, {4, 5}, {3, 2}); }, {4, 5}, {0, 0},
+         {3, 2}},
+        {"a part of it", [&](IDrawSurface& s) { s.DrawImage(*image, {1, 1}, {2, 2}, {2, 1}); }, {2, 2}, {1, 1},
+         {2, 1}},
+        {"a bitmap", [&](IDrawSurface& s) { s.DrawBitmap(picture, {0, 0}, {1, 7}, {3, 2}); }, {1, 7}, {0, 0},
+         {3, 2}},
+        {"a translated bitmap part",
+         [&](IDrawSurface& s) {
+             s.Translate({2, 1});
+             s.DrawBitmap(picture, {2, 0}, {0, 0}, {1, 2});
+         },
+         {2, 1}, {2, 0}, {1, 2}},
+        {"an image as a layer", [&](IDrawSurface& s) { s.DrawLayer(*image, {6, 0}); }, {6, 0}, {0, 0}, {3, 2}},
+        {"an unscaled stretch",
+         [&](IDrawSurface& s) { s.DrawImageStretched(*image, {1, 0, 2, 2}, {5, 5, 2, 2}); }, {5, 5}, {1, 0},
+         {2, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        CDIBBitmap target(C2DSize(12, 10), 32);
+        std::unique_ptr<IDrawSurface> surface(target.GetDrawSurface());
+        c.draw(*surface);
+        std::unique_ptr<IRGBPixelAccess> pixels(target.GetPixelAccess());
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+        {
+            for (int x = 0; x < 12; ++x)
+            {
+                const int px = x - c.at.x;
+                const int py = y - c.at.y;
+                const bool inside = px >= 0 && py >= 0 && px < c.size.width && py < c.size.height;
+                const CRGBColor expected =
+                    inside ? CRGBColor(uint8_t(10 + c.from.x + px), uint8_t(20 + c.from.y + py), 200) : CRGBColor();
+                EXPECT_EQ(pixels->GetPixel({x, y}), expected) << c.name << " at " << x << ", " << y;
+                drawn += inside;
+            }
+        }
+        EXPECT_EQ(drawn, c.size.width * c.size.height);
+    }
+}
+
+TEST(PlatformDrawSurface, OpacityAndStretchingReachThePlatform)
+{
+    CDIBBitmap picture(C2DSize(4, 2), 32);
+    const std::unique_ptr<IImage> image(picture.CreateImage());
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    surface.DrawImage(*image, {0, 0}, {1, 1}, {4, 2}, 128);
+    surface.DrawBitmap(picture, {0, 0}, {1, 1}, {4, 2}, 51);
+    surface.DrawImageStretched(*image, {2, 0, 2, 2}, {0, 10, 20, 10});
+    surface.DrawBitmapStretched(picture, {0, 0, 4, 2}, {0, 0, 8, 8});
+    surface.DrawLayer(*image, {3, 3}, 255);
+    surface.DrawLayerInRect(*image, {0, 0, 4, 4});
+    const std::vector<RecordedDrawing>& calls = target.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_NEAR(calls[0].alpha, 128 / 255.0, 1e-6);
+    EXPECT_NEAR(calls[1].alpha, 0.2, 1e-6);
+    EXPECT_EQ(calls[2].alpha, 1.0); // restored after each alpha form
+    // The source part, scaled to the destination.
+    EXPECT_EQ(calls[2].imageWidth, 2);
+    EXPECT_EQ(calls[2].rect.width, 20.0);
+    EXPECT_EQ(calls[2].rect.height, 10.0);
+    EXPECT_EQ(calls[3].imageWidth, 4);
+    EXPECT_EQ(calls[3].rect.width, 8.0);
+    EXPECT_EQ(calls[4].alpha, 1.0);
+    // Into the rectangle as it stands, not flipped upright.
+    EXPECT_EQ(calls[5].ctm.d, -1.0);
+    EXPECT_EQ(calls[5].rect.y, 0.0);
+
+    // No native image, nothing drawn.
+    CDIBBitmap empty(C2DSize(0, 0), 32);
+    const std::unique_ptr<IImage> none(empty.CreateImage());
+    target.ClearCalls();
+    surface.DrawImage(*none, {0, 0}, {0, 0}, {1, 1});
+    surface.DrawImageStretched(*none, {0, 0, 1, 1}, {0, 0, 2, 2});
+    surface.DrawBitmap(empty, {0, 0}, {0, 0}, {1, 1});
+    surface.DrawLayer(*none, {0, 0});
+    EXPECT_TRUE(target.Calls().empty());
+}
+
+TEST(PlatformDrawSurface, CreateChoosesBySurfaceAndTheBitmapViewFollowsTheContext)
+{
+    EXPECT_EQ(CDrawSurface::Create(nullptr), nullptr);
+
+    CDIBBitmap bitmap(C2DSize(4, 4), 32);
+    std::unique_ptr<IDrawSurface> created(
+        CDrawSurface::Create(Platform::Graphics::RetainContext(bitmap.GetNativeContext())));
+    ASSERT_NE(created, nullptr);
+    EXPECT_NE(dynamic_cast<CBitmapSurface*>(created.get()), nullptr);
+
+    // A plain surface on a bitmap context shows it through a view made on demand.
+    CRecordedSurface target(8, 8);
+    auto& surface = dynamic_cast<CDrawSurface&>(target.Surface());
+    IBitmap* view = surface.GetBitmap();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetNativeContext(), surface.GetNativeContext());
+    EXPECT_EQ(surface.GetBitmap(), view);
+    EXPECT_EQ(surface.GetConstBitmap(), view);
+
+    NativeContext own = surface.Detach();
+    EXPECT_EQ(surface.GetBitmap(), nullptr);
+    surface.SetContext(Platform::Graphics::RetainContext(bitmap.GetNativeContext()));
+    ASSERT_NE(surface.GetBitmap(), nullptr);
+    EXPECT_EQ(surface.GetBitmap()->GetConstData(), bitmap.GetConstData());
+    // Giving the surface back its own context leaves the bitmap's pixels alone.
+    surface.SetContext(own);
+    EXPECT_NE(bitmap.GetConstData(), nullptr);
+    EXPECT_EQ(surface.GetBitmap()->GetNativeContext(), own);
+}
+
+TEST(PlatformDrawSurface, RealTextStandsUprightInsideItsLineBox)
+{
+    CDIBBitmap bitmap(C2DSize(80, 40), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    const std::unique_ptr<CFont> font = MakeFont();
+    font->SetHeight(24);
+    surface->SetFont(*font);
+    surface->SetColor(CRGBColor(255, 255, 255));
+    const C2DSize line = surface->GetTextSize("T");
+    ASSERT_GT(line.width, 0);
+    surface->DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
+    OrvakTest::SavePicture("text-upright", bitmap.GetNativeContext());
+
+    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
+    std::vector<int> inkPerRow(40, 0);
+    for (int y = 0; y < 40; ++y)
+    {
+        for (int x = 0; x < 80; ++x)
+        {
+            const int alpha = pixels[(y * 80 + x) * 4 + 3];
+            if (alpha == 0)
+                continue;
+            inkPerRow[y] += alpha;
+            // Glyphs may overhang their advance by a smoothed pixel.
+            EXPECT_GE(x, 10 - 1) << x << ", " << y;
+            EXPECT_LE(x, 10 + line.width) << x << ", " << y;
+            EXPECT_GE(y, 5) << x << ", " << y;
+            EXPECT_LT(y, 5 + line.height) << x << ", " << y;
+        }
+    }
+    // A "T" is widest at its top: the first row with ink holds more of it than any row below.
+    const auto first = std::find_if(inkPerRow.begin(), inkPerRow.end(), [](int ink) { return ink > 0; });
+    ASSERT_NE(first, inkPerRow.end());
+    const auto last = std::find_if(inkPerRow.rbegin(), inkPerRow.rend(), [](int ink) { return ink > 0; });
+    EXPECT_GT(std::distance(first, last.base()), 8);
+    EXPECT_GT(*first + *(first + 1), 3 * *(last));
+}

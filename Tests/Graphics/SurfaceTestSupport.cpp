@@ -1,0 +1,336 @@
+#include "Graphics/SurfaceTestSupport.h"
+#include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CBitmapSurface.h"
+#include "Orvak/Graphics/CDrawSurface.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Context.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace OrvakTest
+{
+namespace
+{
+constexpr std::size_t kGuardBytes = 32;
+constexpr uint8_t kGuardValue = 0xAB;
+
+int RowBytesOf(int bitsPerPixel, int width)
+{
+    // The system's own row rules; 24-bit rows are padded to whole words too.
+    return bitsPerPixel == 16 ? 2 * (width + (width & 1)) : (bitsPerPixel * width + 31) / 32 * 4;
+}
+} // namespace
+
+CSurfaceBitmap::CSurfaceBitmap(int bitsPerPixel, int width, int height)
+    : m_bitsPerPixel(bitsPerPixel), m_width(width), m_height(height), m_rowBytes(RowBytesOf(bitsPerPixel, width))
+{
+    using namespace Platform::Graphics;
+    m_buffer.assign(2 * kGuardBytes + std::size_t(m_rowBytes) * height, kGuardValue);
+    std::fill(m_buffer.begin() + kGuardBytes, m_buffer.end() - kGuardBytes, uint8_t{0});
+    int bitsPerComponent = 8;
+    ColorSpace space = ColorSpace::Rgb;
+    uint32_t info = kBitmapInfoPremultipliedBgra;
+    if (bitsPerPixel == 24)
+    {
+        info = kBitmapInfoBgr24;
+    }
+    else if (bitsPerPixel != 32)
+    {
+        int ignored = 0;
+        Orvak::Graphics::GetNativePixelLayout(bitsPerPixel, width, info, space, ignored, bitsPerComponent);
+    }
+    m_context = CreateBitmapContext(m_buffer.data() + kGuardBytes, width, height, bitsPerComponent, m_rowBytes,
+                                    space, info);
+    Orvak::Graphics::TurnTopDown(m_context);
+    m_surface.reset(Orvak::Graphics::CBitmapSurface::Create(RetainContext(m_context)));
+}
+
+CSurfaceBitmap::~CSurfaceBitmap()
+{
+    m_surface.reset();
+    Platform::Graphics::ReleaseContext(m_context);
+}
+
+const uint8_t* CSurfaceBitmap::At(int x, int y) const
+{
+    return m_buffer.data() + kGuardBytes + std::size_t(y) * m_rowBytes + std::size_t(x) * (m_bitsPerPixel / 8);
+}
+
+Orvak::Graphics::CRGBColor CSurfaceBitmap::Pixel(int x, int y) const
+{
+    std::unique_ptr<Orvak::Graphics::IRGBPixelAccess> access(Orvak::Graphics::CreateDIBPixelAccess(
+        const_cast<uint8_t*>(m_buffer.data()) + kGuardBytes, m_bitsPerPixel, m_width, m_height));
+    return access->GetPixel({x, y});
+}
+
+uint8_t CSurfaceBitmap::Alpha(int x, int y) const
+{
+    return At(x, y)[3];
+}
+
+uint16_t CSurfaceBitmap::Word(int x, int y) const
+{
+    return static_cast<uint16_t>(At(x, y)[0] | At(x, y)[1] << 8);
+}
+
+std::vector<std::string> CSurfaceBitmap::Picture() const
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < m_height; ++y)
+    {
+        std::string row;
+        for (int x = 0; x < m_width; ++x)
+        {
+            const uint8_t* pixel = At(x, y);
+            bool set = false;
+            for (int i = 0; i < m_bitsPerPixel / 8; ++i)
+                set = set || pixel[i] != 0;
+            row += set ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool CSurfaceBitmap::GuardsIntact() const
+{
+    for (std::size_t i = 0; i < kGuardBytes; ++i)
+    {
+        if (m_buffer[i] != kGuardValue || m_buffer[m_buffer.size() - 1 - i] != kGuardValue)
+            return false;
+    }
+    return true;
+}
+
+CRecordedSurface::CRecordedSurface(int width, int height) : m_height(height)
+{
+    using namespace Platform::Graphics;
+    m_memory.assign(std::size_t(width) * height * 4, 0);
+    NativeContext context =
+        CreateBitmapContext(m_memory.data(), width, height, 8, width * 4, ColorSpace::Rgb, kBitmapInfoPremultipliedBgra);
+    Orvak::Graphics::TurnTopDown(context);
+    RecordDrawing(context, &m_calls);
+    m_surface = std::make_unique<Orvak::Graphics::CDrawSurface>(context);
+}
+
+CRecordedSurface::~CRecordedSurface()
+{
+    m_surface.reset();
+}
+
+std::vector<Platform::Graphics::RecordedDrawing> CRecordedSurface::Calls(
+    Platform::Graphics::DrawingOperation operation) const
+{
+    std::vector<Platform::Graphics::RecordedDrawing> calls;
+    for (const auto& call : m_calls)
+    {
+        if (call.operation == operation)
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+Platform::Graphics::Point CRecordedSurface::TextOrigin(const Platform::Graphics::RecordedDrawing& call) const
+{
+    const Platform::Graphics::AffineTransform& m = call.ctm;
+    const double x = call.textMatrix.tx;
+    const double y = call.textMatrix.ty;
+    // Into the bottom-up device space, then counted from the top.
+    return {m.a * x + m.c * y + m.tx, m_height - (m.b * x + m.d * y + m.ty)};
+}
+
+CStubTextMetrics::CStubTextMetrics(double width, double ascent, double descent, double inkHeight)
+    : m_previous(Platform::Graphics::SetTextMeasurer(this))
+{
+    m_metrics.width = width;
+    m_metrics.ascent = ascent;
+    m_metrics.descent = descent;
+    m_metrics.inkBounds = {0.0, -descent, width, inkHeight};
+}
+
+CStubTextMetrics::~CStubTextMetrics()
+{
+    Platform::Graphics::SetTextMeasurer(m_previous);
+}
+
+Platform::Graphics::TextMetrics CStubTextMetrics::Measure(const char* text, const Platform::Graphics::Font*)
+{
+    Platform::Graphics::TextMetrics metrics = m_metrics;
+    if (text == nullptr || *text == '\0')
+        metrics.width = 0.0;
+    return metrics;
+}
+
+std::vector<SSurfaceCall> CRecordingSurface::Calls(const std::string& operation) const
+{
+    std::vector<SSurfaceCall> calls;
+    for (const SSurfaceCall& call : m_calls)
+    {
+        if (call.operation == operation)
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+std::string CRecordingSurface::Operations() const
+{
+    std::string operations;
+    for (const SSurfaceCall& call : m_calls)
+        operations += (operations.empty() ? "" : " ") + call.operation;
+    return operations;
+}
+
+SSurfaceCall& CRecordingSurface::Add(const char* operation)
+{
+    m_calls.emplace_back();
+    m_calls.back().operation = operation;
+    return m_calls.back();
+}
+
+void CRecordingSurface::SetColor(const Orvak::Graphics::CRGBColor& color)
+{
+    Add("SetColor").color = color;
+}
+
+void CRecordingSurface::SetFillColor(const Orvak::Graphics::CRGBColor& color)
+{
+    Add("SetFillColor").color = color;
+}
+
+void CRecordingSurface::DrawRectangle(const Orvak::Core::C2DRectangle& rectangle)
+{
+    Add("DrawRectangle").rectangle = rectangle;
+}
+
+void CRecordingSurface::FillRectangle(const Orvak::Core::C2DRectangle& rectangle)
+{
+    Add("FillRectangle").rectangle = rectangle;
+}
+
+void CRecordingSurface::DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                                  const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size)
+{
+    SSurfaceCall& call = Add("DrawImage");
+    call.image = &image;
+    call.source = source;
+    call.destination = destination;
+    call.size = size;
+}
+
+void CRecordingSurface::DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                                  const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                                  uint8_t alpha)
+{
+    DrawImage(image, source, destination, size);
+    m_calls.back().alpha = alpha;
+}
+
+void CRecordingSurface::DrawImageStretched(const Orvak::Graphics::IImage& image,
+                                           const Orvak::Core::C2DRectangle& source,
+                                           const Orvak::Core::C2DRectangle& destination)
+{
+    SSurfaceCall& call = Add("DrawImageStretched");
+    call.image = &image;
+    call.rectangle = source;
+    call.rectangle2 = destination;
+}
+
+void CRecordingSurface::DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size)
+{
+    SSurfaceCall& call = Add("DrawBitmap");
+    call.image = &bitmap;
+    call.source = source;
+    call.destination = destination;
+    call.size = size;
+}
+
+void CRecordingSurface::DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                                   uint8_t alpha)
+{
+    DrawBitmap(bitmap, source, destination, size);
+    m_calls.back().alpha = alpha;
+}
+
+void CRecordingSurface::DrawText(const char* text, const Orvak::Core::C2DPoint& point)
+{
+    SSurfaceCall& call = Add("DrawText");
+    call.text = text != nullptr ? text : "";
+    call.destination = point;
+}
+
+void CRecordingSurface::DrawText(const char* text, const Orvak::Core::C2DRectangle& rectangle,
+                                 const Orvak::Graphics::CTextFormat&)
+{
+    SSurfaceCall& call = Add("DrawText");
+    call.text = text != nullptr ? text : "";
+    call.rectangle = rectangle;
+}
+
+void CRecordingSurface::SetTransparentBackground(bool transparent)
+{
+    Add("SetTransparentBackground").flag = transparent;
+}
+
+std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
+    const Orvak::Core::C2DSize& size, const std::function<Orvak::Graphics::CRGBColor(int x, int y)>& pixel)
+{
+    Orvak::Graphics::CDIBBitmap bitmap(size, 32);
+    std::unique_ptr<Orvak::Graphics::IRGBPixelAccess> pixels(bitmap.GetPixelAccess());
+    for (int y = 0; pixels != nullptr && y < size.height; ++y)
+    {
+        for (int x = 0; x < size.width; ++x)
+            pixels->SetPixel({x, y}, pixel != nullptr ? pixel(x, y) : Orvak::Graphics::CRGBColor(255, 255, 255));
+    }
+    return std::unique_ptr<Orvak::Graphics::ISharedImage>(
+        dynamic_cast<Orvak::Graphics::ISharedImage*>(bitmap.CreateImage()));
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    bool written = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, rgba.data() + std::size_t(y) * width * 4);
+        png_write_end(png, info);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
+}
+
+void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext)
+{
+    const char* folder = std::getenv("ORVAK_TEST_PICTURES");
+    const auto* pixels = static_cast<const uint8_t*>(Orvak::Graphics::GetBitmapContextData(bitmapContext));
+    if (folder == nullptr || pixels == nullptr || Orvak::Graphics::GetBitmapContextBitsPerPixel(bitmapContext) != 32)
+        return;
+    const Orvak::Core::C2DSize size = Orvak::Graphics::GetBitmapContextSize(bitmapContext);
+    // Opaque, so that untouched (transparent) pixels show black.
+    std::vector<uint8_t> rgba(std::size_t(size.width) * size.height * 4);
+    for (std::size_t i = 0; i < std::size_t(size.width) * size.height; ++i)
+    {
+        rgba[4 * i] = pixels[4 * i + 2];
+        rgba[4 * i + 1] = pixels[4 * i + 1];
+        rgba[4 * i + 2] = pixels[4 * i];
+        rgba[4 * i + 3] = 255;
+    }
+    WritePng(std::string(folder) + "/" + name + ".png", size.width, size.height, rgba);
+}
+} // namespace OrvakTest

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/Graphics/CRGBColor.h"
+#include "Orvak/Graphics/I2DGraphics.h"
+#include "Orvak/Graphics/IDrawSurface.h"
+#include "Orvak/Graphics/IImage.h"
+#include "Orvak/Graphics/TDIBPixelAccess.h"
+#include "Platform/Graphics/Recording.h"
+#include "Platform/Graphics/TextLine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Targets for draw-surface and drawer tests: bitmaps of each pixel format inside guard bytes, a
+// platform surface whose drawing calls are recorded, stub text metrics, and pictures saved for a
+// human to look at.
+namespace OrvakTest
+{
+// Top-down bitmap memory of 8, 16, 24 or 32 bits a pixel between guard bytes, with the surface that
+// CBitmapSurface::Create makes for it.
+class CSurfaceBitmap
+{
+public:
+    CSurfaceBitmap(int bitsPerPixel, int width, int height);
+    ~CSurfaceBitmap();
+    CSurfaceBitmap(const CSurfaceBitmap&) = delete;
+    CSurfaceBitmap& operator=(const CSurfaceBitmap&) = delete;
+
+    [[nodiscard]] Orvak::Graphics::IDrawSurface& Surface() { return *m_surface; }
+    [[nodiscard]] Orvak::Graphics::NativeContext Context() const { return m_context; }
+    [[nodiscard]] Orvak::Graphics::CRGBColor Pixel(int x, int y) const;
+    // The alpha byte of a 32-bit pixel.
+    [[nodiscard]] uint8_t Alpha(int x, int y) const;
+    // The raw 16-bit word of a 16-bit pixel.
+    [[nodiscard]] uint16_t Word(int x, int y) const;
+    // One string a row: '#' for a pixel with any byte set, '.' for an untouched one.
+    [[nodiscard]] std::vector<std::string> Picture() const;
+    [[nodiscard]] bool GuardsIntact() const;
+
+private:
+    [[nodiscard]] const uint8_t* At(int x, int y) const;
+
+    int m_bitsPerPixel;
+    int m_width;
+    int m_height;
+    int m_rowBytes;
+    std::vector<uint8_t> m_buffer;
+    Orvak::Graphics::NativeContext m_context = nullptr;
+    std::unique_ptr<Orvak::Graphics::IDrawSurface> m_surface;
+};
+
+// A platform surface (not a bitmap one) on a top-down 32-bit bitmap whose drawing calls are
+// recorded.
+class CRecordedSurface
+{
+public:
+    CRecordedSurface(int width, int height);
+    ~CRecordedSurface();
+    CRecordedSurface(const CRecordedSurface&) = delete;
+    CRecordedSurface& operator=(const CRecordedSurface&) = delete;
+
+    [[nodiscard]] Orvak::Graphics::IAdaptedDrawSurface& Surface() { return *m_surface; }
+    [[nodiscard]] const std::vector<Platform::Graphics::RecordedDrawing>& Calls() const { return m_calls; }
+    [[nodiscard]] std::vector<Platform::Graphics::RecordedDrawing> Calls(Platform::Graphics::DrawingOperation operation) const;
+    void ClearCalls() { m_calls.clear(); }
+    // Where a recorded text line's baseline origin falls, in top-down pixels of the bitmap.
+    [[nodiscard]] Platform::Graphics::Point TextOrigin(const Platform::Graphics::RecordedDrawing& call) const;
+
+private:
+    int m_height;
+    std::vector<uint8_t> m_memory;
+    std::vector<Platform::Graphics::RecordedDrawing> m_calls;
+    std::unique_ptr<Orvak::Graphics::IAdaptedDrawSurface> m_surface;
+};
+
+// Installs metrics that every line measures with, whatever its text and font (an empty text
+// measures 0 wide), for its lifetime.
+class CStubTextMetrics final : public Platform::Graphics::ITextMeasurer
+{
+public:
+    CStubTextMetrics(double width, double ascent, double descent, double inkHeight = 0.0);
+    ~CStubTextMetrics() override;
+    CStubTextMetrics(const CStubTextMetrics&) = delete;
+    CStubTextMetrics& operator=(const CStubTextMetrics&) = delete;
+
+    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font* font) override;
+    void SetWidth(double width) { m_metrics.width = width; }
+
+private:
+    Platform::Graphics::TextMetrics m_metrics;
+    Platform::Graphics::ITextMeasurer* m_previous;
+};
+
+// Saves the 32-bit bitmap as "<name>.png" in the folder named by ORVAK_TEST_PICTURES, when that is
+// set, for a human to look at; does nothing otherwise.
+void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext);
+
+// The redraw requests of a drawer, for as long as the log lives.
+class CRedrawLog
+{
+public:
+    explicit CRedrawLog(Orvak::Graphics::I2DGraphics& drawer) : m_drawer(drawer)
+    {
+        m_drawer.GetRedrawEventProvider().AddListener(m_listener);
+    }
+    ~CRedrawLog() { m_drawer.GetRedrawEventProvider().RemoveListener(m_listener); }
+    CRedrawLog(const CRedrawLog&) = delete;
+    CRedrawLog& operator=(const CRedrawLog&) = delete;
+
+    [[nodiscard]] const std::vector<Orvak::Core::C2DRectangle>& Areas() const { return m_areas; }
+    // The requests so far, then starts again.
+    std::vector<Orvak::Core::C2DRectangle> Take() { return std::exchange(m_areas, {}); }
+
+private:
+    void OnRedraw(const Orvak::Core::C2DRectangle& area) { m_areas.push_back(area); }
+
+    Orvak::Graphics::I2DGraphics& m_drawer;
+    std::vector<Orvak::Core::C2DRectangle> m_areas;
+    Orvak::Core::TArgCommand<CRedrawLog, const Orvak::Core::C2DRectangle&> m_listener{this, &CRedrawLog::OnRedraw};
+};
+
+// A draw surface that only records what it is asked to do, for drawer tests.
+struct SSurfaceCall
+{
+    std::string operation;
+    const void* image = nullptr; // the image or bitmap drawn
+    Orvak::Core::C2DPoint source;
+    Orvak::Core::C2DPoint destination;
+    Orvak::Core::C2DSize size;
+    Orvak::Core::C2DRectangle rectangle;   // fills, stretch sources, text boxes
+    Orvak::Core::C2DRectangle rectangle2;  // stretch destinations
+    int alpha = -1;                        // -1 for the forms without opacity
+    Orvak::Graphics::CRGBColor color;
+    std::string text;
+    bool flag = false;
+};
+
+class CRecordingSurface final : public Orvak::Graphics::IDrawSurface
+{
+public:
+    [[nodiscard]] const std::vector<SSurfaceCall>& Calls() const { return m_calls; }
+    // The calls of one operation.
+    [[nodiscard]] std::vector<SSurfaceCall> Calls(const std::string& operation) const;
+    // The operations in order, joined by blanks.
+    [[nodiscard]] std::string Operations() const;
+    void Clear() { m_calls.clear(); }
+    // What GetTextSize answers.
+    Orvak::Core::C2DSize textSize;
+
+    Orvak::Graphics::NativeContext GetNativeContext() override { return nullptr; }
+    void SetColor(const Orvak::Graphics::CRGBColor& color) override;
+    void SetLineWidth(int) override { Add("SetLineWidth"); }
+    void DrawLine(const Orvak::Core::C2DPoint&, const Orvak::Core::C2DPoint&) override { Add("DrawLine"); }
+    void DrawPolyline(const Orvak::Core::C2DPoint*, int) override { Add("DrawPolyline"); }
+    void DrawPoint(const Orvak::Core::C2DPoint&) override { Add("DrawPoint"); }
+    void DrawPoints(const Orvak::Core::C2DPoint*, int) override { Add("DrawPoints"); }
+    void DrawRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
+    void DrawLine(const Orvak::Core::C2DFloatPoint&, const Orvak::Core::C2DFloatPoint&) override { Add("DrawLine"); }
+    void DrawPolyline(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPolyline"); }
+    void DrawPoint(const Orvak::Core::C2DFloatPoint&) override { Add("DrawPoint"); }
+    void DrawPoints(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPoints"); }
+    void SetFillColor(const Orvak::Graphics::CRGBColor& color) override;
+    void FillRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
+    void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size) override;
+    void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
+                   const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                   uint8_t alpha) override;
+    void DrawImageStretched(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& source,
+                            const Orvak::Core::C2DRectangle& destination) override;
+    void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                    const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size) override;
+    void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
+                    const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
+                    uint8_t alpha) override;
+    void DrawBitmapStretched(const Orvak::Graphics::IBitmap&, const Orvak::Core::C2DRectangle&,
+                             const Orvak::Core::C2DRectangle&) override
+    {
+        Add("DrawBitmapStretched");
+    }
+    void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&) override { Add("DrawLayer"); }
+    void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&, uint8_t) override
+    {
+        Add("DrawLayer");
+    }
+    void DrawLayerInRect(const Orvak::Graphics::IImage&, const Orvak::Core::C2DRectangle&) override
+    {
+        Add("DrawLayerInRect");
+    }
+    void DrawText(const char* text, const Orvak::Core::C2DPoint& point) override;
+    void DrawText(const char* text, const Orvak::Core::C2DRectangle& rectangle,
+                  const Orvak::Graphics::CTextFormat& format) override;
+    void SetFont(const Orvak::Graphics::IFont&) override { Add("SetFont"); }
+    void SetTransparentBackground(bool transparent) override;
+    Orvak::Core::C2DSize GetTextSize(const char*) override { return textSize; }
+    Orvak::Core::C2DSize GetTextSize(const char*, const Orvak::Graphics::CTextFormat&, int) override
+    {
+        return textSize;
+    }
+    void Translate(const Orvak::Core::C2DPoint&) override { Add("Translate"); }
+    Orvak::Core::C2DPoint GetOrigin() override { return {}; }
+    Orvak::Core::C2DRectangle GetClipRect() override { return {}; }
+    void ClipToRect(const Orvak::Core::C2DRectangle&) override { Add("ClipToRect"); }
+    void SaveState() override { Add("SaveState"); }
+    void RestoreState() override { Add("RestoreState"); }
+    Orvak::Graphics::IBitmap* GetBitmap() override { return nullptr; }
+    const Orvak::Graphics::IBitmap* GetConstBitmap() const override { return nullptr; }
+
+private:
+    SSurfaceCall& Add(const char* operation);
+
+    std::vector<SSurfaceCall> m_calls;
+};
+
+// A new image of the size whose pixel (x, y) is `pixel(x, y)`, fully opaque; owned by the caller.
+[[nodiscard]] std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
+    const Orvak::Core::C2DSize& size,
+    const std::function<Orvak::Graphics::CRGBColor(int x, int y)>& pixel = nullptr);
+
+// Writes an 8-bit RGBA picture, rows top first, four bytes a pixel; false on failure.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+// What blending a channel of 255 over 0 with the coverage gives.
+[[nodiscard]] constexpr int BlendedFull(int coverage)
+{
+    return 255 * coverage / 256;
+}
+} // namespace OrvakTest
