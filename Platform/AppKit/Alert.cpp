@@ -27,12 +27,6 @@ SAlert* AlertOf(Object* self)
     return Foundation::StateOf<SAlert>(self, kAlertIvar);
 }
 
-void Replace(Object*& slot, Object* value)
-{
-    Object* previous = std::exchange(slot, Runtime::Retain(value));
-    Runtime::Release(previous);
-}
-
 const char* TextOf(Object* string)
 {
     const char* text = Foundation::StringUTF8(string);
@@ -42,13 +36,13 @@ const char* TextOf(Object* string)
 void AlertSetMessageText(Object* self, Selector, Object* text)
 {
     if (SAlert* alert = AlertOf(self))
-        Replace(alert->message, text);
+        Foundation::ReplaceRetained(alert->message, text);
 }
 
 void AlertSetInformativeText(Object* self, Selector, Object* text)
 {
     if (SAlert* alert = AlertOf(self))
-        Replace(alert->informative, text);
+        Foundation::ReplaceRetained(alert->informative, text);
 }
 
 void AlertSetAlertStyle(Object* self, Selector, unsigned style)

@@ -107,6 +107,7 @@ void RegisterAppKitClasses()
         Detail::DefineGraphicsContextMethods();
         Detail::DefineTrackingMethods();
         Detail::DefineOpenGLMethods();
+        Detail::DefineControlMethods();
     });
 }
 

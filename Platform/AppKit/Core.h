@@ -186,4 +186,5 @@ void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
 void DefineTrackingMethods();
 void DefineOpenGLMethods();
+void DefineControlMethods();
 } // namespace Platform::AppKit::Detail
