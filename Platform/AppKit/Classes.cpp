@@ -108,6 +108,7 @@ void RegisterAppKitClasses()
         Detail::DefineTrackingMethods();
         Detail::DefineOpenGLMethods();
         Detail::DefineControlMethods();
+        Detail::DefinePanelMethods();
     });
 }
 

@@ -24,6 +24,8 @@ struct SDriverState
 {
     Driver::AlertResponder alertResponder;
     std::vector<SAlertRequest> alerts;
+    Driver::PanelResponder panelResponder;
+    std::vector<SPanelRequest> panels;
 };
 
 SDriverState& DriverState()
@@ -44,6 +46,28 @@ int Detail::RunAlert(const SAlertRequest& request)
         return responder(request);
     }
     return Backend().RunAlert(request);
+}
+
+std::optional<std::string> Detail::RunPanel(const SPanelRequest& request)
+{
+    SDriverState& state = DriverState();
+    state.panels.push_back(request);
+    if (state.panelResponder)
+    {
+        const Driver::PanelResponder responder = state.panelResponder;
+        return responder(request);
+    }
+    return Backend().RunFilePanel(request);
+}
+
+void Driver::SetPanelResponder(PanelResponder responder)
+{
+    DriverState().panelResponder = std::move(responder);
+}
+
+const std::vector<SPanelRequest>& Driver::Panels()
+{
+    return DriverState().panels;
 }
 
 void Driver::SetAlertResponder(AlertResponder responder)
@@ -67,6 +91,8 @@ void Driver::Reset()
     SDriverState& state = DriverState();
     state.alertResponder = nullptr;
     state.alerts.clear();
+    state.panelResponder = nullptr;
+    state.panels.clear();
     Detail::App().modalSteps.clear();
 }
 

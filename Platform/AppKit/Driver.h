@@ -19,6 +19,14 @@ namespace Platform::AppKit::Driver
 using AlertResponder = std::function<int(const SAlertRequest&)>;
 void SetAlertResponder(AlertResponder responder);
 
+// Answers every file panel from now on: a path for OK, none for Cancel; null lets the back end
+// answer (Headless: Cancel).
+using PanelResponder = std::function<std::optional<std::string>(const SPanelRequest&)>;
+void SetPanelResponder(PanelResponder responder);
+
+// The file panels run so far, oldest first.
+[[nodiscard]] const std::vector<SPanelRequest>& Panels();
+
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 

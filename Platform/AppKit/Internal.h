@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Platform/AppKit/Backend/Backend.h"
+
+#include <optional>
+#include <string>
+
 #include "Platform/Foundation/ClassSupport.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
@@ -21,6 +25,9 @@ int RunAlert(const SAlertRequest& request);
 
 // The shape of the current cursor.
 [[nodiscard]] ECursorShape CurrentCursorShape();
+
+// Runs a file panel: records it, then asks the driver's responder, else the back end.
+std::optional<std::string> RunPanel(const SPanelRequest& request);
 
 // Forgets the screens array, so that the next one reflects the back end's screens.
 void ForgetScreens();
@@ -67,4 +74,5 @@ void DefineColorMethods();
 void DefineCursorMethods();
 void DefineAlertMethods();
 void DefineEventMethods();
+void DefinePanelMethods();
 } // namespace Platform::AppKit::Detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ struct SAlertRequest
     std::string informative;
 };
 
+// A file panel as asked for: to save (a name is typed) or to open (a file is picked).
+struct SPanelRequest
+{
+    bool save = false;
+    std::string title;
+    std::string folder;
+    std::string file;
+    // Empty: every type.
+    std::vector<std::string> types;
+};
+
 class IBackend
 {
 public:
@@ -64,5 +76,8 @@ public:
 
     // Runs an alert until the user answers; answers the button's code (1000 for the first).
     virtual int RunAlert(const SAlertRequest& request) = 0;
+
+    // Runs a file panel until the user answers: the chosen path, or none for Cancel.
+    virtual std::optional<std::string> RunFilePanel(const SPanelRequest& request) = 0;
 };
 } // namespace Platform::AppKit

@@ -29,6 +29,12 @@ int CHeadlessBackend::RunAlert(const SAlertRequest&)
     return NSAlertFirstButtonReturn;
 }
 
+std::optional<std::string> CHeadlessBackend::RunFilePanel(const SPanelRequest&)
+{
+    // Nobody is there to pick a file.
+    return std::nullopt;
+}
+
 void CHeadlessBackend::SetScreens(std::vector<SScreen> screens)
 {
     if (!screens.empty())

@@ -18,6 +18,7 @@ public:
     void SetCursor(ECursorShape shape) override;
     [[nodiscard]] SPixelPoint PointerOnScreen() override;
     int RunAlert(const SAlertRequest& request) override;
+    std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
 
     // An empty list keeps the present screens: there is always one.
     void SetScreens(std::vector<SScreen> screens);
