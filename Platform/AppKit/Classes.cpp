@@ -109,6 +109,7 @@ void RegisterAppKitClasses()
         Detail::DefineOpenGLMethods();
         Detail::DefineControlMethods();
         Detail::DefinePanelMethods();
+        Detail::DefineMenuMethods();
     });
 }
 

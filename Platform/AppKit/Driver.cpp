@@ -26,6 +26,8 @@ struct SDriverState
     std::vector<SAlertRequest> alerts;
     Driver::PanelResponder panelResponder;
     std::vector<SPanelRequest> panels;
+    Driver::MenuChooser menuChooser;
+    std::vector<SMenuModel> menus;
 };
 
 SDriverState& DriverState()
@@ -58,6 +60,28 @@ std::optional<std::string> Detail::RunPanel(const SPanelRequest& request)
         return responder(request);
     }
     return Backend().RunFilePanel(request);
+}
+
+std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu)
+{
+    SDriverState& state = DriverState();
+    state.menus.push_back(menu);
+    if (state.menuChooser)
+    {
+        const Driver::MenuChooser chooser = state.menuChooser;
+        return chooser(menu);
+    }
+    return Backend().TrackMenu(menu);
+}
+
+void Driver::SetMenuChooser(MenuChooser chooser)
+{
+    DriverState().menuChooser = std::move(chooser);
+}
+
+const std::vector<SMenuModel>& Driver::Menus()
+{
+    return DriverState().menus;
 }
 
 void Driver::SetPanelResponder(PanelResponder responder)
@@ -93,6 +117,8 @@ void Driver::Reset()
     state.alerts.clear();
     state.panelResponder = nullptr;
     state.panels.clear();
+    state.menuChooser = nullptr;
+    state.menus.clear();
     Detail::App().modalSteps.clear();
 }
 

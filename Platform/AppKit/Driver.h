@@ -27,6 +27,14 @@ void SetPanelResponder(PanelResponder responder);
 // The file panels run so far, oldest first.
 [[nodiscard]] const std::vector<SPanelRequest>& Panels();
 
+// Chooses in every menu from now on: the indices from the top menu down to the item, or none to
+// dismiss; null lets the back end choose (Headless: dismissal).
+using MenuChooser = std::function<std::optional<std::vector<int>>(const SMenuModel&)>;
+void SetMenuChooser(MenuChooser chooser);
+
+// The menus shown so far, oldest first.
+[[nodiscard]] const std::vector<SMenuModel>& Menus();
+
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 

@@ -29,6 +29,16 @@ int RunAlert(const SAlertRequest& request);
 // Runs a file panel: records it, then asks the driver's responder, else the back end.
 std::optional<std::string> RunPanel(const SPanelRequest& request);
 
+// Asks for a menu choice: records the menu, then asks the driver's chooser, else the back end.
+std::optional<std::vector<int>> ChooseMenuPath(const SMenuModel& menu);
+
+// Tracks a menu: the chosen item (+1), or null when dismissed; a choice of a disabled item, a
+// separator or no item is misuse, taken as a dismissal.
+[[nodiscard]] Runtime::Object* TrackMenu(Runtime::Object* menu);
+
+// Sends a chosen item's action to its target, the item as sender.
+void SendMenuAction(Runtime::Object* item);
+
 // Forgets the screens array, so that the next one reflects the back end's screens.
 void ForgetScreens();
 
@@ -75,4 +85,5 @@ void DefineCursorMethods();
 void DefineAlertMethods();
 void DefineEventMethods();
 void DefinePanelMethods();
+void DefineMenuMethods();
 } // namespace Platform::AppKit::Detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ struct SPanelRequest
     std::vector<std::string> types;
 };
 
+// A menu as shown: what the user sees of each item, submenus included.
+struct SMenuModel
+{
+    struct SEntry
+    {
+        std::string title;
+        bool enabled = true;
+        int state = 0;
+        bool separator = false;
+        std::shared_ptr<SMenuModel> submenu;
+    };
+    std::string title;
+    std::vector<SEntry> entries;
+};
+
 class IBackend
 {
 public:
@@ -79,5 +95,9 @@ public:
 
     // Runs a file panel until the user answers: the chosen path, or none for Cancel.
     virtual std::optional<std::string> RunFilePanel(const SPanelRequest& request) = 0;
+
+    // Shows a menu until the user chooses: the indices from the top menu down to the chosen item,
+    // or none when the menu is dismissed.
+    virtual std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) = 0;
 };
 } // namespace Platform::AppKit

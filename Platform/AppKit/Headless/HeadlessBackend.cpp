@@ -35,6 +35,12 @@ std::optional<std::string> CHeadlessBackend::RunFilePanel(const SPanelRequest&)
     return std::nullopt;
 }
 
+std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&)
+{
+    // Nobody is there to choose: the menu is dismissed.
+    return std::nullopt;
+}
+
 void CHeadlessBackend::SetScreens(std::vector<SScreen> screens)
 {
     if (!screens.empty())

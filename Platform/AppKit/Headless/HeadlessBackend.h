@@ -19,6 +19,7 @@ public:
     [[nodiscard]] SPixelPoint PointerOnScreen() override;
     int RunAlert(const SAlertRequest& request) override;
     std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
+    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
 
     // An empty list keeps the present screens: there is always one.
     void SetScreens(std::vector<SScreen> screens);
