@@ -110,6 +110,7 @@ void RegisterAppKitClasses()
         Detail::DefineControlMethods();
         Detail::DefinePanelMethods();
         Detail::DefineMenuMethods();
+        Detail::DefineTabViewMethods();
     });
 }
 

@@ -86,4 +86,5 @@ void DefineAlertMethods();
 void DefineEventMethods();
 void DefinePanelMethods();
 void DefineMenuMethods();
+void DefineTabViewMethods();
 } // namespace Platform::AppKit::Detail
