@@ -111,6 +111,7 @@ void RegisterAppKitClasses()
         Detail::DefinePanelMethods();
         Detail::DefineMenuMethods();
         Detail::DefineTabViewMethods();
+        Detail::DefineScrollViewMethods();
     });
 }
 

@@ -87,4 +87,5 @@ void DefineEventMethods();
 void DefinePanelMethods();
 void DefineMenuMethods();
 void DefineTabViewMethods();
+void DefineScrollViewMethods();
 } // namespace Platform::AppKit::Detail
