@@ -112,6 +112,7 @@ void RegisterAppKitClasses()
         Detail::DefineMenuMethods();
         Detail::DefineTabViewMethods();
         Detail::DefineScrollViewMethods();
+        Detail::DefinePopUpButtonMethods();
     });
 }
 

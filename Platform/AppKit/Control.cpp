@@ -130,7 +130,9 @@ Object* ControlCell(Object* self, Selector)
         return nullptr;
     if (control->cell == nullptr)
     {
-        const char* cellClass = Runtime::IsKindOfClass(self, Runtime::LookupClass("NSButton")) ? "NSButtonCell" : "NSActionCell";
+        const char* cellClass = Runtime::IsKindOfClass(self, Runtime::LookupClass("NSPopUpButton")) ? "NSPopUpButtonCell"
+                                : Runtime::IsKindOfClass(self, Runtime::LookupClass("NSButton")) ? "NSButtonCell"
+                                                                                                 : "NSActionCell";
         control->cell = Runtime::CreateInstance(Runtime::LookupClass(cellClass));
         if (SCell* cell = CellOf(control->cell))
             cell->control = self;

@@ -88,4 +88,5 @@ void DefinePanelMethods();
 void DefineMenuMethods();
 void DefineTabViewMethods();
 void DefineScrollViewMethods();
+void DefinePopUpButtonMethods();
 } // namespace Platform::AppKit::Detail

@@ -122,3 +122,34 @@ TEST_F(Menus, ASubmenuChoiceReachesTheSubmenuItemsTarget)
     EXPECT_EQ(Log(), (std::vector<std::string>{"chose inner", "returned"}));
     EXPECT_EQ(Send<Object*>(inner, N("menu")), submenu);
 }
+
+TEST_F(Menus, APopUpButtonSelectsTheChoiceThenSendsTheItemsActionThenItsOwn)
+{
+    Object* window = MakeWindow("window", NSMakeRect(0, 0, 100, 100), 1);
+    Object* button = Send<Object*>(CreateInstance(LookupClass("NSPopUpButton")), N("initWithFrame:"), NSMakeRect(0, 0, 80, 25));
+    Send<void>(Send<Object*>(window, N("contentView")), N("addSubview:"), button);
+    Release(button);
+    for (const char* title : {"a", "b", "c"})
+        Send<void>(button, N("addItemWithTitle:"), Foundation::ConstantString(title));
+    Object* third = Send<Object*>(button, N("itemAtIndex:"), 2);
+    Send<void>(third, N("setTarget:"), m_target);
+    Send<void>(third, N("setAction:"), N("chose:"));
+    Send<void>(button, N("setTarget:"), m_target);
+    Send<void>(button, N("setAction:"), N("chose:"));
+    Send<void>(button, N("setTitle:"), Foundation::ConstantString("button"));
+    EXPECT_EQ(Send<int>(button, N("numberOfItems")), 3);
+
+    {
+        const CAutoreleaseScope pool;
+        Send<void>(button, N("setObjectValue:"), Foundation::NumberWithInt(1));
+    }
+    EXPECT_EQ(Send<int>(button, N("indexOfSelectedItem")), 1);
+    EXPECT_TRUE(LogOf("chose").empty()) << "selecting by code sends nothing";
+
+    Send<void>(window, N("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    Driver::SetMenuChooser([](const SMenuModel&) { return std::optional<std::vector<int>>(std::vector<int>{2}); });
+    Driver::Click(window, 10, 90);
+    EXPECT_EQ(Send<int>(button, N("indexOfSelectedItem")), 2);
+    EXPECT_EQ(LogOf("chose"), (std::vector<std::string>{"chose c", "chose button"}));
+    Send<void>(window, N("close"));
+}
