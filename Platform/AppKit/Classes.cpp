@@ -113,6 +113,7 @@ void RegisterAppKitClasses()
         Detail::DefineTabViewMethods();
         Detail::DefineScrollViewMethods();
         Detail::DefinePopUpButtonMethods();
+        Detail::DefineTextFieldMethods();
     });
 }
 

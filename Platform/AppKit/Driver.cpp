@@ -122,6 +122,16 @@ void Driver::Reset()
     Detail::App().modalSteps.clear();
 }
 
+std::string Driver::Clipboard()
+{
+    return Backend().ClipboardText();
+}
+
+void Driver::SetClipboard(const std::string& text)
+{
+    Backend().SetClipboardText(text);
+}
+
 ECursorShape Driver::CurrentCursor()
 {
     // What the back end was told, where it keeps a record.

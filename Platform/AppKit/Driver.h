@@ -45,6 +45,10 @@ void OnNextModal(std::function<void()> step);
 // Forgets the records and the responders.
 void Reset();
 
+// The clipboard's text, and setting it as another program would.
+[[nodiscard]] std::string Clipboard();
+void SetClipboard(const std::string& text);
+
 // The cursor shape last set.
 [[nodiscard]] ECursorShape CurrentCursor();
 

@@ -739,6 +739,7 @@ void WindowDealloc(Object* self, Selector)
             Runtime::Release(std::exchange(view, nullptr));
         for (Object*& button : window->standardButtons)
             Runtime::Release(std::exchange(button, nullptr));
+        Runtime::Release(std::exchange(window->fieldEditor, nullptr));
         Runtime::Release(std::exchange(window->defaultButtonCell, nullptr));
         Runtime::Release(std::exchange(window->title, nullptr));
         window->firstResponder = nullptr;

@@ -99,5 +99,9 @@ public:
     // Shows a menu until the user chooses: the indices from the top menu down to the chosen item,
     // or none when the menu is dismissed.
     virtual std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) = 0;
+
+    // The system clipboard's text.
+    virtual void SetClipboardText(const std::string& text) = 0;
+    [[nodiscard]] virtual std::string ClipboardText() = 0;
 };
 } // namespace Platform::AppKit
