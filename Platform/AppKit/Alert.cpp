@@ -27,12 +27,6 @@ SAlert* AlertOf(Object* self)
     return Foundation::StateOf<SAlert>(self, kAlertIvar);
 }
 
-const char* TextOf(Object* string)
-{
-    const char* text = Foundation::StringUTF8(string);
-    return text != nullptr ? text : "";
-}
-
 void AlertSetMessageText(Object* self, Selector, Object* text)
 {
     if (SAlert* alert = AlertOf(self))
@@ -58,8 +52,8 @@ int AlertRunModal(Object* self, Selector)
         return 0;
     SAlertRequest request;
     request.style = alert->style;
-    request.message = TextOf(alert->message);
-    request.informative = TextOf(alert->informative);
+    request.message = Foundation::StringText(alert->message);
+    request.informative = Foundation::StringText(alert->informative);
     // The alert stays alive while it runs, whatever its answer's handler does.
     Runtime::Retain(self);
     const int answer = Detail::RunAlert(request);

@@ -317,14 +317,8 @@ void Driver::Type(Object* window, const std::string& utf8)
 {
     if (!Foundation::IsValidUTF8(utf8.data(), utf8.size()))
         return;
-    for (std::size_t i = 0; i < utf8.size();)
-    {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string character = utf8.substr(i, length);
-        Key(window, SKey{character, character});
-        i += length;
-    }
+    for (const char32_t character : Foundation::DecodeUTF8(utf8))
+        Key(window, SKey::Character(character));
 }
 
 void Driver::SetModifiers(Object* window, unsigned modifiers)

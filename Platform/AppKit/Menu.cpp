@@ -88,12 +88,6 @@ Object* ItemsOf(Object* menu)
     return state->items;
 }
 
-std::string TextOf(Object* string)
-{
-    const char* text = Foundation::StringUTF8(string);
-    return text != nullptr ? text : "";
-}
-
 // ---- NSMenuItem -------------------------------------------------------------------------------
 
 Object* ItemInit(Object* self, Selector, Object* title, Selector action, Object*)
@@ -285,12 +279,12 @@ SMenuModel ModelOf(Object* menu, int depth)
     const SMenu* state = MenuOf(menu);
     if (state == nullptr)
         return model;
-    model.title = TextOf(state->title);
+    model.title = Foundation::StringText(state->title);
     for (std::size_t i = 0; i < Foundation::ArrayCount(state->items); ++i)
     {
         const SMenuItem* item = ItemOf(Foundation::ArrayObjectAt(state->items, i));
         SMenuModel::SEntry entry;
-        entry.title = TextOf(item->title);
+        entry.title = Foundation::StringText(item->title);
         entry.enabled = item->enabled;
         entry.state = item->state;
         entry.separator = item->separator;

@@ -35,12 +35,6 @@ SSavePanel* PanelOf(Object* panel)
                : nullptr;
 }
 
-std::string TextOf(Object* string)
-{
-    const char* text = Foundation::StringUTF8(string);
-    return text != nullptr ? text : "";
-}
-
 std::vector<std::string> TypesOf(Object* array)
 {
     std::vector<std::string> types;
@@ -77,9 +71,9 @@ int Run(Object* self, bool save, Object* folder, Object* file, const std::vector
         return NSCancelButton;
     SPanelRequest request;
     request.save = save;
-    request.title = TextOf(panel->title);
-    request.folder = TextOf(folder);
-    request.file = TextOf(file);
+    request.title = Foundation::StringText(panel->title);
+    request.folder = Foundation::StringText(folder);
+    request.file = Foundation::StringText(file);
     request.types = types;
     Runtime::Retain(self);
     const std::optional<std::string> answer = Detail::RunPanel(request);

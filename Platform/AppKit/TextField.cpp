@@ -65,22 +65,6 @@ SFieldEditor* EditorOf(Object* editor)
                : nullptr;
 }
 
-std::u32string Decode(const std::string& utf8)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();)
-    {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        out.push_back(value);
-        i += length;
-    }
-    return out;
-}
-
 std::string Encode(const std::u32string& text)
 {
     std::string out;
@@ -122,7 +106,7 @@ void BeginSession(Object* field, bool selectAll)
     state->client = field;
     Object* text = Runtime::Send<Object*>(field, TextSel("stringValue"));
     const char* utf8 = Foundation::StringUTF8(text);
-    state->text = Decode(utf8 != nullptr ? utf8 : "");
+    state->text = Foundation::DecodeUTF8(utf8 != nullptr ? utf8 : "");
     state->selectionStart = selectAll ? 0 : state->text.size();
     state->selectionEnd = state->text.size();
 }
@@ -200,7 +184,7 @@ void EditorPaste(Object* self, Selector, Object*)
     const SFieldEditor* state = EditorOf(self);
     const std::string text = Backend().ClipboardText();
     if (state != nullptr && state->client != nullptr && !text.empty() && Foundation::IsValidUTF8(text.data(), text.size()))
-        Replace(self, Decode(text));
+        Replace(self, Foundation::DecodeUTF8(text));
 }
 
 void EditorSelectAll(Object* self, Selector, Object*)
@@ -228,7 +212,7 @@ bool EditorKey(Object* field, Object* event)
     if (state->client != field)
         BeginSession(field, false);
     const char* keyText = Foundation::StringUTF8(Runtime::Send<Object*>(event, TextSel("charactersIgnoringModifiers")));
-    const std::u32string key = Decode(keyText != nullptr ? keyText : "");
+    const std::u32string key = Foundation::DecodeUTF8(keyText != nullptr ? keyText : "");
     const unsigned flags = Runtime::Send<unsigned>(event, TextSel("modifierFlags"));
     if (key.size() != 1)
         return false;
@@ -286,7 +270,7 @@ bool EditorKey(Object* field, Object* event)
     if (c < 0x20 || (c >= 0xF700 && c <= 0xF8FF))
         return false;
     const char* typed = Foundation::StringUTF8(Runtime::Send<Object*>(event, TextSel("characters")));
-    Replace(editor, Decode(typed != nullptr ? typed : ""));
+    Replace(editor, Foundation::DecodeUTF8(typed != nullptr ? typed : ""));
     return true;
 }
 
