@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Classes.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/ControlLook.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Internal.h"
@@ -121,6 +122,12 @@ void ControlSetFont(Object* self, Selector, Object* font)
 {
     if (SControl* control = ControlOf(self))
         Foundation::ReplaceRetained(control->font, font);
+}
+
+Object* ControlFont(Object* self, Selector)
+{
+    const SControl* control = ControlOf(self);
+    return control != nullptr ? control->font : nullptr;
 }
 
 Object* ControlCell(Object* self, Selector)
@@ -316,10 +323,12 @@ void ButtonDrawRect(Object* self, Selector, NSRect)
         return;
     Graphics::SaveState(port);
     if (ControlIsEnabled(self, Selector()) == NO)
-        Graphics::SetAlpha(port, 0.5);
+        Graphics::SetAlpha(port, ControlLook::kDisabledAlpha);
     const double w = view->frame.size.width;
     const double h = view->frame.size.height;
     const Graphics::Rgba border{0.45, 0.45, 0.45, 1.0};
+    const std::string title = Foundation::StringText(button->title);
+    Object* font = ControlOf(self)->font;
     if (button->type == NSSwitchButton)
     {
         const double side = std::min(14.0, std::min(w, h));
@@ -334,6 +343,7 @@ void ButtonDrawRect(Object* self, Selector, NSRect)
             const double inset = button->state == NSMixedState ? side / 2.0 - 1.0 : 3.0;
             Graphics::FillRect(port, {3.0, y + inset, side - 6.0, side - 2.0 * inset});
         }
+        ControlLook::DrawText(port, title, font, ControlLook::kText, side + 4.0, 0.0, h);
     }
     else
     {
@@ -342,7 +352,11 @@ void ButtonDrawRect(Object* self, Selector, NSRect)
         const double shade = button->state == NSOnState ? 0.75 : 0.93;
         Graphics::SetFillColor(port, {shade, shade, shade, 1.0});
         Graphics::FillRect(port, {1.0, 1.0, w - 2.0, h - 2.0});
+        ControlLook::DrawText(port, title, font, ControlLook::kText, (w - ControlLook::TextWidth(title, font)) / 2.0, 0.0,
+                              h);
     }
+    if (ControlLook::HasFocus(self))
+        ControlLook::DrawFocusRing(port, 0.0, 0.0, w, h);
     Graphics::RestoreState(port);
 }
 
@@ -365,6 +379,7 @@ void Detail::DefineControlMethods()
     Define<&ControlSetAction>(control, "setAction:");
     Define<&ControlAction>(control, "action");
     Define<&ControlSetFont>(control, "setFont:");
+    Define<&ControlFont>(control, "font");
     Define<&ControlCell>(control, "cell");
     Define<&ControlSetObjectValue>(control, "setObjectValue:");
     Define<&ControlStringValue>(control, "stringValue");

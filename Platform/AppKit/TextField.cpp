@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Classes.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/ControlLook.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Internal.h"
@@ -109,6 +110,7 @@ void BeginSession(Object* field, bool selectAll)
     state->text = Foundation::DecodeUTF8(utf8 != nullptr ? utf8 : "");
     state->selectionStart = selectAll ? 0 : state->text.size();
     state->selectionEnd = state->text.size();
+    Runtime::Send<void>(field, TextSel("setNeedsDisplay:"), static_cast<signed char>(YES));
 }
 
 // Ends the session: the field hears of the end only when it heard of a beginning.
@@ -120,6 +122,7 @@ void EndSession(Object* field)
     if (editing == nullptr || editing->client != field)
         return;
     editing->client = nullptr;
+    Runtime::Send<void>(field, TextSel("setNeedsDisplay:"), static_cast<signed char>(YES));
     if (state != nullptr && state->began)
     {
         state->began = false;
@@ -143,6 +146,7 @@ void Changed(Object* editor)
         Tell(field, "textDidBeginEditing:", "NSTextDidBeginEditingNotification", editor);
     }
     Tell(field, "textDidChange:", "NSTextDidChangeNotification", editor);
+    Runtime::Send<void>(field, TextSel("setNeedsDisplay:"), static_cast<signed char>(YES));
 }
 
 void Replace(Object* editor, const std::u32string& with)
@@ -203,7 +207,18 @@ void EditorDealloc(Object* self, Selector)
 }
 
 // A key for the field being edited: true when the editor took it.
+bool EditorKeyWithoutRedraw(Object* field, Object* event);
+
+// Every key the editor takes may move the caret or change the text.
 bool EditorKey(Object* field, Object* event)
+{
+    const bool taken = EditorKeyWithoutRedraw(field, event);
+    if (taken)
+        Runtime::Send<void>(field, TextSel("setNeedsDisplay:"), static_cast<signed char>(YES));
+    return taken;
+}
+
+bool EditorKeyWithoutRedraw(Object* field, Object* event)
 {
     Object* editor = EditorFor(WindowOfView(field), true);
     SFieldEditor* state = EditorOf(editor);
@@ -365,6 +380,11 @@ signed char FieldPerformKeyEquivalent(Object*, Selector, Object*)
     return NO;
 }
 
+Object* FieldObjectText(Object* self)
+{
+    return Runtime::Send<Object*>(self, TextSel("stringValue"));
+}
+
 void FieldDrawRect(Object* self, Selector, NSRect)
 {
     const STextField* field = FieldOf(self);
@@ -389,6 +409,28 @@ void FieldDrawRect(Object* self, Selector, NSRect)
         const double inset = field->bordered ? 1.0 : 0.0;
         Graphics::FillRect(port, {inset, inset, w - 2.0 * inset, h - 2.0 * inset});
     }
+    Object* font = Runtime::Send<Object*>(self, TextSel("font"));
+    const SFieldEditor* editing = EditorOf(FieldCurrentEditor(self, Selector()));
+    const std::string text = editing != nullptr ? Encode(editing->text) : Foundation::StringText(FieldObjectText(self));
+    // Text longer than the field scrolls so that the caret stays in view.
+    double scroll = 0.0;
+    double caretX = 0.0;
+    if (editing != nullptr)
+    {
+        caretX = ControlLook::TextWidth(Encode(editing->text.substr(0, editing->selectionEnd)), font);
+        scroll = std::max(0.0, caretX - (w - 2.0 * ControlLook::kTextInset));
+    }
+    Graphics::SaveState(port);
+    Graphics::ClipToRect(port, {1.0, 1.0, std::max(w - 2.0, 0.0), std::max(h - 2.0, 0.0)});
+    ControlLook::DrawText(port, text, font, ControlLook::kText, ControlLook::kTextInset - scroll, 0.0, h);
+    if (editing != nullptr && ControlLook::HasFocus(self))
+    {
+        Graphics::SetFillColor(port, ControlLook::kText);
+        Graphics::FillRect(port, {ControlLook::kTextInset + caretX - scroll, 3.0, 1.0, std::max(h - 6.0, 1.0)});
+    }
+    Graphics::RestoreState(port);
+    if (ControlLook::HasFocus(self))
+        ControlLook::DrawFocusRing(port, 0.0, 0.0, w, h);
 }
 
 void FieldDealloc(Object* self, Selector)

@@ -89,7 +89,21 @@ TEST_F(Controls, AClickToggesASwitchOnceBeforeItsAction)
     Driver::Click(m_window, 15, 15);
     Driver::Pump();
     EXPECT_NEAR(static_cast<int>(Driver::PixelAt(m_window, 16, 20) & 0xFFu), 25, 1);
-    EXPECT_EQ(Driver::PixelAt(m_window, 11, 20), 0xFFFFFFFFu) << "inside the box, beside the mark";
+    EXPECT_EQ(Driver::PixelAt(m_window, 12, 20), 0xFFFFFFFFu) << "inside the box, beside the mark";
+    // The click gave it the keyboard: a 2-pixel ring along its edge.
+    const std::uint32_t ring = Driver::PixelAt(m_window, 11, 12);
+    EXPECT_NEAR(static_cast<int>((ring >> 16) & 0xFF), 77, 2);
+    EXPECT_NEAR(static_cast<int>((ring >> 8) & 0xFF), 140, 2);
+    EXPECT_NEAR(static_cast<int>(ring & 0xFF), 242, 2);
+    EXPECT_EQ(Driver::PixelAt(m_window, 12, 12) & 0xFFFFFFu, 0xEDEDEDu);
+
+    // Disabled, the check box draws at half strength: the mark shows between its own dark and the
+    // window's grey.
+    Send<void>(m_button, B("setEnabled:"), false);
+    Driver::Pump();
+    const int faded = static_cast<int>(Driver::PixelAt(m_window, 16, 20) & 0xFFu);
+    EXPECT_GT(faded, 80);
+    EXPECT_LT(faded, 180);
 }
 
 TEST_F(Controls, MomentaryButtonsKeepTheirStateAndReleasesOutsideDoNothing)

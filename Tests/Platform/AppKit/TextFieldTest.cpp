@@ -152,3 +152,17 @@ TEST_F(TextFields, EditingKeysCopyPasteAndLetEscapeThrough)
     Driver::Key(m_window, SKey::Named("Escape"));
     EXPECT_EQ(LogOf("keyDown:"), std::vector<std::string>{"keyDown: window"});
 }
+
+TEST_F(TextFields, TheFocusedFieldShowsItsRingAndCaret)
+{
+    Driver::Pump();
+    // The field spans content rows 0 to 22; its inside is white and there is no ring yet.
+    EXPECT_EQ(Driver::PixelAt(m_window, 1, 11), 0xFFFFFFFFu);
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Pump();
+    EXPECT_NE(Driver::PixelAt(m_window, 1, 11), 0xFFFFFFFFu) << "the focus ring";
+    EXPECT_EQ(Driver::PixelAt(m_window, 3, 11) & 0xFFFFFFu, 0u) << "the caret of the empty field at the text inset";
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 11), 0xFFFFFFFFu);
+    Driver::Click(m_window, 10, 90);
+    EXPECT_EQ(Driver::PixelAt(m_window, 3, 11), 0xFFFFFFFFu) << "no caret once another view has the keyboard";
+}
