@@ -144,10 +144,16 @@ int16_t CCustomView::GetPlateScheme()
         int16_t code = 0;
         char text[256];
         GetHighlight(&colour, &code, text);
-        if (colour >= 0 && colour < static_cast<int16_t>(std::size(kHighlightSchemes)))
-            return kHighlightSchemes[colour];
+        return GetHighlightColourScheme(colour, m_colourScheme);
     }
     return m_colourScheme;
+}
+
+int16_t CCustomView::GetHighlightColourScheme(int16_t colour, int16_t otherwise)
+{
+    if (colour >= 0 && colour < static_cast<int16_t>(std::size(kHighlightSchemes)))
+        return kHighlightSchemes[colour];
+    return otherwise;
 }
 
 const RGBColor* CCustomView::GetSchemeColours(int16_t scheme)

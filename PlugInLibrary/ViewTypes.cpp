@@ -1,6 +1,10 @@
 #include "PlugInLibrary/ViewTypes.h"
 
+#include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CCustomView.h"
+#include "PlugInLibrary/CDialControlEditor.h"
+#include "PlugInLibrary/CRadioGroupControlEditor.h"
+#include "PlugInLibrary/CSliderControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -33,6 +37,10 @@ struct SViewTypeEntry
 // The view types whose classes exist; a description naming any other type does not parse.
 const SViewTypeEntry kViewTypes[] = {
     {"Background", &CreateView<CCustomView>},
+    {"ProcessControl", &CreateView<CProcessControlView>},
+    {"Slider", &CreateView<CSliderControlEditor>},
+    {"Dial", &CreateView<CDialControlEditor>},
+    {"RadioGroup", &CreateView<CRadioGroupControlEditor>},
 };
 
 const char* const kAttributeWords[] = {

@@ -3,6 +3,7 @@
 #include "Platform/Carbon/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -29,6 +30,7 @@ struct GrafPort
     RGBColor backColour{0xFFFF, 0xFFFF, 0xFFFF};
     PixPat backPattern{"white", {}};
     Point pen{};
+    Point penSize{1, 1};
     OpaqueWindowPtr window;
     std::vector<Platform::Carbon::SDrawCall> calls;
 };
@@ -249,6 +251,59 @@ void LineTo(int16_t h, int16_t v)
     call.from = from;
     call.to = Point{v, h};
     call.colour = colour;
+}
+
+void FrameRect(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    const Point pen = g_currentPort->penSize;
+    Platform::Carbon::SDrawCall& call = Record("frame");
+    call.rect = *rect;
+    call.colour = colour;
+    call.to = pen;
+}
+
+void FrameOval(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    const Point pen = g_currentPort->penSize;
+    Platform::Carbon::SDrawCall& call = Record("frame oval");
+    call.rect = *rect;
+    call.colour = colour;
+    call.to = pen;
+}
+
+void EraseOval(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->backColour;
+    const std::string pattern = g_currentPort->backPattern.name;
+    Platform::Carbon::SDrawCall& call = Record("erase oval");
+    call.rect = *rect;
+    call.colour = colour;
+    call.pattern = pattern;
+}
+
+void PenSize(int16_t width, int16_t height)
+{
+    g_currentPort->penSize = Point{height, width};
+}
+
+void PenNormal()
+{
+    g_currentPort->penSize = Point{1, 1};
+    g_currentPort->penMode = patCopy;
+}
+
+void PtToAngle(const Rect* rect, Point point, int16_t* angle)
+{
+    const double halfWidth = (rect->right - rect->left) / 2.0;
+    const double halfHeight = (rect->bottom - rect->top) / 2.0;
+    const double dx = halfWidth > 0 ? (point.h - (rect->left + halfWidth)) / halfWidth : 0.0;
+    const double dy = halfHeight > 0 ? (point.v - (rect->top + halfHeight)) / halfHeight : 0.0;
+    double degrees = std::atan2(dx, -dy) * 180.0 / 3.14159265358979323846;
+    long whole = std::lround(degrees);
+    whole = ((whole % 360) + 360) % 360;
+    *angle = static_cast<int16_t>(whole);
 }
 
 WindowRef GetWindowFromPort(CGrafPtr port)

@@ -16,10 +16,7 @@ namespace
 using Platform::Carbon::GetDrawCalls;
 using Platform::Carbon::SDrawCall;
 
-constexpr OSType Code(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
+using OrvakTest::Code;
 
 std::string RectText(const Rect& r)
 {

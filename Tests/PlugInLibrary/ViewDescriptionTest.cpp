@@ -209,7 +209,7 @@ TEST_F(ViewDescriptions, GrammarTokensAndNumbers)
         {"!Background(('main') 3)", "invalid"},
         {"!Background(('main')) )", "invalid"},
         {"!Background(('main')", "invalid"},
-        {"!Slider(('main'))", "invalid"}, // no class for the type yet
+        {"!TextPopup(('main'))", "invalid"}, // no class for the type yet
         {"!background(('main'))", "invalid"},
         // A word the table does not hold ends the scan: harmless only before a closer.
         {"!Background(('main' bogus))", "(code main)"},
@@ -530,7 +530,7 @@ TEST(PlugInLibraryLoadTimeRow, FillsAndEmptiesTheWordTable)
     ASSERT_TRUE(Orvak::Runtime::StartModule({GetPlugInLibraryLoadTimeRows()}));
     for (const char* word : {"Background", "left", "ASCII", "inversePlate", "getList", "longVersion"})
         EXPECT_TRUE(found(word)) << word;
-    EXPECT_FALSE(found("Slider")) << "its class has not been built";
+    EXPECT_FALSE(found("TextPopup")) << "its class has not been built";
     const SViewWord* plate = FindViewWord(reinterpret_cast<const unsigned char*>("plate"), 5);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->kind, kViewTokenAttribute);
