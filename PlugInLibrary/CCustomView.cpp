@@ -156,6 +156,17 @@ int16_t CCustomView::GetHighlightColourScheme(int16_t colour, int16_t otherwise)
     return otherwise;
 }
 
+bool CCustomView::GetSchemeForeColor(int16_t scheme, RGBColor* colour)
+{
+    if (scheme == 1)
+        *colour = RGBColor{0x0000, 0x6666, 0xFFFF};
+    else if (scheme == 4)
+        *colour = RGBColor{0x0000, 0x0000, 0xAAAA};
+    else
+        return false;
+    return true;
+}
+
 const RGBColor* CCustomView::GetSchemeColours(int16_t scheme)
 {
     return kSchemes[scheme >= 0 && scheme < kSchemeCount ? scheme : 0];

@@ -10,8 +10,6 @@
 namespace
 {
 constexpr RGBColor kDialFace{0xAAAA, 0xAAAA, 0xAAAA};
-constexpr RGBColor kSchemeOneNeedle{0x0000, 0x6666, 0xFFFF};
-constexpr RGBColor kSchemeFourNeedle{0x0000, 0x0000, 0xAAAA};
 constexpr double kPi = 3.1415926538;
 constexpr double kQuarterTurn = 1.5707963269;
 
@@ -189,11 +187,7 @@ void CDialControlEditor::GetForeColor(RGBColor* colour)
         *colour = GetSchemeColours(GetHighlightScheme())[4];
         return;
     }
-    if (m_colourScheme == 1)
-        *colour = kSchemeOneNeedle;
-    else if (m_colourScheme == 4)
-        *colour = kSchemeFourNeedle;
-    else
+    if (!GetSchemeForeColor(m_colourScheme, colour))
         CPlugInView::GetForeColor(colour);
 }
 

@@ -3,8 +3,11 @@
 #include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CCustomView.h"
 #include "PlugInLibrary/CDialControlEditor.h"
+#include "PlugInLibrary/CMacControlView.h"
+#include "PlugInLibrary/CPictureView.h"
 #include "PlugInLibrary/CRadioGroupControlEditor.h"
 #include "PlugInLibrary/CSliderControlEditor.h"
+#include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -41,6 +44,11 @@ const SViewTypeEntry kViewTypes[] = {
     {"Slider", &CreateView<CSliderControlEditor>},
     {"Dial", &CreateView<CDialControlEditor>},
     {"RadioGroup", &CreateView<CRadioGroupControlEditor>},
+    {"Button", &CreateView<CButtonView>},
+    {"CheckBox", &CreateView<CCheckBoxView>},
+    {"RadioButton", &CreateView<CRadioButtonView>},
+    {"StaticText", &CreateView<CStaticTextView>},
+    {"Picture", &CreateView<CPictureView>},
 };
 
 const char* const kAttributeWords[] = {
