@@ -8,6 +8,7 @@
 #include "PlugInLibrary/CRadioGroupControlEditor.h"
 #include "PlugInLibrary/CSliderControlEditor.h"
 #include "PlugInLibrary/CStaticTextView.h"
+#include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -44,6 +45,7 @@ const SViewTypeEntry kViewTypes[] = {
     {"Slider", &CreateView<CSliderControlEditor>},
     {"Dial", &CreateView<CDialControlEditor>},
     {"RadioGroup", &CreateView<CRadioGroupControlEditor>},
+    {"TextEditor", &CreateView<CTextControlEditor>},
     {"Button", &CreateView<CButtonView>},
     {"CheckBox", &CreateView<CCheckBoxView>},
     {"RadioButton", &CreateView<CRadioButtonView>},

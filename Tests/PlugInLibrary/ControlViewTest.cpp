@@ -6,11 +6,14 @@
 #include "PlugInLibrary/CProcessGroupInterface.h"
 #include "PlugInLibrary/CRadioGroupControlEditor.h"
 #include "PlugInLibrary/CSliderControlEditor.h"
+#include "PlugInLibrary/CStaticTextView.h"
+#include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/ViewTypes.h"
 #include "Platform/Carbon/Mouse.h"
 #include "Platform/Carbon/QuickDraw.h"
+#include "Platform/Carbon/TextEdit.h"
 #include "Support/CarbonPrinting.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +63,19 @@ public:
         std::memcpy(text + 1, shown.data(), shown.size());
         return 0;
     }
+    // "99" is refused.
     int32_t GetControlValueFromString(int32_t, int32_t* value, const char* text) override
     {
+        converted.push_back(text);
         *value = std::atoi(text);
-        return -20;
+        return std::string(text) == "99" ? -20 : 0;
     }
+    int32_t IsControlKeyValid(int32_t, int16_t key, uint8_t* valid) override
+    {
+        *valid = key >= '0' && key <= '9';
+        return 0;
+    }
+    std::vector<std::string> converted;
 
     std::vector<std::string> log;
     int32_t stored = 777;
@@ -305,8 +316,8 @@ TEST_F(ControlViews, AProcessControlViewGoesThroughItsProcess)
     control->ValueToText(3, text, 20);
     EXPECT_EQ(PascalText(text), "v3");
     int32_t value = 0;
-    EXPECT_EQ(control->TextToValue(&value, "31"), -20) << "the process's code";
-    EXPECT_EQ(value, 31);
+    EXPECT_EQ(control->TextToValue(&value, "99"), -20) << "the process's code";
+    EXPECT_EQ(value, 99);
 
     CIdleGroup group;
     group.SetHostCallback(&RecordHostRequest);
@@ -555,4 +566,86 @@ TEST_F(ControlViews, RadioGroupsSelectAnItemPerStep)
     control->SetHighlighted(false);
     EXPECT_EQ(Platform::Carbon::GetInvalidatedRects(window), std::vector<Rect>{(Rect{0, 0, 30, 100})})
         << "the outline goes";
+}
+
+TEST_F(ControlViews, TextEditorsEditTheValueAsText)
+{
+    CRecordingProcess process;
+    process.stored = 2147483647; // the last of five steps
+    auto* control = Describe<CProcessControlView>("!ProcessControl(('gain') (\"Gain\" 5 0))", kAside);
+    auto* editor = Describe<CTextControlEditor>("!TextEditor(('ted1') ('gain'))", Rect{10, 10, 26, 80});
+    auto* shown = Describe<CStaticTextView>("!StaticText(('text') ())");
+    auto* orphan = Describe<CTextControlEditor>("!TextEditor(('ted2') (reverse 'none'))", Rect{40, 10, 56, 80});
+    ASSERT_TRUE(control && editor && shown && orphan);
+    EXPECT_EQ(Describe<CTextControlEditor>("!TextEditor(('ted3') ())"), nullptr) << "one token at least";
+    root->RemoveSubview(shown);
+    editor->AddSubview(shown, false);
+    shown->SetEnabled(false); // its clicks belong to the editor
+    control->Bind(&process, 1, false);
+    root->Connect();
+    EXPECT_NE(dynamic_cast<CProcessControlView*>(root->FindSubview(Code("none"))), nullptr)
+        << "an id that names no view gets a process control view at the root";
+    Rect frame;
+    shown->GetRect(&frame);
+    EXPECT_EQ(frame, (Rect{10, 10, 26, 80}));
+    Str255 text;
+    shown->GetText(text);
+    EXPECT_EQ(PascalText(text), "v2147483647");
+
+    root->SetPort(port);
+    root->Activate();
+    EventRecord click{};
+    click.what = 1;
+    click.where = Point{15, 15};
+    root->MouseDown(&click);
+    ASSERT_TRUE(editor->IsEditing());
+    EXPECT_EQ(root->GetKeyFocus(), editor);
+    EXPECT_TRUE(shown->IsHilited());
+    auto state = Platform::Carbon::GetTextEditState(editor->GetTextEdit());
+    EXPECT_EQ(state.text, "v2147483647");
+    EXPECT_EQ(state.selectionEnd, 11) << "all selected";
+    EXPECT_EQ(state.alignment, teFlushRight);
+
+    const auto key = [&](char character) {
+        EventRecord event{};
+        event.message = static_cast<uint8_t>(character);
+        bool handled = false;
+        root->KeyDown(&event, &handled);
+        return handled;
+    };
+    EXPECT_EQ(process.log, (std::vector<std::string>{"touch 1", "release 1"})) << "the click's gesture";
+    process.log.clear();
+    // At the last step the up arrow changes nothing but is still handled; down steps back.
+    EXPECT_TRUE(key(30));
+    EXPECT_TRUE(process.log.empty());
+    EXPECT_TRUE(key(31));
+    EXPECT_EQ(process.log, std::vector<std::string>{"set 1 " + std::to_string(control->StepToValue(3))});
+    EXPECT_FALSE(key('x')) << "neither valid nor an arrow";
+
+    // An accepted, changed text goes to the conversion, its first 30 characters.
+    process.log.clear();
+    for (char c : std::string(35, '1'))
+        key(c);
+    EXPECT_TRUE(key(13));
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_FALSE(shown->IsHilited());
+    ASSERT_EQ(process.converted.size(), 1u);
+    EXPECT_EQ(process.converted[0], std::string(30, '1'));
+    EXPECT_EQ(process.log.size(), 1u) << "the converted value is set";
+
+    // A refused text shows the current value again; an escape converts nothing.
+    process.converted.clear();
+    process.stored = 65536;
+    root->MouseDown(&click);
+    key('9');
+    key('9');
+    key(13);
+    EXPECT_EQ(process.converted, std::vector<std::string>{"99"});
+    shown->GetText(text);
+    EXPECT_EQ(PascalText(text), "v65536");
+    root->MouseDown(&click);
+    key('5');
+    key(27);
+    EXPECT_EQ(process.converted.size(), 1u);
+    EXPECT_EQ(Platform::Carbon::CountLiveTextEdits(), 0);
 }
