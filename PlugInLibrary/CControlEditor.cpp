@@ -95,6 +95,13 @@ bool CControlEditor::GetBoundProcess(CProcess** process, int32_t* index)
     return true;
 }
 
+bool CControlEditor::IsHiddenPart(Point mouse)
+{
+    Rect visible;
+    GetVisibleRect(&visible);
+    return PtInRect(mouse, &m_frame) && !PtInRect(mouse, &visible);
+}
+
 void CControlEditor::IdleControlView()
 {
     if (m_controlView != nullptr)

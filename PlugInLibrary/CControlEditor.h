@@ -48,6 +48,8 @@ public:
 protected:
     // The process and control index of the control view when it is bound to a plug-in control.
     [[nodiscard]] bool GetBoundProcess(CProcess** process, int32_t* index);
+    // Inside the frame but outside the visible part: where a drag from a pop-up menu ends.
+    [[nodiscard]] bool IsHiddenPart(Point mouse);
     // Lets the control view idle (its process runs while the user holds the mouse).
     void IdleControlView();
     // The colour scheme a highlight shows in, or the view's own without one.

@@ -92,13 +92,8 @@ void CDialControlEditor::Track(EventRecord* event, bool fromPopUp)
     {
         Point mouse;
         GetMouse(&mouse);
-        if (fromPopUp)
-        {
-            Rect visible;
-            GetVisibleRect(&visible);
-            if (PtInRect(mouse, &m_frame) && !PtInRect(mouse, &visible))
-                break;
-        }
+        if (fromPopUp && IsHiddenPart(mouse))
+            break;
         IdleControlView();
         if (!SamePoint(mouse, previous))
         {

@@ -118,13 +118,8 @@ void CSliderControlEditor::Track(EventRecord* event, bool fromPopUp)
     {
         Point mouse;
         GetMouse(&mouse);
-        if (fromPopUp)
-        {
-            Rect visible;
-            GetVisibleRect(&visible);
-            if (PtInRect(mouse, &m_frame) && !PtInRect(mouse, &visible))
-                break;
-        }
+        if (fromPopUp && IsHiddenPart(mouse))
+            break;
         int32_t delta = vertical ? event->where.v - mouse.v : mouse.h - event->where.h;
         if (m_reverse)
             delta = -delta;

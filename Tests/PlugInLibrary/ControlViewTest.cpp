@@ -9,6 +9,7 @@
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
+#include "PlugInLibrary/DescribedViews.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/ViewTypes.h"
 #include "Platform/Carbon/Mouse.h"
@@ -111,25 +112,10 @@ protected:
         Platform::Carbon::DisposeTestPort(port);
         UnregisterViewTypes();
     }
-    // The view a description makes, added to the root; null when it falls back.
     template <class View>
     View* Describe(const std::string& text, Rect frame = Rect{0, 0, 100, 100})
     {
-        texts.push_back(std::make_unique<std::string>(text));
-        SDialogItem item;
-        item.rect = frame;
-        item.type = 7;
-        item.data = reinterpret_cast<const unsigned char*>(texts.back()->data());
-        item.dataLength = static_cast<uint8_t>(text.size());
-        bool made = false;
-        CPlugInView* view = CreateViewFromItem(&item, &made);
-        if (view == nullptr)
-            return nullptr;
-        root->AddSubview(view, false);
-        view->Build();
-        auto* typed = dynamic_cast<View*>(view);
-        EXPECT_NE(typed, nullptr) << text;
-        return typed;
+        return described.Describe<View>(text, frame);
     }
     static int32_t ConfigureError(const std::string& text)
     {
@@ -157,7 +143,7 @@ protected:
     static constexpr Rect kAside{150, 250, 160, 260};
     GrafPtr port = nullptr;
     CPlugInView* root = new CPlugInView;
-    std::vector<std::unique_ptr<std::string>> texts;
+    OrvakTest::CDescribedViews described{*root};
 };
 } // namespace
 

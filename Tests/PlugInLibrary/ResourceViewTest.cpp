@@ -2,6 +2,7 @@
 #include "PlugInLibrary/CMacControlView.h"
 #include "PlugInLibrary/CPictureView.h"
 #include "PlugInLibrary/CStaticTextView.h"
+#include "PlugInLibrary/DescribedViews.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/TestPlugInBundle.h"
 #include "PlugInLibrary/ViewTypes.h"
@@ -76,21 +77,7 @@ protected:
     template <class View>
     View* Describe(const std::string& text, Rect frame = Rect{0, 0, 100, 100})
     {
-        texts.push_back(std::make_unique<std::string>(text));
-        SDialogItem item;
-        item.rect = frame;
-        item.type = 7;
-        item.data = reinterpret_cast<const unsigned char*>(texts.back()->data());
-        item.dataLength = static_cast<uint8_t>(text.size());
-        bool made = false;
-        CPlugInView* view = CreateViewFromItem(&item, &made);
-        if (view == nullptr)
-            return nullptr;
-        root->AddSubview(view, false);
-        view->Build();
-        auto* typed = dynamic_cast<View*>(view);
-        EXPECT_NE(typed, nullptr) << text;
-        return typed;
+        return described.Describe<View>(text, frame);
     }
     std::vector<SDrawCall> Calls(const char* what)
     {
@@ -107,7 +94,7 @@ protected:
     OrvakTest::CTestPlugInBundle bundle;
     GrafPtr port = nullptr;
     CPlugInView* root = new CPlugInView;
-    std::vector<std::unique_ptr<std::string>> texts;
+    OrvakTest::CDescribedViews described{*root};
 
 private:
     int m_handles = 0;
