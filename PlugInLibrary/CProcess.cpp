@@ -1322,3 +1322,17 @@ CPluginControl& CProcess::GetControl(int32_t index) const
 {
     return m_controls.Get(index);
 }
+
+int16_t CProcess::GetInputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumInputs(&count));
+    return count;
+}
+
+int16_t CProcess::GetOutputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumOutputs(&count));
+    return count;
+}

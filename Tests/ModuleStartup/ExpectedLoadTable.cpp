@@ -83,7 +83,7 @@ const SExpectedRow kExpectedRows[] = {
     {Row::HostPlugInLibrary, "host plug-in library", false},
     {Row::ProductDescription, "product description", false},
     {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", false},
-    {Row::AudioPluginModel, "CAudioPluginModel", true},
+    {Row::AudioPluginModel, "CAudioPluginModel", false},
     {Row::BinaryFunctionComposition, "CBinaryFunctionComposition", false},
     {Row::BinaryLibraryFunctions, "binary library functions", false},
     {Row::BinaryFunctionProxy, "CBinaryFunctionProxy", false},

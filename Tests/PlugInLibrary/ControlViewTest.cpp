@@ -10,6 +10,7 @@
 #include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DescribedViews.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/ViewTypes.h"
 #include "Platform/Carbon/Mouse.h"
@@ -27,7 +28,7 @@
 
 namespace
 {
-using OrvakTest::Code;
+using PlugInTest::FourCharCode;
 
 using OrvakTest::PascalText;
 
@@ -196,7 +197,7 @@ TEST_F(ControlViews, ConfigureTakesNameStepsValueAndDefault)
     EXPECT_EQ(view->GetValue(), 65536);
     EXPECT_EQ(view->GetDefaultValue(), -7);
     EXPECT_TRUE(view->IsProcessControl()) << "also without a process";
-    EXPECT_EQ(view->GetID(), Code("gain"));
+    EXPECT_EQ(view->GetID(), FourCharCode("gain"));
 
     const std::string longName(70, 'n');
     view = Describe<CProcessControlView>("!ProcessControl(('long') (\"" + longName + "\" 2 0))");
@@ -335,7 +336,7 @@ TEST_F(ControlViews, EditorsFindTheirControlViewOrMakeOne)
 
     root->Connect();
     EXPECT_EQ(found->GetControlView(), control);
-    auto* created = dynamic_cast<CProcessControlView*>(root->FindSubview(Code("nope")));
+    auto* created = dynamic_cast<CProcessControlView*>(root->FindSubview(FourCharCode("nope")));
     ASSERT_NE(created, nullptr) << "made at the root for the process to bind";
     EXPECT_EQ(created->GetOwner(), root);
     EXPECT_EQ(made->GetControlView(), created);
@@ -569,7 +570,7 @@ TEST_F(ControlViews, TextEditorsEditTheValueAsText)
     shown->SetEnabled(false); // its clicks belong to the editor
     control->Bind(&process, 1, false);
     root->Connect();
-    EXPECT_NE(dynamic_cast<CProcessControlView*>(root->FindSubview(Code("none"))), nullptr)
+    EXPECT_NE(dynamic_cast<CProcessControlView*>(root->FindSubview(FourCharCode("none"))), nullptr)
         << "an id that names no view gets a process control view at the root";
     Rect frame;
     shown->GetRect(&frame);

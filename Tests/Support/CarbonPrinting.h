@@ -38,12 +38,6 @@ inline std::ostream& operator<<(std::ostream& out, const RGBColor& c)
 
 namespace OrvakTest
 {
-// A four-character code from its text, first character most significant.
-constexpr OSType Code(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
-
 // The characters of a length-prefixed text.
 inline std::string PascalText(const unsigned char* text)
 {
