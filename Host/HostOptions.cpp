@@ -125,6 +125,17 @@ bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTabl
                 return false;
             }
         }
+        else if (option == "--state-in" || option == "--state-out")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (value.empty())
+            {
+                error = "option " + option + " needs a file name";
+                return false;
+            }
+            (option == "--state-in" ? options.stateIn : options.stateOut) = value;
+        }
         else if (option == "--param")
         {
             if (!arguments.TakeValue(option, joined, value, error))

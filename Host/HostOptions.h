@@ -27,13 +27,17 @@ struct CHostOptions
     // Output rows per second of audio.
     double refreshRate = kDefaultRefreshRate;
     bool csv = false;
+    // Empty: none. The state is read before the run and written after it.
+    std::string stateIn;
+    std::string stateOut;
     bool help = false;
     // In command-line order; a later setting of a parameter wins.
     std::vector<CParameterSetting> parameters;
 };
 
 // Reads the arguments after the program name:
-//   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --csv --help/-h
+//   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --state-in FILE --state-out FILE
+//   --csv --help/-h
 // An option's value follows it or is joined with "="; "--" ends the options. False with a message
 // on an unknown option, a missing or invalid value, a parameter the table refuses, or a second file.
 bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -93,9 +94,17 @@ void RenderPath(benchmark::State& state)
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * block / kRate, benchmark::Counter::kIsRate);
 }
+
+// On a shared machine other work only ever adds time: the least of the repetitions
+// (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.
+double Least(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 } // namespace
 
 BENCHMARK(RenderPath)
+    ->ComputeStatistics("min", Least)
     ->ArgNames({"precision", "law", "block", "vector"})
     ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {1, 2}, {512}, {0, 1}})

@@ -15,6 +15,9 @@ struct TextLine
     Font* font = nullptr;
     Rgba color;
     bool underline = false;
+    // The smooth layout, made when the line is first measured or drawn smoothly, so that a line
+    // measured and then drawn is shaped once.
+    Detail::PangoLayoutHandle smoothLayout;
 };
 
 namespace
@@ -42,26 +45,30 @@ Detail::PangoLayoutHandle MakeLayout(const std::string& text, const Font* font, 
     return layout;
 }
 
+TextMetrics MeasureLayout(PangoLayout* layout)
+{
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), &ink, &logical);
+    const auto units = [](int value) { return double(value) / PANGO_SCALE; };
+    TextMetrics metrics;
+    metrics.width = units(logical.width);
+    // Pango's line extents are relative to the baseline origin with y down.
+    metrics.ascent = units(-logical.y);
+    metrics.descent = units(logical.height + logical.y);
+    metrics.inkBounds = {units(ink.x), units(-(ink.y + ink.height)), units(ink.width), units(ink.height)};
+    return metrics;
+}
+
 class CPangoMeasurer final : public ITextMeasurer
 {
 public:
     TextMetrics Measure(const char* text, const Font* font) override
     {
         const Detail::PangoLayoutHandle layout = MakeLayout(text != nullptr ? text : "", font, false, true);
-        PangoRectangle ink;
-        PangoRectangle logical;
-        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.Get(), 0), &ink, &logical);
-        const auto units = [](int value) { return double(value) / PANGO_SCALE; };
-        TextMetrics metrics;
-        metrics.width = units(logical.width);
-        // Pango's line extents are relative to the baseline origin with y down.
-        metrics.ascent = units(-logical.y);
-        metrics.descent = units(logical.height + logical.y);
-        metrics.inkBounds = {units(ink.x), units(-(ink.y + ink.height)), units(ink.width), units(ink.height)};
-        return metrics;
+        return MeasureLayout(layout.Get());
     }
 };
-
 CPangoMeasurer g_pangoMeasurer;
 ITextMeasurer* g_measurer = nullptr;
 
@@ -98,9 +105,25 @@ void ReleaseTextLine(TextLine* line)
     delete line;
 }
 
+namespace
+{
+PangoLayout* SmoothLayout(const TextLine& line)
+{
+    auto& cached = const_cast<TextLine&>(line).smoothLayout;
+    if (!cached)
+        cached = MakeLayout(line.text, line.font, line.underline, true);
+    return cached.Get();
+}
+} // namespace
+
 TextMetrics GetTextLineMetrics(const TextLine* line)
 {
-    return line != nullptr ? Measurer().Measure(line->text.c_str(), line->font) : TextMetrics{};
+    if (line == nullptr)
+        return {};
+    // The line's own layout measures as the layer's measurer would, but for an underline's ink.
+    if (g_measurer == nullptr && !line->underline)
+        return MeasureLayout(SmoothLayout(*line));
+    return Measurer().Measure(line->text.c_str(), line->font);
 }
 
 void DrawTextLine(const TextLine* line, Context* context)
@@ -115,8 +138,13 @@ void DrawTextLine(const TextLine* line, Context* context)
     Record(*context, std::move(call));
     if (!BeginDrawing(*context))
         return;
-    const Detail::PangoLayoutHandle layout =
-        MakeLayout(line->text, line->font, line->underline, context->state.antialias);
+    Detail::PangoLayoutHandle sharp;
+    PangoLayout* layout = SmoothLayout(*line);
+    if (!context->state.antialias)
+    {
+        sharp = MakeLayout(line->text, line->font, line->underline, false);
+        layout = sharp.Get();
+    }
     cairo_t* cr = context->cairo.Get();
     const AffineTransform& tm = context->textMatrix;
     cairo_save(cr);
@@ -131,7 +159,7 @@ void DrawTextLine(const TextLine* line, Context* context)
         cairo_scale(cr, 1.0, -1.0);
         cairo_move_to(cr, 0.0, 0.0);
         SetSource(*context, line->color);
-        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.Get(), 0));
+        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
     }
     cairo_restore(cr);
     EndDrawing(*context);

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -261,19 +264,37 @@ TEST(PlatformDrawSurface, TextInARectangleIsPlacedByItsFormat)
 
 TEST(PlatformDrawSurface, TurnedTextStartsAtTheCornerItsAngleNames)
 {
-    CStubTextMetrics metrics(37.0, 9.0, 3.0);
-    CRecordedSurface target(200, 200);
-    IDrawSurface& surface = target.Surface();
-    surface.SetFont(*MakeFont(90.0f));
-    // A 12 x 40 box standing upright; the line reads upward from its bottom-left corner.
-    surface.DrawText("text", C2DRectangle(10, 20, 12, 40),
-                     CTextFormat(CTextFormat::kSingleLine, CTextFormat::kAlignTop, CTextFormat::kAlignLeft));
-    const std::vector<RecordedDrawing> texts = target.Calls(DrawingOperation::DrawTextLine);
-    ASSERT_EQ(texts.size(), 1u);
-    const Point origin = target.TextOrigin(texts[0]);
-    // Baseline one ascent right of the left edge, starting at the bottom.
-    EXPECT_NEAR(origin.x, 10.0 + 9.0, 1e-3);
-    EXPECT_NEAR(origin.y, 20.0 + 40.0, 1e-3);
+    // Ascent 9, descent 3; the line's ink is 10 high.
+    CStubTextMetrics metrics(37.0, 9.0, 3.0, 10.0);
+    const CTextFormat topLeft(CTextFormat::kSingleLine, CTextFormat::kAlignTop, CTextFormat::kAlignLeft);
+    const struct
+    {
+        float escapement;
+        C2DRectangle box;
+        double x, y; // where the baseline starts
+    } cases[] = {
+        // Reading upward from the bottom-left corner, the baseline one ascent right of the edge.
+        {90.0f, {10, 20, 12, 40}, 10.0 + 9.0, 20.0 + 40.0},
+        // Upside down from the bottom-right corner.
+        {180.0f, {10, 20, 60, 30}, 10.0 + 60.0, 20.0 + 30.0 - 9.0},
+        // Reading downward from the top-right corner.
+        {270.0f, {10, 20, 12, 40}, 10.0 + 12.0 - 9.0, 20.0},
+        {-90.0f, {10, 20, 12, 40}, 10.0 + 12.0 - 9.0, 20.0},
+        // At 45 degrees the box is as high as the line's ink, and starts a box width down the left edge.
+        {45.0f, {0, 0, 100, 40}, 9.0 * 0.70710678, (40.0 / 0.70710678 - 10.0) * 0.70710678 + 9.0 * 0.70710678},
+    };
+    for (const auto& c : cases)
+    {
+        CRecordedSurface target(200, 200);
+        IDrawSurface& surface = target.Surface();
+        surface.SetFont(*MakeFont(c.escapement));
+        surface.DrawText("text", c.box, topLeft);
+        const std::vector<RecordedDrawing> texts = target.Calls(DrawingOperation::DrawTextLine);
+        ASSERT_EQ(texts.size(), 1u) << c.escapement;
+        const Point origin = target.TextOrigin(texts[0]);
+        EXPECT_NEAR(origin.x, c.x, 1e-3) << c.escapement;
+        EXPECT_NEAR(origin.y, c.y, 1e-3) << c.escapement;
+    }
 }
 
 TEST(PlatformDrawSurface, TextAtAPointHangsFromItsTopLeftCorner)
@@ -444,4 +465,42 @@ TEST(PlatformDrawSurface, CreateChoosesBySurfaceAndTheBitmapViewFollowsTheContex
     surface.SetContext(own);
     EXPECT_NE(bitmap.GetConstData(), nullptr);
     EXPECT_EQ(surface.GetBitmap()->GetNativeContext(), own);
+}
+
+TEST(PlatformDrawSurface, RealTextStandsUprightInsideItsLineBox)
+{
+    CDIBBitmap bitmap(C2DSize(80, 40), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    const std::unique_ptr<CFont> font = MakeFont();
+    font->SetHeight(24);
+    surface->SetFont(*font);
+    surface->SetColor(CRGBColor(255, 255, 255));
+    const C2DSize line = surface->GetTextSize("T");
+    ASSERT_GT(line.width, 0);
+    surface->DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
+    OrvakTest::SavePicture("text-upright", bitmap.GetNativeContext());
+
+    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
+    std::vector<int> inkPerRow(40, 0);
+    for (int y = 0; y < 40; ++y)
+    {
+        for (int x = 0; x < 80; ++x)
+        {
+            const int alpha = pixels[(y * 80 + x) * 4 + 3];
+            if (alpha == 0)
+                continue;
+            inkPerRow[y] += alpha;
+            // Glyphs may overhang their advance by a smoothed pixel.
+            EXPECT_GE(x, 10 - 1) << x << ", " << y;
+            EXPECT_LE(x, 10 + line.width) << x << ", " << y;
+            EXPECT_GE(y, 5) << x << ", " << y;
+            EXPECT_LT(y, 5 + line.height) << x << ", " << y;
+        }
+    }
+    // A "T" is widest at its top: the first row with ink holds more of it than any row below.
+    const auto first = std::find_if(inkPerRow.begin(), inkPerRow.end(), [](int ink) { return ink > 0; });
+    ASSERT_NE(first, inkPerRow.end());
+    const auto last = std::find_if(inkPerRow.rbegin(), inkPerRow.rend(), [](int ink) { return ink > 0; });
+    EXPECT_GT(std::distance(first, last.base()), 8);
+    EXPECT_GT(*first + *(first + 1), 3 * *(last));
 }

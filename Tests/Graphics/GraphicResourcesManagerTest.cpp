@@ -161,7 +161,6 @@ TEST_F(GraphicResources, APictureTakesItsTransparencyFromASecondOne)
     EXPECT_FALSE(transparent);
     EXPECT_EQ(FirstPixel(*plain), (std::vector<int>{200, 100, 50, 255}));
 
-    m_manager.Purge(true);
     Write("alpha.png", 128, 128, 128);
     const std::unique_ptr<ISharedImage> combined(m_manager.GetImage(colour.c_str(), alphaPath.c_str(), &transparent));
     ASSERT_NE(combined, nullptr);

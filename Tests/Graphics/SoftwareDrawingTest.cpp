@@ -409,6 +409,26 @@ TEST(BitmapDrawSurface, ABitmapHandsOutSurfacesThatDrawIntoItsPixels)
     EXPECT_EQ(constSurface->GetOrigin(), C2DPoint(2, 1));
 }
 
+TEST(BitmapDrawSurface, BitmapsOfEveryFormatDrawOntoOthers)
+{
+    for (int bitsPerPixel : {32, 24, 8})
+    {
+        CSurfaceBitmap source(bitsPerPixel, 3, 2);
+        source.Surface().SetColor(CRGBColor(200, 200, 200));
+        source.Surface().DrawLine(C2DPoint(0, 1), C2DPoint(2, 1));
+        CBitmapAdapter view(source.Context());
+        CDIBBitmap target(C2DSize(6, 6), 32);
+        std::unique_ptr<IDrawSurface> surface(target.GetDrawSurface());
+        surface->DrawBitmap(view, C2DPoint(0, 0), C2DPoint(2, 3), C2DSize(3, 2));
+        (void)view.Detach();
+        std::unique_ptr<IRGBPixelAccess> pixels(target.GetPixelAccess());
+        EXPECT_EQ(pixels->GetPixel({2, 4}), CRGBColor(200, 200, 200)) << bitsPerPixel;
+        EXPECT_EQ(pixels->GetPixel({4, 4}), CRGBColor(200, 200, 200)) << bitsPerPixel;
+        EXPECT_EQ(pixels->GetPixel({2, 3}), CRGBColor()) << bitsPerPixel;
+        EXPECT_EQ(pixels->GetPixel({1, 4}), CRGBColor()) << bitsPerPixel;
+    }
+}
+
 TEST(BitmapDrawSurface, ADetachedSurfaceDrawsNothingAndGivesItsContextBack)
 {
     CSurfaceBitmap bitmap(32, 4, 4);

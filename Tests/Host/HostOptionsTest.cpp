@@ -143,6 +143,8 @@ const OptionsCase kRefusedOptions[] = {
     {{"--refresh=nan"}, "above 0"},
     {{"--param"}, "option --param needs a value"},
     {{"--param", "Precision=300"}, "0 to 200 %"},
+    {{"--state-in"}, "option --state-in needs a value"},
+    {{"--state-out="}, "option --state-out needs a file name"},
     {{"--bogus"}, "unknown option '--bogus'"},
     {{"--csv=yes"}, "unknown option '--csv=yes'"},
     {{"one.wav", "two.wav"}, "'two.wav' is a second one"},
@@ -160,12 +162,17 @@ TEST(HostOptions, DefaultsAndEveryOptionForm)
     EXPECT_FALSE(options.csv);
     EXPECT_FALSE(options.help);
     EXPECT_TRUE(options.parameters.empty());
+    EXPECT_EQ(options.stateIn, "");
+    EXPECT_EQ(options.stateOut, "");
 
     ASSERT_TRUE(ParseHostOptions({"--block", "256", "--refresh=12.5", "song.wav", "--csv", "--param",
-                                  "Pan Law=Cosine", "--param=Precision=50", "--param", "Pan Law=2"},
+                                  "Pan Law=Cosine", "--param=Precision=50", "--param", "Pan Law=2", "--state-in",
+                                  "old.preset", "--state-out=new.preset"},
                                  AnalyserParameters(), options, error))
         << error;
     EXPECT_EQ(options.audioFile, "song.wav");
+    EXPECT_EQ(options.stateIn, "old.preset");
+    EXPECT_EQ(options.stateOut, "new.preset");
     EXPECT_EQ(options.blockSize, 256);
     EXPECT_EQ(options.refreshRate, 12.5);
     EXPECT_TRUE(options.csv);

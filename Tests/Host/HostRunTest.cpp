@@ -337,8 +337,99 @@ TEST_F(HostRun, HelpListsTheParametersWithRangesAndDefaults)
     const CHostResult run = RunWith({"--help"});
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.err, "");
-    for (const char* expected : {"--block N", "--refresh HZ", "--param NAME=VALUE", "--csv", "Precision",
+    for (const char* expected : {"--block N", "--refresh HZ", "--param NAME=VALUE", "--state-in FILE",
+                                 "--state-out FILE", "--csv", "Bypass               Off (0) or On (1)", "Precision",
                                  "0 to 200 %", "100 %", "Position Amount #3", "P-Cosine (0), Cosine (1) or Linear (2)",
                                  "Correlation", "Exit status"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+}
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// The master bypass comes first among the parameters: with it on the analyser hears only silence, so
+// every position stays centred and the (silent) channels read as fully correlated.
+TEST_F(HostRun, BypassedAnalyserHearsSilence)
+{
+    const CHostResult run = RunWith({"--csv", "--param", "bypass=On"});
+    ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_GT(csv.rows.size(), 100u);
+    for (const std::vector<double>& row : csv.rows)
+    {
+        for (int column = kPosition; column < kCorrelation; ++column)
+            ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
+        ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
+    }
+    EXPECT_EQ(RunWith({"--csv", "--param", "Bypass=0"}).out, RunWith({"--csv"}).out);
+}
+
+// A state written after a run holds every setting of that run: read into the next run it gives the
+// same outputs and the same state again, and options given beside it still win.
+TEST_F(HostRun, StateWrittenAfterARunIsReadBackWhole)
+{
+    const std::string first = (m_folder / "first.preset").string();
+    const std::string second = (m_folder / "second.preset").string();
+    const CHostResult original = RunWith({"--csv", "--param", "Precision=150", "--param", "Pan Law=Linear",
+                                          "--param", "Gain=-6", "--state-out", first});
+    ASSERT_EQ(original.exitCode, kExitSuccess) << original.err;
+    const std::string written = ReadFile(first);
+    for (const char* item : {"<Preset>", "<version>2</version>", "<bypass>0</bypass>", "<param0>150</param0>",
+                             "<param6>-6</param6>", "<param18>2</param18>", "<MIDIInputDefault>1</MIDIInputDefault>"})
+        EXPECT_NE(written.find(item), std::string::npos) << item << " in\n" << written;
+
+    const CHostResult restored = RunWith({"--csv", "--state-in", first, "--state-out", second});
+    ASSERT_EQ(restored.exitCode, kExitSuccess) << restored.err;
+    EXPECT_EQ(restored.out, original.out);
+    EXPECT_EQ(ReadFile(second), written);
+
+    const CHostResult overridden = RunWith({"--csv", "--state-in", first, "--param", "Precision=100"});
+    ASSERT_EQ(overridden.exitCode, kExitSuccess) << overridden.err;
+    EXPECT_EQ(overridden.out, RunWith({"--csv", "--param", "Pan Law=Linear", "--param", "Gain=-6"}).out);
+}
+
+// A state that cannot be read, or is not a sound state of this plug-in, ends the run before it starts
+// with status 1 and a message naming the file; no state is written then.
+TEST_F(HostRun, RefusedStateEndsTheRunWithAMessage)
+{
+    struct SStateCase
+    {
+        const char* name;
+        // Null: no file at all.
+        const char* text;
+        const char* message;
+    };
+    const SStateCase cases[] = {
+        {"missing.preset", nullptr, "cannot read the state"},
+        {"notes.preset", "not a document\n", "cannot read the state"},
+        {"global.pref", "<GlobalSettings><version>3</version></GlobalSettings>", "is not a state of this plug-in"},
+        {"empty.preset", "<Preset/>", "is not a state of this plug-in"},
+        {"damaged.preset", "<Preset><version>2</version><bypass>on</bypass></Preset>", "is not a state"},
+    };
+    const std::string out = (m_folder / "out.preset").string();
+    for (const SStateCase& c : cases)
+    {
+        const std::string path = (m_folder / c.name).string();
+        if (c.text != nullptr)
+            std::ofstream(path) << c.text;
+        const CHostResult run = RunWith({"--csv", "--state-in", path, "--state-out", out});
+        EXPECT_EQ(run.exitCode, kExitFailure) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("'" + path + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+
+    const std::string unwritable = (m_folder / "no-such-folder" / "state.preset").string();
+    const CHostResult run = RunWith({"--csv", "--state-out", unwritable});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("cannot write the state to '" + unwritable + "'"), std::string::npos) << run.err;
 }

@@ -40,11 +40,20 @@ public:
     std::vector<std::string> events;
 };
 
+// The root of a process's view, showing the process's recording control view. That view belongs to
+// the process, so it leaves the tree before the tree deletes its sub-views.
 class CRecordingRootView final : public CPlugInView
 {
 public:
-    CPlugInView* FindSubview(OSType id) override { return id == TokenCode("gai2") ? control : nullptr; }
-    CRecordingControlView* control = nullptr;
+    explicit CRecordingRootView(CRecordingControlView& control)
+        : m_control(control)
+    {
+        AddSubview(&control, false);
+    }
+    ~CRecordingRootView() override { RemoveSubview(&m_control); }
+
+private:
+    CRecordingControlView& m_control;
 };
 
 // A process with three controls; the second is found in its view.
@@ -54,6 +63,7 @@ public:
     explicit CTestProcess(int controls = 3, bool makeView = true)
         : m_makeView(makeView)
     {
+        controlView.SetID(TokenCode("gai2"));
         for (int i = 1; i <= controls; ++i)
         {
             const std::string name = "Gain " + std::to_string(i);
@@ -75,9 +85,12 @@ public:
     {
         if (!m_makeView)
             return nullptr;
-        auto* root = new CRecordingRootView;
-        root->control = &controlView;
-        return root;
+        return new CRecordingRootView(controlView);
+    }
+    ~CTestProcess() override
+    {
+        if (CPlugInView* root = GetView())
+            root->RemoveSubview(&controlView);
     }
     void OnControlValueChanged(int32_t index) override { changed.push_back(index); }
     PageTableBlock GetPageTable(OSType type) override
@@ -520,45 +533,25 @@ TEST_F(Process, DefaultsAnswerTheirFixedCodesAndClearTheirResults)
 
 namespace
 {
-// A view of a hand-built tree: its links, id, flags and the control it shows are set by the test,
-// and a hit test answers the view the test chose.
+// A view of a hand-built tree: its flags and the control it shows are set by the test, and a hit test
+// answers the view the test chose.
 class CTreeView final : public CPlugInView
 {
 public:
     CPlugInView* FindSubviewAt(Point) override { return hit; }
-    CPlugInView* FindSubview(OSType id) override
-    {
-        for (CTreeView* view = first; view != nullptr; view = view->next)
-        {
-            if (view->id == id)
-                return view;
-        }
-        return nullptr;
-    }
-    CPlugInView* GetOwner() override { return owner; }
-    CPlugInView* GetFirstSubview() override { return first; }
-    CPlugInView* GetNextSibling() override { return next; }
-    OSType GetID() override { return id; }
-    bool IsEnabled() override { return enabled; }
     void GetControlIndex(int32_t* index) override { *index = controlIndex; }
     bool IsProcessControl() override { return processControl; }
 
-    // Appends a sub-view owned by the test.
-    void Adopt(CTreeView& child)
+    // Appends a new sub-view, which the tree owns.
+    CTreeView& Adopt(const char (&id)[5])
     {
-        child.owner = this;
-        CTreeView** link = &first;
-        while (*link != nullptr)
-            link = &(*link)->next;
-        *link = &child;
+        auto* child = new CTreeView;
+        child->SetID(TokenCode(id));
+        AddSubview(child, false);
+        return *child;
     }
 
     CPlugInView* hit = nullptr;
-    CTreeView* owner = nullptr;
-    CTreeView* first = nullptr;
-    CTreeView* next = nullptr;
-    OSType id = TokenCode("NONE");
-    bool enabled = false;
     bool processControl = false;
     int32_t controlIndex = 0;
 };
@@ -587,18 +580,15 @@ TEST_F(Process, ControlsFoundInTheViewTree)
 
     process.Initialize();
     CTreeView& root = *process.root;
-    CTreeView plain, bound, panel, knob;
-    plain.id = TokenCode("pl05");
+    CTreeView& plain = root.Adopt("pl05");
     plain.controlIndex = 5; // shows control 5 but is no process control
-    bound.id = TokenCode("pc05");
+    CTreeView& bound = root.Adopt("pc05");
     bound.controlIndex = 5;
     bound.processControl = true;
-    panel.enabled = true;
+    CTreeView& panel = root.Adopt("NONE");
+    panel.SetEnabled(true);
     panel.controlIndex = 7;
-    root.Adopt(plain);
-    root.Adopt(bound);
-    root.Adopt(panel);
-    panel.Adopt(knob); // disabled: a click on it belongs to the panel
+    CTreeView& knob = panel.Adopt("NONE"); // disabled: a click on it belongs to the panel
 
     const struct
     {

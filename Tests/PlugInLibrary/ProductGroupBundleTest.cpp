@@ -176,3 +176,15 @@ TEST_F(ProductGroupBundle, AFailedFirstInstanceLeavesNothingOpen)
     EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("mono"), second), 0);
     EXPECT_EQ(OpenMaps(), 0);
 }
+
+TEST_F(ProductGroupBundle, ClosingWithInstancesOpenClosesTheirMapAndServices)
+{
+    int32_t inst = 0;
+    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("ster"), &inst), 0);
+    ASSERT_EQ(OpenMaps(), 1);
+    bundle.closePlugIn();
+    EXPECT_EQ(script.processesDeleted, 1);
+    EXPECT_EQ(OpenMaps(), 0);
+    EXPECT_EQ(bundle.platform->engineServer(), 0);
+    EXPECT_EQ(engine->CountLiveHandles(), 0);
+}

@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/TMTCaptureObjectFactory.h"
 
+#include "Audio/Plugin/PluginTestFilter.h"
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CCurveInfo.h"
@@ -8,6 +9,7 @@
 #include "Orvak/Math/CConstantBinaryFunction.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/System/CCriticalSection.h"
+#include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +45,7 @@ namespace
 {
 // Descriptions as a filter hands them out.
 template <class Item, class Interface>
-class TDescriptions final : public Orvak::Containers::IVector<Interface>
-{
-public:
-    std::deque<Item> items;
-    [[nodiscard]] int GetCount() const override { return static_cast<int>(items.size()); }
-    [[nodiscard]] const Interface& GetItem(int index) const override { return items[index]; }
-    [[nodiscard]] Interface& GetItem(int index) override { return items[index]; }
-};
+using TDescriptions = PluginTests::TItems<Item, Interface>;
 
 class CTexts final : public Orvak::Containers::IConstValueVector<const char*>
 {
@@ -228,16 +223,10 @@ TEST(MTCaptureObjectFactories, ReaderCopyingInsideALockedNotificationDoesNotBloc
     CMTStringFactories factories(strings, texts, &lock);
 
     std::string seen;
-    auto read = [&] { seen += TakeText(factories.GetItem(0).CreateValue()) + TakeText(factories.GetItem(1).CreateValue()); };
-    class CReader final : public Orvak::Core::ICommand
-    {
-    public:
-        explicit CReader(std::function<void()> read) : m_read(std::move(read)) {}
-        void Execute() override { m_read(); }
-
-    private:
-        std::function<void()> m_read;
-    } reader(read);
+    auto read = [&] {
+        seen += TakeText(factories.GetItem(0).CreateValue()) + TakeText(factories.GetItem(1).CreateValue());
+    };
+    OrvakTest::CCountingCommand reader(read);
     factories.GetItem(0).GetValueChangedEventProvider().AddListener(reader);
 
     lock.Lock();

@@ -1,4 +1,5 @@
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/PixelTestSupport.h"
 #include "Platform/Graphics/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,31 @@ TEST(TextLine, MeasuresWithTheFontInPointsAsUserUnits)
     EXPECT_LT(ma.inkBounds.height, ma.ascent);
     ReleaseTextLine(a);
     ReleaseTextLine(b);
+}
+
+TEST(TextLine, MeasuresAlikeWhetherOrNotItWasDrawnFirst)
+{
+    FontRef font(CreateFont("DejaVu Sans", 14));
+    TextLine* measuredFirst = CreateTextLine("Gain -3.5 dB", font.font, {}, false);
+    const TextMetrics before = GetTextLineMetrics(measuredFirst);
+    // An underlined line takes the measurer's way; its logical metrics are the same.
+    TextLine* underlined = CreateTextLine("Gain -3.5 dB", font.font, {}, true);
+    const TextMetrics plain = GetTextLineMetrics(underlined);
+    EXPECT_DOUBLE_EQ(before.width, plain.width);
+    EXPECT_DOUBLE_EQ(before.ascent, plain.ascent);
+    EXPECT_DOUBLE_EQ(before.descent, plain.descent);
+
+    GraphicsTest::CBitmap bitmap(120, 30, 32);
+    bitmap.MakeTopDown();
+    SetTextPosition(bitmap.Context(), 2.0, 20.0);
+    DrawTextLine(measuredFirst, bitmap.Context());
+    SetShouldAntialias(bitmap.Context(), false);
+    DrawTextLine(measuredFirst, bitmap.Context());
+    const TextMetrics after = GetTextLineMetrics(measuredFirst);
+    EXPECT_DOUBLE_EQ(after.width, before.width);
+    EXPECT_DOUBLE_EQ(after.inkBounds.height, before.inkBounds.height);
+    ReleaseTextLine(measuredFirst);
+    ReleaseTextLine(underlined);
 }
 
 TEST(TextLine, MalformedTextMakesNoLine)

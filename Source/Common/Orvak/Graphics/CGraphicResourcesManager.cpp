@@ -87,10 +87,14 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* name, const char* a
         m_images.emplace(key, SImageEntry());
         return nullptr;
     }
+    const bool alphaKnown = m_images.count(alphaName) != 0;
     const std::unique_ptr<ISharedImage> alphaPicture(GetImage(alphaName, nullptr));
     if (alphaPicture == nullptr)
     {
-        // Not remembered: the alpha picture is looked for again next time.
+        // Not remembered, neither here nor as a missing file found just now: the alpha picture is
+        // looked for again next time.
+        if (!alphaKnown)
+            m_images.erase(alphaName);
         if (transparent != nullptr)
             *transparent = pictureTransparent;
         return picture->Share();

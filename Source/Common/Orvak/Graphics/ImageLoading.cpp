@@ -201,6 +201,12 @@ NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt, Imag
     int bytesPerRow = 0;
     int bitsPerComponent = 8;
     GetNativePixelLayout(bitsPerPixel, size.width, bitmapInfo, space, bytesPerRow, bitsPerComponent);
+    if (bitsPerPixel == 24)
+    {
+        // Only contexts made elsewhere have 24-bit pixels: read them as they are laid out.
+        bitmapInfo = Platform::Graphics::kBitmapInfoBgr24;
+        bytesPerRow = GetBitmapContextBytesPerRow(context);
+    }
     if (adopt && release == nullptr)
         release = &DeleteAdoptedPixels;
 

@@ -1,5 +1,6 @@
 #include "Orvak/Audio/DSP/CRenderRoad.h"
 
+#include "Orvak/Audio/DSP/COutputDataSync.h"
 #include "Orvak/Audio/DSP/CProcessBlock.h"
 #include "Orvak/Audio/DSP/IFilter.h"
 #include "Orvak/Audio/DSP/IProcessInfo.h"
@@ -30,31 +31,92 @@ bool IsSilent(const float* const* channels, int channelCount, int frames)
 }
 } // namespace
 
+// A filter on its own, with the bypass manager and pacing that an instance would hold. Nothing here
+// shows curves; they are taken as a display would take them, so that the flags work as they do under
+// a real host.
+class CRenderRoad::CBareFilter final : public CRenderRoad::IInstance
+{
+public:
+    explicit CBareFilter(IFilter& filter) : m_filter(filter) {}
+
+    IFilter& GetFilter() override { return m_filter; }
+    CFilterBypassManager& GetBypassManager() override { return m_bypass; }
+    void SetSampleRate(double sampleRate, bool& resetParams) override
+    {
+        m_sync.SetSampleRate(sampleRate);
+        m_bypass.SetSampleRate(sampleRate);
+        m_bypass.SetRampTime(kBypassRampMilliseconds);
+        m_filter.Initialize(sampleRate, resetParams);
+    }
+    void AdvanceOutputDataSync(int frames) override { m_sync.Advance(frames); }
+    IOutputDataSync& GetOutputDataSync() override { return m_sync; }
+    void UpdateOutputData() override
+    {
+        auto& flags = m_filter.GetOutputCurvesDirty();
+        for (int i = 0; i < flags.GetCount(); ++i)
+        {
+            Core::IDirty& flag = flags.GetItem(i);
+            if (!flag.IsDirty())
+                continue;
+            flag.ClearDirty();
+            ++m_takenCurves;
+        }
+    }
+
+    int m_takenCurves = 0;
+
+private:
+    IFilter& m_filter;
+    CFilterBypassManager m_bypass;
+    COutputDataSync m_sync;
+};
+
 CRenderRoad::CRenderRoad(IFilter& filter, double sampleRate, double refreshRate)
-    : m_filter(filter),
-      m_hostValues(ParameterCount(filter)),
-      m_currentValues(ParameterCount(filter)),
-      m_record(2, ParameterCount(filter)),
-      m_inputCount(filter.GetProcessInfo().GetInputsInfo().GetCount()),
-      m_outputCount(filter.GetProcessInfo().GetOutputsInfo().GetCount()),
+    : CRenderRoad(new CBareFilter(filter), sampleRate, refreshRate)
+{
+}
+
+CRenderRoad::CRenderRoad(IInstance& instance, double sampleRate, double refreshRate)
+    : CRenderRoad(nullptr, instance, sampleRate, refreshRate)
+{
+}
+
+CRenderRoad::CRenderRoad(CBareFilter* bare, double sampleRate, double refreshRate)
+    : CRenderRoad(std::unique_ptr<CBareFilter>(bare), *bare, sampleRate, refreshRate)
+{
+}
+
+CRenderRoad::CRenderRoad(std::unique_ptr<CBareFilter> bare, IInstance& instance, double sampleRate,
+                         double refreshRate)
+    : m_bare(std::move(bare)),
+      m_instance(instance),
+      m_filter(instance.GetFilter()),
+      m_hostValues(ParameterCount(instance.GetFilter())),
+      m_currentValues(ParameterCount(instance.GetFilter())),
+      m_record(2, ParameterCount(instance.GetFilter())),
+      m_inputCount(instance.GetFilter().GetProcessInfo().GetInputsInfo().GetCount()),
+      m_outputCount(instance.GetFilter().GetProcessInfo().GetOutputsInfo().GetCount()),
       m_inputStreams(new CAudioStream[static_cast<size_t>(m_inputCount)]),
       m_outputStreams(new CAudioStream[static_cast<size_t>(m_outputCount)]),
       m_inputs(m_inputCount, m_inputStreams.get()),
       // Never null, so that the filter runs even without audio outputs.
       m_outputVector(m_outputCount, m_outputStreams.get()),
-      m_outputs(filter.GetOutputParamsInfo().GetCount())
+      m_outputs(instance.GetFilter().GetOutputParamsInfo().GetCount())
 {
-    m_sync.SetRefreshRate(refreshRate);
-    m_sync.SetSampleRate(sampleRate);
-    m_bypass.SetSampleRate(sampleRate);
-    m_bypass.SetRampTime(kBypassRampMilliseconds);
+    // The rate first: the sample rate then makes the first block due.
+    m_instance.GetOutputDataSync().SetRefreshRate(refreshRate);
     bool reset = true;
-    m_filter.Initialize(sampleRate, reset);
+    m_instance.SetSampleRate(sampleRate, reset);
     for (int i = 0; i < m_hostValues.GetCount(); ++i)
-        SetInitialValue(i, filter.GetInputParamsInfo().GetItem(i).GetDefault());
+        SetInitialValue(i, m_filter.GetInputParamsInfo().GetItem(i).GetDefault());
 }
 
 CRenderRoad::~CRenderRoad() = default;
+
+int CRenderRoad::GetTakenCurveCount() const
+{
+    return m_bare != nullptr ? m_bare->m_takenCurves : 0;
+}
 
 void CRenderRoad::SetInitialValue(int index, float value)
 {
@@ -80,7 +142,8 @@ bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* cons
     outputCount = std::max(outputCount, 0);
 
     FillParamsVariations(m_record, m_currentValues, m_hostValues, frames, m_rampFlag);
-    m_bypass.SetBypass(m_bypassed);
+    CFilterBypassManager& bypass = m_instance.GetBypassManager();
+    bypass.SetBypass(m_bypassed);
     WrapStreams(inputs, inputCount, outputs, outputCount, frames);
 
     CProcessBlock block;
@@ -89,17 +152,18 @@ bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* cons
     block.frameCount = frames;
     block.variations = &m_record;
     if (m_inputCount > 0 && IsSilent(inputs, std::min(inputCount, m_inputCount), frames))
-        m_bypass.ProcessSilence(m_filter, block);
+        bypass.ProcessSilence(m_filter, block);
     else
-        m_bypass.Process(m_filter, block);
+        bypass.Process(m_filter, block);
     m_framePosition += frames;
-    m_sync.Advance(frames);
+    m_instance.AdvanceOutputDataSync(frames);
     if (m_outputCount == 0)
         PassThrough(inputs, inputCount, outputs, outputCount, frames);
 
-    if (!m_sync.IsDue())
+    IOutputDataSync& sync = m_instance.GetOutputDataSync();
+    if (!sync.IsDue())
         return false;
-    m_sync.Reset();
+    sync.Reset();
     Transfer();
     return true;
 }
@@ -146,16 +210,6 @@ void CRenderRoad::Transfer()
     for (int i = 0; i < m_outputs.GetCount(); ++i)
         m_outputs.SetValue(i, values.GetValue(i));
 
-    // Nothing here shows curves; they are taken as a display would take them, so that the flags work
-    // as they do under a real host.
-    auto& flags = m_filter.GetOutputCurvesDirty();
-    for (int i = 0; i < flags.GetCount(); ++i)
-    {
-        Core::IDirty& flag = flags.GetItem(i);
-        if (!flag.IsDirty())
-            continue;
-        flag.ClearDirty();
-        ++m_takenCurves;
-    }
+    m_instance.UpdateOutputData();
 }
 } // namespace Orvak::Audio::DSP

@@ -3,7 +3,6 @@
 #include "Orvak/Audio/DSP/CAudioStream.h"
 #include "Orvak/Audio/DSP/CDynamicParamsVariations.h"
 #include "Orvak/Audio/DSP/CFilterBypassManager.h"
-#include "Orvak/Audio/DSP/COutputDataSync.h"
 #include "Orvak/Audio/DSP/CParamsValues.h"
 
 #include <cstdint>
@@ -12,13 +11,15 @@
 namespace Orvak::Audio::DSP
 {
 class IFilter;
+class IOutputDataSync;
 
 // The road a host's audio block takes through one filter, as the plug-in's host adapter lays it: the
 // block's parameter record (a ramp for every value the host side changed), the bypass state, the
 // host's channels wrapped as one stream per filter channel, the silence test, the filter through the
 // bypass manager, the output pacing at the refresh rate, the pass-through of a filter without audio
-// outputs and, when due, the output transfer (values read, changed curves taken and their flags
-// cleared). The stand-in host, the tests and the benchmarks all drive a filter through it.
+// outputs and, when due, the output transfer (values read, then the instance's copies of the changed
+// curves). The stand-in host, the tests and the benchmarks all drive a filter through it, either bare
+// or inside a plug-in instance that owns its bypass manager, pacing and copies.
 //
 // Render is the audio thread's part: everything it touches is allocated at construction, so it takes
 // no lock and allocates nothing (the bypass manager's wet buffers aside, which grow with the longest
@@ -26,14 +27,32 @@ class IFilter;
 class CRenderRoad
 {
 public:
+    // What the road drives around the block's own work, in the order a host adapter calls it: the
+    // filter, its bypass manager, the output pacing and the hand-over of changed curves, surfaces and
+    // texts once the output values were read.
+    class IInstance
+    {
+    public:
+        virtual ~IInstance() = default;
+        virtual IFilter& GetFilter() = 0;
+        virtual CFilterBypassManager& GetBypassManager() = 0;
+        virtual void SetSampleRate(double sampleRate, bool& resetParams) = 0;
+        virtual void AdvanceOutputDataSync(int frames) = 0;
+        virtual IOutputDataSync& GetOutputDataSync() = 0;
+        virtual void UpdateOutputData() = 0;
+    };
+
     // Fades between the filter's output and the input over this long when the bypass changes.
     static constexpr float kBypassRampMilliseconds = 10.0f;
     // A block in which no tested sample's magnitude is above this, compared in double, is silent.
     static constexpr double kSilenceLevel = 1e-10;
 
     // Initialises the filter for the rate with its parameter defaults, the bypass manager with the
-    // ramp, and the pacing with the refresh rate (the first block is due at once).
+    // ramp, and the pacing with the refresh rate (the first block is due at once). A bare filter gets
+    // a bypass manager and pacing of the road's own, and its changed curves are taken as a display
+    // would take them; an instance does all three itself and must outlive the road.
     CRenderRoad(IFilter& filter, double sampleRate, double refreshRate);
+    CRenderRoad(IInstance& instance, double sampleRate, double refreshRate);
     CRenderRoad(const CRenderRoad&) = delete;
     CRenderRoad& operator=(const CRenderRoad&) = delete;
     ~CRenderRoad();
@@ -62,18 +81,22 @@ public:
     // Frames rendered so far.
     [[nodiscard]] int64_t GetFramePosition() const { return m_framePosition; }
     [[nodiscard]] int GetTransferCount() const { return m_transfers; }
-    // Changed curves taken by all transfers so far.
-    [[nodiscard]] int GetTakenCurveCount() const { return m_takenCurves; }
+    // Changed curves of a bare filter taken by all transfers so far; 0 for an instance.
+    [[nodiscard]] int GetTakenCurveCount() const;
 
 private:
+    class CBareFilter;
+
+    CRenderRoad(CBareFilter* bare, double sampleRate, double refreshRate);
+    CRenderRoad(std::unique_ptr<CBareFilter> bare, IInstance& instance, double sampleRate, double refreshRate);
     void WrapStreams(const float* const* inputs, int inputCount, float* const* outputs, int outputCount, int frames);
     void PassThrough(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
                      int frames) const;
     void Transfer();
 
+    std::unique_ptr<CBareFilter> m_bare;
+    IInstance& m_instance;
     IFilter& m_filter;
-    CFilterBypassManager m_bypass;
-    COutputDataSync m_sync;
     CParamsValues m_hostValues;
     CParamsValues m_currentValues;
     CDynamicParamsVariations m_record;
@@ -92,6 +115,5 @@ private:
     CParamsValues m_outputs;
     int64_t m_framePosition = 0;
     int m_transfers = 0;
-    int m_takenCurves = 0;
 };
 } // namespace Orvak::Audio::DSP

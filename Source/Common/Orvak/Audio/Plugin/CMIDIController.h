@@ -25,6 +25,16 @@ public:
     [[nodiscard]] const Containers::IConstVector<IAutomationSetting>& GetAutomationOutputSettings() const override;
     Containers::IVector<IAutomationSetting>& GetAutomationOutputSettings() override;
     IMIDICCMessage& GetLastMIDICCMessage() override;
+    // The settings themselves, for writing and reading them as records.
+    CMIDICCSettings& GetMIDIInputSettingRecords() { return m_midiInputSettings; }
+    CMIDICCSettings& GetMIDIOutputSettingRecords() { return m_midiOutputSettings; }
+    CAutomationSettings& GetAutomationOutputSettingRecords() { return m_automationOutputSettings; }
+    [[nodiscard]] const CMIDICCSettings& GetMIDIInputSettingRecords() const { return m_midiInputSettings; }
+    [[nodiscard]] const CMIDICCSettings& GetMIDIOutputSettingRecords() const { return m_midiOutputSettings; }
+    [[nodiscard]] const CAutomationSettings& GetAutomationOutputSettingRecords() const
+    {
+        return m_automationOutputSettings;
+    }
     // Offered to listeners; nothing in the controller fires it.
     Core::IEventProvider& GetChangedEventProvider();
 

@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 
+#include "Orvak/Audio/Plugin/CAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/CMIDICCSetting.h"
 
 namespace Orvak::Audio::Plugin
@@ -8,6 +9,8 @@ namespace
 {
 constexpr Runtime::SLoadTimeRow kRows[] = {
     Runtime::LoadTimeConstants(Runtime::ELoadTimeRow::AudioPluginDefaultSettings),
+    Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::AudioPluginModel, &CAudioPluginModel::CreateSharedModelCache,
+                              &CAudioPluginModel::DestroySharedModelCache),
     Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::MIDICCSetting, &CMIDICCSetting::Register),
 };
 } // namespace

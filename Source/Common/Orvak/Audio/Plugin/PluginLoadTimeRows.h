@@ -4,7 +4,7 @@
 
 namespace Orvak::Audio::Plugin
 {
-// The plug-in framework's rows of the module's load-time table: the default settings' type name and
-// the MIDI CC setting's registration.
+// The plug-in framework's rows of the module's load-time table: the default settings' type name, the
+// cache of shared models and the MIDI CC setting's registration.
 [[nodiscard]] Runtime::SLoadTimeRows GetPluginLoadTimeRows();
 } // namespace Orvak::Audio::Plugin
