@@ -1,4 +1,5 @@
 #include "NativeTestSupport.h"
+#include "TestWidgets.h"
 
 #include "Orvak/GUI/Mac/OSXGUIUtils.h"
 #include "Platform/AppKit/Application.h"
@@ -63,6 +64,19 @@ NativeObject* MakeKeyEvent(unsigned type, const std::string& characters, const s
     record.charactersIgnoringModifiers = ignoringModifiers;
     record.modifierFlags = modifiers;
     return Platform::AppKit::MakeEvent(record);
+}
+
+NativeObject* MakeOwnableNativeWindow(NSRect contentRect, unsigned style)
+{
+    static Runtime::Class* const cls = [] {
+        Runtime::Class* ownable = Runtime::AllocateClass("OrvakTest_OwnableWindow", Runtime::LookupClass("NSWindow"));
+        Runtime::AddIvar(ownable, "m_GUIWindowBaseMember", "^{CWindowBase=}");
+        Runtime::RegisterClass(ownable);
+        return ownable;
+    }();
+    return Runtime::Send<NativeObject*>(Runtime::CreateInstance(cls),
+                                        NativeSelector::Register("initWithContentRect:styleMask:backing:defer:"),
+                                        contentRect, style, 2u, static_cast<BOOL>(NO));
 }
 
 void CNativeTest::SetUp()

@@ -284,9 +284,9 @@ TEST_F(OSXHelpersTest, OwnersAreReadFromTheNativeObjectThenFromTheViewMap)
     Runtime::AddIvar(windowClass, "m_GUIWindowBaseMember", "^{CWindowBase=}");
     Runtime::RegisterClass(windowClass);
 
-    auto* widget = reinterpret_cast<CWidgetBase*>(0x1000);
-    auto* adopter = reinterpret_cast<CWidgetBase*>(0x2000);
-    auto* frameworkWindow = reinterpret_cast<CWindowBase*>(0x3000);
+    auto* widget = reinterpret_cast<CWidgetRoot*>(0x1000);
+    auto* adopter = reinterpret_cast<CWidgetRoot*>(0x2000);
+    auto* frameworkWindow = reinterpret_cast<CWindowRoot*>(0x3000);
 
     NativeObject* owned = Keep(MakeViewOf(viewClass, NSMakeRect(0, 0, 5, 5)));
     NativeObject* foreign = Keep(OrvakTest::MakeNativeView(NSMakeRect(0, 0, 5, 5)));

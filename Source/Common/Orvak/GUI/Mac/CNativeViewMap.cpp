@@ -10,7 +10,7 @@ CNativeViewMap& CNativeViewMap::GetInstance()
     return map;
 }
 
-void CNativeViewMap::Add(Platform::Runtime::Object* view, CWidgetBase* widget)
+void CNativeViewMap::Add(Platform::Runtime::Object* view, CWidgetRoot* widget)
 {
     if (view == nullptr || widget == nullptr)
         return;
@@ -24,7 +24,7 @@ void CNativeViewMap::Remove(Platform::Runtime::Object* view)
     m_widgets.erase(view);
 }
 
-CWidgetBase* CNativeViewMap::Find(Platform::Runtime::Object* view)
+CWidgetRoot* CNativeViewMap::Find(Platform::Runtime::Object* view)
 {
     const Core::CAutoLock lock(m_lock);
     const auto found = m_widgets.find(view);

@@ -11,7 +11,7 @@ struct Object;
 
 namespace Orvak::GUI
 {
-class CWidgetBase;
+class CWidgetRoot;
 
 // The process-wide map from adopted foreign views to the widgets that adopted them. Views that the
 // framework made name their widget themselves; only adopted views are entered here. Thread-safe:
@@ -26,13 +26,13 @@ public:
     CNativeViewMap& operator=(const CNativeViewMap&) = delete;
 
     // Enters or replaces the view's widget; null view or widget changes nothing.
-    void Add(Platform::Runtime::Object* view, CWidgetBase* widget);
+    void Add(Platform::Runtime::Object* view, CWidgetRoot* widget);
     void Remove(Platform::Runtime::Object* view);
     // The view's widget; null when the view is not entered.
-    [[nodiscard]] CWidgetBase* Find(Platform::Runtime::Object* view);
+    [[nodiscard]] CWidgetRoot* Find(Platform::Runtime::Object* view);
 
 private:
     System::CCriticalSection m_lock;
-    std::unordered_map<Platform::Runtime::Object*, CWidgetBase*> m_widgets;
+    std::unordered_map<Platform::Runtime::Object*, CWidgetRoot*> m_widgets;
 };
 } // namespace Orvak::GUI

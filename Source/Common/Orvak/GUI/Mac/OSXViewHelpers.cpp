@@ -89,17 +89,17 @@ void KeepSubviewsAnchoredToTop(NativeObject* view, double oldHeight)
 }
 } // namespace
 
-CWidgetBase* GetViewOwner(NativeObject* view)
+CWidgetRoot* GetViewOwner(NativeObject* view)
 {
     view = AsNSView(view);
     if (view == nullptr)
         return nullptr;
-    if (auto* owner = static_cast<CWidgetBase*>(Runtime::GetIvar(view, kWidgetOwnerMember)))
+    if (auto* owner = static_cast<CWidgetRoot*>(Runtime::GetIvar(view, kWidgetOwnerMember)))
         return owner;
     return CNativeViewMap::GetInstance().Find(view);
 }
 
-void SetViewOwner(NativeObject* view, CWidgetBase* owner)
+void SetViewOwner(NativeObject* view, CWidgetRoot* owner)
 {
     Runtime::SetIvar(AsNSView(view), kWidgetOwnerMember, owner);
 }

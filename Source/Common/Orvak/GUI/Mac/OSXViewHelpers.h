@@ -11,12 +11,12 @@
 // superview (or of the view itself for points inside it).
 namespace Orvak::GUI
 {
-class CWidgetBase;
+class CWidgetRoot;
 
 // The framework widget of a view: the one the view names ("m_GUIWidgetBaseMember"), else the
 // widget that adopted it; null for others.
-[[nodiscard]] CWidgetBase* GetViewOwner(NativeObject* view);
-void SetViewOwner(NativeObject* view, CWidgetBase* owner);
+[[nodiscard]] CWidgetRoot* GetViewOwner(NativeObject* view);
+void SetViewOwner(NativeObject* view, CWidgetRoot* owner);
 
 [[nodiscard]] NativeObject* GetViewWindow(NativeObject* view);
 // Null for a window's content view: widgets end at their window.

@@ -24,12 +24,12 @@ constexpr const char* kWindowOwnerMember = "m_GUIWindowBaseMember";
 const NativeSelector kMakeKeyAndOrderFront = NativeSelector::Register("makeKeyAndOrderFront:");
 } // namespace
 
-CWindowBase* GetWindowOwner(NativeObject* window)
+CWindowRoot* GetWindowOwner(NativeObject* window)
 {
-    return static_cast<CWindowBase*>(Runtime::GetIvar(AsNSWindow(window), kWindowOwnerMember));
+    return static_cast<CWindowRoot*>(Runtime::GetIvar(AsNSWindow(window), kWindowOwnerMember));
 }
 
-void SetWindowOwner(NativeObject* window, CWindowBase* owner)
+void SetWindowOwner(NativeObject* window, CWindowRoot* owner)
 {
     Runtime::SetIvar(AsNSWindow(window), kWindowOwnerMember, owner);
 }

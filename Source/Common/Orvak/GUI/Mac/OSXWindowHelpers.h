@@ -16,11 +16,11 @@ class CCharString;
 // corner of the first screen.
 namespace Orvak::GUI
 {
-class CWindowBase;
+class CWindowRoot;
 
 // The framework window a native window belongs to ("m_GUIWindowBaseMember"); null for others.
-[[nodiscard]] CWindowBase* GetWindowOwner(NativeObject* window);
-void SetWindowOwner(NativeObject* window, CWindowBase* owner);
+[[nodiscard]] CWindowRoot* GetWindowOwner(NativeObject* window);
+void SetWindowOwner(NativeObject* window, CWindowRoot* owner);
 
 [[nodiscard]] bool IsKeyWindow(NativeObject* window);
 [[nodiscard]] NativeObject* GetParentWindow(NativeObject* window);
