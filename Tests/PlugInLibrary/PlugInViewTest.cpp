@@ -4,6 +4,7 @@
 #include "Platform/Carbon/QuickDraw.h"
 #include "Platform/Carbon/ResourceManager.h"
 #include "Support/CarbonPrinting.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ namespace
 {
 using Platform::Carbon::GetDrawCalls;
 using Platform::Carbon::SDrawCall;
-
-constexpr OSType Code(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
 
 std::string RectText(const Rect& r)
 {
@@ -181,19 +177,19 @@ TEST_F(PlugInView, SubviewsLandInTheDeepestContainerAndAreFoundThere)
         EXPECT_EQ(root->FindSubviewAt(hit.where), hit.found) << hit.where;
 
     // Direct sub-views are searched before any depth.
-    inner.SetID(Code("knob"));
-    overlap.SetID(Code("knob"));
-    deep.SetID(Code("deep"));
-    EXPECT_EQ(root->FindSubview(Code("knob")), &overlap);
-    EXPECT_EQ(root->FindSubview(Code("deep")), &deep);
-    EXPECT_EQ(panel.FindSubview(Code("knob")), &inner);
+    inner.SetID(PlugInTest::FourCharCode("knob"));
+    overlap.SetID(PlugInTest::FourCharCode("knob"));
+    deep.SetID(PlugInTest::FourCharCode("deep"));
+    EXPECT_EQ(root->FindSubview(PlugInTest::FourCharCode("knob")), &overlap);
+    EXPECT_EQ(root->FindSubview(PlugInTest::FourCharCode("deep")), &deep);
+    EXPECT_EQ(panel.FindSubview(PlugInTest::FourCharCode("knob")), &inner);
     EXPECT_EQ(root->FindSubview(CPlugInView::kNoID), nullptr) << "most views carry 'NONE'";
 
     inner.RemoveSubview(&deep);
     EXPECT_EQ(deep.GetOwner(), nullptr);
     EXPECT_EQ(deep.GetNextSibling(), nullptr);
     EXPECT_EQ(inner.GetFirstSubview(), &exact);
-    EXPECT_EQ(root->FindSubview(Code("deep")), nullptr);
+    EXPECT_EQ(root->FindSubview(PlugInTest::FourCharCode("deep")), nullptr);
     delete &deep;
     root->AddSubview(nullptr, true);
 }
