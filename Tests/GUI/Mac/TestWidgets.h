@@ -36,7 +36,6 @@ public:
     void InvalidateRect(const Orvak::Core::C2DRectangle& rect) override { invalidated.push_back(rect); }
     void ReservedOperation1() override {}
     void ReservedOperation2() override {}
-    Orvak::Containers::IIterator<Orvak::GUI::IWidget>* GetChildrenIterator() override { return nullptr; }
     bool CanTakeFocus() override { return true; }
     void SetFocusable(bool) override {}
     void SetOffscreenMode(int) override {}

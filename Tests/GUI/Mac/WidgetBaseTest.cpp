@@ -94,7 +94,6 @@ public:
 
     void SetOffscreenMode(int) override {}
     void ReservedOperation2() override {}
-    Orvak::Containers::IIterator<IWidget>* GetChildrenIterator() override { return nullptr; }
 
     bool accepts = true;
 };

@@ -1,6 +1,7 @@
 #include "Orvak/GUI/Mac/CWidgetRoot.h"
 
 #include "Orvak/GUI/ICursor.h"
+#include "Orvak/GUI/Mac/CWidgetIterator.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -145,6 +146,11 @@ void CWidgetRoot::SetParent(IWidget& parent)
 {
     if (m_nativeView != nullptr)
         SetViewParent(m_nativeView, parent.GetNativeView());
+}
+
+Containers::IIterator<IWidget>* CWidgetRoot::GetChildrenIterator()
+{
+    return new CWidgetIterator(*this);
 }
 
 void CWidgetRoot::PlaceAbove(IWidget& sibling)

@@ -68,6 +68,8 @@ public:
     [[nodiscard]] NativeObject* GetNativeView() override { return m_nativeView; }
     [[nodiscard]] IWidget* GetParent() override;
     void SetParent(IWidget& parent) override;
+    // A new iterator over the widgets of the view's subviews, owned by the caller.
+    [[nodiscard]] Containers::IIterator<IWidget>* GetChildrenIterator() override;
     void PlaceAbove(IWidget& sibling) override;
     [[nodiscard]] Core::C2DPoint GetContentPosition() override;
     [[nodiscard]] Core::C2DPoint GetScreenPosition() override;
