@@ -2,6 +2,7 @@
 #include "TestWidgets.h"
 
 #include "Orvak/GUI/Mac/CCursor.h"
+#include "Orvak/GUI/Mac/OSXCursors.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/EventCounter.h"
