@@ -278,3 +278,23 @@ TEST_F(CustomWidgetTest, AWidgetCreatedInAWindowBecomesItsContent)
     EXPECT_FALSE(widget.IsMouseHit({1, 1}));
     window.SetContent(nullptr, 0);
 }
+
+TEST_F(CustomWidgetTest, AnUpWithoutItsDownIsOnlyAnUp)
+{
+    CTestCustomWidget widget;
+    Create(widget);
+    NativeObject* up = Keep(OrvakTest::MakeMouseEvent(AppKit::NSLeftMouseUp, NSMakePoint(20, 50)));
+    Runtime::Send<void>(widget.GetNativeView(), NativeSelector::Register("mouseUp:"), up);
+    EXPECT_EQ(Calls(), (Log{"OnLeftButtonUp"}));
+}
+
+TEST_F(CustomWidgetTest, AnIsolationWidgetGrowsInsideAForeignView)
+{
+    NativeObject* host = OrvakTest::AddNativeSubview(m_content, OrvakTest::MakeNativeView(NSMakeRect(0, 0, 150, 80)));
+    CIsolationWidget isolation;
+    isolation.SetSize({40, 30});
+    ASSERT_TRUE(CIsolationWidget::CreateInNativeView(isolation, host));
+    EXPECT_EQ(GetParentView(isolation.GetNativeView()), host);
+    EXPECT_EQ(isolation.GetParent(), nullptr) << "the host view belongs to no widget";
+    EXPECT_EQ(isolation.GetSize(), Orvak::Core::C2DSize(40, 30));
+}
