@@ -225,7 +225,7 @@ int32_t CProcess::ViewKeyDown(EventRecord* event, uint8_t* handled)
 int32_t CProcess::GetViewRect(Rect* bounds)
 {
     if (m_view != nullptr)
-        m_view->GetBounds(bounds);
+        *bounds = m_view->GetBounds();
     return 0;
 }
 
@@ -1320,4 +1320,18 @@ void CProcess::AddControl(std::unique_ptr<CPluginControl> control)
 CPluginControl& CProcess::GetControl(int32_t index) const
 {
     return m_controls.Get(index);
+}
+
+int16_t CProcess::GetInputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumInputs(&count));
+    return count;
+}
+
+int16_t CProcess::GetOutputCount()
+{
+    int16_t count = 0;
+    ThrowIfNonZero(GetNumOutputs(&count));
+    return count;
 }

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 
 class CControlView;
@@ -221,7 +222,18 @@ public:
     void AddControl(std::unique_ptr<CPluginControl> control);
     // -7300 for an index outside 1..count.
     [[nodiscard]] CPluginControl& GetControl(int32_t index) const;
+    // The counts GetNumInputs and GetNumOutputs answer; a failure is thrown as CDAEError.
+    [[nodiscard]] int16_t GetInputCount();
+    [[nodiscard]] int16_t GetOutputCount();
     [[nodiscard]] CPlugInView* GetView() const { return m_view.get(); }
+    // Whether the engine has connected the instance to its signal paths.
+    [[nodiscard]] bool IsEngineConnected() const { return m_engineConnected != 0; }
+    // The host's object for the instance, set by the effect layer; null without one.
+    void SetHostObject(IPIHostInstance* object) { m_hostObject = object; }
+    [[nodiscard]] IPIHostInstance* GetHostObject() const { return m_hostObject; }
+    // Set on the audio thread after each rendered block, cleared where the meters are read.
+    void SetRendered(bool rendered) { m_rendered.store(rendered, std::memory_order_relaxed); }
+    [[nodiscard]] bool IsRendered() const { return m_rendered.load(std::memory_order_relaxed); }
 
     // Per control: the value the engine hands back with each listener's token.
     struct SListenerTask
@@ -229,6 +241,9 @@ public:
         CProcess* process;
         int32_t index;
     };
+
+protected:
+    void SetEngineConnected(bool connected) { m_engineConnected = connected ? 1 : 0; }
 
 private:
     [[nodiscard]] bool HasEngine() const;
@@ -262,6 +277,9 @@ private:
     std::unique_ptr<int32_t[]> m_touchCounts;
     std::unique_ptr<SListenerTask[]> m_listenerTasks;
     int32_t m_hostRequest130 = 0;
+    uint8_t m_engineConnected = 0;
+    IPIHostInstance* m_hostObject = nullptr;
+    std::atomic<bool> m_rendered{false};
     SFicPlugInSpec m_spec{};
     CPluginControlList m_controls;
 };

@@ -1,6 +1,7 @@
 #include "PlugInLibrary/CProcessGroup.h"
 
 #include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CDSPProcess.h"
 #include "PlugInLibrary/CProcessType.h"
 #include "PlugInLibrary/DSPCardAccess.h"
 #include "PlugInLibrary/EngineConnection.h"
@@ -79,6 +80,18 @@ CProcessGroup::CProcessGroup()
 CProcessGroup::~CProcessGroup()
 {
     DeleteProcessTypes();
+    // Instances the host never deleted still hold the bundle's map: it closes with them.
+    if (m_instanceCount > 0)
+    {
+        m_instanceCount = 0;
+        try
+        {
+            CProcessGroupRestoreResourceFile(g_savedFile);
+        }
+        catch (...)
+        {
+        }
+    }
     CloseHostServices();
     DeleteCriticalSection();
     UnloadDAEFramework();
@@ -338,9 +351,14 @@ int32_t CProcessGroup::HostRequest36(PIPointerWord* result1, PIPointerWord* resu
     int32_t value)
 {
     CProcessType& processType = GetProcessType(type);
-    // The DSP query asks a DSP process, which this library's plain processes are not: the word stays.
     if (result2 != nullptr && *result2 == kDSPQueryRequest)
+    {
+        // The host asks which DSP the instance runs on: a DSP process answers the DSP it is
+        // connected to; any other process has none to tell, and the word stays.
+        if (auto* process = dynamic_cast<CDSPProcess*>(processType.FindProcess(inst)))
+            *result2 = process->GetConnectionValue();
         return 0;
+    }
     CProcessGroupInterface::HostRequest36(result1, result2, type, inst, value);
     PIPointerWord word = 0;
     int32_t answer = processType.GetClientValue1(inst, &word);

@@ -212,7 +212,7 @@ public:
     int32_t HostRequest173(uint32_t type, int32_t inst) override;
     int32_t GetACFUnknown(uint32_t type, int32_t inst, IACFUnknown** unknown) override;
 
-protected:
+    // The types in index order.
     [[nodiscard]] const std::vector<CProcessType*>& GetProcessTypes() const { return m_types; }
 
 private:

@@ -230,10 +230,12 @@ public:
     [[nodiscard]] int32_t GetSampleRate() const { return m_sampleRate; }
     [[nodiscard]] int32_t GetHostRequest125Value() const { return m_hostRequest125; }
 
+    // The processes, in creation order.
+    [[nodiscard]] const std::vector<CProcess*>& GetProcesses() const { return m_processes; }
+
 protected:
     // Adds a made process to the list; the type owns it from now on.
     void AddProcess(CProcess* process);
-    [[nodiscard]] const std::vector<CProcess*>& GetProcesses() const { return m_processes; }
 
 private:
     struct SCachedTable

@@ -33,16 +33,18 @@ void CloseMachOPlugIn(void)
 {
     try
     {
+        // The group goes first: instances still open when the host closes the bundle hold its
+        // resource map, which the group can close only while the bundle is known.
+        if (CProcessGroupInterface* group = GetCurrentProcessGroup())
+        {
+            SetCurrentProcessGroup(nullptr);
+            delete group;
+        }
         if (CFBundleRef bundle = GetLibraryBundle())
         {
             // Cleared with the release, so that a second close releases nothing.
             SetLibraryBundle(nullptr);
             CFRelease(bundle);
-        }
-        if (CProcessGroupInterface* group = GetCurrentProcessGroup())
-        {
-            SetCurrentProcessGroup(nullptr);
-            delete group;
         }
     }
     catch (...)

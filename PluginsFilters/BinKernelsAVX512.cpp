@@ -76,9 +76,10 @@ struct SVectorMoves
     }
 };
 
-// The lane of each chunk's moved bins; kNoLane for the others. Each chunk's map is written while the
-// chunk before it runs, so that its byte stores have reached the cache when its whole rows are read.
-constexpr uint8_t kNoLane = 0xFF;
+// For each bin, where it comes from at a chunk's end, as an index into (lanes, the bin's own vector): its
+// lane (0 to 15) when it moved in the chunk, 16 plus its place in its vector when not. Each chunk's map
+// is written while the chunk before it runs, so that its byte stores have reached the cache when its
+// whole rows are read.
 struct SChunkMaps
 {
     alignas(64) uint8_t laneOf[kChunks][16 * kLanes];
@@ -86,8 +87,11 @@ struct SChunkMaps
     void Write(const SVectorMoves& moves, int pairCount, int chunk)
     {
         uint8_t* const lanes = laneOf[chunk];
+        const __m512i unmoved = _mm512_set_epi64(0x1f1e1d1c1b1a1918, 0x1716151413121110, 0x1f1e1d1c1b1a1918,
+                                                 0x1716151413121110, 0x1f1e1d1c1b1a1918, 0x1716151413121110,
+                                                 0x1f1e1d1c1b1a1918, 0x1716151413121110);
         for (int i = 0; i < 16 * kLanes; i += 64)
-            _mm512_store_si512(lanes + i, _mm512_set1_epi8(static_cast<char>(kNoLane)));
+            _mm512_store_si512(lanes + i, unmoved);
         const int start = chunk * kChunk;
         const int count = pairCount - start < kChunk ? pairCount - start : kChunk;
         for (int s = 0; s < count; ++s)
@@ -160,8 +164,7 @@ void RegisterRun(SRun& run, const SVectorMoves& moves, SChunkMaps& maps)
         {
             const __m512i laneOfBin = _mm512_maskz_cvtepu8_epi32(
                 0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(maps.laneOf[chunk] + v * kLanes)));
-            const __mmask16 moved = _mm512_cmpneq_epi32_mask(laneOfBin, _mm512_set1_epi32(kNoLane));
-            bin[v] = _mm512_mask_permutexvar_ps(bin[v], moved, laneOfBin, lane);
+            bin[v] = _mm512_permutex2var_ps(lane, laneOfBin, bin[v]);
         }
     }
 

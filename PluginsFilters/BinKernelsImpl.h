@@ -397,10 +397,14 @@ inline bool LazyRunHolds(const SRun& run)
 // differently near the smallest normal float).
 constexpr unsigned kLazyRunState = 0x1F80u | 0x0040u;
 
+// Four lanes to a vector make working the moves on whole vectors dearer than on the two bins alone.
 template <int kWidth>
 __attribute__((noinline)) void LazyVectorRun(SRun& run)
 {
-    LazyVectorRunBody<kWidth>(run);
+    if constexpr (kWidth <= 4)
+        VectorRunBody<kWidth, true>(run);
+    else
+        LazyVectorRunBody<kWidth>(run);
 }
 
 // Runs kLazy where that gives the plain bits, in the lazy state, with the caller's floating-point state

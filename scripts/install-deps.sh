@@ -10,7 +10,7 @@ packages=(
   antlr3 libantlr3c-dev openjdk-17-jre-headless
   libpng-dev zlib1g-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
-  libgtk-3-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libgtk-3-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglu1-mesa-dev
   libsndfile1-dev
   xvfb xauth x11-utils
   locales

@@ -89,6 +89,28 @@ void BM_DisplayAfterSmallInvalidation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DisplayAfterSmallInvalidation)->Unit(benchmark::kMicrosecond);
+// One frame of a 400 x 300 OpenGL view read back from the renderer, outside a display pass.
+void BM_FlushBuffer400x300(benchmark::State& state)
+{
+    AppKit::ApplicationLoad();
+    const unsigned words[] = {73, 5, 72, 12, 32, 55, 1, 56, 4, 0};
+    Object* format = Send<Object*>(CreateInstance(LookupClass("NSOpenGLPixelFormat")),
+                                   Selector::Register("initWithAttributes:"), static_cast<const unsigned*>(words));
+    Object* context = Send<Object*>(CreateInstance(LookupClass("NSOpenGLContext")),
+                                    Selector::Register("initWithFormat:shareContext:"), format,
+                                    static_cast<Object*>(nullptr));
+    Release(format);
+    Object* view = Send<Object*>(CreateInstance(LookupClass("NSView")), Selector::Register("initWithFrame:"),
+                                 NSMakeRect(0, 0, 400, 300));
+    Send<void>(context, Selector::Register("setView:"), view);
+    Send<void>(context, Selector::Register("makeCurrentContext"));
+    for (auto _ : state)
+        Send<void>(context, Selector::Register("flushBuffer"));
+    AppKit::NSOpenGLContextClass::clearCurrentContext();
+    Release(context);
+    Release(view);
+}
+BENCHMARK(BM_FlushBuffer400x300)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

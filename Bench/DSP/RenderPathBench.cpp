@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -145,15 +146,24 @@ public:
 private:
     std::filesystem::path m_home;
 };
+
+// On a shared machine other work only ever adds time: the least of the repetitions
+// (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.
+double Least(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 } // namespace
 
 BENCHMARK(RenderPath)
+    ->ComputeStatistics("min", Least)
     ->ArgNames({"precision", "law", "block", "vector"})
     ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {1, 2}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {0}, {64}, {0, 1}});
 
 BENCHMARK(RenderPathThroughInstance)
+    ->ComputeStatistics("min", Least)
     ->ArgNames({"precision", "law", "block", "vector"})
     ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}});
 

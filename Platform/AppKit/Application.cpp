@@ -10,7 +10,9 @@
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/Autorelease.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Platform::AppKit
@@ -91,12 +93,136 @@ namespace
 using Runtime::Object;
 using Runtime::Selector;
 
+bool IsInputForOtherWindows(Object* event, Object* target)
+{
+    const std::vector<Detail::SApplication::SModalSession>& sessions = Detail::App().modalSessions;
+    if (sessions.empty())
+        return false;
+    static const Selector type = Selector::Register("type");
+    const unsigned kind = Runtime::Send<unsigned>(event, type);
+    const bool input = (kind >= NSLeftMouseDown && kind <= NSKeyUp) || kind == NSScrollWheel ||
+                       (kind >= NSOtherMouseDown && kind <= NSOtherMouseDragged);
+    if (!input)
+        return false;
+    // The modal window and the windows it holds take input; the others wait their turn.
+    for (Object* w = target; w != nullptr; w = Detail::WindowOf(w)->parent)
+    {
+        if (w == sessions.back().window)
+            return false;
+    }
+    return true;
+}
+
 void ApplicationSendEvent(Object*, Selector, Object* event)
 {
     static const Selector window = Selector::Register("window");
     static const Selector sendEvent = Selector::Register("sendEvent:");
-    if (Object* target = Runtime::Send<Object*>(event, window))
+    Object* target = Runtime::Send<Object*>(event, window);
+    if (Detail::WindowOf(target) != nullptr && !IsInputForOtherWindows(event, target))
         Runtime::Send<void>(target, sendEvent, event);
+}
+
+constexpr int kModalTurnLimit = 10000;
+
+int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window)
+{
+    Detail::SApplication& app = Detail::App();
+    if (Detail::WindowOf(window) == nullptr)
+    {
+        Foundation::ReportMisuseOf(self, selector, "no window to run");
+        return NSRunAbortedResponse;
+    }
+    Runtime::Retain(window);
+    Runtime::Send<void>(window, Selector::Register("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    app.modalSessions.push_back(Detail::SApplication::SModalSession{window, false, 0});
+    const std::size_t depth = app.modalSessions.size();
+    Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
+    const char* problem = nullptr;
+    for (int turn = 0; !app.modalSessions[depth - 1].ended; ++turn)
+    {
+        if (turn == kModalTurnLimit)
+        {
+            problem = "a modal session passed its turn limit";
+            break;
+        }
+        const Runtime::CAutoreleaseScope pool;
+        bool worked = loop.RunOnce(0);
+        if (!app.modalSessions[depth - 1].ended && !app.modalSteps.empty())
+        {
+            const std::function<void()> step = std::move(app.modalSteps.front());
+            app.modalSteps.pop_front();
+            step();
+            worked = true;
+        }
+        // The Headless back end has no user: with nothing left to do, nothing ever will happen.
+        if (!worked && !app.modalSessions[depth - 1].ended)
+        {
+            problem = "a modal session went idle with nobody to end it";
+            break;
+        }
+    }
+    int response = NSRunAbortedResponse;
+    if (problem != nullptr)
+        Foundation::ReportMisuseOf(self, selector, problem);
+    else
+        response = app.modalSessions[depth - 1].response;
+    app.modalSessions.resize(depth - 1);
+    Runtime::Release(window);
+    return response;
+}
+
+void EndModal(int response)
+{
+    Detail::SApplication& app = Detail::App();
+    if (app.modalSessions.empty() || app.modalSessions.back().ended)
+        return;
+    app.modalSessions.back().ended = true;
+    app.modalSessions.back().response = response;
+}
+
+void ApplicationStopModal(Object*, Selector)
+{
+    EndModal(NSRunStoppedResponse);
+}
+
+void ApplicationAbortModal(Object*, Selector)
+{
+    EndModal(NSRunAbortedResponse);
+}
+
+bool TakesAction(Object* target, Selector action)
+{
+    static constexpr const char* shape[] = {"v", "@", ":", "@"};
+    const std::string types = Runtime::GetMethodTypes(Runtime::GetObjectClass(target), action);
+    return Runtime::EncodingMatches(types.c_str(), shape, 4);
+}
+
+signed char ApplicationSendAction(Object* self, Selector, Selector action, Object* target, Object* sender)
+{
+    if (!action)
+        return NO;
+    if (target == nullptr)
+    {
+        // The first that takes it, from the key window's first responder up, then the application.
+        static const Selector nextResponder = Selector::Register("nextResponder");
+        Object* key = Detail::App().keyWindow;
+        Object* responder = key != nullptr ? Runtime::Send<Object*>(key, Selector::Register("firstResponder")) : nullptr;
+        for (int depth = 0; responder != nullptr && depth < 1000; ++depth)
+        {
+            if (TakesAction(responder, action))
+            {
+                target = responder;
+                break;
+            }
+            responder = Runtime::Send<Object*>(responder, nextResponder);
+        }
+        if (target == nullptr && TakesAction(self, action))
+            target = self;
+    }
+    if (target == nullptr || !TakesAction(target, action))
+        return NO;
+    Runtime::Send<void>(target, action, sender);
+    return YES;
 }
 
 void ApplicationPostEvent(Object*, Selector, Object* event, signed char atStart)
@@ -181,6 +307,10 @@ void DefineApplicationMethods()
     Define<&ApplicationSendEvent>(cls, "sendEvent:");
     Define<&ApplicationPostEvent>(cls, "postEvent:atStart:");
     Define<&ApplicationKeyWindow>(cls, "keyWindow");
+    Define<&ApplicationRunModalForWindow>(cls, "runModalForWindow:");
+    Define<&ApplicationStopModal>(cls, "stopModal");
+    Define<&ApplicationAbortModal>(cls, "abortModal");
+    Define<&ApplicationSendAction>(cls, "sendAction:to:from:");
 }
 
 CHeadlessBackend* HeadlessBackend()

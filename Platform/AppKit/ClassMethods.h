@@ -59,6 +59,14 @@ namespace NSGraphicsContextClass
 [[nodiscard]] Runtime::Object* currentContext();
 } // namespace NSGraphicsContextClass
 
+namespace NSOpenGLContextClass
+{
+// Leaves no OpenGL context current on this thread.
+void clearCurrentContext();
+// The context made current last; nil when none.
+[[nodiscard]] Runtime::Object* currentContext();
+} // namespace NSOpenGLContextClass
+
 namespace NSNumberClass
 {
 [[nodiscard]] Runtime::Object* numberWithInt(int value);

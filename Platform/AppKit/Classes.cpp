@@ -106,6 +106,7 @@ void RegisterAppKitClasses()
         Detail::DefineApplicationMethods();
         Detail::DefineGraphicsContextMethods();
         Detail::DefineTrackingMethods();
+        Detail::DefineOpenGLMethods();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,18 @@ struct SApplication
     // While a display pass draws a view: the rectangles being drawn, in that view's coordinates.
     std::vector<NSRect> rectsBeingDrawn;
     Object* currentContext = nullptr;
+    // Modal sessions, innermost last.
+    struct SModalSession
+    {
+        Object* window = nullptr;
+        bool ended = false;
+        int response = 0;
+    };
+    std::vector<SModalSession> modalSessions;
+    // Steps scripted for the next modal sessions, run one per turn.
+    std::deque<std::function<void()>> modalSteps;
+    // Run after every display pass (the OpenGL module lets no context stay current).
+    void (*endOfPass)() = nullptr;
 };
 
 [[nodiscard]] SApplication& App();
@@ -172,4 +185,5 @@ void DefineWindowMethods();
 void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
 void DefineTrackingMethods();
+void DefineOpenGLMethods();
 } // namespace Platform::AppKit::Detail

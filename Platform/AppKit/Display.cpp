@@ -188,6 +188,8 @@ void Detail::DisplayWindow(Object* window)
     Runtime::Release(contextObject);
     Graphics::ReleaseContext(port);
     cairo_surface_flush(state->backing);
+    if (App().endOfPass != nullptr)
+        App().endOfPass();
 }
 
 void Detail::DisplayAll()

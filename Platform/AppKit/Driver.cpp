@@ -12,6 +12,8 @@
 
 #include <cairo.h>
 
+#include <cstdio>
+
 #include <utility>
 
 namespace Platform::AppKit
@@ -54,11 +56,18 @@ const std::vector<SAlertRequest>& Driver::Alerts()
     return DriverState().alerts;
 }
 
+void Driver::OnNextModal(std::function<void()> step)
+{
+    if (step)
+        Detail::App().modalSteps.push_back(std::move(step));
+}
+
 void Driver::Reset()
 {
     SDriverState& state = DriverState();
     state.alertResponder = nullptr;
     state.alerts.clear();
+    Detail::App().modalSteps.clear();
 }
 
 ECursorShape Driver::CurrentCursor()
@@ -290,14 +299,13 @@ uint32_t Driver::PixelAt(Object* window, int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-std::vector<unsigned char> Driver::SnapshotPng(Object* window)
+namespace
+{
+std::vector<unsigned char> PngOf(cairo_surface_t* surface)
 {
     std::vector<unsigned char> bytes;
-    const Detail::SWindow* state = Detail::WindowOf(window);
-    if (state == nullptr || state->backing == nullptr)
-        return bytes;
     cairo_surface_write_to_png_stream(
-        state->backing,
+        surface,
         [](void* closure, const unsigned char* data, unsigned int length) {
             auto* out = static_cast<std::vector<unsigned char>*>(closure);
             out->insert(out->end(), data, data + length);
@@ -305,5 +313,60 @@ std::vector<unsigned char> Driver::SnapshotPng(Object* window)
         },
         &bytes);
     return bytes;
+}
+} // namespace
+
+std::vector<unsigned char> Driver::SnapshotPng(Object* window)
+{
+    const Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr || state->backing == nullptr)
+        return {};
+    return PngOf(state->backing);
+}
+
+std::vector<unsigned char> Driver::SnapshotScreenPng()
+{
+    Detail::DisplayAll();
+    const std::vector<SScreen> screens = Backend().Screens();
+    const SPixelRect screen = screens.empty() ? SPixelRect{0, 0, 1, 1} : screens.front().frame;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width, screen.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    cairo_paint(cr);
+    const std::vector<Object*>& windows = Detail::App().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    {
+        const Detail::SWindow* state = Detail::WindowOf(*it);
+        const double left = state->frame.origin.x;
+        const double top = screen.height - state->frame.origin.y - state->frame.size.height;
+        const double band = state->frame.size.height - Detail::ContentHeight(*it);
+        cairo_save(cr);
+        if (band > 0)
+        {
+            cairo_set_source_rgba(cr, 0.78, 0.78, 0.78, state->alpha);
+            cairo_rectangle(cr, left, top, state->frame.size.width, band);
+            cairo_fill(cr);
+        }
+        if (state->backing != nullptr)
+        {
+            cairo_set_source_surface(cr, state->backing, left, top + band);
+            cairo_paint_with_alpha(cr, state->alpha);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    std::vector<unsigned char> bytes = PngOf(surface);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+bool Driver::SaveScreenPng(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = SnapshotScreenPng();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 } // namespace Platform::AppKit

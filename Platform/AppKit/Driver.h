@@ -22,6 +22,10 @@ void SetAlertResponder(AlertResponder responder);
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 
+// Scripts the next modal session: each step runs at a turn of the session, in order; a session that
+// runs out of steps and has nothing else to do ends as aborted, with misuse reported.
+void OnNextModal(std::function<void()> step);
+
 // Forgets the records and the responders.
 void Reset();
 
@@ -74,4 +78,11 @@ void DisplayAll();
 [[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);
 // The window's drawn content as PNG bytes; empty when it has none yet.
 [[nodiscard]] std::vector<unsigned char> SnapshotPng(Runtime::Object* window);
+
+// The first screen as PNG bytes: the shown windows composited back to front at their places and
+// alpha over a dark desktop, titled windows with a plain title band.
+[[nodiscard]] std::vector<unsigned char> SnapshotScreenPng();
+
+// Writes SnapshotScreenPng to a file; false when it cannot.
+bool SaveScreenPng(const std::string& path);
 } // namespace Platform::AppKit::Driver

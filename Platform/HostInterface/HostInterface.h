@@ -219,6 +219,80 @@ protected:
     ~SConversantInfo() = default;
 };
 
+// The native plug-in objects through which the engine sees an instance announce themselves to the
+// host service interface by kind, and describe themselves in messages: arrays of pointer-sized words
+// in the order the objects give them, sent as this block.
+enum : uint8_t
+{
+    kPIObjectPlugIn = 3,
+    kPIObjectInput = 4,
+    kPIObjectOutput = 5,
+    kPIObjectWorker = 7,
+    kPIObjectData = 8,
+};
+
+struct SPIHostMessage
+{
+    const PIPointerWord* words;
+    PIPointerWord* copy; // the sender's own copy, freed after the send
+    int32_t size;        // in bytes
+};
+
+// The five words that describe a native plug-in to the engine: three words and two addresses.
+struct SPIPlugInDescriptor
+{
+    int32_t words[3];
+    void* pointers[2];
+};
+
+// What the engine renders an instance with. The worker block carries the seven values of the
+// instance's data block and one buffer slot per input (main inputs, then the extra input) and per
+// output; the engine may point a slot at its fallback buffer. The render context carries that buffer,
+// a value for the process and the frame count.
+struct SPIWorkerBlock
+{
+    const PIPointerWord* values;
+    void** slots;
+    int32_t slotCount;
+};
+
+struct SPIRenderContext
+{
+    void* fallbackBuffer;
+    int32_t processValue;
+    int32_t frameCount;
+};
+
+typedef void (*PIProcessCallback)(SPIWorkerBlock* block, SPIRenderContext* context);
+
+// A port of the process as the engine fills it before each block.
+struct SPIPortRecord
+{
+    void* buffer;
+    int32_t frameCount;
+};
+
+// One extra stem the host may give an instance: whether it is present and its stem format (0..10).
+struct SPIStemEntry
+{
+    uint8_t present;
+    int32_t format;
+};
+
+// The host's object for one instance: its name and the attributes the adaptor asks about (5 the
+// extra-input index, 38 the secondary callback, 41 extra stems, 48 the host's frame count).
+struct IPIHostInstance
+{
+    // A length-prefixed name of at most maxLength characters; non-zero on failure.
+    virtual int32_t GetInstanceName(unsigned char* name, int32_t maxLength) = 0;
+    virtual int32_t GetAttribute(int32_t key) = 0;
+    // At most `capacity` entries; the count the host has.
+    virtual int32_t GetExtraStems(SPIStemEntry* entries, int32_t capacity) = 0;
+
+protected:
+    ~IPIHostInstance() = default;
+};
+
 // The host callback: a request code, no component, and a locked memory block holding the request's
 // record. The answer is a host error code.
 typedef int16_t (*HostCallbackProc)(int16_t request, ComponentRecord* component, char** record);
@@ -229,6 +303,7 @@ enum : int16_t
     kPIHostRequest10 = 10, // SPIRequest10Record
     kPIHostRequest11 = 11, // SPIRequest11Record
     kPIHostRequest12 = 12, // SPIRequest12Record
+    kPIHostRequest13 = 13, // SPIRequest13Record
     kPIHostRequest14 = 14, // SPIRequest14Record
     kPIHostRequest15 = 15, // SPIRequest15Record
     kPIHostRequest17 = 17, // SPIRequest10Record, sent in place of 10 when the engine answers 'fshw'
@@ -260,6 +335,13 @@ struct SPIRequest12Record
     PIPointerWord b;
     PIPointerWord c;
     PIPointerWord d;
+};
+
+struct SPIRequest13Record
+{
+    PIPointerWord a;
+    PIPointerWord b;
+    PIPointerWord c;
 };
 
 struct SPIRequest14Record

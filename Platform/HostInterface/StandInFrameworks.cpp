@@ -457,7 +457,16 @@ public:
     int32_t UnregisterProcess(void* process) override { return Record("UnregisterProcess", Words(process)); }
     int32_t ActivateProcess(void* process) override { return Record("ActivateProcess", Words(process)); }
     int32_t DeactivateProcess(void* process) override { return Record("DeactivateProcess", Words(process)); }
-    int32_t AcquireDSP(void* group, SDSPRecord** dsp) override { return Record("AcquireDSP", Words(group, dsp)); }
+    int32_t AcquireDSP(void* group, SDSPRecord** dsp) override
+    {
+        *dsp = nullptr;
+        if (!m_owner.m_acquirable.empty())
+        {
+            *dsp = m_owner.m_acquirable.front();
+            m_owner.m_acquirable.erase(m_owner.m_acquirable.begin());
+        }
+        return Record("AcquireDSP", Words(group, *dsp));
+    }
     int32_t ReturnDSP(SDSPRecord* dsp) override { return Record("ReturnDSP", Words(dsp)); }
 
 private:

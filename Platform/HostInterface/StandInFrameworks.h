@@ -159,10 +159,14 @@ public:
     void SetQueryResult(int32_t result) { m_queryResult = result; }
     // The references held on the manager objects and on the interface.
     [[nodiscard]] long CountReferences() const { return m_references; }
+    // DSPs that AcquireDSP hands out in order (null once they are gone), recorded with the group.
+    void AddAcquirableDSP(SDSPRecord* dsp) { m_acquirable.push_back(dsp); }
 
 private:
     class CManager;
     class CInterface;
+
+    std::vector<SDSPRecord*> m_acquirable;
 
     int32_t m_queryResult = 0;
     long m_references = 0;

@@ -80,7 +80,7 @@ SExpectedClass Present(const char* name, Row row, const char* classGUID, const c
 const SExpectedRow kExpectedRows[] = {
     {Row::ProductEntry, "product entry file", true},
     {Row::XmlParserLibrary, "XML parser library", true},
-    {Row::HostPlugInLibrary, "host plug-in library", true},
+    {Row::HostPlugInLibrary, "host plug-in library", false},
     {Row::ProductDescription, "product description", false},
     {Row::AudioPluginDefaultSettings, "CAudioPluginDefaultSettings", false},
     {Row::AudioPluginModel, "CAudioPluginModel", false},

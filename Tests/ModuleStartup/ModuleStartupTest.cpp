@@ -16,6 +16,7 @@
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "PluginsFilters/LumetraProDescription.h"
 #include "PluginsFilters/PluginsFiltersLoadTimeRows.h"
+#include "PlugInLibrary/PlugInLibraryLoadTimeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ bool StartWithEverySubsystem()
 {
     return StartModule({Orvak::Serialization::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows(),
                         Orvak::Audio::DSP::GetAudioLoadTimeRows(), Orvak::Audio::Plugin::GetPluginLoadTimeRows(),
-                        PluginsFilters::GetPluginsFiltersLoadTimeRows()});
+                        PluginsFilters::GetPluginsFiltersLoadTimeRows(), GetPlugInLibraryLoadTimeRows()});
 }
 
 // Keeps the module started for one test.

@@ -17,6 +17,7 @@
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/PluginsFiltersLoadTimeRows.h"
+#include "PlugInLibrary/PlugInLibraryLoadTimeRows.h"
 
 #include <cstring>
 
@@ -57,7 +58,8 @@ constexpr Runtime::SLoadTimeRow kProductRows[] = {
 const Runtime::CModuleStartup g_startup({Runtime::MakeLoadTimeRows(kProductRows), Serialization::GetFoundationLoadTimeRows(),
                                          Math::GetMathLoadTimeRows(), Audio::DSP::GetAudioLoadTimeRows(),
                                          Audio::Plugin::GetPluginLoadTimeRows(),
-                                         PluginsFilters::GetPluginsFiltersLoadTimeRows()});
+                                         PluginsFilters::GetPluginsFiltersLoadTimeRows(),
+                                         GetPlugInLibraryLoadTimeRows()});
 } // namespace
 
 TEST_BUNDLE_EXPORT int TestBundle_StartCount()

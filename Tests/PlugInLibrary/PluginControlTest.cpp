@@ -1,5 +1,6 @@
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CPluginControl.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-constexpr uint32_t ControlCode(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
-
 std::string ValueText(const CPluginControl& control, int32_t maxLength, int32_t value)
 {
     char out[300];
@@ -33,7 +29,7 @@ std::string NameText(const CPluginControl& control, int32_t maxLength)
 
 TEST(PluginControlDiscrete, TextsParseSaturatedAndClamped)
 {
-    const CPluginControl_Discrete control(ControlCode("gain"), "Gain", -10, 10, 0, 0);
+    const CPluginControl_Discrete control(PlugInTest::FourCharCode("gain"), "Gain", -10, 10, 0, 0);
     EXPECT_EQ(control.GetValueFromString("25"), INT32_MAX);
     EXPECT_EQ(control.GetValueFromString("-"), control.ConvertToControlValue(0));
     EXPECT_EQ(control.GetValueFromString("  -4 dB"), control.ConvertToControlValue(-4));
@@ -44,7 +40,7 @@ TEST(PluginControlDiscrete, TextsParseSaturatedAndClamped)
 
 TEST(PluginControlDiscrete, ValuesReadBackAsRangeIntegers)
 {
-    const CPluginControl_Discrete control(ControlCode("gain"), "Gain", -10, 10, 3, 0);
+    const CPluginControl_Discrete control(PlugInTest::FourCharCode("gain"), "Gain", -10, 10, 3, 0);
     EXPECT_EQ(control.ValueToInteger(INT32_MIN), -10);
     EXPECT_EQ(control.ValueToInteger(INT32_MAX), 10);
     EXPECT_EQ(control.ValueToInteger(0), 0);
@@ -56,7 +52,7 @@ TEST(PluginControlDiscrete, ValuesReadBackAsRangeIntegers)
 
 TEST(PluginControlDiscrete, DefaultValueSetFromControlValue)
 {
-    CPluginControl_Discrete control(ControlCode("gain"), "Gain", 0, 4, 0, 0);
+    CPluginControl_Discrete control(PlugInTest::FourCharCode("gain"), "Gain", 0, 4, 0, 0);
     control.SetDefaultValue(INT32_MAX);
     EXPECT_EQ(control.GetDefaultValue(), INT32_MAX);
     EXPECT_EQ(control.GetDiscreteValue(), 0); // the stored value stays
@@ -64,7 +60,7 @@ TEST(PluginControlDiscrete, DefaultValueSetFromControlValue)
 
 TEST(PluginControlDiscrete, KeyFilter)
 {
-    const CPluginControl_Discrete control(ControlCode("gain"), "Gain", 0, 1, 0, 0);
+    const CPluginControl_Discrete control(PlugInTest::FourCharCode("gain"), "Gain", 0, 1, 0, 0);
     for (int32_t key = 0; key < 256; ++key)
     {
         const bool expected = (key >= '0' && key <= '9') || key == '.' || key == '-' || key == '+' || key == ':' ||
@@ -75,7 +71,7 @@ TEST(PluginControlDiscrete, KeyFilter)
 
 TEST(PluginControlDiscrete, TextThatDoesNotFitBecomesStar)
 {
-    const CPluginControl_Discrete control(ControlCode("freq"), "Freq", 0, 1000, 1000, 0);
+    const CPluginControl_Discrete control(PlugInTest::FourCharCode("freq"), "Freq", 0, 1000, 1000, 0);
     EXPECT_EQ(ValueText(control, 4, INT32_MAX), "1000");
     EXPECT_EQ(ValueText(control, 3, INT32_MAX), "*");
     EXPECT_EQ(ValueText(control, 0, INT32_MAX), "");
@@ -83,14 +79,14 @@ TEST(PluginControlDiscrete, TextThatDoesNotFitBecomesStar)
 
 TEST(PluginControlDiscrete, EmptyRangeMapsEveryIntegerToLowest)
 {
-    const CPluginControl_Discrete control(ControlCode("flat"), "Flat", 5, 5, 5, 0);
+    const CPluginControl_Discrete control(PlugInTest::FourCharCode("flat"), "Flat", 5, 5, 5, 0);
     for (const int32_t integer : {INT32_MIN, -1, 0, 5, 6, INT32_MAX})
         EXPECT_EQ(control.ConvertToControlValue(integer), INT32_MIN) << integer;
 }
 
 TEST(PluginControlOnOff, TextsAndValues)
 {
-    const CPluginControl_OnOff control(ControlCode("bypa"), "Bypass\nByp", 0, 1, "On", "Off");
+    const CPluginControl_OnOff control(PlugInTest::FourCharCode("bypa"), "Bypass\nByp", 0, 1, "On", "Off");
     const int32_t on = control.ConvertToControlValue(1);
     const int32_t off = control.ConvertToControlValue(0);
     EXPECT_EQ(ValueText(control, 1, on), "1");
@@ -102,13 +98,13 @@ TEST(PluginControlOnOff, TextsAndValues)
     for (const char* text : {"Off", "yes", "", static_cast<const char*>(nullptr)})
         EXPECT_EQ(control.GetValueFromString(text), off);
     EXPECT_EQ(control.GetFlag(), 1);
-    EXPECT_EQ(control.GetID(), (ControlCode("bypa")));
+    EXPECT_EQ(control.GetID(), (PlugInTest::FourCharCode("bypa")));
     EXPECT_EQ(control.GetNumSteps(), 2);
 }
 
 TEST(PluginControlOnOff, NullTextsGiveOnAndOffAndKeysFilter)
 {
-    const CPluginControl_OnOff control(ControlCode("bypa"), "Bypass", 1, 0, nullptr, "Aus");
+    const CPluginControl_OnOff control(PlugInTest::FourCharCode("bypa"), "Bypass", 1, 0, nullptr, "Aus");
     EXPECT_EQ(ValueText(control, 20, INT32_MAX), "On");
     EXPECT_EQ(ValueText(control, 20, INT32_MIN), "Off");
     for (const int32_t key : {int32_t{'n'}, int32_t{'o'}, int32_t{'O'}, int32_t{'5'}, int32_t{8}})
@@ -120,14 +116,14 @@ TEST(PluginControlOnOff, NullTextsGiveOnAndOffAndKeysFilter)
 TEST(PluginControlOnOff, LongTextsAreCutToTheirFields)
 {
     const std::string longText(400, 'a');
-    const CPluginControl_OnOff control(ControlCode("bypa"), "Bypass", 1, 0, longText.c_str(), longText.c_str());
+    const CPluginControl_OnOff control(PlugInTest::FourCharCode("bypa"), "Bypass", 1, 0, longText.c_str(), longText.c_str());
     EXPECT_EQ(ValueText(control, 299, INT32_MAX).size(), 254u);
     EXPECT_EQ(ValueText(control, 299, INT32_MIN).size(), 255u);
 }
 
 TEST(PluginControl, NameVariantsFitTheLength)
 {
-    const CPluginControl_OnOff control(ControlCode("bypa"), "Bypass\nByp", 0, 1, "On", "Off");
+    const CPluginControl_OnOff control(PlugInTest::FourCharCode("bypa"), "Bypass\nByp", 0, 1, "On", "Off");
     const struct
     {
         int32_t maxLength;
@@ -140,10 +136,10 @@ TEST(PluginControl, NameVariantsFitTheLength)
 TEST(PluginControlList, IndexesFromOneAndRefusesNull)
 {
     CPluginControlList list;
-    list.Append(std::make_unique<CPluginControl_Discrete>(ControlCode("a   "), "A", 0, 1, 0, 0));
-    list.Append(std::make_unique<CPluginControl_OnOff>(ControlCode("b   "), "B", 0, 0, nullptr, nullptr));
+    list.Append(std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("a   "), "A", 0, 1, 0, 0));
+    list.Append(std::make_unique<CPluginControl_OnOff>(PlugInTest::FourCharCode("b   "), "B", 0, 0, nullptr, nullptr));
     EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.Get(2).GetID(), (ControlCode("b   ")));
+    EXPECT_EQ(list.Get(2).GetID(), (PlugInTest::FourCharCode("b   ")));
     for (const int32_t index : {0, 3, -1, INT32_MAX})
     {
         EXPECT_FALSE(list.IsValidIndex(index));

@@ -7,6 +7,7 @@
 #include "PlugInLibrary/HostFrameworks.h"
 #include "Platform/Carbon/EventManager.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ namespace
 using Platform::HostInterface::CStandInDAE;
 using Platform::HostInterface::SFrameworkCall;
 
-constexpr uint32_t TokenCode(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
-
 // A control view that records what the process asks of it.
 class CRecordingControlView final : public CProcessControlView
 {
@@ -40,11 +36,20 @@ public:
     std::vector<std::string> events;
 };
 
+// The root of a process's view, showing the process's recording control view. That view belongs to
+// the process, so it leaves the tree before the tree deletes its sub-views.
 class CRecordingRootView final : public CPlugInView
 {
 public:
-    CPlugInView* FindSubview(OSType id) override { return id == TokenCode("gai2") ? control : nullptr; }
-    CRecordingControlView* control = nullptr;
+    explicit CRecordingRootView(CRecordingControlView& control)
+        : m_control(control)
+    {
+        AddSubview(&control, false);
+    }
+    ~CRecordingRootView() override { RemoveSubview(&m_control); }
+
+private:
+    CRecordingControlView& m_control;
 };
 
 // A process with three controls; the second is found in its view.
@@ -54,10 +59,11 @@ public:
     explicit CTestProcess(int controls = 3, bool makeView = true)
         : m_makeView(makeView)
     {
+        controlView.SetID(PlugInTest::FourCharCode("gai2"));
         for (int i = 1; i <= controls; ++i)
         {
             const std::string name = "Gain " + std::to_string(i);
-            AddControl(std::make_unique<CPluginControl_Discrete>(TokenCode("gai0") + static_cast<uint32_t>(i),
+            AddControl(std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("gai0") + static_cast<uint32_t>(i),
                                                                  name.c_str(), -10, 10, 0, 0));
         }
     }
@@ -75,14 +81,17 @@ public:
     {
         if (!m_makeView)
             return nullptr;
-        auto* root = new CRecordingRootView;
-        root->control = &controlView;
-        return root;
+        return new CRecordingRootView(controlView);
+    }
+    ~CTestProcess() override
+    {
+        if (CPlugInView* root = GetView())
+            root->RemoveSubview(&controlView);
     }
     void OnControlValueChanged(int32_t index) override { changed.push_back(index); }
     PageTableBlock GetPageTable(OSType type) override
     {
-        if (type != TokenCode("PgTL") || pageTable.empty())
+        if (type != PlugInTest::FourCharCode("PgTL") || pageTable.empty())
             return PageTableBlock{};
         return PageTableBlock{pageTable.data(), static_cast<int32_t>(pageTable.size())};
     }
@@ -190,9 +199,9 @@ TEST_F(Process, NamesAndListenersInTheEngine)
     const auto tasks = dae.GetCalls("FicSDSSetListenerTaskVal");
     ASSERT_EQ(types.size(), 9u);
     ASSERT_EQ(tasks.size(), 9u);
-    const uint32_t expected[3][2] = {{TokenCode("CURV"), TokenCode("CAVL")},
-                                     {TokenCode("GETV"), TokenCode("CAVL")},
-                                     {TokenCode("SETV"), TokenCode("CHIL")}};
+    const uint32_t expected[3][2] = {{PlugInTest::FourCharCode("CURV"), PlugInTest::FourCharCode("CAVL")},
+                                     {PlugInTest::FourCharCode("GETV"), PlugInTest::FourCharCode("CAVL")},
+                                     {PlugInTest::FourCharCode("SETV"), PlugInTest::FourCharCode("CHIL")}};
     for (size_t i = 0; i < 9; ++i)
     {
         EXPECT_EQ(static_cast<uint32_t>(types[i].words[1]), expected[i % 3][0]) << i;
@@ -213,9 +222,9 @@ TEST_F(Process, NamesAndListenersInTheEngine)
     for (const auto& call : dae.GetCalls("FicSDSSetListenerLatestFlag"))
         EXPECT_EQ(call.words[1], 1);
     for (const auto& call : dae.GetCalls("FicSDSSetListenerProtocol"))
-        EXPECT_EQ(static_cast<uint32_t>(call.words[1]), TokenCode("Ctrl"));
+        EXPECT_EQ(static_cast<uint32_t>(call.words[1]), PlugInTest::FourCharCode("Ctrl"));
     for (const auto& call : dae.GetCalls("FicSDSSetListenerManufacturer"))
-        EXPECT_EQ(static_cast<uint32_t>(call.words[1]), TokenCode("HMKR"));
+        EXPECT_EQ(static_cast<uint32_t>(call.words[1]), PlugInTest::FourCharCode("HMKR"));
 
     void* instanceId = nullptr;
     process.GetInstanceNameID(&instanceId);
@@ -265,8 +274,8 @@ TEST_F(Process, NestedTouchesAnnounceOnce)
     EXPECT_EQ(Kind(tokens[2]), "SETV/CTCH 44");
     EXPECT_EQ(+tokens[2].payload.words[0], 0);
     EXPECT_EQ(+tokens[2].payload.words[1], 1);
-    EXPECT_EQ(+tokens[0].manufacturer, TokenCode("HMKR"));
-    EXPECT_EQ(+tokens[0].protocol, TokenCode("Ctrl"));
+    EXPECT_EQ(+tokens[0].manufacturer, PlugInTest::FourCharCode("HMKR"));
+    EXPECT_EQ(+tokens[0].protocol, PlugInTest::FourCharCode("Ctrl"));
     EXPECT_EQ(+tokens[0].nameId, tokens[0].nameIdAgain);
     process.Terminate();
 }
@@ -343,17 +352,17 @@ TEST_F(Process, QueuedTokens)
     CProcess::SListenerTask task{&process, 2};
 
     SEngineToken get{};
-    get.type = TokenCode("GETV");
-    get.subtype = TokenCode("CAVL");
+    get.type = PlugInTest::FourCharCode("GETV");
+    get.subtype = PlugInTest::FourCharCode("CAVL");
     get.size = 38;
     dae.QueueToken(get, &task);
     SEngineToken current = get;
-    current.type = TokenCode("CURV");
+    current.type = PlugInTest::FourCharCode("CURV");
     dae.QueueToken(current, &task);
     std::vector<uint8_t> highlight(56, 0);
     SEngineToken header = get;
-    header.type = TokenCode("SETV");
-    header.subtype = TokenCode("CHIL");
+    header.type = PlugInTest::FourCharCode("SETV");
+    header.subtype = PlugInTest::FourCharCode("CHIL");
     header.size = 56;
     std::memcpy(highlight.data(), &header, 38);
     const int16_t on = 1, b = 7, a = 3;
@@ -420,7 +429,7 @@ TEST_F(Process, OtherValues)
 
     uint32_t id = 0;
     EXPECT_EQ(process.GetChunkID(1, &id), -7157);
-    EXPECT_EQ(id, TokenCode("    "));
+    EXPECT_EQ(id, PlugInTest::FourCharCode("    "));
     int32_t latency = -1;
     EXPECT_EQ(process.GetLatency(&latency), 0);
     EXPECT_EQ(latency, 0);
@@ -431,14 +440,14 @@ TEST_F(Process, OtherValues)
     EXPECT_EQ(continuous, 1);
     uint32_t code = 0;
     EXPECT_EQ(process.GetControlCode(9, &code), -7300);
-    EXPECT_EQ(code, TokenCode("NONE"));
+    EXPECT_EQ(code, PlugInTest::FourCharCode("NONE"));
     process.Terminate();
 }
 
 TEST_F(Process, PageTablesThroughTheType)
 {
     CTestProcess process;
-    const OSType type = TokenCode("PgTL");
+    const OSType type = PlugInTest::FourCharCode("PgTL");
     EXPECT_EQ(process.GetNumPages(type, 8), -1);
     EXPECT_EQ(process.GetPageTableEntry(type, 8, 0, 0), -1);
     EXPECT_EQ(process.HasPageTable(type, 8), 0);
@@ -451,7 +460,7 @@ TEST_F(Process, PageTablesThroughTheType)
     EXPECT_EQ(process.GetPageTableEntry(type, 8, 2, 4), 0);
     EXPECT_EQ(process.GetNumPages(type, -1), 20);
     EXPECT_EQ(process.GetPageTableEntry(type, -1, 0, 0), 10);
-    EXPECT_EQ(process.GetNumPages(TokenCode("Othr"), 8), -1);
+    EXPECT_EQ(process.GetNumPages(PlugInTest::FourCharCode("Othr"), 8), -1);
 }
 
 TEST_F(Process, DefaultsAnswerTheirFixedCodesAndClearTheirResults)
@@ -520,45 +529,25 @@ TEST_F(Process, DefaultsAnswerTheirFixedCodesAndClearTheirResults)
 
 namespace
 {
-// A view of a hand-built tree: its links, id, flags and the control it shows are set by the test,
-// and a hit test answers the view the test chose.
+// A view of a hand-built tree: its flags and the control it shows are set by the test, and a hit test
+// answers the view the test chose.
 class CTreeView final : public CPlugInView
 {
 public:
     CPlugInView* FindSubviewAt(Point) override { return hit; }
-    CPlugInView* FindSubview(OSType id) override
-    {
-        for (CTreeView* view = first; view != nullptr; view = view->next)
-        {
-            if (view->id == id)
-                return view;
-        }
-        return nullptr;
-    }
-    CPlugInView* GetOwner() override { return owner; }
-    CPlugInView* GetFirstSubview() override { return first; }
-    CPlugInView* GetNextSibling() override { return next; }
-    OSType GetID() override { return id; }
-    bool IsEnabled() override { return enabled; }
     void GetControlIndex(int32_t* index) override { *index = controlIndex; }
     bool IsProcessControl() override { return processControl; }
 
-    // Appends a sub-view owned by the test.
-    void Adopt(CTreeView& child)
+    // Appends a new sub-view, which the tree owns.
+    CTreeView& Adopt(const char (&id)[5])
     {
-        child.owner = this;
-        CTreeView** link = &first;
-        while (*link != nullptr)
-            link = &(*link)->next;
-        *link = &child;
+        auto* child = new CTreeView;
+        child->SetID(PlugInTest::FourCharCode(id));
+        AddSubview(child, false);
+        return *child;
     }
 
     CPlugInView* hit = nullptr;
-    CTreeView* owner = nullptr;
-    CTreeView* first = nullptr;
-    CTreeView* next = nullptr;
-    OSType id = TokenCode("NONE");
-    bool enabled = false;
     bool processControl = false;
     int32_t controlIndex = 0;
 };
@@ -567,7 +556,7 @@ public:
 class CTreeProcess final : public CProcess
 {
 public:
-    CTreeProcess() { AddControl(std::make_unique<CPluginControl_Discrete>(TokenCode("gai1"), "Gain", -10, 10, 0, 0)); }
+    CTreeProcess() { AddControl(std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("gai1"), "Gain", -10, 10, 0, 0)); }
     int32_t GetNumInputs(int16_t* count) override { return *count = 1, 0; }
     int32_t GetNumOutputs(int16_t* count) override { return *count = 1, 0; }
     CPlugInView* CreateView() override { return root = new CTreeView; }
@@ -587,18 +576,15 @@ TEST_F(Process, ControlsFoundInTheViewTree)
 
     process.Initialize();
     CTreeView& root = *process.root;
-    CTreeView plain, bound, panel, knob;
-    plain.id = TokenCode("pl05");
+    CTreeView& plain = root.Adopt("pl05");
     plain.controlIndex = 5; // shows control 5 but is no process control
-    bound.id = TokenCode("pc05");
+    CTreeView& bound = root.Adopt("pc05");
     bound.controlIndex = 5;
     bound.processControl = true;
-    panel.enabled = true;
+    CTreeView& panel = root.Adopt("NONE");
+    panel.SetEnabled(true);
     panel.controlIndex = 7;
-    root.Adopt(plain);
-    root.Adopt(bound);
-    root.Adopt(panel);
-    panel.Adopt(knob); // disabled: a click on it belongs to the panel
+    CTreeView& knob = panel.Adopt("NONE"); // disabled: a click on it belongs to the panel
 
     const struct
     {
@@ -606,10 +592,10 @@ TEST_F(Process, ControlsFoundInTheViewTree)
         int32_t answer;
         uint32_t code;
     } codes[] = {
-        {1, 0, TokenCode("gai1")}, // the control's own id comes first
-        {5, 0, TokenCode("pc05")}, // no control 5: the bound process-control view's id
-        {7, -7300, TokenCode("NONE")}, // only a process-control view names a control
-        {0, -7300, TokenCode("NONE")},
+        {1, 0, PlugInTest::FourCharCode("gai1")}, // the control's own id comes first
+        {5, 0, PlugInTest::FourCharCode("pc05")}, // no control 5: the bound process-control view's id
+        {7, -7300, PlugInTest::FourCharCode("NONE")}, // only a process-control view names a control
+        {0, -7300, PlugInTest::FourCharCode("NONE")},
     };
     for (const auto& c : codes)
     {

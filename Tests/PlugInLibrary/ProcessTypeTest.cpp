@@ -7,6 +7,7 @@
 #include "Platform/Carbon/EventManager.h"
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/ResourceManager.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@
 
 namespace
 {
-constexpr uint32_t Code(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
-
 // A process that counts what reaches it and can be told to fail its sample rate.
 class CTypeTestProcess final : public CProcess
 {
@@ -32,7 +28,7 @@ public:
     explicit CTypeTestProcess(std::vector<std::string>& log)
         : m_log(log)
     {
-        AddControl(std::make_unique<CPluginControl_Discrete>(Code("gain"), "Gain", -10, 10, 0, 0));
+        AddControl(std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("gain"), "Gain", -10, 10, 0, 0));
     }
     ~CTypeTestProcess() override { m_log.push_back("deleted " + std::to_string(GetInstanceID())); }
     int32_t GetNumInputs(int16_t* count) override { return *count = 2, 0; }
@@ -116,7 +112,7 @@ public:
     CTypeTestProcess& Process(int32_t inst) { return static_cast<CTypeTestProcess&>(*FindProcess(inst)); }
 
     int32_t channelAnswer = 0;
-    uint32_t typeID = Code("abcd");
+    uint32_t typeID = PlugInTest::FourCharCode("abcd");
     int32_t typeIDAnswer = 0;
     std::map<int32_t, int32_t> properties;
     std::vector<OSType> loads;
@@ -167,7 +163,7 @@ protected:
     CTestType type;
 
     // Each request one tick after the last, as the host's calls come.
-    PageTableBlock Ask(const char (&code)[5]) { return AskType(Code(code)); }
+    PageTableBlock Ask(const char (&code)[5]) { return AskType(PlugInTest::FourCharCode(code)); }
     PageTableBlock AskType(OSType code)
     {
         Platform::Carbon::AdvanceTicks(1);
@@ -306,11 +302,11 @@ TEST_F(ProcessType, PageTablesAreReadOnceAndTheLeastRecentlyUsedGoes)
     std::vector<uint8_t> odd = Bytes({5, 1, 5, 9, 8, 7, 6, 5});
     odd.push_back(0x7F); // an odd length: the copy still ends in a whole key of 0
     WriteResources({
-        {Code("PgTL"), 1, "ABCD", Bytes({2, 1, 2, 77, 78})},
-        {Code("PgTL"), 2, "abcd", Bytes(table)},
-        {Code("MkTL"), 1, "ABCD", Bytes({1, 1, 1, 5})},
-        {Code("PcTL"), 1, "abcd", odd},
-        {Code("FrTL"), 1, "abc", Bytes({1, 1, 1, 5})},
+        {PlugInTest::FourCharCode("PgTL"), 1, "ABCD", Bytes({2, 1, 2, 77, 78})},
+        {PlugInTest::FourCharCode("PgTL"), 2, "abcd", Bytes(table)},
+        {PlugInTest::FourCharCode("MkTL"), 1, "ABCD", Bytes({1, 1, 1, 5})},
+        {PlugInTest::FourCharCode("PcTL"), 1, "abcd", odd},
+        {PlugInTest::FourCharCode("FrTL"), 1, "abc", Bytes({1, 1, 1, 5})},
     });
     const int16_t current = CurResFile();
 
@@ -337,29 +333,29 @@ TEST_F(ProcessType, PageTablesAreReadOnceAndTheLeastRecentlyUsedGoes)
     Ask("PcTL");
     Ask("FrTL");
     for (uint32_t i = 0; i < 7; ++i)
-        AskType(Code("Tb00") + i);
+        AskType(PlugInTest::FourCharCode("Tb00") + i);
     EXPECT_EQ(type.loads.size(), 7u);
     type.loads.clear();
     Ask("PgTL");
-    EXPECT_EQ(type.loads, std::vector<OSType>{Code("PgTL")}) << "evicted, so read again";
+    EXPECT_EQ(type.loads, std::vector<OSType>{PlugInTest::FourCharCode("PgTL")}) << "evicted, so read again";
     type.loads.clear();
     Ask("FrTL");
     EXPECT_TRUE(type.loads.empty());
     Ask("MkTL");
-    EXPECT_EQ(type.loads, std::vector<OSType>{Code("MkTL")}) << "the oldest use went for PgTL";
+    EXPECT_EQ(type.loads, std::vector<OSType>{PlugInTest::FourCharCode("MkTL")}) << "the oldest use went for PgTL";
 }
 
 TEST_F(ProcessType, ANewProcessFindsTheTablesPreloaded)
 {
-    WriteResources({{Code("PgTL"), 1, "abcd", Bytes({1, 3, 3, 10, 20, 30})}});
+    WriteResources({{PlugInTest::FourCharCode("PgTL"), 1, "abcd", Bytes({1, 3, 3, 10, 20, 30})}});
     // Made and preloaded in one tick: every table still gets its own entry.
     int32_t inst = 0;
     ASSERT_EQ(type.CreateProcess(&inst), 0);
     EXPECT_EQ(type.loads.size(), 10u);
-    EXPECT_EQ(type.GetNumPages(inst, Code("PgTL"), 2), 2);
-    EXPECT_EQ(type.GetPageTableEntry(inst, Code("PgTL"), 2, 1, 0), 30);
-    EXPECT_EQ(type.HasPageTable(inst, Code("PgTL"), 1), 1);
-    EXPECT_EQ(type.HasPageTable(inst, Code("BkSF"), -1), 0);
+    EXPECT_EQ(type.GetNumPages(inst, PlugInTest::FourCharCode("PgTL"), 2), 2);
+    EXPECT_EQ(type.GetPageTableEntry(inst, PlugInTest::FourCharCode("PgTL"), 2, 1, 0), 30);
+    EXPECT_EQ(type.HasPageTable(inst, PlugInTest::FourCharCode("PgTL"), 1), 1);
+    EXPECT_EQ(type.HasPageTable(inst, PlugInTest::FourCharCode("BkSF"), -1), 0);
     EXPECT_EQ(type.loads.size(), 10u);
     type.Terminate();
 }

@@ -52,14 +52,14 @@ struct SState
     float averages[3] = {};
 };
 
-// Pairs of every kind: loud and quiet, in and out of phase, one-sided, silent, and energies near the
-// smallest normal float, where the flushes act.
+// Pairs of every kind: loud and quiet, in and out of phase, one-sided, silent, and (unless left out)
+// energies near the smallest normal float, where the flushes act.
 struct SPairStretch
 {
     std::vector<int> binOfPair;
     std::vector<float> energy, leftEnergy, rightEnergy, product;
 
-    SPairStretch(int count, int bins, uint32_t seed)
+    SPairStretch(int count, int bins, uint32_t seed, bool tiny = true)
     {
         CNoise noise(seed);
         for (int j = 0; j < count; ++j)
@@ -71,7 +71,10 @@ struct SPairStretch
             case 0: r = -l * 0.5f; break;
             case 1: r = 0.0f; break;
             case 2: l = r = 0.0f; break;
-            case 3: l *= 1.2e-19f; r *= 1.1e-19f; break;
+            case 3:
+                l *= tiny ? 1.2e-19f : 1.0f;
+                r *= tiny ? 1.1e-19f : 1.0f;
+                break;
             default: break;
             }
             binOfPair.push_back(noise.Below(bins));
@@ -152,26 +155,30 @@ TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
     // enough to cross into the flushed range. Attack 0 jumps to the target.
     const float coefficients[][2] = {{0.3f, 0.9999f}, {0.0f, 0.5f}, {0.9f, 0.0f}, {0.999f, 1e-30f}};
     const std::vector<int> lengths = {64, 1, 63, 17, 2, 64, 33, 0, 5};
-    for (int bins = 1; bins <= CPositionHistogram::kMaxBins; bins += 2)
+    // With and without tiny energies: the paths may take runs without them another way.
+    for (const bool tiny : {true, false})
     {
-        const SPairStretch pairs(700, bins, static_cast<uint32_t>(bins));
-        for (const auto& coefficient : coefficients)
+        for (int bins = 1; bins <= CPositionHistogram::kMaxBins; bins += 2)
         {
-            SCOPED_TRACE(std::to_string(bins) + " bins, attack " + std::to_string(coefficient[0]) + ", release " +
-                         std::to_string(coefficient[1]));
-            SState plain;
-            SState vector;
-            // Start from bins of every size, the smallest normal floats among them.
-            CNoise start(7);
-            for (int i = 0; i < bins; ++i)
-                plain.bins[i] = vector.bins[i] = i % 5 == 0 ? FLT_MIN * static_cast<float>(1 + i % 3) : start.Next() + 1.0f;
-            const float averagers[3] = {0.97f, 0.5f, 0.0f};
-            RunStretch(BinKernels::RunPlain, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, plain);
-            RunStretch(m_run, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, vector);
-            for (int i = 0; i < 256; ++i)
-                ASSERT_EQ(Bits(vector.bins[i]), Bits(plain.bins[i])) << "bin " << i;
-            for (int k = 0; k < 3; ++k)
-                ASSERT_EQ(Bits(vector.averages[k]), Bits(plain.averages[k])) << "averager " << k;
+            const SPairStretch pairs(700, bins, static_cast<uint32_t>(bins), tiny);
+            for (const auto& coefficient : coefficients)
+            {
+                SCOPED_TRACE(std::to_string(bins) + " bins, attack " + std::to_string(coefficient[0]) + ", release " +
+                             std::to_string(coefficient[1]) + (tiny ? ", tiny energies" : ""));
+                SState plain;
+                SState vector;
+                // Start from bins of every size, the smallest normal floats among them.
+                CNoise start(7);
+                for (int i = 0; i < bins; ++i)
+                    plain.bins[i] = vector.bins[i] = i % 5 == 0 ? FLT_MIN * static_cast<float>(1 + i % 3) : start.Next() + 1.0f;
+                const float averagers[3] = {0.97f, 0.5f, 0.0f};
+                RunStretch(BinKernels::RunPlain, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, plain);
+                RunStretch(m_run, pairs, bins, lengths, coefficient[0], coefficient[1], averagers, vector);
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_EQ(Bits(vector.bins[i]), Bits(plain.bins[i])) << "bin " << i;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(Bits(vector.averages[k]), Bits(plain.averages[k])) << "averager " << k;
+            }
         }
     }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 using namespace AppKitTest;
@@ -138,4 +141,35 @@ TEST_F(Drawing, ManyWindowsOfManyViewsComeAndGoWithoutALeak)
         Send<void>(window, D("close"));
     }
     EXPECT_EQ(LogOf("dealloc").size(), 100u * 11u);
+}
+
+TEST_F(Drawing, TheScreenPictureStacksWindowsAtTheirPlaces)
+{
+    AddView("below", NSMakeRect(0, 0, 100, 100), kFills, 0xFF0000);
+    // A child 20 pixels in from the window's top-left corner, over it.
+    Object* child = MakeWindow("child", NSMakeRect(20, 1024 - 20 - 30, 30, 30), NSBorderlessWindowMask);
+    Object* view = MakeView("above", NSMakeRect(0, 0, 30, 30), kFills, 0x00FF00);
+    Send<void>(Send<Object*>(child, D("contentView")), D("addSubview:"), view);
+    Release(view);
+    Send<void>(m_window, D("setFrameOrigin:"), NSPoint{0, 1024 - 100});
+    Send<void>(m_window, D("addChildWindow:ordered:"), child, static_cast<int>(NSWindowAbove));
+    Driver::Pump();
+
+    const std::string path = ::testing::TempDir() + "appkit-screen.png";
+    ASSERT_TRUE(Driver::SaveScreenPng(path));
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture), 1280);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(pixel(25, 25), 0x00FF00u);
+    EXPECT_EQ(pixel(49, 49), 0x00FF00u);
+    EXPECT_EQ(pixel(50, 50), 0xFF0000u);
+    EXPECT_EQ(pixel(200, 200), 0x404040u);
+    cairo_surface_destroy(picture);
+    std::remove(path.c_str());
+    Send<void>(child, D("close"));
 }

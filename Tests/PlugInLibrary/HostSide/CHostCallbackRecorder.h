@@ -21,27 +21,48 @@ public:
         int number = 0;
         void* object = nullptr;
         uintptr_t argument = 0; // the flag or the record's address
+        std::vector<PIPointerWord> words; // a message's words, when messages are decoded
     };
+    // Runs with every decoded message, while the sender waits: a host may answer through the
+    // addresses a message carries.
+    using MessageHook = std::function<void(void* object, const std::vector<PIPointerWord>& words)>;
 
     int16_t ObjectOperation1(void* object, uint8_t flag) override { return Record(1, object, flag); }
     int16_t ObjectOperation2(void* object) override { return Record(2, object, 0); }
     int16_t ObjectOperation3(void* object, void* record) override
     {
-        return Record(3, object, reinterpret_cast<uintptr_t>(record));
+        const int16_t answer = Record(3, object, reinterpret_cast<uintptr_t>(record));
+        if (m_decode && record != nullptr)
+        {
+            const auto* message = static_cast<const SPIHostMessage*>(record);
+            const size_t count = static_cast<size_t>(message->size) / sizeof(PIPointerWord);
+            m_operations.back().words.assign(message->words, message->words + count);
+            if (m_hook)
+                m_hook(object, m_operations.back().words);
+        }
+        return answer;
     }
 
     void SetAnswer(int16_t answer) { m_answer = answer; }
+    // Reads operation 3's records as the native objects' messages.
+    void DecodeMessages(MessageHook hook = nullptr)
+    {
+        m_decode = true;
+        m_hook = std::move(hook);
+    }
     [[nodiscard]] const std::vector<SOperation>& GetOperations() const { return m_operations; }
 
 private:
     int16_t Record(int number, void* object, uintptr_t argument)
     {
-        m_operations.push_back({number, object, argument});
+        m_operations.push_back(SOperation{number, object, argument, {}});
         return m_answer;
     }
 
     int16_t m_answer = 0;
     std::vector<SOperation> m_operations;
+    bool m_decode = false;
+    MessageHook m_hook;
 };
 
 // Plays the host's callback: records every request the bundle sends (its code and a copy of its

@@ -339,7 +339,9 @@ TEST_F(SkinModelFactory, ValueFormatsMustStartLikeANumber)
         delete[] expected;
         EXPECT_EQ(Messages(1).size(), c.expected == nullptr ? 1u : 0u) << c.format;
         if (c.expected == nullptr)
+        {
             EXPECT_EQ(Messages(1).front(), std::string(", '") + c.format + "' : Invalid value format. Using default.");
+        }
     }
 }
 

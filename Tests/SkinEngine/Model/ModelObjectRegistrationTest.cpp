@@ -26,14 +26,6 @@ using OrvakTest::CEventCounter;
 
 namespace
 {
-std::set<std::string> IdsOf(const Orvak::SkinEngine::ISkinDynamicObjectsDictionary& dictionary)
-{
-    std::set<std::string> ids;
-    std::unique_ptr<Orvak::Containers::IConstValueIterator<const char*>> walk(dictionary.GetIdsIterator());
-    for (walk->MoveToFirst(); !walk->IsAtEnd(); walk->MoveToNext())
-        ids.insert(walk->GetValue());
-    return ids;
-}
 
 class ModelObjectRegistration : public ::testing::Test
 {
@@ -69,7 +61,7 @@ TEST_F(ModelObjectRegistration, FlagsDecideWhichEntriesAParamGets)
     {
         CSkinModel fresh(nullptr, nullptr, nullptr);
         EXPECT_TRUE(fresh.AddParam("gain", &gain, c.flags, false)) << c.flags;
-        EXPECT_EQ(IdsOf(fresh.GetObjects()), c.ids) << c.flags;
+        EXPECT_EQ(OrvakTest::IdsOf(fresh.GetObjects()), c.ids) << c.flags;
     }
 }
 
@@ -78,7 +70,7 @@ TEST_F(ModelObjectRegistration, ASecondRegistrationFailsAtOnceWithOneMessage)
     ASSERT_TRUE(model.AddParam("gain", &gain, 1, false));
     CCaptureParam other;
     EXPECT_FALSE(model.AddParam("gain", &other, 31, false));
-    EXPECT_EQ(IdsOf(model.GetObjects()), std::set<std::string>{"gain"});
+    EXPECT_EQ(OrvakTest::IdsOf(model.GetObjects()), std::set<std::string>{"gain"});
     EXPECT_EQ(OrvakTest::MessagesOf(log),
               std::vector<std::string>{"0:'gain' : this object identifier already exists, use another identifier."});
     EXPECT_EQ(FindDictionaryObject<CParamObject>(model.GetObjects(), "gain", true), &gain);
@@ -160,7 +152,7 @@ TEST_F(ModelObjectRegistration, CurvesGetAxisDescriptionsAndStringsNone)
     ASSERT_TRUE(model.AddCurve("c", &curve, 3, false));
     ASSERT_TRUE(model.AddString("s", &text, 3, false));
     ASSERT_TRUE(model.AddSurface("f", static_cast<Orvak::SkinEngine::CConstSurfaceObject*>(&surface), 3, false));
-    EXPECT_EQ(IdsOf(model.GetObjects()),
+    EXPECT_EQ(OrvakTest::IdsOf(model.GetObjects()),
               (std::set<std::string>{"c", "c.x_info", "c.y_info", "s", "f", "f.x_info", "f.y_info", "f.z_info"}));
     EXPECT_EQ(FindDictionaryObject<IConstParamInfo>(model.GetObjects(), "c.y_info", true), &curve.GetInfo().GetYInfo());
     EXPECT_EQ(log.GetMessagesCount(), 0);

@@ -37,3 +37,19 @@ void StartFunctionClasses()
     EXPECT_TRUE(startup.IsComplete()) << "a row of the module was refused";
 }
 } // namespace OrvakTest
+
+#include "Orvak/Containers/IConstValueIterator.h"
+
+#include <memory>
+
+namespace OrvakTest
+{
+std::set<std::string> IdsOf(const Orvak::SkinEngine::ISkinDynamicObjectsDictionary& dictionary)
+{
+    std::set<std::string> ids;
+    std::unique_ptr<Orvak::Containers::IConstValueIterator<const char*>> walk(dictionary.GetIdsIterator());
+    for (walk->MoveToFirst(); !walk->IsAtEnd(); walk->MoveToNext())
+        ids.insert(walk->GetValue());
+    return ids;
+}
+} // namespace OrvakTest

@@ -86,7 +86,11 @@ private:
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Orvak/Serialization/ISerialize.h"
 
+#include "Platform/Foundation/DocumentOpener.h"
+#include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
+
 #include <functional>
+#include <set>
 
 namespace OrvakTest
 {
@@ -114,5 +118,23 @@ public:
 
 private:
     Write m_write;
+};
+} // namespace OrvakTest
+
+namespace OrvakTest
+{
+// The identifiers a dictionary holds.
+std::set<std::string> IdsOf(const Orvak::SkinEngine::ISkinDynamicObjectsDictionary& dictionary);
+
+// Records what would have been opened; nothing is launched.
+class CRecordingOpener : public Platform::Foundation::IDocumentOpener
+{
+public:
+    bool Open(const char* target) override
+    {
+        opened.emplace_back(target);
+        return true;
+    }
+    std::vector<std::string> opened;
 };
 } // namespace OrvakTest

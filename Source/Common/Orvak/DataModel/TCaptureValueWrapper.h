@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Containers/ICount.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/Core/TCommand.h"
@@ -36,6 +37,13 @@ template <>
 struct TWrappedGetterOwner<Core::IEnable>
 {
     using Type = Core::IConstEnable;
+};
+
+// A collection's count is read through its read-only side.
+template <>
+struct TWrappedGetterOwner<Containers::ICount>
+{
+    using Type = Containers::IConstCount;
 };
 
 // The limits of a writable parameter description are read through its read-only side.

@@ -9,6 +9,7 @@
 #include "Orvak/DataModel/Objects/CParamTextEnumValueBuilderString.h"
 #include "Orvak/DataModel/Objects/CParamValueToText.h"
 #include "Orvak/Math/TIParametrizedFunction.h"
+#include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/SkinEngine/Formula/ParseFormula.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
@@ -203,6 +204,23 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterStart(Names::kCurveValueParam, &CSkinModelFactory::OnCurveValueParamStart);
     RegisterStart(Names::kSurfaceValueParam, &CSkinModelFactory::OnSurfaceValueParamStart);
     RegisterStart(Names::kParamAnimator, &CSkinModelFactory::OnParamAnimatorStart);
+    RegisterStart(Names::kParamLink, &CSkinModelFactory::OnParamLinkStart);
+    RegisterStart(Names::kParamConnection, &CSkinModelFactory::OnParamConnectionStart);
+    RegisterStart(Names::kParamToStringLink, &CSkinModelFactory::OnParamToStringLinkStart);
+    RegisterStart(Names::kCurveLink, &CSkinModelFactory::OnCurveLinkStart);
+    RegisterStart(Names::kStringLink, &CSkinModelFactory::OnStringLinkStart);
+    RegisterStart(Names::kParamAnimatedLink, &CSkinModelFactory::OnParamAnimatedLinkStart);
+    RegisterStart(Names::kParamMultiLink, &CSkinModelFactory::OnParamMultiLinkStart);
+    RegisterStart(Names::kCurveMultiLink, &CSkinModelFactory::OnCurveMultiLinkStart);
+    RegisterStart(Names::kStringMultiLink, &CSkinModelFactory::OnStringMultiLinkStart);
+    RegisterStart(Names::kFunctionInvokeAction, &CSkinModelFactory::OnFunctionInvokeActionStart);
+    RegisterStart(Names::kPersistentParams, &CSkinModelFactory::OnPersistentObjectsStart);
+    RegisterStart(Names::kPersistentObjects, &CSkinModelFactory::OnPersistentObjectsStart);
+    RegisterStart(Names::kExposedObjects, &CSkinModelFactory::OnExposedObjectsStart);
+    RegisterStart(Names::kCollection, &CSkinModelFactory::OnCollectionStart);
+    RegisterEnd(Names::kCollection, &CSkinModelFactory::OnCollectionEnd);
+    RegisterStart(Names::kForEach, &CSkinModelFactory::OnForEachStart);
+    RegisterEnd(Names::kForEach, &CSkinModelFactory::OnForEachEnd);
 }
 
 void CSkinModelFactory::DefineParserVariables()
@@ -230,7 +248,7 @@ bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
     }
     m_model->SetName(attributes.GetValue(Names::kId));
     if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
-        AddSettingParameter(Names::kAlive);
+        AddAliveParameter();
     return true;
 }
 
@@ -282,31 +300,14 @@ void CSkinModelFactory::Cleanup()
     m_persistentIds = "";
     m_exposedIds = "";
     m_preParsed = false;
+    m_pendingForEach = nullptr;
+    m_pendingCollection = nullptr;
     m_commands.Clear();
 }
 
 void CSkinModelFactory::AddPersistentId(const char* id)
 {
     AppendToken(m_persistentIds, id);
-}
-
-bool CSkinModelFactory::AddSettingParameter(const char* /*parameterId*/)
-{
-    return true;
-}
-
-Core::CCharString CSkinModelFactory::SettingParameterId(const Attributes& attributes, const char* prefix,
-                                                        const char* setting)
-{
-    const char* id = attributes.GetValue(Names::kId);
-    if (id == nullptr || *id == '\0')
-        return {};
-    Core::CCharString parameterId(id);
-    parameterId.Append(".", true);
-    parameterId.Append(Prefixed(prefix, setting), true);
-    if (GetExposure().GetMask(parameterId.GetString()) == 0)
-        return {};
-    return parameterId;
 }
 
 bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* message, Core::CCharString& id)
@@ -396,30 +397,6 @@ bool CSkinModelFactory::ReadValueTextAttributes(DataModel::Objects::CParamValueT
     valueToText.SetValueSuffix(IsTrue(attributes, Names::kValueSuffix));
     valueToText.SetSignificantDigits(CNamedAttributes::GetIntValue(attributes, Names::kSignificantDigits, -1));
     return true;
-}
-
-bool CSkinModelFactory::ReadEnabledAttribute(Core::IEnable& object, const Attributes& attributes, const char* prefix)
-{
-    object.SetEnabled(!CNamedAttributes::ValueEquals(attributes, Prefixed(prefix, Names::kEnabled).GetString(),
-                                                     Names::kFalse));
-    const Core::CCharString parameterId = SettingParameterId(attributes, prefix, Names::kEnabled);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
-}
-
-bool CSkinModelFactory::ReadReverseAttribute(DataModel::IReverse& object, const Attributes& attributes,
-                                             const char* prefix)
-{
-    object.SetReversed(IsTrue(attributes, Prefixed(prefix, Names::kReverse).GetString()));
-    const Core::CCharString parameterId = SettingParameterId(attributes, prefix, Names::kReverse);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
-}
-
-bool CSkinModelFactory::ReadRefreshTime(Core::IRefreshTime& object, const Attributes& attributes, const char* name)
-{
-    const char* attribute = name != nullptr ? name : Names::kRefreshTimeMs;
-    object.SetRefreshTime(CNamedAttributes::GetIntValue(attributes, attribute, object.GetRefreshTime()));
-    const Core::CCharString parameterId = SettingParameterId(attributes, nullptr, attribute);
-    return parameterId.GetLength() == 0 || AddSettingParameter(parameterId.GetString());
 }
 
 void CSkinModelFactory::ReadPersistenceFlags(const char* id, const Attributes& attributes)

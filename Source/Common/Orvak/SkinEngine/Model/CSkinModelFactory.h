@@ -28,12 +28,25 @@ class IReverse;
 
 namespace Orvak::DataModel::Objects
 {
+class CCaptureParamConnection;
+class CCaptureParamLink;
+class CCaptureSurfaceFromCurveOverTime;
+class CCurveFromParamOverTime;
+class CParamInfo;
 class CParamValueToText;
 class IParamInfo;
 } // namespace Orvak::DataModel::Objects
 
+namespace Orvak::DataModel
+{
+template <class Source, class Target>
+class TMultipleCaptureObjectLink;
+} // namespace Orvak::DataModel
+
 namespace Orvak::Math
 {
+template <class I>
+class TNFunctionsAggregate;
 class IBinaryFunction;
 class IConstant;
 class IFunction;
@@ -43,7 +56,10 @@ class TIParametrizedFunction;
 
 namespace Orvak::SkinEngine
 {
+class CForEachSkinCollection;
+class CSkinCollection;
 class CSkinParser;
+class ISkinCollectionItemFactory;
 class ISkinDynamicObjectsDictionary;
 class ISkinModel;
 class ISkinModelExposure;
@@ -87,6 +103,10 @@ public:
     // Empties the id lists and the command lists (deleting what did not run) and forgets the pre-parse.
     void Cleanup();
     void AddPersistentId(const char* id);
+    // Item factories that the skin's own handler builds for the pending FOREACH or COLLECTION: owned from
+    // now on, given to the pending collection of that kind, deleted when there is none.
+    bool SetForeachItemFactory(ISkinCollectionItemFactory* factory);
+    bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
 
     // Variables the caller fills before parsing, handed to every pass.
     Containers::CNamedAttributes& GetNamedValues() { return m_namedValues; }
@@ -109,27 +129,42 @@ public:
     bool ReadLinkEnds(const Attributes& attributes, Core::CCharString& from, Core::CCharString& to);
     bool ReadConnectionEnds(const Attributes& attributes, Core::CCharString& id1, Core::CCharString& id2);
     void DeclareObjectAttribute(const Attributes& attributes, const char* name);
+    // The connections of a multi-link: its modify-only flag from "trigger_condition", one command per
+    // ';'-separated part of "from" (sources) then of "to" (targets), empty parts included, then its
+    // enabled flag. False, with nothing queued, without both ends.
+    template <class Source, class Target>
+    bool CreateMultiLinkCommands(const Attributes& attributes, DataModel::TMultipleCaptureObjectLink<Source, Target>& link);
+    // The operation a curve multi-link combines its sources with: "+", "-", "/" or "*"; null for any
+    // other text. The caller owns it.
+    static Math::TNFunctionsAggregate<Math::IFunction>* CreateCurveOperation(const Attributes& attributes);
     void DeclareIdList(const char* text);
     // Declares every variable name of the formula; false for a null formula.
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula);
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula);
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula);
 
-protected:
-    // The parameter that shows one setting of an object (its identifier is the element's id, ".", the
-    // prefix and the setting's name). The readers call it only when the exposure set asks for it.
-    // Building these parameters belongs to the property wrappers; until they exist the setting is
-    // applied and no parameter is made.
-    virtual bool AddSettingParameter(const char* parameterId);
-
 private:
     template <class Member>
     void RegisterStart(const char* element, Member member);
     template <class Member>
     void RegisterEnd(const char* element, Member member);
-    // The identifier of a setting's parameter when the element has an id and the exposure set asks for
-    // it; empty otherwise.
-    Core::CCharString SettingParameterId(const Attributes& attributes, const char* prefix, const char* setting);
+    // The identifier of a setting's parameter (the element's id, ".", the prefix and the setting's word)
+    // when the element has an id, with the mask the exposure set gives it; an empty identifier when the
+    // parameter is not wanted.
+    Core::CCharString SettingParameterId(const Attributes& attributes, const char* prefix, const char* setting,
+                                         int& mask);
+    // Registers the parameter of a setting, owned by the model, with the prepared description.
+    template <class Wrapper>
+    bool RegisterSetting(const char* id, int mask, Wrapper* wrapper, const DataModel::Objects::CParamInfo& description);
+    // A recorder's "paused" setting; true when nobody asks for it.
+    bool AddPausedParameter(const Attributes& attributes, DataModel::Objects::CCurveFromParamOverTime& recorder);
+    bool AddPausedParameter(const Attributes& attributes,
+                            DataModel::Objects::CCaptureSurfaceFromCurveOverTime& recorder);
+    // The model's own "alive" parameter: whether the model is enabled.
+    bool AddAliveParameter();
+    // A parameter link's or connection's "mode" setting; true when nobody asks for it.
+    bool AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamLink& link);
+    bool AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamConnection& connection);
     // The element's "id"; logs the message and answers false when it is absent or empty.
     bool RequireId(const Attributes& attributes, const char* message, Core::CCharString& id);
     void LogError(const char* text);
@@ -170,6 +205,26 @@ private:
     bool OnSurfaceValueParamStart(const Attributes& attributes);
     bool OnParamAnimatorStart(const Attributes& attributes);
 
+    // Full-pass handlers of links, connections, actions and the persistence and exposure lists.
+    bool OnParamLinkStart(const Attributes& attributes);
+    bool OnParamConnectionStart(const Attributes& attributes);
+    bool OnParamToStringLinkStart(const Attributes& attributes);
+    bool OnCurveLinkStart(const Attributes& attributes);
+    bool OnStringLinkStart(const Attributes& attributes);
+    bool OnParamAnimatedLinkStart(const Attributes& attributes);
+    bool OnParamMultiLinkStart(const Attributes& attributes);
+    bool OnCurveMultiLinkStart(const Attributes& attributes);
+    bool OnStringMultiLinkStart(const Attributes& attributes);
+    bool OnFunctionInvokeActionStart(const Attributes& attributes);
+    bool OnPersistentObjectsStart(const Attributes& attributes);
+    bool OnExposedObjectsStart(const Attributes& attributes);
+    bool OnCollectionStart(const Attributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEachStart(const Attributes& attributes);
+    bool OnForEachEnd();
+    // The model items' factory for the content recorded since the element's start, or null.
+    ISkinCollectionItemFactory* CreateModelItemFactory();
+
     CModelLinkingCommands m_commands;
     Core::CCharString m_persistentIds;
     Core::CCharString m_exposedIds;
@@ -179,6 +234,9 @@ private:
     ISkinModel* m_parent;
     ISkinScriptHost* m_scriptHost;
     bool m_preParsed = false;
+    // The collection whose content is being recorded: at most one, of either kind.
+    CForEachSkinCollection* m_pendingForEach = nullptr;
+    CSkinCollection* m_pendingCollection = nullptr;
     Containers::CNamedAttributes m_namedValues;
 };
 } // namespace Orvak::SkinEngine

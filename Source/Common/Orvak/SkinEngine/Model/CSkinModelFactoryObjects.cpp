@@ -1,8 +1,11 @@
 // The full-pass handlers of the elements that create model objects.
 
 #include "Orvak/Core/ICommand.h"
+#include "Orvak/DataModel/Objects/CCaptureCurve.h"
 #include "Orvak/DataModel/Objects/CCaptureCurveValueParam.h"
+#include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/DataModel/Objects/CCaptureParamAnimation.h"
+#include "Orvak/DataModel/Objects/CCaptureString.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceValueParam.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
@@ -300,8 +303,7 @@ bool CSkinModelFactory::OnCurveFromParamOverTimeStart(const Attributes& attribut
         GetDictionary(), curve, &CCurveFromParamOverTime::Connect, paramId));
     if (!refreshRead)
         return false;
-    const Core::CCharString pausedId = SettingParameterId(attributes, nullptr, Vocabulary::kPaused);
-    return pausedId.GetLength() == 0 || AddSettingParameter(pausedId.GetString());
+    return AddPausedParameter(attributes, *curve);
 }
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTimeStart(const Attributes& attributes)
@@ -331,8 +333,7 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTimeStart(const Attributes& attrib
         GetDictionary(), surface, &CCaptureSurfaceFromCurveOverTime::Connect, curveId));
     if (!refreshRead)
         return false;
-    const Core::CCharString pausedId = SettingParameterId(attributes, nullptr, Vocabulary::kPaused);
-    return pausedId.GetLength() == 0 || AddSettingParameter(pausedId.GetString());
+    return AddPausedParameter(attributes, *surface);
 }
 
 bool CSkinModelFactory::OnParamAnimatorStart(const Attributes& attributes)

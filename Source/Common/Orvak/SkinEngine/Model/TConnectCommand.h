@@ -54,7 +54,10 @@ public:
         Source* source = this->Find();
         if (source == nullptr)
             return false;
-        (this->m_target->*m_operation)(source);
+        // Through locals: the compiler mishandles a member-pointer call on members under the sanitizers.
+        Target* target = this->m_target;
+        const Operation operation = m_operation;
+        (target->*operation)(source);
         return true;
     }
 
@@ -80,7 +83,9 @@ public:
         Source* source = this->Find();
         if (source == nullptr)
             return false;
-        (this->m_target->*m_operation)(*source);
+        Target* target = this->m_target;
+        const Operation operation = m_operation;
+        (target->*operation)(*source);
         return true;
     }
 
@@ -117,14 +122,19 @@ public:
         Source* source = this->Find();
         if (source == nullptr)
             return false;
+        Target* target = this->m_target;
+        const char* id = this->m_id;
         if (m_guardedOperation != nullptr)
         {
-            Core::IDestroy* guard = m_makeGuard(this->m_dictionary, this->m_target, this->m_id, source);
-            Target* target = this->m_target;
-            (target->*m_guardedOperation)(this->m_id, *source, guard);
+            Core::IDestroy* guard = m_makeGuard(this->m_dictionary, target, id, source);
+            const GuardedOperation operation = m_guardedOperation;
+            (target->*operation)(id, *source, guard);
         }
         else
-            (this->m_target->*m_operation)(this->m_id, *source);
+        {
+            const Operation operation = m_operation;
+            (target->*operation)(id, *source);
+        }
         return true;
     }
 

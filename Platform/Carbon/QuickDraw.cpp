@@ -1,0 +1,321 @@
+#include "Platform/Carbon/QuickDraw.h"
+#include "Platform/Carbon/MemoryManager.h"
+#include "Platform/Carbon/ResourceManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+struct PixPat
+{
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+struct OpaqueWindowPtr
+{
+    std::vector<Rect> invalidated;
+};
+
+struct GrafPort
+{
+    Rect bounds{};
+    Point screen{};
+    std::vector<Rect> clip;
+    int16_t penMode = srcCopy;
+    int16_t textMode = srcCopy;
+    RGBColor foreColour{0, 0, 0};
+    RGBColor backColour{0xFFFF, 0xFFFF, 0xFFFF};
+    PixPat backPattern{"white", {}};
+    Point pen{};
+    OpaqueWindowPtr window;
+    std::vector<Platform::Carbon::SDrawCall> calls;
+};
+
+namespace
+{
+std::vector<std::unique_ptr<GrafPort>> g_ports;
+GrafPtr g_currentPort = nullptr;
+int g_livePixPats = 0;
+
+constexpr Rect kWideOpen{-32767, -32767, 32767, 32767};
+
+std::string PatternName(const Pattern& pattern)
+{
+    const bool white = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](uint8_t b) { return b == 0; });
+    const bool black = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](uint8_t b) { return b == 0xFF; });
+    return white ? "white" : black ? "black" : "pattern";
+}
+
+Platform::Carbon::SDrawCall& Record(const char* what)
+{
+    GrafPort& port = *g_currentPort;
+    port.calls.push_back(Platform::Carbon::SDrawCall{});
+    Platform::Carbon::SDrawCall& call = port.calls.back();
+    call.what = what;
+    call.clip = port.clip;
+    std::sort(call.clip.begin(), call.clip.end(), [](const Rect& a, const Rect& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return call;
+}
+} // namespace
+
+void GetPort(GrafPtr* port)
+{
+    *port = g_currentPort;
+}
+
+void SetPort(GrafPtr port)
+{
+    g_currentPort = port;
+}
+
+Rect* GetPortBounds(CGrafPtr port, Rect* bounds)
+{
+    *bounds = port->bounds;
+    return bounds;
+}
+
+void SetOrigin(int16_t h, int16_t v)
+{
+    Rect& bounds = g_currentPort->bounds;
+    OffsetRect(&bounds, static_cast<int16_t>(h - bounds.left), static_cast<int16_t>(v - bounds.top));
+}
+
+void GetClip(RgnHandle region)
+{
+    Platform::Carbon::SetRegionRects(region, g_currentPort->clip);
+}
+
+void SetClip(RgnHandle region)
+{
+    g_currentPort->clip = Platform::Carbon::GetRegionRects(region);
+}
+
+void ClipRect(const Rect* rect)
+{
+    g_currentPort->clip.clear();
+    if (!EmptyRect(rect))
+        g_currentPort->clip.push_back(*rect);
+}
+
+void PenMode(int16_t mode)
+{
+    g_currentPort->penMode = mode;
+}
+
+void TextMode(int16_t mode)
+{
+    g_currentPort->textMode = mode;
+}
+
+int16_t GetPortPenMode(CGrafPtr port)
+{
+    return port->penMode;
+}
+
+int16_t GetPortTextMode(CGrafPtr port)
+{
+    return port->textMode;
+}
+
+void LocalToGlobal(Point* point)
+{
+    const GrafPort& port = *g_currentPort;
+    point->h = static_cast<int16_t>(point->h - port.bounds.left + port.screen.h);
+    point->v = static_cast<int16_t>(point->v - port.bounds.top + port.screen.v);
+}
+
+void GlobalToLocal(Point* point)
+{
+    const GrafPort& port = *g_currentPort;
+    point->h = static_cast<int16_t>(point->h - port.screen.h + port.bounds.left);
+    point->v = static_cast<int16_t>(point->v - port.screen.v + port.bounds.top);
+}
+
+void RGBForeColor(const RGBColor* colour)
+{
+    g_currentPort->foreColour = *colour;
+    Record("fore colour").colour = *colour;
+}
+
+void RGBBackColor(const RGBColor* colour)
+{
+    g_currentPort->backColour = *colour;
+    Record("back colour").colour = *colour;
+}
+
+void GetForeColor(RGBColor* colour)
+{
+    *colour = g_currentPort->foreColour;
+}
+
+void GetBackColor(RGBColor* colour)
+{
+    *colour = g_currentPort->backColour;
+}
+
+Pattern* GetQDGlobalsWhite(Pattern* white)
+{
+    std::memset(white->pat, 0, sizeof white->pat);
+    return white;
+}
+
+void BackPat(const Pattern* pattern)
+{
+    g_currentPort->backPattern = PixPat{PatternName(*pattern), {}};
+}
+
+void BackPixPat(PixPatHandle pattern)
+{
+    if (pattern != nullptr)
+        g_currentPort->backPattern = *pattern;
+}
+
+PixPatHandle GetPortBackPixPat(CGrafPtr port, PixPatHandle pattern)
+{
+    if (pattern != nullptr)
+        *pattern = port->backPattern;
+    return pattern;
+}
+
+PixPatHandle NewPixPat()
+{
+    auto* pattern = new (std::nothrow) PixPat;
+    if (pattern != nullptr)
+        ++g_livePixPats;
+    return pattern;
+}
+
+PixPatHandle GetPixPat(int16_t id)
+{
+    Handle resource = Get1Resource(Platform::Carbon::kPixPatType, id);
+    if (resource == nullptr)
+        return nullptr;
+    PixPatHandle pattern = NewPixPat();
+    if (pattern == nullptr)
+        return nullptr;
+    pattern->name = "ppat " + std::to_string(id);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*resource);
+    pattern->data.assign(bytes, bytes + GetHandleSize(resource));
+    return pattern;
+}
+
+void CopyPixPat(PixPatHandle source, PixPatHandle destination)
+{
+    if (source != nullptr && destination != nullptr)
+        *destination = *source;
+}
+
+void DisposePixPat(PixPatHandle pattern)
+{
+    if (pattern == nullptr)
+        return;
+    --g_livePixPats;
+    delete pattern;
+}
+
+void EraseRect(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->backColour;
+    const std::string pattern = g_currentPort->backPattern.name;
+    Platform::Carbon::SDrawCall& call = Record("erase");
+    call.rect = *rect;
+    call.colour = colour;
+    call.pattern = pattern;
+}
+
+void PaintRect(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    Platform::Carbon::SDrawCall& call = Record("paint");
+    call.rect = *rect;
+    call.colour = colour;
+}
+
+void MoveTo(int16_t h, int16_t v)
+{
+    g_currentPort->pen = Point{v, h};
+}
+
+void LineTo(int16_t h, int16_t v)
+{
+    const Point from = g_currentPort->pen;
+    const RGBColor colour = g_currentPort->foreColour;
+    g_currentPort->pen = Point{v, h};
+    Platform::Carbon::SDrawCall& call = Record("line");
+    call.from = from;
+    call.to = Point{v, h};
+    call.colour = colour;
+}
+
+WindowRef GetWindowFromPort(CGrafPtr port)
+{
+    return port != nullptr ? &port->window : nullptr;
+}
+
+void InvalWindowRect(WindowRef window, const Rect* rect)
+{
+    if (window != nullptr)
+        window->invalidated.push_back(*rect);
+}
+
+namespace Platform::Carbon
+{
+GrafPtr NewTestPort(const Rect& bounds, Point screen)
+{
+    auto port = std::make_unique<GrafPort>();
+    port->bounds = bounds;
+    port->screen = screen;
+    port->clip.push_back(kWideOpen);
+    g_ports.push_back(std::move(port));
+    g_currentPort = g_ports.back().get();
+    return g_currentPort;
+}
+
+void DisposeTestPort(GrafPtr port)
+{
+    g_ports.erase(std::remove_if(g_ports.begin(), g_ports.end(),
+                                 [port](const std::unique_ptr<GrafPort>& p) { return p.get() == port; }),
+                  g_ports.end());
+    if (g_currentPort == port)
+        g_currentPort = g_ports.empty() ? nullptr : g_ports.back().get();
+}
+
+const std::vector<SDrawCall>& GetDrawCalls(GrafPtr port)
+{
+    return port->calls;
+}
+
+void ClearDrawCalls(GrafPtr port)
+{
+    port->calls.clear();
+}
+
+std::vector<Rect> GetInvalidatedRects(WindowRef window)
+{
+    return window->invalidated;
+}
+
+void ClearInvalidatedRects(WindowRef window)
+{
+    window->invalidated.clear();
+}
+
+std::string DescribePixPat(PixPatHandle pattern)
+{
+    return pattern != nullptr ? pattern->name : std::string();
+}
+
+std::string DescribePortBackPattern(GrafPtr port)
+{
+    return port->backPattern.name;
+}
+
+int CountLivePixPats()
+{
+    return g_livePixPats;
+}
+} // namespace Platform::Carbon

@@ -1,0 +1,114 @@
+#include "PlugInLibrary/ViewTypes.h"
+
+#include "PlugInLibrary/CCustomView.h"
+#include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CViewDescriptionParser.h"
+#include "PlugInLibrary/DialogItem.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+// Ordered by the words' bytes.
+std::map<std::string, SViewWord>& ViewTypeTable()
+{
+    static std::map<std::string, SViewWord> table;
+    return table;
+}
+
+template <class View>
+CPlugInView* CreateView()
+{
+    return new View;
+}
+
+struct SViewTypeEntry
+{
+    const char* word;
+    ViewCreator creator;
+};
+
+// The view types whose classes exist; a description naming any other type does not parse.
+const SViewTypeEntry kViewTypes[] = {
+    {"Background", &CreateView<CCustomView>},
+};
+
+const char* const kAttributeWords[] = {
+    "left", "right", "top", "bottom", "center", "default", "reverse", "cyclical", "plate", "normal",
+    "clicked", "disabled", "inversePlate", "editable", "horizontal", "vertical", "round", "square",
+    "frame", "green", "darkGreen", "red", "darkRed", "blue", "darkBlue", "amber", "darkAmber", "ASCII",
+};
+
+const char* const kFunctionWords[] = {"getList", "getString", "shortVersion", "longVersion"};
+} // namespace
+
+void RegisterViewWord(const char* word, int16_t kind, UViewTokenValue value)
+{
+    ViewTypeTable()[word] = SViewWord{kind, value};
+}
+
+bool RegisterViewTypes()
+{
+    for (const SViewTypeEntry& type : kViewTypes)
+    {
+        UViewTokenValue value;
+        value.creator = type.creator;
+        RegisterViewWord(type.word, kViewTokenViewType, value);
+    }
+    int32_t number = 0;
+    for (const char* word : kAttributeWords)
+    {
+        UViewTokenValue value;
+        value.number = number++;
+        RegisterViewWord(word, kViewTokenAttribute, value);
+    }
+    number = 0;
+    for (const char* word : kFunctionWords)
+    {
+        UViewTokenValue value;
+        value.number = number++;
+        RegisterViewWord(word, kViewTokenFunction, value);
+    }
+    return true;
+}
+
+void UnregisterViewTypes()
+{
+    ViewTypeTable().clear();
+}
+
+const SViewWord* FindViewWord(const unsigned char* word, size_t length)
+{
+    const auto& table = ViewTypeTable();
+    const auto found = table.find(std::string(reinterpret_cast<const char*>(word), length));
+    return found != table.end() ? &found->second : nullptr;
+}
+
+CPlugInView* CreateViewFromItem(const SDialogItem* item, bool* made)
+{
+    *made = false;
+    auto description = std::make_unique<SViewDescription>();
+    description->item = item;
+    if (!CViewDescriptionParser::Parse(*description))
+        return nullptr;
+    ViewCreator creator = description->tokens->next->value.creator;
+    std::unique_ptr<CPlugInView> view(creator != nullptr ? creator() : nullptr);
+    RequireNonNull(view.get());
+    auto* described = dynamic_cast<CCustomView*>(view.get());
+    try
+    {
+        RequireNonNull(described);
+        view->SetEnabled((item->type & kDialogItemDisabled) == 0);
+        view->SetRect(&item->rect);
+        view->SetDialogItem(item);
+        described->Configure(*description);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+    *made = true;
+    return view.release();
+}

@@ -1,0 +1,66 @@
+#include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Orvak::SkinEngine
+{
+CForEachSkinCollection::~CForEachSkinCollection()
+{
+    CForEachSkinCollection::Disconnect();
+    RemoveAllItems();
+}
+
+void CForEachSkinCollection::AddSource(const char* id, DataModel::IConstCollection& source)
+{
+    m_sources.push_back({Core::CCharString(id), &source});
+    source.GetCountChangedEventProvider().AddListener(m_countChangedListener);
+    source.GetCountChangingEventProvider().AddListener(m_countChangingListener);
+    ChangeCount(SmallestSourceCount());
+}
+
+void CForEachSkinCollection::Disconnect()
+{
+    CSkinCollectionBase::Disconnect();
+    for (const SSource& source : m_sources)
+    {
+        source.collection->GetCountChangedEventProvider().RemoveListener(m_countChangedListener);
+        source.collection->GetCountChangingEventProvider().RemoveListener(m_countChangingListener);
+    }
+    m_sources.clear();
+}
+
+int CForEachSkinCollection::SmallestSourceCount() const
+{
+    if (m_sources.empty())
+        return 0;
+    int smallest = m_sources.front().collection->GetCount();
+    for (const SSource& source : m_sources)
+        smallest = std::min(smallest, source.collection->GetCount());
+    return smallest < 1 ? 0 : smallest;
+}
+
+void CForEachSkinCollection::OnSourceCountChanging(int count)
+{
+    if (GetItemFactory() != nullptr && GetCount() > count)
+        DisconnectItems(count < 0 ? 0 : count, GetCount());
+}
+
+void CForEachSkinCollection::OnSourceCountChanged()
+{
+    ChangeCount(SmallestSourceCount());
+}
+
+void CForEachSkinCollection::AddItemAttributes(Containers::CNamedAttributes& attributes, int index)
+{
+    for (const SSource& source : m_sources)
+    {
+        const std::string name = std::string(source.id.GetString()) + "_" + GetItemName();
+        const std::string value = std::string(source.id.GetString()) + "[" + std::to_string(index) + "]";
+        attributes.SetValue(name.c_str(), value.c_str());
+    }
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
+
+#include <vector>
+
+namespace Orvak::SkinEngine
+{
+// The collection of a FOREACH element: as many items as the smallest of its source collections (0
+// without a source). Item i also receives, for every source s, "s_<item name>" = "s[i]".
+class CForEachSkinCollection : public CSkinCollectionBase
+{
+public:
+    explicit CForEachSkinCollection(const char* prefix) : CSkinCollectionBase(prefix) {}
+    // Disconnects, then removes its items.
+    ~CForEachSkinCollection() override;
+
+    // Follows the source from now on; the source must stay alive until Disconnect.
+    void AddSource(const char* id, DataModel::IConstCollection& source);
+    // Disconnects the items, stops following the sources and forgets them.
+    void Disconnect() override;
+
+protected:
+    void AddItemAttributes(Containers::CNamedAttributes& attributes, int index) override;
+
+private:
+    struct SSource
+    {
+        Core::CCharString id;
+        DataModel::IConstCollection* collection;
+    };
+
+    [[nodiscard]] int SmallestSourceCount() const;
+    // Before a source removes items, the items that name them let go.
+    void OnSourceCountChanging(int count);
+    void OnSourceCountChanged();
+
+    std::vector<SSource> m_sources;
+    Core::TArgCommand<CForEachSkinCollection, int> m_countChangingListener{
+        this, &CForEachSkinCollection::OnSourceCountChanging};
+    Core::TCommand<CForEachSkinCollection> m_countChangedListener{this, &CForEachSkinCollection::OnSourceCountChanged};
+};
+} // namespace Orvak::SkinEngine

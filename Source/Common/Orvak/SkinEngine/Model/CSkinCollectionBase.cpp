@@ -1,0 +1,93 @@
+#include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Orvak::SkinEngine
+{
+CSkinCollectionBase::CSkinCollectionBase(const char* prefix) : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id")
+{
+}
+
+CSkinCollectionBase::~CSkinCollectionBase()
+{
+    RemoveAllItems();
+}
+
+void CSkinCollectionBase::RemoveAllItems()
+{
+    if (m_count != 0)
+    {
+        m_count = 0;
+        Rebuild();
+    }
+}
+
+int CSkinCollectionBase::Bounded(int count)
+{
+    return std::clamp(count, 0, kMaxCount);
+}
+
+void CSkinCollectionBase::Disconnect()
+{
+    if (m_factory != nullptr)
+        DisconnectItems(0, m_factory->GetCount());
+}
+
+void CSkinCollectionBase::DisconnectItems(int from, int to)
+{
+    for (int index = from; index < to; ++index)
+        if (ISkinCollectionItem* item = m_factory->GetItem(index))
+            item->Disconnect();
+}
+
+void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory)
+{
+    m_factory.reset(factory);
+    Rebuild();
+}
+
+void CSkinCollectionBase::ChangeCount(int count)
+{
+    count = Bounded(count);
+    if (count == m_count)
+        return;
+    m_count = count;
+    Rebuild();
+}
+
+void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes& /*attributes*/, int /*index*/)
+{
+}
+
+void CSkinCollectionBase::Rebuild()
+{
+    if (m_factory == nullptr || m_factory->GetCount() == m_count)
+        return;
+    const int before = m_factory->GetCount();
+    const int after = m_count;
+    m_countChanging.Notify(after);
+    m_factory->PrepareResize(after - before);
+    for (int index = before; index < after; ++index)
+    {
+        Containers::CNamedAttributes attributes;
+        std::string id = std::string(m_prefix.GetString()) + "[" + std::to_string(index) + "]";
+        attributes.SetValue(m_itemName.GetString(), id.c_str());
+        AddItemAttributes(attributes, index);
+        m_factory->CreateItem(index, attributes);
+    }
+    if (after < before)
+    {
+        DisconnectItems(after, before);
+        // A listener may have raised the count again while the items let go.
+        const int now = std::min(m_count, before);
+        for (int index = now; index < before; ++index)
+            m_factory->DeleteItem(index);
+    }
+    m_factory->CompleteResize(m_count - before);
+    m_countChanged.Notify();
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TArgEventProvider.h"
+#include "Orvak/DataModel/ICollection.h"
+
+#include <memory>
+
+namespace Orvak::Containers
+{
+class CNamedAttributes;
+}
+
+namespace Orvak::SkinEngine
+{
+class ISkinCollectionItemFactory;
+
+// What COLLECTION and FOREACH share: a count of items built by an item factory from recorded content,
+// item i named by the prefix and "[i]" under the item-id name. The count changing event fires with the
+// new count before any item changes, the count changed event once the items match it.
+//
+// Counts come from model files, parameters and saved state, all untrusted: a negative count is 0 and
+// no collection holds more than kMaxCount items.
+class CSkinCollectionBase : public virtual DataModel::IConstCollection
+{
+public:
+    static constexpr int kMaxCount = 4096;
+
+    // Null prefix: the empty one.
+    explicit CSkinCollectionBase(const char* prefix);
+    CSkinCollectionBase(const CSkinCollectionBase&) = delete;
+    CSkinCollectionBase& operator=(const CSkinCollectionBase&) = delete;
+    // Removes every item (both events fire with 0), then deletes the factory.
+    ~CSkinCollectionBase() override;
+
+    [[nodiscard]] int GetCount() const override { return m_count; }
+    Core::TIArgEventProvider<int>& GetCountChangingEventProvider() override { return m_countChanging; }
+    Core::IEventProvider& GetCountChangedEventProvider() override { return m_countChanged; }
+    // Disconnects every item; the count and the items stay.
+    void Disconnect() override;
+
+    void SetItemName(const char* name) { m_itemName = name; }
+    [[nodiscard]] const char* GetItemName() const { return m_itemName.GetString(); }
+    [[nodiscard]] const char* GetPrefix() const { return m_prefix.GetString(); }
+    // Takes the factory over and builds the items the count asks for.
+    void SetItemFactory(ISkinCollectionItemFactory* factory);
+    [[nodiscard]] ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
+
+    // The count a collection may hold: 0 to kMaxCount.
+    [[nodiscard]] static int Bounded(int count);
+
+protected:
+    // Stores the count, bounded, and makes the items match it.
+    void ChangeCount(int count);
+    // Adds the attributes of item index beyond its own identifier.
+    virtual void AddItemAttributes(Containers::CNamedAttributes& attributes, int index);
+    void DisconnectItems(int from, int to);
+    // Brings the items in line with the count.
+    void Rebuild();
+    // To be called by the destructor of a class built on this one that adds item attributes, while it can
+    // still answer for them.
+    void RemoveAllItems();
+
+private:
+    int m_count = 0;
+    Core::CCharString m_prefix;
+    Core::CCharString m_itemName;
+    std::unique_ptr<ISkinCollectionItemFactory> m_factory;
+    Core::TArgEventProvider<int> m_countChanging;
+    Core::CEventProvider m_countChanged;
+};
+} // namespace Orvak::SkinEngine

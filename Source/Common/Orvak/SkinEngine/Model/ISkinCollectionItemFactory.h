@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Orvak/Containers/ICount.h"
+#include "Orvak/Core/IDisconnect.h"
+
+namespace Orvak::Containers
+{
+class IConstNamedAttributes;
+}
+
+namespace Orvak::SkinEngine
+{
+// One item of a skin collection, built from the collection's recorded content. Disconnect takes the
+// item's objects out of the models and skins they joined; it may run twice.
+class ISkinCollectionItem : public virtual Core::IDisconnect
+{
+public:
+    ~ISkinCollectionItem() override = default;
+};
+
+// Builds and removes the items of a collection; its count is the number of item slots.
+class ISkinCollectionItemFactory : public virtual Containers::IConstCount
+{
+public:
+    ~ISkinCollectionItemFactory() override = default;
+    // Before a count change: delta = new count - old count.
+    virtual void PrepareResize(int delta) = 0;
+    virtual void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual void DeleteItem(int index) = 0;
+    // Null for an empty slot or an index out of range.
+    virtual ISkinCollectionItem* GetItem(int index) = 0;
+    // After a count change, with the delta actually made.
+    virtual void CompleteResize(int delta) = 0;
+};
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,321 @@
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+
+#include "SkinEngine/Model/SkinModelTestSupport.h"
+#include "SkinEngine/Parser/SkinParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Orvak::SkinEngine::CForEachSkinCollection;
+using Orvak::SkinEngine::CParamObject;
+using Orvak::SkinEngine::CSkinCollection;
+using Orvak::SkinEngine::CSkinModel;
+using Orvak::SkinEngine::CSkinModelFactory;
+using Orvak::SkinEngine::FindDictionaryObject;
+using Journal = std::vector<std::string>;
+
+namespace
+{
+class CJournalItem : public Orvak::SkinEngine::ISkinCollectionItem
+{
+public:
+    CJournalItem(int index, Journal& journal) : m_index(index), m_journal(journal) {}
+    void Disconnect() override { m_journal.push_back("disconnect " + std::to_string(m_index)); }
+
+private:
+    int m_index;
+    Journal& m_journal;
+};
+
+// Records every call, with the attributes each item receives.
+class CJournalFactory : public Orvak::SkinEngine::ISkinCollectionItemFactory
+{
+public:
+    CJournalFactory(Journal& journal, std::vector<std::string> names) : m_journal(journal), m_names(std::move(names)) {}
+    [[nodiscard]] int GetCount() const override { return static_cast<int>(m_items.size()); }
+    void PrepareResize(int delta) override
+    {
+        m_journal.push_back("prepare " + std::to_string(delta));
+        if (delta > 0)
+            m_items.resize(m_items.size() + delta);
+    }
+    void CreateItem(int index, const Orvak::Containers::IConstNamedAttributes& attributes) override
+    {
+        std::string entry = "create " + std::to_string(index);
+        for (const std::string& name : m_names)
+            if (const char* value = attributes.GetValue(name.c_str()))
+                entry += " " + name + "=" + value;
+        m_journal.push_back(entry);
+        m_items[index] = std::make_unique<CJournalItem>(index, m_journal);
+    }
+    void DeleteItem(int index) override
+    {
+        m_journal.push_back("delete " + std::to_string(index));
+        m_items[index].reset();
+    }
+    Orvak::SkinEngine::ISkinCollectionItem* GetItem(int index) override { return m_items[index].get(); }
+    void CompleteResize(int delta) override
+    {
+        m_journal.push_back("complete " + std::to_string(delta));
+        if (delta < 0)
+            m_items.resize(m_items.size() + delta);
+    }
+
+private:
+    Journal& m_journal;
+    std::vector<std::string> m_names;
+    std::vector<std::unique_ptr<CJournalItem>> m_items;
+};
+
+// Journals the collection's two events.
+class CEventJournal
+{
+public:
+    CEventJournal(Orvak::DataModel::IConstCollection& collection, Journal& journal)
+        : m_collection(collection), m_journal(journal)
+    {
+        collection.GetCountChangingEventProvider().AddListener(m_changing);
+        collection.GetCountChangedEventProvider().AddListener(m_changed);
+    }
+    ~CEventJournal()
+    {
+        m_collection.GetCountChangingEventProvider().RemoveListener(m_changing);
+        m_collection.GetCountChangedEventProvider().RemoveListener(m_changed);
+    }
+
+private:
+    void OnChanging(int count) { m_journal.push_back("changing " + std::to_string(count)); }
+    void OnChanged() { m_journal.push_back("changed " + std::to_string(m_collection.GetCount())); }
+
+    Orvak::DataModel::IConstCollection& m_collection;
+    Journal& m_journal;
+    Orvak::Core::TArgCommand<CEventJournal, int> m_changing{this, &CEventJournal::OnChanging};
+    Orvak::Core::TCommand<CEventJournal> m_changed{this, &CEventJournal::OnChanged};
+};
+} // namespace
+
+TEST(CSkinCollection, CountChangesBuildAndRemoveItemsInOrder)
+{
+    Journal journal;
+    {
+        CSkinCollection knobs("knobs");
+        knobs.SetItemName("voice");
+        knobs.SetItemFactory(new CJournalFactory(journal, {"voice", "item_id"}));
+        CEventJournal events(knobs, journal);
+        knobs.SetCount(2);
+        journal.clear();
+        knobs.SetCount(2);
+        EXPECT_TRUE(journal.empty());
+
+        knobs.SetCount(5);
+        EXPECT_EQ(journal, (Journal{"changing 5", "prepare 3", "create 2 voice=knobs[2]", "create 3 voice=knobs[3]",
+                                    "create 4 voice=knobs[4]", "complete 3", "changed 5"}));
+        journal.clear();
+        knobs.SetCount(3);
+        EXPECT_EQ(journal, (Journal{"changing 3", "prepare -2", "disconnect 3", "disconnect 4", "delete 3", "delete 4",
+                                    "complete -2", "changed 3"}));
+        journal.clear();
+    }
+    // Destroyed with items: both events, with 0 (the journal of events has gone; the factory's stays).
+    EXPECT_EQ(journal.front(), "prepare -3");
+}
+
+TEST(CSkinCollection, HostileCountsAreBounded)
+{
+    Journal journal;
+    CSkinCollection collection("c");
+    collection.SetItemFactory(new CJournalFactory(journal, {}));
+    collection.SetCount(-5);
+    EXPECT_EQ(collection.GetCount(), 0);
+    EXPECT_TRUE(journal.empty());
+    collection.SetCount(2147483647);
+    EXPECT_EQ(collection.GetCount(), CSkinCollection::kMaxCount);
+}
+
+TEST(CForEachSkinCollection, FollowsTheSmallestSource)
+{
+    Journal journal;
+    Journal knobItems;
+    Journal ledItems;
+    CSkinCollection knobs("knobs");
+    CSkinCollection leds("leds");
+    knobs.SetCount(4);
+    leds.SetCount(2);
+    // Counts are told once the items match them: the sources need their factories.
+    knobs.SetItemFactory(new CJournalFactory(knobItems, {}));
+    leds.SetItemFactory(new CJournalFactory(ledItems, {}));
+    {
+        CForEachSkinCollection each("each");
+        EXPECT_EQ(each.GetCount(), 0) << "no source";
+        each.AddSource("knobs", knobs);
+        each.AddSource("leds", leds);
+        each.SetItemFactory(new CJournalFactory(journal, {"knobs_item_id", "leds_item_id"}));
+        EXPECT_EQ(each.GetCount(), 2);
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "create 1 knobs_item_id=knobs[1] leds_item_id=leds[1]"),
+                  journal.end());
+        leds.SetCount(6);
+        EXPECT_EQ(each.GetCount(), 4);
+
+        // Its items let go before the source's own items go.
+        journal.clear();
+        knobItems.clear();
+        knobs.SetCount(1);
+        EXPECT_EQ(each.GetCount(), 1);
+        ASSERT_GE(journal.size(), 3u);
+        EXPECT_EQ(Journal(journal.begin(), journal.begin() + 3), (Journal{"disconnect 1", "disconnect 2", "disconnect 3"}));
+        EXPECT_EQ(knobItems.front(), "prepare -3");
+    }
+}
+
+namespace
+{
+class CollectionElements : public ::testing::Test
+{
+protected:
+    bool Load(const std::string& body, bool preParse = false)
+    {
+        const std::string path = folder.Write("model.xml", "<MODEL>" + body + "</MODEL>");
+        CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+        return factory.Parse(path.c_str(), preParse);
+    }
+    CParamObject* Param(const char* id) { return FindDictionaryObject<CParamObject>(model.GetObjects(), id, false); }
+    int CountOf(const char* id)
+    {
+        auto* collection = FindDictionaryObject<Orvak::DataModel::IConstCollection>(model.GetObjects(), id, false);
+        return collection != nullptr ? collection->GetCount() : -1;
+    }
+
+    Orvak::SkinEngine::Testing::CTempFolder folder;
+    Orvak::CoreUtilities::CMemMessageLog log;
+    Orvak::SkinEngine::CSkinParser parser{&log};
+    CSkinModel model{nullptr, nullptr, &log};
+};
+} // namespace
+
+TEST_F(CollectionElements, CountsAreClampedAndItemsMadeOfTheContent)
+{
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="many" count="10" max_count="4"><PARAM id="$item_id$.gain" max="10"/></COLLECTION>
+        <COLLECTION id="few" count="1" min_count="2"><PARAM id="$item_id$.gain" max="10"/></COLLECTION>
+        <COLLECTION id="sized" count="12" max_count="8"/>
+        <COLLECTION id="" count="2"><PARAM id="anonymous$item_id$"/></COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("many"), 4);
+    EXPECT_EQ(CountOf("few"), 2);
+    EXPECT_NE(Param("many[3].gain"), nullptr);
+    EXPECT_EQ(Param("many[4].gain"), nullptr);
+    EXPECT_NE(Param("few[1].gain"), nullptr);
+    auto* sized = Param("sized.count");
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->GetInfo().GetDefault(), 8.0f);
+    EXPECT_EQ(sized->GetInfo().GetMin(), 0.0f);
+    EXPECT_EQ(sized->GetInfo().GetMax(), 8.0f);
+    EXPECT_NE(Param(".count"), nullptr);
+    EXPECT_NE(Param("anonymous[1]"), nullptr);
+
+    // The count parameter rebuilds the items; shrinking removes their objects.
+    Param("many.count")->SetValue(1.0f);
+    EXPECT_EQ(CountOf("many"), 1);
+    EXPECT_EQ(Param("many[1].gain"), nullptr);
+    EXPECT_NE(Param("many[0].gain"), nullptr);
+}
+
+TEST_F(CollectionElements, ForEachFindsItsSourcesBeforeAnyLink)
+{
+    ASSERT_TRUE(Load(R"(
+        <FOREACH id="each" collection_id="knobs">
+            <PARAM id="$item_id$.copy" max="10"/>
+            <PARAM_LINK from="$knobs_item_id$.gain" to="$item_id$.copy"/>
+        </FOREACH>
+        <COLLECTION id="knobs" count="3"><PARAM id="$item_id$.gain" max="10" default="5"/></COLLECTION>
+        <PARAM id="total" max="100"/>
+        <PARAM_MULTI_LINK from="knobs[0].gain;knobs[2].gain" to="total" mux_function="max"/>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("each"), 3);
+    ASSERT_NE(Param("each[2].copy"), nullptr);
+    EXPECT_EQ(Param("each[2].copy")->GetValue(), 5.0f);
+    EXPECT_EQ(Param("total")->GetValue(), 5.0f);
+    Param("knobs[2].gain")->SetValue(7.0f);
+    EXPECT_EQ(Param("each[2].copy")->GetValue(), 7.0f);
+    EXPECT_EQ(Param("total")->GetValue(), 7.0f);
+
+    log.Clear();
+    model.Reset();
+    EXPECT_FALSE(Load(R"(<FOREACH id="x"/>)"));
+    const auto messages = OrvakTest::MessagesOf(log);
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "0:Cannot create \"foreach\" collection, collection_id field is empty."),
+              messages.end());
+}
+
+TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
+{
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="knobs" count="1" persistent="true">
+            <PARAM id="$item_id$.gain" max="10" persistent="true"/>
+        </COLLECTION>)"));
+    auto* knobs = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "knobs", false);
+    ASSERT_NE(knobs, nullptr);
+    knobs->SetCount(3);
+    Param("knobs[2].gain")->SetValue(6.0f);
+    Orvak::Serialization::CMemDataObject saved;
+    ASSERT_TRUE(model.Serialize(saved));
+
+    knobs->SetCount(1);
+    EXPECT_EQ(Param("knobs[2].gain"), nullptr);
+    ASSERT_TRUE(model.DeSerialize(saved));
+    EXPECT_EQ(knobs->GetCount(), 3);
+    ASSERT_NE(Param("knobs[2].gain"), nullptr);
+    EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
+}
+
+TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
+{
+    // The included file defines what the item's content uses: it is read again for every item.
+    folder.Write("part.xml", R"(<VARIABLE id="level" value="3"/>)");
+    ASSERT_TRUE(Load(R"(<COLLECTION id="knobs" count="1">
+        <INCLUDE file="part.xml"/><PARAM id="$item_id$.level" max="10" default="$level$"/>
+    </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    ASSERT_NE(Param("knobs[0].level"), nullptr);
+    auto* knobs = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "knobs", false);
+    knobs->SetCount(3);
+    ASSERT_NE(Param("knobs[2].level"), nullptr);
+    EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
+}
+
+TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
+{
+    Journal journal;
+    // The listeners outlive the collection: its destruction is what they hear.
+    struct SListeners
+    {
+        void OnChanging(int count) { heard->push_back("changing " + std::to_string(count)); }
+        void OnChanged() { heard->push_back("changed"); }
+        Journal* heard;
+    } listeners{&journal};
+    Orvak::Core::TArgCommand<SListeners, int> changing(&listeners, &SListeners::OnChanging);
+    Orvak::Core::TCommand<SListeners> changed(&listeners, &SListeners::OnChanged);
+    {
+        CSkinCollection collection("c");
+        collection.SetItemFactory(new CJournalFactory(journal, {}));
+        collection.SetCount(2);
+        collection.GetCountChangingEventProvider().AddListener(changing);
+        collection.GetCountChangedEventProvider().AddListener(changed);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"changing 0", "prepare -2", "disconnect 0", "disconnect 1", "delete 0", "delete 1",
+                                "complete -2", "changed"}));
+}
