@@ -1,3 +1,4 @@
+#include "NativeTestSupport.h"
 #include "TestWidgets.h"
 
 #include "Orvak/GUI/CWidgetLayoutCell.h"
@@ -12,6 +13,7 @@ using Orvak::GUI::CWidgetLayoutCell;
 using Orvak::Layout::CGroupLayoutCell;
 using Orvak::Layout::CLayoutOptions;
 using OrvakTest::CTestWidget;
+using Orvak::GUI::NativeObject;
 
 TEST(WidgetLayoutCell, TheWidgetIsMeasuredOnceUntilAFixedSizeIsSet)
 {
@@ -71,4 +73,31 @@ TEST(WidgetLayoutCell, ContentCellsLiveInTheInnerGroup)
     cell.ComputeSize();
     cell.Place({0, 0});
     EXPECT_EQ(cell.GetInnerGroup().GetSize(), C2DSize(80, 60)) << "the inner group covers the widget's frame";
+}
+
+namespace
+{
+using WidgetLayoutCellPlacement = OrvakTest::CNativeTest;
+} // namespace
+
+TEST_F(WidgetLayoutCellPlacement, PositionsAreTakenFromTheReferenceWidget)
+{
+    NativeObject* window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(0, 0, 200, 200), 0));
+    NativeObject* content = OrvakTest::ContentViewOf(window);
+    CTestWidget reference;
+    reference.SetPosition({20, 30});
+    CTestWidget widget;
+    widget.Attach(OrvakTest::AddNativeSubview(content, OrvakTest::MakeNativeView(NSMakeRect(0, 0, 10, 10))));
+    CWidgetLayoutCell cell(&widget, 0, 0, 0, Orvak::Layout::kRowLayout);
+    cell.SetReferenceWidget(&reference);
+    cell.ComputeSize();
+    cell.Place({10, 10});
+    EXPECT_EQ(widget.GetPosition(), C2DPoint(30, 40));
+
+    // A parent widget's own frame starts at its origin: it shifts nothing.
+    CTestWidget parent;
+    parent.Attach(content);
+    cell.Place({10, 10});
+    EXPECT_EQ(widget.GetPosition(), C2DPoint(30, 40));
+    Orvak::GUI::CNativeViewMap::GetInstance().Remove(content);
 }

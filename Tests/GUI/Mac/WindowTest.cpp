@@ -270,3 +270,16 @@ TEST_F(WindowTest, ResizesUpdateTheCacheFirstAndDetachedWindowsSwallowKeys)
     EXPECT_TRUE(dialog.IsCreated()) << "a window without its owner swallows the key";
     SetWindowOwner(window, &dialog);
 }
+
+TEST_F(WindowTest, SettingTheOwnedContentAgainKeepsIt)
+{
+    CTestDialog dialog;
+    dialog.SetSize({200, 100});
+    ASSERT_TRUE(dialog.Create(static_cast<NativeObject*>(nullptr)));
+    auto* content = new CContentWidget;
+    ASSERT_TRUE(content->Create(static_cast<IWindow&>(dialog)));
+    dialog.SetContent(content, 1);
+    dialog.SetContent(content, 1);
+    EXPECT_EQ(dialog.GetContent(), static_cast<IWidget*>(content));
+    EXPECT_TRUE(content->IsCreated()) << "still alive";
+}
