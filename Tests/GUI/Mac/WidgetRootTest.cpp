@@ -3,7 +3,9 @@
 
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Orvak/GUI/Mac/OSXGUIUtils.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
+#include "Orvak/GUI/Mac/OSXWindowHelpers.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/EventCounter.h"
 #include "Support/GeometryPrinting.h"
@@ -229,4 +231,28 @@ TEST_F(WidgetRootTest, MouseOverAndFocusGoThroughTheView)
     EXPECT_FALSE(widget.HasFocus());
     EXPECT_TRUE(IsKeyWindow(titled)) << "the window keeps the key";
     EXPECT_TRUE(widget.HitTest({5, 5}));
+}
+
+TEST_F(WidgetRootTest, WindowQueriesThroughFrameworkObjects)
+{
+    NativeObject* titled = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(0, 0, 200, 100), 1));
+    SetNativeWindowPosition(titled, {100, 100});
+    CTestWidget widget;
+    widget.Attach(OrvakTest::AddNativeSubview(OrvakTest::ContentViewOf(titled),
+                                              OrvakTest::MakeNativeView(NSMakeRect(0, 0, 20, 20))));
+    widget.SetPosition({10, 20});
+    EXPECT_EQ(ConvertWidgetPointToScreen(widget, {0, 0}), C2DPoint(110, 142));
+
+    EXPECT_FALSE(IsHostWindowKey(widget));
+    MakeKeyAndOrderFront(titled);
+    EXPECT_TRUE(IsHostWindowKey(widget));
+    CTestWidget viewless;
+    EXPECT_FALSE(IsHostWindowKey(viewless));
+
+    OrvakTest::CTestWindow window;
+    window.Attach(titled);
+    CenterWindow(window);
+    const NSRect frame = OrvakTest::FrameOf(titled);
+    const NSRect screen = GetFirstScreenFrame();
+    EXPECT_NEAR(frame.origin.x + frame.size.width / 2, screen.size.width / 2, 1.0);
 }

@@ -1,5 +1,6 @@
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 
+#include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/CNativeViewMap.h"
 #include "Orvak/GUI/Mac/NativeMessages.h"
@@ -318,5 +319,10 @@ bool ConvertScreenPointToView(NativeObject* view, Core::C2DPoint& point)
     const NSPoint base = ToNativePoint(window, ConvertScreenPointToWindow(window, point));
     point = FromNativeViewPoint(view, Send<NSPoint>(view, convertPointFromView, base, static_cast<NativeObject*>(nullptr)));
     return true;
+}
+
+Core::C2DPoint ConvertWidgetPointToScreen(IWidget& widget, const Core::C2DPoint& point)
+{
+    return ConvertViewPointToScreen(widget.GetNativeView(), point);
 }
 } // namespace Orvak::GUI

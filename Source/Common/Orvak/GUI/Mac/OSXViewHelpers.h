@@ -12,6 +12,7 @@
 namespace Orvak::GUI
 {
 class CWidgetRoot;
+class IWidget;
 
 // The framework widget of a view: the one the view names ("m_GUIWidgetBaseMember"), else the
 // widget that adopted it; null for others.
@@ -61,4 +62,6 @@ void SetViewParent(NativeObject* view, NativeObject* parent);
 [[nodiscard]] Core::C2DPoint ConvertViewPointToScreen(NativeObject* view, const Core::C2DPoint& point);
 [[nodiscard]] Core::C2DPoint GetViewScreenPosition(NativeObject* view);
 bool ConvertScreenPointToView(NativeObject* view, Core::C2DPoint& point);
+// A point of the widget's view to framework screen coordinates.
+[[nodiscard]] Core::C2DPoint ConvertWidgetPointToScreen(IWidget& widget, const Core::C2DPoint& point);
 } // namespace Orvak::GUI

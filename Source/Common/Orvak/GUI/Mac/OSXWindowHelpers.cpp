@@ -1,6 +1,7 @@
 #include "Orvak/GUI/Mac/OSXWindowHelpers.h"
 
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/GUI/IWindow.h"
 #include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/NativeMessages.h"
 #include "Orvak/GUI/Mac/OSXGUIUtils.h"
@@ -207,5 +208,16 @@ Core::C2DPoint ConvertScreenPointToWindow(NativeObject* window, const Core::C2DP
         return point;
     const NSPoint base = Send<NSPoint>(window, convertScreenToBase, ToNativePoint(GetFirstScreen(), point));
     return FromNativePoint(window, base);
+}
+
+void CenterWindow(IWindow& window)
+{
+    static const NativeSelector center = NativeSelector::Register("center");
+    Send<void>(AsNSWindow(window.GetNativeWindow()), center);
+}
+
+bool IsHostWindowKey(IObject& object)
+{
+    return IsKeyWindow(object.GetHostWindow());
 }
 } // namespace Orvak::GUI

@@ -17,6 +17,8 @@ class CCharString;
 namespace Orvak::GUI
 {
 class CWindowRoot;
+class IObject;
+class IWindow;
 
 // The framework window a native window belongs to ("m_GUIWindowBaseMember"); null for others.
 [[nodiscard]] CWindowRoot* GetWindowOwner(NativeObject* window);
@@ -59,4 +61,9 @@ void SetNativeWindowPosition(NativeObject* window, const Core::C2DPoint& positio
 [[nodiscard]] Core::C2DPoint ConvertWindowPointToScreen(NativeObject* window, const Core::C2DPoint& point);
 [[nodiscard]] Core::C2DPoint GetWindowScreenPosition(NativeObject* window);
 [[nodiscard]] Core::C2DPoint ConvertScreenPointToWindow(NativeObject* window, const Core::C2DPoint& point);
+
+// Centres the framework window's native window on the first screen.
+void CenterWindow(IWindow& window);
+// Whether the window the object is shown in is the key window.
+[[nodiscard]] bool IsHostWindowKey(IObject& object);
 } // namespace Orvak::GUI
