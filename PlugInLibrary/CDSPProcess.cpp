@@ -184,6 +184,14 @@ void CDSPProcess::Terminate()
     CProcess::Terminate();
 }
 
+int32_t CDSPProcess::GetACFUnknown(IACFUnknown** unknown)
+{
+    IProcess2* part = this;
+    AddRef();
+    *unknown = part;
+    return 0;
+}
+
 int32_t CDSPProcess::ConnectInput(int32_t port, int32_t value)
 {
     if (m_connection != nullptr)

@@ -40,6 +40,9 @@ public:
 
     // Gives up the connection object (its shell is initialised again once no process uses it).
     void Terminate() override;
+    // The process's own unknown, with a reference: its type releases it through that, so that a
+    // reference the engine still holds keeps it alive.
+    int32_t GetACFUnknown(IACFUnknown** unknown) override;
     int32_t ConnectInput(int32_t port, int32_t value) override;
     int32_t ConnectOutput(int32_t port, int32_t value) override;
     int32_t DisconnectInput(int32_t port) override;

@@ -40,7 +40,6 @@ private:
 
     void* m_shared = nullptr;
     std::unique_ptr<unsigned char[]> m_local;
-    PIPointerWord m_word = 0;
 };
 
 // The data block of an adaptor plug-in.

@@ -324,6 +324,20 @@ TEST_F(DSPProcesses, CapacityLoadAndTheGroupsKeys)
     EXPECT_EQ(group->SpareOperation8(dsp, 2, name), -1);
 }
 
+TEST_F(DSPProcesses, AProcessTheEngineStillHoldsOutlivesItsDeletion)
+{
+    const int32_t live = DOA::CUnknown::GetLiveCount();
+    const int32_t inst = type->Create();
+    {
+        TEngineReference<IProcess2> held(type->Process(inst), kPIProcess2Id);
+        EXPECT_EQ(type->DeleteProcess(inst), 0);
+        EXPECT_EQ(type->FindProcess(inst), nullptr);
+        EXPECT_EQ(DOA::CUnknown::GetLiveCount(), live + 1) << "still held by the engine";
+        EXPECT_EQ(held->IsConnected(), 0);
+    }
+    EXPECT_EQ(DOA::CUnknown::GetLiveCount(), live);
+}
+
 TEST_F(DSPProcesses, Request36AsksADSPProcessForItsDSP)
 {
     const int32_t inst = type->Create();

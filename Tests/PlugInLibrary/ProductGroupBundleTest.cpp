@@ -5,6 +5,7 @@
 #include "PlugInLibrary/HostSide/CSelectorCaller.h"
 #include "PlugInLibrary/HostSide/LoadedTestBundle.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
+#include "PlugInLibrary/HostSide/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ using Platform::HostInterface::CStandInDAE;
 using PlugInTest::CHostCallbackRecorder;
 using PlugInTest::EFactory;
 using PlugInTest::STestGroupScript;
-
-constexpr uint32_t FourChars(const char (&c)[5])
-{
-    return uint32_t{uint8_t(c[0])} << 24 | uint32_t{uint8_t(c[1])} << 16 | uint32_t{uint8_t(c[2])} << 8 | uint8_t(c[3]);
-}
 
 std::string TokenKind(const SEngineToken& token)
 {
@@ -95,55 +91,55 @@ TEST_F(ProductGroupBundle, AnInstanceFromCreationToClose)
         int32_t index;
         uint32_t id;
         const char* name;
-    } offered[] = {{1, FourChars("ster"), "Stereo"}, {2, FourChars("mono"), "Mono"}};
+    } offered[] = {{1, PlugInTest::FourCharCode("ster"), "Stereo"}, {2, PlugInTest::FourCharCode("mono"), "Mono"}};
     for (const auto& type : offered)
     {
         uint32_t manufacturer = 0, product = 0, id = 0;
         EXPECT_EQ(Call<PISelector6Routine>(6, type.index, &manufacturer, &product, &id), 0);
-        EXPECT_EQ(manufacturer, FourChars("Tstm"));
-        EXPECT_EQ(product, FourChars("Grp1"));
+        EXPECT_EQ(manufacturer, PlugInTest::FourCharCode("Tstm"));
+        EXPECT_EQ(product, PlugInTest::FourCharCode("Grp1"));
         EXPECT_EQ(id, type.id);
         char name[64] = {};
         EXPECT_EQ(Call<PISelector5Routine>(5, id, 0, name), 0) << "the type ID names the type";
         EXPECT_EQ(std::string(name + 1, name[0]), type.name);
     }
     char groupName[64] = {};
-    EXPECT_EQ(Call<PISelector5Routine>(5, FourChars("????"), 0, groupName), 0);
+    EXPECT_EQ(Call<PISelector5Routine>(5, PlugInTest::FourCharCode("????"), 0, groupName), 0);
     EXPECT_EQ(std::string(groupName + 1, groupName[0]), "Test Product");
 
     int32_t inst = 0;
-    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("ster"), &inst), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("ster"), &inst), 0);
     EXPECT_EQ(inst, 1);
     EXPECT_EQ(OpenMaps(), 1) << "the bundle's map is open while the instance lives";
     EXPECT_NE(bundle.platform->engineServer(), 0);
     EXPECT_NE(bundle.platform->engineObject(), 0);
 
     int16_t controls = 0;
-    EXPECT_EQ(Call<PISelector40Routine>(40, FourChars("ster"), inst, &controls), 0);
+    EXPECT_EQ(Call<PISelector40Routine>(40, PlugInTest::FourCharCode("ster"), inst, &controls), 0);
     EXPECT_EQ(controls, 3);
     int32_t value = 0;
-    EXPECT_EQ(Call<PISelector45Routine>(45, FourChars("ster"), inst, 2, &value), 0);
+    EXPECT_EQ(Call<PISelector45Routine>(45, PlugInTest::FourCharCode("ster"), inst, 2, &value), 0);
     EXPECT_NE(value, 12345);
 
     // The host answers a value the plug-in sets by reporting it back through selector 99.
     auto* update = caller.Get<PISelector99Routine>(99);
     ASSERT_NE(update, nullptr);
     engine->SetSetValueReply(
-        [update, inst](const SEngineToken& token) { EXPECT_EQ(update(FourChars("ster"), inst, 2, token.payload.value), 0); });
-    EXPECT_EQ(Call<PISelector46Routine>(46, FourChars("ster"), inst, 2, 12345), 0);
+        [update, inst](const SEngineToken& token) { EXPECT_EQ(update(PlugInTest::FourCharCode("ster"), inst, 2, token.payload.value), 0); });
+    EXPECT_EQ(Call<PISelector46Routine>(46, PlugInTest::FourCharCode("ster"), inst, 2, 12345), 0);
     engine->SetSetValueReply(nullptr);
     std::vector<std::string> kinds;
     for (const SEngineToken& token : engine->GetDispatchedTokens())
         kinds.push_back(TokenKind(token));
     EXPECT_EQ(kinds, (std::vector<std::string>{"SETV/CTCH", "SETV/GIAC", "SETV/CAVL", "CURV/CAVL", "SETV/CTCH"}));
-    EXPECT_EQ(Call<PISelector45Routine>(45, FourChars("ster"), inst, 2, &value), 0);
+    EXPECT_EQ(Call<PISelector45Routine>(45, PlugInTest::FourCharCode("ster"), inst, 2, &value), 0);
     EXPECT_EQ(value, 12345);
 
-    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("ster"), inst), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, PlugInTest::FourCharCode("ster"), inst), 0);
     EXPECT_EQ(script.processesDeleted, 1);
     EXPECT_EQ(OpenMaps(), 0);
     EXPECT_EQ(bundle.platform->engineServer(), 0);
-    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("ster"), inst), -7126);
+    EXPECT_EQ(Call<PISelector20Routine>(20, PlugInTest::FourCharCode("ster"), inst), -7126);
     EXPECT_EQ(Call<PISelector40Routine>(40, 9u, inst, &controls), -7125) << "no such type";
 
     bundle.closePlugIn();
@@ -157,7 +153,7 @@ TEST_F(ProductGroupBundle, AFailedFirstInstanceLeavesNothingOpen)
 {
     script.createAnswer = -7777;
     int32_t inst = 0;
-    EXPECT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &inst), -7777);
+    EXPECT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("mono"), &inst), -7777);
     EXPECT_EQ(OpenMaps(), 0);
     EXPECT_EQ(bundle.platform->engineServer(), 0);
     EXPECT_EQ(bundle.platform->engineObject(), 0);
@@ -165,22 +161,22 @@ TEST_F(ProductGroupBundle, AFailedFirstInstanceLeavesNothingOpen)
     // Instances that close while others live keep the services open until the last.
     script.createAnswer = 0;
     int32_t first = 0, second = 0;
-    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &first), 0);
-    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &second), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("mono"), &first), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("mono"), &second), 0);
     EXPECT_EQ(second, 2);
     script.createAnswer = -7777;
-    EXPECT_EQ(Call<PISelector19Routine>(19, FourChars("mono"), &inst), -7777);
+    EXPECT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("mono"), &inst), -7777);
     EXPECT_EQ(OpenMaps(), 1) << "a failure with instances alive closes nothing";
-    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("mono"), first), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, PlugInTest::FourCharCode("mono"), first), 0);
     EXPECT_NE(bundle.platform->engineServer(), 0);
-    EXPECT_EQ(Call<PISelector20Routine>(20, FourChars("mono"), second), 0);
+    EXPECT_EQ(Call<PISelector20Routine>(20, PlugInTest::FourCharCode("mono"), second), 0);
     EXPECT_EQ(OpenMaps(), 0);
 }
 
 TEST_F(ProductGroupBundle, ClosingWithInstancesOpenClosesTheirMapAndServices)
 {
     int32_t inst = 0;
-    ASSERT_EQ(Call<PISelector19Routine>(19, FourChars("ster"), &inst), 0);
+    ASSERT_EQ(Call<PISelector19Routine>(19, PlugInTest::FourCharCode("ster"), &inst), 0);
     ASSERT_EQ(OpenMaps(), 1);
     bundle.closePlugIn();
     EXPECT_EQ(script.processesDeleted, 1);
