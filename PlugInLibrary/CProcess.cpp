@@ -1,6 +1,7 @@
 #include "PlugInLibrary/CProcess.h"
 
 #include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
