@@ -1297,6 +1297,15 @@ CPlugInView* CProcess::CreateView()
     return nullptr;
 }
 
+int32_t CProcess::PrepareDelete()
+{
+    return 0;
+}
+
+void CProcess::FillMeterValues(int32_t*, uint8_t*)
+{
+}
+
 bool CProcess::CanSetNumInputs()
 {
     return false;
