@@ -3,6 +3,7 @@
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/Effect/EffectCodes.h"
 #include "PlugInLibrary/CPlugInView.h"
+#include "PlugInLibrary/CPluginControl.h"
 #include "PlugInLibrary/Effect/CEffectGroup.h"
 #include "PlugInLibrary/Effect/CEffectType.h"
 
@@ -16,8 +17,14 @@ constexpr int32_t kBypassedValue = 0x7FFFFFFF;
 constexpr int32_t kNotBypassedValue = static_cast<int32_t>(0x80000000u);
 constexpr uint8_t kEffectReaderTag = 101; // 'e'
 constexpr size_t kTextLength = 255;
-// The control-state chunk's data until its entries are written: the marker alone.
-constexpr uint8_t kChunkMarker[4] = {1, 1, 1, 1};
+
+// A control id as the four characters of its entry name.
+std::string EntryName(uint32_t id)
+{
+    const char name[5] = {static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8),
+                          static_cast<char>(id), '\0'};
+    return name;
+}
 
 void CopyToPString(const std::string& text, unsigned char* out)
 {
@@ -148,28 +155,32 @@ int32_t CEffectProcess::CompareChunk(SFicPlugInChunk* chunk, uint8_t* equal)
 
 int32_t CEffectProcess::GetControlChunkSize(int32_t* size)
 {
+    // The size follows the set of controls and their kinds, never their values.
     if (m_controlChunkSize == 0)
-        m_controlChunkSize = kFicPlugInChunkHeaderSize + static_cast<int32_t>(sizeof kChunkMarker);
+    {
+        CollectControlValues();
+        m_controlChunkSize = m_controlParser.GetDataSize() + kFicPlugInChunkHeaderSize;
+    }
     *size = m_controlChunkSize;
     return 0;
 }
 
 int32_t CEffectProcess::WriteControlChunk(SFicPlugInChunk* chunk)
 {
-    int32_t size = 0;
-    GetControlChunkSize(&size);
+    CollectControlValues();
     // The host sized the record by the size it was given; a smaller one is not written past.
-    if (chunk->totalSize < size)
+    if (chunk->totalSize < m_controlParser.GetDataSize() + kFicPlugInChunkHeaderSize)
         return kDAEErrNoChunk;
-    chunk->totalSize = size;
-    std::memcpy(chunk->data, kChunkMarker, sizeof kChunkMarker);
-    return 0;
+    return m_controlParser.WriteChunk(chunk);
 }
 
 int32_t CEffectProcess::RestoreControlChunk(SFicPlugInChunk* chunk)
 {
-    ParseControlChunk(chunk);
-    for (int32_t index = 1; index <= m_savedControls; ++index)
+    if (const int32_t answer = ParseControlChunk(chunk))
+        return answer;
+    int16_t controls = 0;
+    GetNumControls(&controls);
+    for (int32_t index = 1; index <= controls; ++index)
     {
         if (index != m_masterBypass)
             RestoreControlFromChunk(index, false);
@@ -177,25 +188,104 @@ int32_t CEffectProcess::RestoreControlChunk(SFicPlugInChunk* chunk)
     return 0;
 }
 
-int32_t CEffectProcess::CompareControlChunk(SFicPlugInChunk*, uint8_t* equal)
+int32_t CEffectProcess::CompareControlChunk(SFicPlugInChunk* chunk, uint8_t* equal)
 {
+    *equal = 0;
+    if (!m_controlParser.ReadChunk(chunk))
+        return 0;
+    int16_t controls = 0;
+    GetNumControls(&controls);
+    for (int32_t index = 1; index <= controls; ++index)
+    {
+        if (index == m_masterBypass)
+            continue;
+        const CPluginControl& control = GetControl(index);
+        const std::string name = EntryName(control.GetID());
+        if (const auto* continuous = dynamic_cast<const CPluginControl_Continuous*>(&control))
+        {
+            double stored = 0;
+            if (!m_controlParser.GetDouble(name.c_str(), &stored))
+                continue;
+            char storedText[kTextLength + 1] = {};
+            char currentText[kTextLength + 1] = {};
+            control.GetValueString(storedText, kTextLength, continuous->ContinuousToControlValue(stored));
+            control.GetValueString(currentText, kTextLength,
+                continuous->ContinuousToControlValue(continuous->GetContinuousValue()));
+            if (std::strcmp(storedText, currentText) != 0)
+                return 0;
+        }
+        else if (const auto* discrete = dynamic_cast<const CPluginControl_Discrete*>(&control))
+        {
+            int32_t stored = 0;
+            if (!m_controlParser.GetLong(name.c_str(), &stored))
+                continue;
+            if (discrete->ConvertToControlValue(stored) != discrete->ConvertToControlValue(discrete->GetDiscreteValue()))
+                return 0;
+        }
+    }
     *equal = 1;
     return 0;
 }
 
-int32_t CEffectProcess::RestoreControlFromChunk(int32_t, bool)
+int32_t CEffectProcess::RestoreControlFromChunk(int32_t index, bool direct)
 {
-    return 0;
+    const CPluginControl& control = GetControl(index);
+    const std::string name = EntryName(control.GetID());
+    int32_t value = 0;
+    if (const auto* continuous = dynamic_cast<const CPluginControl_Continuous*>(&control))
+    {
+        double stored = 0;
+        if (!m_controlParser.GetDouble(name.c_str(), &stored))
+            return 0;
+        value = continuous->ContinuousToControlValue(stored);
+    }
+    else if (const auto* discrete = dynamic_cast<const CPluginControl_Discrete*>(&control))
+    {
+        int32_t stored = 0;
+        if (!m_controlParser.GetLong(name.c_str(), &stored))
+            return 0;
+        value = discrete->ConvertToControlValue(stored);
+    }
+    else
+    {
+        return kDAEErrUnexpected;
+    }
+    return direct ? UpdateControlValue(index, value) : SetControlValue(index, value);
 }
 
-int32_t CEffectProcess::ParseControlChunk(SFicPlugInChunk*)
+int32_t CEffectProcess::ParseControlChunk(SFicPlugInChunk* chunk)
 {
-    return 0;
+    return m_controlParser.ReadChunk(chunk) ? 0 : kDAEErrNoChunk;
 }
 
 void CEffectProcess::SetMasterBypassControl(int32_t index)
 {
     m_masterBypass = index;
+    int16_t controls = 0;
+    GetNumControls(&controls);
+    if (index < 1 || index > controls)
+        return;
+    const auto* discrete = dynamic_cast<const CPluginControl_Discrete*>(&GetControl(index));
+    if (discrete != nullptr && discrete->GetID() != 0)
+        m_keptOutControls.insert(discrete->GetID());
+}
+
+void CEffectProcess::CollectControlValues()
+{
+    m_controlParser.Clear();
+    int16_t controls = 0;
+    GetNumControls(&controls);
+    for (int32_t index = 1; index <= controls; ++index)
+    {
+        const CPluginControl& control = GetControl(index);
+        if (m_keptOutControls.count(control.GetID()) != 0)
+            continue;
+        const std::string name = EntryName(control.GetID());
+        if (const auto* continuous = dynamic_cast<const CPluginControl_Continuous*>(&control))
+            m_controlParser.AddDouble(name.c_str(), continuous->GetContinuousValue());
+        else if (const auto* discrete = dynamic_cast<const CPluginControl_Discrete*>(&control))
+            m_controlParser.AddLong(name.c_str(), discrete->GetDiscreteValue());
+    }
 }
 
 int32_t CEffectProcess::ClearMeterClipState()

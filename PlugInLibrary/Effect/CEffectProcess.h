@@ -2,6 +2,7 @@
 
 #include "PlugInLibrary/CDSPProcess.h"
 #include "PlugInLibrary/Effect/CMeterList.h"
+#include "PlugInLibrary/Effect/ChunkDataParser.h"
 
 #include <stdint.h>
 
@@ -75,7 +76,11 @@ public:
     // Registers a chunk the instance offers; a size only counts for chunks other than 'elck' and
     // 'midi', which compute their own.
     void AddChunk(uint32_t id, const char* name, int32_t size);
+    // Remembers the master bypass control and keeps a discrete one out of the control-state chunk.
     void SetMasterBypassControl(int32_t index);
+    // Fills the control-state parser: a double per continuous control, a long per discrete one, in
+    // control order; other controls and those kept out are skipped.
+    void CollectControlValues();
     [[nodiscard]] CMeterList& GetMeterList() { return m_meterList; }
     [[nodiscard]] bool IsSideChainConnected() const { return m_sideChainConnected; }
     [[nodiscard]] int32_t GetSideChainPort() const { return m_sideChainPort; }
@@ -87,7 +92,11 @@ protected:
     virtual void InitEffect();
     // Asked for a key the view did not take.
     virtual bool DoKeyDown(EventRecord* event);
+    // Sets the control from its entry of the parsed chunk (UpdateControlValue when direct, else as a
+    // control change); 0 and nothing changed without a matching entry, -7401 for a control of neither
+    // kind.
     virtual int32_t RestoreControlFromChunk(int32_t index, bool direct);
+    // Reads the chunk into the control-state parser; -7157 for a damaged chunk, which leaves it empty.
     virtual int32_t ParseControlChunk(SFicPlugInChunk* chunk);
     virtual void OnSideChainConnected();
     virtual void OnSideChainDisconnected();
@@ -110,7 +119,8 @@ private:
         std::string name;
     };
 
-    // The control-state chunk's content: its size, writing, restoring and comparing.
+    // The control-state chunk's content: its size, writing, restoring and comparing. A damaged chunk
+    // restores nothing (-7157) and compares unequal.
     int32_t GetControlChunkSize(int32_t* size);
     int32_t WriteControlChunk(SFicPlugInChunk* chunk);
     int32_t RestoreControlChunk(SFicPlugInChunk* chunk);
@@ -118,6 +128,7 @@ private:
     [[nodiscard]] bool IsControlChunkHidden() const { return m_savedControls == 0; }
     [[nodiscard]] bool IsMeterIndex(int32_t index) const { return index >= 1 && index <= m_meterCount; }
 
+    ChunkDataParser m_controlParser;
     int32_t m_plugInKind = 0;
     bool m_sideChainConnected = false;
     int32_t m_sideChainPort = 0;

@@ -1,5 +1,7 @@
 #include "PlugInLibrary/CAdaptorPlugIn.h"
 #include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CPluginControl.h"
+#include "PlugInLibrary/Effect/ChunkDataParser.h"
 #include "PlugInLibrary/Effect/EffectTestSupport.h"
 #include "PlugInLibrary/HostSide/FourCharCode.h"
 #include "Platform/Carbon/EventManager.h"
@@ -428,4 +430,123 @@ TEST_F(EffectProcess, ClipStateHoldsUntilCleared)
     EXPECT_EQ(value, 0) << "cleared held value";
     EXPECT_EQ(effect.GetMeterClipState(&clipped), 0);
     EXPECT_EQ(clipped, 0);
+}
+
+namespace
+{
+// The control-state chunk of an effect with a continuous, a discrete and a control of neither kind.
+class ControlStateChunk : public EffectTest::EffectFixture
+{
+protected:
+    void SetUp() override
+    {
+        EffectTest::EffectFixture::SetUp();
+        CTestEffectGroup::setup.kinds = "cdn";
+        effect = &Effect(Create());
+        Set(0.25, 4);
+        // The host reports every value the instance sets back to it, as the engine does.
+        dae.SetSetValueReply([this](const SEngineToken& token) {
+            int16_t controls = 0;
+            effect->GetNumControls(&controls);
+            for (int32_t index = 1; index <= controls; ++index)
+            {
+                void* id = nullptr;
+                effect->GetControlNameID(index, &id);
+                if (reinterpret_cast<intptr_t>(id) == static_cast<intptr_t>(token.nameId))
+                    effect->UpdateControlValue(index, token.payload.value);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        dae.SetSetValueReply(nullptr);
+        EffectTest::EffectFixture::TearDown();
+    }
+    void Set(double continuous, int32_t steps)
+    {
+        auto& c = dynamic_cast<CPluginControl_Continuous&>(effect->GetControl(2));
+        auto& d = dynamic_cast<CPluginControl_Discrete&>(effect->GetControl(3));
+        effect->UpdateControlValue(2, c.ContinuousToControlValue(continuous));
+        effect->UpdateControlValue(3, d.ConvertToControlValue(steps));
+    }
+    std::pair<double, int32_t> Values()
+    {
+        auto& c = dynamic_cast<CPluginControl_Continuous&>(effect->GetControl(2));
+        auto& d = dynamic_cast<CPluginControl_Discrete&>(effect->GetControl(3));
+        return {c.GetContinuousValue(), d.GetDiscreteValue()};
+    }
+    std::vector<uint8_t> Saved()
+    {
+        int32_t size = 0;
+        EXPECT_EQ(effect->GetChunkSize(kControlChunk, &size), 0);
+        auto record = ChunkRecord(size, kControlChunk);
+        EXPECT_EQ(effect->GetChunk(kControlChunk, AsChunk(record)), 0);
+        return record;
+    }
+
+    CTestEffect* effect = nullptr;
+};
+} // namespace
+
+TEST_F(ControlStateChunk, SavesContinuousAndDiscreteControlsButNotTheBypass)
+{
+    int32_t size = 0;
+    EXPECT_EQ(effect->GetChunkSize(kControlChunk, &size), 0);
+    EXPECT_EQ(size, 56 + 4 + 16 + 12);
+    auto record = Saved();
+    ChunkDataParser parser;
+    ASSERT_TRUE(parser.ReadChunk(AsChunk(record)));
+    EXPECT_EQ(parser.GetCount(), 2) << "the bypass and the control of neither kind stay out";
+    double continuous = 0;
+    int32_t steps = 0;
+    EXPECT_TRUE(parser.GetDouble("con1", &continuous));
+    EXPECT_NEAR(continuous, 0.25, 1e-9);
+    EXPECT_TRUE(parser.GetLong("dis1", &steps));
+    EXPECT_EQ(steps, 4);
+    EXPECT_FALSE(parser.GetLong("bypa", &steps));
+    EXPECT_EQ(effect->RestoreControlFromChunk(4, false), -7401);
+}
+
+TEST_F(ControlStateChunk, RestoresAndComparesThroughTheControls)
+{
+    auto record = Saved();
+    uint8_t equal = 0;
+    EXPECT_EQ(effect->CompareChunk(AsChunk(record), &equal), 0);
+    EXPECT_EQ(equal, 1);
+    Set(0.251, 4);
+    EXPECT_EQ(effect->CompareChunk(AsChunk(record), &equal), 0);
+    EXPECT_EQ(equal, 1) << "continuous controls compare by their texts";
+    Set(0.75, -2);
+    EXPECT_EQ(effect->CompareChunk(AsChunk(record), &equal), 0);
+    EXPECT_EQ(equal, 0);
+
+    effect->SetBypassed(1, true);
+    EXPECT_EQ(effect->SetChunk(kControlChunk, AsChunk(record)), 0);
+    EXPECT_NEAR(Values().first, 0.25, 1e-6);
+    EXPECT_EQ(Values().second, 4);
+    uint8_t bypassed = 0;
+    effect->IsBypassed(0, &bypassed);
+    EXPECT_EQ(bypassed, 1) << "the bypass is never restored";
+}
+
+TEST_F(ControlStateChunk, DamagedChunksChangeNothingAndCompareUnequal)
+{
+    auto record = Saved();
+    Set(0.75, -2);
+    // The discrete entry's value cut off: the record ends inside it.
+    auto cut = std::vector<uint8_t>(record.begin(), record.end() - 2);
+    AsChunk(cut)->totalSize = static_cast<int32_t>(cut.size());
+    EXPECT_EQ(effect->SetChunk(kControlChunk, AsChunk(cut)), -7157);
+    EXPECT_NEAR(Values().first, 0.75, 1e-6) << "not even the entry before the damage";
+    EXPECT_EQ(Values().second, -2);
+    uint8_t equal = 1;
+    Set(0.25, 4);
+    EXPECT_EQ(effect->CompareChunk(AsChunk(cut), &equal), 0);
+    EXPECT_EQ(equal, 0);
+
+    // Without the marker nothing is restored, and that is no damage.
+    Set(0.75, -2);
+    record[56] = 2;
+    EXPECT_EQ(effect->SetChunk(kControlChunk, AsChunk(record)), 0);
+    EXPECT_EQ(Values().second, -2);
 }

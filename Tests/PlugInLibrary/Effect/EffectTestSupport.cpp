@@ -9,6 +9,7 @@
 #include "PlugInLibrary/LibraryState.h"
 #include "Platform/Carbon/EventManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,45 @@
 namespace EffectTest
 {
 SEffectSetup CTestEffectGroup::setup;
+
+namespace
+{
+// The parts of a control the effect layer does not look at.
+template <typename Base>
+class TTestControl : public Base
+{
+public:
+    using Base::Base;
+    [[nodiscard]] uint32_t GetID() const override { return id; }
+    [[nodiscard]] int32_t GetDefaultValue() const override { return 0; }
+    [[nodiscard]] int32_t GetNumSteps() const override { return -1; }
+    [[nodiscard]] int32_t GetValueFromString(const char*) const override { return 0; }
+    [[nodiscard]] bool IsKeyValid(int32_t) const override { return true; }
+    void GetName(char* out, int32_t, uint32_t) const override { out[0] = '\0'; }
+    [[nodiscard]] int32_t GetAttribute1() const override { return 0; }
+    [[nodiscard]] int32_t GetAttribute2() const override { return 0; }
+    [[nodiscard]] uint8_t GetFlag() const override { return 0; }
+    uint32_t id = 0;
+};
+
+// A continuous control of 0..1 that shows two decimals.
+class CTestContinuousControl final : public TTestControl<CPluginControl_Continuous>
+{
+public:
+    [[nodiscard]] bool IsContinuous() const override { return true; }
+    void GetValueString(char* out, int32_t maxLength, int32_t value) const override
+    {
+        std::snprintf(out, static_cast<size_t>(maxLength) + 1, "%.2f", ControlValueToContinuous(value));
+    }
+};
+
+class CNeitherControl final : public TTestControl<CPluginControl>
+{
+public:
+    [[nodiscard]] bool IsContinuous() const override { return false; }
+    void GetValueString(char* out, int32_t, int32_t) const override { out[0] = '\0'; }
+};
+} // namespace
 int CTestEffect::prepared = 0;
 
 std::string PText(const unsigned char* text)
@@ -36,7 +76,28 @@ void CTestEffect::InitEffect()
             nullptr, nullptr));
         SetMasterBypassControl(1);
     }
-    for (int i = 0; i < m_setup.controls; ++i)
+    for (char kind : m_setup.kinds)
+    {
+        std::unique_ptr<CPluginControl> control;
+        if (kind == 'c')
+        {
+            auto continuous = std::make_unique<CTestContinuousControl>();
+            continuous->id = PlugInTest::FourCharCode("con1");
+            control = std::move(continuous);
+        }
+        else if (kind == 'd')
+        {
+            control = std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("dis1"), "Steps", -10, 10, 0, 0);
+        }
+        else
+        {
+            auto neither = std::make_unique<CNeitherControl>();
+            neither->id = PlugInTest::FourCharCode("nei1");
+            control = std::move(neither);
+        }
+        AddControl(std::move(control));
+    }
+    for (int i = 0; m_setup.kinds.empty() && i < m_setup.controls; ++i)
     {
         const std::string name = "Gain " + std::to_string(i + 1);
         AddControl(std::make_unique<CPluginControl_Discrete>(PlugInTest::FourCharCode("gain") + static_cast<uint32_t>(i),

@@ -25,7 +25,9 @@ std::string PText(const unsigned char* text);
 // How the next test effect is made.
 struct SEffectSetup
 {
-    int controls = 2;         // besides the master bypass
+    int controls = 2;         // discrete ones besides the master bypass
+    // In place of those: one control per letter, 'c' continuous, 'd' discrete, 'n' of neither kind.
+    std::string kinds;
     bool masterBypass = true; // control 1
     std::vector<char> meterTypes;
     enum class EAdaptor
@@ -57,6 +59,7 @@ public:
     int32_t PrepareDelete() override;
 
     using CEffectProcess::AddChunk;
+    using CEffectProcess::RestoreControlFromChunk;
     using CEffectProcess::AddInfoString;
 
     std::vector<SRenderCall> renders;
