@@ -144,10 +144,27 @@ int16_t CCustomView::GetPlateScheme()
         int16_t code = 0;
         char text[256];
         GetHighlight(&colour, &code, text);
-        if (colour >= 0 && colour < static_cast<int16_t>(std::size(kHighlightSchemes)))
-            return kHighlightSchemes[colour];
+        return GetHighlightColourScheme(colour, m_colourScheme);
     }
     return m_colourScheme;
+}
+
+int16_t CCustomView::GetHighlightColourScheme(int16_t colour, int16_t otherwise)
+{
+    if (colour >= 0 && colour < static_cast<int16_t>(std::size(kHighlightSchemes)))
+        return kHighlightSchemes[colour];
+    return otherwise;
+}
+
+bool CCustomView::GetSchemeForeColor(int16_t scheme, RGBColor* colour)
+{
+    if (scheme == 1)
+        *colour = RGBColor{0x0000, 0x6666, 0xFFFF};
+    else if (scheme == 4)
+        *colour = RGBColor{0x0000, 0x0000, 0xAAAA};
+    else
+        return false;
+    return true;
 }
 
 const RGBColor* CCustomView::GetSchemeColours(int16_t scheme)

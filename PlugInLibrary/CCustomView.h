@@ -41,6 +41,10 @@ public:
     // The colours of a scheme, lightest first; index 2 is the face. A scheme outside the table reads
     // as scheme 0.
     [[nodiscard]] static const RGBColor* GetSchemeColours(int16_t scheme);
+    // The scheme a highlight colour shows (0 red, 1 blue, 2 green, 3 yellow); `otherwise` for others.
+    [[nodiscard]] static int16_t GetHighlightColourScheme(int16_t colour, int16_t otherwise);
+    // The text and needle colour of schemes 1 and 4; false for the others.
+    [[nodiscard]] static bool GetSchemeForeColor(int16_t scheme, RGBColor* colour);
     // The shared plate patterns, for tests: index 0 is 'ppat' 1001, 1 is 1002.
     [[nodiscard]] static PixPatHandle GetSharedPlatePattern(int index);
 

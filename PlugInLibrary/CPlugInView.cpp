@@ -922,9 +922,3 @@ void CPlugInView::YieldToHost()
     if (CProcessGroupInterface* group = GetCurrentProcessGroup())
         group->YieldToHost();
 }
-
-void CControlView::SetHighlighted(bool) {}
-void CControlView::SetHighlightInfo(int16_t, int16_t, const char*) {}
-void CControlView::NotifyEditors() {}
-
-void CProcessControlView::Bind(CProcess*, int32_t, bool) {}

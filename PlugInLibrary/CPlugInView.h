@@ -5,7 +5,6 @@
 
 #include <stdint.h>
 
-class CProcess;
 struct SDialogItem;
 
 // The root class of the host library's views: a rectangle of an instance's editor in the port the host
@@ -157,20 +156,4 @@ private:
 
     SFocusEntry m_focusStack[kFocusDepth]{};
     int16_t m_focusDepth = 0;
-};
-
-// A view that shows one control of the process.
-class CControlView : public CPlugInView
-{
-public:
-    virtual void SetHighlighted(bool on);
-    virtual void SetHighlightInfo(int16_t colour, int16_t code, const char* text);
-    virtual void NotifyEditors();
-};
-
-// A control view bound to a control of a process.
-class CProcessControlView : public CControlView
-{
-public:
-    virtual void Bind(CProcess* process, int32_t index, bool redraw);
 };

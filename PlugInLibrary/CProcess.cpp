@@ -1,6 +1,8 @@
 #include "PlugInLibrary/CProcess.h"
 
 #include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CControlView.h"
+#include "PlugInLibrary/CItemListView.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
@@ -1294,7 +1296,8 @@ int32_t CProcess::HostRequest130(int32_t value)
 
 CPlugInView* CProcess::CreateView()
 {
-    return nullptr;
+    // The generic editor, built from the plug-in's dialog resources.
+    return new CDialogView;
 }
 
 int32_t CProcess::PrepareDelete()

@@ -211,7 +211,7 @@ public:
     virtual int32_t HostRequest122(int32_t first, int32_t second);
     virtual int32_t HostRequest130(int32_t value);
 
-    // The editor view; none until the views exist.
+    // The editor view: by default the generic editor of the plug-in's dialog resources.
     [[nodiscard]] virtual CPlugInView* CreateView();
     [[nodiscard]] virtual bool CanSetNumInputs();
     [[nodiscard]] virtual bool CanSetNumOutputs();

@@ -1,6 +1,16 @@
 #include "PlugInLibrary/ViewTypes.h"
 
+#include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CCustomView.h"
+#include "PlugInLibrary/CDialControlEditor.h"
+#include "PlugInLibrary/CItemListView.h"
+#include "PlugInLibrary/CMacControlView.h"
+#include "PlugInLibrary/CPictureView.h"
+#include "PlugInLibrary/CRadioGroupControlEditor.h"
+#include "PlugInLibrary/CScrollControlView.h"
+#include "PlugInLibrary/CSliderControlEditor.h"
+#include "PlugInLibrary/CStaticTextView.h"
+#include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -33,6 +43,18 @@ struct SViewTypeEntry
 // The view types whose classes exist; a description naming any other type does not parse.
 const SViewTypeEntry kViewTypes[] = {
     {"Background", &CreateView<CCustomView>},
+    {"ItemList", &CreateView<CItemListView>},
+    {"ProcessControl", &CreateView<CProcessControlView>},
+    {"ScrollControl", &CreateView<CScrollControlView>},
+    {"Slider", &CreateView<CSliderControlEditor>},
+    {"Dial", &CreateView<CDialControlEditor>},
+    {"RadioGroup", &CreateView<CRadioGroupControlEditor>},
+    {"TextEditor", &CreateView<CTextControlEditor>},
+    {"Button", &CreateView<CButtonView>},
+    {"CheckBox", &CreateView<CCheckBoxView>},
+    {"RadioButton", &CreateView<CRadioButtonView>},
+    {"StaticText", &CreateView<CStaticTextView>},
+    {"Picture", &CreateView<CPictureView>},
 };
 
 const char* const kAttributeWords[] = {

@@ -7,6 +7,10 @@ function(orvak_use_private_fonts name)
       set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
         "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/Tests/Support/fonts.conf"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/Support/lsan-fonts.supp:print_suppressions=0")
+      if(ORVAK_TSAN)
+        set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
+          "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/Tests/Support/tsan-system-libraries.supp")
+      endif()
     endif()
   endforeach()
 endfunction()

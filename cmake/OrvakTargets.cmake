@@ -31,18 +31,26 @@ function(_orvak_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# orvak_add_library(name DIRS dir... [EXCLUDE regex] [DEPS target...])
+# orvak_add_library(name [PART_OF shared] DIRS dir... [EXCLUDE regex] [DEPS target...])
 # A library with no source file yet is an interface library, so that the graph can be laid out
 # before every subsystem has landed.
+#
+# PART_OF builds the sources into the named shared library instead, which every part shares: what the
+# parts keep for the whole process (registries, run loops, the clock) then exists once, however many
+# modules of the process link them. `name` stays the target to link: an interface library that brings
+# the shared library and the part's own dependencies. Each part still compiles apart (its own unity
+# batches and compile options), as an object library `name`_objects.
 function(orvak_add_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PART_OF;EXCLUDE" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
   if(ARG_EXCLUDE)
     list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
-  if(sources)
+  if(sources AND ARG_PART_OF)
+    _orvak_add_shared_part(${name} ${ARG_PART_OF} "${files}" "${ARG_DEPS}")
+  elseif(sources)
     add_library(${name} STATIC ${files})
     target_include_directories(${name} PUBLIC ${ORVAK_INCLUDE_DIRS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -51,6 +59,36 @@ function(orvak_add_library name)
     target_include_directories(${name} INTERFACE ${ORVAK_INCLUDE_DIRS})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+function(_orvak_add_shared_part name shared files deps)
+  if(NOT TARGET ${shared})
+    add_library(${shared} SHARED)
+    target_include_directories(${shared} PUBLIC ${ORVAK_INCLUDE_DIRS})
+    # It stands on nothing of ours above it: every name it uses must resolve when it is linked.
+    target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+  endif()
+  # A part compiles against the parts it stands on through their objects' usage requirements: linking
+  # their interface names would make the shared library link itself.
+  set(object_deps)
+  foreach(dep IN LISTS deps)
+    if(TARGET ${dep})
+      get_target_property(dep_shared ${dep} ORVAK_PART_OF)
+      if(dep_shared STREQUAL shared)
+        list(APPEND object_deps ${dep}_objects)
+        continue()
+      endif()
+    endif()
+    list(APPEND object_deps ${dep})
+  endforeach()
+  add_library(${name}_objects OBJECT ${files})
+  target_include_directories(${name}_objects PUBLIC ${ORVAK_INCLUDE_DIRS})
+  target_link_libraries(${name}_objects PUBLIC ${object_deps})
+  # Only the objects of a directly linked object library enter a link, so each part is linked once.
+  target_link_libraries(${shared} PRIVATE ${name}_objects)
+  add_library(${name} INTERFACE)
+  set_target_properties(${name} PROPERTIES ORVAK_PART_OF ${shared})
+  target_link_libraries(${name} INTERFACE ${shared} ${deps})
 endfunction()
 
 # orvak_add_test(name LABEL label DIRS dir... [DEPS target...] [SHARDS n])

@@ -1,9 +1,12 @@
-// The whole render road of one analyser instance at 48 kHz stereo: parameter record, bypass
-// manager, streams, analyser and output pacing with its transfers at 50 Hz, block after block.
-// Items are stereo sample frames, so items per second read as samples per second of one channel
-// pair; real time is 48000.
+// The whole render road of one analyser at 48 kHz stereo: parameter record, bypass manager,
+// streams, analyser and output pacing with its transfers at 50 Hz, block after block; once for the
+// bare analyser, once inside a plug-in instance, whose transfers also copy the changed curves for
+// the editor. Items are stereo sample frames, so items per second read as samples per second of one
+// channel pair; real time is 48000.
 
 #include "Orvak/Audio/DSP/CRenderRoad.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
 #include "Orvak/Math/IFunction.h"
 #include "PluginsFilters/CLumetraPro.h"
 
@@ -11,6 +14,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -58,20 +65,12 @@ using PluginsFilters::BinKernels::EPath;
 
 // Arguments: "Precision" (100 gives 119 bins, 200 gives 239), pan law, block length, and the bins'
 // path: 0 the plain per-sample loop, 1 the widest vectors this processor has.
-void RenderPath(benchmark::State& state)
+void RenderOver(benchmark::State& state, Orvak::Audio::DSP::CRenderRoad& road, PluginsFilters::CLumetraPro& analyser)
 {
     static const SSignal signal;
-    const float precision = static_cast<float>(state.range(0));
-    const float panLaw = static_cast<float>(state.range(1));
     const int block = static_cast<int>(state.range(2));
-    const EPath path = state.range(3) == 0 ? EPath::kPlain : PluginsFilters::BinKernels::Widest();
-    PluginsFilters::CPositionHistogram::ForceVectorPath(path);
-    state.SetLabel(PluginsFilters::BinKernels::Name(path));
-
-    PluginsFilters::CLumetraPro analyser;
-    Orvak::Audio::DSP::CRenderRoad road(analyser, kRate, 50.0);
-    road.SetHostValue(PluginsFilters::kInputPrecision, precision);
-    road.SetHostValue(PluginsFilters::kInputPanLaw, panLaw);
+    road.SetHostValue(PluginsFilters::kInputPrecision, static_cast<float>(state.range(0)));
+    road.SetHostValue(PluginsFilters::kInputPanLaw, static_cast<float>(state.range(1)));
     std::vector<float> outLeft(static_cast<size_t>(block));
     std::vector<float> outRight(static_cast<size_t>(block));
     float* outputs[] = {outLeft.data(), outRight.data()};
@@ -95,6 +94,59 @@ void RenderPath(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * block / kRate, benchmark::Counter::kIsRate);
 }
 
+void ChoosePath(benchmark::State& state)
+{
+    const EPath path = state.range(3) == 0 ? EPath::kPlain : PluginsFilters::BinKernels::Widest();
+    PluginsFilters::CPositionHistogram::ForceVectorPath(path);
+    state.SetLabel(PluginsFilters::BinKernels::Name(path));
+}
+
+void RenderPath(benchmark::State& state)
+{
+    ChoosePath(state);
+    PluginsFilters::CLumetraPro analyser;
+    Orvak::Audio::DSP::CRenderRoad road(analyser, kRate, 50.0);
+    RenderOver(state, road, analyser);
+}
+
+// The same road through a plug-in instance: its bypass manager and pacing, and at each transfer the
+// copies of the changed curves that the editor reads.
+void RenderPathThroughInstance(benchmark::State& state)
+{
+    ChoosePath(state);
+    auto* analyser = new PluginsFilters::CLumetraPro();
+    Orvak::Audio::Plugin::CAudioPluginInternals internals(analyser, 50.0, nullptr, nullptr);
+    Orvak::Audio::Plugin::CAudioPluginRoadInstance instance(internals);
+    Orvak::Audio::DSP::CRenderRoad road(instance, kRate, 50.0);
+    RenderOver(state, road, *analyser);
+}
+
+// The instance reads and creates its settings folder: a private one, never the user's.
+class CPrivateHome
+{
+public:
+    CPrivateHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_home = pattern;
+        setenv("HOME", m_home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
+    }
+    ~CPrivateHome()
+    {
+        std::error_code ignored;
+        if (!m_home.empty())
+            std::filesystem::remove_all(m_home, ignored);
+    }
+    CPrivateHome(const CPrivateHome&) = delete;
+    CPrivateHome& operator=(const CPrivateHome&) = delete;
+
+private:
+    std::filesystem::path m_home;
+};
+
 // On a shared machine other work only ever adds time: the least of the repetitions
 // (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.
 double Least(const std::vector<double>& values)
@@ -110,4 +162,18 @@ BENCHMARK(RenderPath)
     ->ArgsProduct({{100, 200}, {1, 2}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {0}, {64}, {0, 1}});
 
-BENCHMARK_MAIN();
+BENCHMARK(RenderPathThroughInstance)
+    ->ComputeStatistics("min", Least)
+    ->ArgNames({"precision", "law", "block", "vector"})
+    ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}});
+
+int main(int argc, char** argv)
+{
+    const CPrivateHome home;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,28 +27,16 @@ SAlert* AlertOf(Object* self)
     return Foundation::StateOf<SAlert>(self, kAlertIvar);
 }
 
-void Replace(Object*& slot, Object* value)
-{
-    Object* previous = std::exchange(slot, Runtime::Retain(value));
-    Runtime::Release(previous);
-}
-
-const char* TextOf(Object* string)
-{
-    const char* text = Foundation::StringUTF8(string);
-    return text != nullptr ? text : "";
-}
-
 void AlertSetMessageText(Object* self, Selector, Object* text)
 {
     if (SAlert* alert = AlertOf(self))
-        Replace(alert->message, text);
+        Foundation::ReplaceRetained(alert->message, text);
 }
 
 void AlertSetInformativeText(Object* self, Selector, Object* text)
 {
     if (SAlert* alert = AlertOf(self))
-        Replace(alert->informative, text);
+        Foundation::ReplaceRetained(alert->informative, text);
 }
 
 void AlertSetAlertStyle(Object* self, Selector, unsigned style)
@@ -64,8 +52,8 @@ int AlertRunModal(Object* self, Selector)
         return 0;
     SAlertRequest request;
     request.style = alert->style;
-    request.message = TextOf(alert->message);
-    request.informative = TextOf(alert->informative);
+    request.message = Foundation::StringText(alert->message);
+    request.informative = Foundation::StringText(alert->informative);
     // The alert stays alive while it runs, whatever its answer's handler does.
     Runtime::Retain(self);
     const int answer = Detail::RunAlert(request);

@@ -203,10 +203,15 @@ signed char ApplicationSendAction(Object* self, Selector, Selector action, Objec
         return NO;
     if (target == nullptr)
     {
-        // The first that takes it, from the key window's first responder up, then the application.
+        // The first that takes it: the key window's field editor while it edits, then from the key
+        // window's first responder up, then the application.
         static const Selector nextResponder = Selector::Register("nextResponder");
         Object* key = Detail::App().keyWindow;
-        Object* responder = key != nullptr ? Runtime::Send<Object*>(key, Selector::Register("firstResponder")) : nullptr;
+        if (Object* editor = Detail::ActiveFieldEditor(key); editor != nullptr && TakesAction(editor, action))
+            target = editor;
+        Object* responder = key != nullptr && target == nullptr
+                                ? Runtime::Send<Object*>(key, Selector::Register("firstResponder"))
+                                : nullptr;
         for (int depth = 0; responder != nullptr && depth < 1000; ++depth)
         {
             if (TakesAction(responder, action))

@@ -67,6 +67,12 @@ void clearCurrentContext();
 [[nodiscard]] Runtime::Object* currentContext();
 } // namespace NSOpenGLContextClass
 
+namespace NSMenuItemClass
+{
+// A separator line, owned by the innermost pool.
+[[nodiscard]] Runtime::Object* separatorItem();
+} // namespace NSMenuItemClass
+
 namespace NSNumberClass
 {
 [[nodiscard]] Runtime::Object* numberWithInt(int value);

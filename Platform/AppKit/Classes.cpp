@@ -107,6 +107,13 @@ void RegisterAppKitClasses()
         Detail::DefineGraphicsContextMethods();
         Detail::DefineTrackingMethods();
         Detail::DefineOpenGLMethods();
+        Detail::DefineControlMethods();
+        Detail::DefinePanelMethods();
+        Detail::DefineMenuMethods();
+        Detail::DefineTabViewMethods();
+        Detail::DefineScrollViewMethods();
+        Detail::DefinePopUpButtonMethods();
+        Detail::DefineTextFieldMethods();
     });
 }
 

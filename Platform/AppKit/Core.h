@@ -74,6 +74,8 @@ struct SWindow
     // Made on first request, retained: close, miniaturize and zoom.
     Object* standardButtons[3] = {nullptr, nullptr, nullptr};
     bool autorecalculatesKeyViewLoop = false;
+    // The window's one field editor, made on first need; never in the view tree.
+    Object* fieldEditor = nullptr;
     unsigned modifierFlags = 0;
     CClickCounter clicks;
     // The content's pixels, recreated when the content changes size, and what needs drawing.
@@ -178,6 +180,9 @@ void DropViewExtras(Object* view);
 // The view's rectangle in its own coordinates as content pixels of its window, unclipped.
 [[nodiscard]] SPixelRect ViewRectToContentPixels(Object* view, NSRect rect);
 
+// The window's field editor while it edits a field; null otherwise.
+[[nodiscard]] Object* ActiveFieldEditor(Object* window);
+
 // Class-level method definers of the core.
 void DefineResponderMethods();
 void DefineViewMethods();
@@ -186,4 +191,6 @@ void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
 void DefineTrackingMethods();
 void DefineOpenGLMethods();
+void DefineControlMethods();
+void DefineTextFieldMethods();
 } // namespace Platform::AppKit::Detail

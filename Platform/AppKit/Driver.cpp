@@ -24,6 +24,10 @@ struct SDriverState
 {
     Driver::AlertResponder alertResponder;
     std::vector<SAlertRequest> alerts;
+    Driver::PanelResponder panelResponder;
+    std::vector<SPanelRequest> panels;
+    Driver::MenuChooser menuChooser;
+    std::vector<SMenuModel> menus;
 };
 
 SDriverState& DriverState()
@@ -44,6 +48,50 @@ int Detail::RunAlert(const SAlertRequest& request)
         return responder(request);
     }
     return Backend().RunAlert(request);
+}
+
+std::optional<std::string> Detail::RunPanel(const SPanelRequest& request)
+{
+    SDriverState& state = DriverState();
+    state.panels.push_back(request);
+    if (state.panelResponder)
+    {
+        const Driver::PanelResponder responder = state.panelResponder;
+        return responder(request);
+    }
+    return Backend().RunFilePanel(request);
+}
+
+std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu)
+{
+    SDriverState& state = DriverState();
+    state.menus.push_back(menu);
+    if (state.menuChooser)
+    {
+        const Driver::MenuChooser chooser = state.menuChooser;
+        return chooser(menu);
+    }
+    return Backend().TrackMenu(menu);
+}
+
+void Driver::SetMenuChooser(MenuChooser chooser)
+{
+    DriverState().menuChooser = std::move(chooser);
+}
+
+const std::vector<SMenuModel>& Driver::Menus()
+{
+    return DriverState().menus;
+}
+
+void Driver::SetPanelResponder(PanelResponder responder)
+{
+    DriverState().panelResponder = std::move(responder);
+}
+
+const std::vector<SPanelRequest>& Driver::Panels()
+{
+    return DriverState().panels;
 }
 
 void Driver::SetAlertResponder(AlertResponder responder)
@@ -67,7 +115,21 @@ void Driver::Reset()
     SDriverState& state = DriverState();
     state.alertResponder = nullptr;
     state.alerts.clear();
+    state.panelResponder = nullptr;
+    state.panels.clear();
+    state.menuChooser = nullptr;
+    state.menus.clear();
     Detail::App().modalSteps.clear();
+}
+
+std::string Driver::Clipboard()
+{
+    return Backend().ClipboardText();
+}
+
+void Driver::SetClipboard(const std::string& text)
+{
+    Backend().SetClipboardText(text);
 }
 
 ECursorShape Driver::CurrentCursor()
@@ -255,14 +317,8 @@ void Driver::Type(Object* window, const std::string& utf8)
 {
     if (!Foundation::IsValidUTF8(utf8.data(), utf8.size()))
         return;
-    for (std::size_t i = 0; i < utf8.size();)
-    {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string character = utf8.substr(i, length);
-        Key(window, SKey{character, character});
-        i += length;
-    }
+    for (const char32_t character : Foundation::DecodeUTF8(utf8))
+        Key(window, SKey::Character(character));
 }
 
 void Driver::SetModifiers(Object* window, unsigned modifiers)

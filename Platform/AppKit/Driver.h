@@ -19,6 +19,22 @@ namespace Platform::AppKit::Driver
 using AlertResponder = std::function<int(const SAlertRequest&)>;
 void SetAlertResponder(AlertResponder responder);
 
+// Answers every file panel from now on: a path for OK, none for Cancel; null lets the back end
+// answer (Headless: Cancel).
+using PanelResponder = std::function<std::optional<std::string>(const SPanelRequest&)>;
+void SetPanelResponder(PanelResponder responder);
+
+// The file panels run so far, oldest first.
+[[nodiscard]] const std::vector<SPanelRequest>& Panels();
+
+// Chooses in every menu from now on: the indices from the top menu down to the item, or none to
+// dismiss; null lets the back end choose (Headless: dismissal).
+using MenuChooser = std::function<std::optional<std::vector<int>>(const SMenuModel&)>;
+void SetMenuChooser(MenuChooser chooser);
+
+// The menus shown so far, oldest first.
+[[nodiscard]] const std::vector<SMenuModel>& Menus();
+
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();
 
@@ -28,6 +44,10 @@ void OnNextModal(std::function<void()> step);
 
 // Forgets the records and the responders.
 void Reset();
+
+// The clipboard's text, and setting it as another program would.
+[[nodiscard]] std::string Clipboard();
+void SetClipboard(const std::string& text);
 
 // The cursor shape last set.
 [[nodiscard]] ECursorShape CurrentCursor();

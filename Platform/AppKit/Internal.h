@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Platform/AppKit/Backend/Backend.h"
+
+#include <optional>
+#include <string>
+
 #include "Platform/Foundation/ClassSupport.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
@@ -21,6 +25,19 @@ int RunAlert(const SAlertRequest& request);
 
 // The shape of the current cursor.
 [[nodiscard]] ECursorShape CurrentCursorShape();
+
+// Runs a file panel: records it, then asks the driver's responder, else the back end.
+std::optional<std::string> RunPanel(const SPanelRequest& request);
+
+// Asks for a menu choice: records the menu, then asks the driver's chooser, else the back end.
+std::optional<std::vector<int>> ChooseMenuPath(const SMenuModel& menu);
+
+// Tracks a menu: the chosen item (+1), or null when dismissed; a choice of a disabled item, a
+// separator or no item is misuse, taken as a dismissal.
+[[nodiscard]] Runtime::Object* TrackMenu(Runtime::Object* menu);
+
+// Sends a chosen item's action to its target, the item as sender.
+void SendMenuAction(Runtime::Object* item);
 
 // Forgets the screens array, so that the next one reflects the back end's screens.
 void ForgetScreens();
@@ -67,4 +84,9 @@ void DefineColorMethods();
 void DefineCursorMethods();
 void DefineAlertMethods();
 void DefineEventMethods();
+void DefinePanelMethods();
+void DefineMenuMethods();
+void DefineTabViewMethods();
+void DefineScrollViewMethods();
+void DefinePopUpButtonMethods();
 } // namespace Platform::AppKit::Detail

@@ -100,16 +100,17 @@ void ViewSetFrame(Object* self, Selector, NSRect frame)
     SetFrame(self, frame);
 }
 
+// Both go through setFrame:, so that a subclass that lays itself out there sees every change.
 void ViewSetFrameOrigin(Object* self, Selector, NSPoint origin)
 {
     if (const SView* state = ViewOf(self))
-        SetFrame(self, NSRect{origin, state->frame.size});
+        Runtime::Send<void>(self, Sel("setFrame:"), NSRect{origin, state->frame.size});
 }
 
 void ViewSetFrameSize(Object* self, Selector, NSSize size)
 {
     if (const SView* state = ViewOf(self))
-        SetFrame(self, NSRect{state->frame.origin, size});
+        Runtime::Send<void>(self, Sel("setFrame:"), NSRect{state->frame.origin, size});
 }
 
 void ViewSetPostsFrameChangedNotifications(Object* self, Selector, signed char posts)

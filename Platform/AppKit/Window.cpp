@@ -294,8 +294,12 @@ void WindowMakeKeyWindow(Object* self, Selector)
         Runtime::Send<signed char>(self, WindowSel("canBecomeKeyWindow")) == NO)
         return;
     if (Object* old = std::exchange(app.keyWindow, nullptr))
+    {
         Runtime::Send<void>(old, WindowSel("resignKeyWindow"));
+        Invalidate(old, SPixelRect{0, 0, ContentWidth(old), ContentHeight(old)});
+    }
     app.keyWindow = self;
+    Invalidate(self, SPixelRect{0, 0, ContentWidth(self), ContentHeight(self)});
     Runtime::Send<void>(self, WindowSel("becomeKeyWindow"));
 }
 
@@ -324,6 +328,12 @@ signed char WindowMakeFirstResponder(Object* self, Selector, Object* responder)
         return NO;
     if (responder == window->firstResponder)
         return YES;
+    // Focus shows (rings, carets), so both ends of the change are drawn again.
+    for (Object* view : {window->firstResponder, responder})
+    {
+        if (ViewOf(view) != nullptr && ViewOf(view)->window == self)
+            Invalidate(self, VisiblePixels(view));
+    }
     if (Object* old = window->firstResponder;
         old != nullptr && Runtime::Send<signed char>(old, WindowSel("resignFirstResponder")) == NO)
         return NO;
@@ -739,6 +749,7 @@ void WindowDealloc(Object* self, Selector)
             Runtime::Release(std::exchange(view, nullptr));
         for (Object*& button : window->standardButtons)
             Runtime::Release(std::exchange(button, nullptr));
+        Runtime::Release(std::exchange(window->fieldEditor, nullptr));
         Runtime::Release(std::exchange(window->defaultButtonCell, nullptr));
         Runtime::Release(std::exchange(window->title, nullptr));
         window->firstResponder = nullptr;

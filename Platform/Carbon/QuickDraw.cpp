@@ -1,37 +1,13 @@
 #include "Platform/Carbon/QuickDraw.h"
+#include "Platform/Carbon/QuickDrawPort.h"
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
-
-struct PixPat
-{
-    std::string name;
-    std::vector<uint8_t> data;
-};
-
-struct OpaqueWindowPtr
-{
-    std::vector<Rect> invalidated;
-};
-
-struct GrafPort
-{
-    Rect bounds{};
-    Point screen{};
-    std::vector<Rect> clip;
-    int16_t penMode = srcCopy;
-    int16_t textMode = srcCopy;
-    RGBColor foreColour{0, 0, 0};
-    RGBColor backColour{0xFFFF, 0xFFFF, 0xFFFF};
-    PixPat backPattern{"white", {}};
-    Point pen{};
-    OpaqueWindowPtr window;
-    std::vector<Platform::Carbon::SDrawCall> calls;
-};
 
 namespace
 {
@@ -48,7 +24,9 @@ std::string PatternName(const Pattern& pattern)
     return white ? "white" : black ? "black" : "pattern";
 }
 
-Platform::Carbon::SDrawCall& Record(const char* what)
+} // namespace
+
+Platform::Carbon::SDrawCall& Platform::Carbon::Detail::RecordDrawCall(const char* what)
 {
     GrafPort& port = *g_currentPort;
     port.calls.push_back(Platform::Carbon::SDrawCall{});
@@ -59,6 +37,18 @@ Platform::Carbon::SDrawCall& Record(const char* what)
         return a.top != b.top ? a.top < b.top : a.left < b.left;
     });
     return call;
+}
+
+GrafPort& Platform::Carbon::Detail::CurrentPort()
+{
+    return *g_currentPort;
+}
+
+namespace
+{
+Platform::Carbon::SDrawCall& Record(const char* what)
+{
+    return Platform::Carbon::Detail::RecordDrawCall(what);
 }
 } // namespace
 
@@ -249,6 +239,112 @@ void LineTo(int16_t h, int16_t v)
     call.from = from;
     call.to = Point{v, h};
     call.colour = colour;
+}
+
+void FrameRect(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    const Point pen = g_currentPort->penSize;
+    Platform::Carbon::SDrawCall& call = Record("frame");
+    call.rect = *rect;
+    call.colour = colour;
+    call.to = pen;
+}
+
+void FrameOval(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    const Point pen = g_currentPort->penSize;
+    Platform::Carbon::SDrawCall& call = Record("frame oval");
+    call.rect = *rect;
+    call.colour = colour;
+    call.to = pen;
+}
+
+void EraseOval(const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->backColour;
+    const std::string pattern = g_currentPort->backPattern.name;
+    Platform::Carbon::SDrawCall& call = Record("erase oval");
+    call.rect = *rect;
+    call.colour = colour;
+    call.pattern = pattern;
+}
+
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed)
+{
+    Rect moved = *rect;
+    OffsetRect(&moved, dh, dv);
+    Rect kept;
+    SectRect(&moved, rect, &kept);
+    if (exposed != nullptr)
+    {
+        RgnHandle whole = NewRgn();
+        RgnHandle still = NewRgn();
+        if (whole != nullptr && still != nullptr)
+        {
+            RectRgn(whole, rect);
+            RectRgn(still, &kept);
+            DiffRgn(whole, still, exposed);
+        }
+        DisposeRgn(whole);
+        DisposeRgn(still);
+    }
+    Platform::Carbon::SDrawCall& call = Record("scroll");
+    call.rect = *rect;
+    call.to = Point{dv, dh};
+    call.colour = g_currentPort->backColour;
+    call.pattern = g_currentPort->backPattern.name;
+}
+
+void PenSize(int16_t width, int16_t height)
+{
+    g_currentPort->penSize = Point{height, width};
+}
+
+void PenNormal()
+{
+    g_currentPort->penSize = Point{1, 1};
+    g_currentPort->penMode = patCopy;
+}
+
+void PtToAngle(const Rect* rect, Point point, int16_t* angle)
+{
+    const double halfWidth = (rect->right - rect->left) / 2.0;
+    const double halfHeight = (rect->bottom - rect->top) / 2.0;
+    const double dx = halfWidth > 0 ? (point.h - (rect->left + halfWidth)) / halfWidth : 0.0;
+    const double dy = halfHeight > 0 ? (point.v - (rect->top + halfHeight)) / halfHeight : 0.0;
+    // The centre itself counts as straight up.
+    const double degrees = dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dx, -dy) * 180.0 / 3.14159265358979323846;
+    long whole = std::lround(degrees);
+    whole = ((whole % 360) + 360) % 360;
+    *angle = static_cast<int16_t>(whole);
+}
+
+namespace
+{
+void RecordResourceDrawing(const char* what, Handle data, const Rect* frame)
+{
+    std::string bytes;
+    if (data != nullptr && *data != nullptr)
+        bytes.assign(*data, static_cast<size_t>(GetHandleSize(data)));
+    Platform::Carbon::SDrawCall& call = Record(what);
+    call.rect = *frame;
+    call.pattern = bytes;
+}
+} // namespace
+
+void DrawPicture(PicHandle picture, const Rect* frame)
+{
+    RecordResourceDrawing("picture", picture, frame);
+}
+
+OSErr PlotIcon(const Rect* frame, Handle icon)
+{
+    if (icon == nullptr)
+        return nilHandleErr;
+    RecordResourceDrawing("icon", icon, frame);
+    return noErr;
 }
 
 WindowRef GetWindowFromPort(CGrafPtr port)

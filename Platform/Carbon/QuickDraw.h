@@ -85,6 +85,24 @@ void EraseRect(const Rect* rect);
 void PaintRect(const Rect* rect);
 void MoveTo(int16_t h, int16_t v);
 void LineTo(int16_t h, int16_t v);
+// Outlines with the current pen size, inside the rectangle.
+void FrameRect(const Rect* rect);
+void FrameOval(const Rect* rect);
+void EraseOval(const Rect* rect);
+void PenSize(int16_t width, int16_t height);
+// Moves the rectangle's content by (dh, dv), erasing what it uncovers; the uncovered part goes into
+// `exposed`. Recorded as "scroll" with the move in `to` (v dv, h dh).
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed);
+// Pen size 1 x 1 and pen mode patCopy.
+void PenNormal();
+// The angle of the point seen from the rectangle's centre, in whole degrees clockwise from 12 o'clock
+// (0 to 359), measured as if the rectangle were a square: its top-right corner is at 45.
+void PtToAngle(const Rect* rect, Point point, int16_t* angle);
+
+// Pictures and icons are resource data detached by the caller; they are recorded, not rendered.
+typedef Handle PicHandle;
+void DrawPicture(PicHandle picture, const Rect* frame);
+OSErr PlotIcon(const Rect* frame, Handle icon);
 
 // Windows: each port belongs to one; invalidated rectangles are recorded in the port's local
 // coordinates.
@@ -94,8 +112,11 @@ void InvalWindowRect(WindowRef window, const Rect* rect);
 namespace Platform::Carbon
 {
 constexpr ResType kPixPatType = 0x70706174; // 'ppat'
+constexpr ResType kPictureType = 0x50494354; // 'PICT'
+constexpr ResType kIconType = 0x49434F4E;    // 'ICON'
 
-// One recorded call. `what` is "erase", "paint", "line", "fore colour" or "back colour"; a line runs
+// One recorded call. `what` is "erase", "paint", "line", "frame", "frame oval", "erase oval", "picture",
+// "icon", "fore colour" or "back colour"; a picture or icon records its data's bytes in `pattern`; a frame records the pen size in `to` (v height, h width); a line runs
 // from `from` to `to`; `colour` is the colour set or drawn with (the background colour for an erase);
 // `pattern` names the background pattern of an erase; `clip` the clip rectangles in force.
 struct SDrawCall

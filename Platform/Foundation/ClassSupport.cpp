@@ -20,6 +20,14 @@ Runtime::Class* BuildStandInClass(const char* name, Runtime::Class* superclass, 
     return cls;
 }
 
+void ReplaceRetained(Runtime::Object*& slot, Runtime::Object* value)
+{
+    // Retained first: the new value may be the one the slot holds.
+    Runtime::Object* previous = slot;
+    slot = Runtime::Retain(value);
+    Runtime::Release(previous);
+}
+
 void DeallocFromSuperclass(Runtime::Object* self, const Runtime::Class* level)
 {
     static const Runtime::Selector dealloc = Runtime::Selector::Register("dealloc");

@@ -39,6 +39,9 @@ void DeleteState(Runtime::Object* self, const char* ivar)
     Runtime::SetIvar(self, ivar, nullptr);
 }
 
+// Retains the new value, stores it in the slot and releases what the slot held.
+void ReplaceRetained(Runtime::Object*& slot, Runtime::Object* value);
+
 // Sends "dealloc" on to the superclass of `level` (the class whose dealloc is running).
 void DeallocFromSuperclass(Runtime::Object* self, const Runtime::Class* level);
 

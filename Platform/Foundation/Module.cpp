@@ -14,14 +14,4 @@ std::optional<SModuleInfo> FindModule(const void* address)
     module.path = info.dli_fname != nullptr ? info.dli_fname : "";
     return module;
 }
-
-const void* OwnModuleLoadAddress()
-{
-    // This function's own address lies in the module that was linked with this code.
-    static const void* const address = [] {
-        const std::optional<SModuleInfo> module = FindModule(reinterpret_cast<const void*>(&OwnModuleLoadAddress));
-        return module ? module->loadAddress : nullptr;
-    }();
-    return address;
-}
 } // namespace Platform::Foundation

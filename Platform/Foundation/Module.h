@@ -20,6 +20,16 @@ struct SModuleInfo
 // the stack, null).
 [[nodiscard]] std::optional<SModuleInfo> FindModule(const void* address);
 
-// The load address of the module that contains this code, found once and kept.
-[[nodiscard]] const void* OwnModuleLoadAddress();
+// The load address of the module (the program or a bundle) whose code calls this, found once and
+// kept. It is compiled into each calling module, and hidden there, because the stand-ins' own code
+// lies in a library that every module of the process shares: there it would answer that library.
+[[nodiscard]] __attribute__((visibility("hidden"))) inline const void* OwnModuleLoadAddress()
+{
+    // This function's own address lies in the module that was linked with this copy of it.
+    static const void* const address = [] {
+        const std::optional<SModuleInfo> module = FindModule(reinterpret_cast<const void*>(&OwnModuleLoadAddress));
+        return module ? module->loadAddress : nullptr;
+    }();
+    return address;
+}
 } // namespace Platform::Foundation

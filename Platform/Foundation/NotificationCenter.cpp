@@ -144,6 +144,17 @@ Object* DefaultNotificationCenter()
     return center;
 }
 
+Object* MakeNotification(Object* name, Object* object)
+{
+    Object* notification = Runtime::CreateInstance(NotificationClass());
+    if (SNotification* state = NotificationState(notification))
+    {
+        state->name = Runtime::Retain(name);
+        state->object = object;
+    }
+    return notification;
+}
+
 void AddObserver(Object* observer, Selector selector, Object* name, Object* object)
 {
     if (observer == nullptr || !selector)
@@ -202,12 +213,7 @@ void PostNotification(Object* name, Object* object)
     }
     if (hearing.empty())
         return;
-    Object* notification = Runtime::CreateInstance(NotificationClass());
-    if (SNotification* state = NotificationState(notification))
-    {
-        state->name = Runtime::Retain(name);
-        state->object = object;
-    }
+    Object* notification = MakeNotification(name, object);
     for (const auto& entry : hearing)
     {
         if (entry->removed.load())

@@ -21,6 +21,9 @@ namespace Platform::Foundation
 // The process's centre, never freed.
 [[nodiscard]] Runtime::Object* DefaultNotificationCenter();
 
+// A new notification (+1) of the name (retained) about the object (not retained).
+[[nodiscard]] Runtime::Object* MakeNotification(Runtime::Object* name, Runtime::Object* object);
+
 // The same operations as the messages, for the stand-in's own code; `name` and `object` may be nil.
 void AddObserver(Runtime::Object* observer, Runtime::Selector selector, Runtime::Object* name,
                  Runtime::Object* object);

@@ -30,19 +30,12 @@ struct SString
         return units;
     }
 
-    // The text is known to be well-formed.
     static std::u16string ToUnits(const std::string& text)
     {
         std::u16string out;
         out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size();)
+        for (char32_t value : DecodeUTF8(text))
         {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-            for (std::size_t k = 1; k < length; ++k)
-                value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            i += length;
             if (value >= 0x10000)
             {
                 value -= 0x10000;
@@ -176,6 +169,30 @@ const char* StringUTF8(Object* string)
 {
     SString* state = StringState(string);
     return state != nullptr ? state->utf8.c_str() : nullptr;
+}
+
+std::string StringText(Object* string)
+{
+    const char* text = StringUTF8(string);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+std::u32string DecodeUTF8(const std::string& utf8)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();)
+    {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length > utf8.size())
+            break;
+        char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        for (std::size_t k = 1; k < length; ++k)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        out.push_back(value);
+        i += length;
+    }
+    return out;
 }
 
 bool StringEquals(Object* string, const char* utf8)

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/Runtime.h"
 
 #include <cstddef>
+#include <string>
 
 // Text objects of class "NSString": immutable UTF-8 text, also seen as 16-bit units (UTF-16) the
 // way the native layer counts characters.
@@ -28,6 +29,12 @@ namespace Platform::Foundation
 
 // The string's UTF-8 text (valid while the string lives); null for nil and for other objects.
 [[nodiscard]] const char* StringUTF8(Runtime::Object* string);
+
+// The string's UTF-8 text as a copy; empty for nil and for other objects.
+[[nodiscard]] std::string StringText(Runtime::Object* string);
+
+// The code points of well-formed UTF-8 (IsValidUTF8); a truncated last sequence is dropped.
+[[nodiscard]] std::u32string DecodeUTF8(const std::string& utf8);
 
 // Whether the object is a string holding exactly this text; false for nil on either side.
 [[nodiscard]] bool StringEquals(Runtime::Object* string, const char* utf8);

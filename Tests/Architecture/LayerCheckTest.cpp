@@ -102,14 +102,14 @@ TEST(LayerCheck, LayerFileFaults)
 }
 
 // The libraries' links against the floors of their folders: a library stands on the highest floor of
-// its folders, and links only libraries of lower floors.
+// its folders, and links only libraries of lower floors, also when it is built into a shared library.
 TEST(LayerCheck, ReportsLibrariesLinkingUpwardOrSideways)
 {
     const CTree tree;
     tree.Write("Layers.txt", "Base\nLeft Right\nTop Top/Sub\n");
     tree.Write("CMakeLists.txt", "orvak_add_library(base\n  DIRS Base)  # a comment)\n"
                                  "orvak_add_library(left DIRS Left DEPS base Threads::Threads)\n"
-                                 "orvak_add_library(right\n  DIRS Right\n  DEPS left)\n"
+                                 "orvak_add_library(right PART_OF shared\n  DIRS Right\n  DEPS left)\n"
                                  "  orvak_add_library(top\n  DIRS Top EXCLUDE \"/Top/Sub/\"\n  DEPS left right)\n"
                                  "orvak_add_library(sub DIRS Top/Sub DEPS top)\n"
                                  "# orvak_add_library(old DIRS Base DEPS top)\n"

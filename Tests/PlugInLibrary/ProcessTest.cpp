@@ -1,4 +1,5 @@
 #include "PlugInLibrary/CDAEError.h"
+#include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/CProcess.h"
 #include "PlugInLibrary/CProcessGroupInterface.h"

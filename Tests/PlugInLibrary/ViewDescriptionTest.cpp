@@ -11,6 +11,7 @@
 #include "Platform/Carbon/ResourceManager.h"
 #include "Platform/Carbon/ResourceStrings.h"
 #include "Platform/CoreFoundation/CFBundle.h"
+#include "PlugInLibrary/TestPlugInBundle.h"
 #include "Support/CarbonPrinting.h"
 
 #include <gtest/gtest.h>
@@ -135,11 +136,6 @@ class ViewDescriptions : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/orvak-views-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
-        SetLibraryBundle(m_bundle);
         m_handles = Platform::Carbon::CountLiveHandles();
         m_patterns = Platform::Carbon::CountLivePixPats();
         m_strings = {"first", "second", "a\\tb", std::string(254, 'x'), std::string(253, 'y'), "bad \\q"};
@@ -151,21 +147,15 @@ protected:
         UnregisterViewTypes();
         if (m_port != nullptr)
             Platform::Carbon::DisposeTestPort(m_port);
-        SetLibraryBundle(nullptr);
-        CFRelease(m_bundle);
-        std::filesystem::remove_all(m_folder);
         EXPECT_EQ(Platform::Carbon::CountLiveHandles(), m_handles) << "every resource is released";
         EXPECT_EQ(Platform::Carbon::CountLivePixPats(), m_patterns) << "the plate patterns go with their views";
     }
     void WriteResources(const std::vector<uint8_t>& version)
     {
-        const std::string path = Platform::Carbon::GetBundleResourcePath(m_folder);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(Platform::Carbon::WriteResourceFile(
-            path, {{Platform::Carbon::kPixPatType, 1001, "", {1, 1}},
+        m_bundle.Write({{Platform::Carbon::kPixPatType, 1001, "", {1, 1}},
                    {Platform::Carbon::kPixPatType, 1002, "", {2, 2}},
                    {Platform::Carbon::kStringListType, 128, "", StringList(m_strings)},
-                   {kVersion, 1, "", version}}));
+                   {kVersion, 1, "", version}});
     }
     // "invalid", or the attribute lists of a valid description.
     static std::string Parse(const std::string& text)
@@ -185,8 +175,7 @@ protected:
     }
 
 private:
-    std::string m_folder;
-    CFBundleRef m_bundle = nullptr;
+    OrvakTest::CTestPlugInBundle m_bundle;
     std::vector<std::string> m_strings;
     GrafPtr m_port = nullptr;
     int m_handles = 0;
@@ -209,7 +198,7 @@ TEST_F(ViewDescriptions, GrammarTokensAndNumbers)
         {"!Background(('main') 3)", "invalid"},
         {"!Background(('main')) )", "invalid"},
         {"!Background(('main')", "invalid"},
-        {"!Slider(('main'))", "invalid"}, // no class for the type yet
+        {"!TextPopup(('main'))", "invalid"}, // no class for the type yet
         {"!background(('main'))", "invalid"},
         // A word the table does not hold ends the scan: harmless only before a closer.
         {"!Background(('main' bogus))", "(code main)"},
@@ -530,7 +519,7 @@ TEST(PlugInLibraryLoadTimeRow, FillsAndEmptiesTheWordTable)
     ASSERT_TRUE(Orvak::Runtime::StartModule({GetPlugInLibraryLoadTimeRows()}));
     for (const char* word : {"Background", "left", "ASCII", "inversePlate", "getList", "longVersion"})
         EXPECT_TRUE(found(word)) << word;
-    EXPECT_FALSE(found("Slider")) << "its class has not been built";
+    EXPECT_FALSE(found("TextPopup")) << "its class has not been built";
     const SViewWord* plate = FindViewWord(reinterpret_cast<const unsigned char*>("plate"), 5);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->kind, kViewTokenAttribute);

@@ -3,6 +3,7 @@
 #include "Platform/Carbon/QuickDraw.h"
 
 #include <ostream>
+#include <string>
 
 // Readable failures for the toolbox's geometry and colour records, and their equality for tests only.
 inline bool operator==(const Rect& a, const Rect& b)
@@ -34,3 +35,12 @@ inline std::ostream& operator<<(std::ostream& out, const RGBColor& c)
 {
     return out << std::hex << "(" << c.red << ", " << c.green << ", " << c.blue << ")" << std::dec;
 }
+
+namespace OrvakTest
+{
+// The characters of a length-prefixed text.
+inline std::string PascalText(const unsigned char* text)
+{
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+} // namespace OrvakTest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,32 @@ struct SAlertRequest
     std::string informative;
 };
 
+// A file panel as asked for: to save (a name is typed) or to open (a file is picked).
+struct SPanelRequest
+{
+    bool save = false;
+    std::string title;
+    std::string folder;
+    std::string file;
+    // Empty: every type.
+    std::vector<std::string> types;
+};
+
+// A menu as shown: what the user sees of each item, submenus included.
+struct SMenuModel
+{
+    struct SEntry
+    {
+        std::string title;
+        bool enabled = true;
+        int state = 0;
+        bool separator = false;
+        std::shared_ptr<SMenuModel> submenu;
+    };
+    std::string title;
+    std::vector<SEntry> entries;
+};
+
 class IBackend
 {
 public:
@@ -64,5 +92,16 @@ public:
 
     // Runs an alert until the user answers; answers the button's code (1000 for the first).
     virtual int RunAlert(const SAlertRequest& request) = 0;
+
+    // Runs a file panel until the user answers: the chosen path, or none for Cancel.
+    virtual std::optional<std::string> RunFilePanel(const SPanelRequest& request) = 0;
+
+    // Shows a menu until the user chooses: the indices from the top menu down to the chosen item,
+    // or none when the menu is dismissed.
+    virtual std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) = 0;
+
+    // The system clipboard's text.
+    virtual void SetClipboardText(const std::string& text) = 0;
+    [[nodiscard]] virtual std::string ClipboardText() = 0;
 };
 } // namespace Platform::AppKit

@@ -29,6 +29,18 @@ int CHeadlessBackend::RunAlert(const SAlertRequest&)
     return NSAlertFirstButtonReturn;
 }
 
+std::optional<std::string> CHeadlessBackend::RunFilePanel(const SPanelRequest&)
+{
+    // Nobody is there to pick a file.
+    return std::nullopt;
+}
+
+std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&)
+{
+    // Nobody is there to choose: the menu is dismissed.
+    return std::nullopt;
+}
+
 void CHeadlessBackend::SetScreens(std::vector<SScreen> screens)
 {
     if (!screens.empty())

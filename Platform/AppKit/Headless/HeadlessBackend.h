@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Backend/Backend.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform::AppKit
@@ -18,6 +19,10 @@ public:
     void SetCursor(ECursorShape shape) override;
     [[nodiscard]] SPixelPoint PointerOnScreen() override;
     int RunAlert(const SAlertRequest& request) override;
+    std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
+    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
+    void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+    [[nodiscard]] std::string ClipboardText() override { return m_clipboard; }
 
     // An empty list keeps the present screens: there is always one.
     void SetScreens(std::vector<SScreen> screens);
@@ -28,5 +33,6 @@ private:
     std::vector<SScreen> m_screens;
     ECursorShape m_cursor = ECursorShape::Arrow;
     SPixelPoint m_pointer;
+    std::string m_clipboard;
 };
 } // namespace Platform::AppKit

@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/TMTCaptureObjectFactory.h"
 
+#include "Audio/DSP/AllocationCounter.h"
 #include "Audio/Plugin/PluginTestFilter.h"
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Orvak/Core/TCommand.h"
@@ -285,4 +286,45 @@ TEST(MTCaptureObjectFactories, CopiesTakenWhileAnotherThreadStoresAreWhole)
     writer.join();
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(backwards, 0);
+}
+
+// A text stored for a thread that must not allocate reuses the buffers of the texts before it: only a
+// text longer than any before takes a new one. Every change, to and from null included, is reported
+// once and read back whole.
+TEST(MTCaptureObjectFactories, TextsStoredInPlaceReuseTheirBuffers)
+{
+    struct SStore
+    {
+        const char* text;
+        bool changes;
+        // Allocations the store may make.
+        long allocations;
+    };
+    const SStore stores[] = {
+        {"Left 12", true, 1},  {"Left 12", false, 0}, {"Right 3", true, 1}, {"C", true, 0},
+        {nullptr, true, 0},    {nullptr, false, 0},   {"Left 40", true, 0}, {"Centre", true, 0},
+        {"Wider than before", true, 1}, {"L", true, 0}, {"Wider than before", true, 0}, {"R 7", true, 0},
+    };
+    TDescriptions<CStringInfo, IConstStringInfo> strings = StringDescriptions(1);
+    CTexts texts({"start"});
+    Orvak::System::CCriticalSection lock;
+    CMTStringFactories factories(strings, texts, &lock);
+    OrvakTest::CEventCounter inner(factories.GetFactory(0).GetInnerValueChangedEventProvider());
+    for (const SStore& store : stores)
+    {
+        const std::string name = store.text != nullptr ? store.text : "(null)";
+        long allocations = 0;
+        bool changed = false;
+        {
+            const OrvakTest::CountAllocations counter;
+            lock.Lock();
+            changed = factories.GetFactory(0).StoreTextLocked(store.text);
+            lock.Unlock();
+            allocations = counter.GetCount();
+        }
+        EXPECT_EQ(changed, store.changes) << name;
+        EXPECT_EQ(inner.Take(), store.changes ? 1 : 0) << name;
+        EXPECT_LE(allocations, store.allocations) << name;
+        EXPECT_EQ(TakeText(factories.GetItem(0).CreateValue()), name);
+    }
 }

@@ -10,6 +10,14 @@
 
 using namespace Platform::Foundation;
 
+namespace
+{
+int FunctionOfTheModuleTest()
+{
+    return 1;
+}
+} // namespace
+
 TEST(Module, OwnLoadAddressIsThatOfTheModuleHoldingThisCode)
 {
     const void* own = OwnModuleLoadAddress();
@@ -17,10 +25,16 @@ TEST(Module, OwnLoadAddressIsThatOfTheModuleHoldingThisCode)
     EXPECT_EQ(OwnModuleLoadAddress(), own);
 
     // Any other function linked into the same module reports the same image.
-    const std::optional<SModuleInfo> module = FindModule(reinterpret_cast<const void*>(&PerformSelectorOnThread));
+    const std::optional<SModuleInfo> module = FindModule(reinterpret_cast<const void*>(&FunctionOfTheModuleTest));
     ASSERT_TRUE(module.has_value());
     EXPECT_EQ(module->loadAddress, own);
     EXPECT_FALSE(module->path.empty());
+
+    // The stand-ins' own code lies in the library the whole process shares, not in the caller's module.
+    const std::optional<SModuleInfo> standIns = FindModule(reinterpret_cast<const void*>(&PerformSelectorOnThread));
+    ASSERT_TRUE(standIns.has_value());
+    EXPECT_NE(standIns->loadAddress, own);
+    EXPECT_NE(standIns->path.find("liborvak_platform"), std::string::npos) << standIns->path;
 }
 
 TEST(Module, OtherLibrariesAndNonCodeAddresses)

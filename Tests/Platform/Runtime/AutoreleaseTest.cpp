@@ -24,6 +24,9 @@ class AutoreleasePools : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Once per process: the class name stays taken across repeated runs.
+        if (s_class != nullptr)
+            return;
         s_class = AllocateClass("AutoreleasePools_Labelled", RootClass());
         AddIvar(s_class, "m_label", "*");
         AddIvar(s_class, "m_child", "@");

@@ -280,3 +280,42 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
     ASSERT_NE(Param("knobs[2].gain"), nullptr);
     EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
 }
+
+TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
+{
+    // The included file defines what the item's content uses: it is read again for every item.
+    folder.Write("part.xml", R"(<VARIABLE id="level" value="3"/>)");
+    ASSERT_TRUE(Load(R"(<COLLECTION id="knobs" count="1">
+        <INCLUDE file="part.xml"/><PARAM id="$item_id$.level" max="10" default="$level$"/>
+    </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    ASSERT_NE(Param("knobs[0].level"), nullptr);
+    auto* knobs = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "knobs", false);
+    knobs->SetCount(3);
+    ASSERT_NE(Param("knobs[2].level"), nullptr);
+    EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
+}
+
+TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
+{
+    Journal journal;
+    // The listeners outlive the collection: its destruction is what they hear.
+    struct SListeners
+    {
+        void OnChanging(int count) { heard->push_back("changing " + std::to_string(count)); }
+        void OnChanged() { heard->push_back("changed"); }
+        Journal* heard;
+    } listeners{&journal};
+    Orvak::Core::TArgCommand<SListeners, int> changing(&listeners, &SListeners::OnChanging);
+    Orvak::Core::TCommand<SListeners> changed(&listeners, &SListeners::OnChanged);
+    {
+        CSkinCollection collection("c");
+        collection.SetItemFactory(new CJournalFactory(journal, {}));
+        collection.SetCount(2);
+        collection.GetCountChangingEventProvider().AddListener(changing);
+        collection.GetCountChangedEventProvider().AddListener(changed);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"changing 0", "prepare -2", "disconnect 0", "disconnect 1", "delete 0", "delete 1",
+                                "complete -2", "changed"}));
+}

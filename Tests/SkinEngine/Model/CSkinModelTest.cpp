@@ -215,3 +215,19 @@ TEST(ModelKeywords, ParamTypesAndResponseCurves)
     EXPECT_EQ(Orvak::SkinEngine::ReadParamType(none, "a"), 2);
     EXPECT_EQ(Orvak::SkinEngine::ReadResponseCurve(none, "a"), 6);
 }
+
+TEST(CSkinModel, KeptObjectsWhoseIdentifierWasRefusedAreDisconnectedToo)
+{
+    CSkinModel model(nullptr, nullptr, nullptr);
+    auto* first = new CFakeCollection;
+    auto* second = new CFakeCollection;
+    auto* wrapper = new CFakeWrapper;
+    ASSERT_TRUE(model.AddCollection("items", first, true));
+    EXPECT_FALSE(model.AddCollection("items", second, true));
+    ASSERT_TRUE(model.AddParam("w", new CFakeWrapper, 1, true));
+    EXPECT_FALSE(model.AddParam("w", wrapper, 1, true));
+    model.Clear();
+    EXPECT_EQ(first->disconnects, 1);
+    EXPECT_EQ(second->disconnects, 1);
+    EXPECT_EQ(wrapper->disconnects, 1);
+}

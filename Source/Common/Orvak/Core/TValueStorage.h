@@ -70,6 +70,9 @@ public:
     bool Adopt(char* text);
     // A new[] copy of the held text for the caller, or null when it holds none.
     [[nodiscard]] char* CreateCopy() const;
+    // Takes over a new[] text (or null) in place of the held one, which goes to the caller (who
+    // deletes or reuses it) instead of being deleted: nothing is allocated or freed.
+    [[nodiscard]] char* Exchange(char* text) { return std::exchange(m_text, std::unique_ptr<char[]>(text)).release(); }
 
 private:
     std::unique_ptr<char[]> m_text;
@@ -108,6 +111,10 @@ public:
 
     // A new clone of the held object for the caller, or null when it holds none.
     [[nodiscard]] auto CreateCopy() const { return m_object != nullptr ? m_object->Clone() : nullptr; }
+
+    // Takes over an object made with new (or null) in place of the held one, which goes to the caller
+    // instead of being deleted: nothing is allocated or freed.
+    [[nodiscard]] X* Exchange(X* object) { return std::exchange(m_object, std::unique_ptr<X>(object)).release(); }
 
 private:
     std::unique_ptr<X> m_object;

@@ -4,6 +4,8 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
+#include <typeinfo>
+
 namespace Orvak::Math
 {
 CConstantBinaryFunction::~CConstantBinaryFunction() = default;
@@ -26,6 +28,14 @@ float CConstantBinaryFunction::Evaluate(float /*x*/, float /*y*/) const
 IBinaryFunction* CConstantBinaryFunction::Clone() const
 {
     return new CConstantBinaryFunction(*this);
+}
+
+bool CConstantBinaryFunction::CopyInPlace(const IBinaryFunction& source)
+{
+    if (typeid(*this) != typeid(CConstantBinaryFunction) || typeid(source) != typeid(CConstantBinaryFunction))
+        return false;
+    m_value = dynamic_cast<const CConstantBinaryFunction&>(source).m_value;
+    return true;
 }
 
 bool CConstantBinaryFunction::DeSerialize(const Serialization::IReadDataStream& stream)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Orvak/Math/IBinaryFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
 // A surface with one settable value for every pair of arguments, NaN included: the formula language's
 // numeric variables in formulas of two variables. Saved as the float "value".
-class CConstantBinaryFunction : public virtual IBinaryFunction
+class CConstantBinaryFunction : public virtual IBinaryFunction, public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{D21815E0-885C-4996-B493-90E08E953055}";
@@ -23,6 +24,7 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    bool CopyInPlace(const IBinaryFunction& source) override;
     // A missing "value" keeps the current one and gives false.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 

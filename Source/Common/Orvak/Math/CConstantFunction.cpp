@@ -4,6 +4,8 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
+#include <typeinfo>
+
 namespace Orvak::Math
 {
 CConstantFunction::~CConstantFunction() = default;
@@ -26,6 +28,14 @@ float CConstantFunction::Evaluate(float /*x*/) const
 IFunction* CConstantFunction::Clone() const
 {
     return new CConstantFunction(*this);
+}
+
+bool CConstantFunction::CopyInPlace(const IFunction& source)
+{
+    if (typeid(*this) != typeid(CConstantFunction) || typeid(source) != typeid(CConstantFunction))
+        return false;
+    m_value = dynamic_cast<const CConstantFunction&>(source).m_value;
+    return true;
 }
 
 bool CConstantFunction::DeSerialize(const Serialization::IReadDataStream& stream)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
 // A function with one settable value for every argument, NaN included: the default curve of a curve
 // description and the segments of the audio engine's joined functions. Saved as the float "value".
-class CConstantFunction : public virtual IFunction
+class CConstantFunction : public virtual IFunction, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}";
@@ -23,6 +24,7 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] IFunction* Clone() const override;
+    bool CopyInPlace(const IFunction& source) override;
     // A missing "value" keeps the current one and gives false.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 

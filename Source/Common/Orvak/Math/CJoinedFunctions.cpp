@@ -2,6 +2,8 @@
 
 #include "Orvak/Runtime/TObjectFactory.h"
 
+#include <typeinfo>
+
 namespace Orvak::Math
 {
 CJoinedFunctions::CJoinedFunctions(int count, bool owned) : TNFunctionsAggregate<IFunction>(count, owned)
@@ -66,6 +68,20 @@ float CJoinedFunctions::Evaluate(float x) const
 CJoinedFunctions* CJoinedFunctions::Clone() const
 {
     return new CJoinedFunctions(*this);
+}
+
+bool CJoinedFunctions::CopyInPlace(const IFunction& source)
+{
+    if (typeid(*this) != typeid(CJoinedFunctions) || typeid(source) != typeid(CJoinedFunctions))
+        return false;
+    const auto& joined = dynamic_cast<const CJoinedFunctions&>(source);
+    const int junctions = joined.m_junctions.GetCount();
+    if (junctions > m_junctions.GetCapacity() || !CopyFunctionsInPlace(joined))
+        return false;
+    m_junctions.Resize(junctions, false);
+    for (int i = 0; i < junctions; ++i)
+        m_junctions[i] = joined.m_junctions[i];
+    return true;
 }
 
 const char* CJoinedFunctions::GetTypeName() const

@@ -12,7 +12,7 @@ namespace Orvak::Math
 //
 // Only the functions are saved (the aggregate's form); the junctions are not, so a restored joined
 // function evaluates with its first function until its owner sets junctions again.
-class CJoinedFunctions : public TNFunctionsAggregate<IFunction>
+class CJoinedFunctions : public TNFunctionsAggregate<IFunction>, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{FEC6B81A-965B-4a54-81E8-17EE06F6E35E}";
@@ -34,6 +34,9 @@ public:
     // present (after a read) lead to the last function.
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] CJoinedFunctions* Clone() const override;
+    // Between joined functions of exactly this class: the junctions within the storage this object
+    // has, and every function as the aggregate's in-place copy allows (an owning object, a clone).
+    bool CopyInPlace(const IFunction& source) override;
     [[nodiscard]] const char* GetTypeName() const override;
 
     // The object-factory registrations of the class, under its own GUID and under IFunction's. Part

@@ -6,6 +6,7 @@
 #include "Orvak/Serialization/IWriteDataStream.h"
 
 #include <math.h>
+#include <typeinfo>
 
 namespace Orvak::Math
 {
@@ -52,6 +53,14 @@ template <class L>
 IFunction* TLUTFunction<L>::Clone() const
 {
     return new TLUTFunction(*this);
+}
+
+template <class L>
+bool TLUTFunction<L>::CopyInPlace(const IFunction& source)
+{
+    if (typeid(*this) != typeid(TLUTFunction) || typeid(source) != typeid(TLUTFunction))
+        return false;
+    return m_table.CopyInPlace(dynamic_cast<const TLUTFunction&>(source).m_table);
 }
 
 template <class L>

@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/ICount.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 #include "Orvak/Math/TLookupTable.h"
 
 namespace Orvak::Math
@@ -18,7 +19,7 @@ struct TLUTFunctionGUID;
 //
 // Instances exist over the float tables of the three interpolators.
 template <class L>
-class TLUTFunction : public virtual IFunction
+class TLUTFunction : public virtual IFunction, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = TLUTFunctionGUID<L>::kValue;
@@ -35,6 +36,9 @@ public:
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] IFunction* Clone() const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // Between two LUT functions of exactly this class, with the table's CopyInPlace contract; classes
+    // built on this one copy by cloning.
+    bool CopyInPlace(const IFunction& source) override;
 
     [[nodiscard]] L& GetTable() { return m_table; }
     [[nodiscard]] const L& GetTable() const { return m_table; }

@@ -117,6 +117,25 @@ template <class T, class Interpolator>
 TLookupTable<T, Interpolator>::~TLookupTable() = default;
 
 template <class T, class Interpolator>
+bool TLookupTable<T, Interpolator>::CopyInPlace(const TLookupTable& source)
+{
+    const int size = source.m_storage.GetCount();
+    if (size > m_storage.GetCapacity())
+        return false;
+    if (this == &source)
+        return true;
+    // Within the capacity, and without shrinking, a resize never reallocates.
+    m_storage.Resize(size, false);
+    for (int i = 0; i < size; ++i)
+        m_storage[i] = source.m_storage[i];
+    m_count = source.m_count;
+    m_min = source.m_min;
+    m_max = source.m_max;
+    m_scale = source.m_scale;
+    return true;
+}
+
+template <class T, class Interpolator>
 int TLookupTable<T, Interpolator>::GetCount() const
 {
     return m_count;

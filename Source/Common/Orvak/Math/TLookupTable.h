@@ -70,6 +70,9 @@ public:
     explicit TLookupTable(int count = 0, Generator generator = nullptr, float min = 0.0f, float max = 0.0f);
     TLookupTable(const TLookupTable& source);
     TLookupTable& operator=(const TLookupTable& source);
+    // Becomes a copy of the source in the storage it has, without allocating; false, with nothing
+    // changed, when the source needs more storage than this table has.
+    bool CopyInPlace(const TLookupTable& source);
     ~TLookupTable() override;
 
     [[nodiscard]] int GetCount() const override;

@@ -109,6 +109,28 @@ bool TNFunctionsAggregate<I>::DeSerialize(const Serialization::IReadDataStream& 
 }
 
 template <class I>
+bool TNFunctionsAggregate<I>::CopyFunctionsInPlace(const TNFunctionsAggregate& source)
+{
+    if (!m_owned || GetCount() != source.GetCount())
+        return false;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        const I* from = source.m_functions[i];
+        if (from == nullptr || m_functions[i] == nullptr)
+        {
+            if (from != m_functions[i])
+                return false;
+            continue;
+        }
+        // Owned, so made by this aggregate and never shared.
+        auto* to = dynamic_cast<TICopyInPlace<I>*>(const_cast<I*>(m_functions[i]));
+        if (to == nullptr || !to->CopyInPlace(*from))
+            return false;
+    }
+    return true;
+}
+
+template <class I>
 int TNFunctionsAggregate<I>::GetCount() const
 {
     return m_functions.GetCount();

@@ -3,6 +3,7 @@
 #include "Orvak/Containers/ICount.h"
 #include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
@@ -45,6 +46,12 @@ public:
     void SetFunction(int index, const I* function);
     // The function of a slot; null for an empty slot and for an index outside the slots.
     [[nodiscard]] const I* GetFunction(int index) const;
+
+protected:
+    // The in-place copy of every slot, for a concrete class's CopyInPlace (TICopyInPlace): only an
+    // owning aggregate, whose functions are its own, with as many slots as the source, each empty
+    // where the source's is and able to copy the source's function in place. Allocates nothing.
+    bool CopyFunctionsInPlace(const TNFunctionsAggregate& source);
 
 private:
     void DeleteFunctions(int from, int to);

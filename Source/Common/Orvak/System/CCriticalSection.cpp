@@ -24,6 +24,11 @@ void CCriticalSection::Lock()
     pthread_mutex_lock(ObjectIn<pthread_mutex_t>(m_mutex));
 }
 
+bool CCriticalSection::TryLock()
+{
+    return pthread_mutex_trylock(ObjectIn<pthread_mutex_t>(m_mutex)) == 0;
+}
+
 void CCriticalSection::Unlock()
 {
     pthread_mutex_unlock(ObjectIn<pthread_mutex_t>(m_mutex));

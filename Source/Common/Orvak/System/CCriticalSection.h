@@ -18,6 +18,9 @@ public:
 
     void Lock() override;
     void Unlock() override;
+    // Takes the lock when no other thread holds it, without waiting; true when taken (then Unlock
+    // once).
+    bool TryLock();
 
 private:
     CMutexStorage m_mutex;

@@ -43,4 +43,15 @@ void CMTEventProvider::Notify() const
     CAutoLock guard(m_lock);
     CEventProvider::Notify();
 }
+
+bool CMTEventProvider::TryNotify() const
+{
+    if (!m_lock.TryLock())
+        return false;
+    // Taken once already: the guard's own lock is the recursive second take, so both are released.
+    CAutoLock guard(m_lock);
+    m_lock.Unlock();
+    CEventProvider::Notify();
+    return true;
+}
 } // namespace Orvak::System

@@ -21,6 +21,9 @@ public:
     void RemoveListener(const Core::ICommand& listener) override;
 
     void Notify() const override;
+    // Notifies only when no other thread is using the provider, without waiting: for a thread that
+    // must not wait (the audio thread), which tries again later. True when it notified.
+    bool TryNotify() const;
 
 private:
     mutable CCriticalSection m_lock;

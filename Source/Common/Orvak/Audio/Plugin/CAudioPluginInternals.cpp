@@ -58,8 +58,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_configuration(configuration),
       m_outputCurves(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputLock),
       m_outputStrings(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputLock),
-      m_outputSurfaces(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputLock),
-      m_stringChanged(new bool[static_cast<size_t>(m_outputStrings.GetCount())]())
+      m_outputSurfaces(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputLock)
 {
     CAudioPluginDefaultSettings& settings = GetDefaultSettings();
     settings.GetMIDIInputSettingsChangedEventProvider().AddListener(m_midiInputDefaultsListener);
@@ -170,7 +169,6 @@ DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
 
 void CAudioPluginInternalsBase::UpdateOutputData()
 {
-    Core::CAutoLock lock(m_outputLock);
     DSP::IFilter& filter = *m_filter;
     Containers::IValueVector<const Math::IFunction&>& curves = filter.GetOutputCurves();
     Containers::IVector<Core::IDirty>& curvesDirty = filter.GetOutputCurvesDirty();
@@ -181,23 +179,36 @@ void CAudioPluginInternalsBase::UpdateOutputData()
     const int surfaceCount = CountOf(m_outputSurfaces.GetCount(), surfaces.GetCount(), surfacesDirty.GetCount());
     const int stringCount = CountOf(m_outputStrings.GetCount(), strings.GetCount(), strings.GetCount());
 
+    // The copies are made outside the lock, into spares that only this thread touches.
+    for (int i = 0; i < curveCount; ++i)
+        if (curvesDirty.GetItem(i).IsDirty())
+            m_outputCurves.GetFactory(i).Stage(curves.GetValue(i));
+    for (int i = 0; i < surfaceCount; ++i)
+        if (surfacesDirty.GetItem(i).IsDirty())
+            m_outputSurfaces.GetFactory(i).Stage(surfaces.GetValue(i));
+
+    // The audio thread never waits for a reader: while one holds the lock, the whole transfer waits
+    // for the next one, its flags still set.
+    if (!m_outputLock.TryLock())
+        return;
     // Every copy is stored before any reader hears of one, so a reader woken by one output finds the
     // whole transfer in place.
     for (int i = 0; i < curveCount; ++i)
         if (curvesDirty.GetItem(i).IsDirty())
-            m_outputCurves.GetFactory(i).StoreLocked(curves.GetValue(i));
+            m_outputCurves.GetFactory(i).PublishLocked();
     for (int i = 0; i < surfaceCount; ++i)
         if (surfacesDirty.GetItem(i).IsDirty())
-            m_outputSurfaces.GetFactory(i).StoreLocked(surfaces.GetValue(i));
+            m_outputSurfaces.GetFactory(i).PublishLocked();
     for (int i = 0; i < stringCount; ++i)
-        m_stringChanged[i] = m_outputStrings.GetFactory(i).StoreLocked(strings.GetValue(i));
+        if (m_outputStrings.GetFactory(i).StoreTextLocked(strings.GetValue(i)))
+            m_outputStrings.GetFactory(i).MarkChanged();
 
     for (int i = 0; i < curveCount; ++i)
     {
         if (curvesDirty.GetItem(i).IsDirty())
         {
             curvesDirty.GetItem(i).ClearDirty();
-            m_outputCurves.GetFactory(i).NotifyValueChanged();
+            m_outputCurves.GetFactory(i).MarkChanged();
         }
     }
     for (int i = 0; i < surfaceCount; ++i)
@@ -205,17 +216,17 @@ void CAudioPluginInternalsBase::UpdateOutputData()
         if (surfacesDirty.GetItem(i).IsDirty())
         {
             surfacesDirty.GetItem(i).ClearDirty();
-            m_outputSurfaces.GetFactory(i).NotifyValueChanged();
+            m_outputSurfaces.GetFactory(i).MarkChanged();
         }
     }
-    for (int i = 0; i < stringCount; ++i)
-    {
-        if (m_stringChanged[i])
-        {
-            m_stringChanged[i] = false;
-            m_outputStrings.GetFactory(i).NotifyValueChanged();
-        }
-    }
+    // Announced once each, and late only when a reader was using an event at this moment.
+    for (int i = 0; i < m_outputCurves.GetCount(); ++i)
+        m_outputCurves.GetFactory(i).AnnounceChange();
+    for (int i = 0; i < m_outputSurfaces.GetCount(); ++i)
+        m_outputSurfaces.GetFactory(i).AnnounceChange();
+    for (int i = 0; i < m_outputStrings.GetCount(); ++i)
+        m_outputStrings.GetFactory(i).AnnounceChange();
+    m_outputLock.Unlock();
 }
 
 void CAudioPluginInternalsBase::SetProgramName(const char* name)

@@ -84,8 +84,10 @@ public:
     // The audio thread's part.
     void AdvanceOutputDataSync(int frames);
     DSP::IOutputDataSync& GetOutputDataSync();
-    // Copies the changed output curves, surfaces and texts for the editor under the output lock, then
-    // announces them, still under the lock.
+    // Copies the changed output curves, surfaces and texts for the editor and announces them, still
+    // under the output lock. Allocates nothing once each output has been copied twice at its size,
+    // and never waits: while a reader holds the lock the transfer is left, flags set, to the next
+    // one, and an event that another thread is using at that moment is announced at the next one.
     void UpdateOutputData();
 
     [[nodiscard]] const char* GetProgramName() const { return m_programName.GetString(); }
@@ -144,7 +146,6 @@ private:
     CMTCurveFactories m_outputCurves;
     CMTStringFactories m_outputStrings;
     CMTSurfaceFactories m_outputSurfaces;
-    std::unique_ptr<bool[]> m_stringChanged;
     // Registered on the global settings' events, which may fire on any thread.
     Core::TCommand<CAudioPluginInternalsBase> m_midiInputDefaultsListener{
         this, &CAudioPluginInternalsBase::OnMIDIInputDefaultsChanged};

@@ -1,7 +1,7 @@
 #include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 
-#include "Orvak/Audio/Plugin/CAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/CMIDICCSetting.h"
+#include "Orvak/Audio/Plugin/PluginModelObjects.h"
 
 namespace Orvak::Audio::Plugin
 {
@@ -9,8 +9,7 @@ namespace
 {
 constexpr Runtime::SLoadTimeRow kRows[] = {
     Runtime::LoadTimeConstants(Runtime::ELoadTimeRow::AudioPluginDefaultSettings),
-    Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::AudioPluginModel, &CAudioPluginModel::CreateSharedModelCache,
-                              &CAudioPluginModel::DestroySharedModelCache),
+    Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::AudioPluginModel, &StartPluginModels, &StopPluginModels),
     Runtime::LoadTimeRoutines(Runtime::ELoadTimeRow::MIDICCSetting, &CMIDICCSetting::Register),
 };
 } // namespace

@@ -4,6 +4,10 @@
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 #include "Orvak/DataModel/Objects/IConstStringInfo.h"
 #include "Orvak/DataModel/Objects/IConstSurfaceInfo.h"
+#include "Orvak/Math/TICopyInPlace.h"
+
+#include <cstring>
+#include <utility>
 
 namespace Orvak::Audio::Plugin
 {
@@ -41,8 +45,119 @@ bool TMTCaptureObjectFactory<T, I>::StoreLocked(T value)
 {
     if (!m_value.Store(value))
         return false;
+    if constexpr (!std::is_reference_v<T>)
+        m_heldCapacity = value != nullptr ? std::strlen(value) + 1 : 0;
     m_innerChanged.Notify();
     return true;
+}
+
+template <class T, class I>
+void TMTCaptureObjectFactory<T, I>::Stage(T value)
+{
+    if constexpr (std::is_reference_v<T>)
+    {
+        using Base = std::remove_cv_t<std::remove_reference_t<T>>;
+        auto* spare = dynamic_cast<Math::TICopyInPlace<Base>*>(m_spare.get());
+        if (spare == nullptr || !spare->CopyInPlace(value))
+            m_spare.reset(value.Clone());
+    }
+}
+
+template <class T, class I>
+void TMTCaptureObjectFactory<T, I>::PublishLocked()
+{
+    if constexpr (std::is_reference_v<T>)
+    {
+        if (m_spare == nullptr)
+            return;
+        // Every held object came from Clone, which makes it writable; the storage only shows it const.
+        using Base = std::remove_cv_t<std::remove_reference_t<T>>;
+        m_spare.reset(const_cast<Base*>(m_value.Exchange(m_spare.release())));
+        m_innerChanged.Notify();
+    }
+}
+
+template <class T, class I>
+bool TMTCaptureObjectFactory<T, I>::StoreTextLocked(const char* text)
+{
+    if constexpr (std::is_reference_v<T>)
+    {
+        (void)text;
+        return false;
+    }
+    else
+    {
+        const char* held = m_value.Get();
+        if (text == held || (text != nullptr && held != nullptr && std::strcmp(text, held) == 0))
+            return false;
+        STextBuffer fresh;
+        if (text != nullptr)
+        {
+            const size_t size = std::strlen(text) + 1;
+            fresh = TakeTextBuffer(size);
+            std::memcpy(fresh.text.get(), text, size);
+        }
+        char* old = m_value.Exchange(fresh.text.release());
+        KeepTextBuffer(old, m_heldCapacity);
+        m_heldCapacity = fresh.capacity;
+        m_innerChanged.Notify();
+        return true;
+    }
+}
+
+template <class T, class I>
+typename TMTCaptureObjectFactory<T, I>::STextBuffer TMTCaptureObjectFactory<T, I>::TakeTextBuffer(size_t size)
+{
+    STextBuffer* smallest = &m_textBuffers[0];
+    for (STextBuffer& buffer : m_textBuffers)
+    {
+        if (buffer.text != nullptr && buffer.capacity >= size)
+            return std::exchange(buffer, STextBuffer());
+        if (buffer.capacity < smallest->capacity)
+            smallest = &buffer;
+    }
+    // Growing: the smallest spare gives way to a buffer for the longer text.
+    *smallest = STextBuffer();
+    STextBuffer grown;
+    grown.text.reset(new char[size]);
+    grown.capacity = size;
+    return grown;
+}
+
+template <class T, class I>
+void TMTCaptureObjectFactory<T, I>::KeepTextBuffer(char* text, size_t capacity)
+{
+    if (text == nullptr)
+        return;
+    STextBuffer* smallest = &m_textBuffers[0];
+    for (STextBuffer& buffer : m_textBuffers)
+        if (buffer.capacity < smallest->capacity || buffer.text == nullptr)
+            smallest = &buffer;
+    if (smallest->text != nullptr && smallest->capacity >= capacity)
+    {
+        delete[] text;
+        return;
+    }
+    smallest->text.reset(text);
+    smallest->capacity = capacity;
+}
+
+template <class T, class I>
+void TMTCaptureObjectFactory<T, I>::AnnounceChange()
+{
+    if (m_changePending && m_valueChanged.TryNotify())
+        m_changePending = false;
+}
+
+template <class T, class I>
+void TMTCaptureObjectFactory<T, I>::PrepareSpare()
+{
+    if constexpr (std::is_reference_v<T>)
+    {
+        auto held = m_value.CreateCopy();
+        using Base = std::remove_cv_t<std::remove_reference_t<T>>;
+        m_spare.reset(static_cast<Base*>(held));
+    }
 }
 
 template <class T, class I>
@@ -84,6 +199,7 @@ TConstMTCaptureObjectFactories<T, I>::TConstMTCaptureObjectFactories(Containers:
         // No lock yet: nothing else can reach the factory while it is being built.
         if (i < valueCount)
             factory.SetValue(values.GetValue(i));
+        factory.PrepareSpare();
         factory.SetLock(lock);
     }
 }

@@ -11,11 +11,18 @@
 #include "Orvak/System/CMTEventProvider.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 // The plug-in's output curves, surfaces and texts as the editor reads them: the audio thread replaces
 // the held value under the output lock, and readers on other threads take their own copies under the
 // same lock, so a reader never sees a value half replaced and never keeps a reference into it.
+//
+// The audio thread neither allocates nor waits once warmed up: it prepares each new value in a spare
+// copy kept from the value held before, swaps the two under the lock only when it gets the lock at
+// once, and announces a change only when no other thread is using the event at that moment; what it
+// could not do stays to do at its next transfer.
 
 namespace Orvak::DataModel::Objects
 {
@@ -65,11 +72,47 @@ public:
     // whether it did; NotifyValueChanged then announces the new value to the readers.
     bool StoreLocked(T value);
     void NotifyValueChanged() const { m_valueChanged.Notify(); }
+
+    // The same for a thread that must not allocate or wait. Functions: Stage, without the lock,
+    // copies the value into the spare, in place where its class allows, else (the first time, or for a
+    // value of another class or size) as a new clone; PublishLocked, under the lock, makes the staged
+    // copy the held value, keeps the old one as the next spare and fires the inner event.
+    void Stage(T value);
+    void PublishLocked();
+    // Texts, under the lock: stores a text that differs from the held one into the spare buffer (new
+    // only for a text longer than any before), swaps it in and fires the inner event; true on a change.
+    bool StoreTextLocked(const char* text);
+    // A change to announce. AnnounceChange fires the value-changed event for it, unless another thread
+    // is using the event right now; it then stays to announce at the next call.
+    void MarkChanged() { m_changePending = true; }
+    void AnnounceChange();
+    // Prepares the spare from the held value, so that the first Stage can copy in place; off the
+    // audio thread, while the owner builds its outputs.
+    void PrepareSpare();
     // Fired at once by every store that changed the held value, under the shared lock.
     Core::IEventProvider& GetInnerValueChangedEventProvider() { return m_innerChanged; }
 
 private:
+    // A function's spare object (unused for texts).
+    using Spare = std::conditional_t<std::is_reference_v<T>, std::remove_cv_t<std::remove_reference_t<T>>, char>;
+    // A text buffer not in use, and its size.
+    struct STextBuffer
+    {
+        std::unique_ptr<char[]> text;
+        size_t capacity = 0;
+    };
+
+    // Texts: a buffer of at least `size` bytes from the spares, new only when none is large enough.
+    STextBuffer TakeTextBuffer(size_t size);
+    // Texts: keeps a buffer no longer held among the spares, the two largest of them.
+    void KeepTextBuffer(char* text, size_t capacity);
+
     Core::TValueStorage<T> m_value;
+    std::unique_ptr<Spare> m_spare;
+    // Texts: two spares are enough for a text to follow a null and another text without allocating.
+    STextBuffer m_textBuffers[2];
+    size_t m_heldCapacity = 0;
+    bool m_changePending = false;
     Core::CEventProvider m_innerChanged;
     Core::ILock* m_lock = nullptr;
     I* m_info = nullptr;

@@ -76,15 +76,22 @@ template <class CI, class Object>
 bool CSkinModel::AddValue(const char* id, Object* object, int flags, bool owned)
 {
     const bool result = AddModelObject<CI>(*this, id, object, owned, flags);
-    if (result && flags != 0)
+    if (flags == 0)
+        return result;
+    // Timer proxies deliver on their own ticks; plain proxies wait to be flushed. A wrapper the model
+    // keeps is disconnected by Clear even when its identifier was refused: it may follow objects that die
+    // before it at Reset.
+    if constexpr (std::is_convertible_v<Object*, Core::IRefreshTime*>)
     {
-        // Timer proxies deliver on their own ticks; plain proxies wait to be flushed.
-        if constexpr (std::is_convertible_v<Object*, Core::IRefreshTime*>)
-        {
-        }
-        else if constexpr (std::is_convertible_v<Object*, DataModel::IProxyValueUpdate*>)
+    }
+    else if constexpr (std::is_convertible_v<Object*, DataModel::IProxyValueUpdate*>)
+    {
+        if (result)
             m_proxies.push_back(object);
-        else if constexpr (std::is_convertible_v<Object*, Core::IDisconnect*>)
+    }
+    else if constexpr (std::is_convertible_v<Object*, Core::IDisconnect*>)
+    {
+        if (result || owned)
             m_disconnects.push_back(object);
     }
     return result;
@@ -236,7 +243,8 @@ bool CSkinModel::AddCollection(const char* id, DataModel::IConstCollection* coll
     const bool result = m_objects.AddObject(id, MakeModelEntry(collection, nullptr), 1);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IConstCollection>(collection));
-    if (result)
+    // Kept, it may follow collections that die before it at Reset: Clear disconnects it first.
+    if (result || owned)
         m_disconnects.push_back(collection);
     return result;
 }
@@ -246,7 +254,7 @@ bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collectio
     const bool result = m_objects.AddObject(id, MakeModelEntry(collection, collection), 1);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::ICollection>(collection));
-    if (result)
+    if (result || owned)
         m_disconnects.push_back(collection);
     return result;
 }

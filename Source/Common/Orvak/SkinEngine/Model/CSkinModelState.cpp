@@ -4,6 +4,7 @@
 #include "Orvak/DataModel/IProxyValueUpdate.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Serialization/TStdContainerSerializer.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"

@@ -1,0 +1,297 @@
+#include "Platform/AppKit/Classes.h"
+#include "Platform/AppKit/ConstantStrings.h"
+#include "Platform/AppKit/Core.h"
+#include "Platform/AppKit/Internal.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Platform::AppKit
+{
+namespace
+{
+using Runtime::Object;
+using Runtime::Selector;
+using namespace Detail;
+
+constexpr const char* kScrollViewIvar = "_NSScrollView";
+constexpr const char* kClipViewIvar = "_NSClipView";
+constexpr CGFloat kScrollerWidth = 15.0f;
+
+struct SScrollView
+{
+    // Subviews of the scroll view, held by it as subviews are.
+    Object* clip = nullptr;
+    Object* verticalScroller = nullptr;
+    Object* horizontalScroller = nullptr;
+    bool hasVertical = false;
+    bool hasHorizontal = false;
+    bool autohides = false;
+    CGFloat lineH = 1.0f;
+    CGFloat lineV = 1.0f;
+    bool tiling = false;
+};
+
+struct SClipView
+{
+    Object* document = nullptr;
+    // How far the document is scrolled from its top-left corner, in points.
+    NSPoint scroll{0.0f, 0.0f};
+};
+
+Selector ScrollSel(const char* name)
+{
+    return Selector::Register(name);
+}
+
+SScrollView* ScrollOf(Object* view)
+{
+    return Runtime::IsKindOfClass(view, Runtime::LookupClass("NSScrollView"))
+               ? Foundation::StateOf<SScrollView>(view, kScrollViewIvar)
+               : nullptr;
+}
+
+SClipView* ClipOf(Object* view)
+{
+    return Runtime::IsKindOfClass(view, Runtime::LookupClass("NSClipView"))
+               ? Foundation::StateOf<SClipView>(view, kClipViewIvar)
+               : nullptr;
+}
+
+NSSize SizeOf(Object* view)
+{
+    const SView* state = ViewOf(view);
+    return state != nullptr ? state->frame.size : NSSize{0.0f, 0.0f};
+}
+
+// Places the document by the scroll position, clamped to what the document can show.
+void PlaceDocument(Object* clip)
+{
+    SClipView* state = ClipOf(clip);
+    if (state == nullptr || state->document == nullptr)
+        return;
+    const NSSize visible = SizeOf(clip);
+    const NSSize document = SizeOf(state->document);
+    state->scroll.x = std::clamp(state->scroll.x, 0.0f, std::max(document.width - visible.width, 0.0f));
+    state->scroll.y = std::clamp(state->scroll.y, 0.0f, std::max(document.height - visible.height, 0.0f));
+    // The clip view is asked how it counts: a flipped one hangs the document from its top.
+    const NSPoint origin = IsFlipped(clip)
+                               ? NSPoint{-state->scroll.x, -state->scroll.y}
+                               : NSPoint{-state->scroll.x, visible.height - document.height + state->scroll.y};
+    Runtime::Send<void>(state->document, ScrollSel("setFrameOrigin:"), origin);
+}
+
+Object* MakeScroller(Object* scrollView)
+{
+    Object* scroller = Runtime::Send<Object*>(Runtime::CreateInstance(Runtime::LookupClass("NSScroller")),
+                                              ScrollSel("initWithFrame:"), NSMakeRect(0, 0, kScrollerWidth, kScrollerWidth));
+    Runtime::Send<void>(scrollView, ScrollSel("addSubview:"), scroller);
+    Runtime::Release(scroller);
+    return scroller;
+}
+
+void DropScroller(Object*& scroller)
+{
+    if (Object* gone = std::exchange(scroller, nullptr))
+        Runtime::Send<void>(gone, ScrollSel("removeFromSuperview"));
+}
+
+// Lays out the clip view and the scrollers that are needed.
+void Tile(Object* self)
+{
+    SScrollView* state = ScrollOf(self);
+    if (state == nullptr || state->tiling || state->clip == nullptr)
+        return;
+    state->tiling = true;
+    const NSSize size = SizeOf(self);
+    const SClipView* clip = ClipOf(state->clip);
+    const NSSize document = clip != nullptr ? SizeOf(clip->document) : NSSize{0.0f, 0.0f};
+    bool vertical = state->hasVertical && (!state->autohides || document.height > size.height);
+    const CGFloat width = size.width - (vertical ? kScrollerWidth : 0.0f);
+    const bool horizontal = state->hasHorizontal && (!state->autohides || document.width > width);
+    const CGFloat height = size.height - (horizontal ? kScrollerWidth : 0.0f);
+    vertical = vertical || (state->hasVertical && state->autohides && document.height > height);
+    if (vertical && state->verticalScroller == nullptr)
+        state->verticalScroller = MakeScroller(self);
+    if (!vertical)
+        DropScroller(state->verticalScroller);
+    if (horizontal && state->horizontalScroller == nullptr)
+        state->horizontalScroller = MakeScroller(self);
+    if (!horizontal)
+        DropScroller(state->horizontalScroller);
+    const CGFloat clipWidth = std::max(size.width - (vertical ? kScrollerWidth : 0.0f), 0.0f);
+    const CGFloat clipHeight = std::max(size.height - (horizontal ? kScrollerWidth : 0.0f), 0.0f);
+    // Unflipped: the clip view sits above the horizontal scroller, at the top of the scroll view.
+    Runtime::Send<void>(state->clip, ScrollSel("setFrame:"),
+                        NSMakeRect(0.0f, horizontal ? kScrollerWidth : 0.0f, clipWidth, clipHeight));
+    if (state->verticalScroller != nullptr)
+        Runtime::Send<void>(state->verticalScroller, ScrollSel("setFrame:"),
+                            NSMakeRect(clipWidth, horizontal ? kScrollerWidth : 0.0f, kScrollerWidth, clipHeight));
+    if (state->horizontalScroller != nullptr)
+        Runtime::Send<void>(state->horizontalScroller, ScrollSel("setFrame:"),
+                            NSMakeRect(0.0f, 0.0f, clipWidth, kScrollerWidth));
+    PlaceDocument(state->clip);
+    state->tiling = false;
+}
+
+Object* ScrollInitWithFrame(Object* self, Selector selector, NSRect frame)
+{
+    Runtime::SendSuper<Object*>(self, Runtime::LookupClass("NSView"), selector, frame);
+    SScrollView* state = ScrollOf(self);
+    Object* clip = Runtime::Send<Object*>(Runtime::CreateInstance(Runtime::LookupClass("NSClipView")), selector,
+                                          NSRect{{0.0f, 0.0f}, frame.size});
+    Runtime::Send<void>(self, ScrollSel("setContentView:"), clip);
+    Runtime::Release(clip);
+    (void)state;
+    return self;
+}
+
+Object* ScrollContentView(Object* self, Selector)
+{
+    const SScrollView* state = ScrollOf(self);
+    return state != nullptr ? state->clip : nullptr;
+}
+
+Object* ScrollDocumentView(Object* self, Selector)
+{
+    const SScrollView* state = ScrollOf(self);
+    const SClipView* clip = ClipOf(state != nullptr ? state->clip : nullptr);
+    return clip != nullptr ? clip->document : nullptr;
+}
+
+void DocumentFrameChanged(Object* self, Selector, Object*)
+{
+    Tile(self);
+}
+
+void ScrollSetDocumentView(Object* self, Selector, Object* document)
+{
+    SScrollView* state = ScrollOf(self);
+    SClipView* clip = ClipOf(state != nullptr ? state->clip : nullptr);
+    if (clip == nullptr || document == clip->document)
+        return;
+    Runtime::Retain(document);
+    if (Object* old = std::exchange(clip->document, nullptr))
+    {
+        Foundation::RemoveObserver(self, NSViewFrameDidChangeNotification(), old);
+        Runtime::Send<void>(old, ScrollSel("removeFromSuperview"));
+    }
+    if (document != nullptr)
+    {
+        Runtime::Send<void>(state->clip, ScrollSel("addSubview:"), document);
+        clip->document = document;
+        clip->scroll = NSPoint{0.0f, 0.0f};
+        Runtime::Send<void>(document, ScrollSel("setPostsFrameChangedNotifications:"), static_cast<signed char>(YES));
+        Foundation::AddObserver(self, ScrollSel("_documentFrameChanged:"), NSViewFrameDidChangeNotification(), document);
+    }
+    Runtime::Release(document);
+    Tile(self);
+}
+
+void ScrollSetContentView(Object* self, Selector, Object* newClip)
+{
+    SScrollView* state = ScrollOf(self);
+    if (state == nullptr || ClipOf(newClip) == nullptr || newClip == state->clip)
+        return;
+    Object* document = Runtime::Retain(ScrollDocumentView(self, Selector()));
+    ScrollSetDocumentView(self, Selector(), nullptr);
+    if (Object* old = std::exchange(state->clip, nullptr))
+        Runtime::Send<void>(old, ScrollSel("removeFromSuperview"));
+    Runtime::Send<void>(self, ScrollSel("addSubview:"), newClip);
+    state->clip = newClip;
+    ScrollSetDocumentView(self, Selector(), document);
+    Runtime::Release(document);
+    Tile(self);
+}
+
+void ScrollSetAutohides(Object* self, Selector, signed char on)
+{
+    if (SScrollView* state = ScrollOf(self))
+        state->autohides = on != NO;
+    Tile(self);
+}
+
+void ScrollSetHasVertical(Object* self, Selector, signed char on)
+{
+    if (SScrollView* state = ScrollOf(self))
+        state->hasVertical = on != NO;
+    Tile(self);
+}
+
+void ScrollSetHasHorizontal(Object* self, Selector, signed char on)
+{
+    if (SScrollView* state = ScrollOf(self))
+        state->hasHorizontal = on != NO;
+    Tile(self);
+}
+
+void ScrollSetVerticalLine(Object* self, Selector, CGFloat step)
+{
+    if (SScrollView* state = ScrollOf(self))
+        state->lineV = step;
+}
+
+void ScrollSetHorizontalLine(Object* self, Selector, CGFloat step)
+{
+    if (SScrollView* state = ScrollOf(self))
+        state->lineH = step;
+}
+
+signed char ScrollHasVerticalScroller(Object* self, Selector)
+{
+    const SScrollView* state = ScrollOf(self);
+    return state != nullptr && state->verticalScroller != nullptr ? YES : NO;
+}
+
+void ScrollScrollWheel(Object* self, Selector, Object* event)
+{
+    const SScrollView* state = ScrollOf(self);
+    SClipView* clip = ClipOf(state != nullptr ? state->clip : nullptr);
+    if (clip == nullptr)
+        return;
+    // A wheel turned up (positive) shows what lies above.
+    clip->scroll.y -= Runtime::Send<CGFloat>(event, ScrollSel("deltaY")) * state->lineV;
+    PlaceDocument(state->clip);
+}
+
+void ScrollSetFrame(Object* self, Selector selector, NSRect frame)
+{
+    Runtime::SendSuper<void>(self, Runtime::LookupClass("NSView"), selector, frame);
+    Tile(self);
+}
+
+void ScrollDealloc(Object* self, Selector)
+{
+    Foundation::DeleteState<SScrollView>(self, kScrollViewIvar);
+    Foundation::DeallocFromSuperclass(self, Runtime::LookupClass("NSScrollView"));
+}
+
+void ClipDealloc(Object* self, Selector)
+{
+    Foundation::DeleteState<SClipView>(self, kClipViewIvar);
+    Foundation::DeallocFromSuperclass(self, Runtime::LookupClass("NSClipView"));
+}
+} // namespace
+
+void Detail::DefineScrollViewMethods()
+{
+    Runtime::Class* scroll = Runtime::LookupClass("NSScrollView");
+    Define<&ScrollInitWithFrame>(scroll, "initWithFrame:");
+    Define<&ScrollContentView>(scroll, "contentView");
+    Define<&ScrollSetContentView>(scroll, "setContentView:");
+    Define<&ScrollDocumentView>(scroll, "documentView");
+    Define<&ScrollSetDocumentView>(scroll, "setDocumentView:");
+    Define<&ScrollSetAutohides>(scroll, "setAutohidesScrollers:");
+    Define<&ScrollSetHasVertical>(scroll, "setHasVerticalScroller:");
+    Define<&ScrollSetHasHorizontal>(scroll, "setHasHorizontalScroller:");
+    Define<&ScrollSetVerticalLine>(scroll, "setVerticalLineScroll:");
+    Define<&ScrollSetHorizontalLine>(scroll, "setHorizontalLineScroll:");
+    Define<&ScrollHasVerticalScroller>(scroll, "hasVisibleVerticalScroller");
+    Define<&ScrollScrollWheel>(scroll, "scrollWheel:");
+    Define<&ScrollSetFrame>(scroll, "setFrame:");
+    Define<&DocumentFrameChanged>(scroll, "_documentFrameChanged:");
+    Define<&ScrollDealloc>(scroll, "dealloc");
+    Define<&ClipDealloc>(Runtime::LookupClass("NSClipView"), "dealloc");
+}
+} // namespace Platform::AppKit

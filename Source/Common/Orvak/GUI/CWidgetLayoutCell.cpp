@@ -1,0 +1,106 @@
+#include "Orvak/GUI/CWidgetLayoutCell.h"
+
+#include "Orvak/GUI/IWidget.h"
+#include "Orvak/Layout/CLayoutOptions.h"
+
+namespace Orvak::GUI
+{
+CWidgetLayoutCell::CWidgetLayoutCell(IWidget* widget, int hMargin, int vMargin, int spacing, int layoutType)
+    : CGroupLayoutCell(widget->GetSize().width, widget->GetSize().height, 0, 0, 0, Layout::kColumnLayout),
+      m_widget(widget),
+      m_inner(0, 0, hMargin, vMargin, spacing, layoutType),
+      m_widgetVisible(widget->IsVisible())
+{
+    CGroupLayoutCell::SetAutoWidth(false);
+    CGroupLayoutCell::SetAutoHeight(false);
+    const Core::C2DRectangle frame = widget->GetSystemRect();
+    Layout::CLayoutOptions options;
+    options.SetHPosition(frame.x);
+    options.SetVPosition(frame.y);
+    CGroupLayoutCell::AddCell(&m_inner, options, false);
+}
+
+CWidgetLayoutCell::~CWidgetLayoutCell()
+{
+    CGroupLayoutCell::RemoveCell(&m_inner, false);
+}
+
+void CWidgetLayoutCell::RemoveChildCell(Layout::ILayoutCell* cell)
+{
+    m_inner.RemoveCell(cell, true);
+}
+
+void CWidgetLayoutCell::SetWidgetVisible(bool visible)
+{
+    m_widgetVisible = visible;
+    m_widget->SetVisible(visible && IsDisplayed());
+}
+
+Layout::ILayoutOptions* CWidgetLayoutCell::AddCell(Layout::ILayoutCell* cell, const Layout::CLayoutOptions& options,
+                                                   bool owned)
+{
+    return m_inner.AddCell(cell, options, owned);
+}
+
+void CWidgetLayoutCell::Clear()
+{
+    m_inner.Clear();
+}
+
+void CWidgetLayoutCell::SetInternalAlign(int hAlign, int vAlign)
+{
+    m_inner.SetInternalAlign(hAlign, vAlign);
+}
+
+void CWidgetLayoutCell::SetFixedSize(const Core::C2DSize& size)
+{
+    CGroupLayoutCell::SetFixedSize(size);
+    m_fixedSizeTaken = true;
+}
+
+void CWidgetLayoutCell::SetAutoWidth(bool automatic)
+{
+    m_autoWidth = automatic;
+    CGroupLayoutCell::SetAutoWidth(automatic);
+}
+
+void CWidgetLayoutCell::SetAutoHeight(bool automatic)
+{
+    m_autoHeight = automatic;
+    CGroupLayoutCell::SetAutoHeight(automatic);
+}
+
+void CWidgetLayoutCell::ComputeSize()
+{
+    if (!m_fixedSizeTaken)
+        SetFixedSize(m_widget->GetSize());
+    CGroupLayoutCell::ComputeSize();
+    // The widget's decorations around its own frame stay out of the content's size.
+    const Core::C2DRectangle frame = m_widget->GetSystemRect();
+    const Core::C2DSize widgetSize = m_widget->GetSize();
+    Core::C2DSize size = GetSize();
+    if (m_autoWidth)
+        size.width = widgetSize.width - frame.width - frame.x + size.width;
+    if (m_autoHeight)
+        size.height = widgetSize.height - frame.height - frame.y + size.height;
+    CLayoutCell::SetSize(size);
+}
+
+void CWidgetLayoutCell::Place(const Core::C2DPoint& position)
+{
+    m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
+    Core::C2DPoint placed = position;
+    if (m_widget->GetNativeView() != nullptr && m_reference != nullptr)
+        placed += m_reference->GetWindowPosition();
+    if (IWidget* parent = m_widget->GetParent())
+    {
+        const Core::C2DRectangle parentFrame = parent->GetSystemRect();
+        placed += Core::C2DPoint(parentFrame.x, parentFrame.y).Negate();
+    }
+    m_widget->SetPosition(placed);
+    m_widget->SetSize(GetSize());
+    m_inner.CLayoutCell::SetSize(m_widget->GetSystemSize());
+    CGroupLayoutCell::Place({0, 0});
+    StorePosition(position);
+}
+} // namespace Orvak::GUI

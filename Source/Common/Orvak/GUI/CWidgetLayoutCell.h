@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Orvak/Layout/CGroupLayoutCell.h"
+
+namespace Orvak::GUI
+{
+class IWidget;
+class IWidgetBase;
+
+// Puts a native widget into a layout tree: the layout gives the widget its position and size, and
+// the cells added here are laid out inside the widget, by an inner group placed at the origin of
+// the widget's own frame. The widget's size is measured once, at the first computation, and kept
+// until a fixed size is set.
+class CWidgetLayoutCell : public Layout::CGroupLayoutCell
+{
+public:
+    // The widget is not owned and outlives the cell.
+    CWidgetLayoutCell(IWidget* widget, int hMargin, int vMargin, int spacing, int layoutType);
+    // Takes the inner group (and the content it owns) out first.
+    ~CWidgetLayoutCell() override;
+
+    virtual void RemoveChildCell(Layout::ILayoutCell* cell);
+    // The widget shows when this flag is set and its part of the layout is displayed.
+    virtual void SetWidgetVisible(bool visible);
+    [[nodiscard]] virtual bool IsWidgetVisible() const { return m_widgetVisible; }
+    // The widget in whose coordinates the layout position is given, when the native widget sits in
+    // another (light) widget.
+    void SetReferenceWidget(IWidgetBase* reference) { m_reference = reference; }
+
+    Layout::ILayoutOptions* AddCell(Layout::ILayoutCell* cell, const Layout::CLayoutOptions& options,
+                                    bool owned) override;
+    void Clear() override;
+    void SetInternalAlign(int hAlign, int vAlign) override;
+    void SetFixedSize(const Core::C2DSize& size) override;
+    void SetAutoWidth(bool automatic) override;
+    void SetAutoHeight(bool automatic) override;
+    void ComputeSize() override;
+    void Place(const Core::C2DPoint& position) override;
+
+    [[nodiscard]] Layout::CGroupLayoutCell& GetInnerGroup() { return m_inner; }
+
+private:
+    IWidget* m_widget;
+    IWidgetBase* m_reference = nullptr;
+    Layout::CGroupLayoutCell m_inner;
+    bool m_fixedSizeTaken = false;
+    bool m_widgetVisible;
+    bool m_autoWidth = false;
+    bool m_autoHeight = false;
+};
+} // namespace Orvak::GUI

@@ -1,0 +1,155 @@
+#include "AppKitTestSupport.h"
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/AppKit/Key.h"
+#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/Runtime/Autorelease.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <gtest/gtest.h>
+
+using namespace AppKitTest;
+using namespace Platform::AppKit;
+using namespace Platform::Runtime;
+namespace Foundation = Platform::Foundation;
+
+namespace
+{
+Selector B(const char* name)
+{
+    return Selector::Register(name);
+}
+
+// The action target: logs the sender's state as the action sees it.
+void Clicked(Object*, Selector, Object* sender)
+{
+    Log().push_back("clicked " + std::to_string(Send<int>(sender, B("state"))));
+}
+
+Object* MakeTarget()
+{
+    static Class* const cls = [] {
+        Class* c = AllocateClass("ControlsTest_Target", RootClass());
+        AddMethod(c, B("clicked:"), &Clicked, "v@:@");
+        RegisterClass(c);
+        return c;
+    }();
+    return CreateInstance(cls);
+}
+
+// A key window 100 × 100 holding one button of the type a test chooses at (10, 10, 40, 20).
+class Controls : public CAppKitTest
+{
+protected:
+    void SetUp() override
+    {
+        CAppKitTest::SetUp();
+        m_target = MakeTarget();
+        m_window = MakeWindow("window", NSMakeRect(0, 0, 100, 100), NSTitledWindowMask);
+        m_button = Send<Object*>(CreateInstance(LookupClass("NSButton")), B("initWithFrame:"), NSMakeRect(10, 70, 40, 20));
+        Send<void>(Send<Object*>(m_window, B("contentView")), B("addSubview:"), m_button);
+        Release(m_button);
+        Send<void>(m_button, B("setTarget:"), m_target);
+        Send<void>(m_button, B("setAction:"), B("clicked:"));
+        Send<void>(m_window, B("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    }
+
+    void TearDown() override
+    {
+        Send<void>(m_window, B("close"));
+        Release(m_target);
+        CAppKitTest::TearDown();
+    }
+
+    void SetType(unsigned type) { Send<void>(m_button, B("setButtonType:"), type); }
+    int State() { return Send<int>(m_button, B("state")); }
+
+    static std::vector<std::string> Clicks() { return LogOf("clicked"); }
+
+    Object* m_target = nullptr;
+    Object* m_window = nullptr;
+    Object* m_button = nullptr;
+};
+} // namespace
+
+TEST_F(Controls, AClickToggesASwitchOnceBeforeItsAction)
+{
+    SetType(NSSwitchButton);
+    Driver::Click(m_window, 15, 15);
+    EXPECT_EQ(Clicks(), std::vector<std::string>{"clicked 1"});
+    EXPECT_EQ(State(), 1);
+    Driver::Click(m_window, 15, 15);
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(Clicks().back(), "clicked 0");
+
+    // The check mark shows in the middle of the box.
+    Driver::Click(m_window, 15, 15);
+    Driver::Pump();
+    EXPECT_NEAR(static_cast<int>(Driver::PixelAt(m_window, 16, 20) & 0xFFu), 25, 1);
+    EXPECT_EQ(Driver::PixelAt(m_window, 12, 20), 0xFFFFFFFFu) << "inside the box, beside the mark";
+    // The click gave it the keyboard: a 2-pixel ring along its edge.
+    const std::uint32_t ring = Driver::PixelAt(m_window, 11, 12);
+    EXPECT_NEAR(static_cast<int>((ring >> 16) & 0xFF), 77, 2);
+    EXPECT_NEAR(static_cast<int>((ring >> 8) & 0xFF), 140, 2);
+    EXPECT_NEAR(static_cast<int>(ring & 0xFF), 242, 2);
+    EXPECT_EQ(Driver::PixelAt(m_window, 12, 12) & 0xFFFFFFu, 0xEDEDEDu);
+
+    // Disabled, the check box draws at half strength: the mark shows between its own dark and the
+    // window's grey.
+    Send<void>(m_button, B("setEnabled:"), false);
+    Driver::Pump();
+    const int faded = static_cast<int>(Driver::PixelAt(m_window, 16, 20) & 0xFFu);
+    EXPECT_GT(faded, 80);
+    EXPECT_LT(faded, 180);
+}
+
+TEST_F(Controls, MomentaryButtonsKeepTheirStateAndReleasesOutsideDoNothing)
+{
+    Driver::Click(m_window, 15, 15);
+    EXPECT_EQ(Clicks(), std::vector<std::string>{"clicked 0"});
+    Send<void>(m_button, B("performClick:"), static_cast<Object*>(nullptr));
+    EXPECT_EQ(Clicks().size(), 2u) << "performClick: takes the same road";
+
+    Log().clear();
+    Driver::MouseDown(m_window, 15, 15);
+    EXPECT_TRUE(Clicks().empty()) << "a press that never comes up inside does nothing";
+    Driver::MouseUp(m_window, 15, 15);
+
+    Send<void>(m_button, B("setEnabled:"), false);
+    Driver::Click(m_window, 15, 15);
+    Send<void>(m_button, B("performClick:"), static_cast<Object*>(nullptr));
+    EXPECT_TRUE(Clicks().empty()) << "disabled";
+}
+
+TEST_F(Controls, ReturnClicksTheDefaultButtonAndSpaceTheFocusedOne)
+{
+    SetType(NSPushOnPushOffButton);
+    Send<void>(m_window, B("setDefaultButtonCell:"), Send<Object*>(m_button, B("cell")));
+    Driver::Key(m_window, SKey::Named("Return"));
+    EXPECT_EQ(Clicks(), std::vector<std::string>{"clicked 1"});
+    Send<void>(m_window, B("setDefaultButtonCell:"), static_cast<Object*>(nullptr));
+    Driver::Key(m_window, SKey::Named("Return"));
+    EXPECT_EQ(Clicks().size(), 1u);
+
+    ASSERT_EQ(Send<signed char>(m_window, B("makeFirstResponder:"), m_button), 1);
+    Driver::Key(m_window, SKey::Named("Space"));
+    EXPECT_EQ(Clicks().back(), "clicked 0");
+}
+
+TEST_F(Controls, ValuesReadBackAsText)
+{
+    const CAutoreleaseScope pool;
+    Send<void>(m_button, B("setObjectValue:"), Foundation::NumberWithInt(42));
+    EXPECT_TRUE(Foundation::StringEquals(Send<Object*>(m_button, B("stringValue")), "42"));
+    Send<void>(m_button, B("setStringValue:"), Foundation::ConstantString("x"));
+    Object* text = Send<Object*>(m_button, B("stringValue"));
+    EXPECT_TRUE(Foundation::StringEquals(text, "x"));
+    Send<void>(m_button, B("setState:"), static_cast<int>(NSMixedState));
+    EXPECT_EQ(State(), 1) << "mixed only where allowed";
+    Send<void>(m_button, B("setAllowsMixedState:"), static_cast<signed char>(1));
+    Send<void>(m_button, B("setState:"), static_cast<int>(NSMixedState));
+    EXPECT_EQ(State(), -1);
+}

@@ -1,0 +1,155 @@
+#include "AppKitTestSupport.h"
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ClassMethods.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/Runtime/Autorelease.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Support/RuntimeClasses.h"
+
+#include <gtest/gtest.h>
+
+using namespace AppKitTest;
+using namespace Platform::AppKit;
+using namespace Platform::Runtime;
+namespace Foundation = Platform::Foundation;
+
+namespace
+{
+Selector N(const char* name)
+{
+    return Selector::Register(name);
+}
+
+// Logs "chose <title>" with the sender's title.
+void Chose(Object*, Selector, Object* sender)
+{
+    Log().push_back(std::string("chose ") + Foundation::StringUTF8(Send<Object*>(sender, N("title"))));
+}
+
+class Menus : public CAppKitTest
+{
+protected:
+    void SetUp() override
+    {
+        CAppKitTest::SetUp();
+        static Class* const cls = [] {
+            Class* c = AllocateClass("MenusTest_Target", RootClass());
+            AddMethod(c, N("chose:"), &Chose, "v@:@");
+            RegisterClass(c);
+            return c;
+        }();
+        m_target = CreateInstance(cls);
+        m_menu = Send<Object*>(CreateInstance(LookupClass("NSMenu")), N("init"));
+        for (const char* title : {"zero", "one", "two"})
+        {
+            Object* item = Send<Object*>(m_menu, N("addItemWithTitle:action:keyEquivalent:"),
+                                         Foundation::ConstantString(title), N("chose:"), Foundation::ConstantString(""));
+            Send<void>(item, N("setTarget:"), m_target);
+        }
+        {
+            const CAutoreleaseScope pool;
+            Send<void>(m_menu, N("addItem:"), NSMenuItemClass::separatorItem());
+        }
+        m_cell = Send<Object*>(CreateInstance(LookupClass("NSPopUpButtonCell")), N("initTextCell:pullsDown:"),
+                               Foundation::ConstantString(""), static_cast<signed char>(0));
+        Send<void>(m_cell, N("setMenu:"), m_menu);
+    }
+
+    void TearDown() override
+    {
+        Release(m_cell);
+        Release(m_menu);
+        Release(m_target);
+        CAppKitTest::TearDown();
+    }
+
+    void Choose(std::optional<std::vector<int>> path)
+    {
+        Driver::SetMenuChooser([path](const SMenuModel&) { return path; });
+        Send<void>(m_cell, N("performClickWithFrame:inView:"), NSMakeRect(0, 0, 80, 25), static_cast<Object*>(nullptr));
+        Log().push_back("returned");
+    }
+
+    Object* m_target = nullptr;
+    Object* m_menu = nullptr;
+    Object* m_cell = nullptr;
+};
+} // namespace
+
+TEST_F(Menus, AChoiceSendsItsActionBeforeTheClickReturns)
+{
+    EXPECT_EQ(Send<int>(m_menu, N("numberOfItems")), 4);
+    EXPECT_EQ(Send<int>(m_menu, N("indexOfItem:"), Send<Object*>(m_menu, N("itemAtIndex:"), 2)), 2);
+    Send<void>(m_cell, N("selectItemAtIndex:"), 1);
+    EXPECT_TRUE(Log().empty()) << "selecting by code sends nothing";
+
+    Choose(std::vector<int>{2});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"chose two", "returned"}));
+    EXPECT_EQ(Send<int>(m_cell, N("indexOfSelectedItem")), 2);
+    EXPECT_EQ(Send<int>(Send<Object*>(m_menu, N("itemAtIndex:"), 2), N("state")), 1);
+    EXPECT_EQ(Send<int>(Send<Object*>(m_menu, N("itemAtIndex:"), 1), N("state")), 0);
+
+    ASSERT_FALSE(Driver::Menus().empty());
+    const SMenuModel& shown = Driver::Menus().back();
+    ASSERT_EQ(shown.entries.size(), 4u);
+    EXPECT_EQ(shown.entries[0].title, "zero");
+    EXPECT_TRUE(shown.entries[3].separator);
+}
+
+TEST_F(Menus, DismissalsAndRefusedChoicesRunNothing)
+{
+    const OrvakTest::CMisuseRecorder misuse;
+    Choose(std::nullopt);
+    Send<void>(Send<Object*>(m_menu, N("itemAtIndex:"), 1), N("setEnabled:"), false);
+    Choose(std::vector<int>{1});
+    Choose(std::vector<int>{3});
+    Choose(std::vector<int>{9});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"returned", "returned", "returned", "returned"}));
+    EXPECT_EQ(misuse.Messages().size(), 3u) << "the disabled item, the separator and the missing one";
+}
+
+TEST_F(Menus, ASubmenuChoiceReachesTheSubmenuItemsTarget)
+{
+    Object* submenu = Send<Object*>(CreateInstance(LookupClass("NSMenu")), N("init"));
+    Object* inner = Send<Object*>(submenu, N("addItemWithTitle:action:keyEquivalent:"), Foundation::ConstantString("inner"),
+                                  N("chose:"), Foundation::ConstantString(""));
+    Send<void>(inner, N("setTarget:"), m_target);
+    Send<void>(m_menu, N("setSubmenu:forItem:"), submenu, Send<Object*>(m_menu, N("itemAtIndex:"), 0));
+    Release(submenu);
+    Choose(std::vector<int>{0, 0});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"chose inner", "returned"}));
+    EXPECT_EQ(Send<Object*>(inner, N("menu")), submenu);
+}
+
+TEST_F(Menus, APopUpButtonSelectsTheChoiceThenSendsTheItemsActionThenItsOwn)
+{
+    Object* window = MakeWindow("window", NSMakeRect(0, 0, 100, 100), 1);
+    Object* button = Send<Object*>(CreateInstance(LookupClass("NSPopUpButton")), N("initWithFrame:"), NSMakeRect(0, 0, 80, 25));
+    Send<void>(Send<Object*>(window, N("contentView")), N("addSubview:"), button);
+    Release(button);
+    for (const char* title : {"a", "b", "c"})
+        Send<void>(button, N("addItemWithTitle:"), Foundation::ConstantString(title));
+    Object* third = Send<Object*>(button, N("itemAtIndex:"), 2);
+    Send<void>(third, N("setTarget:"), m_target);
+    Send<void>(third, N("setAction:"), N("chose:"));
+    Send<void>(button, N("setTarget:"), m_target);
+    Send<void>(button, N("setAction:"), N("chose:"));
+    Send<void>(button, N("setTitle:"), Foundation::ConstantString("button"));
+    EXPECT_EQ(Send<int>(button, N("numberOfItems")), 3);
+
+    {
+        const CAutoreleaseScope pool;
+        Send<void>(button, N("setObjectValue:"), Foundation::NumberWithInt(1));
+    }
+    EXPECT_EQ(Send<int>(button, N("indexOfSelectedItem")), 1);
+    EXPECT_TRUE(LogOf("chose").empty()) << "selecting by code sends nothing";
+
+    Send<void>(window, N("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    Driver::SetMenuChooser([](const SMenuModel&) { return std::optional<std::vector<int>>(std::vector<int>{2}); });
+    Driver::Click(window, 10, 90);
+    EXPECT_EQ(Send<int>(button, N("indexOfSelectedItem")), 2);
+    EXPECT_EQ(LogOf("chose"), (std::vector<std::string>{"chose c", "chose button"}));
+    Send<void>(window, N("close"));
+}

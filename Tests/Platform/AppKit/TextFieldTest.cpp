@@ -1,0 +1,168 @@
+#include "AppKitTestSupport.h"
+
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/AppKit/Key.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/Runtime/Autorelease.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <gtest/gtest.h>
+
+using namespace AppKitTest;
+using namespace Platform::AppKit;
+using namespace Platform::Runtime;
+namespace Foundation = Platform::Foundation;
+
+namespace
+{
+Selector F(const char* name)
+{
+    return Selector::Register(name);
+}
+
+Class* FieldClass();
+
+// What a text box adds to its field: it hears its editing, its key-ups and its resigning.
+void Heard(Object* self, Selector cmd, Object* notification)
+{
+    Log().push_back(cmd.Name());
+    SendSuper<void>(self, LookupClass("NSTextField"), cmd, notification);
+}
+
+signed char Resign(Object* self, Selector cmd)
+{
+    const signed char answer = SendSuper<signed char>(self, LookupClass("NSTextField"), cmd);
+    Log().push_back("resign answered");
+    return answer;
+}
+
+Class* FieldClass()
+{
+    static Class* const cls = [] {
+        Class* c = AllocateClass("TextFieldTest_Field", LookupClass("NSTextField"));
+        for (const char* s : {"textDidBeginEditing:", "textDidChange:", "textDidEndEditing:", "keyUp:"})
+            AddMethod(c, F(s), &Heard, "v@:@");
+        AddMethod(c, F("resignFirstResponder"), &Resign, "c@:");
+        RegisterClass(c);
+        return c;
+    }();
+    return cls;
+}
+
+// A key window holding a field along its top and a view that takes the keyboard below it.
+class TextFields : public CAppKitTest
+{
+protected:
+    void SetUp() override
+    {
+        CAppKitTest::SetUp();
+        m_window = MakeWindow("window", NSMakeRect(0, 0, 100, 100), NSTitledWindowMask);
+        Object* content = Send<Object*>(m_window, F("contentView"));
+        m_field = Send<Object*>(CreateInstance(FieldClass()), F("initWithFrame:"), NSMakeRect(0, 77, 75, 23));
+        Send<void>(content, F("addSubview:"), m_field);
+        Release(m_field);
+        m_other = MakeView("other", NSMakeRect(0, 0, 50, 50), kAcceptsFirstResponder | kPassesInput);
+        Send<void>(content, F("addSubview:"), m_other);
+        Release(m_other);
+        Send<void>(m_window, F("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+        Log().clear();
+    }
+
+    void TearDown() override
+    {
+        Send<void>(m_window, F("close"));
+        CAppKitTest::TearDown();
+    }
+
+    std::string Text()
+    {
+        const CAutoreleaseScope pool;
+        return Foundation::StringUTF8(Send<Object*>(m_field, F("stringValue")));
+    }
+
+    // The editing log, without the drawing and key-window lines.
+    static std::vector<std::string> Editing()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : Log())
+        {
+            if (line.rfind("text", 0) == 0 || line.rfind("resign", 0) == 0 || line.rfind("keyUp", 0) == 0 ||
+                line.rfind("keyDown", 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+
+    Object* m_window = nullptr;
+    Object* m_field = nullptr;
+    Object* m_other = nullptr;
+};
+} // namespace
+
+TEST_F(TextFields, TypingBeginsOnceChangesEachTimeAndReturnEnds)
+{
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("old"));
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    EXPECT_EQ(Send<Object*>(m_window, F("firstResponder")), m_field) << "the field keeps the keyboard";
+    EXPECT_NE(Send<Object*>(m_field, F("currentEditor")), nullptr);
+    EXPECT_TRUE(Editing().empty()) << "focusing sends nothing";
+
+    Driver::Type(m_window, "0.25");
+    EXPECT_EQ(Text(), "0.25") << "everything was selected, so typing replaced it";
+    Driver::Key(m_window, SKey::Named("Return"));
+    EXPECT_EQ(Editing(), (std::vector<std::string>{"textDidBeginEditing:", "textDidChange:", "keyUp:", "textDidChange:",
+                                                   "keyUp:", "textDidChange:", "keyUp:", "textDidChange:", "keyUp:",
+                                                   "textDidEndEditing:", "keyDown: window", "keyUp:"}))
+        << "Return ends the session, reaches the window, and its key-up the field";
+    EXPECT_EQ(Send<Object*>(m_window, F("firstResponder")), m_field);
+}
+
+TEST_F(TextFields, AnotherViewTakingTheKeyboardEndsEditingBeforeTheResignIsAnswered)
+{
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Type(m_window, "7");
+    Log().clear();
+    Driver::Click(m_window, 10, 90);
+    EXPECT_EQ(Editing(), (std::vector<std::string>{"textDidEndEditing:", "resign answered"}));
+    EXPECT_EQ(Send<Object*>(m_field, F("currentEditor")), nullptr);
+
+    // Focus and leave without typing: neither a beginning nor an end.
+    Log().clear();
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Click(m_window, 10, 90);
+    EXPECT_EQ(Editing(), (std::vector<std::string>{"resignFirstResponder other", "resign answered"}));
+}
+
+TEST_F(TextFields, EditingKeysCopyPasteAndLetEscapeThrough)
+{
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("0.25"));
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Key(m_window, SKey::Character(U'c'), NSCommandKeyMask);
+    EXPECT_EQ(Driver::Clipboard(), "0.25");
+    Driver::Key(m_window, SKey::Named("End"));
+    Driver::Key(m_window, SKey::Character(U'v'), NSControlKeyMask);
+    EXPECT_EQ(Text(), "0.250.25");
+    Driver::Key(m_window, SKey::Named("Backspace"));
+    Driver::Key(m_window, SKey::Named("Left"));
+    Driver::Key(m_window, SKey::Character(U'x'));
+    EXPECT_EQ(Text(), "0.250.x2");
+
+    Log().clear();
+    Driver::Key(m_window, SKey::Named("Escape"));
+    EXPECT_EQ(LogOf("keyDown:"), std::vector<std::string>{"keyDown: window"});
+}
+
+TEST_F(TextFields, TheFocusedFieldShowsItsRingAndCaret)
+{
+    Driver::Pump();
+    // The field spans content rows 0 to 22; its inside is white and there is no ring yet.
+    EXPECT_EQ(Driver::PixelAt(m_window, 1, 11), 0xFFFFFFFFu);
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Pump();
+    EXPECT_NE(Driver::PixelAt(m_window, 1, 11), 0xFFFFFFFFu) << "the focus ring";
+    EXPECT_EQ(Driver::PixelAt(m_window, 3, 11) & 0xFFFFFFu, 0u) << "the caret of the empty field at the text inset";
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 11), 0xFFFFFFFFu);
+    Driver::Click(m_window, 10, 90);
+    EXPECT_EQ(Driver::PixelAt(m_window, 3, 11), 0xFFFFFFFFu) << "no caret once another view has the keyboard";
+}
