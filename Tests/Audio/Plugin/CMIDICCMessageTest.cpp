@@ -3,6 +3,7 @@
 #include "Orvak/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
 #include "Orvak/Audio/Plugin/CMIDICCMessage.h"
 #include "Support/FakeTimerProvider.h"
+#include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +178,14 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
 {
     CMIDICCMessage last;
     std::atomic<bool> stop{false};
+    std::atomic<long> sets{0};
     std::thread audio([&] {
         CMIDICCMessage block;
         for (int round = 0; !stop.load(); ++round)
         {
             Fill(block, round % 16 + 1, round % 128, (round / 128) % 128);
             last.Set(block, true);
+            sets.fetch_add(1);
         }
     });
 
@@ -193,7 +196,9 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
         CConstMIDICCMessageTimerProxy proxy(&last, &timer);
         std::string trace;
         CEventTrace watch(proxy.GetChangedEventProvider(), trace, 'p');
-        std::this_thread::yield();
+        // At least one change after the proxy was made, however the threads are scheduled.
+        const long before = sets.load();
+        ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before; }));
         timer.Tick();
         notified += trace.empty() ? 0 : 1;
     }
