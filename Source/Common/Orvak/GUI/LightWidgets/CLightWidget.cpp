@@ -4,6 +4,7 @@
 #include "Orvak/GUI/IEvent.h"
 #include "Orvak/GUI/IMouseEvent.h"
 #include "Orvak/GUI/IWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Orvak/GUI/Mac/OSXWindowHelpers.h"
@@ -56,6 +57,20 @@ bool IsInSubtree(ILightWidget* candidate, const ILightWidget& root)
         if (walk == &root)
             return true;
     return false;
+}
+
+// Focus, capture and hover inside a subtree leaving the tree (or dying) must not outlive it.
+void ForgetLeavingSubtree(ILightWidget& tree, ILightWidget& leaving)
+{
+    if (IInputManager* manager = tree.GetInputManager())
+    {
+        if (IsInSubtree(manager->GetFocus(), leaving))
+            manager->SetFocus(nullptr);
+        if (IsInSubtree(manager->GetCapture(), leaving))
+            (void)manager->SetCapture(nullptr);
+    }
+    if (auto* adapter = dynamic_cast<CLightWidgetAdapter*>(tree.GetNativeRoot()))
+        adapter->ForgetLightWidget(leaving);
 }
 } // namespace
 
@@ -356,14 +371,7 @@ int CLightWidget::RemoveChild(ILightWidget& child)
     const int ownership = holder->GetOwnership();
     holder->SetOwnership(0);
     m_children.erase(found);
-    // Focus and capture inside the removed subtree must not outlive its place in the tree.
-    if (IInputManager* manager = GetInputManager())
-    {
-        if (IsInSubtree(manager->GetFocus(), child))
-            manager->SetFocus(nullptr);
-        if (IsInSubtree(manager->GetCapture(), child))
-            (void)manager->SetCapture(nullptr);
-    }
+    ForgetLeavingSubtree(*this, child);
     const Core::C2DRectangle area = LightWidgetArea(child);
     child.SetParent(nullptr, 1);
     InvalidateRect(area);
@@ -389,17 +397,10 @@ void CLightWidget::RemoveAllChildren()
     // The list is taken first, so that children destroyed on the way find it already empty.
     std::vector<Core::TOwnership<ILightWidget>*> children;
     children.swap(m_children);
-    IInputManager* manager = GetInputManager();
     for (auto* holder : children)
     {
         ILightWidget& child = *holder->GetObject();
-        if (manager != nullptr)
-        {
-            if (IsInSubtree(manager->GetFocus(), child))
-                manager->SetFocus(nullptr);
-            if (IsInSubtree(manager->GetCapture(), child))
-                (void)manager->SetCapture(nullptr);
-        }
+        ForgetLeavingSubtree(*this, child);
         InvalidateRect(LightWidgetArea(child));
         // A dropped child that lives on must not keep a link to this widget.
         child.SetParent(nullptr, 0);
@@ -456,16 +457,7 @@ Core::TOwnership<ILightWidget>* CLightWidget::FindHolder(const ILightWidget& chi
     return nullptr;
 }
 
-void CLightWidget::ForgetInInputManager()
-{
-    IInputManager* manager = GetInputManager();
-    if (manager == nullptr)
-        return;
-    if (IsInSubtree(manager->GetFocus(), *this))
-        manager->SetFocus(nullptr);
-    if (IsInSubtree(manager->GetCapture(), *this))
-        (void)manager->SetCapture(nullptr);
-}
+void CLightWidget::ForgetInInputManager() { ForgetLeavingSubtree(*this, *this); }
 
 // --- input ---
 
