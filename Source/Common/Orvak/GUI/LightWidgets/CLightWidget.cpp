@@ -2,6 +2,7 @@
 
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/IEvent.h"
+#include "Orvak/GUI/IKeyEvent.h"
 #include "Orvak/GUI/IMouseEvent.h"
 #include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"

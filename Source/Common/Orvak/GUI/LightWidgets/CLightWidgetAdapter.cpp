@@ -4,6 +4,7 @@
 #include "Orvak/GUI/CEvent.h"
 #include "Orvak/GUI/CTranslatedMouseEvent.h"
 #include "Orvak/GUI/IEvent.h"
+#include "Orvak/GUI/IKeyEvent.h"
 #include "Orvak/GUI/IMouseEvent.h"
 #include "Orvak/Graphics/I2DGraphics.h"
 
