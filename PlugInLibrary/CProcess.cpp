@@ -2,6 +2,7 @@
 
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CControlView.h"
+#include "PlugInLibrary/CItemListView.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/EngineConnection.h"
 #include "PlugInLibrary/HostFrameworks.h"
@@ -1295,7 +1296,17 @@ int32_t CProcess::HostRequest130(int32_t value)
 
 CPlugInView* CProcess::CreateView()
 {
-    return nullptr;
+    // The generic editor, built from the plug-in's dialog resources.
+    return new CDialogView;
+}
+
+int32_t CProcess::PrepareDelete()
+{
+    return 0;
+}
+
+void CProcess::FillMeterValues(int32_t*, uint8_t*)
+{
 }
 
 bool CProcess::CanSetNumInputs()

@@ -3,9 +3,11 @@
 #include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CCustomView.h"
 #include "PlugInLibrary/CDialControlEditor.h"
+#include "PlugInLibrary/CItemListView.h"
 #include "PlugInLibrary/CMacControlView.h"
 #include "PlugInLibrary/CPictureView.h"
 #include "PlugInLibrary/CRadioGroupControlEditor.h"
+#include "PlugInLibrary/CScrollControlView.h"
 #include "PlugInLibrary/CSliderControlEditor.h"
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/CTextControlEditor.h"
@@ -41,7 +43,9 @@ struct SViewTypeEntry
 // The view types whose classes exist; a description naming any other type does not parse.
 const SViewTypeEntry kViewTypes[] = {
     {"Background", &CreateView<CCustomView>},
+    {"ItemList", &CreateView<CItemListView>},
     {"ProcessControl", &CreateView<CProcessControlView>},
+    {"ScrollControl", &CreateView<CScrollControlView>},
     {"Slider", &CreateView<CSliderControlEditor>},
     {"Dial", &CreateView<CDialControlEditor>},
     {"RadioGroup", &CreateView<CRadioGroupControlEditor>},

@@ -271,6 +271,32 @@ void EraseOval(const Rect* rect)
     call.pattern = pattern;
 }
 
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed)
+{
+    Rect moved = *rect;
+    OffsetRect(&moved, dh, dv);
+    Rect kept;
+    SectRect(&moved, rect, &kept);
+    if (exposed != nullptr)
+    {
+        RgnHandle whole = NewRgn();
+        RgnHandle still = NewRgn();
+        if (whole != nullptr && still != nullptr)
+        {
+            RectRgn(whole, rect);
+            RectRgn(still, &kept);
+            DiffRgn(whole, still, exposed);
+        }
+        DisposeRgn(whole);
+        DisposeRgn(still);
+    }
+    Platform::Carbon::SDrawCall& call = Record("scroll");
+    call.rect = *rect;
+    call.to = Point{dv, dh};
+    call.colour = g_currentPort->backColour;
+    call.pattern = g_currentPort->backPattern.name;
+}
+
 void PenSize(int16_t width, int16_t height)
 {
     g_currentPort->penSize = Point{height, width};

@@ -90,6 +90,9 @@ void FrameRect(const Rect* rect);
 void FrameOval(const Rect* rect);
 void EraseOval(const Rect* rect);
 void PenSize(int16_t width, int16_t height);
+// Moves the rectangle's content by (dh, dv), erasing what it uncovers; the uncovered part goes into
+// `exposed`. Recorded as "scroll" with the move in `to` (v dv, h dh).
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed);
 // Pen size 1 x 1 and pen mode patCopy.
 void PenNormal();
 // The angle of the point seen from the rectangle's centre, in whole degrees clockwise from 12 o'clock

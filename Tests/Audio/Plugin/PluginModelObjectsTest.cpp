@@ -549,6 +549,19 @@ TEST(PluginModelEndToEnd, AnInstancesModelFollowsTheAnalyser)
     auto* follower = FindDictionaryObject<CParamObject>(model->GetObjects(), "follower", false);
     ASSERT_NE(follower, nullptr);
 
+    // The model's objects live on the models' thread: the test reads and writes them there. So do the
+    // host's output objects here, which the model's proxies read on that thread.
+    Orvak::Core::TSingletonInstance<Orvak::System::CMessageLoopThread, Orvak::System::CCriticalSection> loop;
+    const auto onModelThread = [&loop](std::function<void()> work) {
+        CCountingCommand command(std::move(work));
+        loop.Acquire()->InvokeAndWait(&command, false);
+    };
+    const auto followerValue = [&] {
+        float value = 0.0f;
+        onModelThread([&] { value = follower->GetValue(); });
+        return value;
+    };
+
     // The host's road: the analyser renders left-only audio and the adapter hands on the outputs.
     constexpr double kRate = 44100.0;
     constexpr int kBlock = 512;
@@ -565,13 +578,16 @@ TEST(PluginModelEndToEnd, AnInstancesModelFollowsTheAnalyser)
         const float* in[] = {left.data(), right.data()};
         float* out[] = {outLeft.data(), outRight.data()};
         if (road.Render(in, 2, out, 2, kBlock))
-            for (int i = 0; i < outputs.GetCount(); ++i)
-                outputs.items[i].SetValue(road.GetOutputs().GetValue(i));
+            onModelThread([&] {
+                for (int i = 0; i < outputs.GetCount(); ++i)
+                    outputs.items[i].SetValue(road.GetOutputs().GetValue(i));
+            });
     }
-    const float expected = outputs.items[0].GetValue();
-    ASSERT_NE(expected, outputs.items[0].GetInfo().GetDefault()) << "the analyser moved its first output";
-    EXPECT_TRUE(OrvakTest::PollUntil([&] { return follower->GetValue() == expected; }))
-        << follower->GetValue() << " vs " << expected;
+    float expected = 0.0f;
+    onModelThread([&] { expected = outputs.items[0].GetValue(); });
+    ASSERT_NE(expected, internals.GetOutputParamsInfo().GetItem(0).GetDefault()) << "the analyser moved its first output";
+    EXPECT_TRUE(OrvakTest::PollUntil([&] { return followerValue() == expected; }))
+        << followerValue() << " vs " << expected;
     EXPECT_TRUE(OrvakTest::PollUntil([&] { return modelChanged.runs > 0; })) << "a persistent object changed";
 
     // The state document carries the model's state.
@@ -586,9 +602,7 @@ TEST(PluginModelEndToEnd, AnInstancesModelFollowsTheAnalyser)
     auto* number = FindDictionaryObject<CParamObject>(model->GetObjects(), "midi.input0.cc", false);
     ASSERT_NE(number, nullptr);
     const int runsBefore = modelChanged.runs;
-    CCountingCommand write([&] { number->SetValue(42.0f); });
-    Orvak::Core::TSingletonInstance<Orvak::System::CMessageLoopThread, Orvak::System::CCriticalSection> loop;
-    loop.Acquire()->InvokeAndWait(&write, false);
+    onModelThread([&] { number->SetValue(42.0f); });
     EXPECT_EQ(internals.GetMIDIController().GetMIDIInputSettings().GetItem(0).GetNumber(), 42);
     EXPECT_GT(modelChanged.runs, runsBefore);
 
