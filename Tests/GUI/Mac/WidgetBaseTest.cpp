@@ -3,6 +3,7 @@
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/CWidgetBase.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Orvak/GUI/Mac/OSXGUIUtils.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"

@@ -3,6 +3,7 @@
 #include "GUI/OpenGL/CountingOpenGLWidget.h"
 #include "GUI/OpenGL/OpenGLTestSupport.h"
 
+#include "Orvak/GUI/Mac/NativeClassBuilder.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/OpenGL/EglDevice.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -12,6 +13,7 @@
 
 using namespace Orvak::GUI::OpenGL;
 using namespace OrvakTest::OpenGL;
+using Orvak::GUI::NativeObject;
 namespace Driver = Platform::AppKit::Driver;
 
 namespace OpenGLWidgetBaseTest

@@ -1,0 +1,46 @@
+#include "Orvak/GUI/CLightWidgetLayoutCell.h"
+
+#include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/Graphics/I2DGraphics.h"
+
+namespace Orvak::GUI
+{
+CLightWidgetLayoutCell::CLightWidgetLayoutCell(ILightWidget* widget, int hMargin, int vMargin, int spacing,
+                                               int layoutType)
+    : CGroupLayoutCell(widget->GetConstGraphics().GetSize().width, widget->GetConstGraphics().GetSize().height,
+                       hMargin, vMargin, spacing, layoutType),
+      m_widget(widget),
+      m_widgetVisible(widget->IsVisible())
+{
+    CGroupLayoutCell::SetAutoWidth(false);
+    CGroupLayoutCell::SetAutoHeight(false);
+}
+
+void CLightWidgetLayoutCell::SetWidgetVisible(bool visible)
+{
+    m_widgetVisible = visible;
+    m_widget->SetVisible(visible && IsDisplayed());
+}
+
+void CLightWidgetLayoutCell::SetFixedSize(const Core::C2DSize& size)
+{
+    CGroupLayoutCell::SetFixedSize(size);
+    m_fixedSizeTaken = true;
+}
+
+void CLightWidgetLayoutCell::ComputeSize()
+{
+    if (!m_fixedSizeTaken)
+        SetFixedSize(m_widget->GetConstGraphics().GetSize());
+    CGroupLayoutCell::ComputeSize();
+}
+
+void CLightWidgetLayoutCell::Place(const Core::C2DPoint& position)
+{
+    m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
+    m_widget->SetPosition(position);
+    m_widget->GetGraphics().SetSize(GetSize());
+    CGroupLayoutCell::Place({0, 0});
+    StorePosition(position);
+}
+} // namespace Orvak::GUI

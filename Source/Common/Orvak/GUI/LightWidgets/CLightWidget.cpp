@@ -1,0 +1,596 @@
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
+
+#include "Orvak/GUI/ICursor.h"
+#include "Orvak/GUI/IEvent.h"
+#include "Orvak/GUI/IKeyEvent.h"
+#include "Orvak/GUI/IMouseEvent.h"
+#include "Orvak/GUI/IWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/GUI/Mac/CCursor.h"
+#include "Orvak/GUI/Mac/OSXViewHelpers.h"
+#include "Orvak/GUI/Mac/OSXWindowHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvak::GUI
+{
+namespace
+{
+// A two-way walk over a snapshot of the children, starting at the end.
+class CLightWidgetChildrenIterator : public Containers::I2WaysIterator<ILightWidget>
+{
+public:
+    explicit CLightWidgetChildrenIterator(const std::vector<Core::TOwnership<ILightWidget>*>& children)
+    {
+        m_items.reserve(children.size());
+        for (const auto* holder : children)
+            m_items.push_back(holder->GetObject());
+        m_index = m_items.size();
+    }
+    [[nodiscard]] bool IsAtEnd() const override { return m_index >= m_items.size(); }
+    void MoveToEnd() override { m_index = m_items.size(); }
+    void MoveToFirst() override { m_index = 0; }
+    void MoveToNext() override
+    {
+        if (m_index < m_items.size())
+            ++m_index;
+    }
+    void MoveToLast() override { m_index = m_items.empty() ? 0 : m_items.size() - 1; }
+    void MoveToPrevious() override { m_index = m_index == 0 ? m_items.size() : m_index - 1; }
+    [[nodiscard]] const ILightWidget& GetItem() const override { return *m_items.at(m_index); }
+    [[nodiscard]] ILightWidget& GetItem() override { return *m_items.at(m_index); }
+
+private:
+    std::vector<ILightWidget*> m_items;
+    size_t m_index = 0;
+};
+
+Core::C2DRectangle LightWidgetArea(ILightWidget& widget)
+{
+    return {widget.GetPosition(), widget.GetConstGraphics().GetSize()};
+}
+
+// Whether the widget is the ancestor or the same as the other.
+bool IsInSubtree(ILightWidget* candidate, const ILightWidget& root)
+{
+    for (ILightWidget* walk = candidate; walk != nullptr; walk = walk->GetParent())
+        if (walk == &root)
+            return true;
+    return false;
+}
+
+// Focus, capture and hover inside a subtree leaving the tree (or dying) must not outlive it.
+void ForgetLeavingSubtree(ILightWidget& tree, ILightWidget& leaving)
+{
+    if (IInputManager* manager = tree.GetInputManager())
+    {
+        if (IsInSubtree(manager->GetFocus(), leaving))
+            manager->SetFocus(nullptr);
+        if (IsInSubtree(manager->GetCapture(), leaving))
+            (void)manager->SetCapture(nullptr);
+    }
+    if (auto* adapter = dynamic_cast<CLightWidgetAdapter*>(tree.GetNativeRoot()))
+        adapter->ForgetLightWidget(leaving);
+}
+} // namespace
+
+CLightWidget::CLightWidget()
+    : m_cursor(CreateSystemCursor(0)),
+      m_invalidateRectCommand(this, &IWidgetBase::InvalidateRect),
+      m_invalidateCommand(this, &CLightWidget::Invalidate)
+{
+}
+
+CLightWidget::~CLightWidget()
+{
+    ForgetInInputManager();
+    if (m_parent != nullptr)
+    {
+        // A parent that does not own this widget still lists it: it must not keep a dangling child.
+        auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+        ILightWidget* self = this;
+        if (parent != nullptr)
+            parent->ForgetChild(*self, {m_position, GetGraphicsSize()});
+        m_parent = nullptr;
+    }
+    RemoveAllChildren();
+    delete m_cursor;
+    m_cursor = nullptr;
+}
+
+void CLightWidget::ConnectGraphicsListeners()
+{
+    Graphics::I2DGraphics& graphics = GetGraphics();
+    graphics.GetRedrawEventProvider().AddListener(m_invalidateRectCommand);
+    graphics.GetSizeChangedEventProvider().AddListener(m_invalidateCommand);
+}
+
+void CLightWidget::DisconnectGraphicsListeners()
+{
+    Graphics::I2DGraphics& graphics = GetGraphics();
+    graphics.GetRedrawEventProvider().RemoveListener(m_invalidateRectCommand);
+    graphics.GetSizeChangedEventProvider().RemoveListener(m_invalidateCommand);
+    m_finalSize = graphics.GetSize();
+    m_graphicsGone = true;
+}
+
+Core::C2DSize CLightWidget::GetGraphicsSize() const
+{
+    return m_graphicsGone ? m_finalSize : GetConstGraphics().GetSize();
+}
+
+// --- IEnable / IObject ---
+
+bool CLightWidget::IsEnabled() const { return m_enabled; }
+Core::IEventProvider& CLightWidget::GetEnabledChangedEventProvider() { return m_enabledChanged; }
+
+void CLightWidget::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    UpdateWidgetState();
+    m_enabledChanged.Notify();
+}
+
+Platform::Runtime::Object* CLightWidget::GetHostWindow()
+{
+    IWidget* root = GetNativeRoot();
+    return root != nullptr ? root->GetHostWindow() : nullptr;
+}
+
+void CLightWidget::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    if (m_visible)
+        Invalidate();
+    m_visible = visible;
+    if (visible)
+        Invalidate();
+    m_visibleChanged.Notify();
+}
+
+bool CLightWidget::IsVisible() const { return m_visible; }
+
+bool CLightWidget::IsShown()
+{
+    if (!m_visible)
+        return false;
+    IWidget* root = GetNativeRoot();
+    return root != nullptr && root->IsShown();
+}
+
+Core::IEventProvider& CLightWidget::GetVisibleChangedEventProvider() { return m_visibleChanged; }
+
+void CLightWidget::SetPosition(const Core::C2DPoint& position)
+{
+    if (position == m_position)
+        return;
+    if (IsShown())
+    {
+        Invalidate();
+        m_position = position;
+        Invalidate();
+    }
+    else
+    {
+        m_position = position;
+    }
+}
+
+void CLightWidget::Move(const Core::C2DPoint& delta)
+{
+    if (delta == Core::C2DPoint())
+        return;
+    Core::C2DPoint target = m_position;
+    target += delta;
+    SetPosition(target);
+}
+
+Core::C2DPoint CLightWidget::GetPosition() { return m_position; }
+
+void CLightWidget::BringToFront()
+{
+    ILightWidget* parent = m_parent;
+    if (parent == nullptr)
+        return;
+    const int ownership = parent->RemoveChild(*this);
+    parent->AddChild(*this, ownership);
+    if (IsShown())
+        Invalidate();
+}
+
+bool CLightWidget::IsTransparent() { return GetConstGraphics().IsTransparent() || m_opacity < 1.0F; }
+
+void CLightWidget::SetFocus(bool focus)
+{
+    IInputManager* manager = GetInputManager();
+    if (manager == nullptr)
+        return;
+    if (focus)
+        manager->SetFocus(this);
+    else if (manager->GetFocus() == this)
+        manager->SetFocus(nullptr);
+}
+
+bool CLightWidget::HasFocus()
+{
+    IInputManager* manager = GetInputManager();
+    return manager != nullptr && manager->GetFocus() == this;
+}
+
+Core::IEventProvider& CLightWidget::GetFocusChangedEventProvider() { return m_focusChanged; }
+
+void CLightWidget::SetOpacity(float opacity)
+{
+    if (std::isnan(opacity) || std::isnan(m_opacity) || opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    if (IsShown())
+        Invalidate();
+    m_opacityChanged.Notify();
+}
+
+float CLightWidget::GetOpacity() const { return m_opacity; }
+Core::IEventProvider& CLightWidget::GetOpacityChangedEventProvider() { return m_opacityChanged; }
+Core::TArgEventProvider<const IEvent&>& CLightWidget::GetEventsProvider() { return m_events; }
+
+// --- IWidgetBase ---
+
+void CLightWidget::SetAutoFocus(bool autoFocus)
+{
+    if (autoFocus == m_lightMouseTarget.autoFocus)
+        return;
+    m_lightMouseTarget.autoFocus = autoFocus;
+    if (autoFocus && m_lightMouseTarget.mouseOver)
+        SetFocus(true);
+}
+
+bool CLightWidget::IsAutoFocus() const { return m_lightMouseTarget.autoFocus; }
+bool CLightWidget::IsMouseOver() const { return m_lightMouseTarget.mouseOver; }
+bool CLightWidget::HitTest(const Core::C2DPoint& point) { return GetConstGraphics().HitTest(point); }
+Core::TArgEventProvider<const Core::C2DPoint&>& CLightWidget::GetPointEventProvider() { return m_pointEvent; }
+Core::IEventProvider& CLightWidget::GetMouseOverChangedEventProvider() { return m_mouseOverChanged; }
+void CLightWidget::SetMouseSensitive(bool sensitive) { m_mouseSensitive = sensitive; }
+bool CLightWidget::IsMouseSensitive() const { return m_mouseSensitive; }
+
+void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
+{
+    // Width or height zero or less covers nothing; a covering sibling leaves such a rectangle.
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    if (!IsShown())
+        return;
+    if (m_parent != nullptr)
+    {
+        Core::C2DRectangle area = rect;
+        area += m_position;
+        area = area.Intersect({{0, 0}, m_parent->GetConstGraphics().GetSize()});
+        auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+        if (parent != nullptr)
+        {
+            bool above = false;
+            for (const auto* holder : parent->m_children)
+            {
+                ILightWidget* sibling = holder->GetObject();
+                if (sibling == this)
+                {
+                    above = true;
+                    continue;
+                }
+                if (above && sibling->IsVisible() && !sibling->IsTransparent())
+                    area.Subtract(LightWidgetArea(*sibling));
+            }
+        }
+        m_parent->InvalidateRect(area);
+    }
+    else if (m_nativeRoot != nullptr)
+    {
+        m_nativeRoot->InvalidateRect(rect);
+    }
+    m_invalidatedRect.Notify(rect);
+    m_invalidated.Notify();
+}
+
+void CLightWidget::Invalidate() { InvalidateRect({{0, 0}, GetGraphicsSize()}); }
+
+void CLightWidget::SetCursor(const ICursor* cursor)
+{
+    delete m_cursor;
+    m_cursor = cursor != nullptr ? cursor->Clone() : nullptr;
+}
+
+ICursor* CLightWidget::GetCursor() { return m_cursor; }
+
+Core::C2DPoint CLightWidget::GetWindowPosition()
+{
+    Core::C2DPoint result = m_position;
+    for (ILightWidget* walk = m_parent; walk != nullptr; walk = walk->GetParent())
+        result += walk->GetPosition();
+    return result;
+}
+
+// --- ILightWidget ---
+
+IWidget* CLightWidget::GetNativeRoot() { return m_parent != nullptr ? m_parent->GetNativeRoot() : m_nativeRoot; }
+
+IInputManager* CLightWidget::GetInputManager()
+{
+    return m_parent != nullptr ? m_parent->GetInputManager() : m_inputManager;
+}
+
+void CLightWidget::AttachToRoot(IWidget* root, IInputManager* manager)
+{
+    if (m_parent != nullptr)
+    {
+        ILightWidget* parent = m_parent;
+        (void)parent->RemoveChild(*this);
+        m_parent = nullptr;
+    }
+    m_nativeRoot = root;
+    m_inputManager = manager;
+}
+
+ILightWidget* CLightWidget::GetParent() { return m_parent; }
+
+void CLightWidget::SetParent(ILightWidget* parent, int ownership)
+{
+    if (parent != m_parent)
+    {
+        ILightWidget* old = m_parent;
+        if (old != nullptr)
+            (void)old->RemoveChild(*this);
+        m_parent = parent;
+        if (parent != nullptr)
+            parent->AddChild(*this, ownership);
+    }
+    m_nativeRoot = nullptr;
+    m_inputManager = nullptr;
+}
+
+void CLightWidget::AddChild(ILightWidget& child, int ownership)
+{
+    child.SetParent(this, ownership);
+    if (Core::TOwnership<ILightWidget>* holder = FindHolder(child))
+    {
+        holder->SetOwnership(ownership);
+        return;
+    }
+    m_children.push_back(new Core::TOwnership<ILightWidget>(&child, ownership));
+    InvalidateRect(LightWidgetArea(child));
+}
+
+int CLightWidget::RemoveChild(ILightWidget& child)
+{
+    auto found = std::find_if(m_children.begin(), m_children.end(),
+                              [&child](const auto* holder) { return holder->GetObject() == &child; });
+    if (found == m_children.end())
+        return 0;
+    Core::TOwnership<ILightWidget>* holder = *found;
+    const int ownership = holder->GetOwnership();
+    holder->SetOwnership(0);
+    m_children.erase(found);
+    ForgetLeavingSubtree(*this, child);
+    const Core::C2DRectangle area = LightWidgetArea(child);
+    child.SetParent(nullptr, 1);
+    InvalidateRect(area);
+    delete holder;
+    return ownership;
+}
+
+void CLightWidget::ForgetChild(ILightWidget& child, const Core::C2DRectangle& area)
+{
+    auto found = std::find_if(m_children.begin(), m_children.end(),
+                              [&child](const auto* holder) { return holder->GetObject() == &child; });
+    if (found == m_children.end())
+        return;
+    Core::TOwnership<ILightWidget>* holder = *found;
+    holder->SetOwnership(0);
+    m_children.erase(found);
+    delete holder;
+    InvalidateRect(area);
+}
+
+void CLightWidget::RemoveAllChildren()
+{
+    // The list is taken first, so that children destroyed on the way find it already empty.
+    std::vector<Core::TOwnership<ILightWidget>*> children;
+    children.swap(m_children);
+    for (auto* holder : children)
+    {
+        ILightWidget& child = *holder->GetObject();
+        ForgetLeavingSubtree(*this, child);
+        InvalidateRect(LightWidgetArea(child));
+        // A dropped child that lives on must not keep a link to this widget.
+        child.SetParent(nullptr, 0);
+        delete holder;
+    }
+}
+
+Containers::I2WaysIterator<ILightWidget>* CLightWidget::GetChildrenIterator()
+{
+    return new CLightWidgetChildrenIterator(m_children);
+}
+
+const Graphics::I2DGraphics& CLightWidget::GetConstGraphics() const
+{
+    return const_cast<CLightWidget*>(this)->GetGraphics();
+}
+
+Graphics::I2DGraphics& CLightWidget::GetRecursiveGraphics() { return m_recursiveGraphics; }
+IKeyboardTarget& CLightWidget::GetKeyboardTarget() { return m_lightKeyboardTarget; }
+IMouseTarget& CLightWidget::GetMouseTarget() { return m_lightMouseTarget; }
+ILightWidget::CStateValue& CLightWidget::GetWidgetState() { return m_widgetState; }
+void CLightWidget::SetCached(bool cached) { m_recursiveGraphics.SetCached(cached); }
+bool CLightWidget::IsCached() const { return m_recursiveGraphics.IsCached(); }
+
+Core::C2DPoint CLightWidget::GetNativePosition() { return GetLightWidgetScreenPosition(*this); }
+Core::IEventProvider& CLightWidget::GetInvalidatedEventProvider() { return m_invalidated; }
+Core::TArgEventProvider<const Core::C2DRectangle&>& CLightWidget::GetInvalidatedRectEventProvider()
+{
+    return m_invalidatedRect;
+}
+void CLightWidget::SetSize(const Core::C2DSize& size) { GetGraphics().SetSize(size); }
+Core::C2DSize CLightWidget::GetSize() const { return GetConstGraphics().GetSize(); }
+Core::IEventProvider& CLightWidget::GetSizeChangedEventProvider() { return m_sizeChanged; }
+IKeyboardTarget& CLightWidget::GetUserKeyboardTarget() { return m_userKeyboardTarget; }
+IMouseTarget& CLightWidget::GetUserMouseTarget() { return m_userMouseTarget; }
+
+void CLightWidget::UpdateWidgetState()
+{
+    EWidgetState state = eNormal;
+    if (!IsEnabled())
+        state = eDisabled;
+    else if (IsMouseOver())
+        state = eMouseOver;
+    else if (HasFocus())
+        state = eFocused;
+    m_widgetState.SetValue(state);
+}
+
+Core::TOwnership<ILightWidget>* CLightWidget::FindHolder(const ILightWidget& child) const
+{
+    for (auto* holder : m_children)
+        if (holder->GetObject() == &child)
+            return holder;
+    return nullptr;
+}
+
+void CLightWidget::ForgetInInputManager() { ForgetLeavingSubtree(*this, *this); }
+
+// --- input ---
+
+void CLightWidget::CLightMouseTarget::Pressed(const IMouseEvent& event, bool left)
+{
+    mouseOver = true;
+    m_widget.UpdateWidgetState();
+    if (left)
+        m_widget.GetUserMouseTarget().OnLeftButtonDown(event);
+    else
+        m_widget.GetUserMouseTarget().OnRightButtonDown(event);
+    m_widget.m_events.Notify(event);
+    m_widget.SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) { Pressed(event, true); }
+void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) { Pressed(event, false); }
+
+#define ORVAK_LIGHT_PASS_ON(Operation, EventType)                                                          \
+    void CLightWidget::CLightMouseTarget::Operation(const EventType& event)                              \
+    {                                                                                                    \
+        m_widget.GetUserMouseTarget().Operation(event);                                                  \
+        m_widget.m_events.Notify(event);                                                                 \
+    }
+ORVAK_LIGHT_PASS_ON(OnLeftButtonUp, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnLeftClick, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnLeftDoubleClick, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnRightButtonUp, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnRightClick, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnRightDoubleClick, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnMouseMove, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnMouseDrag, IMouseEvent)
+ORVAK_LIGHT_PASS_ON(OnMouseWheel, IMouseWheelEvent)
+#undef ORVAK_LIGHT_PASS_ON
+
+void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
+{
+    mouseOver = true;
+    m_widget.UpdateWidgetState();
+    m_widget.GetUserMouseTarget().OnMouseEnter(event);
+    m_widget.m_events.Notify(event);
+    m_widget.m_mouseOverChanged.Notify();
+    IWidget* root = m_widget.GetNativeRoot();
+    if (autoFocus && root != nullptr && IsHostWindowKey(*root))
+        m_widget.SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
+{
+    mouseOver = true;
+    m_widget.UpdateWidgetState();
+    m_widget.GetUserMouseTarget().OnMouseHover(event);
+    m_widget.m_events.Notify(event);
+    m_widget.m_pointEvent.Notify(event.GetPosition());
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
+{
+    mouseOver = false;
+    m_widget.UpdateWidgetState();
+    m_widget.GetUserMouseTarget().OnMouseLeave(event);
+    m_widget.m_events.Notify(event);
+    m_widget.m_mouseOverChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
+{
+    m_widget.GetUserKeyboardTarget().OnKeyDown(event);
+    m_widget.m_events.Notify(event);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event)
+{
+    m_widget.GetUserKeyboardTarget().OnKeyUp(event);
+    m_widget.m_events.Notify(event);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyEvent(const IKeyEvent& event)
+{
+    m_widget.GetUserKeyboardTarget().OnKeyEvent(event);
+    m_widget.m_events.Notify(event);
+}
+
+bool CLightWidget::CLightKeyboardTarget::AcceptsKey(const IKeyEvent& event)
+{
+    const bool accepts = m_widget.GetUserKeyboardTarget().AcceptsKey(event);
+    m_widget.m_events.Notify(event);
+    return accepts;
+}
+
+void CLightWidget::CLightKeyboardTarget::OnFocusGained(const IEvent& event)
+{
+    m_widget.UpdateWidgetState();
+    m_widget.GetUserKeyboardTarget().OnFocusGained(event);
+    m_widget.m_events.Notify(event);
+    m_widget.m_focusChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnFocusLost(const IEvent& event)
+{
+    m_widget.UpdateWidgetState();
+    m_widget.GetUserKeyboardTarget().OnFocusLost(event);
+    m_widget.m_events.Notify(event);
+    m_widget.m_focusChanged.Notify();
+}
+
+// --- free helpers ---
+
+void ConvertLightWidgetPointToScreen(ILightWidget& widget, Core::C2DPoint& point)
+{
+    IWidget* root = widget.GetNativeRoot();
+    if (root == nullptr)
+        return;
+    point += widget.GetWindowPosition();
+    point = ConvertWidgetPointToScreen(*root, point);
+}
+
+Core::C2DPoint GetLightWidgetScreenPosition(ILightWidget& widget)
+{
+    Core::C2DPoint point;
+    ConvertLightWidgetPointToScreen(widget, point);
+    return point;
+}
+
+Core::C2DRectangle GetLightWidgetVisibleRect(ILightWidget& widget)
+{
+    Core::C2DRectangle result = LightWidgetArea(widget);
+    for (ILightWidget* ancestor = widget.GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        result += ancestor->GetPosition();
+        result = result.Intersect(LightWidgetArea(*ancestor));
+    }
+    return result;
+}
+} // namespace Orvak::GUI

@@ -1,0 +1,235 @@
+#pragma once
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TArgEventProvider.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/Core/TOwnership.h"
+#include "Orvak/GUI/CKeyboardTarget.h"
+#include "Orvak/GUI/CMouseTarget.h"
+#include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/Graphics/I2DGraphics.h"
+#include <vector>
+
+namespace Orvak::Graphics
+{
+class IBitmap;
+}
+
+namespace Orvak::GUI
+{
+// The common base of widgets without a native view. A tree of them lives in one native widget, the
+// adapter, which draws the tree through the root's recursive graphics and feeds it the input. A
+// concrete widget supplies its drawing through GetGraphics and calls ConnectGraphicsListeners last
+// in its constructor and DisconnectGraphicsListeners first in its destructor.
+class CLightWidget : public virtual ILightWidget
+{
+public:
+    // The widget together with its descendants, with the optional offscreen cache of that drawing.
+    class CRecursiveGraphics : public virtual Graphics::I2DGraphics
+    {
+    public:
+        explicit CRecursiveGraphics(CLightWidget& widget);
+        CRecursiveGraphics(const CRecursiveGraphics&) = delete;
+        CRecursiveGraphics& operator=(const CRecursiveGraphics&) = delete;
+        ~CRecursiveGraphics() override;
+
+        void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+        [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
+        Core::TIArgEventProvider<const Core::C2DRectangle&>& GetRedrawEventProvider() override;
+        [[nodiscard]] bool IsTransparent() const override;
+        void SetSize(const Core::C2DSize& size) override;
+        [[nodiscard]] Core::C2DSize GetSize() const override;
+        Core::IEventProvider& GetSizeChangedEventProvider() override;
+
+        void SetCached(bool cached);
+        [[nodiscard]] bool IsCached() const { return m_cached; }
+        // The offscreen copy, or null when none is kept.
+        [[nodiscard]] const Graphics::IBitmap* GetCacheBitmap() const { return m_cache; }
+
+    private:
+        void OnInvalidated(const Core::C2DRectangle& rect);
+        void DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+        void DeleteCache();
+
+        CLightWidget& m_widget;
+        Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
+        Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> m_invalidationListener;
+        bool m_cached = false;
+        Graphics::IBitmap* m_cache = nullptr;
+        bool m_dirty = true;
+    };
+
+    CLightWidget();
+    CLightWidget(const CLightWidget&) = delete;
+    CLightWidget& operator=(const CLightWidget&) = delete;
+    ~CLightWidget() override;
+
+    // IEnable
+    [[nodiscard]] bool IsEnabled() const override;
+    Core::IEventProvider& GetEnabledChangedEventProvider() override;
+    void SetEnabled(bool enabled) override;
+
+    // IObject
+    [[nodiscard]] Platform::Runtime::Object* GetHostWindow() override;
+    void SetVisible(bool visible) override;
+    [[nodiscard]] bool IsVisible() const override;
+    // The ancestors' flags are not consulted: a parent's drawing skips its hidden children.
+    [[nodiscard]] bool IsShown() override;
+    Core::IEventProvider& GetVisibleChangedEventProvider() override;
+    void SetPosition(const Core::C2DPoint& position) override;
+    void Move(const Core::C2DPoint& delta) override;
+    [[nodiscard]] Core::C2DPoint GetPosition() override;
+    void BringToFront() override;
+    [[nodiscard]] bool IsTransparent() override;
+    void SetFocus(bool focus) override;
+    [[nodiscard]] bool HasFocus() override;
+    Core::IEventProvider& GetFocusChangedEventProvider() override;
+    void SetOpacity(float opacity) override;
+    [[nodiscard]] float GetOpacity() const override;
+    Core::IEventProvider& GetOpacityChangedEventProvider() override;
+    Core::TArgEventProvider<const IEvent&>& GetEventsProvider() override;
+
+    // IWidgetBase
+    void SetAutoFocus(bool autoFocus) override;
+    [[nodiscard]] bool IsAutoFocus() const override;
+    [[nodiscard]] bool IsMouseOver() const override;
+    [[nodiscard]] bool HitTest(const Core::C2DPoint& point) override;
+    Core::TArgEventProvider<const Core::C2DPoint&>& GetPointEventProvider() override;
+    Core::IEventProvider& GetMouseOverChangedEventProvider() override;
+    void SetMouseSensitive(bool sensitive) override;
+    [[nodiscard]] bool IsMouseSensitive() const override;
+    void InvalidateRect(const Core::C2DRectangle& rect) override;
+    void Invalidate() override;
+    void SetCursor(const ICursor* cursor) override;
+    [[nodiscard]] ICursor* GetCursor() override;
+    [[nodiscard]] Core::C2DPoint GetWindowPosition() override;
+
+    // ILightWidget
+    [[nodiscard]] IWidget* GetNativeRoot() override;
+    [[nodiscard]] IInputManager* GetInputManager() override;
+    void AttachToRoot(IWidget* root, IInputManager* manager) override;
+    [[nodiscard]] ILightWidget* GetParent() override;
+    void SetParent(ILightWidget* parent, int ownership) override;
+    void AddChild(ILightWidget& child, int ownership) override;
+    int RemoveChild(ILightWidget& child) override;
+    void RemoveAllChildren() override;
+    [[nodiscard]] Containers::I2WaysIterator<ILightWidget>* GetChildrenIterator() override;
+    Graphics::I2DGraphics& GetGraphics() override = 0;
+    [[nodiscard]] const Graphics::I2DGraphics& GetConstGraphics() const override;
+    Graphics::I2DGraphics& GetRecursiveGraphics() override;
+    IKeyboardTarget& GetKeyboardTarget() override;
+    IMouseTarget& GetMouseTarget() override;
+    CStateValue& GetWidgetState() override;
+    void SetCached(bool cached) override;
+    [[nodiscard]] bool IsCached() const override;
+
+    // The widget's origin in screen coordinates.
+    [[nodiscard]] virtual Core::C2DPoint GetNativePosition();
+    virtual Core::IEventProvider& GetInvalidatedEventProvider();
+    virtual Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidatedRectEventProvider();
+    void SetSize(const Core::C2DSize& size) override;
+    [[nodiscard]] Core::C2DSize GetSize() const override;
+    // Never fired by the widget itself: the size lives in the graphics, whose own event fires.
+    Core::IEventProvider& GetSizeChangedEventProvider() override;
+    // The concrete widget's own controls; by default targets that do nothing.
+    virtual IKeyboardTarget& GetUserKeyboardTarget();
+    virtual IMouseTarget& GetUserMouseTarget();
+
+    // The children in drawing order, bottom first; for the tree's own walks.
+    [[nodiscard]] const std::vector<Core::TOwnership<ILightWidget>*>& GetChildren() const { return m_children; }
+    [[nodiscard]] const CRecursiveGraphics& GetCRecursiveGraphics() const { return m_recursiveGraphics; }
+
+protected:
+    void ConnectGraphicsListeners();
+    void DisconnectGraphicsListeners();
+
+private:
+    class CLightMouseTarget : public IMouseTarget
+    {
+    public:
+        explicit CLightMouseTarget(CLightWidget& widget) : m_widget(widget) {}
+        void OnLeftButtonDown(const IMouseEvent& event) override;
+        void OnLeftButtonUp(const IMouseEvent& event) override;
+        void OnLeftClick(const IMouseEvent& event) override;
+        void OnLeftDoubleClick(const IMouseEvent& event) override;
+        void OnRightButtonDown(const IMouseEvent& event) override;
+        void OnRightButtonUp(const IMouseEvent& event) override;
+        void OnRightClick(const IMouseEvent& event) override;
+        void OnRightDoubleClick(const IMouseEvent& event) override;
+        void OnMouseEnter(const IMouseEvent& event) override;
+        void OnMouseMove(const IMouseEvent& event) override;
+        void OnMouseHover(const IMouseEvent& event) override;
+        void OnMouseLeave(const IEvent& event) override;
+        void OnMouseDrag(const IMouseEvent& event) override;
+        void OnMouseWheel(const IMouseWheelEvent& event) override;
+
+        bool mouseOver = false;
+        bool autoFocus = false;
+
+    private:
+        void Pressed(const IMouseEvent& event, bool left);
+        CLightWidget& m_widget;
+    };
+
+    class CLightKeyboardTarget : public IKeyboardTarget
+    {
+    public:
+        explicit CLightKeyboardTarget(CLightWidget& widget) : m_widget(widget) {}
+        void OnKeyDown(const IKeyEvent& event) override;
+        void OnKeyUp(const IKeyEvent& event) override;
+        void OnKeyEvent(const IKeyEvent& event) override;
+        [[nodiscard]] bool AcceptsKey(const IKeyEvent& event) override;
+        void OnFocusGained(const IEvent& event) override;
+        void OnFocusLost(const IEvent& event) override;
+
+    private:
+        CLightWidget& m_widget;
+    };
+
+    void UpdateWidgetState();
+    [[nodiscard]] Core::TOwnership<ILightWidget>* FindHolder(const ILightWidget& child) const;
+    // Makes sure nothing that outlives this widget keeps pointing at it.
+    void ForgetInInputManager();
+    // Takes a child out of the list without asking it anything: it is being destroyed.
+    void ForgetChild(ILightWidget& child, const Core::C2DRectangle& area);
+    [[nodiscard]] Core::C2DSize GetGraphicsSize() const;
+
+    std::vector<Core::TOwnership<ILightWidget>*> m_children;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_mouseSensitive = true;
+    Core::C2DPoint m_position;
+    float m_opacity = 1.0F;
+    CStateValue m_widgetState{IWidgetBase::eNormal};
+    ICursor* m_cursor;
+    ILightWidget* m_parent = nullptr;
+    IWidget* m_nativeRoot = nullptr;
+    IInputManager* m_inputManager = nullptr;
+    Core::CEventProvider m_visibleChanged;
+    Core::CEventProvider m_enabledChanged;
+    Core::CEventProvider m_invalidated;
+    Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidatedRect;
+    Core::CEventProvider m_sizeChanged;
+    Core::CEventProvider m_mouseOverChanged;
+    Core::CEventProvider m_focusChanged;
+    Core::CEventProvider m_opacityChanged;
+    Core::TArgEventProvider<const Core::C2DPoint&> m_pointEvent;
+    Core::TArgEventProvider<const IEvent&> m_events;
+    CKeyboardTarget m_userKeyboardTarget;
+    CMouseTarget m_userMouseTarget;
+    CLightMouseTarget m_lightMouseTarget{*this};
+    CLightKeyboardTarget m_lightKeyboardTarget{*this};
+    CRecursiveGraphics m_recursiveGraphics{*this};
+    Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
+    Core::TCommand<CLightWidget> m_invalidateCommand;
+    // The size once the concrete widget has taken its graphics down, for what its destruction still
+    // invalidates.
+    bool m_graphicsGone = false;
+    Core::C2DSize m_finalSize;
+};
+
+// Moves the point from the widget's coordinates to the screen's; unchanged outside an adapter.
+void ConvertLightWidgetPointToScreen(ILightWidget& widget, Core::C2DPoint& point);
+[[nodiscard]] Core::C2DPoint GetLightWidgetScreenPosition(ILightWidget& widget);
+// The part of the widget its ancestors do not cut off, in the coordinates of the root's parent.
+[[nodiscard]] Core::C2DRectangle GetLightWidgetVisibleRect(ILightWidget& widget);
+} // namespace Orvak::GUI

@@ -1,0 +1,146 @@
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
+
+#include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CSimple2DRegion.h"
+#include "Orvak/Graphics/IDrawSurface.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvak::GUI
+{
+CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget& widget)
+    : m_widget(widget), m_invalidationListener(this, &CRecursiveGraphics::OnInvalidated)
+{
+    m_widget.GetInvalidatedRectEventProvider().AddListener(m_invalidationListener);
+}
+
+CLightWidget::CRecursiveGraphics::~CRecursiveGraphics()
+{
+    m_widget.m_invalidatedRect.RemoveListener(m_invalidationListener);
+    DeleteCache();
+}
+
+void CLightWidget::CRecursiveGraphics::OnInvalidated(const Core::C2DRectangle& rect)
+{
+    m_dirty = true;
+    m_redraw.Notify(rect);
+}
+
+void CLightWidget::CRecursiveGraphics::DeleteCache()
+{
+    delete m_cache;
+    m_cache = nullptr;
+}
+
+void CLightWidget::CRecursiveGraphics::SetCached(bool cached)
+{
+    if (cached == m_cached)
+        return;
+    m_cached = cached;
+    if (!cached)
+        DeleteCache();
+}
+
+void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region)
+{
+    if (!m_widget.m_visible)
+        return;
+    const Core::C2DSize size = m_widget.GetGraphicsSize();
+    std::unique_ptr<Graphics::CSimple2DRegion> full;
+    const Graphics::ISimple2DRegion* drawRegion = region;
+    if (region == nullptr || m_cached)
+    {
+        full = std::make_unique<Graphics::CSimple2DRegion>(Core::C2DRectangle({0, 0}, size));
+        drawRegion = full.get();
+    }
+    surface.SaveState();
+    surface.ClipToRect(region != nullptr ? region->GetBounds() : full->GetBounds());
+    // Opacities outside [0, 1] would wrap around in the byte.
+    const float opacity = std::clamp(m_widget.m_opacity, 0.0F, 1.0F);
+    const int alpha = static_cast<int>(static_cast<double>(opacity * 255.0F) + 0.5);
+    if (!m_cached && alpha == 255)
+    {
+        DrawTree(surface, *drawRegion);
+    }
+    else
+    {
+        if (m_cache != nullptr && m_cache->GetSize() != size)
+            DeleteCache();
+        if (m_cache == nullptr)
+        {
+            m_cache = new Graphics::CDIBBitmap(size, 32);
+            m_dirty = true;
+        }
+        const bool transparent = m_widget.IsTransparent();
+        if (m_dirty || !m_cached)
+        {
+            if (transparent)
+                m_cache->Clear();
+            std::unique_ptr<Graphics::IDrawSurface> cacheSurface(m_cache->GetConstDrawSurface());
+            if (cacheSurface != nullptr)
+            {
+                DrawTree(*cacheSurface, *drawRegion);
+                m_dirty = false;
+            }
+        }
+        Core::C2DRectangle rect({0, 0}, size);
+        if (region != nullptr)
+            rect = region->GetIntersectionBounds(rect);
+        const Core::C2DPoint origin(rect.x, rect.y);
+        const Core::C2DSize extent(rect.width, rect.height);
+        if (transparent)
+            surface.DrawBitmap(*m_cache, origin, origin, extent, static_cast<uint8_t>(alpha));
+        else
+            surface.DrawBitmap(*m_cache, origin, origin, extent);
+    }
+    surface.RestoreState();
+}
+
+void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region)
+{
+    m_widget.GetGraphics().Draw(surface, &region);
+    for (const auto* holder : m_widget.m_children)
+    {
+        ILightWidget& child = *holder->GetObject();
+        if (!child.IsVisible())
+            continue;
+        const Core::C2DPoint position = child.GetPosition();
+        std::unique_ptr<Graphics::ISimple2DRegion> childRegion(region.Clone());
+        childRegion->Offset({-position.x, -position.y});
+        childRegion->Intersect({{0, 0}, child.GetConstGraphics().GetSize()});
+        if (childRegion->IsEmpty())
+            continue;
+        surface.Translate(position);
+        child.GetRecursiveGraphics().Draw(surface, childRegion.get());
+        surface.Translate({-position.x, -position.y});
+    }
+}
+
+bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) const
+{
+    if (m_widget.GetConstGraphics().HitTest(point))
+        return true;
+    for (const auto* holder : m_widget.m_children)
+    {
+        ILightWidget& child = *holder->GetObject();
+        const Core::C2DPoint position = child.GetPosition();
+        if (child.GetRecursiveGraphics().HitTest({point.x - position.x, point.y - position.y}))
+            return true;
+    }
+    return false;
+}
+
+Core::TIArgEventProvider<const Core::C2DRectangle&>& CLightWidget::CRecursiveGraphics::GetRedrawEventProvider()
+{
+    return m_redraw;
+}
+
+bool CLightWidget::CRecursiveGraphics::IsTransparent() const { return m_widget.GetConstGraphics().IsTransparent(); }
+void CLightWidget::CRecursiveGraphics::SetSize(const Core::C2DSize& size) { m_widget.GetGraphics().SetSize(size); }
+Core::C2DSize CLightWidget::CRecursiveGraphics::GetSize() const { return m_widget.GetConstGraphics().GetSize(); }
+Core::IEventProvider& CLightWidget::CRecursiveGraphics::GetSizeChangedEventProvider()
+{
+    return m_widget.GetGraphics().GetSizeChangedEventProvider();
+}
+} // namespace Orvak::GUI

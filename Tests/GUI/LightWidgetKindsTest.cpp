@@ -1,0 +1,130 @@
+#include "Orvak/GUI/CLightWidgetLayoutCell.h"
+#include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/GUI/Mac/PlatformForwarders.h"
+#include "Orvak/Graphics/C2DGraphicsBase.h"
+#include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CLayoutOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+using namespace Orvak::GUI;
+using namespace Orvak::GUI::LightWidgets;
+using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DSize;
+using Orvak::Layout::CGroupLayoutCell;
+using Orvak::Layout::CLayoutOptions;
+
+namespace
+{
+// Tells a flag when it goes.
+class CMortalGraphics : public Orvak::Graphics::C2DGraphicsBase
+{
+public:
+    explicit CMortalGraphics(bool& destroyed) : m_destroyed(destroyed) {}
+    ~CMortalGraphics() override { m_destroyed = true; }
+    void Draw(Orvak::Graphics::IDrawSurface&, const Orvak::Graphics::ISimple2DRegion*) override {}
+    bool HitTest(const C2DPoint&) const override { return false; }
+    bool IsTransparent() const override { return true; }
+
+private:
+    bool& m_destroyed;
+};
+// Notes where it is placed.
+class CPlacedCell : public CGroupLayoutCell
+{
+public:
+    CPlacedCell() : CGroupLayoutCell(50, 30, 0, 0, 0, Orvak::Layout::kRowLayout)
+    {
+        SetAutoWidth(false);
+        SetAutoHeight(false);
+    }
+    void Place(const C2DPoint& position) override
+    {
+        placed = position;
+        CGroupLayoutCell::Place(position);
+    }
+    C2DPoint placed{-1, -1};
+};
+} // namespace
+
+TEST(LightWidgetKinds, GraphicsWidgetDeletesOnlyOwnedGraphics)
+{
+    for (int ownership : {0, 1})
+    {
+        bool destroyed = false;
+        auto* graphics = new CMortalGraphics(destroyed);
+        {
+            CGraphicsLightWidget widget(graphics, ownership);
+            graphics->SetSize({7, 3});
+            EXPECT_EQ(widget.GetSize(), (C2DSize{7, 3}));
+        }
+        EXPECT_EQ(destroyed, ownership == 1);
+        if (ownership == 0)
+            delete graphics;
+    }
+}
+
+TEST(LightWidgetKinds, NewTextWidgetIsEmptyInSystemColours)
+{
+    CTextLightWidget text(true);
+    EXPECT_STREQ(text.GetText().GetValue(), "");
+    EXPECT_EQ(text.GetTextDrawer().GetTextColor(), GetSystemColor(0));
+    EXPECT_TRUE(text.GetTextDrawer().IsTransparent());
+    CBitmapLightWidget bitmap;
+    EXPECT_EQ(bitmap.GetSize(), bitmap.GetImageGraphics().GetSize());
+}
+
+TEST(LightWidgetLayoutCell, MeasuresOnceAndFollowsTheLayoutsDisplay)
+{
+    CBitmapLightWidget widget;
+    widget.SetSize({30, 20});
+    CGroupLayoutCell outer(200, 200, 0, 0, 0, Orvak::Layout::kColumnLayout);
+    auto* cell = new CLightWidgetLayoutCell(&widget, 0, 0, 0, Orvak::Layout::kRowLayout);
+    outer.AddCell(cell, CLayoutOptions(), true);
+    cell->ComputeSize();
+    widget.SetSize({50, 50});
+    cell->ComputeSize();
+    EXPECT_EQ(cell->GetSize(), (C2DSize{30, 20}));
+
+    cell->SetWidgetVisible(true);
+    outer.SetDisplay(false);
+    cell->Place({0, 0});
+    EXPECT_FALSE(widget.IsVisible());
+    EXPECT_TRUE(cell->IsWidgetVisible());
+    outer.SetDisplay(true);
+    cell->Place({0, 0});
+    EXPECT_TRUE(widget.IsVisible());
+    EXPECT_EQ(widget.GetSize(), (C2DSize{30, 20}));
+    cell->SetWidgetVisible(false);
+    EXPECT_FALSE(widget.IsVisible());
+}
+
+TEST(LightWidgetLayoutCell, ContentIsPlacedInTheWidgetsCoordinates)
+{
+    CBitmapLightWidget widget;
+    widget.SetSize({60, 40});
+    CLightWidgetLayoutCell cell(&widget, 5, 5, 0, Orvak::Layout::kRowLayout);
+    auto* content = new CPlacedCell();
+    cell.AddCell(content, CLayoutOptions(), true);
+    cell.ComputeSize();
+    cell.Place({100, 40});
+    EXPECT_EQ(widget.GetPosition(), (C2DPoint{100, 40}));
+    EXPECT_EQ(content->placed, (C2DPoint{5, 5}));
+}
+
+TEST(ResourcesManager, OneInstanceForAllThreads)
+{
+    CResourcesManager* seen[2] = {nullptr, nullptr};
+    std::thread first([&seen] { seen[0] = &CResourcesManager::GetInstance(); });
+    std::thread second([&seen] { seen[1] = &CResourcesManager::GetInstance(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_NE(seen[0], nullptr);
+    CResourcesManager::GetInstance().ReleaseResources(false);
+}

@@ -1,0 +1,404 @@
+#include "Mac/NativeTestSupport.h"
+
+#include "Orvak/GUI/CDummyEvent.h"
+#include "Orvak/GUI/IKeyboardTarget.h"
+#include "Orvak/GUI/IMouseTarget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
+#include "Orvak/GUI/Mac/CWidget.h"
+#include "Orvak/Graphics/C2DGraphicsBase.h"
+#include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CSimple2DRegion.h"
+#include "Orvak/Graphics/IDrawSurface.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Support/CountingCommand.h"
+#include "Support/GeometryPrinting.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace Orvak::GUI;
+using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DRectangle;
+using Orvak::Core::C2DSize;
+namespace Graphics = Orvak::Graphics;
+namespace Runtime = Platform::Runtime;
+namespace Driver = Platform::AppKit::Driver;
+
+namespace
+{
+// Fills its whole area in one colour and answers the pointer over all of it; counts its drawings.
+class CFillGraphics : public Graphics::C2DGraphicsBase
+{
+public:
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override
+    {
+        ++draws;
+        surface.SetFillColor({255, 0, 0});
+        surface.FillRectangle({{0, 0}, GetSize()});
+    }
+    bool HitTest(const C2DPoint& point) const override { return hit && point.IsInside({{0, 0}, GetSize()}); }
+    bool IsTransparent() const override { return transparent; }
+    void Redraw(const C2DRectangle& area) const { NotifyRedraw(area); }
+
+    int draws = 0;
+    bool transparent = false;
+    bool hit = true;
+};
+
+class CTestLightWidget : public CLightWidget
+{
+public:
+    CTestLightWidget(C2DPoint position, C2DSize size)
+    {
+        graphics.SetSize(size);
+        SetPosition(position);
+        ConnectGraphicsListeners();
+    }
+    ~CTestLightWidget() override { DisconnectGraphicsListeners(); }
+    Graphics::I2DGraphics& GetGraphics() override { return graphics; }
+
+    CFillGraphics graphics;
+};
+
+// The native view hosting the trees: notes what it is asked to redraw.
+class CRecordingRoot : public CCustomWidget
+{
+public:
+    void InvalidateRect(const C2DRectangle& rect) override
+    {
+        rects.push_back(rect);
+        CCustomWidget::InvalidateRect(rect);
+    }
+    std::vector<C2DRectangle> rects;
+};
+
+// Focus and capture as the adapter keeps them: the old widget loses the focus before the new gains it.
+class CTestInputManager : public IInputManager
+{
+public:
+    void SetFocus(ILightWidget* widget) override
+    {
+        if (widget == m_focus)
+            return;
+        ILightWidget* old = m_focus;
+        m_focus = widget;
+        Private::CDummyEvent event;
+        if (old != nullptr)
+            old->GetKeyboardTarget().OnFocusLost(event);
+        if (widget != nullptr)
+            widget->GetKeyboardTarget().OnFocusGained(event);
+    }
+    ILightWidget* GetFocus() override { return m_focus; }
+    ILightWidget* SetCapture(ILightWidget* widget) override
+    {
+        ILightWidget* old = m_capture;
+        m_capture = widget;
+        return old;
+    }
+    ILightWidget* GetCapture() override { return m_capture; }
+    bool IsCaptured(ILightWidget* widget) override { return widget == m_capture; }
+
+private:
+    ILightWidget* m_focus = nullptr;
+    ILightWidget* m_capture = nullptr;
+};
+
+class LightWidgetTest : public OrvakTest::CNativeTest
+{
+protected:
+    void SetUp() override
+    {
+        CNativeTest::SetUp();
+        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
+        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+        native.SetSize({100, 50});
+        ASSERT_TRUE(native.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
+        Driver::Pump();
+        root.AttachToRoot(&native, &manager);
+        native.rects.clear();
+    }
+
+    NativeObject* m_window = nullptr;
+    CRecordingRoot native;
+    CTestInputManager manager;
+    CTestLightWidget root{{0, 0}, {100, 50}};
+};
+
+uint8_t AlphaAt(const Graphics::IBitmap& bitmap, C2DPoint point)
+{
+    const auto* data = static_cast<const uint8_t*>(bitmap.GetConstData());
+    const int stride = bitmap.GetSize().width * 4;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, data + point.y * stride + point.x * 4, 4);
+    return static_cast<uint8_t>(pixel >> 24);
+}
+} // namespace
+
+TEST_F(LightWidgetTest, InvalidationIsClippedToTheParent)
+{
+    CTestLightWidget child({90, 40}, {30, 30});
+    root.AddChild(child, 0);
+    native.rects.clear();
+    child.InvalidateRect({0, 0, 30, 30});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{90, 40, 10, 10}}));
+
+    // Wholly outside the parent: the climb stops with an empty rectangle.
+    native.rects.clear();
+    child.SetPosition({200, 200});
+    native.rects.clear();
+    child.InvalidateRect({0, 0, 5, 5});
+    EXPECT_TRUE(native.rects.empty());
+    root.RemoveChild(child);
+}
+
+TEST_F(LightWidgetTest, OnlyOpaqueVisibleSiblingsAboveHideInvalidation)
+{
+    enum class ESibling { Opaque, Transparent, HalfOpaque, Invisible, Below };
+    struct SCase
+    {
+        ESibling sibling;
+        C2DRectangle expected;
+    };
+    for (const SCase& c : {SCase{ESibling::Opaque, {0, 20, 100, 30}}, SCase{ESibling::Transparent, {0, 0, 100, 50}},
+                           SCase{ESibling::HalfOpaque, {0, 0, 100, 50}}, SCase{ESibling::Invisible, {0, 0, 100, 50}},
+                           SCase{ESibling::Below, {0, 0, 100, 50}}})
+    {
+        CTestLightWidget child({0, 0}, {100, 50});
+        CTestLightWidget band({0, 0}, {100, 20});
+        if (c.sibling == ESibling::Below)
+            root.AddChild(band, 0);
+        root.AddChild(child, 0);
+        if (c.sibling != ESibling::Below)
+            root.AddChild(band, 0);
+        band.graphics.transparent = c.sibling == ESibling::Transparent;
+        if (c.sibling == ESibling::HalfOpaque)
+            band.SetOpacity(0.5F);
+        if (c.sibling == ESibling::Invisible)
+            band.SetVisible(false);
+        native.rects.clear();
+        child.Invalidate();
+        EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{c.expected})) << static_cast<int>(c.sibling);
+        root.RemoveAllChildren();
+    }
+}
+
+TEST_F(LightWidgetTest, EmptyOrUnshownInvalidationDoesNothing)
+{
+    CTestLightWidget detached({0, 0}, {10, 10});
+    for (CLightWidget* widget : {static_cast<CLightWidget*>(&root), static_cast<CLightWidget*>(&detached)})
+    {
+        OrvakTest::CCountingCommand counter;
+        widget->GetInvalidatedEventProvider().AddListener(counter);
+        for (const C2DRectangle& rect : {C2DRectangle{0, 0, 0, 10}, C2DRectangle{0, 0, 10, 0}, C2DRectangle{0, 0, -5, 10}})
+            widget->InvalidateRect(rect);
+        if (widget == &detached)
+            widget->Invalidate();
+        widget->GetInvalidatedEventProvider().RemoveListener(counter);
+        EXPECT_EQ(counter.runs, 0);
+    }
+    EXPECT_TRUE(native.rects.empty());
+}
+
+TEST_F(LightWidgetTest, MovingAShownWidgetRedrawsBothAreas)
+{
+    CTestLightWidget child({10, 10}, {20, 10});
+    root.AddChild(child, 0);
+    native.rects.clear();
+    child.SetPosition({50, 30});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{10, 10, 20, 10}, {50, 30, 20, 10}}));
+    native.rects.clear();
+    child.SetPosition({50, 30});
+    child.Move({0, 0});
+    EXPECT_TRUE(native.rects.empty());
+    root.RemoveChild(child);
+}
+
+TEST_F(LightWidgetTest, StateFollowsEnabledMouseOverAndFocus)
+{
+    CTestLightWidget child({0, 0}, {10, 10});
+    root.AddChild(child, 0);
+    Private::CDummyEvent leave;
+    auto state = [&child] { return child.GetWidgetState().GetValue(); };
+
+    child.SetEnabled(false);
+    child.GetMouseTarget().OnMouseLeave(leave);
+    EXPECT_EQ(state(), IWidgetBase::eDisabled);
+    child.SetAutoFocus(true);
+    child.SetAutoFocus(false);
+    child.SetFocus(true);
+    EXPECT_EQ(state(), IWidgetBase::eDisabled);
+    child.SetFocus(false);
+    EXPECT_EQ(state(), IWidgetBase::eDisabled);
+    child.SetEnabled(true);
+    EXPECT_EQ(state(), IWidgetBase::eNormal);
+    child.SetFocus(true);
+    EXPECT_EQ(state(), IWidgetBase::eFocused);
+    EXPECT_TRUE(child.HasFocus());
+    child.SetFocus(false);
+    EXPECT_FALSE(child.HasFocus());
+    EXPECT_EQ(state(), IWidgetBase::eNormal);
+    root.RemoveChild(child);
+}
+
+TEST_F(LightWidgetTest, TreeOperationsKeepOwnershipAndLinks)
+{
+    auto* owned = new CTestLightWidget({0, 0}, {10, 10});
+    CTestLightWidget other({0, 0}, {100, 50});
+    root.AddChild(other, 0);
+    root.AddChild(*owned, 0);
+    root.AddChild(*owned, 1); // only the ownership changes
+    EXPECT_EQ(root.GetChildren().size(), 2U);
+    EXPECT_EQ(root.GetChildren().back()->GetOwnership(), 1);
+
+    owned->BringToFront();
+    other.BringToFront();
+    EXPECT_EQ(root.GetChildren().back()->GetObject(), &other);
+    EXPECT_EQ(root.GetChildren().front()->GetOwnership(), 1);
+
+    // Moving to another parent invalidates both areas.
+    owned->SetPosition({5, 5});
+    native.rects.clear();
+    other.AddChild(*owned, 1);
+    EXPECT_EQ(owned->GetParent(), &other);
+    EXPECT_EQ(root.GetChildren().size(), 1U);
+    EXPECT_EQ(native.rects.size(), 2U);
+
+    EXPECT_EQ(other.RemoveChild(*owned), 1);
+    EXPECT_EQ(owned->GetParent(), nullptr);
+    EXPECT_EQ(other.RemoveChild(*owned), 0);
+    EXPECT_EQ(owned->GetNativeRoot(), nullptr);
+    delete owned;
+
+    std::unique_ptr<Orvak::Containers::I2WaysIterator<ILightWidget>> walk(root.GetChildrenIterator());
+    EXPECT_TRUE(walk->IsAtEnd());
+    walk->MoveToLast();
+    EXPECT_EQ(&walk->GetItem(), &other);
+    walk->MoveToPrevious();
+    EXPECT_TRUE(walk->IsAtEnd());
+    root.RemoveChild(other);
+}
+
+TEST_F(LightWidgetTest, DroppedAndDestroyedWidgetsLeaveNoLinks)
+{
+    CTestLightWidget kept({0, 0}, {10, 10});
+    auto* dying = new CTestLightWidget({0, 0}, {10, 10});
+    root.AddChild(kept, 0);
+    root.AddChild(*dying, 0);
+    dying->SetFocus(true);
+    (void)manager.SetCapture(dying);
+    delete dying; // not owned: the parent must forget it
+    EXPECT_EQ(root.GetChildren().size(), 1U);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_EQ(manager.GetCapture(), nullptr);
+
+    kept.SetFocus(true);
+    root.RemoveAllChildren();
+    EXPECT_EQ(kept.GetParent(), nullptr);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_FALSE(kept.IsShown());
+
+    // Owned children go with the parent, focus included.
+    auto* parent = new CTestLightWidget({0, 0}, {50, 50});
+    auto* grandchild = new CTestLightWidget({0, 0}, {5, 5});
+    parent->AddChild(*grandchild, 1);
+    root.AddChild(*parent, 1);
+    grandchild->SetFocus(true);
+    EXPECT_EQ(root.RemoveChild(*parent), 1);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    delete parent;
+}
+
+TEST_F(LightWidgetTest, VisibleChildOfHiddenParentIsShownButNotDrawn)
+{
+    CTestLightWidget parent({0, 0}, {50, 50});
+    CTestLightWidget child({0, 0}, {10, 10});
+    CTestLightWidget sibling({20, 0}, {10, 10});
+    root.AddChild(parent, 0);
+    parent.AddChild(child, 0);
+    root.AddChild(sibling, 0);
+    parent.SetVisible(false);
+    EXPECT_TRUE(child.IsShown());
+
+    Graphics::CDIBBitmap target({100, 50}, 32);
+    std::unique_ptr<Graphics::IDrawSurface> surface(target.GetDrawSurface());
+    root.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(parent.graphics.draws, 0);
+    EXPECT_EQ(child.graphics.draws, 0);
+    EXPECT_EQ(sibling.graphics.draws, 1);
+
+    // A child outside the dirty region is skipped.
+    Graphics::CSimple2DRegion dirty({0, 30, 100, 20});
+    root.GetRecursiveGraphics().Draw(*surface, &dirty);
+    EXPECT_EQ(sibling.graphics.draws, 1);
+    EXPECT_EQ(root.graphics.draws, 2);
+
+    // The subtree's hit test asks hidden children too, each in its own coordinates.
+    root.graphics.hit = false;
+    parent.graphics.hit = false;
+    sibling.graphics.hit = false;
+    EXPECT_TRUE(root.GetRecursiveGraphics().HitTest({5, 5}));
+    EXPECT_FALSE(root.GetRecursiveGraphics().HitTest({25, 5}));
+    root.RemoveAllChildren();
+}
+
+TEST_F(LightWidgetTest, OpacityAndCachingDrawThroughABitmap)
+{
+    CTestLightWidget child({0, 0}, {20, 20});
+    CTestLightWidget grandchild({0, 0}, {5, 5});
+    root.AddChild(child, 0);
+    child.AddChild(grandchild, 0);
+    Graphics::CDIBBitmap target({100, 50}, 32);
+    std::unique_ptr<Graphics::IDrawSurface> surface(target.GetDrawSurface());
+    const auto& recursive = child.GetCRecursiveGraphics();
+
+    root.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(recursive.GetCacheBitmap(), nullptr);
+
+    target.Clear();
+    child.SetOpacity(0.5F);
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    ASSERT_NE(recursive.GetCacheBitmap(), nullptr);
+    EXPECT_EQ(recursive.GetCacheBitmap()->GetBitsPerPixel(), 32);
+    EXPECT_NEAR(AlphaAt(target, {10, 10}), 128, 1);
+
+    // Out of range opacities are drawn as the nearest bound, not as a wrapped byte.
+    target.Clear();
+    child.SetOpacity(1.5F);
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(AlphaAt(target, {10, 10}), 255);
+    target.Clear();
+    child.SetOpacity(-1.0F);
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(AlphaAt(target, {10, 10}), 0);
+
+    child.SetOpacity(1.0F);
+    child.SetCached(true);
+    const int before = grandchild.graphics.draws;
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(grandchild.graphics.draws, before + 1);
+    grandchild.Invalidate();
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(grandchild.graphics.draws, before + 2);
+
+    child.SetSize({30, 30});
+    child.GetRecursiveGraphics().Draw(*surface, nullptr);
+    EXPECT_EQ(recursive.GetCacheBitmap()->GetSize(), (C2DSize{30, 30}));
+    child.SetCached(false);
+    EXPECT_EQ(recursive.GetCacheBitmap(), nullptr);
+    root.RemoveAllChildren();
+}
+
+TEST_F(LightWidgetTest, GraphicsRedrawAndResizeInvalidate)
+{
+    CTestLightWidget child({10, 10}, {20, 20});
+    root.AddChild(child, 0);
+    native.rects.clear();
+    child.graphics.Redraw({1, 2, 3, 4});
+    child.SetSize({5, 5});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 5, 5}}));
+    root.RemoveChild(child);
+}
