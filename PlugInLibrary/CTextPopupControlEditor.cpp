@@ -100,6 +100,38 @@ Rect ArrowStrip(const Rect& visible, uint16_t flag)
     }
 }
 
+// The system font is what the menu is measured with: the menu's own while it is open.
+class CMenuFontScope
+{
+public:
+    CMenuFontScope(int16_t font, int16_t size)
+        : m_family(LMGetSysFontFam())
+        , m_size(LMGetSysFontSize())
+        , m_changed(m_family != font || m_size != size)
+    {
+        if (m_changed)
+            Set(font, size);
+    }
+    ~CMenuFontScope()
+    {
+        if (m_changed)
+            Set(m_family, m_size);
+    }
+    CMenuFontScope(const CMenuFontScope&) = delete;
+    CMenuFontScope& operator=(const CMenuFontScope&) = delete;
+
+private:
+    static void Set(int16_t font, int16_t size)
+    {
+        LMSetSysFontFam(font);
+        LMSetSysFontSize(size);
+        LMSetLastSPExtra(-1);
+    }
+    int16_t m_family;
+    int16_t m_size;
+    bool m_changed;
+};
+
 const uint16_t kArrowOrder[] = {CTextPopupControlEditor::kArrowDown, CTextPopupControlEditor::kArrowUp,
                                 CTextPopupControlEditor::kArrowRight, CTextPopupControlEditor::kArrowLeft};
 } // namespace
@@ -541,47 +573,29 @@ void CTextPopupControlEditor::Track(EventRecord* event, bool fromPopUp)
     }
     SetHilite(true);
     InsertMenu(m_menu, kInsertHierarchicalMenu);
-    const int16_t savedFamily = LMGetSysFontFam();
-    const int16_t savedSize = LMGetSysFontSize();
-    const bool setFont = savedFamily != m_menuFont || savedSize != m_menuSize;
-    if (setFont)
-    {
-        LMSetSysFontFam(m_menuFont);
-        LMSetSysFontSize(m_menuSize);
-        LMSetLastSPExtra(-1);
-    }
-    Point global = event->where;
-    GrafPtr saved = nullptr;
-    ::GetPort(&saved);
-    ::SetPort(m_port);
-    LocalToGlobal(&global);
     int32_t result = 0;
-    try
     {
-        CalcMenuSize(m_menu);
-        result = PopUpMenuSelect(m_menu, global.v, global.h, static_cast<int16_t>(GetStep() + 1));
-    }
-    catch (...)
-    {
-        DeleteMenu(kMenuID);
-        if (setFont)
+        const CMenuFontScope menuFont(m_menuFont, m_menuSize);
+        Point global = event->where;
+        GrafPtr saved = nullptr;
+        ::GetPort(&saved);
+        ::SetPort(m_port);
+        LocalToGlobal(&global);
+        try
         {
-            LMSetSysFontFam(savedFamily);
-            LMSetSysFontSize(savedSize);
-            LMSetLastSPExtra(-1);
+            CalcMenuSize(m_menu);
+            result = PopUpMenuSelect(m_menu, global.v, global.h, static_cast<int16_t>(GetStep() + 1));
+        }
+        catch (...)
+        {
+            ::SetPort(saved);
+            DeleteMenu(kMenuID);
+            SetHilite(false);
+            SetPopUpCover(nullptr, nullptr);
+            throw;
         }
         ::SetPort(saved);
-        SetPopUpCover(nullptr, nullptr);
-        SetHilite(false);
-        throw;
     }
-    if (setFont)
-    {
-        LMSetSysFontFam(savedFamily);
-        LMSetSysFontSize(savedSize);
-        LMSetLastSPExtra(-1);
-    }
-    ::SetPort(saved);
     DeleteMenu(kMenuID);
     const int16_t menuID = static_cast<int16_t>(result >> 16);
     const int16_t item = static_cast<int16_t>(result & 0xFFFF);
