@@ -178,7 +178,7 @@ void CDSPProcess::Terminate()
     if (m_connection != nullptr)
     {
         if (m_connection->DecrementUseCount() == 0)
-            m_connection->ReinitializeShell();
+            m_connection->SInitShell();
         m_connection = nullptr;
     }
     CProcess::Terminate();

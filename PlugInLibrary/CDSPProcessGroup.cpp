@@ -110,7 +110,15 @@ void CDSPProcessGroup::Terminate()
         // Objects still listed belong to no process any more: they are detached and deleted.
         for (CDSP* connection : *m_dspProcesses)
         {
-            connection->Detach();
+            // Terminate also runs from the destructor: a DSP that refuses its first shell must not
+            // end the process, and the objects after it still go.
+            try
+            {
+                connection->Detach();
+            }
+            catch (...)
+            {
+            }
             delete connection;
         }
     }
@@ -135,9 +143,10 @@ int32_t CDSPProcessGroup::DeleteProcess(uint32_t type, int32_t inst)
     for (CDSP* connection : unused)
     {
         m_dspProcesses->erase(std::find(m_dspProcesses->begin(), m_dspProcesses->end(), connection));
+        // Out of the list it belongs to this call: deleted even when detaching throws.
+        std::unique_ptr<CDSP> deleting(connection);
         connection->Detach();
         answer = OnDeleteDSPProcess(connection);
-        delete connection;
     }
     return answer;
 }

@@ -51,6 +51,9 @@ public:
     [[nodiscard]] virtual int32_t GetDSPOutputCapacity(SDSPRecord* dsp);
 
     [[nodiscard]] DSPProcessList* GetDSPProcessList() const { return m_dspProcesses.get(); }
+    // The host engine's handle of the bundle; the types that join instances to the engine point here.
+    [[nodiscard]] void** GetEngineHandleSlot() { return &m_engineHandle; }
+    void SetEngineHandle(void* handle) { m_engineHandle = handle; }
     [[nodiscard]] DSPList* GetUsedDSPList() const { return m_usedDSPs.get(); }
     [[nodiscard]] DSPList* GetAcquiredDSPList() const { return m_acquiredDSPs.get(); }
 private:
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<DSPList> m_usedDSPs;
     std::unique_ptr<DSPProcessList> m_dspProcesses;
     std::unique_ptr<DSPList> m_acquiredDSPs;
+    void* m_engineHandle = nullptr;
 };

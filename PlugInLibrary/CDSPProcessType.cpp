@@ -9,6 +9,7 @@
 #include "PlugInLibrary/InterfaceGuards.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -195,8 +196,11 @@ int32_t CDSPProcessType::ReleaseConnection(CDSP* connection)
     const PIPointerWord owner = connection->GetOwnerValue();
     const int32_t answer = m_group != nullptr ? m_group->OnDeleteDSPProcess(connection) : 0;
     RemoveFrom(m_dspProcesses, connection);
-    connection->Detach();
-    delete connection;
+    {
+        // Out of the list it belongs to this call: deleted even when detaching throws.
+        std::unique_ptr<CDSP> deleting(connection);
+        connection->Detach();
+    }
     FreeDSP(dsp, owner, dsp);
     return answer;
 }

@@ -172,7 +172,23 @@ void CPluginControl_OnOff::GetValueString(char* out, int32_t maxLength, int32_t 
         CopyCut(out, on ? m_onText : m_offText, maxLength);
 }
 
+CPluginControl_Continuous::CPluginControl_Continuous(double min, double max)
+    : m_min(min)
+    , m_max(max)
+{
+}
+
 CPluginControl_Continuous::~CPluginControl_Continuous() = default;
+
+int32_t CPluginControl_Continuous::ContinuousToControlValue(double value) const
+{
+    return RealToControlValue(value, m_min, m_max);
+}
+
+double CPluginControl_Continuous::ControlValueToContinuous(int32_t value) const
+{
+    return ControlValueToReal(value, m_min, m_max);
+}
 
 double CPluginControl_Continuous::GetContinuousValue() const
 {

@@ -99,9 +99,17 @@ class CPluginControl_Continuous : public CPluginControl
 public:
     ~CPluginControl_Continuous() override;
     [[nodiscard]] double GetContinuousValue() const;
+    // A value of the range as a control value (clamped into the range; an empty range gives the
+    // lowest control value).
+    [[nodiscard]] virtual int32_t ContinuousToControlValue(double value) const;
 
 protected:
-    [[nodiscard]] virtual double ControlValueToContinuous(int32_t value) const = 0;
+    explicit CPluginControl_Continuous(double min = 0.0, double max = 1.0);
+    [[nodiscard]] virtual double ControlValueToContinuous(int32_t value) const;
+
+private:
+    double m_min;
+    double m_max;
 };
 
 // The ordered controls of a process, numbered from 1; owns them.

@@ -1300,6 +1300,15 @@ CPlugInView* CProcess::CreateView()
     return new CDialogView;
 }
 
+int32_t CProcess::PrepareDelete()
+{
+    return 0;
+}
+
+void CProcess::FillMeterValues(int32_t*, uint8_t*)
+{
+}
+
 bool CProcess::CanSetNumInputs()
 {
     return false;

@@ -234,6 +234,13 @@ public:
     // Set on the audio thread after each rendered block, cleared where the meters are read.
     void SetRendered(bool rendered) { m_rendered.store(rendered, std::memory_order_relaxed); }
     [[nodiscard]] bool IsRendered() const { return m_rendered.load(std::memory_order_relaxed); }
+    // Whether a meter has clipped since the host last cleared the meters' clip state.
+    void SetMeterClipState(bool clipped) { m_meterClipState = clipped; }
+    [[nodiscard]] bool GetMeterClipFlag() const { return m_meterClipState; }
+    // Called by the type just before it lets go of the process; the answer is not looked at.
+    virtual int32_t PrepareDelete();
+    // Lets the process write its current meter values and clip flags, one per meter; nothing here.
+    virtual void FillMeterValues(int32_t* values, uint8_t* clips);
 
     // Per control: the value the engine hands back with each listener's token.
     struct SListenerTask
@@ -280,6 +287,7 @@ private:
     uint8_t m_engineConnected = 0;
     IPIHostInstance* m_hostObject = nullptr;
     std::atomic<bool> m_rendered{false};
+    bool m_meterClipState = false;
     SFicPlugInSpec m_spec{};
     CPluginControlList m_controls;
 };

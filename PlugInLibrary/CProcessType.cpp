@@ -37,6 +37,7 @@ int32_t ForwardToProcess(const CProcessType& type, int32_t inst, int32_t (CProce
 
 void ReleaseProcess(CProcess* process)
 {
+    process->PrepareDelete();
     IACFUnknown* unknown = nullptr;
     process->GetACFUnknown(&unknown);
     if (unknown == nullptr)
@@ -658,6 +659,12 @@ int32_t CProcessType::GetLatency(int32_t inst, int32_t* samples)
 int32_t CProcessType::HostRequest92(int32_t* result)
 {
     *result = m_hostValue;
+    return 0;
+}
+
+int32_t CProcessType::GetPlugInKind(int32_t* kind)
+{
+    *kind = m_plugInKind;
     return 0;
 }
 

@@ -148,6 +148,8 @@ public:
     virtual int32_t HostRequest92(int32_t* result);
     // 0 for every key; derived types answer keys such as 21 and 29.
     virtual int32_t GetTypeProperty(int32_t key, int32_t* value);
+    // The kind of plug-in the type makes (0 unless a derived type sets another); answers 0.
+    virtual int32_t GetPlugInKind(int32_t* kind);
     virtual int32_t HandleUnused125(int32_t inst, int32_t value1, int32_t value2);
     virtual int32_t GetStreamFormat(int32_t inst, int16_t value1, int16_t value2, char* text);
     virtual int32_t CheckStreamFormat(int32_t inst, int16_t value1, int16_t value2, char* text);
@@ -236,6 +238,7 @@ public:
 protected:
     // Adds a made process to the list; the type owns it from now on.
     void AddProcess(CProcess* process);
+    void SetPlugInKind(int32_t kind) { m_plugInKind = kind; }
 
 private:
     struct SCachedTable
@@ -252,6 +255,7 @@ private:
     int32_t Broadcast(Call call);
 
     int32_t m_hostValue = 0;
+    int32_t m_plugInKind = 0;
     CProcessGroup* m_group = nullptr;
     int16_t m_typeIndex = -1;
     int32_t m_sampleRate = 0;

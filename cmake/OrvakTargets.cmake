@@ -65,8 +65,11 @@ function(_orvak_add_shared_part name shared files deps)
   if(NOT TARGET ${shared})
     add_library(${shared} SHARED)
     target_include_directories(${shared} PUBLIC ${ORVAK_INCLUDE_DIRS})
-    # It stands on nothing of ours above it: every name it uses must resolve when it is linked.
-    target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+    # It stands on nothing of ours above it: every name it uses must resolve when it is linked. Clang
+    # leaves a shared library's sanitizer run time to the program, so a fuzzing build cannot ask this.
+    if(NOT ORVAK_FUZZ)
+      target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+    endif()
   endif()
   # A part compiles against the parts it stands on through their objects' usage requirements: linking
   # their interface names would make the shared library link itself.

@@ -267,6 +267,12 @@ void DetachResource(Handle resource)
     t_error = ForgetLocked(resource) ? noErr : resNotFound;
 }
 
+void LoadResource(Handle resource)
+{
+    std::lock_guard lock(g_mutex);
+    t_error = g_loaded.count(resource) != 0 ? noErr : resNotFound;
+}
+
 void ReleaseResource(Handle resource)
 {
     std::lock_guard lock(g_mutex);

@@ -34,6 +34,9 @@ OSErr ResError();
 void GetResInfo(Handle resource, int16_t* id, ResType* type, unsigned char* name);
 // The handle becomes the caller's: the Resource Manager forgets it.
 void DetachResource(Handle resource);
+// Reads a resource's data in; resources stay loaded here, so this only checks that the handle is a
+// resource (resNotFound otherwise).
+void LoadResource(Handle resource);
 // Disposes of the handle and forgets it.
 void ReleaseResource(Handle resource);
 void CloseResFile(int16_t file);

@@ -43,6 +43,12 @@ struct SDSIShell
 enum : int32_t
 {
     kDSPInfoRecordSize = 78,
+    // The information record starts with the address of the DSP's host-port registers, pointer-sized
+    // here; the three description values follow at their own offsets.
+    kDSPInfoRegistersOffset = 0,
+    kDSPInfoValue1Offset = 32,
+    kDSPInfoValue2Offset = 44,
+    kDSPInfoValue3Offset = 56,
 };
 
 enum : uint32_t
@@ -131,14 +137,14 @@ struct SDSPRecord
     X(14, SSetLeftRightBit, Word16, int32_t, (SDSPRecord * dsp, int32_t value), (dsp, value))                          \
     X(15, SGetControlLatch, Word16, int32_t, (SDSPRecord * dsp, int32_t * value), (dsp, value))                        \
     X(16, SSetControlLatch, Word16, int32_t, (SDSPRecord * dsp, int32_t value), (dsp, value))                          \
-    X(17, SInitShell, Word16, int32_t, (SDSPRecord * dsp, SDSIShell * shell), (dsp, shell))                            \
-    X(18, SStartShell, Word16, int32_t, (SDSPRecord * dsp, SDSIShell * shell), (dsp, shell))                           \
-    X(19, SPauseShell, Word16, int32_t, (SDSPRecord * dsp, SDSIShell * shell), (dsp, shell))                           \
-    X(20, SResumeShell, Word16, int32_t, (SDSPRecord * dsp, SDSIShell * shell), (dsp, shell))                          \
+    X(17, SInitShell, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                                      \
+    X(18, SStartShell, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                                     \
+    X(19, SPauseShell, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                                     \
+    X(20, SResumeShell, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                                    \
     X(21, SSetInputDelay, Word16, int32_t, (SDSPRecord * dsp, int32_t samples), (dsp, samples))                        \
     X(22, SSetOutputDelay, Word16, int32_t, (SDSPRecord * dsp, int32_t samples), (dsp, samples))                       \
     X(23, SUpdateDSPPeripheral, Word16, int32_t, (SDSPRecord * dsp), (dsp))                                            \
-    X(24, SGetDSPCodeInfo, Word16, int32_t, (void* code, int32_t* size, int32_t* entry), (code, size, entry))          \
+    X(24, SGetDSPCodeInfo, Word16, int32_t, (SDSPRecord * dsp, int16_t a, int32_t b), (dsp, a, b))                     \
     X(25, DsiSendLo24of32, Word16, int32_t, (SDSPRecord * dsp, int32_t word, int32_t timeout), (dsp, word, timeout))   \
     X(26, DsiSendLo24of32Check, Word16, int32_t, (SDSPRecord * dsp, int32_t word, int32_t timeout),                    \
         (dsp, word, timeout))                                                                                          \
@@ -253,3 +259,31 @@ ORVAK_DAE_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)
 ORVAK_DSI_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)
 ORVAK_DSPMANAGER_FUNCTIONS(ORVAK_FRAMEWORK_FUNCTION_TYPE)
 #undef ORVAK_FRAMEWORK_FUNCTION_TYPE
+
+// A shell's host-code handler: the routine that serves a host-code selector of the DSP's shell, or
+// null. The routines take the DSP first.
+enum : int16_t
+{
+    kDSIFirstHostCodeSelector = 256,
+    kDSILastHostCodeSelector = 273,
+};
+typedef PIGenericRoutine (*DSIHostCodeLookup)(int16_t selector);
+typedef int32_t DSIGetWordRoutine(SDSPRecord* dsp, int32_t address, int32_t* value);                 // 256 to 258
+typedef int32_t DSIChangeBitsRoutine(SDSPRecord* dsp, int32_t address, int32_t mask, int32_t bits);  // 259 to 261
+typedef int32_t DSIExecuteRoutine(SDSPRecord* dsp, int16_t address);                                 // 262
+typedef int32_t DSIValueRoutine(SDSPRecord* dsp, int32_t value);           // 263, 265, 270 and 271
+typedef int32_t DSIGetValueRoutine(SDSPRecord* dsp, int32_t* value);       // 264
+typedef int32_t DSIShellRoutine(SDSPRecord* dsp);                          // 266 to 269 and 272
+typedef int32_t DSICodeInfoRoutine(SDSPRecord* dsp, int16_t a, int32_t b); // 273
+
+// The record a plug-in bundle's exported "Dispatcher" receives. Request 0 offers the routine of a
+// selector (argument) and answers the routine to use; requests 1 and 2 (before a shell is initialised,
+// after it is paused) carry the DSP as argument and a null routine.
+struct SDSPDispatcherRecord
+{
+    int32_t version; // 1
+    int32_t request;
+    PIPointerWord argument;
+    PIPointerWord routine;
+};
+typedef PIPointerWord DSPDispatcherProc(SDSPDispatcherRecord* record);

@@ -348,7 +348,11 @@ int CStandInDAE::GetSectionDepth(int32_t section) const
 
 CStandInDSI::CStandInDSI(const std::string& identifier, const std::string& folder)
     : CStandInFramework(EKind::DSI, identifier, folder)
+    , m_firstShell(std::make_unique<SDSIShell>())
 {
+    m_firstShell->isStandard = 1;
+    AddShellRecords();
+    AddDSPRecords();
     SetHandler("GetCardList", [this](const SFrameworkCall& call) -> intptr_t {
         return Store<SDSICard*>(call.words[0], m_cards.empty() ? nullptr : m_cards.front());
     });
@@ -397,6 +401,119 @@ CStandInDSI::CStandInDSI(const std::string& identifier, const std::string& folde
         m_reads.erase(m_reads.begin());
         return Store<int32_t>(call.words[1], word);
     });
+}
+
+bool CStandInDSI::IsShell(const SDSIShell* shell) const
+{
+    return shell != nullptr && (shell == m_firstShell.get() || m_shells.count(const_cast<SDSIShell*>(shell)) != 0);
+}
+
+void CStandInDSI::AddShellRecords()
+{
+    SetHandler("GetShellList", [this](const SFrameworkCall& call) -> intptr_t {
+        return Store<SDSIShell*>(call.words[0], m_firstShell.get());
+    });
+    const auto setter = [this](auto field) {
+        return [this, field](const SFrameworkCall& call) -> intptr_t {
+            auto* shell = At<SDSIShell>(call.words[0]);
+            if (!IsShell(shell))
+                return -1;
+            field(*shell, call.words[1]);
+            return 0;
+        };
+    };
+    SetHandler("DsiSetShellID", setter([](SDSIShell& shell, intptr_t word) { shell.id = static_cast<uint32_t>(word); }));
+    SetHandler("DsiSetShellIsStandard",
+        setter([](SDSIShell& shell, intptr_t word) { shell.isStandard = static_cast<int32_t>(word); }));
+    SetHandler("DsiSetShellMaxLocation",
+        setter([](SDSIShell& shell, intptr_t word) { shell.maxLocation = static_cast<int32_t>(word); }));
+    SetHandler("DsiSetShellDSPCode", setter([](SDSIShell& shell, intptr_t word) { shell.dspCode = At<void>(word); }));
+    SetHandler("DsiSetShellHostCodeHandler",
+        setter([](SDSIShell& shell, intptr_t word) { shell.hostCodeHandler = At<void>(word); }));
+    SetHandler("DsiLoadShell", [this](const SFrameworkCall& call) -> intptr_t {
+        auto* dsp = At<SDSPRecord>(call.words[0]);
+        auto* shell = At<SDSIShell>(call.words[1]);
+        if (dsp == nullptr || !IsShell(shell))
+            return -1;
+        dsp->shell = shell;
+        dsp->client = At<void>(call.words[2]);
+        return 0;
+    });
+    SetHandler("ResetDSP", [](const SFrameworkCall& call) -> intptr_t {
+        auto* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr)
+            return -1;
+        dsp->shell = nullptr;
+        dsp->client = nullptr;
+        return 0;
+    });
+}
+
+void CStandInDSI::AddDSPRecords()
+{
+    SetHandler("DsiGetDSPClient", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        return dsp != nullptr ? Store<void*>(call.words[1], dsp->client) : -1;
+    });
+    SetHandler("DsiGetDSPClientVal", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        return dsp != nullptr ? Store<PIPointerWord>(call.words[1], dsp->clientValue) : -1;
+    });
+    SetHandler("DsiSetDSPClientVal", [](const SFrameworkCall& call) -> intptr_t {
+        auto* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr)
+            return -1;
+        dsp->clientValue = call.words[1];
+        return 0;
+    });
+    SetHandler("DsiGetDSPInfoRecord", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr || call.words[1] == 0)
+            return -1;
+        std::memcpy(At<unsigned char>(call.words[1]), dsp->info, sizeof dsp->info);
+        return 0;
+    });
+    SetHandler("DsiGetCardTypeFromDSP", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        return dsp != nullptr && dsp->card != nullptr ? Store<int16_t>(call.words[1], dsp->card->type) : -1;
+    });
+    SetHandler("DsiIsDSP321", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        return dsp != nullptr ? Store<uint8_t>(call.words[1], (dsp->coreType & kDSPCoreTypeDSP321) != 0) : -1;
+    });
+    SetHandler("DsiIsPresto", [](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr || dsp->card == nullptr)
+            return -1;
+        const int16_t type = dsp->card->type;
+        const bool presto = type == 26 || (type == 28 && dsp->revision <= 2) || (type == 31 && dsp->revision <= 3);
+        return Store<uint8_t>(call.words[1], presto);
+    });
+    SetHandler("DsiSetHostBit", [this](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr || call.words[1] < 0 || call.words[1] > 31)
+            return -1;
+        SetHostFlag(dsp, static_cast<int32_t>(call.words[1]), call.words[2] != 0);
+        return 0;
+    });
+    SetHandler("DsiGetHostBit", [this](const SFrameworkCall& call) -> intptr_t {
+        const SDSPRecord* dsp = At<SDSPRecord>(call.words[0]);
+        if (dsp == nullptr || call.words[1] < 0 || call.words[1] > 31)
+            return -1;
+        return Store<uint8_t>(call.words[2], GetHostFlag(dsp, static_cast<int32_t>(call.words[1])));
+    });
+}
+
+bool CStandInDSI::GetHostFlag(const SDSPRecord* dsp, int32_t bit) const
+{
+    const auto flags = m_hostFlags.find(dsp);
+    return flags != m_hostFlags.end() && (flags->second >> bit & 1u) != 0;
+}
+
+void CStandInDSI::SetHostFlag(const SDSPRecord* dsp, int32_t bit, bool value)
+{
+    uint32_t& flags = m_hostFlags[dsp];
+    flags = value ? flags | 1u << bit : flags & ~(1u << bit);
 }
 
 CStandInDSI::~CStandInDSI()

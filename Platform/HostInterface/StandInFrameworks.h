@@ -121,7 +121,9 @@ private:
     std::function<void(const SEngineToken&)> m_setValueReply;
 };
 
-// The DSP interface: the DSP and card lists, shells and the host port.
+// The DSP interface: the DSP and card lists, shells and the host port. It holds a standard shell of
+// its own, the first of its shell list; shells it makes store what they are given; loading a shell
+// makes it the DSP's shell with its client; client values and host flags are kept per DSP.
 class CStandInDSI final : public CStandInFramework
 {
 public:
@@ -137,8 +139,18 @@ public:
     [[nodiscard]] int CountLiveShells() const { return static_cast<int>(m_shells.size()); }
     // Words the host port answers to reads, in order; then reads fail with -1.
     void SetPortReads(std::vector<int32_t> words) { m_reads = std::move(words); }
+    [[nodiscard]] SDSIShell* GetFirstShell() const { return m_firstShell.get(); }
+    // A host flag (0 to 31) of a DSP, as DsiSetHostBit left it or as set here.
+    [[nodiscard]] bool GetHostFlag(const SDSPRecord* dsp, int32_t bit) const;
+    void SetHostFlag(const SDSPRecord* dsp, int32_t bit, bool value);
 
 private:
+    [[nodiscard]] bool IsShell(const SDSIShell* shell) const;
+    void AddShellRecords();
+    void AddDSPRecords();
+
+    std::unique_ptr<SDSIShell> m_firstShell;
+    std::map<const SDSPRecord*, uint32_t> m_hostFlags;
     std::vector<SDSICard*> m_cards;
     std::vector<SDSPRecord*> m_dsps;
     std::set<SDSICard*> m_tdm2;

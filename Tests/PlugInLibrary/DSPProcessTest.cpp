@@ -86,11 +86,13 @@ public:
     {
     }
     ~CTestConnection() override { m_log.push_back("deleted"); }
-    void Detach() override
+    int32_t Detach() override
     {
         m_log.push_back("detached");
-        CDSP::Detach();
+        return CDSP::Detach();
     }
+    // The test objects place no code on the DSP.
+    int32_t LoadCode(CFBundleRef, int16_t) override { return 0; }
 
 private:
     std::vector<std::string>& m_log;
@@ -460,7 +462,7 @@ TEST_F(DSPProcesses, ConnectionsComeFromDSPsTheHostGives)
     });
     TEngineReference<IProcessType2> engineSide(*type, kPIProcessType2Id);
 
-    // The card objects of this library do not exist yet: the group makes none, and the DSP goes back.
+    // The group makes no object: the DSP goes back.
     group->failNew = true;
     SPIConnectionObject* connection = nullptr;
     EXPECT_EQ(engineSide->FindOrCreateConnection(&connection), -7053);

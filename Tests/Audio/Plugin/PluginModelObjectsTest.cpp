@@ -396,7 +396,9 @@ TEST_F(PluginModelObjectsTest, EveryTeardownOrderLetsGoCleanly)
         EXPECT_EQ(a.runs, 4);
         EXPECT_EQ(settings.runs, 0);
         if (owner != nullptr)
+        {
             EXPECT_TRUE(IdsOf(owner->GetObjects()).empty());
+        }
     }
 }
 

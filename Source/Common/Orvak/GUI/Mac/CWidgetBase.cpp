@@ -215,17 +215,9 @@ CWidgetBase* CWidgetBase::GetWidgetOfView(NativeObject* view)
 NativeClass* CWidgetBase::GetViewClass(NativeClass* superclass, const char* stem)
 {
     m_superclass = superclass;
-    if (superclass == nullptr || stem == nullptr)
-        return nullptr;
-    Core::CCharString suffixed(stem);
-    suffixed.Append("_", false);
-    suffixed.Append(GetNativeClassName(superclass), false);
-    const std::unique_ptr<char[]> name(MakeUniqueClassName(suffixed.GetString()));
-    if (NativeClass* existing = GetNativeClass(name.get()))
-        return existing;
-    NativeClass* cls = RegisterViewClass(superclass, name.get());
-    RegisterNativeClass(cls);
-    return cls;
+    return GetOrBuildSubclass(superclass, stem, [this](NativeClass* base, const char* name) {
+        return RegisterViewClass(base, name);
+    });
 }
 
 NativeClass* CWidgetBase::RegisterViewClass(NativeClass* superclass, const char* name)

@@ -1,6 +1,5 @@
 #include "Orvak/GUI/Mac/CWindowBase.h"
 
-#include "Orvak/Core/CCharString.h"
 #include "Orvak/GUI/CDummyEvent.h"
 #include "Orvak/GUI/Mac/CWidgetAdapter.h"
 #include "Orvak/GUI/Mac/NativeMessages.h"
@@ -116,17 +115,9 @@ CWindowBase::~CWindowBase()
 NativeClass* CWindowBase::GetWindowClass(NativeClass* superclass, const char* stem)
 {
     m_superclass = superclass;
-    if (superclass == nullptr || stem == nullptr)
-        return nullptr;
-    Core::CCharString suffixed(stem);
-    suffixed.Append("_", false);
-    suffixed.Append(GetNativeClassName(superclass), false);
-    const std::unique_ptr<char[]> name(MakeUniqueClassName(suffixed.GetString()));
-    if (NativeClass* existing = GetNativeClass(name.get()))
-        return existing;
-    NativeClass* cls = RegisterWindowClass(superclass, name.get());
-    RegisterNativeClass(cls);
-    return cls;
+    return GetOrBuildSubclass(superclass, stem, [this](NativeClass* base, const char* name) {
+        return RegisterWindowClass(base, name);
+    });
 }
 
 NativeClass* CWindowBase::RegisterWindowClass(NativeClass* superclass, const char* name)

@@ -41,6 +41,16 @@ char* MakeUniqueClassName(const char* stem)
     return name.Duplicate();
 }
 
+char* MakeUniqueSubclassName(const char* stem, const NativeClass* superclass)
+{
+    if (stem == nullptr || superclass == nullptr)
+        return nullptr;
+    Core::CCharString suffixed(stem);
+    suffixed.Append("_", false);
+    suffixed.Append(GetNativeClassName(superclass), false);
+    return MakeUniqueClassName(suffixed.GetString());
+}
+
 NativeClass* AllocateNativeClass(const char* className, const char* superclassName)
 {
     if (className == nullptr)

@@ -3,6 +3,8 @@
 #include "Platform/Foundation/Types.h"
 #include "Platform/Runtime/Runtime.h"
 
+#include <memory>
+
 // The small toolkit from which the native layer builds every class that the platform calls back:
 // module-unique class names, class pairs allocated, given methods and registered, and the few
 // run-time queries the layer needs. Classes, objects and selectors are the run time's own handles.
@@ -42,6 +44,27 @@ NativeClass* SetNativeClass(NativeObject* object, NativeClass* cls);
 
 // The registered class of that name; null when there is none and for a null name.
 [[nodiscard]] NativeClass* GetNativeClass(const char* className);
+
+// The unique name of the class a stem makes of a superclass: the stem, "_" and the superclass's name,
+// made unique as MakeUniqueClassName does. A new array (delete[] by the caller); null for a null stem or
+// superclass.
+[[nodiscard]] char* MakeUniqueSubclassName(const char* stem, const NativeClass* superclass);
+
+// Looks up or builds the class a stem makes of a superclass: the registered class of its unique subclass
+// name when there is one, else what build(superclass, name) answers, registered. Null for a null stem or
+// superclass.
+template <class Build>
+NativeClass* GetOrBuildSubclass(NativeClass* superclass, const char* stem, Build build)
+{
+    const std::unique_ptr<char[]> name(MakeUniqueSubclassName(stem, superclass));
+    if (name == nullptr)
+        return nullptr;
+    if (NativeClass* existing = GetNativeClass(name.get()))
+        return existing;
+    NativeClass* cls = build(superclass, name.get());
+    RegisterNativeClass(cls);
+    return cls;
+}
 
 // The class's run-time name; null for null.
 [[nodiscard]] const char* GetNativeClassName(const NativeClass* cls);

@@ -9,6 +9,7 @@
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Orvak/DataModel/Objects/CCaptureSurfaceValueParam.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
+#include "Orvak/DataModel/Objects/CHistoryRecorder.h"
 #include "Orvak/DataModel/Objects/TParametrizedCaptureObject.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Math/TIParametrizedFunction.h"
@@ -67,6 +68,19 @@ const char* VariableOr(const Containers::IConstNamedAttributes& attributes, cons
 {
     const char* value = attributes.GetValue(name);
     return value != nullptr ? value : fallback;
+}
+
+// The settings every recording over time reads, in the order they have always been applied; answers
+// whether the refresh time was read.
+bool ReadRecordingSettings(CSkinModelFactory& factory, DataModel::Objects::CHistoryRecorder& recorder,
+                           DataModel::Objects::CAxesInfo& info, const CSkinModelFactory::Attributes& attributes)
+{
+    recorder.SetDuration(CNamedAttributes::GetIntValue(attributes, Vocabulary::kDurationMs, 5000));
+    const bool refreshRead = factory.ReadRefreshTime(recorder, attributes, nullptr);
+    info.SetComment(attributes.GetValue(Vocabulary::kComment));
+    info.SetName(attributes.GetValue(Vocabulary::kName));
+    recorder.SetPaused(CNamedAttributes::ValueEquals(attributes, Vocabulary::kPaused, Vocabulary::kTrue));
+    return refreshRead;
 }
 } // namespace
 
@@ -291,11 +305,7 @@ bool CSkinModelFactory::OnCurveFromParamOverTimeStart(const Attributes& attribut
         return false;
     }
     auto* curve = new CCurveFromParamOverTime(m_model->GetNotFoundParam(), m_model->GetTimerProvider());
-    curve->SetDuration(CNamedAttributes::GetIntValue(attributes, Vocabulary::kDurationMs, 5000));
-    const bool refreshRead = ReadRefreshTime(*curve, attributes, nullptr);
-    curve->GetInfo().SetComment(attributes.GetValue(Vocabulary::kComment));
-    curve->GetInfo().SetName(attributes.GetValue(Vocabulary::kName));
-    curve->SetPaused(CNamedAttributes::ValueEquals(attributes, Vocabulary::kPaused, Vocabulary::kTrue));
+    const bool refreshRead = ReadRecordingSettings(*this, *curve, curve->GetInfo(), attributes);
     if (!m_model->AddCurve(id.GetString(), curve, mask, true))
         return false;
     ReadPersistenceFlags(id.GetString(), attributes);
@@ -321,11 +331,7 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTimeStart(const Attributes& attrib
         return false;
     }
     auto* surface = new CCaptureSurfaceFromCurveOverTime(m_model->GetNotFoundCurve(), m_model->GetTimerProvider());
-    surface->SetDuration(CNamedAttributes::GetIntValue(attributes, Vocabulary::kDurationMs, 5000));
-    const bool refreshRead = ReadRefreshTime(*surface, attributes, nullptr);
-    surface->GetInfo().SetComment(attributes.GetValue(Vocabulary::kComment));
-    surface->GetInfo().SetName(attributes.GetValue(Vocabulary::kName));
-    surface->SetPaused(CNamedAttributes::ValueEquals(attributes, Vocabulary::kPaused, Vocabulary::kTrue));
+    const bool refreshRead = ReadRecordingSettings(*this, *surface, surface->GetInfo(), attributes);
     if (!m_model->AddSurface(id.GetString(), surface, mask, true))
         return false;
     ReadPersistenceFlags(id.GetString(), attributes);

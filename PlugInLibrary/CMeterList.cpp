@@ -1,5 +1,0 @@
-#include "PlugInLibrary/CMeterList.h"
-
-CMeterList::CMeterList() = default;
-
-CMeterList::~CMeterList() = default;

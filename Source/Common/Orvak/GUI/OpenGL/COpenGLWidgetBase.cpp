@@ -1,0 +1,183 @@
+#include "Platform/AppKit/OpenGL/GL.h"
+
+#include "Orvak/GUI/OpenGL/COpenGLWidgetBase.h"
+
+#include "Orvak/GUI/Mac/COSXNativeEvent.h"
+#include "Platform/AppKit/ClassMethods.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <array>
+
+namespace Orvak::GUI::OpenGL
+{
+namespace Runtime = Platform::Runtime;
+using Runtime::Send;
+
+namespace
+{
+constexpr const char* kOpenGLWidgetMember = "m_COpenGLWidgetBaseMember";
+
+// Pixel format attribute words.
+enum : unsigned
+{
+    kDoubleBuffer = 5,
+    kDepthSize = 12,
+    kSampleBuffers = 55,
+    kSamples = 56,
+    kNoRecovery = 72,
+    kAccelerated = 73,
+};
+
+using AttributeList = std::array<unsigned, 10>;
+
+// Best first: four samples, two samples, then no multisampling at all.
+constexpr std::array<AttributeList, 3> kPixelFormatForms = {{
+    {kAccelerated, kDoubleBuffer, kNoRecovery, kDepthSize, 32, kSampleBuffers, 1, kSamples, 4, 0},
+    {kAccelerated, kDoubleBuffer, kNoRecovery, kDepthSize, 32, kSampleBuffers, 1, kSamples, 2, 0},
+    {kAccelerated, kDoubleBuffer, kDepthSize, 32, 0, 0, 0, 0, 0, 0},
+}};
+
+NativeSelector Sel(const char* name)
+{
+    return NativeSelector::Register(name);
+}
+
+const char* GLString(GLenum name)
+{
+    return reinterpret_cast<const char*>(glGetString(name));
+}
+} // namespace
+
+// The method the OpenGL view class adds to the custom-drawn view's.
+struct SOpenGLWidgetMethods
+{
+    static void LockFocus(NativeObject* self, NativeSelector cmd)
+    {
+        auto* widget = static_cast<COpenGLWidgetBase*>(Runtime::GetIvar(self, kOpenGLWidgetMember));
+        Private::COSXNativeEvent event(self, cmd);
+        // A view whose widget has let go of it has no owner any more.
+        if (widget != nullptr && CWidgetBase::GetWidgetOfView(self) == widget)
+            widget->OnLockFocus(event);
+        else
+            event.CallSuperclass(Runtime::GetSuperclass(Runtime::GetObjectClass(self)));
+    }
+};
+
+COpenGLWidgetBase::~COpenGLWidgetBase()
+{
+    if (m_nativeView != nullptr)
+        Runtime::SetIvar(m_nativeView, kOpenGLWidgetMember, nullptr);
+    if (m_context != nullptr)
+    {
+        Send<void>(m_context, Sel("clearDrawable"));
+        Runtime::Release(m_context);
+        m_context = nullptr;
+    }
+}
+
+NativeClass* COpenGLWidgetBase::RegisterViewClass(NativeClass* superclass, const char* name)
+{
+    NativeClass* cls = CWidget::RegisterViewClass(superclass, name);
+    if (cls == nullptr)
+        return nullptr;
+    AddNativeMethod(cls, Sel("lockFocus"), &SOpenGLWidgetMethods::LockFocus);
+    Runtime::AddIvar(cls, kOpenGLWidgetMember, "^{COpenGLWidgetBase=}");
+    return cls;
+}
+
+bool COpenGLWidgetBase::CreateNativeView(IWidget& parent)
+{
+    const bool created =
+        CreateNativeViewOfClass(parent.GetNativeView(), Runtime::LookupClass("NSView"), "COpenGLWidgetBase");
+    if (created)
+        Runtime::SetIvar(m_nativeView, kOpenGLWidgetMember, this);
+    return created;
+}
+
+bool COpenGLWidgetBase::OnCreate(const IWindowCreateEvent& event)
+{
+    CreateContext();
+    return CWidget::OnCreate(event);
+}
+
+void COpenGLWidgetBase::CreateContext()
+{
+    if (m_context != nullptr)
+        return;
+    NativeObject* format = nullptr;
+    for (const AttributeList& words : kPixelFormatForms)
+    {
+        format = Send<NativeObject*>(Runtime::CreateInstance(Runtime::LookupClass("NSOpenGLPixelFormat")),
+                                     Sel("initWithAttributes:"), words.data());
+        if (format != nullptr)
+            break;
+    }
+    if (format == nullptr)
+        return;
+    m_context = Send<NativeObject*>(Runtime::CreateInstance(Runtime::LookupClass("NSOpenGLContext")),
+                                    Sel("initWithFormat:shareContext:"), format, static_cast<NativeObject*>(nullptr));
+    Runtime::Release(format);
+    if (m_context == nullptr)
+        return;
+    Send<void>(m_context, Sel("clearDrawable"));
+    Send<void>(m_context, Sel("makeCurrentContext"));
+    m_vendor = GLString(GL_VENDOR);
+    m_renderer = GLString(GL_RENDERER);
+    m_version = GLString(GL_VERSION);
+    ClearCurrentContext();
+}
+
+void COpenGLWidgetBase::OnDraw(Private::COSXNativeDrawEvent&)
+{
+    if (m_context == nullptr)
+        return;
+    MakeCurrentContext();
+    RenderScene();
+    Send<void>(m_context, Sel("flushBuffer"));
+    ClearCurrentContext();
+}
+
+void COpenGLWidgetBase::OnNativeFrameChanged()
+{
+    CWidget::OnNativeFrameChanged();
+    if (m_context == nullptr)
+        return;
+    Send<void>(m_context, Sel("update"));
+    MakeCurrentContext();
+    SetupViewport();
+    ClearCurrentContext();
+}
+
+void COpenGLWidgetBase::OnAttachedToWindow(INativeEvent& event)
+{
+    CWidget::OnAttachedToWindow(event);
+    if (m_context != nullptr)
+        Send<void>(m_context, Sel("update"));
+}
+
+void COpenGLWidgetBase::OnLockFocus(INativeEvent& event)
+{
+    DefaultProc(event);
+    if (m_context == nullptr)
+        return;
+    if (Send<NativeObject*>(m_context, Sel("view")) != m_nativeView)
+    {
+        Send<void>(m_context, Sel("setView:"), m_nativeView);
+        MakeCurrentContext();
+        SetupViewport();
+        ClearCurrentContext();
+    }
+    Send<void>(m_context, Sel("update"));
+}
+
+void COpenGLWidgetBase::MakeCurrentContext()
+{
+    if (m_context != nullptr)
+        Send<void>(m_context, Sel("makeCurrentContext"));
+}
+
+void COpenGLWidgetBase::ClearCurrentContext()
+{
+    Platform::AppKit::NSOpenGLContextClass::clearCurrentContext();
+}
+} // namespace Orvak::GUI::OpenGL
