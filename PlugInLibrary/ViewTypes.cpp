@@ -11,6 +11,7 @@
 #include "PlugInLibrary/CSliderControlEditor.h"
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/CTextControlEditor.h"
+#include "PlugInLibrary/CTextPopupControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -50,6 +51,7 @@ const SViewTypeEntry kViewTypes[] = {
     {"Dial", &CreateView<CDialControlEditor>},
     {"RadioGroup", &CreateView<CRadioGroupControlEditor>},
     {"TextEditor", &CreateView<CTextControlEditor>},
+    {"TextPopup", &CreateView<CTextPopupControlEditor>},
     {"Button", &CreateView<CButtonView>},
     {"CheckBox", &CreateView<CCheckBoxView>},
     {"RadioButton", &CreateView<CRadioButtonView>},

@@ -13,6 +13,7 @@ namespace
 {
 int g_regionFailures = 0;
 int g_liveRegions = 0;
+Rect g_desktop{0, 0, 768, 1024};
 
 // The parts of `piece` outside `hole`: at most four rectangles, above, below, left and right of it.
 void AppendOutside(const Rect& piece, const Rect& hole, std::vector<Rect>& out)
@@ -147,6 +148,11 @@ void FailNextNewRgns(int count)
     g_regionFailures = count;
 }
 
+void SetDesktopBounds(const Rect& bounds)
+{
+    g_desktop = bounds;
+}
+
 int CountLiveRegions()
 {
     return g_liveRegions;
@@ -169,3 +175,11 @@ std::vector<Rect> GetRegionRects(RgnHandle region)
     return rects;
 }
 } // namespace Platform::Carbon
+
+RgnHandle GetGrayRgn()
+{
+    // Not counted among the live regions: nobody disposes of it.
+    static QDRegion desktop;
+    desktop.rects.assign(1, g_desktop);
+    return &desktop;
+}

@@ -198,7 +198,7 @@ TEST_F(ViewDescriptions, GrammarTokensAndNumbers)
         {"!Background(('main') 3)", "invalid"},
         {"!Background(('main')) )", "invalid"},
         {"!Background(('main')", "invalid"},
-        {"!TextPopup(('main'))", "invalid"}, // no class for the type yet
+        {"!Backdrop(('main'))", "invalid"}, // no such type
         {"!background(('main'))", "invalid"},
         // A word the table does not hold ends the scan: harmless only before a closer.
         {"!Background(('main' bogus))", "(code main)"},
@@ -517,9 +517,9 @@ TEST(PlugInLibraryLoadTimeRow, FillsAndEmptiesTheWordTable)
     };
     ASSERT_FALSE(found("Background"));
     ASSERT_TRUE(Orvak::Runtime::StartModule({GetPlugInLibraryLoadTimeRows()}));
-    for (const char* word : {"Background", "left", "ASCII", "inversePlate", "getList", "longVersion"})
+    for (const char* word : {"Background", "TextPopup", "left", "ASCII", "inversePlate", "getList", "longVersion"})
         EXPECT_TRUE(found(word)) << word;
-    EXPECT_FALSE(found("TextPopup")) << "its class has not been built";
+    EXPECT_FALSE(found("Backdrop"));
     const SViewWord* plate = FindViewWord(reinterpret_cast<const unsigned char*>("plate"), 5);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->kind, kViewTokenAttribute);
