@@ -220,7 +220,7 @@ void CTextPopupControlEditor::DrawItem(int16_t item, const Rect* rect, bool inCo
     TextFont(m_menuFont);
     TextSize(m_menuSize);
     TextMode(srcOr);
-    TextFace(inControl ? m_controlFace : normal);
+    TextFace(inControl ? m_controlFace : static_cast<int16_t>(normal));
 
     const int16_t space = static_cast<int16_t>(rect->right - rect->left);
     Str255 text;
