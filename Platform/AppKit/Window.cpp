@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/AppKit/PixelRule.h"
+#include "Platform/Carbon/Windows.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/String.h"
@@ -62,6 +63,25 @@ void LayOut(Object* self)
     if (window->contentView != nullptr)
         Runtime::Send<void>(window->contentView, WindowSel("setFrame:"), NSRect{{0.0f, 0.0f}, content.size});
     Invalidate(self, SPixelRect{0, 0, ContentWidth(self), ContentHeight(self)});
+}
+
+// A window made for a host's toolbox window is the one the host already made through the kit and
+// left in the toolbox record: the fresh receiver is dropped for it. The slot is read and retained
+// before the receiver goes, in case the two are one.
+Object* WindowInitWithWindowRef(Object* self, Selector, WindowRef ref)
+{
+    Object* native = static_cast<Object*>(Platform::Carbon::GetNativeWindow(ref));
+    if (native != nullptr)
+        Runtime::Retain(native);
+    Runtime::Release(self);
+    return native;
+}
+
+// The toolbox's ActivateWindow comes here, as the toolbox may not know the kit.
+void ActivateNativeWindow(void* native)
+{
+    Runtime::Send<void>(static_cast<Object*>(native), WindowSel("makeKeyAndOrderFront:"),
+                        static_cast<Object*>(nullptr));
 }
 
 Object* WindowInitWithContentRect(Object* self, Selector, NSRect content, unsigned style, unsigned, signed char)
@@ -738,6 +758,7 @@ void WindowSendEvent(Object* self, Selector, Object* event)
 
 void WindowDealloc(Object* self, Selector)
 {
+    Platform::Carbon::ForgetNativeWindow(self);
     if (SWindow* window = static_cast<SWindow*>(Runtime::GetIvar(self, kWindowIvar)))
     {
         ForgetWindow(self);
@@ -873,6 +894,7 @@ void Detail::DefineWindowMethods()
 {
     Runtime::Class* cls = Runtime::LookupClass("NSWindow");
     Define<&WindowInitWithContentRect>(cls, "initWithContentRect:styleMask:backing:defer:");
+    Define<&WindowInitWithWindowRef>(cls, "initWithWindowRef:");
     Define<&WindowContentRectForFrameRect>(cls, "contentRectForFrameRect:");
     Define<&WindowFrameRectForContentRect>(cls, "frameRectForContentRect:");
     Define<&WindowFrame>(cls, "frame");
@@ -926,5 +948,6 @@ void Detail::DefineWindowMethods()
     Define<&WindowDisplayIfNeeded>(cls, "displayIfNeeded");
     Define<&WindowSendEvent>(cls, "sendEvent:");
     Define<&WindowDealloc>(cls, "dealloc");
+    Platform::Carbon::SetActivateNativeWindowHook(&ActivateNativeWindow);
 }
 } // namespace Platform::AppKit

@@ -26,6 +26,15 @@ std::string PatternName(const Pattern& pattern)
 
 } // namespace
 
+std::vector<GrafPort*> Platform::Carbon::Detail::AllPorts()
+{
+    std::vector<GrafPort*> ports;
+    ports.reserve(g_ports.size());
+    for (const std::unique_ptr<GrafPort>& port : g_ports)
+        ports.push_back(port.get());
+    return ports;
+}
+
 Platform::Carbon::SDrawCall& Platform::Carbon::Detail::RecordDrawCall(const char* what)
 {
     GrafPort& port = *g_currentPort;

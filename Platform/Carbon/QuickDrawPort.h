@@ -16,6 +16,8 @@ struct PixPat
 struct OpaqueWindowPtr
 {
     std::vector<Rect> invalidated;
+    // The interface kit's window the host made this one through; weak, cleared as it goes.
+    void* native = nullptr;
 };
 
 struct GrafPort
@@ -43,4 +45,6 @@ namespace Platform::Carbon::Detail
 [[nodiscard]] GrafPort& CurrentPort();
 // Appends a call to the current port's record with the clip in force.
 SDrawCall& RecordDrawCall(const char* what);
+// Every port made and not yet disposed of, oldest first.
+[[nodiscard]] std::vector<GrafPort*> AllPorts();
 } // namespace Platform::Carbon::Detail

@@ -4,6 +4,7 @@
 #include "Platform/AppKit/ConstantStrings.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Carbon/Windows.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -145,6 +146,52 @@ TEST_F(Windows, CloseTellsObserversFirstThenDropsAndFreesTheWindow)
     EXPECT_TRUE(LogOf("dealloc kept").empty());
     Release(kept);
     EXPECT_EQ(LogOf("dealloc kept").size(), 1u);
+}
+
+// A host's toolbox window leads to the kit window it was made through: initWithWindowRef: answers it,
+// ActivateWindow brings it key and front, and once it is gone neither finds a stale window.
+TEST_F(Windows, AToolboxWindowLeadsToItsKitWindow)
+{
+    namespace Carbon = Platform::Carbon;
+    const GrafPtr port = Carbon::NewTestPort(Rect{0, 0, 100, 100});
+    const WindowRef ref = GetWindowFromPort(port);
+    auto fromRef = [&] { return Send<Object*>(CreateInstance(LookupClass("NSWindow")), W("initWithWindowRef:"), ref); };
+
+    Object* plugin = MakeWindow("plugin", NSMakeRect(0, 0, 50, 50), NSTitledWindowMask);
+    Object* other = MakeWindow("other", NSMakeRect(0, 0, 50, 50), NSTitledWindowMask);
+    Front(plugin);
+    Front(other);
+
+    // An empty slot: no window, and activation leaves the key window alone.
+    EXPECT_EQ(fromRef(), nullptr);
+    EXPECT_EQ(ActivateWindow(ref, 1), noErr);
+    EXPECT_EQ(ActivateWindow(nullptr, 1), errInvalidWindowRef);
+    EXPECT_EQ(Driver::KeyWindow(), other);
+
+    Carbon::SetNativeWindow(ref, plugin);
+    const int count = RetainCount(plugin);
+    Object* found = fromRef();
+    EXPECT_EQ(found, plugin);
+    EXPECT_EQ(RetainCount(plugin), count + 1) << "answered retained";
+    Release(found);
+
+    EXPECT_EQ(ActivateWindow(ref, 0), noErr);
+    EXPECT_EQ(Driver::KeyWindow(), other) << "deactivating activates nothing";
+    EXPECT_EQ(ActivateWindow(ref, 1), noErr);
+    EXPECT_EQ(Driver::KeyWindow(), plugin);
+    ASSERT_FALSE(Driver::Windows().empty());
+    EXPECT_EQ(Driver::Windows().front(), plugin);
+
+    // Closing frees the window; the record must not keep pointing at it.
+    Send<void>(plugin, W("close"));
+    EXPECT_EQ(LogOf("dealloc plugin").size(), 1u);
+    EXPECT_EQ(Carbon::GetNativeWindow(ref), nullptr);
+    EXPECT_EQ(fromRef(), nullptr);
+    EXPECT_EQ(ActivateWindow(ref, 1), noErr);
+    EXPECT_EQ(Driver::KeyWindow(), other);
+
+    Send<void>(other, W("close"));
+    Carbon::DisposeTestPort(port);
 }
 
 TEST_F(Windows, AResizeChangesTheContentViewBeforeTheWindowNotifies)
