@@ -7,6 +7,7 @@
 #include "PluginsFilters/BinKernels.h"
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/PanLaws.h"
+#include "PluginsFilters/FloatBits.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ using BinKernels::EPath;
 
 namespace
 {
-uint32_t Bits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using PluginsFiltersTest::Bits;
 
 class CNoise
 {

@@ -7,6 +7,7 @@
 #include "Orvak/Audio/DSP/CDynamicParamsVariations.h"
 #include "Orvak/Audio/DSP/CParamsValues.h"
 #include "PluginsFilters/CLumetraPro.h"
+#include "PluginsFilters/FloatBits.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ using namespace PluginsFilters;
 
 namespace
 {
-uint32_t Bits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using PluginsFiltersTest::Bits;
 
 float Flush(float value)
 {
