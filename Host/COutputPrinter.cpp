@@ -1,13 +1,9 @@
 #include "Host/COutputPrinter.h"
 
-#include "Host/ParamValueText.h"
-#include "Orvak/DataModel/Objects/IParamInfo.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
-
-using Orvak::DataModel::Objects::IConstParamInfo;
+#include <utility>
 
 namespace Host
 {
@@ -39,16 +35,11 @@ std::string Padded(const std::string& text, size_t width)
 
 } // namespace
 
-COutputPrinter::COutputPrinter(std::ostream& out, EFormat format,
-                               const Orvak::Containers::IConstVector<IConstParamInfo>& outputs)
-    : m_out(out), m_format(format), m_outputs(outputs)
+COutputPrinter::COutputPrinter(std::ostream& out, EFormat format, std::vector<std::string> names)
+    : m_out(out), m_format(format), m_names(std::move(names))
 {
-    for (int i = 0; i < outputs.GetCount(); ++i)
-    {
-        const char* name = outputs.GetItem(i).GetName();
-        m_names.emplace_back(name != nullptr ? name : "");
-        m_widths.push_back(std::max(m_names.back().size(), kMinValueWidth));
-    }
+    for (const std::string& name : m_names)
+        m_widths.push_back(std::max(name.size(), kMinValueWidth));
 }
 
 void COutputPrinter::WriteHeader()
@@ -68,7 +59,7 @@ void COutputPrinter::WriteHeader()
     m_out << '\n';
 }
 
-void COutputPrinter::WriteRow(double seconds, const Orvak::Containers::IConstValueVector<float>& values)
+void COutputPrinter::WriteRow(double seconds, const std::vector<COutputValue>& values)
 {
     char number[48];
     if (m_format == EFormat::kCsv)
@@ -78,7 +69,7 @@ void COutputPrinter::WriteRow(double seconds, const Orvak::Containers::IConstVal
         for (size_t i = 0; i < m_names.size(); ++i)
         {
             // Nine significant digits give every float back exactly.
-            std::snprintf(number, sizeof number, "%.9g", static_cast<double>(values.GetValue(static_cast<int>(i))));
+            std::snprintf(number, sizeof number, "%.9g", i < values.size() ? values[i].number : 0.0);
             m_out << ',' << number;
         }
     }
@@ -87,10 +78,7 @@ void COutputPrinter::WriteRow(double seconds, const Orvak::Containers::IConstVal
         std::snprintf(number, sizeof number, "%8.3f", seconds);
         m_out << number;
         for (size_t i = 0; i < m_names.size(); ++i)
-        {
-            const int index = static_cast<int>(i);
-            m_out << "  " << Padded(ParamValueText(m_outputs.GetItem(index), values.GetValue(index)), m_widths[i]);
-        }
+            m_out << "  " << Padded(i < values.size() ? values[i].text : std::string(), m_widths[i]);
     }
     m_out << '\n';
 }

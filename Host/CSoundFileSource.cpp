@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -14,6 +16,26 @@ namespace
 {
 // Frames read from the file at once.
 constexpr int kChunkFrames = 65536;
+// libsndfile's log notes a chunk whose header announces more bytes than the file holds as
+// "data : 384000 (should be 7959)"; the audio data chunk is the one that matters here.
+std::string FindShortfall(SNDFILE* file)
+{
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, static_cast<int>(sizeof log) - 1);
+    for (const char* line = log; line != nullptr && *line != '\0';)
+    {
+        const char* end = std::strchr(line, '\n');
+        const std::string text(line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
+        long long announced = 0;
+        long long present = 0;
+        if (std::sscanf(text.c_str(), " data : %lld (should be %lld)", &announced, &present) == 2 &&
+            present < announced)
+            return "its header announces " + std::to_string(announced) + " bytes of audio, the file holds " +
+                   std::to_string(present);
+        line = end != nullptr ? end + 1 : nullptr;
+    }
+    return {};
+}
 } // namespace
 
 void CSoundFileSource::CCloser::operator()(sf_private_tag* file) const
@@ -49,8 +71,11 @@ std::unique_ptr<CSoundFileSource> CSoundFileSource::Open(const std::string& path
         error = "cannot analyse '" + path + "': it gives no sample rate";
         return nullptr;
     }
-    return std::unique_ptr<CSoundFileSource>(new CSoundFileSource(owner.release(), path, info.samplerate,
-                                                                  info.channels, info.frames));
+    std::string shortfall = FindShortfall(file);
+    std::unique_ptr<CSoundFileSource> source(
+        new CSoundFileSource(owner.release(), path, info.samplerate, info.channels, info.frames));
+    source->m_shortfall = std::move(shortfall);
+    return source;
 }
 
 CSoundFileSource::CSoundFileSource(sf_private_tag* file, std::string path, double sampleRate, int channels,

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] int64_t GetFrameCount() const override;
     int Read(float* interleaved, int frames) override;
     [[nodiscard]] const char* GetError() const override;
+    [[nodiscard]] std::string DescribeShortfall() const override { return m_shortfall; }
 
 private:
     struct CCloser
@@ -48,6 +49,9 @@ private:
     int m_channels;
     int64_t m_frames;
     std::string m_error;
+    // What the file's header announced beyond what the file holds; libsndfile reads what is there
+    // and only notes the difference in its log.
+    std::string m_shortfall;
     // What a failed chunk read said, reported once the frames read before the failure are delivered.
     std::string m_pendingError;
     // Interleaved frames read from the file and not yet delivered: [m_next, m_end) in frames.

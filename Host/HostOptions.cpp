@@ -23,6 +23,38 @@ bool ParseDouble(const std::string& text, double& value)
     return !text.empty() && error == std::errc() && last == end;
 }
 
+bool ParseSeed(const std::string& text, uint64_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && last == end;
+}
+
+bool ParseWhole(const std::string& text, int low, int high, int& value)
+{
+    return ParseInt(text, value) && value >= low && value <= high;
+}
+
+// "CH,CTL,VALUE" with an optional "@SECONDS".
+bool ParseControlChange(const std::string& text, CControlChangeSetting& change)
+{
+    const size_t at = text.find('@');
+    const std::string fields = text.substr(0, at);
+    if (at != std::string::npos)
+    {
+        if (!ParseDouble(text.substr(at + 1), change.seconds) || !std::isfinite(change.seconds) ||
+            change.seconds < 0.0)
+            return false;
+    }
+    const size_t first = fields.find(',');
+    const size_t second = first == std::string::npos ? first : fields.find(',', first + 1);
+    if (second == std::string::npos || fields.find(',', second + 1) != std::string::npos)
+        return false;
+    return ParseWhole(fields.substr(0, first), 1, 16, change.channel) &&
+           ParseWhole(fields.substr(first + 1, second - first - 1), 0, 127, change.controller) &&
+           ParseWhole(fields.substr(second + 1), 0, 127, change.value);
+}
+
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -61,6 +93,12 @@ private:
 } // namespace
 
 bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,
+                      std::string& error)
+{
+    return ParseHostOptions(args, &parameters, options, error);
+}
+
+bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable* parameters, CHostOptions& options,
                       std::string& error)
 {
     options = CHostOptions();
@@ -102,6 +140,49 @@ bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTabl
         {
             options.csv = true;
         }
+        else if (option == "--direct" && joined == nullptr)
+        {
+            options.direct = true;
+        }
+        else if (option == "--validate" && joined == nullptr)
+        {
+            options.validate = true;
+        }
+        else if (option == "--bundle")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (value.empty())
+            {
+                error = "option --bundle needs a folder";
+                return false;
+            }
+            options.bundle = value;
+        }
+        else if (option == "--seed")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (!ParseSeed(value, options.seed))
+            {
+                error = "--seed takes a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not " + Quoted(value);
+                return false;
+            }
+            options.seedGiven = true;
+        }
+        else if (option == "--cc")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            CControlChangeSetting change;
+            if (!ParseControlChange(value, change))
+            {
+                error = "--cc takes CHANNEL,CONTROLLER,VALUE[@SECONDS]: a channel from 1 to 16, a controller and a "
+                        "value from 0 to 127, a time in seconds from 0; not " + Quoted(value);
+                return false;
+            }
+            options.controlChanges.push_back(change);
+        }
         else if (option == "--block")
         {
             if (!arguments.TakeValue(option, joined, value, error))
@@ -140,8 +221,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTabl
         {
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
+            options.parameterTexts.push_back(value);
+            if (parameters == nullptr)
+                continue;
             CParameterSetting setting;
-            if (!parameters.ParseAssignment(value, setting.index, setting.value, error))
+            if (!parameters->ParseAssignment(value, setting.index, setting.value, error))
                 return false;
             options.parameters.push_back(setting);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,16 @@ struct CParameterSetting
 {
     int index = 0;
     float value = 0.0f;
+};
+
+// A MIDI control change sent to the instance's MIDI input once the audio reaches `seconds`.
+struct CControlChangeSetting
+{
+    // 1 to 16, as musicians count them.
+    int channel = 1;
+    int controller = 0;
+    int value = 0;
+    double seconds = 0.0;
 };
 
 // What a run of the host does, from its command line.
@@ -31,15 +42,31 @@ struct CHostOptions
     std::string stateIn;
     std::string stateOut;
     bool help = false;
-    // In command-line order; a later setting of a parameter wins.
+    // In command-line order; a later setting of a parameter wins. Resolved against the analyser's own
+    // rows when a table was given to the parser; the texts as typed are kept in every case, for a
+    // bundle's instance to resolve against its controls.
     std::vector<CParameterSetting> parameters;
+    std::vector<std::string> parameterTexts;
+    // The plug-in bundle's folder; empty: the bundle built beside the host. `direct` runs the analyser
+    // through the plug-in's internals in this process instead.
+    std::string bundle;
+    bool direct = false;
+    // In command-line order.
+    std::vector<CControlChangeSetting> controlChanges;
+    // The validator's run instead of an analysis; the seed is drawn when none is given.
+    bool validate = false;
+    bool seedGiven = false;
+    uint64_t seed = 0;
 };
 
 // Reads the arguments after the program name:
 //   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --state-in FILE --state-out FILE
-//   --csv --help/-h
+//   --csv --bundle DIR --direct --cc CH,CTL,VALUE[@SECONDS] (repeatable) --validate --seed N --help/-h
 // An option's value follows it or is joined with "="; "--" ends the options. False with a message
 // on an unknown option, a missing or invalid value, a parameter the table refuses, or a second file.
+// Without a table the parameters are kept as texts only.
+bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable* parameters, CHostOptions& options,
+                      std::string& error);
 bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,
                       std::string& error);
 } // namespace Host

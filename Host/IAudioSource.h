@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Host
 {
@@ -21,5 +22,8 @@ public:
     virtual int Read(float* interleaved, int frames) = 0;
     // Empty unless a read failed: what went wrong.
     [[nodiscard]] virtual const char* GetError() const = 0;
+    // Empty unless the source is known to hold less audio than it announces (a file cut short):
+    // how much is missing, as a phrase.
+    [[nodiscard]] virtual std::string DescribeShortfall() const { return {}; }
 };
 } // namespace Host

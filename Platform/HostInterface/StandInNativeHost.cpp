@@ -1,11 +1,27 @@
 #include "Platform/HostInterface/StandInNativeHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
 namespace Platform::HostInterface
 {
+namespace
+{
+std::atomic<IPIHostInstance*> g_creatingInstance{nullptr};
+} // namespace
+
+void SetCreatingHostInstance(IPIHostInstance* instance)
+{
+    g_creatingInstance.store(instance);
+}
+
+IPIHostInstance* GetCreatingHostInstance()
+{
+    return g_creatingInstance.load();
+}
+
 int32_t CStandInHostInstance::GetInstanceName(unsigned char* name, int32_t maxLength)
 {
     if (m_nameAnswer != 0)

@@ -31,6 +31,12 @@ private:
     std::vector<SPIStemEntry> m_stems;
 };
 
+// The host's object for the instance it is about to create: a host sets it around its CreateProcess
+// call, and the effect layer hands it to the new process before the process's native plug-in reads
+// the host's attributes. Null when the host gives none.
+void SetCreatingHostInstance(IPIHostInstance* instance);
+[[nodiscard]] IPIHostInstance* GetCreatingHostInstance();
+
 class CStandInRenderDriver
 {
 public:

@@ -7,6 +7,7 @@
 #include "PlugInLibrary/Effect/CEffectGroup.h"
 #include "PlugInLibrary/Effect/CEffectProcessRTAS.h"
 #include "PlugInLibrary/HostUtilities.h"
+#include "Platform/HostInterface/StandInNativeHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -247,6 +248,10 @@ int32_t CEffectTypeRTAS::CreateProcess(int32_t* inst)
     if (answer != 0)
         return answer;
     CProcess* created = FindProcess(*inst);
+    // The host's object for the instance comes before the native plug-in, which asks it about the
+    // instance's name, stems and frame count.
+    if (created != nullptr && created->GetHostObject() == nullptr)
+        created->SetHostObject(Platform::HostInterface::GetCreatingHostInstance());
     uint32_t manufacturer = 0;
     uint32_t product = 0;
     uint32_t plugIn = 0;

@@ -148,6 +148,19 @@ const OptionsCase kRefusedOptions[] = {
     {{"--bogus"}, "unknown option '--bogus'"},
     {{"--csv=yes"}, "unknown option '--csv=yes'"},
     {{"one.wav", "two.wav"}, "'two.wav' is a second one"},
+    {{"--bundle"}, "option --bundle needs a value"},
+    {{"--bundle="}, "option --bundle needs a folder"},
+    {{"--seed", "-1"}, "--seed takes a whole number"},
+    {{"--seed=18446744073709551616"}, "--seed takes a whole number"},
+    {{"--cc", "0,7,100"}, "a channel from 1 to 16"},
+    {{"--cc", "17,7,100"}, "not '17,7,100'"},
+    {{"--cc", "1,128,0"}, "not '1,128,0'"},
+    {{"--cc", "1,7,-1"}, "not '1,7,-1'"},
+    {{"--cc", "1,7"}, "CHANNEL,CONTROLLER,VALUE[@SECONDS]"},
+    {{"--cc", "1,7,5,6"}, "not '1,7,5,6'"},
+    {{"--cc", "1,7,5@-1"}, "not '1,7,5@-1'"},
+    {{"--cc", "1,7,5@inf"}, "not '1,7,5@inf'"},
+    {{"--direct=yes"}, "unknown option '--direct=yes'"},
 };
 } // namespace
 
@@ -183,6 +196,26 @@ TEST(HostOptions, DefaultsAndEveryOptionForm)
     EXPECT_EQ(options.parameters[1].index, kInputPrecision);
     EXPECT_EQ(options.parameters[1].value, 50.0f);
     EXPECT_EQ(options.parameters[2].value, 2.0f);
+
+    // Without a table the parameters stay texts, for a bundle's instance to resolve.
+    ASSERT_TRUE(ParseHostOptions({"--param", "Anything=at all", "--bundle", "/opt/b", "--direct", "--cc", "3,7,127",
+                                  "--cc=16,0,0@1.5", "--validate", "--seed", "18446744073709551615"},
+                                 nullptr, options, error))
+        << error;
+    EXPECT_EQ(options.parameterTexts, std::vector<std::string>{"Anything=at all"});
+    EXPECT_TRUE(options.parameters.empty());
+    EXPECT_EQ(options.bundle, "/opt/b");
+    EXPECT_TRUE(options.direct);
+    EXPECT_TRUE(options.validate);
+    EXPECT_TRUE(options.seedGiven);
+    EXPECT_EQ(options.seed, UINT64_MAX);
+    ASSERT_EQ(options.controlChanges.size(), 2u);
+    EXPECT_EQ(options.controlChanges[0].channel, 3);
+    EXPECT_EQ(options.controlChanges[0].controller, 7);
+    EXPECT_EQ(options.controlChanges[0].value, 127);
+    EXPECT_EQ(options.controlChanges[0].seconds, 0.0);
+    EXPECT_EQ(options.controlChanges[1].channel, 16);
+    EXPECT_EQ(options.controlChanges[1].seconds, 1.5);
 
     ASSERT_TRUE(ParseHostOptions({"-h"}, AnalyserParameters(), options, error)) << error;
     EXPECT_TRUE(options.help);

@@ -63,8 +63,10 @@ struct CHostResult
     std::string err;
 };
 
-CHostResult RunWith(const std::vector<std::string>& args)
+// The analyser in this process, through the plug-in's internals.
+CHostResult RunWith(std::vector<std::string> args)
 {
+    args.insert(args.begin(), "--direct");
     std::ostringstream out;
     std::ostringstream err;
     const int exitCode = RunHost(args, out, err);
@@ -195,7 +197,7 @@ TEST_F(HostRun, PlacesEachStereoImageWhereItBelongs)
 TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
 {
     // 160-frame blocks fill the 1600-frame period of 30 Hz at 48 kHz exactly: the first block is due
-    // at once, then every tenth.
+    // at once, then every tenth; a last row stands at the end of the audio.
     const std::string path = WriteWav("tone.wav", 2, kRate, [](int i, float& l, float& r) { l = Tone(i), r = 0.25f * l; });
     const CHostResult run = RunWith({"--csv", "--block", "160", path});
     ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
@@ -203,9 +205,10 @@ TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
     const std::vector<std::string> header = {"Time",       "Position",       "Min Position",   "Max Position",
                                              "Trans. Pos", "Trans. Min Pos", "Trans. Max Pos", "Correlation"};
     EXPECT_EQ(csv.header, header);
-    ASSERT_EQ(csv.rows.size(), 30u);
+    ASSERT_EQ(csv.rows.size(), 31u);
     EXPECT_NEAR(csv.rows[0][kTime], 160.0 / kRate, 1e-6);
-    for (size_t i = 1; i < csv.rows.size(); ++i)
+    EXPECT_EQ(csv.rows.back()[kTime], 1.0);
+    for (size_t i = 1; i + 1 < csv.rows.size(); ++i)
     {
         ASSERT_EQ(csv.rows[i].size(), header.size()) << "row " << i;
         EXPECT_NEAR(csv.rows[i][kTime] - csv.rows[i - 1][kTime], 1.0 / 30.0, 1e-6) << "row " << i;
@@ -213,7 +216,7 @@ TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
 
     // A slower refresh rate gives fewer rows; the readable table shows as many as the CSV.
     const CHostResult slow = RunWith({"--csv", "--block", "160", "--refresh", "10", path});
-    EXPECT_EQ(ParseCsv(slow.out).rows.size(), 10u);
+    EXPECT_EQ(ParseCsv(slow.out).rows.size(), 11u);
     const CHostResult table = RunWith({"--block", "160", path});
     ASSERT_EQ(table.exitCode, kExitSuccess) << table.err;
     std::stringstream lines(table.out);
@@ -228,7 +231,7 @@ TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
             ++rows;
     }
     EXPECT_TRUE(headerSeen) << table.out;
-    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(rows, 31);
 }
 
 TEST_F(HostRun, DefaultSignalMovesAcrossTheImage)
@@ -337,10 +340,16 @@ TEST_F(HostRun, HelpListsTheParametersWithRangesAndDefaults)
     const CHostResult run = RunWith({"--help"});
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.err, "");
-    for (const char* expected : {"--block N", "--refresh HZ", "--param NAME=VALUE", "--state-in FILE",
-                                 "--state-out FILE", "--csv", "Bypass               Off (0) or On (1)", "Precision",
-                                 "0 to 200 %", "100 %", "Position Amount #3", "P-Cosine (0), Cosine (1) or Linear (2)",
-                                 "Correlation", "Exit status"})
+    for (const char* expected :
+         {"--block N", "--refresh HZ", "--param NAME=VALUE", "--state-in FILE", "--state-out FILE", "--csv",
+          "--bundle DIR", "--direct", "--cc CH,CTL,VALUE[@SECONDS]", "--validate", "--seed N",
+          "Bypass               Off (0) or On (1)", "Precision", "0 to 200 %", "100 %", "Position Amount #3",
+          "P-Cosine (0), Cosine (1) or Linear (2)", "Correlation", "Exit status",
+          // What the outputs mean: the position scale and beyond it, the held extremes, the
+          // transforms, the correlation scale, and the lag of the statistics.
+          "from -1.5 to 1.5, 1 being 100%", "beyond 100%, up to 150%, lies sound whose channels are out of",
+          "the extremes of the image, held", "after their transform", "-1 to 1, no unit",
+          "describe the audio up to the previous refresh", "A last row always stands at the end of the audio"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
 }
 
@@ -432,4 +441,62 @@ TEST_F(HostRun, RefusedStateEndsTheRunWithAMessage)
     const CHostResult run = RunWith({"--csv", "--state-out", unwritable});
     EXPECT_EQ(run.exitCode, kExitFailure);
     EXPECT_NE(run.err.find("cannot write the state to '" + unwritable + "'"), std::string::npos) << run.err;
+}
+
+// The heading tells the rate the rows actually come at: rows come at block ends only, so a block
+// longer than the period, or one that does not divide it, slows them. The CSV's rows keep that pace.
+TEST_F(HostRun, HeadingGivesTheRowRateReachedAtTheBlockSize)
+{
+    const struct
+    {
+        const char* block;
+        const char* refresh;
+        int blocksPerRow;
+        const char* heading;
+    } cases[] = {
+        {"160", "30", 10, "outputs read at 30 Hz: every 10 blocks, 30 rows/s reached"},
+        {"500", "30", 4, "every 4 blocks, 24 rows/s reached"},
+        {"4096", "30", 1, "every 1 block, 11.72 rows/s reached"},
+        {"1", "100", 480, "every 480 blocks, 100 rows/s reached"},
+    };
+    const std::string path = WriteWav("tone.wav", 2, kRate / 2, [](int i, float& l, float& r) { l = r = Tone(i); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        const CHostResult table = RunWith({"--block", c.block, "--refresh", c.refresh, path});
+        ASSERT_EQ(table.exitCode, kExitSuccess) << table.err;
+        EXPECT_NE(table.out.find(c.heading), std::string::npos) << table.out.substr(0, 300);
+        const Csv csv = ParseCsv(RunWith({"--csv", "--block", c.block, "--refresh", c.refresh, path}).out);
+        ASSERT_GE(csv.rows.size(), 2u);
+        const double spacing = c.blocksPerRow * std::stod(c.block) / kRate;
+        for (size_t i = 1; i + 1 < csv.rows.size(); ++i)
+            ASSERT_NEAR(csv.rows[i][kTime] - csv.rows[i - 1][kTime], spacing, 1e-6) << "row " << i;
+        EXPECT_EQ(csv.rows.back()[kTime], 0.5) << "the last row at the end of the audio";
+    }
+}
+
+// A file cut short after its header was written is analysed as far as it goes, and the run says how
+// far that was and that the file is short; a whole file draws no such warning.
+TEST_F(HostRun, FileCutShortIsReportedWithWhatWasRead)
+{
+    const std::string path = WriteWav("cut.wav", 2, kRate, [](int i, float& l, float& r) { l = r = Tone(i); });
+    // The header and 1000 whole float frames, plus a stray byte.
+    const uintmax_t size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size - 8u * (kRate - 1000) + 3);
+    const CHostResult run = RunWith({"--csv", path});
+    EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+    EXPECT_NE(run.err.find("warning: '" + path + "' is cut short: its header announces 384000 bytes of audio"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("analysed the "), std::string::npos) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_FALSE(csv.rows.empty());
+    const double end = csv.rows.back()[kTime];
+    EXPECT_NE(run.err.find(std::to_string(static_cast<int>(std::lround(end * kRate))) + " frames"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(end, 0.03);
+
+    const std::string whole = WriteWav("whole.wav", 2, 4800, [](int i, float& l, float& r) { l = r = Tone(i); });
+    EXPECT_EQ(RunWith({"--csv", whole}).err, "");
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace Host
+{
+class IAudioSource;
+class IHostedAnalyser;
+struct CHostOptions;
+
+// How often rows come at a block size: a row is read at the end of the first block, then at the
+// end of the first block that completes each period of int(rate / refresh) frames.
+struct CRowPacing
+{
+    // Blocks per row; at least 1.
+    int blocksPerRow = 1;
+    // Rows per second of audio that this gives.
+    double reachedRate = 0.0;
+};
+[[nodiscard]] CRowPacing ComputeRowPacing(double sampleRate, double refreshRate, int blockSize);
+
+// One analysis: the state and the settings, the heading, the audio block by block with the outputs
+// read between blocks at the refresh rate, a last row at the end of the audio, then the state
+// written. Answers the host's exit status; messages go to `err`.
+int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOptions& options, std::ostream& out,
+                std::ostream& err);
+} // namespace Host

@@ -1,0 +1,347 @@
+#include "Host/CBundleAnalyser.h"
+
+#include "Host/HostOptions.h"
+#include "Host/HostStateFile.h"
+#include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "PlugInLibrary/ControlValues.h"
+#include "PluginsFilters/CLumetraPro.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Host
+{
+namespace
+{
+constexpr const char* kOutputPrefix = "OUT:";
+constexpr double kDefaultSampleRate = 48000.0;
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool IsOutputName(const std::string& name)
+{
+    return name.rfind(kOutputPrefix, 0) == 0;
+}
+
+// The number a value text starts with ("200", "+6.0 dB"), or false.
+bool LeadingNumber(const std::string& text, double& number)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    number = std::strtod(begin, &end);
+    return end != begin && std::isfinite(number);
+}
+
+// The whole text as a number, or false.
+bool WholeNumber(const std::string& text, double& number)
+{
+    const std::string trimmed = Trim(text);
+    const char* begin = trimmed.c_str();
+    char* end = nullptr;
+    number = std::strtod(begin, &end);
+    return !trimmed.empty() && end == begin + trimmed.size() && std::isfinite(number);
+}
+
+std::string ExpectedValues(const CBundleInstance& instance, int control)
+{
+    const int32_t steps = instance.GetControl(control).steps;
+    std::string list;
+    for (int32_t k = 0; k < steps && k < 32; ++k)
+        list += (k == 0 ? "" : ", ") + instance.GetValueText(control, RealToControlValue(k, 0, steps - 1));
+    return list;
+}
+} // namespace
+
+std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, std::string& error)
+{
+    std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
+    analyser->m_folder = folder;
+    analyser->m_engine = std::make_unique<CBundleEngine>();
+    analyser->m_bundle = CPlugInBundle::Load(folder, error);
+    if (analyser->m_bundle == nullptr)
+        return nullptr;
+    analyser->m_instance = CBundleInstance::Create(*analyser->m_bundle, *analyser->m_engine, kDefaultSampleRate, error);
+    if (analyser->m_instance == nullptr)
+        return nullptr;
+    CBundleInstance& instance = *analyser->m_instance;
+    analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) {
+        const int control = instance.FindControlByNameId(token.nameId);
+        if (control != 0)
+            instance.UpdateControlValue(control, token.payload.value);
+    });
+
+    // The outputs' ranges are the analyser's own rows of the same names; a control without one is
+    // read on the range its value texts give.
+    const auto& rows = PluginsFilters::GetLumetraProOutputParamsInfo();
+    for (int control = 1; control <= instance.GetControlCount(); ++control)
+    {
+        const std::string& name = instance.GetControl(control).name;
+        if (!IsOutputName(name))
+            continue;
+        SOutput output;
+        output.control = control;
+        output.name = name.substr(std::string(kOutputPrefix).size());
+        bool described = false;
+        for (int i = 0; i < rows.GetCount() && !described; ++i)
+        {
+            const char* rowName = rows.GetItem(i).GetName();
+            if (rowName != nullptr && output.name == rowName)
+            {
+                output.min = rows.GetItem(i).GetMin();
+                output.max = rows.GetItem(i).GetMax();
+                described = true;
+            }
+        }
+        if (!described)
+        {
+            LeadingNumber(instance.GetValueText(control, std::numeric_limits<int32_t>::min()), output.min);
+            LeadingNumber(instance.GetValueText(control, std::numeric_limits<int32_t>::max()), output.max);
+        }
+        analyser->m_outputs.push_back(output);
+    }
+    analyser->m_audio = std::make_unique<CAudioThread>();
+    return analyser;
+}
+
+CBundleAnalyser::~CBundleAnalyser()
+{
+    m_audio.reset();
+    m_instance.reset();
+    m_bundle.reset();
+    m_engine.reset();
+}
+
+bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::string& error) const
+{
+    // "Name #k" names the k-th control of that name.
+    std::string name = Trim(typed);
+    int occurrence = 1;
+    const size_t hash = name.rfind(" #");
+    if (hash != std::string::npos)
+    {
+        const std::string number = name.substr(hash + 2);
+        char* end = nullptr;
+        const long k = std::strtol(number.c_str(), &end, 10);
+        if (!number.empty() && *end == '\0' && k >= 1)
+        {
+            occurrence = static_cast<int>(k);
+            name = Trim(name.substr(0, hash));
+        }
+    }
+    const std::string key = Lower(name);
+    int seen = 0;
+    for (int c = 1; c <= m_instance->GetControlCount(); ++c)
+    {
+        const std::string& controlName = m_instance->GetControl(c).name;
+        if (IsOutputName(controlName) || Lower(Trim(controlName)) != key)
+            continue;
+        if (++seen == occurrence)
+        {
+            control = c;
+            return true;
+        }
+    }
+    error = seen == 0 ? "the instance has no input control named '" + name + "'"
+                      : "the instance has " + std::to_string(seen) + " controls named '" + name + "'";
+    return false;
+}
+
+bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, int32_t& value,
+                                        std::string& error) const
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+    {
+        error = "--param takes NAME=VALUE, not '" + text + "'";
+        return false;
+    }
+    if (!FindControl(text.substr(0, equals), control, error))
+        return false;
+    const std::string typed = Trim(text.substr(equals + 1));
+    const std::string name = Trim(text.substr(0, equals));
+    const int32_t steps = m_instance->GetControl(control).steps;
+    double number = 0.0;
+    const bool isNumber = WholeNumber(typed, number);
+    if (steps >= 2)
+    {
+        // A discrete control takes one of its value texts, or the number of a step.
+        for (int32_t k = 0; k < steps; ++k)
+        {
+            const int32_t candidate = RealToControlValue(k, 0, steps - 1);
+            const std::string stepText = Trim(m_instance->GetValueText(control, candidate));
+            double stepNumber = 0.0;
+            if (Lower(stepText) == Lower(typed) ||
+                (isNumber && WholeNumber(stepText, stepNumber) && stepNumber == number))
+            {
+                value = candidate;
+                return true;
+            }
+        }
+        if (isNumber && number >= 0 && number < steps && number == std::floor(number))
+        {
+            value = RealToControlValue(number, 0, steps - 1);
+            return true;
+        }
+        error = "'" + typed + "' is not a value of " + name + ": it takes " + ExpectedValues(*m_instance, control);
+        return false;
+    }
+    // A continuous control's range is what the texts of its lowest and highest values say.
+    double min = 0.0;
+    double max = 0.0;
+    if (!LeadingNumber(m_instance->GetValueText(control, std::numeric_limits<int32_t>::min()), min) ||
+        !LeadingNumber(m_instance->GetValueText(control, std::numeric_limits<int32_t>::max()), max) || min == max)
+    {
+        error = "cannot set " + name + ": its value texts give no range of numbers";
+        return false;
+    }
+    if (!isNumber || number < std::min(min, max) || number > std::max(min, max))
+    {
+        char range[96];
+        std::snprintf(range, sizeof range, "%g to %g", std::min(min, max), std::max(min, max));
+        error = name + " takes a number from " + range + ", not '" + typed + "'";
+        return false;
+    }
+    value = RealToControlValue(number, min, max);
+    return true;
+}
+
+bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
+{
+    std::vector<CBundleInstance::SChunk> chunks;
+    if (!ReadHostStateFile(path, chunks, error))
+        return false;
+    // A chunk refused half way leaves the instance as it was: what it held before comes back.
+    std::vector<CBundleInstance::SChunk> before;
+    if (!m_instance->GetChunks(before, error))
+    {
+        error = "cannot keep the instance's state before reading '" + path + "': " + error;
+        return false;
+    }
+    for (const CBundleInstance::SChunk& chunk : chunks)
+    {
+        const int32_t answer = m_instance->SetChunk(chunk);
+        if (answer != 0)
+        {
+            for (const CBundleInstance::SChunk& previous : before)
+                m_instance->SetChunk(previous);
+            char id[5] = {char(chunk.id >> 24), char(chunk.id >> 16), char(chunk.id >> 8), char(chunk.id), '\0'};
+            error = "the state '" + path + "' was refused: its chunk '" + id + "' got host error " +
+                    std::to_string(answer) + "; nothing of it was applied";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CBundleAnalyser::ApplyParameters(const CHostOptions& options, std::string& error)
+{
+    for (const std::string& text : options.parameterTexts)
+    {
+        int control = 0;
+        int32_t value = 0;
+        if (!ResolveAssignment(text, control, value, error))
+            return false;
+        const int32_t answer = m_instance->SetControlValue(control, value);
+        m_engine->AnswerPendingTokens();
+        if (answer != 0)
+        {
+            error = "the instance refused '" + text + "': host error " + std::to_string(answer);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CBundleAnalyser::WriteState(const std::string& path, std::string& error)
+{
+    std::vector<CBundleInstance::SChunk> chunks;
+    if (!m_instance->GetChunks(chunks, error))
+    {
+        error = "cannot write the state to '" + path + "': " + error;
+        return false;
+    }
+    return WriteHostStateFile(path, chunks, error);
+}
+
+bool CBundleAnalyser::Start(double sampleRate, std::string& error)
+{
+    const int32_t answer = m_instance->SetSampleRate(sampleRate);
+    if (answer != 0)
+    {
+        error = "the plug-in '" + m_bundle->GetModulePath() + "' refused the sample rate: host error " +
+                std::to_string(answer);
+        return false;
+    }
+    return true;
+}
+
+void CBundleAnalyser::SendControlChange(const CControlChangeSetting&)
+{
+    // The instance's MIDI input is not reached yet: the change is counted and reported at the end.
+    ++m_ignoredChanges;
+}
+
+void CBundleAnalyser::RenderBlock(const float* left, const float* right, int frames)
+{
+    m_instance->PrepareBlock(left, right, frames);
+    m_audio->Run(&CBundleInstance::RenderJob, m_instance.get());
+    m_engine->AnswerPendingTokens();
+}
+
+bool CBundleAnalyser::Stop(std::string& error)
+{
+    if (m_ignoredChanges != 0)
+    {
+        error = std::to_string(m_ignoredChanges) + " MIDI control change(s) could not be sent: the instance of '" +
+                m_bundle->GetModulePath() + "' opened no MIDI input this host can reach";
+        return false;
+    }
+    if (m_engine->GetLostTokenCount() != 0)
+    {
+        error = std::to_string(m_engine->GetLostTokenCount()) + " control change(s) the plug-in sent were lost";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> CBundleAnalyser::GetOutputNames() const
+{
+    std::vector<std::string> names;
+    for (const SOutput& output : m_outputs)
+        names.push_back(output.name);
+    return names;
+}
+
+void CBundleAnalyser::ReadOutputControls(std::vector<int32_t>& values) const
+{
+    values.resize(m_outputs.size());
+    for (size_t i = 0; i < m_outputs.size(); ++i)
+        values[i] = m_instance->GetControlValue(m_outputs[i].control);
+}
+
+void CBundleAnalyser::ReadOutputs(std::vector<COutputValue>& values)
+{
+    values.resize(m_outputs.size());
+    for (size_t i = 0; i < m_outputs.size(); ++i)
+    {
+        const int32_t value = m_instance->GetControlValue(m_outputs[i].control);
+        values[i].number = static_cast<float>(ControlValueToReal(value, m_outputs[i].min, m_outputs[i].max));
+        values[i].text = m_instance->GetValueText(m_outputs[i].control, value);
+    }
+}
+} // namespace Host

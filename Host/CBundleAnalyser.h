@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Host/CAudioThread.h"
+#include "Host/CBundleEngine.h"
+#include "Host/CBundleInstance.h"
+#include "Host/CPlugInBundle.h"
+#include "Host/IHostedAnalyser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host
+{
+// The analyser as a host reaches it: the bundle loaded, one instance of it made through its
+// selectors, blocks rendered on the host's audio thread, parameters set through the instance's
+// controls (found by their names, their steps and their value texts), the outputs read from its
+// output controls ("OUT:" names) and the state kept as the instance's chunks.
+class CBundleAnalyser final : public IHostedAnalyser
+{
+public:
+    // Null with a message naming the bundle and the host error.
+    static std::unique_ptr<CBundleAnalyser> Open(const std::string& folder, std::string& error);
+    ~CBundleAnalyser() override;
+
+    [[nodiscard]] CBundleInstance& GetInstance() { return *m_instance; }
+    // Resolves "NAME=VALUE" to a control and its control value, or false with a message.
+    bool ResolveAssignment(const std::string& text, int& control, int32_t& value, std::string& error) const;
+    // The raw control values of the output controls, in column order.
+    void ReadOutputControls(std::vector<int32_t>& values) const;
+
+    bool ReadState(const std::string& path, std::string& error) override;
+    bool ApplyParameters(const CHostOptions& options, std::string& error) override;
+    bool WriteState(const std::string& path, std::string& error) override;
+    bool Start(double sampleRate, std::string& error) override;
+    void SendControlChange(const CControlChangeSetting& change) override;
+    void RenderBlock(const float* left, const float* right, int frames) override;
+    bool Stop(std::string& error) override;
+    [[nodiscard]] std::vector<std::string> GetOutputNames() const override;
+    void ReadOutputs(std::vector<COutputValue>& values) override;
+
+private:
+    struct SOutput
+    {
+        int control = 0;
+        std::string name;
+        double min = 0.0;
+        double max = 1.0;
+    };
+
+    CBundleAnalyser() = default;
+    [[nodiscard]] bool FindControl(const std::string& name, int& control, std::string& error) const;
+
+    std::string m_folder;
+    std::unique_ptr<CBundleEngine> m_engine;
+    std::unique_ptr<CPlugInBundle> m_bundle;
+    std::unique_ptr<CBundleInstance> m_instance;
+    std::unique_ptr<CAudioThread> m_audio;
+    std::vector<SOutput> m_outputs;
+    int m_ignoredChanges = 0;
+};
+} // namespace Host

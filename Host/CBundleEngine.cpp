@@ -1,0 +1,162 @@
+#include "Host/CBundleEngine.h"
+
+#include "Platform/HostInterface/StandInFrameworks.h"
+
+#include <algorithm>
+
+namespace Host
+{
+namespace
+{
+constexpr uint32_t kHostFramesQuery = 0x76717461; // 'vqta'
+constexpr PIPointerWord kDataMessage = 1;
+constexpr PIPointerWord kWorkerMessage = 6;
+constexpr size_t kDataMessageWords = 4;
+// Data blocks the plug-in asks for are bounded: far above any real instance's.
+constexpr PIPointerWord kMaxDataBlockBytes = 1 << 20;
+
+CBundleEngine* g_active = nullptr;
+
+// Reads the lists of a worker message: {6, callback, list count, (count, item...)...}.
+bool ReadWorker(const std::vector<PIPointerWord>& words, std::vector<std::vector<PIPointerWord>>& lists)
+{
+    if (words.size() < 3 || words[0] != kWorkerMessage || words[2] < 3)
+        return false;
+    size_t at = 3;
+    for (PIPointerWord list = 0; list < words[2]; ++list)
+    {
+        if (at >= words.size() || words[at] < 0 || static_cast<size_t>(words[at]) > words.size() - at - 1)
+            return false;
+        const auto count = static_cast<size_t>(words[at]);
+        lists.emplace_back(words.begin() + static_cast<ptrdiff_t>(at + 1),
+                           words.begin() + static_cast<ptrdiff_t>(at + 1 + count));
+        at += 1 + count;
+    }
+    return true;
+}
+} // namespace
+
+CBundleEngine::CBundleEngine()
+    : m_dae(std::make_unique<Platform::HostInterface::CStandInDAE>()), m_mainThread(std::this_thread::get_id())
+{
+    // Instances render the host's own block length.
+    m_dae->SetGestalt(kHostFramesQuery, 0, 1);
+    m_dae->SetSetValueReply([this](const SEngineToken& token) { OnToken(token); });
+    g_active = this;
+}
+
+CBundleEngine::~CBundleEngine()
+{
+    m_dae->SetSetValueReply(nullptr);
+    if (g_active == this)
+        g_active = nullptr;
+}
+
+int16_t CBundleEngine::HostCallback(int16_t request, ComponentRecord*, char** record)
+{
+    if (request != kPIHostRequestServices)
+        return 0;
+    if (g_active == nullptr || record == nullptr)
+        return -1;
+    *reinterpret_cast<IHostServices**>(record) = static_cast<IHostServices*>(g_active);
+    return 0;
+}
+
+int16_t CBundleEngine::ObjectOperation1(void* object, uint8_t kind)
+{
+    m_kinds[object] = kind;
+    return 0;
+}
+
+int16_t CBundleEngine::ObjectOperation2(void* object)
+{
+    m_kinds.erase(object);
+    const auto block = m_blocks.find(object);
+    if (block != m_blocks.end())
+    {
+        m_published.erase(std::remove_if(m_published.begin(), m_published.end(),
+                                         [object](const SWorker& worker) { return worker.dataObject == object; }),
+                          m_published.end());
+        m_blocks.erase(block);
+    }
+    return 0;
+}
+
+int16_t CBundleEngine::ObjectOperation3(void* object, void* record)
+{
+    if (record == nullptr)
+        return -1;
+    const auto* message = static_cast<const SPIHostMessage*>(record);
+    if (message->words == nullptr || message->size < 0)
+        return -1;
+    const std::vector<PIPointerWord> words(message->words,
+                                           message->words + static_cast<size_t>(message->size) / sizeof(PIPointerWord));
+    const auto kind = m_kinds.find(object);
+    if (kind != m_kinds.end() && kind->second == kPIObjectData && words.size() == kDataMessageWords &&
+        words[0] == kDataMessage)
+    {
+        // The engine serves a data object the block it asks for; the object copies its values in.
+        if (words[2] <= 0 || words[2] > kMaxDataBlockBytes || words[3] == 0)
+            return -1;
+        const size_t count = (static_cast<size_t>(words[2]) + sizeof(PIPointerWord) - 1) / sizeof(PIPointerWord);
+        auto& block = m_blocks[object];
+        if (block == nullptr)
+            block.reset(new PIPointerWord[count]());
+        *reinterpret_cast<void**>(words[3]) = block.get();
+        return 0;
+    }
+    std::vector<std::vector<PIPointerWord>> lists;
+    if (ReadWorker(words, lists))
+    {
+        SWorker worker;
+        worker.callback = reinterpret_cast<PIProcessCallback>(words[1]);
+        // The data object publishes its block after the worker: the block is looked up when taken.
+        worker.dataObject = lists[0].empty() ? nullptr : reinterpret_cast<void*>(lists[0][0]);
+        worker.inputs = static_cast<int>(lists[1].size());
+        worker.outputs = static_cast<int>(lists[2].size());
+        m_published.push_back(worker);
+    }
+    return 0;
+}
+
+std::vector<CBundleEngine::SWorker> CBundleEngine::TakePublishedWorkers()
+{
+    std::vector<SWorker> workers;
+    workers.swap(m_published);
+    for (SWorker& worker : workers)
+    {
+        const auto block = m_blocks.find(worker.dataObject);
+        worker.values = block != m_blocks.end() ? block->second.get() : nullptr;
+    }
+    return workers;
+}
+
+void CBundleEngine::OnToken(const SEngineToken& token)
+{
+    if (std::this_thread::get_id() == m_mainThread)
+    {
+        if (m_answer)
+            m_answer(token);
+        return;
+    }
+    const size_t count = m_pendingCount.load(std::memory_order_relaxed);
+    if (count >= kPendingCapacity)
+    {
+        m_lostTokens.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    m_pending[count] = token;
+    m_pendingCount.store(count + 1, std::memory_order_release);
+}
+
+void CBundleEngine::AnswerPendingTokens()
+{
+    const size_t count = m_pendingCount.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (m_answer)
+            m_answer(m_pending[i]);
+    }
+    m_pendingCount.store(0, std::memory_order_release);
+}
+} // namespace Host

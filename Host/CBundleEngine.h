@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Platform/HostInterface/HostFrameworks.h"
+#include "Platform/HostInterface/HostInterface.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Platform::HostInterface
+{
+class CStandInDAE;
+}
+
+namespace Host
+{
+// The host's side of the plug-in interface for one run: its callback and service interface, the
+// audio engine framework the plug-in finds by name, and what the plug-in publishes to the engine (its
+// objects, the shared data blocks the engine serves them, the workers it renders). One engine is
+// active at a time, as one host runs in a process.
+//
+// Tokens the plug-in dispatches are answered as the engine answers them: a value the plug-in sets is
+// reported back through the host's update selector. A token sent on the main thread is answered at
+// once; one sent on the audio thread is kept, without allocating or locking, and answered on the main
+// thread by AnswerPendingTokens between blocks.
+class CBundleEngine final : private IHostServices
+{
+public:
+    // A worker as the plug-in published it: its process callback and the data block the engine
+    // hands it, with its input and output port counts.
+    struct SWorker
+    {
+        PIProcessCallback callback = nullptr;
+        void* dataObject = nullptr;
+        const PIPointerWord* values = nullptr;
+        int inputs = 0;
+        int outputs = 0;
+    };
+    using TokenAnswer = std::function<void(const SEngineToken& token)>;
+
+    CBundleEngine();
+    ~CBundleEngine();
+    CBundleEngine(const CBundleEngine&) = delete;
+    CBundleEngine& operator=(const CBundleEngine&) = delete;
+
+    // The callback to hand the plug-in (selector 14).
+    static int16_t HostCallback(int16_t request, ComponentRecord* component, char** record);
+
+    // The workers published since the last call, oldest first.
+    std::vector<SWorker> TakePublishedWorkers();
+
+    // Called on the main thread with each 'SETV'/'CAVL' token.
+    void SetTokenAnswer(TokenAnswer answer) { m_answer = std::move(answer); }
+    void AnswerPendingTokens();
+    // Tokens sent on the audio thread that found the queue full and were not answered.
+    [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
+
+private:
+    static constexpr size_t kPendingCapacity = 1024;
+
+    int16_t ObjectOperation1(void* object, uint8_t kind) override;
+    int16_t ObjectOperation2(void* object) override;
+    int16_t ObjectOperation3(void* object, void* record) override;
+    void OnToken(const SEngineToken& token);
+
+    std::unique_ptr<Platform::HostInterface::CStandInDAE> m_dae;
+    std::thread::id m_mainThread;
+    std::map<void*, uint8_t> m_kinds;
+    std::map<void*, std::unique_ptr<PIPointerWord[]>> m_blocks;
+    std::vector<SWorker> m_published;
+    TokenAnswer m_answer;
+    // Written by the audio thread while the main thread waits for its block, read by the main thread
+    // after it; the count publishes the tokens.
+    std::array<SEngineToken, kPendingCapacity> m_pending{};
+    std::atomic<size_t> m_pendingCount{0};
+    std::atomic<int> m_lostTokens{0};
+};
+} // namespace Host

@@ -1,0 +1,234 @@
+#include "Host/CBundleInstance.h"
+
+#include "Host/CPlugInBundle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Host
+{
+namespace
+{
+constexpr int32_t kHostFramesAttribute = 48;
+constexpr int32_t kNameLength = 63;
+constexpr int32_t kTextLength = 63;
+// Far above any real instance's: a larger answer is the plug-in's fault.
+constexpr int32_t kMaxChunks = 64;
+constexpr int32_t kMaxChunkBytes = 64 << 20;
+
+std::string HostError(const char* what, int32_t code)
+{
+    return std::string(what) + " answered host error " + std::to_string(code);
+}
+} // namespace
+
+std::unique_ptr<CBundleInstance> CBundleInstance::Create(CPlugInBundle& bundle, CBundleEngine& engine,
+                                                         double sampleRate, std::string& error)
+{
+    std::unique_ptr<CBundleInstance> instance(new CBundleInstance(bundle, engine));
+    if (!instance->Open(sampleRate, error))
+    {
+        error = "cannot make an instance of '" + bundle.GetModulePath() + "': " + error;
+        return nullptr;
+    }
+    return instance;
+}
+
+bool CBundleInstance::Open(double sampleRate, std::string& error)
+{
+    int32_t answer = m_bundle.Call<PISelector14Routine>(14, &CBundleEngine::HostCallback);
+    if (answer != 0)
+        return error = HostError("SetHostCallback", answer), false;
+    answer = SetSampleRate(sampleRate);
+    if (answer != 0)
+        return error = HostError("SetSampleRate", answer), false;
+    int16_t types = 0;
+    answer = m_bundle.Call<PISelector22Routine>(22, &types);
+    if (answer != 0 || types < 1)
+        return error = answer != 0 ? HostError("GetNumProcessTypes", answer) : "the plug-in offers no type", false;
+    uint32_t first = 0;
+    for (int32_t index = 1; index <= types && m_type == 0; ++index)
+    {
+        uint32_t manufacturer = 0, product = 0, id = 0;
+        if (m_bundle.Call<PISelector6Routine>(6, index, &manufacturer, &product, &id) != 0)
+            continue;
+        int16_t inputs = 0, outputs = 0;
+        m_bundle.Call<PISelector10Routine>(10, id, 0, &inputs);
+        m_bundle.Call<PISelector17Routine>(17, id, 0, &outputs);
+        if (first == 0)
+            first = id;
+        if (inputs == 2 && outputs == 2)
+            m_type = id;
+    }
+    if (m_type == 0)
+        m_type = first;
+    if (m_type == 0)
+        return error = "the plug-in names none of its types", false;
+
+    // The instance renders the host's block length, and has a name of the host's.
+    m_host.SetAttribute(kHostFramesAttribute, 1);
+    m_host.SetName("Instance 1");
+    m_engine.TakePublishedWorkers();
+    Platform::HostInterface::SetCreatingHostInstance(&m_host);
+    answer = m_bundle.Call<PISelector19Routine>(19, m_type, &m_instance);
+    Platform::HostInterface::SetCreatingHostInstance(nullptr);
+    if (answer != 0)
+        return error = HostError("CreateProcess", answer), false;
+    m_created = true;
+    const std::vector<CBundleEngine::SWorker> workers = m_engine.TakePublishedWorkers();
+    if (workers.empty() || workers.back().callback == nullptr || workers.back().values == nullptr)
+        return error = "the instance published no worker to render it", false;
+    m_worker = workers.back();
+
+    int16_t controls = 0;
+    answer = m_bundle.Call<PISelector40Routine>(40, m_type, m_instance, &controls);
+    if (answer != 0)
+        return error = HostError("GetNumControls", answer), false;
+    for (int32_t control = 1; control <= controls; ++control)
+    {
+        SControl described;
+        char name[kNameLength + 1] = {};
+        int16_t result = 0;
+        m_bundle.Call<PISelector131Routine>(131, m_type, m_instance, control, name, kNameLength, 0u, &result);
+        name[kNameLength] = '\0';
+        described.name = name;
+        m_bundle.Call<PISelector42Routine>(42, m_type, m_instance, control, &described.steps);
+        void* nameId = nullptr;
+        m_bundle.Call<PISelector86Routine>(86, m_type, m_instance, control, &nameId);
+        described.nameId = reinterpret_cast<uintptr_t>(nameId);
+        m_controls.push_back(described);
+    }
+
+    for (auto& buffer : m_buffers)
+        buffer.reset(new float[kMaxFrames]());
+    m_fallback.reset(new float[kMaxFrames]());
+    const int slots = std::min(m_worker.inputs + m_worker.outputs, 4);
+    for (int i = 0; i < slots; ++i)
+        m_slots[i] = i < m_worker.inputs ? m_buffers[std::min(i, 1)].get() : m_buffers[2 + std::min(i - m_worker.inputs, 1)].get();
+    m_block = SPIWorkerBlock{m_worker.values, m_slots, slots};
+    m_context = SPIRenderContext{m_fallback.get(), 0, 0};
+    return true;
+}
+
+CBundleInstance::~CBundleInstance()
+{
+    if (m_created)
+        m_bundle.Call<PISelector20Routine>(20, m_type, m_instance);
+}
+
+int CBundleInstance::FindControlByNameId(uintptr_t nameId) const
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+    {
+        if (nameId != 0 && m_controls[i].nameId == nameId)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int32_t CBundleInstance::GetControlValue(int control) const
+{
+    int32_t value = 0;
+    m_bundle.Call<PISelector45Routine>(45, m_type, m_instance, control, &value);
+    return value;
+}
+
+int32_t CBundleInstance::SetControlValue(int control, int32_t value)
+{
+    return m_bundle.Call<PISelector46Routine>(46, m_type, m_instance, control, value);
+}
+
+int32_t CBundleInstance::UpdateControlValue(int control, int32_t value)
+{
+    return m_bundle.Call<PISelector99Routine>(99, m_type, m_instance, control, value);
+}
+
+std::string CBundleInstance::GetValueText(int control, int32_t value) const
+{
+    char text[kTextLength + 1] = {};
+    m_bundle.Call<PISelector90Routine>(90, m_type, m_instance, control, value, text, kTextLength);
+    text[kTextLength] = '\0';
+    return text;
+}
+
+bool CBundleInstance::GetChunks(std::vector<SChunk>& chunks, std::string& error) const
+{
+    chunks.clear();
+    int32_t count = 0;
+    int32_t answer = m_bundle.Call<PISelector62Routine>(62, m_type, m_instance, &count);
+    if (answer != 0)
+        return error = HostError("GetNumChunks", answer), false;
+    if (count < 0 || count > kMaxChunks)
+        return error = "the instance lists " + std::to_string(count) + " chunks", false;
+    for (int32_t index = 1; index <= count; ++index)
+    {
+        SChunk chunk;
+        answer = m_bundle.Call<PISelector63Routine>(63, m_type, m_instance, index, &chunk.id);
+        if (answer != 0)
+            return error = HostError("GetChunkID", answer), false;
+        int32_t size = 0;
+        answer = m_bundle.Call<PISelector65Routine>(65, m_type, m_instance, chunk.id, &size);
+        if (answer != 0)
+            return error = HostError("GetChunkSize", answer), false;
+        if (size < kFicPlugInChunkHeaderSize || size > kMaxChunkBytes)
+            return error = "the instance gives a chunk of " + std::to_string(size) + " bytes", false;
+        // Room for the record's whole layout, however short the chunk.
+        chunk.bytes.assign(std::max<size_t>(static_cast<size_t>(size), sizeof(SFicPlugInChunk)), 0);
+        auto* record = reinterpret_cast<SFicPlugInChunk*>(chunk.bytes.data());
+        record->totalSize = size;
+        record->chunkId = static_cast<int32_t>(chunk.id);
+        answer = m_bundle.Call<PISelector66Routine>(66, m_type, m_instance, chunk.id, record);
+        if (answer != 0)
+            return error = HostError("GetChunk", answer), false;
+        chunk.bytes.resize(static_cast<size_t>(size));
+        chunks.push_back(std::move(chunk));
+    }
+    return true;
+}
+
+int32_t CBundleInstance::SetChunk(const SChunk& chunk) const
+{
+    if (chunk.bytes.size() < static_cast<size_t>(kFicPlugInChunkHeaderSize))
+        return -1;
+    std::vector<unsigned char> copy(std::max(chunk.bytes.size(), sizeof(SFicPlugInChunk)), 0);
+    std::memcpy(copy.data(), chunk.bytes.data(), chunk.bytes.size());
+    auto* record = reinterpret_cast<SFicPlugInChunk*>(copy.data());
+    record->totalSize = static_cast<int32_t>(chunk.bytes.size());
+    return m_bundle.Call<PISelector67Routine>(67, m_type, m_instance, chunk.id, record);
+}
+
+bool CBundleInstance::CompareChunk(const SChunk& chunk) const
+{
+    if (chunk.bytes.size() < static_cast<size_t>(kFicPlugInChunkHeaderSize))
+        return false;
+    std::vector<unsigned char> copy(std::max(chunk.bytes.size(), sizeof(SFicPlugInChunk)), 0);
+    std::memcpy(copy.data(), chunk.bytes.data(), chunk.bytes.size());
+    uint8_t equal = 0;
+    const int32_t answer = m_bundle.Call<PISelector128Routine>(
+        128, m_type, m_instance, reinterpret_cast<SFicPlugInChunk*>(copy.data()), &equal);
+    return answer == 0 && equal != 0;
+}
+
+int32_t CBundleInstance::SetSampleRate(double sampleRate) const
+{
+    return m_bundle.Call<PISelector7Routine>(7, static_cast<int32_t>(std::lround(sampleRate)));
+}
+
+void CBundleInstance::PrepareBlock(const float* left, const float* right, int frames)
+{
+    frames = std::clamp(frames, 0, kMaxFrames);
+    std::copy(left, left + frames, m_buffers[0].get());
+    std::copy(right, right + frames, m_buffers[1].get());
+    m_context.frameCount = frames;
+}
+
+void CBundleInstance::Render()
+{
+    // The engine points the slots at its buffers before every block; a plug-in may have moved them.
+    const int slots = m_block.slotCount;
+    for (int i = 0; i < slots; ++i)
+        m_slots[i] = i < m_worker.inputs ? m_buffers[std::min(i, 1)].get() : m_buffers[2 + std::min(i - m_worker.inputs, 1)].get();
+    m_worker.callback(&m_block, &m_context);
+}
+} // namespace Host

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Host/CBundleEngine.h"
+#include "Platform/HostInterface/StandInNativeHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host
+{
+class CPlugInBundle;
+
+// One instance of a bundle's plug-in, reached only through its selectors: its controls, its state
+// chunks and its render callback. The instance is of the bundle's first type with two inputs and two
+// outputs (its first type when none has). Blocks go in through Render, which the audio thread runs;
+// everything else is for the main thread.
+class CBundleInstance
+{
+public:
+    struct SControl
+    {
+        // The longest of the control's names.
+        std::string name;
+        // Discrete controls count their values; continuous ones answer 0 or less.
+        int32_t steps = 0;
+        // The engine's name for the control, which its tokens carry.
+        uintptr_t nameId = 0;
+    };
+    // A chunk as the host keeps it: the whole record, header included.
+    struct SChunk
+    {
+        uint32_t id = 0;
+        std::vector<unsigned char> bytes;
+    };
+
+    static constexpr int kMaxFrames = 65536;
+
+    // Null with a message naming the bundle's module and the host error.
+    static std::unique_ptr<CBundleInstance> Create(CPlugInBundle& bundle, CBundleEngine& engine, double sampleRate,
+                                                   std::string& error);
+    ~CBundleInstance();
+    CBundleInstance(const CBundleInstance&) = delete;
+    CBundleInstance& operator=(const CBundleInstance&) = delete;
+
+    // Controls are numbered from 1.
+    [[nodiscard]] int GetControlCount() const { return static_cast<int>(m_controls.size()); }
+    [[nodiscard]] const SControl& GetControl(int control) const { return m_controls[static_cast<size_t>(control - 1)]; }
+    // The control whose engine name this is, or 0.
+    [[nodiscard]] int FindControlByNameId(uintptr_t nameId) const;
+    [[nodiscard]] int32_t GetControlValue(int control) const;
+    // As a host's automation sets it; the host error or 0.
+    int32_t SetControlValue(int control, int32_t value);
+    // As the engine reports a value back.
+    int32_t UpdateControlValue(int control, int32_t value);
+    [[nodiscard]] std::string GetValueText(int control, int32_t value) const;
+
+    // Every chunk the instance lists, or false with the host error.
+    bool GetChunks(std::vector<SChunk>& chunks, std::string& error) const;
+    // 0 when the instance took the chunk, else its host error.
+    int32_t SetChunk(const SChunk& chunk) const;
+    // Whether the instance's state equals the chunk; false also when it cannot compare.
+    [[nodiscard]] bool CompareChunk(const SChunk& chunk) const;
+
+    // The engine's sample rate for the bundle's instances.
+    int32_t SetSampleRate(double sampleRate) const;
+
+    // Copies one block of `frames` frames (at most kMaxFrames) for the next Render.
+    void PrepareBlock(const float* left, const float* right, int frames);
+    // The prepared block through the instance's render callback: for the audio thread.
+    void Render();
+    static void RenderJob(void* instance) { static_cast<CBundleInstance*>(instance)->Render(); }
+    // The block's audio outputs as the instance left them.
+    [[nodiscard]] const float* GetOutput(int channel) const { return m_buffers[static_cast<size_t>(2 + channel)].get(); }
+
+    [[nodiscard]] uint32_t GetTypeId() const { return m_type; }
+    [[nodiscard]] int32_t GetInstanceNumber() const { return m_instance; }
+
+private:
+    CBundleInstance(CPlugInBundle& bundle, CBundleEngine& engine) : m_bundle(bundle), m_engine(engine) {}
+    bool Open(double sampleRate, std::string& error);
+
+    CPlugInBundle& m_bundle;
+    CBundleEngine& m_engine;
+    Platform::HostInterface::CStandInHostInstance m_host;
+    uint32_t m_type = 0;
+    int32_t m_instance = 0;
+    bool m_created = false;
+    std::vector<SControl> m_controls;
+    CBundleEngine::SWorker m_worker;
+    std::unique_ptr<float[]> m_buffers[4];
+    std::unique_ptr<float[]> m_fallback;
+    void* m_slots[4] = {};
+    SPIWorkerBlock m_block{};
+    SPIRenderContext m_context{};
+};
+} // namespace Host

@@ -1,0 +1,136 @@
+#include "Host/CDirectAnalyser.h"
+
+#include "Host/HostOptions.h"
+#include "Host/ParamValueText.h"
+#include "Orvak/Audio/DSP/CRenderRoad.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
+#include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "PluginsFilters/CLumetraPro.h"
+
+namespace Host
+{
+namespace
+{
+constexpr const char* kStateRoot = "Preset";
+} // namespace
+
+CDirectAnalyser::CDirectAnalyser(double outputRefreshRate)
+    : m_refreshRate(outputRefreshRate),
+      m_internals(std::make_unique<Orvak::Audio::Plugin::CAudioPluginInternals>(
+          new PluginsFilters::CLumetraPro(), outputRefreshRate, nullptr, &PluginsFilters::GetProductInfo())),
+      m_inputs(std::make_unique<CHostParameters>(m_internals->GetInputParamsInfo())),
+      m_outputs(std::make_unique<CHostParameters>(m_internals->GetOutputParamsInfo()))
+{
+    m_internals->Connect(m_inputs.get(), m_outputs.get());
+}
+
+CDirectAnalyser::~CDirectAnalyser()
+{
+    m_road.reset();
+    m_instance.reset();
+    m_internals->Disconnect();
+}
+
+bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
+{
+    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!document.LoadFromFile(path.c_str()))
+    {
+        error = "cannot read the state '" + path + "': no such file, or not an XML document";
+        return false;
+    }
+    if (!m_internals->DeSerialize(document))
+    {
+        error = "the state '" + path + "' is not a state of this plug-in, or is damaged; nothing of it was applied";
+        return false;
+    }
+    return true;
+}
+
+bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
+{
+    for (const CParameterSetting& setting : options.parameters)
+        m_inputs->GetItem(setting.index).SetValue(setting.value);
+    return true;
+}
+
+bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
+{
+    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str()))
+    {
+        error = "cannot write the state to '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool CDirectAnalyser::Start(double sampleRate, std::string&)
+{
+    m_instance = std::make_unique<Orvak::Audio::Plugin::CAudioPluginRoadInstance>(*m_internals);
+    m_road = std::make_unique<Orvak::Audio::DSP::CRenderRoad>(*m_instance, sampleRate, m_refreshRate);
+    ReadControls(true);
+    return true;
+}
+
+// Control changes reach the analyser through a bundle's MIDI input only; the command line refuses
+// them without one.
+void CDirectAnalyser::SendControlChange(const CControlChangeSetting&)
+{
+}
+
+// Hands the host-side values to the road, as the host adapter reads its controls at every block:
+// object 0 is the master bypass, object i the filter's input i - 1.
+void CDirectAnalyser::ReadControls(bool initial)
+{
+    m_road->SetBypass(m_inputs->GetItem(0).GetValue() >= 0.5f);
+    for (int i = 1; i < m_inputs->GetCount(); ++i)
+    {
+        const float value = m_inputs->GetItem(i).GetValue();
+        if (initial)
+            m_road->SetInitialValue(i - 1, value);
+        else
+            m_road->SetHostValue(i - 1, value);
+    }
+}
+
+void CDirectAnalyser::RenderBlock(const float* left, const float* right, int frames)
+{
+    ReadControls(false);
+    const float* channels[] = {left, right};
+    // The analyser has no audio outputs, and this host nowhere to play them.
+    m_road->Render(channels, 2, nullptr, 0, frames);
+}
+
+bool CDirectAnalyser::Stop(std::string&)
+{
+    return true;
+}
+
+std::vector<std::string> CDirectAnalyser::GetOutputNames() const
+{
+    std::vector<std::string> names;
+    const auto& outputs = m_internals->GetOutputParamsInfo();
+    for (int i = 0; i < outputs.GetCount(); ++i)
+    {
+        const char* name = outputs.GetItem(i).GetName();
+        names.emplace_back(name != nullptr ? name : "");
+    }
+    return names;
+}
+
+void CDirectAnalyser::ReadOutputs(std::vector<COutputValue>& values)
+{
+    const auto& outputs = m_internals->GetOutputParamsInfo();
+    const auto& transferred = m_road->GetOutputs();
+    values.resize(static_cast<size_t>(outputs.GetCount()));
+    for (int i = 0; i < outputs.GetCount(); ++i)
+    {
+        const float value = transferred.GetValue(i);
+        values[static_cast<size_t>(i)].number = value;
+        values[static_cast<size_t>(i)].text = ParamValueText(outputs.GetItem(i), value);
+    }
+}
+} // namespace Host

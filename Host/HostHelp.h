@@ -1,0 +1,12 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace Host
+{
+class CParameterTable;
+
+// The host's --help: what it runs, its options, the analyser's outputs (meaning, unit, range) and
+// its input parameters as the table lists them.
+void WriteHostHelp(std::ostream& out, const CParameterTable& parameters);
+} // namespace Host

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Host/COutputPrinter.h"
+
+#include <string>
+#include <vector>
+
+namespace Host
+{
+struct CControlChangeSetting;
+struct CHostOptions;
+
+// The analyser as one run of the host drives it, whichever way it is reached: the state and the
+// command line's settings first, then the audio block by block, the outputs read between blocks.
+class IHostedAnalyser
+{
+public:
+    virtual ~IHostedAnalyser() = default;
+
+    // Each answers false with a message naming the file or the setting and what went wrong; a state
+    // that is refused leaves the analyser as it was.
+    virtual bool ReadState(const std::string& path, std::string& error) = 0;
+    virtual bool ApplyParameters(const CHostOptions& options, std::string& error) = 0;
+    virtual bool WriteState(const std::string& path, std::string& error) = 0;
+
+    // Before the first block: the audio's rate.
+    virtual bool Start(double sampleRate, std::string& error) = 0;
+    // A control change sent to the analyser's MIDI input, taken with the next block.
+    virtual void SendControlChange(const CControlChangeSetting& change) = 0;
+    virtual void RenderBlock(const float* left, const float* right, int frames) = 0;
+    // After the last block; false when the blocks could not all be delivered.
+    virtual bool Stop(std::string& error) = 0;
+
+    [[nodiscard]] virtual std::vector<std::string> GetOutputNames() const = 0;
+    // The outputs as the analyser last handed them over, one per name.
+    virtual void ReadOutputs(std::vector<COutputValue>& values) = 0;
+};
+} // namespace Host
