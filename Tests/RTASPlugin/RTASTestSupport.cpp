@@ -1,0 +1,160 @@
+#include "RTASPlugin/RTASTestSupport.h"
+
+#include "Orvak/Audio/DSP/CProcessInfo.h"
+#include "Orvak/DataModel/Objects/CProductInfo.h"
+#include "PlugInLibrary/CAdaptorPlugIn.h"
+#include "PlugInLibrary/DSPCardAccess.h"
+#include "PlugInLibrary/HostFrameworks.h"
+#include "PlugInLibrary/LibraryState.h"
+#include "Platform/Carbon/EventManager.h"
+#include "Platform/CoreFoundation/CFBundle.h"
+#include "Platform/HostInterface/StandInNativeHost.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+namespace RTASTest
+{
+SInstanceSetup HostFixture::setup;
+
+std::ostream& operator<<(std::ostream& out, const SControlCall& call)
+{
+    return out << call.what << "(" << call.control << ", " << call.value << ")";
+}
+
+int32_t CRecordingProcess::GetNumInputs(int16_t* count)
+{
+    *count = 2;
+    return 0;
+}
+
+int32_t CRecordingProcess::GetNumOutputs(int16_t* count)
+{
+    *count = 2;
+    return 0;
+}
+
+int32_t CRecordingProcess::SetControlValue(int32_t control, int32_t value)
+{
+    calls.push_back({"set", control, value});
+    return 0;
+}
+
+int32_t CRecordingProcess::UpdateControlValue(int32_t control, int32_t value)
+{
+    calls.push_back({"update", control, value});
+    return 0;
+}
+
+int32_t CRecordingProcess::TouchControl(int32_t control)
+{
+    calls.push_back({"touch", control, 0});
+    return 0;
+}
+
+int32_t CRecordingProcess::ReleaseControl(int32_t control)
+{
+    calls.push_back({"release", control, 0});
+    return 0;
+}
+
+CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
+    : CRTASEffectProcess(made, 50.0, nullptr, nullptr), filter(*made)
+{
+}
+
+void CTestInstance::PostMIDIControlChange(const uint8_t (&message)[3])
+{
+    posted.push_back({message[0], message[1], message[2]});
+}
+
+namespace
+{
+const Orvak::DataModel::Objects::CProductInfo kTestProduct("Velmora's Test Analyser (Stereo)", "1.0", "", "");
+const Orvak::Audio::DSP::CProcessInfo kStereo(2, 2, nullptr, nullptr);
+
+CProcess* MakeInstance()
+{
+    auto* filter = new PluginTests::CPluginTestFilter(HostFixture::setup.inputs, HostFixture::setup.outputs, 0, 0, 0);
+    if (HostFixture::setup.configure)
+        HostFixture::setup.configure(*filter);
+    bool reset = true;
+    filter->Initialize(44100.0, reset);
+    return new CTestInstance(filter);
+}
+} // namespace
+
+void HostFixture::SetUp()
+{
+    m_hostVersion = CProcessGroupInterface::GetHostVersion();
+    Platform::Carbon::UseTestTickClock(true, 100);
+    ResetHostServices();
+    char pattern[] = "/tmp/orvak-rtas-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
+    SetLibraryBundle(m_bundle);
+    group = new OrvakExt::RTASPlugin::CRTASProcessGroup(kProduct, &MakeInstance, kTestProduct, kStereo, 1);
+    SetCurrentProcessGroup(group);
+    ASSERT_EQ(group->Initialize(), 0);
+    group->SetHostCallback(&PlugInTest::CHostCallbackRecorder::Callback);
+}
+
+void HostFixture::TearDown()
+{
+    group->SetHostCallback(nullptr);
+    SetCurrentProcessGroup(nullptr);
+    group->SetHostVersion(m_hostVersion);
+    group->Release();
+    ResetHostServices();
+    UnloadDAEFramework();
+    UnloadDSIFramework();
+    UnloadDSPManagerFramework();
+    ForgetHostInterface();
+    SetLibraryBundle(nullptr);
+    CFRelease(m_bundle);
+    std::filesystem::remove_all(m_folder);
+    Platform::Carbon::UseTestTickClock(false);
+    setup = SInstanceSetup{};
+}
+
+CTestInstance& HostFixture::Create()
+{
+    int32_t inst = 0;
+    EXPECT_EQ(group->CreateProcess(kMainType, &inst), 0);
+    return dynamic_cast<CTestInstance&>(*group->GetProcessType(kMainType).FindProcess(inst));
+}
+
+void HostFixture::RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames)
+{
+    PIPointerWord values[CAdaptorPlugIn::kValueCount] = {};
+    values[CAdaptorPlugIn::kProcess] = reinterpret_cast<PIPointerWord>(static_cast<CProcess*>(&instance));
+    values[CAdaptorPlugIn::kMainInputCount] = 2;
+    values[CAdaptorPlugIn::kOutputCount] = 0;
+    values[CAdaptorPlugIn::kUsesHostFrames] = 1;
+    void* slots[2] = {const_cast<float*>(left), const_cast<float*>(right)};
+    SPIWorkerBlock block{values, slots, 2};
+    SPIRenderContext context{nullptr, 0, frames};
+    CEffectProcessRTAS::RenderCallback(&block, &context);
+}
+
+std::vector<uint8_t> HostFixture::ChunkRecord(int32_t size, uint32_t id)
+{
+    std::vector<uint8_t> record(static_cast<size_t>(size));
+    SFicPlugInChunk* chunk = AsChunk(record);
+    chunk->totalSize = size;
+    chunk->version = 1;
+    chunk->manufacturerId = static_cast<int32_t>(OrvakExt::RTASPlugin::CRTASProcessGroup::kManufacturerID);
+    chunk->productId = static_cast<int32_t>(kProduct);
+    chunk->plugInId = static_cast<int32_t>(kMainType);
+    chunk->chunkId = static_cast<int32_t>(id);
+    return record;
+}
+
+SFicPlugInChunk* HostFixture::AsChunk(std::vector<uint8_t>& record)
+{
+    return reinterpret_cast<SFicPlugInChunk*>(record.data());
+}
+} // namespace RTASTest
