@@ -2,6 +2,7 @@
 
 #include "Host/HostOptions.h"
 #include "Host/HostStateFile.h"
+#include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "PlugInLibrary/ControlValues.h"
 #include "PluginsFilters/CLumetraPro.h"
@@ -15,7 +16,6 @@ namespace Host
 namespace
 {
 constexpr const char* kOutputPrefix = "OUT:";
-constexpr double kDefaultSampleRate = 48000.0;
 
 std::string Trim(const std::string& text)
 {
@@ -67,7 +67,22 @@ std::string ExpectedValues(const CBundleInstance& instance, int control)
 }
 } // namespace
 
-std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, std::string& error)
+float ControlValueToFloat(int32_t value, double min, double max)
+{
+    const double real = ControlValueToReal(value, min, max);
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 12; ++decimals, scale *= 10.0)
+    {
+        const auto rounded = static_cast<float>(std::round(real * scale) / scale);
+        // Beyond the range every value gives the end's control value back.
+        if (rounded >= std::min(min, max) && rounded <= std::max(min, max) &&
+            RealToControlValue(rounded, min, max) == value)
+            return rounded;
+    }
+    return static_cast<float>(real);
+}
+
+std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, double sampleRate, std::string& error)
 {
     std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
     analyser->m_folder = folder;
@@ -75,7 +90,7 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
     analyser->m_bundle = CPlugInBundle::Load(folder, error);
     if (analyser->m_bundle == nullptr)
         return nullptr;
-    analyser->m_instance = CBundleInstance::Create(*analyser->m_bundle, *analyser->m_engine, kDefaultSampleRate, error);
+    analyser->m_instance = CBundleInstance::Create(*analyser->m_bundle, *analyser->m_engine, sampleRate, error);
     if (analyser->m_instance == nullptr)
         return nullptr;
     CBundleInstance& instance = *analyser->m_instance;
@@ -104,6 +119,7 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
             {
                 output.min = rows.GetItem(i).GetMin();
                 output.max = rows.GetItem(i).GetMax();
+                output.info = &rows.GetItem(i);
                 described = true;
             }
         }
@@ -339,9 +355,12 @@ void CBundleAnalyser::ReadOutputs(std::vector<COutputValue>& values)
     values.resize(m_outputs.size());
     for (size_t i = 0; i < m_outputs.size(); ++i)
     {
-        const int32_t value = m_instance->GetControlValue(m_outputs[i].control);
-        values[i].number = static_cast<float>(ControlValueToReal(value, m_outputs[i].min, m_outputs[i].max));
-        values[i].text = m_instance->GetValueText(m_outputs[i].control, value);
+        const SOutput& output = m_outputs[i];
+        const int32_t value = m_instance->GetControlValue(output.control);
+        const float number = ControlValueToFloat(value, output.min, output.max);
+        values[i].number = number;
+        values[i].text = output.info != nullptr ? ParamValueText(*output.info, number)
+                                                : m_instance->GetValueText(output.control, value);
     }
 }
 } // namespace Host

@@ -10,8 +10,18 @@
 #include <string>
 #include <vector>
 
+namespace Orvak::DataModel::Objects
+{
+class IConstParamInfo;
+}
+
 namespace Host
 {
+// The value a control value stands for: the float with the fewest decimals that gives the control
+// value back (the control values are 2^32 steps over the range, so the centre of a range, for one,
+// is no exact control value); the plain conversion when none does.
+[[nodiscard]] float ControlValueToFloat(int32_t value, double min, double max);
+
 // The analyser as a host reaches it: the bundle loaded, one instance of it made through its
 // selectors, blocks rendered on the host's audio thread, parameters set through the instance's
 // controls (found by their names, their steps and their value texts), the outputs read from its
@@ -19,8 +29,8 @@ namespace Host
 class CBundleAnalyser final : public IHostedAnalyser
 {
 public:
-    // Null with a message naming the bundle and the host error.
-    static std::unique_ptr<CBundleAnalyser> Open(const std::string& folder, std::string& error);
+    // An instance made at the sample rate; null with a message naming the bundle and the host error.
+    static std::unique_ptr<CBundleAnalyser> Open(const std::string& folder, double sampleRate, std::string& error);
     ~CBundleAnalyser() override;
 
     [[nodiscard]] CBundleInstance& GetInstance() { return *m_instance; }
@@ -46,6 +56,8 @@ private:
         std::string name;
         double min = 0.0;
         double max = 1.0;
+        // The analyser's own description of the output, when it has one of that name.
+        const Orvak::DataModel::Objects::IConstParamInfo* info = nullptr;
     };
 
     CBundleAnalyser() = default;

@@ -37,7 +37,10 @@ bool ReadWorker(const std::vector<PIPointerWord>& words, std::vector<std::vector
 } // namespace
 
 CBundleEngine::CBundleEngine()
-    : m_dae(std::make_unique<Platform::HostInterface::CStandInDAE>()), m_mainThread(std::this_thread::get_id())
+    : m_dae(std::make_unique<Platform::HostInterface::CStandInDAE>()),
+      m_dsi(std::make_unique<Platform::HostInterface::CStandInDSI>()),
+      m_dspManager(std::make_unique<Platform::HostInterface::CStandInDSPManager>()),
+      m_mainThread(std::this_thread::get_id())
 {
     // Instances render the host's own block length.
     m_dae->SetGestalt(kHostFramesQuery, 0, 1);

@@ -14,6 +14,8 @@
 namespace Platform::HostInterface
 {
 class CStandInDAE;
+class CStandInDSI;
+class CStandInDSPManager;
 }
 
 namespace Host
@@ -56,6 +58,7 @@ public:
     // Called on the main thread with each 'SETV'/'CAVL' token.
     void SetTokenAnswer(TokenAnswer answer) { m_answer = std::move(answer); }
     void AnswerPendingTokens();
+    [[nodiscard]] Platform::HostInterface::CStandInDAE& GetEngineFramework() { return *m_dae; }
     // Tokens sent on the audio thread that found the queue full and were not answered.
     [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
 
@@ -68,6 +71,8 @@ private:
     void OnToken(const SEngineToken& token);
 
     std::unique_ptr<Platform::HostInterface::CStandInDAE> m_dae;
+    std::unique_ptr<Platform::HostInterface::CStandInDSI> m_dsi;
+    std::unique_ptr<Platform::HostInterface::CStandInDSPManager> m_dspManager;
     std::thread::id m_mainThread;
     std::map<void*, uint8_t> m_kinds;
     std::map<void*, std::unique_ptr<PIPointerWord[]>> m_blocks;

@@ -47,8 +47,10 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
     answer = m_bundle.Call<PISelector22Routine>(22, &types);
     if (answer != 0 || types < 1)
         return error = answer != 0 ? HostError("GetNumProcessTypes", answer) : "the plug-in offers no type", false;
-    uint32_t first = 0;
-    for (int32_t index = 1; index <= types && m_type == 0; ++index)
+    // The first stereo type wins; failing one, the first type. A type's id may be any number, 0 too.
+    bool found = false;
+    bool stereo = false;
+    for (int32_t index = 1; index <= types && !stereo; ++index)
     {
         uint32_t manufacturer = 0, product = 0, id = 0;
         if (m_bundle.Call<PISelector6Routine>(6, index, &manufacturer, &product, &id) != 0)
@@ -56,14 +58,12 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
         int16_t inputs = 0, outputs = 0;
         m_bundle.Call<PISelector10Routine>(10, id, 0, &inputs);
         m_bundle.Call<PISelector17Routine>(17, id, 0, &outputs);
-        if (first == 0)
-            first = id;
-        if (inputs == 2 && outputs == 2)
+        stereo = inputs == 2 && outputs == 2;
+        if (!found || stereo)
             m_type = id;
+        found = true;
     }
-    if (m_type == 0)
-        m_type = first;
-    if (m_type == 0)
+    if (!found)
         return error = "the plug-in names none of its types", false;
 
     // The instance renders the host's block length, and has a name of the host's.

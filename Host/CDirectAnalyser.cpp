@@ -71,7 +71,6 @@ bool CDirectAnalyser::Start(double sampleRate, std::string&)
 {
     m_instance = std::make_unique<Orvak::Audio::Plugin::CAudioPluginRoadInstance>(*m_internals);
     m_road = std::make_unique<Orvak::Audio::DSP::CRenderRoad>(*m_instance, sampleRate, m_refreshRate);
-    ReadControls(true);
     return true;
 }
 
@@ -82,23 +81,18 @@ void CDirectAnalyser::SendControlChange(const CControlChangeSetting&)
 }
 
 // Hands the host-side values to the road, as the host adapter reads its controls at every block:
-// object 0 is the master bypass, object i the filter's input i - 1.
-void CDirectAnalyser::ReadControls(bool initial)
+// object 0 is the master bypass, object i the filter's input i - 1. Values set before the first
+// block ramp over it from the defaults, as they do in an instance a host set up before playing.
+void CDirectAnalyser::ReadControls()
 {
     m_road->SetBypass(m_inputs->GetItem(0).GetValue() >= 0.5f);
     for (int i = 1; i < m_inputs->GetCount(); ++i)
-    {
-        const float value = m_inputs->GetItem(i).GetValue();
-        if (initial)
-            m_road->SetInitialValue(i - 1, value);
-        else
-            m_road->SetHostValue(i - 1, value);
-    }
+        m_road->SetHostValue(i - 1, m_inputs->GetItem(i).GetValue());
 }
 
 void CDirectAnalyser::RenderBlock(const float* left, const float* right, int frames)
 {
-    ReadControls(false);
+    ReadControls();
     const float* channels[] = {left, right};
     // The analyser has no audio outputs, and this host nowhere to play them.
     m_road->Render(channels, 2, nullptr, 0, frames);

@@ -43,7 +43,7 @@ public:
     void ReadOutputs(std::vector<COutputValue>& values) override;
 
 private:
-    void ReadControls(bool initial);
+    void ReadControls();
 
     double m_refreshRate;
     std::unique_ptr<Orvak::Audio::Plugin::CAudioPluginInternals> m_internals;

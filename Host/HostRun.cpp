@@ -89,7 +89,7 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.direct)
         return RunAnalysis(direct, *source, options, out, err);
 
-    std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, error);
+    std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, source->GetSampleRate(), error);
     if (bundle == nullptr)
     {
         err << kProgram << ": " << error << "\n";
