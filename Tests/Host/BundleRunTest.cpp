@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -149,4 +152,116 @@ TEST_F(BundleRun, OutputControlsCarryTheAnalysersValues)
             EXPECT_LT(differing, 20);
         }
     }
+}
+
+// The state the host writes after a run holds every chunk of the instance: read into the next run
+// it gives the same outputs and the same file again. A file cut short, or one whose chunk the
+// instance refuses, ends the run before it starts, names the file, and leaves the instance as it was.
+TEST_F(BundleRun, StateRoundTripsThroughTheChunks)
+{
+    const std::string first = (m_folder / "first.state").string();
+    const std::string second = (m_folder / "second.state").string();
+    const std::string bundle = ORVAK_TEST_PRODUCT_BUNDLE;
+    const CRun original = RunHostWith({"--bundle", bundle, "--csv", "--param", "Precision=150", "--param",
+                                       "Pan Law=Cosine", "--param", "Gain=-6", "--state-out", first});
+    ASSERT_EQ(original.exitCode, kExitSuccess) << original.err;
+    const CRun restored = RunHostWith({"--bundle", bundle, "--csv", "--state-in", first, "--state-out", second});
+    ASSERT_EQ(restored.exitCode, kExitSuccess) << restored.err;
+    EXPECT_EQ(restored.out, original.out);
+    std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+    const std::string firstBytes((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string secondBytes((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(firstBytes, secondBytes);
+    EXPECT_NE(firstBytes.find("<param0>150</param0>"), std::string::npos) << "the state document inside";
+
+    // Cut short, and a chunk of another maker: the first 56-byte chunk header's maker word changed.
+    const std::string cut = (m_folder / "cut.state").string();
+    std::ofstream(cut, std::ios::binary) << firstBytes.substr(0, firstBytes.size() - 10);
+    std::string foreignBytes = firstBytes;
+    // Magic 8, count 4, then the first chunk's id 4 and size 4: its record starts at 20; the maker
+    // word at 8 within it.
+    foreignBytes[20 + 8] ^= 0x55;
+    const std::string foreign = (m_folder / "foreign.state").string();
+    std::ofstream(foreign, std::ios::binary) << foreignBytes;
+    for (const auto& [path, message] : {std::pair<std::string, std::string>{cut, "is cut short or damaged"},
+                                        {foreign, "was refused: its chunk"}})
+    {
+        const CRun refused = RunHostWith({"--bundle", bundle, "--csv", "--state-in", path});
+        EXPECT_EQ(refused.exitCode, kExitFailure);
+        EXPECT_NE(refused.err.find("'" + path + "'"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
+
+    std::string error;
+    const std::unique_ptr<CBundleAnalyser> analyser = CBundleAnalyser::Open(bundle, 48000.0, error);
+    ASSERT_NE(analyser, nullptr) << error;
+    std::vector<CBundleInstance::SChunk> before, after;
+    ASSERT_TRUE(analyser->GetInstance().GetChunks(before, error)) << error;
+    EXPECT_FALSE(analyser->ReadState(foreign, error));
+    ASSERT_TRUE(analyser->GetInstance().GetChunks(after, error)) << error;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].bytes, before[i].bytes) << "chunk " << i;
+}
+
+// Parameters resolve through the instance's controls: names in any case, "#k" for shared names,
+// value texts of discrete controls, numbers within a continuous control's range.
+TEST_F(BundleRun, ParametersResolveThroughTheControls)
+{
+    std::string error;
+    const std::unique_ptr<CBundleAnalyser> analyser =
+        CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
+    ASSERT_NE(analyser, nullptr) << error;
+    const struct
+    {
+        const char* text;
+        const char* control; // empty: refused
+        int32_t value;
+        const char* message;
+    } cases[] = {
+        {"Precision=200", "Precision", INT32_MAX, ""},
+        {"precision = 0", "Precision", INT32_MIN, ""},
+        {"Precision=100", "Precision", RealToControlValue(100, 0, 200), ""},
+        {"Gain=-6", "Gain", RealToControlValue(-6, -12, 12), ""},
+        {"Pan Law=Linear", "Pan Law", INT32_MAX, ""},
+        {"pan law=cosine", "Pan Law", RealToControlValue(1, 0, 2), ""},
+        {"Pan Law=0", "Pan Law", INT32_MIN, ""},
+        {"Bypass=On", "Bypass", INT32_MAX, ""},
+        {"Position Amount #3=400", "Position Amount ", INT32_MAX, ""},
+        {"Precision=201", "", 0, "Precision takes a number from 0 to 200, not '201'"},
+        {"Pan Law=Stereo", "", 0, "'Stereo' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear"},
+        {"Loudness=1", "", 0, "no input control named 'Loudness'"},
+        {"Position=0", "", 0, "no input control named 'Position'"},
+        {"Position Amount #4=1", "", 0, "has 3 controls named 'Position Amount'"},
+        {"Precision", "", 0, "--param takes NAME=VALUE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        int control = 0;
+        int32_t value = 0;
+        error.clear();
+        const bool resolved = analyser->ResolveAssignment(c.text, control, value, error);
+        if (*c.control == '\0')
+        {
+            EXPECT_FALSE(resolved);
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(resolved) << error;
+        EXPECT_EQ(analyser->GetInstance().GetControl(control).name, c.control);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+// The validator runs the bundle through random settings, state round trips, odd blocks, rate
+// changes, bypass and sixteen instances at once; it prints its seed and finds nothing.
+TEST_F(BundleRun, ValidatorFindsNothing)
+{
+    const CRun run = RunHostWith({"--validate", "--seed", "20261212", "--bundle", ORVAK_TEST_PRODUCT_BUNDLE});
+    EXPECT_EQ(run.exitCode, kExitSuccess) << run.out << run.err;
+    EXPECT_NE(run.out.find("with seed 20261212"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("No finding"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("finding:"), std::string::npos) << run.out;
 }
