@@ -17,6 +17,20 @@ constexpr PIPointerWord kMaxDataBlockBytes = 1 << 20;
 
 CBundleEngine* g_active = nullptr;
 
+constexpr uint32_t kSetValue = 0x53455456;    // 'SETV'
+constexpr uint32_t kCurrentValue = 0x4341564C; // 'CAVL'
+
+// The engine's token dispatch, on whichever thread the plug-in sends from: it records nothing,
+// allocates nothing and takes no lock.
+int32_t DispatchToken(SEngineToken* token)
+{
+    if (token == nullptr)
+        return -1;
+    if (g_active != nullptr && token->type == kSetValue && token->subtype == kCurrentValue)
+        g_active->OnToken(*token);
+    return 0;
+}
+
 // Reads the lists of a worker message: {6, callback, list count, (count, item...)...}.
 bool ReadWorker(const std::vector<PIPointerWord>& words, std::vector<std::vector<PIPointerWord>>& lists)
 {
@@ -44,13 +58,12 @@ CBundleEngine::CBundleEngine()
 {
     // Instances render the host's own block length.
     m_dae->SetGestalt(kHostFramesQuery, 0, 1);
-    m_dae->SetSetValueReply([this](const SEngineToken& token) { OnToken(token); });
+    m_dae->Replace("FicSDSDispatchToken", reinterpret_cast<void*>(&DispatchToken));
     g_active = this;
 }
 
 CBundleEngine::~CBundleEngine()
 {
-    m_dae->SetSetValueReply(nullptr);
     if (g_active == this)
         g_active = nullptr;
 }

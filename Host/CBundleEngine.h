@@ -62,13 +62,15 @@ public:
     // Tokens sent on the audio thread that found the queue full and were not answered.
     [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
 
+    // A token the plug-in dispatched, on whichever thread it did.
+    void OnToken(const SEngineToken& token);
+
 private:
     static constexpr size_t kPendingCapacity = 1024;
 
     int16_t ObjectOperation1(void* object, uint8_t kind) override;
     int16_t ObjectOperation2(void* object) override;
     int16_t ObjectOperation3(void* object, void* record) override;
-    void OnToken(const SEngineToken& token);
 
     std::unique_ptr<Platform::HostInterface::CStandInDAE> m_dae;
     std::unique_ptr<Platform::HostInterface::CStandInDSI> m_dsi;

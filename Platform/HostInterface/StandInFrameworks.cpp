@@ -142,6 +142,12 @@ void CStandInFramework::Remove(const std::string& name)
     Publish();
 }
 
+void CStandInFramework::Replace(const std::string& name, void* function)
+{
+    m_replaced[name] = function;
+    Publish();
+}
+
 std::vector<SFrameworkCall> CStandInFramework::GetCalls(const std::string& name) const
 {
     std::vector<SFrameworkCall> calls;
@@ -170,6 +176,8 @@ intptr_t CStandInFramework::Call(SFrameworkCall call)
 void CStandInFramework::Publish()
 {
     std::map<std::string, void*> table = FunctionTable(m_kind);
+    for (const auto& [name, function] : m_replaced)
+        table[name] = function;
     for (const std::string& name : m_removed)
         table.erase(name);
     Platform::CoreFoundation::SetBundleFunctions(m_bundle, std::move(table));

@@ -50,6 +50,10 @@ public:
     // Takes the function out of the bundle's table (until the bundle is loaded anew, callers that
     // resolved it keep it).
     void Remove(const std::string& name);
+    // Publishes a function of the caller's own under the name in place of the recording one: a host
+    // that plays the engine for real answers that function itself, unrecorded (until the bundle is
+    // loaded anew, callers that resolved the old one keep it).
+    void Replace(const std::string& name, void* function);
 
     [[nodiscard]] const std::vector<SFrameworkCall>& GetCalls() const { return m_calls; }
     [[nodiscard]] std::vector<SFrameworkCall> GetCalls(const std::string& name) const;
@@ -66,6 +70,7 @@ private:
     EKind m_kind;
     CFBundleRef m_bundle;
     std::set<std::string> m_removed;
+    std::map<std::string, void*> m_replaced;
     std::map<std::string, intptr_t> m_answers;
     std::map<std::string, Handler> m_handlers;
     std::vector<SFrameworkCall> m_calls;

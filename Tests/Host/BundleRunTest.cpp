@@ -1,6 +1,7 @@
 // The host's run through the product's bundle, as a host drives it, against its run through the
 // plug-in's internals in the host's own process.
 
+#include "Audio/DSP/AllocationCounter.h"
 #include "Host/CBundleAnalyser.h"
 #include "Host/HostRun.h"
 #include "PlugInLibrary/ControlValues.h"
@@ -264,4 +265,61 @@ TEST_F(BundleRun, ValidatorFindsNothing)
     EXPECT_NE(run.out.find("with seed 20261212"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("No finding"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("finding:"), std::string::npos) << run.out;
+}
+
+namespace
+{
+// One block on the audio thread, counting what it allocates there.
+struct SCountedBlock
+{
+    CBundleInstance* instance = nullptr;
+    long allocations = 0;
+
+    static void Run(void* argument)
+    {
+        auto* block = static_cast<SCountedBlock*>(argument);
+        OrvakTest::CountAllocations counting;
+        block->instance->Render();
+        block->allocations += counting.GetCount();
+    }
+};
+} // namespace
+
+// The plug-in allocates nothing on the audio thread, whatever the block length, through output
+// transfers, parameter ramps and bypass changes.
+TEST_F(BundleRun, AudioThreadAllocatesNothing)
+{
+    std::string error;
+    const std::unique_ptr<CBundleAnalyser> analyser =
+        CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
+    ASSERT_NE(analyser, nullptr) << error;
+    CBundleInstance& instance = analyser->GetInstance();
+    CAudioThread audio;
+    SCountedBlock block{&instance, 0};
+    std::vector<float> left(4096), right(4096);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+        right[i] = -0.3f * left[i];
+    }
+    int control = 0;
+    int32_t value = 0;
+    ASSERT_TRUE(analyser->ResolveAssignment("Precision=150", control, value, error)) << error;
+    int bypass = 0;
+    int32_t on = 0;
+    ASSERT_TRUE(analyser->ResolveAssignment("Bypass=On", bypass, on, error)) << error;
+    int frames = 0;
+    for (const int length : {512, 1, 4096, 333})
+    {
+        for (int i = 0; i < 60; ++i, frames += length)
+        {
+            if (i == 10)
+                instance.SetControlValue(control, value);
+            if (i == 20 || i == 40)
+                instance.SetControlValue(bypass, i == 20 ? on : INT32_MIN);
+            instance.PrepareBlock(left.data(), right.data(), length);
+            audio.Run(&SCountedBlock::Run, &block);
+        }
+    }
+    EXPECT_EQ(block.allocations, 0) << "over " << frames << " frames";
 }
