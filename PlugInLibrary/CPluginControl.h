@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -30,11 +31,12 @@ public:
     virtual void GetValueString(char* out, int32_t maxLength, int32_t value) const = 0;
     [[nodiscard]] virtual uint8_t GetFlag() const = 0;
 
-    void StoreValue(int32_t value) { m_value = value; }
-    [[nodiscard]] int32_t GetValue() const { return m_value; }
+    // An output control's value is stored by the audio thread while the host reads it.
+    void StoreValue(int32_t value) { m_value.store(value, std::memory_order_relaxed); }
+    [[nodiscard]] int32_t GetValue() const { return m_value.load(std::memory_order_relaxed); }
 
 private:
-    int32_t m_value = INT32_MIN;
+    std::atomic<int32_t> m_value{INT32_MIN};
 };
 
 // Integer steps between a minimum and a maximum. The name may hold several variants of decreasing

@@ -608,8 +608,9 @@ int32_t CProcess::GetControlValueStringC(int32_t index, int32_t value, char* out
 
 int32_t CProcess::GetControlChangeCount(int32_t* count)
 {
-    if (m_changeCount >= 0)
-        *count = m_changeCount;
+    const int32_t changes = m_changeCount.load(std::memory_order_relaxed);
+    if (changes >= 0)
+        *count = changes;
     return 0;
 }
 
@@ -666,7 +667,7 @@ int32_t CProcess::UpdateControlValue(int32_t index, int32_t value)
         if (HasEngine() && HasControlArrays())
             answer = SendToken(m_nameIds[index], kCurrentValue, kValue, kValueTokenSize, value, 0, 0);
     }
-    ++m_changeCount;
+    m_changeCount.fetch_add(1, std::memory_order_relaxed);
     return answer;
 }
 

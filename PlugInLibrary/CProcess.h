@@ -271,7 +271,8 @@ private:
     int16_t m_outputCount = 0;
     int32_t m_sampleRate = 0;
     int32_t m_hostRequest122 = 0;
-    int32_t m_changeCount = 0;
+    // Counted by the audio thread's output updates as well as the host's.
+    std::atomic<int32_t> m_changeCount{0};
     uint8_t m_instanceFlag = 0;
     int8_t m_timeCodeCode = 0;
     int32_t m_timeCodeValue = 0;

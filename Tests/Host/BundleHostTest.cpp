@@ -1,3 +1,4 @@
+#include "Host/CBundleEngine.h"
 #include "Host/HostRun.h"
 #include "Host/HostStateFile.h"
 
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Host;
@@ -123,4 +126,44 @@ TEST_F(BundleHost, StateFileKeepsEveryChunkAndRefusesDamage)
     }
     EXPECT_FALSE(ReadHostStateFile((m_folder / "missing.bin").string(), read, error));
     EXPECT_NE(error.find("missing.bin"), std::string::npos) << error;
+}
+
+// The engine answers a token the plug-in sends on the main thread at once; one sent on the audio
+// thread waits, unanswered, for the main thread between blocks. A queue that overflows counts what
+// it lost instead of growing on the audio thread.
+TEST(BundleEngine, AnswersAudioThreadTokensOnTheMainThread)
+{
+    CBundleEngine engine;
+    std::vector<std::pair<int32_t, std::thread::id>> answered;
+    engine.SetTokenAnswer([&answered](const SEngineToken& token) {
+        // The token is packed: its value is read out, never bound.
+        const int32_t value = token.payload.value;
+        answered.emplace_back(value, std::this_thread::get_id());
+    });
+    SEngineToken token{};
+    token.payload.value = 1;
+    engine.OnToken(token);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].second, std::this_thread::get_id());
+
+    std::thread audio([&engine] {
+        SEngineToken sent{};
+        for (int32_t i = 0; i < 1030; ++i)
+        {
+            sent.payload.value = 100 + i;
+            engine.OnToken(sent);
+        }
+    });
+    audio.join();
+    EXPECT_EQ(answered.size(), 1u) << "nothing answered on the audio thread";
+    engine.AnswerPendingTokens();
+    ASSERT_EQ(answered.size(), 1u + 1024u);
+    for (size_t i = 1; i < answered.size(); ++i)
+    {
+        EXPECT_EQ(answered[i].first, static_cast<int32_t>(100 + i - 1));
+        EXPECT_EQ(answered[i].second, std::this_thread::get_id());
+    }
+    EXPECT_EQ(engine.GetLostTokenCount(), 6);
+    engine.AnswerPendingTokens();
+    EXPECT_EQ(answered.size(), 1u + 1024u) << "each token answered once";
 }
