@@ -9,6 +9,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
 #include "Orvak/Math/IFunction.h"
 #include "PluginsFilters/CLumetraPro.h"
+#include "Support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,29 +24,6 @@
 namespace
 {
 constexpr double kRate = 48000.0;
-constexpr int kSignalFrames = 48000;
-
-// One second of a partly correlated stereo noise, so that every bin and both channels stay busy.
-struct SSignal
-{
-    std::vector<float> left;
-    std::vector<float> right;
-
-    SSignal() : left(kSignalFrames), right(kSignalFrames)
-    {
-        uint32_t state = 12345u;
-        auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-        };
-        for (int i = 0; i < kSignalFrames; ++i)
-        {
-            const float common = next();
-            left[static_cast<size_t>(i)] = 0.6f * common + 0.4f * next();
-            right[static_cast<size_t>(i)] = 0.6f * common + 0.4f * next();
-        }
-    }
-};
 
 // A sum of every curve's values at a few positions, so that taking the curves cannot be skipped.
 float CurveChecksum(Orvak::Audio::DSP::IFilter& filter)
@@ -67,7 +45,7 @@ using PluginsFilters::BinKernels::EPath;
 // path: 0 the plain per-sample loop, 1 the widest vectors this processor has.
 void RenderOver(benchmark::State& state, Orvak::Audio::DSP::CRenderRoad& road, PluginsFilters::CLumetraPro& analyser)
 {
-    static const SSignal signal;
+    static const OrvakBench::SSignal signal;
     const int block = static_cast<int>(state.range(2));
     road.SetHostValue(PluginsFilters::kInputPrecision, static_cast<float>(state.range(0)));
     road.SetHostValue(PluginsFilters::kInputPanLaw, static_cast<float>(state.range(1)));
@@ -79,7 +57,7 @@ void RenderOver(benchmark::State& state, Orvak::Audio::DSP::CRenderRoad& road, P
     int position = 0;
     for (auto _ : state)
     {
-        if (position + block > kSignalFrames)
+        if (position + block > OrvakBench::kSignalFrames)
             position = 0;
         const float* inputs[] = {signal.left.data() + position, signal.right.data() + position};
         if (road.Render(inputs, 2, outputs, 2, block))
@@ -121,55 +99,23 @@ void RenderPathThroughInstance(benchmark::State& state)
     RenderOver(state, road, *analyser);
 }
 
-// The instance reads and creates its settings folder: a private one, never the user's.
-class CPrivateHome
-{
-public:
-    CPrivateHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        m_home = pattern;
-        setenv("HOME", m_home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
-    }
-    ~CPrivateHome()
-    {
-        std::error_code ignored;
-        if (!m_home.empty())
-            std::filesystem::remove_all(m_home, ignored);
-    }
-    CPrivateHome(const CPrivateHome&) = delete;
-    CPrivateHome& operator=(const CPrivateHome&) = delete;
-
-private:
-    std::filesystem::path m_home;
-};
-
-// On a shared machine other work only ever adds time: the least of the repetitions
-// (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.
-double Least(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
 } // namespace
 
 BENCHMARK(RenderPath)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", OrvakBench::Least)
     ->ArgNames({"precision", "law", "block", "vector"})
     ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {1, 2}, {512}, {0, 1}})
     ->ArgsProduct({{100, 200}, {0}, {64}, {0, 1}});
 
 BENCHMARK(RenderPathThroughInstance)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", OrvakBench::Least)
     ->ArgNames({"precision", "law", "block", "vector"})
     ->ArgsProduct({{100, 200}, {0}, {512}, {0, 1}});
 
 int main(int argc, char** argv)
 {
-    const CPrivateHome home;
+    const OrvakBench::CPrivateHome home;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
