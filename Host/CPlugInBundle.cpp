@@ -73,6 +73,8 @@ std::unique_ptr<CPlugInBundle> CPlugInBundle::Load(const std::string& folder, st
         error = "cannot open the plug-in bundle '" + folder + "': it is open already";
         return nullptr;
     }
+    // A plug-in that failed to start is closed all the same: it may hold the bundle and a group.
+    bundle->m_close = close;
     const int32_t started = newPlugIn(bundle->m_bundle);
     if (started != 0)
     {
@@ -80,7 +82,6 @@ std::unique_ptr<CPlugInBundle> CPlugInBundle::Load(const std::string& folder, st
                 std::to_string(started);
         return nullptr;
     }
-    bundle->m_close = close;
     return bundle;
 }
 

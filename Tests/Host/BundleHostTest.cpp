@@ -1,8 +1,11 @@
 #include "Host/CBundleEngine.h"
 #include "Host/HostRun.h"
 #include "Host/HostStateFile.h"
+#include "PlugInLibraryBundle/TestGroupScript.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,4 +169,44 @@ TEST(BundleEngine, AnswersAudioThreadTokensOnTheMainThread)
     EXPECT_EQ(engine.GetLostTokenCount(), 6);
     engine.AnswerPendingTokens();
     EXPECT_EQ(answered.size(), 1u + 1024u) << "each token answered once";
+}
+
+// A plug-in that refuses to start, or whose instance cannot be made, ends the run with the host
+// error it answered. The dispatch tests' bundle is scripted through its own hooks: the host's folder
+// links to the very module the test opened, so both reach the same one.
+TEST_F(BundleHost, EntryPointAndCreateProcessFailuresEndTheRun)
+{
+    void* module = dlopen(ORVAK_TEST_PLUGIN_BUNDLE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto* setScript = reinterpret_cast<PlugInTestBundleSetScript*>(dlsym(module, "PlugInTestBundle_SetScript"));
+    ASSERT_NE(setScript, nullptr);
+    const std::filesystem::path folder = m_folder / "scripted";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(ORVAK_TEST_PLUGIN_BUNDLE, folder / "plugin.so");
+
+    PlugInTest::STestGroupScript script;
+    const struct
+    {
+        PlugInTest::EFactory factory;
+        int32_t createAnswer;
+        const char* message;
+    } cases[] = {
+        {PlugInTest::EFactory::Null, 0, "refused to start: NewMachOPlugIn answered host error -7003"},
+        {PlugInTest::EFactory::Product, -7777, "CreateProcess answered host error -7777"},
+    };
+    for (const auto& c : cases)
+    {
+        script = PlugInTest::STestGroupScript();
+        script.factory = c.factory;
+        script.createAnswer = c.createAnswer;
+        setScript(&script);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunHost({"--csv", "--bundle", folder.string()}, out, err), kExitFailure);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find((folder / "plugin.so").string()), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    setScript(nullptr);
+    dlclose(module);
 }
