@@ -60,14 +60,11 @@ int32_t CRecordingProcess::ReleaseControl(int32_t control)
     return 0;
 }
 
-CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
-    : CRTASEffectProcess(made, 50.0, nullptr, nullptr), filter(*made)
-{
-}
 
 void CTestInstance::PostMIDIControlChange(const uint8_t (&message)[3])
 {
     posted.push_back({message[0], message[1], message[2]});
+    CRTASEffectProcess::PostMIDIControlChange(message);
 }
 
 namespace
@@ -75,6 +72,15 @@ namespace
 const Orvak::DataModel::Objects::CProductInfo kTestProduct("Velmora's Test Analyser (Stereo)", "1.0", "", "");
 const Orvak::Audio::DSP::CProcessInfo kStereo(2, 2, nullptr, nullptr);
 
+} // namespace
+
+CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
+    : CRTASEffectProcess(made, 50.0, nullptr, &kTestProduct), filter(*made)
+{
+}
+
+namespace
+{
 CProcess* MakeInstance()
 {
     auto* filter = new PluginTests::CPluginTestFilter(HostFixture::setup.inputs, HostFixture::setup.outputs, 0, 0, 0);
@@ -127,7 +133,8 @@ CTestInstance& HostFixture::Create()
     return dynamic_cast<CTestInstance&>(*group->GetProcessType(kMainType).FindProcess(inst));
 }
 
-void HostFixture::RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames)
+void HostFixture::RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames,
+                              int32_t midiBufferLength)
 {
     PIPointerWord values[CAdaptorPlugIn::kValueCount] = {};
     values[CAdaptorPlugIn::kProcess] = reinterpret_cast<PIPointerWord>(static_cast<CProcess*>(&instance));
@@ -136,7 +143,7 @@ void HostFixture::RenderBlock(CTestInstance& instance, const float* left, const 
     values[CAdaptorPlugIn::kUsesHostFrames] = 1;
     void* slots[2] = {const_cast<float*>(left), const_cast<float*>(right)};
     SPIWorkerBlock block{values, slots, 2};
-    SPIRenderContext context{nullptr, 0, frames};
+    SPIRenderContext context{nullptr, 0, frames, midiBufferLength, 0};
     CEffectProcessRTAS::RenderCallback(&block, &context);
 }
 

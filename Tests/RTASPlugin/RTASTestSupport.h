@@ -79,8 +79,10 @@ protected:
     void TearDown() override;
     // A new instance through the group.
     CTestInstance& Create();
-    // A block of `frames` frames of the two host inputs through the render callback, on this thread.
-    void RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames);
+    // A block of `frames` frames of the two host inputs through the render callback, on this thread;
+    // the context asks for the MIDI buffer length given.
+    void RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames,
+                     int32_t midiBufferLength = 0);
     // A record of `size` bytes with the header the group and type stamp.
     static std::vector<uint8_t> ChunkRecord(int32_t size, uint32_t id);
     static SFicPlugInChunk* AsChunk(std::vector<uint8_t>& record);
