@@ -59,8 +59,9 @@ struct SDirectMIDIStandInOperations
     {
         SClient* owner = ClientOf(client);
         const int32_t answer = owner->owner->Record("registerKind1Input", {mask, bufferLength, Word(events)});
-        if (answer != 0 || owner->kind1.registered)
-            return answer != 0 ? answer : kRefused;
+        if (answer != 0)
+            return answer;
+        // The kind-1 input is never dropped: registering it again replaces it.
         owner->kind1 = CStandInDirectMIDI::SInputSlot{true, "", mask, bufferLength, events, 1};
         return 0;
     }
