@@ -114,6 +114,17 @@ TEST_F(EffectMIDI, NodeIDsAreUniqueInTheGroupAndComeBackWhenAnInstanceGoes)
     EXPECT_EQ(New().GetMIDINodeID(), 3);
 }
 
+TEST_F(EffectMIDI, AnInstanceDeletedWhileOpenClosesItsClient)
+{
+    auto effect = std::make_unique<CTestMIDIEffect>(CTestEffectGroup::setup);
+    ASSERT_EQ(effect->OpenMIDINodes(), 0);
+    const SDirectMIDIClientTable* table = effect->GetMIDINodeTable();
+    ASSERT_TRUE(Host().IsRegistered(table));
+    effect.reset();
+    EXPECT_FALSE(Host().IsRegistered(table));
+    EXPECT_EQ(dae.CountCalls("FicUnRegisterDirectMIDIClient"), 1u);
+}
+
 TEST_F(EffectMIDI, RegistrationAsksVersionSevenDownToTheFirstThatGivesAnInterface)
 {
     struct SVersion
