@@ -3,10 +3,8 @@
 #include "Orvak/GUI/Dialogs/CFileOpenDialog.h"
 #include "Orvak/GUI/Dialogs/CFileSaveDialog.h"
 #include "Platform/AppKit/Driver.h"
+#include "Support/TemporaryFolder.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,16 +22,7 @@ protected:
     void SetUp() override
     {
         CNativeTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvak-dialogs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-        CNativeTest::TearDown();
+        ASSERT_FALSE(m_folder.empty());
     }
 
     // The user answers every panel with the path, or cancels it.
@@ -59,7 +48,8 @@ protected:
         return owned ? std::optional<std::string>(owned.get()) : std::nullopt;
     }
 
-    std::string m_folder;
+    OrvakTest::CTemporaryFolder m_temporary{"orvak-dialogs"};
+    const std::string m_folder = m_temporary.Path();
 };
 } // namespace
 

@@ -75,6 +75,14 @@ private:
     Orvak::Core::CEventProvider m_changed;
 };
 
+// A new titled window (+1) with a content of 200 x 100, key and in front.
+NativeObject* MakeShownWindow()
+{
+    NativeObject* window = OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1);
+    Runtime::Send<void>(window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+    return window;
+}
+
 // A titled window 200 x 100 whose content holds a 100 x 50 widget at (20, 10).
 class TooltipTest : public OrvakTest::CNativeTest
 {
@@ -82,9 +90,7 @@ protected:
     void SetUp() override
     {
         CNativeTest::SetUp();
-        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
-        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"),
-                            static_cast<NativeObject*>(nullptr));
+        m_window = Keep(MakeShownWindow());
         m_widget.Attach(OrvakTest::AddNativeSubview(OrvakTest::ContentViewOf(m_window),
                                                     OrvakTest::MakeNativeView(NSMakeRect(20, 40, 100, 50))));
     }
@@ -190,9 +196,7 @@ protected:
     void SetUp() override
     {
         CNativeTest::SetUp();
-        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
-        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"),
-                            static_cast<NativeObject*>(nullptr));
+        m_window = Keep(MakeShownWindow());
         root.graphics.hitWidth = 0;
         box.graphics.hitWidth = 0;
         root.AddChild(a, 0);
