@@ -39,7 +39,10 @@ class CSolidGraphics : public Orvak::Graphics::C2DGraphicsBase
 {
 public:
     void Draw(Orvak::Graphics::IDrawSurface&, const Orvak::Graphics::ISimple2DRegion*) override {}
-    bool HitTest(const C2DPoint& point) const override { return point.x < hitWidth && point.IsInside({{0, 0}, GetSize()}); }
+    bool HitTest(const C2DPoint& point) const override
+    {
+        return point.x < hitWidth && point.IsInside({{0, 0}, GetSize()});
+    }
     bool IsTransparent() const override { return false; }
     int hitWidth = 1 << 20;
 };

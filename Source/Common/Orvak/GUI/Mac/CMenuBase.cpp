@@ -71,7 +71,8 @@ CMenuBase::CMenuBase(const char* title)
     static const NativeSelector setAutoenablesItems = NativeSelector::Register("setAutoenablesItems:");
     static const NativeSelector setTitle = NativeSelector::Register("setTitle:");
     const CAutoreleasePool pool;
-    m_menu = Send<NativeObject*>(Runtime::CreateInstance(Runtime::LookupClass("NSMenu")), NativeSelector::Register("init"));
+    static const NativeSelector init = NativeSelector::Register("init");
+    m_menu = Send<NativeObject*>(Runtime::CreateInstance(Runtime::LookupClass("NSMenu")), init);
     Send<void>(m_menu, setAutoenablesItems, NO);
     m_itemTarget = CreateMenuItemTarget(&m_itemCallback, nullptr);
     SetMenuItemTargetMenu(m_itemTarget, m_menu);
