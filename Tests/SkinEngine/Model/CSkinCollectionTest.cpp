@@ -144,6 +144,33 @@ TEST(CSkinCollection, HostileCountsAreBounded)
     EXPECT_EQ(collection.GetCount(), CSkinCollection::kMaxCount);
 }
 
+TEST(CSkinCollection, AllCollectionsTogetherHoldABoundedNumberOfItems)
+{
+    // Collections nested in items multiply their counts: a model of two nested full collections would
+    // otherwise build kMaxCount * kMaxCount items.
+    using Orvak::SkinEngine::CSkinCollectionBase;
+    Journal journal;
+    const int before = CSkinCollectionBase::GetLiveItemCount();
+    std::vector<std::unique_ptr<CSkinCollection>> full;
+    for (int i = 0; i < 8 && CSkinCollectionBase::GetLiveItemCount() < CSkinCollectionBase::kMaxLiveItems; ++i)
+    {
+        full.push_back(std::make_unique<CSkinCollection>("full"));
+        full.back()->SetItemFactory(new CJournalFactory(journal, {}));
+        full.back()->SetCount(CSkinCollection::kMaxCount);
+    }
+    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), CSkinCollectionBase::kMaxLiveItems);
+
+    CSkinCollection last("last");
+    last.SetItemFactory(new CJournalFactory(journal, {}));
+    last.SetCount(3);
+    EXPECT_EQ(last.GetCount(), 0);
+    full.back()->SetCount(full.back()->GetCount() - 2);
+    last.SetCount(3);
+    EXPECT_EQ(last.GetCount(), 2) << "as many as fit";
+    full.clear();
+    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 2);
+}
+
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)
 {
     Journal journal;

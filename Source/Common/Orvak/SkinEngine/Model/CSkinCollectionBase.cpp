@@ -4,10 +4,22 @@
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace Orvak::SkinEngine
 {
+namespace
+{
+// Every item slot of every collection's factory. Models live on several threads.
+std::atomic<int> g_liveCollectionItems{0};
+} // namespace
+
+int CSkinCollectionBase::GetLiveItemCount()
+{
+    return g_liveCollectionItems.load();
+}
+
 CSkinCollectionBase::CSkinCollectionBase(const char* prefix) : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id")
 {
 }
@@ -68,6 +80,17 @@ void CSkinCollectionBase::Rebuild()
     if (m_factory == nullptr || m_factory->GetCount() == m_count)
         return;
     const int before = m_factory->GetCount();
+    // The growth is reserved before any item is built: items of nested collections are built meanwhile.
+    int reserved = 0;
+    if (m_count > before)
+    {
+        const int room = std::max(0, kMaxLiveItems - g_liveCollectionItems.load());
+        reserved = std::min(m_count - before, room);
+        m_count = before + reserved;
+        if (reserved == 0)
+            return;
+        g_liveCollectionItems += reserved;
+    }
     const int after = m_count;
     m_countChanging.Notify(after);
     m_factory->PrepareResize(after - before);
@@ -88,6 +111,7 @@ void CSkinCollectionBase::Rebuild()
             m_factory->DeleteItem(index);
     }
     m_factory->CompleteResize(m_count - before);
+    g_liveCollectionItems += m_factory->GetCount() - before - reserved;
     m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine
