@@ -323,6 +323,29 @@ TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
     EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
 }
 
+TEST_F(CollectionElements, AnItemThatChangesItsOwnCollectionsCountIsNotLost)
+{
+    // Linking the first item sets the count to 0: its slot is gone before the item is stored.
+    const int liveBefore = Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount();
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="knobs" count="3">
+            <PARAM id="$item_id$.v" max="10"/><PARAM_LINK from="$item_id$.v" to="knobs.count"/>
+        </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("knobs"), 0);
+    EXPECT_EQ(Param("knobs[0].v"), nullptr);
+    // A count that settles above the item being built keeps it.
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="rows" count="3">
+            <PARAM id="$item_id$.v" max="10" default="2"/><PARAM_LINK from="$item_id$.v" to="rows.count"/>
+        </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("rows"), 2);
+    EXPECT_NE(Param("rows[1].v"), nullptr);
+    model.Reset();
+    EXPECT_EQ(Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount(), liveBefore);
+}
+
 TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
 {
     Journal journal;

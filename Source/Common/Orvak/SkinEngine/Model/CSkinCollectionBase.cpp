@@ -80,20 +80,19 @@ void CSkinCollectionBase::Rebuild()
     if (m_factory == nullptr || m_factory->GetCount() == m_count)
         return;
     const int before = m_factory->GetCount();
-    // The growth is reserved before any item is built: items of nested collections are built meanwhile.
-    int reserved = 0;
     if (m_count > before)
     {
-        const int room = std::max(0, kMaxLiveItems - g_liveCollectionItems.load());
-        reserved = std::min(m_count - before, room);
-        m_count = before + reserved;
-        if (reserved == 0)
+        m_count = before + std::min(m_count - before, std::max(0, kMaxLiveItems - g_liveCollectionItems.load()));
+        if (m_count == before)
             return;
-        g_liveCollectionItems += reserved;
     }
     const int after = m_count;
     m_countChanging.Notify(after);
+    // The slots are counted as the factory makes and drops them, so that the items of nested collections,
+    // built meanwhile, find the new ones counted, and a rebuild nested in this one counts its own.
+    int slots = m_factory->GetCount();
     m_factory->PrepareResize(after - before);
+    g_liveCollectionItems += m_factory->GetCount() - slots;
     for (int index = before; index < after; ++index)
     {
         Containers::CNamedAttributes attributes;
@@ -110,8 +109,9 @@ void CSkinCollectionBase::Rebuild()
         for (int index = now; index < before; ++index)
             m_factory->DeleteItem(index);
     }
+    slots = m_factory->GetCount();
     m_factory->CompleteResize(m_count - before);
-    g_liveCollectionItems += m_factory->GetCount() - before - reserved;
+    g_liveCollectionItems += m_factory->GetCount() - slots;
     m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

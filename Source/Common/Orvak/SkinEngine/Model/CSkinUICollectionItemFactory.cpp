@@ -12,6 +12,7 @@
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -96,8 +97,11 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         return;
     auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
     BuildItem(*item, index, attributes);
-    DestroyItem(m_items[static_cast<size_t>(index)]);
-    m_items[static_cast<size_t>(index)] = std::move(item);
+    // The item's own content may have changed the collection's count meanwhile and taken its slot away;
+    // what is left over, the slot's former item or this one, goes.
+    if (index < GetCount())
+        std::swap(item, m_items[static_cast<size_t>(index)]);
+    DestroyItem(item);
 }
 
 void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int index,
