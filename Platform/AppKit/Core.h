@@ -28,6 +28,8 @@ struct SView
 {
     // In the superview's coordinates.
     NSRect frame{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    // Where the view's own coordinates start; only clip views move it, to scroll.
+    NSPoint boundsOrigin{0.0f, 0.0f};
     Object* superview = nullptr;
     Object* window = nullptr;
     // A mutable array, back to front, made on first need; it retains the subviews.

@@ -116,7 +116,7 @@ int TabIndexOfItem(Object* self, Selector, Object* item)
 {
     Object* items = ItemsArray(self);
     const std::size_t index = Foundation::ArrayIndexOf(items, item);
-    return index < Foundation::ArrayCount(items) ? static_cast<int>(index) : -1;
+    return index < Foundation::ArrayCount(items) ? static_cast<int>(index) : NSNotFound;
 }
 
 void TabAddItem(Object* self, Selector selector, Object* item)
@@ -201,7 +201,7 @@ void TabDrawRect(Object* self, Selector, NSRect)
     Graphics::SetFillColor(port, {0.85, 0.85, 0.85, 1.0});
     Graphics::FillRect(port, {0.0, rowY, size.width, kTabRowHeight});
     const int selected = TabIndexOfItem(self, Selector(), tabs->selected);
-    if (selected >= 0)
+    if (selected != NSNotFound)
     {
         Graphics::SetFillColor(port, {0.97, 0.97, 0.97, 1.0});
         Graphics::FillRect(port, {selected * kTabWidth, rowY, kTabWidth, kTabRowHeight});

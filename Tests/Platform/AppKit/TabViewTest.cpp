@@ -1,5 +1,6 @@
 #include "AppKitTestSupport.h"
 
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -97,7 +98,8 @@ TEST_F(TabViews, TheFirstTabShowsAndSelectingSwapsThePages)
     Send<void>(m_tabs, TV("removeTabViewItem:"), second);
     EXPECT_EQ(Send<Object*>(m_tabs, TV("selectedTabViewItem")), nullptr);
     EXPECT_EQ(Send<int>(m_tabs, TV("numberOfTabViewItems")), 0);
-    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), first), -1);
+    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), first), NSNotFound) << "an item no longer held";
+    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), static_cast<Object*>(nullptr)), NSNotFound);
     EXPECT_EQ(Send<Object*>(first, TV("tabView")), nullptr);
     Release(first);
 }
