@@ -176,6 +176,9 @@ void UpdateTracking(Object* window, SPixelPoint pointer, bool moved, bool draggi
 // its text; none when there is no rectangle or the owner answers nil.
 [[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel);
 
+// A subview is leaving the view: a clip view whose document it is lets go of it.
+void SubviewLeaving(Object* view, Object* subview);
+
 // Releases a view's tracking areas and forgets its tooltips (its dealloc).
 void DropViewExtras(Object* view);
 

@@ -396,6 +396,20 @@ void ClipDealloc(Object* self, Selector)
 }
 } // namespace
 
+void Detail::SubviewLeaving(Object* view, Object* subview)
+{
+    SClipView* clip = ClipOf(view);
+    if (clip == nullptr || clip->document != subview)
+        return;
+    // The document is taken away from under the scroll view (its owner destroys it, say): the
+    // scroll view stops watching it and shows nothing.
+    clip->document = nullptr;
+    Object* scrollView = ViewOf(view)->superview;
+    Foundation::RemoveObserver(scrollView, NSViewFrameDidChangeNotification(), subview);
+    if (ScrollOf(scrollView) != nullptr)
+        Tile(scrollView);
+}
+
 void Detail::DefineScrollViewMethods()
 {
     Runtime::Class* scroll = Runtime::LookupClass("NSScrollView");

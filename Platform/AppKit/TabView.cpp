@@ -208,6 +208,12 @@ void TabDrawRect(Object* self, Selector, NSRect)
     }
 }
 
+// A tab view takes the keyboard, to move between its tabs.
+signed char TabAcceptsFirstResponder(Object*, Selector)
+{
+    return YES;
+}
+
 void TabDealloc(Object* self, Selector)
 {
     if (auto* tabs = static_cast<STabView*>(Runtime::GetIvar(self, kTabViewIvar)))
@@ -293,6 +299,7 @@ void Detail::DefineTabViewMethods()
     Define<&TabSelectedItem>(tabView, "selectedTabViewItem");
     Define<&TabMouseDown>(tabView, "mouseDown:");
     Define<&TabDrawRect>(tabView, "drawRect:");
+    Define<&TabAcceptsFirstResponder>(tabView, "acceptsFirstResponder");
     Define<&TabDealloc>(tabView, "dealloc");
 
     Runtime::Class* item = Runtime::LookupClass("NSTabViewItem");

@@ -188,6 +188,7 @@ void ViewRemoveFromSuperview(Object* self, Selector)
             ViewOf(owner->firstResponder) != nullptr && IsAncestorOrSelf(self, owner->firstResponder))
             owner->firstResponder = window;
     }
+    SubviewLeaving(state->superview, self);
     Object* superview = std::exchange(state->superview, nullptr);
     Foundation::ArrayRemove(SubviewsArray(superview), self);
     if (window != nullptr)

@@ -165,6 +165,18 @@ TEST_F(ScrollViews, DraggingTheKnobScrollsAndTheDocumentSeesNoneOfIt)
     EXPECT_EQ(RowAtTen(), 10) << "back at the top, dragged beyond the scroller";
 }
 
+TEST_F(ScrollViews, ADocumentTakenAwayByItsOwnerLeavesTheScrollViewEmpty)
+{
+    Retain(m_document);
+    Send<void>(m_document, SV("removeFromSuperview"));
+    EXPECT_EQ(Send<Object*>(m_scroll, SV("documentView")), nullptr);
+    EXPECT_EQ(Send<signed char>(m_scroll, SV("hasVisibleVerticalScroller")), 0);
+    Send<void>(m_document, SV("setFrameSize:"), NSSize{80, 600});
+    Release(m_document);
+    Send<void>(m_scroll, SV("setDocumentView:"), static_cast<Object*>(nullptr));
+    Driver::Wheel(m_window, 5, 10, -1);
+}
+
 TEST_F(ScrollViews, TheWheelScrollsByLinesWithinTheDocument)
 {
     struct SCase

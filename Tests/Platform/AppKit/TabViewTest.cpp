@@ -84,6 +84,7 @@ TEST_F(TabViews, TheFirstTabShowsAndSelectingSwapsThePages)
 
     Send<void>(m_tabs, TV("selectTabViewItemAtIndex:"), 1);
     EXPECT_EQ(LogOf("selected").back(), "selected second");
+    EXPECT_EQ(Send<signed char>(m_window, TV("makeFirstResponder:"), m_tabs), 1) << "it takes the keyboard";
     EXPECT_EQ(Send<Object*>(firstPage, TV("superview")), nullptr);
     EXPECT_EQ(Send<Object*>(Send<Object*>(second, TV("view")), TV("superview")), m_tabs);
 
