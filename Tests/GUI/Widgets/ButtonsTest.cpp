@@ -12,6 +12,7 @@
 #include "Support/EventCounter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,20 @@ TEST_F(ButtonsTest, TheStyleSwitchesAtOnceAndClearingSendsOnlyTheType)
     box.log.clear();
     Driver::Click(m_window, 15, 15);
     EXPECT_EQ(box.log, (std::vector<std::string>{"handler on", "clicked"}));
+}
+
+TEST_F(ButtonsTest, ButtonsOutlivingTheirWidgetsCallNobody)
+{
+    auto button = std::make_unique<CButton>();
+    auto box = std::make_unique<OrvakTest::CTestCheckBox>();
+    Place(*button, 10, 10);
+    Place(*box, 10, 50);
+    NativeObject* views[] = {Runtime::Retain(button->GetNativeView()), Runtime::Retain(box->GetNativeView())};
+    button.reset();
+    box.reset();
+    for (NativeObject* view : views)
+    {
+        Send<void>(view, Sel("performClick:"), static_cast<NativeObject*>(nullptr));
+        Runtime::Release(view);
+    }
 }

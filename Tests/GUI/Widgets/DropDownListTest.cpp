@@ -8,6 +8,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,4 +79,20 @@ TEST_F(DropDownListTest, AFontSetBeforeCreationIsAppliedByIt)
     const Orvak::Graphics::CFont small(Platform::Graphics::CreateFont("DejaVu Sans", 9.0));
     m_list.SetFont(small);
     EXPECT_EQ(FontSize(), 9.0) << "and later ones at once";
+}
+
+TEST_F(DropDownListTest, APopUpOutlivingItsWidgetCallsNobody)
+{
+    auto list = std::make_unique<OrvakTest::CTestDropDownList>();
+    Place(*list, 10, 10);
+    list->AddItem("only");
+    NativeObject* popUp = Runtime::Retain(list->GetNativeView());
+    list.reset();
+    Driver::SetMenuChooser([](const Platform::AppKit::SMenuModel&) { return std::optional<std::vector<int>>(std::vector<int>{0}); });
+    NativeObject* down = OrvakTest::MakeMouseEvent(1, NSPoint{5, 5});
+    // The pop-up's own tracking, as a platform that still shows it would run it.
+    Runtime::SendSuper<void>(popUp, Runtime::LookupClass("NSPopUpButton"), Sel("mouseDown:"), down);
+    Runtime::Release(down);
+    EXPECT_EQ(Driver::Menus().size(), 1u) << "the choice was made";
+    Runtime::Release(popUp);
 }

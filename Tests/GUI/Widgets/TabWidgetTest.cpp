@@ -108,3 +108,15 @@ TEST_F(TabWidgetTest, AnIndexSetBeforeCreationNeedsThatManyTabsThen)
     AddPages(early, 2);
     EXPECT_EQ(early.GetSelectedIndex(), 0) << "no tab existed at creation";
 }
+
+TEST_F(TabWidgetTest, ATabViewOutlivingItsWidgetCallsNobody)
+{
+    auto tabs = std::make_unique<CTabWidget>();
+    Place(*tabs, 0, 0);
+    AddPages(*tabs, 2);
+    NativeObject* tabView = Runtime::Retain(tabs->GetNativeView());
+    tabs.reset();
+    Send<void>(tabView, Sel("selectTabViewItemAtIndex:"), 1);
+    EXPECT_EQ(Send<int>(tabView, Sel("indexOfTabViewItem:"), Send<NativeObject*>(tabView, Sel("selectedTabViewItem"))), 1);
+    Runtime::Release(tabView);
+}

@@ -13,6 +13,7 @@
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/EventCounter.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,4 +205,39 @@ TEST_F(TextEditBoxTest, ThePointerOverTheBoxIsTheIBeam)
     EXPECT_NE(Driver::CurrentCursor(), AppKit::ECursorShape::IBeam);
     Driver::MouseMove(m_window, 20, 20);
     EXPECT_EQ(Driver::CurrentCursor(), AppKit::ECursorShape::IBeam);
+}
+
+TEST_F(TextEditBoxTest, LookSetBeforeCreationIsAppliedByIt)
+{
+    Orvak::DataModel::CCaptureText text("x");
+    CTextEditBoxBase late(text);
+    late.SetBordered(false);
+    late.SetBackgroundColor({255, 0, 0});
+    late.SetTextColor({0, 0, 255});
+    Place(late, 10, 60);
+    Driver::Pump();
+    EXPECT_EQ(Driver::PixelAt(m_window, 10, 60), 0xFFFF0000u) << "no border at the edge, the red background";
+    EXPECT_EQ(Driver::PixelAt(m_window, 80, 80), 0xFFFF0000u);
+    late.SetBordered(true);
+    Driver::Pump();
+    EXPECT_NE(Driver::PixelAt(m_window, 10, 60), 0xFFFF0000u) << "the border, at once";
+}
+
+TEST_F(TextEditBoxTest, ABoxDestroyedWhileEditingLeavesNothingBehindThatCallsIt)
+{
+    Orvak::DataModel::CCaptureText text("x");
+    auto box = std::make_unique<CTextEditBoxBase>(text);
+    Place(*box, 10, 60);
+    box->SelectText();
+    Driver::Type(m_window, "12");
+    EXPECT_STREQ(text.GetValue(), "12");
+    NativeObject* field = Runtime::Retain(box->GetNativeView());
+    box.reset();
+    // The field outlives its box here; what it hears reaches nobody.
+    for (const char* selector : {"textDidChange:", "textDidEndEditing:"})
+        Send<void>(field, Sel(selector), static_cast<NativeObject*>(nullptr));
+    EXPECT_EQ(Send<signed char>(field, Sel("performKeyEquivalent:"), static_cast<NativeObject*>(nullptr)), NO);
+    Runtime::Release(field);
+    EXPECT_STREQ(text.GetValue(), "12");
+    text.SetValue("4");
 }

@@ -19,6 +19,7 @@ CButton::CButton()
 
 CButton::~CButton()
 {
+    DetachTarget(AsNativeControl(m_nativeView, "NSButton"));
     Runtime::Release(m_actionTarget);
 }
 

@@ -19,6 +19,7 @@ CCheckBoxBase::CCheckBoxBase()
 
 CCheckBoxBase::~CCheckBoxBase()
 {
+    DetachTarget(AsNativeControl(m_nativeView, "NSButton"));
     Runtime::Release(m_actionTarget);
 }
 

@@ -22,6 +22,9 @@ CDropDownListWidgetBase::CDropDownListWidgetBase()
 
 CDropDownListWidgetBase::~CDropDownListWidgetBase()
 {
+    NativeObject* popUp = PopUp();
+    for (int i = Send<int>(popUp, Sel("numberOfItems")) - 1; i >= 0; --i)
+        DetachTarget(Send<NativeObject*>(popUp, Sel("itemAtIndex:"), i));
     delete m_font;
     Runtime::Release(m_itemTarget);
 }

@@ -25,4 +25,8 @@ void SendTitle(NativeObject* control, const char* text)
     Send<void>(control, Sel("setTitle:"), title);
     Runtime::Release(title);
 }
+void DetachTarget(NativeObject* control)
+{
+    Send<void>(control, Sel("setTarget:"), static_cast<NativeObject*>(nullptr));
+}
 } // namespace Orvak::GUI::Widgets

@@ -18,4 +18,7 @@ using Platform::Runtime::Send;
 // Sends "setTitle:" with the text as a native string (null gives "").
 void SendTitle(NativeObject* control, const char* text);
 
+// The control stops sending its action: a widget going away leaves nothing that calls it, should
+// someone else keep the view alive.
+void DetachTarget(NativeObject* control);
 } // namespace Orvak::GUI::Widgets
