@@ -2,6 +2,7 @@
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/GUI/IKeyEvent.h"
+#include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/COSXKeyEvent.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
@@ -25,8 +26,6 @@ using Private::COSXNativeNotificationEvent;
 namespace
 {
 constexpr const char* kTextEditBoxMember = "m_GUISysTextEditBoxBaseMember";
-constexpr int kIBeamCursor = 12;
-constexpr int kReturnKey = 1;
 
 // The field's text as UTF-8, valid until the innermost pool drains; null when it has none.
 const char* FieldText(NativeObject* field)
@@ -72,7 +71,7 @@ CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& value
 {
     m_valueListener = new Core::TCommand<CTextEditBoxBase>(this, &CTextEditBoxBase::Invalidate);
     m_value.GetValueChangedEventProvider().AddListener(m_valueListener);
-    ICursor* cursor = CreateSystemCursor(kIBeamCursor);
+    ICursor* cursor = CreateSystemCursor(eCursorIBeam);
     SetCursor(cursor);
     delete cursor;
     SetSize({75, 23});
@@ -142,6 +141,7 @@ void CTextEditBoxBase::Invalidate()
     CWidget::Invalidate();
     if (m_refreshing)
         return;
+    const CAutoreleasePool pool;
     m_refreshing = true;
     const char* shown = FieldText(Field());
     const char* value = m_value.GetValue();
@@ -202,13 +202,18 @@ void CTextEditBoxBase::OnBeginEditing()
 
 void CTextEditBoxBase::OnTextChanged()
 {
-    if (m_reportEveryChange)
-        m_value.SetValue(FieldText(Field()));
+    if (!m_reportEveryChange)
+        return;
+    const CAutoreleasePool pool;
+    m_value.SetValue(FieldText(Field()));
 }
 
 void CTextEditBoxBase::OnEndEditing()
 {
-    m_value.SetValue(FieldText(Field()));
+    {
+        const CAutoreleasePool pool;
+        m_value.SetValue(FieldText(Field()));
+    }
     m_value.Release();
 }
 
@@ -218,7 +223,7 @@ void CTextEditBoxBase::OnNativeInputEvent(Private::COSXNativeNSEvent& event)
     NativeObject* nsEvent = event.GetNSEvent();
     if (nsEvent == nullptr || Send<unsigned>(nsEvent, Sel("type")) != AppKit::NSKeyUp)
         return;
-    if (Private::COSXKeyEvent(event).GetKey() == kReturnKey)
+    if (Private::COSXKeyEvent(event).GetKey() == eKeyReturn)
         m_returnPressed.Notify();
 }
 
