@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace PlugInTest
 {
 CHostSession::CHostSession()
@@ -19,11 +16,9 @@ CHostSession::CHostSession()
     m_hostVersion = CProcessGroupInterface::GetHostVersion();
     Platform::Carbon::UseTestTickClock(true, 100);
     ResetHostServices();
-    char pattern[] = "/tmp/orvak-session-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    if (m_folder.Path().empty())
         ADD_FAILURE() << "no temporary folder";
-    m_folder = pattern;
-    m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
+    m_bundle = Platform::CoreFoundation::CreateBundle(m_folder.Path(), "");
     SetLibraryBundle(m_bundle);
 }
 
@@ -61,7 +56,6 @@ void CHostSession::Close()
     ForgetHostInterface();
     SetLibraryBundle(nullptr);
     CFRelease(m_bundle);
-    std::filesystem::remove_all(m_folder);
     Platform::Carbon::UseTestTickClock(false);
 }
 } // namespace PlugInTest

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Platform/CoreFoundation/CFBundle.h"
+#include "Support/TemporaryFolder.h"
 
 #include <stdint.h>
-
-#include <string>
 
 class CDSPProcessGroup;
 
@@ -30,7 +29,7 @@ public:
 
 private:
     int32_t m_hostVersion = 0;
-    std::string m_folder;
+    OrvakTest::CTemporaryFolder m_folder{"orvak-session"};
     CFBundleRef m_bundle = nullptr;
     CDSPProcessGroup* m_group = nullptr;
     bool m_closed = false;
