@@ -6,12 +6,15 @@
 #include "OrvakExt/RTASPlugin/CRTASPluginControl.h"
 #include "PlugInLibrary/CCustomView.h"
 
+#include <string>
+
 namespace OrvakExt::RTASPlugin
 {
 namespace
 {
 // The size entry the state chunk is registered with; the size the host gets is always measured.
 constexpr int32_t kStateChunkSizeEntry = -152;
+constexpr int32_t kAllChannels = 0xFFFF;
 } // namespace
 
 CRTASEffectProcess::CRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, double defaultOutputRefreshRate,
@@ -27,7 +30,51 @@ CRTASEffectProcess::CRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, doubl
 
 CRTASEffectProcess::~CRTASEffectProcess()
 {
+    CloseMIDIInputAndOutput();
     m_internals.Disconnect();
+}
+
+void CRTASEffectProcess::OpenMIDIInputAndOutput()
+{
+    if (OpenMIDINodes() != 0)
+        return;
+    m_midiNodesOpen = true;
+    const char* product = m_internals.GetProductInfo().GetName();
+    const std::string name = product != nullptr ? product : "";
+    m_midiInputNode = new CEffectMIDIOtherBufferedNode(GetMIDINodeTable(), name.c_str(), CEffectMIDINode::kChannelNode,
+                                                       m_midiEvents, kMIDIBufferLength);
+    if (m_midiInputNode->Open(kAllChannels, 1) != 0)
+    {
+        delete m_midiInputNode;
+        m_midiInputNode = nullptr;
+    }
+    if (m_outputAdapters.GetCount() == 0)
+        return;
+    m_midiOutputNode =
+        new CEffectMIDIRTASBufferedOutputNode(GetMIDINodeTable(), (name + " Out").c_str(), kMIDIOutputCapacity);
+    if (m_midiOutputNode->Open(kAllChannels) != 0)
+    {
+        delete m_midiOutputNode;
+        m_midiOutputNode = nullptr;
+    }
+}
+
+// Each node gives its slot back first, so that no host keeps writing into the event buffer, then
+// the client is let go of; the nodes are freed whatever the host answers.
+void CRTASEffectProcess::CloseMIDIInputAndOutput()
+{
+    if (!m_midiNodesOpen)
+        return;
+    if (m_midiInputNode != nullptr)
+        (void)m_midiInputNode->Close();
+    if (m_midiOutputNode != nullptr)
+        (void)m_midiOutputNode->Close();
+    (void)CloseMIDINodesIfOpen();
+    delete m_midiInputNode;
+    delete m_midiOutputNode;
+    m_midiInputNode = nullptr;
+    m_midiOutputNode = nullptr;
+    m_midiNodesOpen = false;
 }
 
 void CRTASEffectProcess::InitEffect()
@@ -41,6 +88,7 @@ void CRTASEffectProcess::InitEffect()
     const int first = inputs.GetCount() + 1;
     for (int j = 0; j < outputs.GetCount(); ++j)
         AddControl(std::make_unique<CRTASPluginControl>(&outputs.GetItem(j), first + j, true));
+    OpenMIDIInputAndOutput();
 }
 
 void CRTASEffectProcess::Initialize()

@@ -4,6 +4,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/CMIDICCMessage.h"
 #include "OrvakExt/RTASPlugin/CRTASParamAdapter.h"
+#include "PlugInLibrary/Effect/CEffectProcessMIDI.h"
 #include "PlugInLibrary/Effect/CEffectProcessRTAS.h"
 
 #include <stdint.h>
@@ -27,11 +28,14 @@ namespace OrvakExt::RTASPlugin
 // bypass, then the analyser's inputs, then its outputs shown as "OUT:" controls), the MIDI and
 // automation settings, the saved state and the editor.
 //
+// MIDI: an input node on all 16 channels drives the parameters through the MIDI settings; an output
+// node, when there are outputs, sends them as control changes.
+//
 // Threads: the host's main thread creates, initialises, configures, saves and restores the instance;
 // the audio thread renders. Values cross between them through the adapters' atomic caches and the
 // bypass flag; the render takes no lock but the internals' output lock and the adapters' event
 // locks, and allocates nothing.
-class CRTASEffectProcess : public CEffectProcessRTAS
+class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS
 {
 public:
     static constexpr uint32_t kStateChunkID = 0x76656C6D; // 'velm'
@@ -50,6 +54,7 @@ public:
     CRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, double defaultOutputRefreshRate,
                        Orvak::Audio::Plugin::IPluginGUI* gui,
                        const Orvak::DataModel::Objects::IConstProductInfo* product);
+    // The MIDI nodes are closed and freed, whether or not the host lets the client go.
     ~CRTASEffectProcess() override;
 
     // The effect's initialisation (which adds the controls), every parameter at its default, the
@@ -84,6 +89,8 @@ public:
     [[nodiscard]] CConstRTASParamsAdapter& GetOutputAdapters() { return m_outputAdapters; }
     [[nodiscard]] int32_t GetInputParamCount() const { return m_inputAdapters.GetCount(); }
     [[nodiscard]] int32_t GetOutputParamCount() const { return m_outputAdapters.GetCount(); }
+    [[nodiscard]] CEffectMIDIOtherBufferedNode* GetMIDIInputNode() const { return m_midiInputNode; }
+    [[nodiscard]] CEffectMIDIRTASBufferedOutputNode* GetMIDIOutputNode() const { return m_midiOutputNode; }
 
 protected:
     void InitEffect() override;
@@ -118,6 +125,10 @@ private:
 
     // The state document as text; false when it cannot be written.
     bool SerializeState(std::string& text);
+    // The input node and, when there are outputs, the output node, once the MIDI client is open.
+    void OpenMIDIInputAndOutput();
+    void CloseMIDIInputAndOutput();
+    // The block's events from the input node, read within the node's buffer.
     void ReceiveMIDIControlChanges(int32_t frames);
     // Host channels: the leading connected buffers, at most `count`.
     [[nodiscard]] static int CountBuffers(float* const* buffers, int count);
@@ -127,6 +138,9 @@ private:
     CConstRTASParamsAdapter m_outputAdapters;
     CRoadInstance m_roadInstance{*this};
     std::unique_ptr<Orvak::Audio::DSP::CRenderRoad> m_road;
+    CEffectMIDIOtherBufferedNode* m_midiInputNode = nullptr;
+    CEffectMIDIRTASBufferedOutputNode* m_midiOutputNode = nullptr;
+    bool m_midiNodesOpen = false;
     int m_hostInputs = 0;
     int m_hostOutputs = 0;
     // The text measured by the last GetChunkSize, kept for the GetChunk that follows it.

@@ -49,9 +49,23 @@ void CRTASEffectProcess::Render(float** inputs, float** outputs, int32_t frames)
     (void)m_road->Render(inputs, hostInputs, outputs, hostOutputs, frames);
 }
 
-void CRTASEffectProcess::ReceiveMIDIControlChanges(int32_t)
+void CRTASEffectProcess::ReceiveMIDIControlChanges(int32_t frames)
 {
-    // The MIDI input node delivers the block's events into m_midiEvents; no node exists yet.
+    CEffectMIDIOtherBufferedNode* node = m_midiInputNode;
+    if (node == nullptr)
+        return;
+    const SPIRenderContext* context = GetRenderContext();
+    // The host may ask for another buffer length, but never for more than the buffer holds.
+    const int32_t length = context != nullptr ? context->midiBufferLength : 0;
+    if (length > 0 && length <= static_cast<int32_t>(sizeof m_midiEvents) && length != node->GetBufferLength())
+        (void)node->SetBufferLength(length);
+    if (node->FetchEvents(context != nullptr ? context->midiEvents : 0, frames) != 0)
+        return;
+    const int32_t count = node->GetEventCount();
+    if (count <= 0)
+        return;
+    // Only the records within the registered length are this block's.
+    ApplyMIDIControlChanges(m_midiEvents, std::min(count, node->GetBufferLength() / kMIDIEventRecordSize));
 }
 
 void CRTASEffectProcess::ApplyMIDIControlChanges(const uint8_t* events, int32_t count)
@@ -112,8 +126,17 @@ void CRTASEffectProcess::SendOutputData()
     m_internals.UpdateOutputData();
 }
 
-void CRTASEffectProcess::PostMIDIControlChange(const uint8_t (&)[3])
+void CRTASEffectProcess::PostMIDIControlChange(const uint8_t (&message)[3])
 {
-    // Posted by the MIDI output node; no node exists yet.
+    if (m_midiOutputNode == nullptr)
+        return;
+    SDirectMIDIEvent event{};
+    event.time = 0;
+    event.length = 3;
+    event.bytes[0] = message[0];
+    event.bytes[1] = message[1];
+    event.bytes[2] = message[2];
+    // A full buffer drops the event.
+    (void)m_midiOutputNode->PostEvent(&event);
 }
 } // namespace OrvakExt::RTASPlugin

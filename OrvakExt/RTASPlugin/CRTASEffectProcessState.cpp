@@ -45,7 +45,7 @@ bool CRTASEffectProcess::SerializeState(std::string& text)
 int32_t CRTASEffectProcess::GetChunkSize(uint32_t id, int32_t* size)
 {
     if (!IsStateChunk(id))
-        return CEffectProcessRTAS::GetChunkSize(id, size);
+        return CEffectProcessMIDI::GetChunkSize(id, size);
     *size = 0;
     m_hasMeasuredState = SerializeState(m_measuredState) && RecordSize(m_measuredState) > 0;
     if (m_hasMeasuredState)
@@ -56,7 +56,7 @@ int32_t CRTASEffectProcess::GetChunkSize(uint32_t id, int32_t* size)
 int32_t CRTASEffectProcess::GetChunk(uint32_t id, SFicPlugInChunk* chunk)
 {
     if (!IsStateChunk(id))
-        return CEffectProcessRTAS::GetChunk(id, chunk);
+        return CEffectProcessMIDI::GetChunk(id, chunk);
     // The host sized the record by the last measurement: that text is what goes in, even when the
     // state changed since. Without one the text is made now.
     std::string fresh;
@@ -84,12 +84,12 @@ int32_t CRTASEffectProcess::SetChunk(uint32_t id, SFicPlugInChunk* chunk)
         if (document.LoadFromText(data, chunk->totalSize - kHeaderSize))
             (void)m_internals.DeSerialize(document);
     }
-    return CEffectProcessRTAS::SetChunk(id, chunk);
+    return CEffectProcessMIDI::SetChunk(id, chunk);
 }
 
 int32_t CRTASEffectProcess::CompareChunk(SFicPlugInChunk* chunk, uint8_t* equal)
 {
-    const int32_t result = CEffectProcessRTAS::CompareChunk(chunk, equal);
+    const int32_t result = CEffectProcessMIDI::CompareChunk(chunk, equal);
     if (equal == nullptr || *equal == 0 || !IsStateChunk(static_cast<uint32_t>(chunk->chunkId)))
         return result;
     *equal = 0;

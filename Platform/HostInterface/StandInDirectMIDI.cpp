@@ -59,8 +59,9 @@ struct SDirectMIDIStandInOperations
     {
         SClient* owner = ClientOf(client);
         const int32_t answer = owner->owner->Record("registerKind1Input", {mask, bufferLength, Word(events)});
-        if (answer != 0 || owner->kind1.registered)
-            return answer != 0 ? answer : kRefused;
+        if (answer != 0)
+            return answer;
+        // The kind-1 input is never dropped: registering it again replaces it.
         owner->kind1 = CStandInDirectMIDI::SInputSlot{true, "", mask, bufferLength, events, 1};
         return 0;
     }
@@ -104,35 +105,35 @@ struct SDirectMIDIStandInOperations
         }
         return 0;
     }
-    static int32_t SetInputName(SDirectMIDIClientInterface* client, int32_t slot, const char* name)
+    // Records the call, then changes the registered input slot.
+    template <typename Change>
+    static int32_t ChangeInput(SDirectMIDIClientInterface* client, const char* operation, int32_t slot,
+        std::vector<intptr_t> words, const char* text, Change change)
     {
         SClient* owner = ClientOf(client);
-        const int32_t answer = owner->owner->Record("setInputName", {slot, Word(name)}, name);
+        const int32_t answer = owner->owner->Record(operation, std::move(words), text);
         CStandInDirectMIDI::SInputSlot* input = slot >= 0 ? owner->Input(slot) : nullptr;
-        if (answer != 0 || input == nullptr || !input->registered || name == nullptr)
-            return answer != 0 ? answer : kRefused;
-        input->name = name;
+        if (answer != 0)
+            return answer;
+        if (input == nullptr || !input->registered)
+            return kRefused;
+        change(*input);
         return 0;
+    }
+    static int32_t SetInputName(SDirectMIDIClientInterface* client, int32_t slot, const char* name)
+    {
+        return ChangeInput(client, "setInputName", slot, {slot, Word(name)}, name,
+            [name](CStandInDirectMIDI::SInputSlot& input) { input.name = name != nullptr ? name : ""; });
     }
     static int32_t SetInputBufferLength(SDirectMIDIClientInterface* client, int32_t slot, int32_t bufferLength)
     {
-        SClient* owner = ClientOf(client);
-        const int32_t answer = owner->owner->Record("setInputBufferLength", {slot, bufferLength});
-        CStandInDirectMIDI::SInputSlot* input = slot >= 0 ? owner->Input(slot) : nullptr;
-        if (answer != 0 || input == nullptr || !input->registered)
-            return answer != 0 ? answer : kRefused;
-        input->bufferLength = bufferLength;
-        return 0;
+        return ChangeInput(client, "setInputBufferLength", slot, {slot, bufferLength}, nullptr,
+            [bufferLength](CStandInDirectMIDI::SInputSlot& input) { input.bufferLength = bufferLength; });
     }
     static int32_t SetInputEnabled(SDirectMIDIClientInterface* client, int32_t slot, uint8_t enabled)
     {
-        SClient* owner = ClientOf(client);
-        const int32_t answer = owner->owner->Record("setInputEnabled", {slot, enabled});
-        CStandInDirectMIDI::SInputSlot* input = slot >= 0 ? owner->Input(slot) : nullptr;
-        if (answer != 0 || input == nullptr || !input->registered)
-            return answer != 0 ? answer : kRefused;
-        input->enabled = enabled;
-        return 0;
+        return ChangeInput(client, "setInputEnabled", slot, {slot, enabled}, nullptr,
+            [enabled](CStandInDirectMIDI::SInputSlot& input) { input.enabled = enabled; });
     }
     static int32_t RegisterOutput(SDirectMIDIClientInterface* client, int32_t slot, const char* name, uint16_t mask,
         int32_t capacity)

@@ -64,6 +64,53 @@ std::string CEffectMIDIAbstractNode::MakeDisplayName(const char* name) const
     return std::string(name) + " " + std::to_string(m_table != nullptr ? m_table->nodeId : 0);
 }
 
+int32_t CEffectMIDIAbstractNode::TakeFirstFreeSlot(CEffectMIDIAbstractNode* (&slots)[kDirectMIDISlotCount])
+{
+    for (int32_t slot = 0; slot < kDirectMIDISlotCount; ++slot)
+    {
+        if (slots[slot] == nullptr)
+        {
+            slots[slot] = this;
+            m_slot = slot;
+            return 0;
+        }
+    }
+    return kEffectMIDINodeRefused;
+}
+
+int32_t CEffectMIDIAbstractNode::OpenInSlot(int32_t channelMask, const char* name)
+{
+    if (const int32_t answer = TakeSlot())
+        return answer;
+    if (const int32_t answer = RegisterWithHost(channelMask, name))
+        return answer;
+    m_channelMask = channelMask;
+    m_open = true;
+    return 0;
+}
+
+int32_t CEffectMIDIAbstractNode::FreeSlot(CEffectMIDIAbstractNode* (&slots)[kDirectMIDISlotCount],
+    int32_t minimumVersion, SlotOperation drop)
+{
+    if (!HasChannelSlot() || slots[m_slot] != this)
+        return kEffectMIDINodeRefused;
+    const SDirectMIDIOperations* operations = GetOperations(minimumVersion);
+    if (operations != nullptr && operations->*drop != nullptr)
+        (operations->*drop)(GetInterface(), m_slot);
+    slots[m_slot] = nullptr;
+    return 0;
+}
+
+int32_t CEffectMIDIAbstractNode::StoreAndShowName(const char* name, int32_t minimumVersion, NameOperation show)
+{
+    const SDirectMIDIOperations* operations = GetOperations(minimumVersion);
+    if (operations == nullptr || operations->*show == nullptr || name == nullptr || !m_open || !HasChannelSlot())
+        return kEffectMIDINodeRefused;
+    m_name = name;
+    const std::string display = MakeDisplayName(m_name.c_str());
+    return (operations->*show)(GetInterface(), m_slot, display.c_str());
+}
+
 CEffectMIDINode::CEffectMIDINode(SEffectMIDINodeTable* table, const char* name, int32_t kind)
     : CEffectMIDIAbstractNode(table, name)
     , m_kind(kind)
@@ -74,24 +121,11 @@ int32_t CEffectMIDINode::Open(int32_t channelMask, uint8_t enable)
 {
     if (GetInterface() == nullptr || m_open)
         return kEffectMIDINodeRefused;
-    if (const int32_t answer = TakeSlot())
-        return answer;
     if (m_kind == kKind1Node)
-    {
-        const int32_t mask = enable == 1 ? (channelMask | kKind1EnableBit) : 0;
-        const int32_t answer = RegisterWithHost(mask, "");
-        if (answer == 0)
-        {
-            m_channelMask = mask;
-            m_open = true;
-        }
-        return answer;
-    }
+        return OpenInSlot(enable == 1 ? (channelMask | kKind1EnableBit) : 0, "");
     const std::string name = m_name;
-    if (const int32_t answer = RegisterWithHost(channelMask, name.c_str()))
+    if (const int32_t answer = OpenInSlot(channelMask, name.c_str()))
         return answer;
-    m_channelMask = channelMask;
-    m_open = true;
     SetName(name.c_str());
     return SetEnabled(enable);
 }
@@ -135,16 +169,7 @@ int32_t CEffectMIDIBufferedNode::TakeSlot()
     }
     if (m_kind != kChannelNode)
         return kEffectMIDINodeRefused;
-    for (int32_t slot = 0; slot < kDirectMIDISlotCount; ++slot)
-    {
-        if (m_table->inputNodes[slot] == nullptr)
-        {
-            m_table->inputNodes[slot] = this;
-            m_slot = slot;
-            return 0;
-        }
-    }
-    return kEffectMIDINodeRefused;
+    return TakeFirstFreeSlot(m_table->inputNodes);
 }
 
 int32_t CEffectMIDIBufferedNode::Close()
@@ -157,26 +182,14 @@ int32_t CEffectMIDIBufferedNode::Close()
             m_table->kind1Node = nullptr;
         return 0;
     }
-    if (!HasChannelSlot() || m_table->inputNodes[m_slot] != this)
-        return kEffectMIDINodeRefused;
-    SDirectMIDIClientInterface* client = GetInterface();
-    const SDirectMIDIOperations* operations = GetOperations(kDirectMIDIFirstVersion);
-    if (operations != nullptr && operations->dropInput != nullptr)
-        operations->dropInput(client, m_slot);
-    m_table->inputNodes[m_slot] = nullptr;
-    return 0;
+    return FreeSlot(m_table->inputNodes, kDirectMIDIFirstVersion, &SDirectMIDIOperations::dropInput);
 }
 
 int32_t CEffectMIDIBufferedNode::SetName(const char* name)
 {
-    SDirectMIDIClientInterface* client = GetInterface();
-    const SDirectMIDIOperations* operations = GetOperations(kNamesAndLengthsVersion);
-    if (operations == nullptr || operations->setInputName == nullptr || name == nullptr || !m_open ||
-        m_kind != kChannelNode || !HasChannelSlot())
+    if (m_kind != kChannelNode)
         return kEffectMIDINodeRefused;
-    m_name = name;
-    const std::string display = MakeDisplayName(m_name.c_str());
-    return operations->setInputName(client, m_slot, display.c_str());
+    return StoreAndShowName(name, kNamesAndLengthsVersion, &SDirectMIDIOperations::setInputName);
 }
 
 int32_t CEffectMIDIBufferedNode::SetEnabled(uint8_t enabled)
@@ -240,13 +253,9 @@ int32_t CEffectMIDIOutputNode::Open(int32_t channelMask)
 {
     if (GetInterfaceVersion() < kOutputVersion || m_open)
         return kEffectMIDINodeRefused;
-    if (const int32_t answer = TakeSlot())
-        return answer;
     const std::string name = m_name;
-    if (const int32_t answer = RegisterWithHost(channelMask, name.c_str()))
+    if (const int32_t answer = OpenInSlot(channelMask, name.c_str()))
         return answer;
-    m_channelMask = channelMask;
-    m_open = true;
     return SetName(name.c_str());
 }
 
@@ -261,40 +270,19 @@ int32_t CEffectMIDIBufferedOutputNode::TakeSlot()
 {
     if (m_table == nullptr)
         return kEffectMIDINodeRefused;
-    for (int32_t slot = 0; slot < kDirectMIDISlotCount; ++slot)
-    {
-        if (m_table->outputNodes[slot] == nullptr)
-        {
-            m_table->outputNodes[slot] = this;
-            m_slot = slot;
-            return 0;
-        }
-    }
-    return kEffectMIDINodeRefused;
+    return TakeFirstFreeSlot(m_table->outputNodes);
 }
 
 int32_t CEffectMIDIBufferedOutputNode::Close()
 {
-    if (m_table == nullptr || !HasChannelSlot() || m_table->outputNodes[m_slot] != this)
+    if (m_table == nullptr)
         return kEffectMIDINodeRefused;
-    SDirectMIDIClientInterface* client = GetInterface();
-    const SDirectMIDIOperations* operations = GetOperations(kOutputVersion);
-    if (operations != nullptr && operations->dropOutput != nullptr)
-        operations->dropOutput(client, m_slot);
-    m_table->outputNodes[m_slot] = nullptr;
-    return 0;
+    return FreeSlot(m_table->outputNodes, kOutputVersion, &SDirectMIDIOperations::dropOutput);
 }
 
 int32_t CEffectMIDIBufferedOutputNode::SetName(const char* name)
 {
-    SDirectMIDIClientInterface* client = GetInterface();
-    const SDirectMIDIOperations* operations = GetOperations(kOutputVersion);
-    if (operations == nullptr || operations->setOutputName == nullptr || name == nullptr || !m_open ||
-        !HasChannelSlot())
-        return kEffectMIDINodeRefused;
-    m_name = name;
-    const std::string display = MakeDisplayName(m_name.c_str());
-    return operations->setOutputName(client, m_slot, display.c_str());
+    return StoreAndShowName(name, kOutputVersion, &SDirectMIDIOperations::setOutputName);
 }
 
 int32_t CEffectMIDIBufferedOutputNode::PostEvent(const SDirectMIDIEvent* event)

@@ -56,6 +56,18 @@ protected:
     [[nodiscard]] const SDirectMIDIOperations* GetOperations(int32_t minimumVersion) const;
     // "<name> <node id>".
     [[nodiscard]] std::string MakeDisplayName(const char* name) const;
+    using SlotOperation = int32_t (*SDirectMIDIOperations::*)(SDirectMIDIClientInterface*, int32_t);
+    using NameOperation = int32_t (*SDirectMIDIOperations::*)(SDirectMIDIClientInterface*, int32_t, const char*);
+
+    // Takes a slot and registers the node there; on success keeps the mask and counts as open.
+    int32_t OpenInSlot(int32_t channelMask, const char* name);
+    // Frees the node's slot of the group, telling the host through `drop` from the version given.
+    int32_t FreeSlot(CEffectMIDIAbstractNode* (&slots)[kDirectMIDISlotCount], int32_t minimumVersion,
+        SlotOperation drop);
+    // Needs the version, the node open and a slot: stores the name and shows "<name> <node id>".
+    int32_t StoreAndShowName(const char* name, int32_t minimumVersion, NameOperation show);
+    // Takes the first free of the group's slots and records its number; -9145 when all are taken.
+    int32_t TakeFirstFreeSlot(CEffectMIDIAbstractNode* (&slots)[kDirectMIDISlotCount]);
     [[nodiscard]] bool HasChannelSlot() const { return m_slot >= 0 && m_slot < kDirectMIDISlotCount; }
 
     std::string m_name;

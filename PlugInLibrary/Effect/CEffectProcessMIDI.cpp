@@ -19,7 +19,11 @@ CEffectProcessMIDI::CEffectProcessMIDI()
     AddChunk(kEffectMIDIChunkId, "MIDI Connection Data", 0);
 }
 
-CEffectProcessMIDI::~CEffectProcessMIDI() = default;
+CEffectProcessMIDI::~CEffectProcessMIDI()
+{
+    // Deleted without PrepareDelete, the host would keep a table that is gone and the group an id.
+    CloseMIDINodesIfOpen();
+}
 
 CEffectGroupMIDI* CEffectProcessMIDI::GetMIDIGroup() const
 {

@@ -18,6 +18,7 @@ public:
     static constexpr int32_t kHighestMIDIInterfaceVersion = 7;
 
     CEffectProcessMIDI();
+    // Closes the MIDI client when it is still open.
     ~CEffectProcessMIDI() override;
 
     // 'midi': the size of the chunk for the current open state (80 bytes open, 60 closed).

@@ -210,6 +210,37 @@ TEST_F(RTASRenderRoad, SilenceIsJudgedOnTheHostsInputs)
     }
 }
 
+TEST_F(RTASRenderRoad, TheAnalyserPassesTheInputsThroughAndIsNotPoisonedByNaN)
+{
+    CRTASEffectProcess& instance = CreateAnalyser();
+    std::vector<float> left(512);
+    std::vector<float> right(512);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        right[i] = 0.25f * left[i];
+    }
+    std::vector<float> outLeft(512, 9.0f);
+    std::vector<float> outRight(512, 9.0f);
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int block = 0; block < 20; ++block)
+        RenderBlock(instance, left.data(), right.data(), 512, 0, outputs);
+    EXPECT_EQ(outLeft, left);
+    EXPECT_EQ(outRight, right);
+    // A left-leaning signal: the position output moved off its default and was shown to the host.
+    const auto& position = instance.GetOutputAdapters().Get(0);
+    EXPECT_NE(position.GetValue(), position.GetInfo().GetDefault());
+    int32_t shown = 0;
+    EXPECT_EQ(instance.GetControlValue(instance.GetInputParamCount() + 1, &shown), 0);
+    EXPECT_EQ(shown, position.ToControlValue(position.GetValue()));
+
+    const std::vector<float> broken(512, kNaN);
+    for (int block = 0; block < 20; ++block)
+        RenderBlock(instance, broken.data(), broken.data(), 512, 0, outputs);
+    for (int j = 0; j < instance.GetOutputParamCount(); ++j)
+        EXPECT_FALSE(std::isnan(instance.GetOutputAdapters().Get(j).GetValue())) << j;
+}
+
 // MIDI settings of the test instance: setting k stands for input parameter k, the bypass first.
 void Listen(Orvak::Audio::Plugin::IMIDICCSetting& setting, int channel, int controller, float min, float max)
 {

@@ -3,16 +3,11 @@
 #include "Orvak/Audio/DSP/CProcessInfo.h"
 #include "Orvak/DataModel/Objects/CProductInfo.h"
 #include "PlugInLibrary/CAdaptorPlugIn.h"
-#include "PlugInLibrary/DSPCardAccess.h"
-#include "PlugInLibrary/HostFrameworks.h"
-#include "PlugInLibrary/LibraryState.h"
-#include "Platform/Carbon/EventManager.h"
-#include "Platform/CoreFoundation/CFBundle.h"
 #include "Platform/HostInterface/StandInNativeHost.h"
+#include "PluginsFilters/CLumetraPro.h"
+#include "PluginsFilters/LumetraProDescription.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 
 namespace RTASTest
@@ -60,14 +55,11 @@ int32_t CRecordingProcess::ReleaseControl(int32_t control)
     return 0;
 }
 
-CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
-    : CRTASEffectProcess(made, 50.0, nullptr, nullptr), filter(*made)
-{
-}
 
 void CTestInstance::PostMIDIControlChange(const uint8_t (&message)[3])
 {
     posted.push_back({message[0], message[1], message[2]});
+    CRTASEffectProcess::PostMIDIControlChange(message);
 }
 
 namespace
@@ -75,8 +67,20 @@ namespace
 const Orvak::DataModel::Objects::CProductInfo kTestProduct("Velmora's Test Analyser (Stereo)", "1.0", "", "");
 const Orvak::Audio::DSP::CProcessInfo kStereo(2, 2, nullptr, nullptr);
 
+} // namespace
+
+CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
+    : CRTASEffectProcess(made, 50.0, nullptr, &kTestProduct), filter(*made)
+{
+}
+
+namespace
+{
 CProcess* MakeInstance()
 {
+    if (HostFixture::setup.analyser)
+        return OrvakExt::RTASPlugin::CreateRTASEffectProcess(new PluginsFilters::CLumetraPro(), 50.0, nullptr,
+                                                             &PluginsFilters::GetProductInfo());
     auto* filter = new PluginTests::CPluginTestFilter(HostFixture::setup.inputs, HostFixture::setup.outputs, 0, 0, 0);
     if (HostFixture::setup.configure)
         HostFixture::setup.configure(*filter);
@@ -88,35 +92,14 @@ CProcess* MakeInstance()
 
 void HostFixture::SetUp()
 {
-    m_hostVersion = CProcessGroupInterface::GetHostVersion();
-    Platform::Carbon::UseTestTickClock(true, 100);
-    ResetHostServices();
-    char pattern[] = "/tmp/orvak-rtas-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
-    SetLibraryBundle(m_bundle);
+    m_session = std::make_unique<PlugInTest::CHostSession>();
     group = new OrvakExt::RTASPlugin::CRTASProcessGroup(kProduct, &MakeInstance, kTestProduct, kStereo, 1);
-    SetCurrentProcessGroup(group);
-    ASSERT_EQ(group->Initialize(), 0);
-    group->SetHostCallback(&PlugInTest::CHostCallbackRecorder::Callback);
+    ASSERT_EQ(m_session->Open(group), 0);
 }
 
 void HostFixture::TearDown()
 {
-    group->SetHostCallback(nullptr);
-    SetCurrentProcessGroup(nullptr);
-    group->SetHostVersion(m_hostVersion);
-    group->Release();
-    ResetHostServices();
-    UnloadDAEFramework();
-    UnloadDSIFramework();
-    UnloadDSPManagerFramework();
-    ForgetHostInterface();
-    SetLibraryBundle(nullptr);
-    CFRelease(m_bundle);
-    std::filesystem::remove_all(m_folder);
-    Platform::Carbon::UseTestTickClock(false);
+    m_session.reset();
     setup = SInstanceSetup{};
 }
 
@@ -127,16 +110,28 @@ CTestInstance& HostFixture::Create()
     return dynamic_cast<CTestInstance&>(*group->GetProcessType(kMainType).FindProcess(inst));
 }
 
-void HostFixture::RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames)
+OrvakExt::RTASPlugin::CRTASEffectProcess& HostFixture::CreateAnalyser()
+{
+    setup.analyser = true;
+    int32_t inst = 0;
+    EXPECT_EQ(group->CreateProcess(kMainType, &inst), 0);
+    setup.analyser = false;
+    return dynamic_cast<OrvakExt::RTASPlugin::CRTASEffectProcess&>(
+        *group->GetProcessType(kMainType).FindProcess(inst));
+}
+
+void HostFixture::RenderBlock(CEffectProcessRTAS& instance, const float* left, const float* right, int32_t frames,
+                              int32_t midiBufferLength, float* const* outputs)
 {
     PIPointerWord values[CAdaptorPlugIn::kValueCount] = {};
     values[CAdaptorPlugIn::kProcess] = reinterpret_cast<PIPointerWord>(static_cast<CProcess*>(&instance));
     values[CAdaptorPlugIn::kMainInputCount] = 2;
-    values[CAdaptorPlugIn::kOutputCount] = 0;
+    values[CAdaptorPlugIn::kOutputCount] = outputs != nullptr ? 2 : 0;
     values[CAdaptorPlugIn::kUsesHostFrames] = 1;
-    void* slots[2] = {const_cast<float*>(left), const_cast<float*>(right)};
-    SPIWorkerBlock block{values, slots, 2};
-    SPIRenderContext context{nullptr, 0, frames};
+    void* slots[4] = {const_cast<float*>(left), const_cast<float*>(right), outputs != nullptr ? outputs[0] : nullptr,
+                      outputs != nullptr ? outputs[1] : nullptr};
+    SPIWorkerBlock block{values, slots, outputs != nullptr ? 4 : 2};
+    SPIRenderContext context{nullptr, 0, frames, midiBufferLength, 0};
     CEffectProcessRTAS::RenderCallback(&block, &context);
 }
 

@@ -4,11 +4,13 @@
 #include "OrvakExt/RTASPlugin/CRTASEffectProcess.h"
 #include "OrvakExt/RTASPlugin/CRTASProcessGroup.h"
 #include "PlugInLibrary/HostSide/CHostCallbackRecorder.h"
+#include "PlugInLibrary/HostSide/CHostSession.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ public:
 // How the next instance's filter is made: its counts, then any change the test makes to it.
 struct SInstanceSetup
 {
+    // The product's analyser in place of the test filter (Create then answers no test instance).
+    bool analyser = false;
     int inputs = 3;
     int outputs = 2;
     std::function<void(PluginTests::CPluginTestFilter&)> configure;
@@ -79,8 +83,12 @@ protected:
     void TearDown() override;
     // A new instance through the group.
     CTestInstance& Create();
-    // A block of `frames` frames of the two host inputs through the render callback, on this thread.
-    void RenderBlock(CTestInstance& instance, const float* left, const float* right, int32_t frames);
+    // A new instance over the product's analyser.
+    OrvakExt::RTASPlugin::CRTASEffectProcess& CreateAnalyser();
+    // A block of `frames` frames of the two host inputs through the render callback, on this thread;
+    // the context asks for the MIDI buffer length given.
+    void RenderBlock(CEffectProcessRTAS& instance, const float* left, const float* right, int32_t frames,
+                     int32_t midiBufferLength = 0, float* const* outputs = nullptr);
     // A record of `size` bytes with the header the group and type stamp.
     static std::vector<uint8_t> ChunkRecord(int32_t size, uint32_t id);
     static SFicPlugInChunk* AsChunk(std::vector<uint8_t>& record);
@@ -92,8 +100,6 @@ protected:
     OrvakExt::RTASPlugin::CRTASProcessGroup* group = nullptr;
 
 private:
-    int32_t m_hostVersion = 0;
-    std::string m_folder;
-    CFBundleRef m_bundle = nullptr;
+    std::unique_ptr<PlugInTest::CHostSession> m_session;
 };
 } // namespace RTASTest

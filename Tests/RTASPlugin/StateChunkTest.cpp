@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -158,5 +160,29 @@ TEST_F(RTASStateChunk, ComparesEqualOnlyToTheCurrentStateWithItsNul)
     // Another chunk of this instance is the effect layer's to compare.
     std::vector<uint8_t> other = ChunkRecord(kFicPlugInChunkHeaderSize, 0x61626364);
     EXPECT_TRUE(Equal(other));
+}
+} // namespace
+
+namespace
+{
+// The audio thread renders while the main thread changes controls and saves the state: everything
+// the two share is atomic or guarded, which the thread sanitizer checks.
+TEST_F(RTASStateChunk, TheMainThreadSavesWhileTheAudioThreadRenders)
+{
+    std::atomic<bool> stop{false};
+    std::thread audio([this, &stop] {
+        std::vector<float> left(256, 0.25f);
+        std::vector<float> right(256, -0.25f);
+        while (!stop.load())
+            RenderBlock(*instance, left.data(), right.data(), 256);
+    });
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(instance->UpdateControlValue(1 + i % 4, i % 2 == 0 ? INT32_MAX : INT32_MIN), 0);
+        const std::vector<uint8_t> record = Fetch();
+        EXPECT_EQ(record.back(), 0);
+    }
+    stop.store(true);
+    audio.join();
 }
 } // namespace
