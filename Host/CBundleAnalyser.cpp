@@ -306,14 +306,29 @@ bool CBundleAnalyser::Start(double sampleRate, std::string& error)
     return true;
 }
 
-void CBundleAnalyser::SendControlChange(const CControlChangeSetting&)
+void CBundleAnalyser::SendControlChange(const CControlChangeSetting& change)
 {
-    // The instance's MIDI input is not reached yet: the change is counted and reported at the end.
-    ++m_ignoredChanges;
+    if (!m_instance->HasMIDIInput())
+    {
+        ++m_ignoredChanges;
+        return;
+    }
+    constexpr uint8_t kControlChange = 0xB0;
+    SDirectMIDIEvent event{};
+    event.length = 3;
+    event.bytes[0] = static_cast<uint8_t>(kControlChange | ((change.channel - 1) & 0x0F));
+    event.bytes[1] = static_cast<uint8_t>(change.controller & 0x7F);
+    event.bytes[2] = static_cast<uint8_t>(change.value & 0x7F);
+    m_controlChanges.push_back(event);
 }
 
 void CBundleAnalyser::RenderBlock(const float* left, const float* right, int frames)
 {
+    if (!m_controlChanges.empty())
+    {
+        m_instance->QueueControlChanges(std::move(m_controlChanges));
+        m_controlChanges.clear();
+    }
     m_instance->PrepareBlock(left, right, frames);
     m_audio->Run(&CBundleInstance::RenderJob, m_instance.get());
     m_engine->AnswerPendingTokens();
@@ -324,7 +339,7 @@ bool CBundleAnalyser::Stop(std::string& error)
     if (m_ignoredChanges != 0)
     {
         error = std::to_string(m_ignoredChanges) + " MIDI control change(s) could not be sent: the instance of '" +
-                m_bundle->GetModulePath() + "' opened no MIDI input this host can reach";
+                m_bundle->GetModulePath() + "' opened no MIDI input";
         return false;
     }
     if (m_engine->GetLostTokenCount() != 0)

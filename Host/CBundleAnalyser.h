@@ -69,6 +69,8 @@ private:
     std::unique_ptr<CBundleInstance> m_instance;
     std::unique_ptr<CAudioThread> m_audio;
     std::vector<SOutput> m_outputs;
+    // The control changes for the next block.
+    std::vector<SDirectMIDIEvent> m_controlChanges;
     int m_ignoredChanges = 0;
 };
 } // namespace Host

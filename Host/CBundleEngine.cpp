@@ -1,5 +1,6 @@
 #include "Host/CBundleEngine.h"
 
+#include "Platform/HostInterface/StandInDirectMIDI.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ CBundleEngine::CBundleEngine()
     // Instances render the host's own block length.
     m_dae->SetGestalt(kHostFramesQuery, 0, 1);
     m_dae->Replace("FicSDSDispatchToken", reinterpret_cast<void*>(&DispatchToken));
+    // Each block's MIDI delivery runs on the audio thread.
+    m_dae->GetDirectMIDI().SetRecording(false);
     g_active = this;
 }
 
@@ -133,6 +136,41 @@ int16_t CBundleEngine::ObjectOperation3(void* object, void* record)
         m_published.push_back(worker);
     }
     return 0;
+}
+
+size_t CBundleEngine::CountMIDIClientRegistrations() const
+{
+    return m_dae->GetCalls("FicRegisterDirectMIDIClient").size();
+}
+
+SDirectMIDIClientTable* CBundleEngine::GetMIDIClient(size_t registration) const
+{
+    const auto calls = m_dae->GetCalls("FicRegisterDirectMIDIClient");
+    if (registration >= calls.size() || calls[registration].words.size() < 2)
+        return nullptr;
+    auto* table = reinterpret_cast<SDirectMIDIClientTable*>(calls[registration].words[1]);
+    return m_dae->GetDirectMIDI().IsRegistered(table) ? table : nullptr;
+}
+
+void CBundleEngine::QueueMIDIInput(const SDirectMIDIClientTable* client, int32_t slot,
+                                   std::vector<SDirectMIDIEvent> events)
+{
+    m_dae->GetDirectMIDI().QueueInput(client, slot, std::move(events));
+}
+
+bool CBundleEngine::FindMIDIInputSlot(const SDirectMIDIClientTable* client, int32_t& slot) const
+{
+    const auto& midi = m_dae->GetDirectMIDI();
+    for (int32_t candidate = 0; candidate < kDirectMIDISlotCount; ++candidate)
+    {
+        const auto* input = midi.GetInput(client, candidate);
+        if (input != nullptr && input->registered)
+            return slot = candidate, true;
+    }
+    const auto* kind1 = midi.GetInput(client, Platform::HostInterface::CStandInDirectMIDI::kKind1Slot);
+    if (kind1 != nullptr && kind1->registered)
+        return slot = Platform::HostInterface::CStandInDirectMIDI::kKind1Slot, true;
+    return false;
 }
 
 std::vector<CBundleEngine::SWorker> CBundleEngine::TakePublishedWorkers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/HostInterface/DirectMIDIClient.h"
 #include "Platform/HostInterface/HostFrameworks.h"
 #include "Platform/HostInterface/HostInterface.h"
 
@@ -59,6 +60,14 @@ public:
     void SetTokenAnswer(TokenAnswer answer) { m_answer = std::move(answer); }
     void AnswerPendingTokens();
     [[nodiscard]] Platform::HostInterface::CStandInDAE& GetEngineFramework() { return *m_dae; }
+    // How many direct-MIDI clients registered so far, and the table of the n-th (from 0) while it
+    // is still registered; null otherwise.
+    [[nodiscard]] size_t CountMIDIClientRegistrations() const;
+    [[nodiscard]] SDirectMIDIClientTable* GetMIDIClient(size_t registration) const;
+    // Hands the client's input slot the events of the next block.
+    void QueueMIDIInput(const SDirectMIDIClientTable* client, int32_t slot, std::vector<SDirectMIDIEvent> events);
+    // The client's first registered input slot, or false.
+    bool FindMIDIInputSlot(const SDirectMIDIClientTable* client, int32_t& slot) const;
     // Tokens sent on the audio thread that found the queue full and were not answered.
     [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
 

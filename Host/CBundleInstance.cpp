@@ -70,6 +70,7 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
     m_host.SetAttribute(kHostFramesAttribute, 1);
     m_host.SetName("Instance 1");
     m_engine.TakePublishedWorkers();
+    const size_t registrations = m_engine.CountMIDIClientRegistrations();
     Platform::HostInterface::SetCreatingHostInstance(&m_host);
     answer = m_bundle.Call<PISelector19Routine>(19, m_type, &m_instance);
     Platform::HostInterface::SetCreatingHostInstance(nullptr);
@@ -80,6 +81,13 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
     if (workers.empty() || workers.back().callback == nullptr || workers.back().values == nullptr)
         return error = "the instance published no worker to render it", false;
     m_worker = workers.back();
+    // The instance's MIDI input, if it opened one: the client it registered while being made.
+    for (size_t i = registrations; i < m_engine.CountMIDIClientRegistrations() && m_midiClient == nullptr; ++i)
+    {
+        SDirectMIDIClientTable* client = m_engine.GetMIDIClient(i);
+        if (client != nullptr && m_engine.FindMIDIInputSlot(client, m_midiSlot))
+            m_midiClient = client;
+    }
 
     int16_t controls = 0;
     answer = m_bundle.Call<PISelector40Routine>(40, m_type, m_instance, &controls);
@@ -208,6 +216,14 @@ bool CBundleInstance::CompareChunk(const SChunk& chunk) const
     const int32_t answer = m_bundle.Call<PISelector128Routine>(
         128, m_type, m_instance, reinterpret_cast<SFicPlugInChunk*>(copy.data()), &equal);
     return answer == 0 && equal != 0;
+}
+
+bool CBundleInstance::QueueControlChanges(std::vector<SDirectMIDIEvent> events)
+{
+    if (m_midiClient == nullptr)
+        return false;
+    m_engine.QueueMIDIInput(m_midiClient, m_midiSlot, std::move(events));
+    return true;
 }
 
 int32_t CBundleInstance::SetSampleRate(double sampleRate) const

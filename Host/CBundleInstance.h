@@ -63,6 +63,11 @@ public:
     // Whether the instance's state equals the chunk; false also when it cannot compare.
     [[nodiscard]] bool CompareChunk(const SChunk& chunk) const;
 
+    // The control changes reach the instance's MIDI input with the next block; false when the
+    // instance opened none.
+    bool QueueControlChanges(std::vector<SDirectMIDIEvent> events);
+    [[nodiscard]] bool HasMIDIInput() const { return m_midiClient != nullptr; }
+
     // The engine's sample rate for the bundle's instances.
     int32_t SetSampleRate(double sampleRate) const;
 
@@ -89,6 +94,8 @@ private:
     bool m_created = false;
     std::vector<SControl> m_controls;
     CBundleEngine::SWorker m_worker;
+    SDirectMIDIClientTable* m_midiClient = nullptr;
+    int32_t m_midiSlot = 0;
     std::unique_ptr<float[]> m_buffers[4];
     std::unique_ptr<float[]> m_fallback;
     void* m_slots[4] = {};

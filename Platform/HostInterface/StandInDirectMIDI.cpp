@@ -79,7 +79,9 @@ struct SDirectMIDIStandInOperations
     static int32_t DeliverEvents(SDirectMIDIClientInterface* client, PIPointerWord reference, int32_t frames)
     {
         SClient* owner = ClientOf(client);
-        const int32_t answer = owner->owner->Record("deliverEvents", {reference, frames});
+        CStandInDirectMIDI& host = *owner->owner;
+        const int32_t answer =
+            host.m_recording ? host.Record("deliverEvents", {reference, frames}) : host.AnswerOf("deliverEvents");
         if (answer != 0)
             return answer;
         for (int32_t slot = CStandInDirectMIDI::kKind1Slot; slot < kDirectMIDISlotCount; ++slot)
@@ -316,6 +318,12 @@ std::vector<SFrameworkCall> CStandInDirectMIDI::GetCalls(const std::string& name
     std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(calls),
         [&](const SFrameworkCall& call) { return call.name == name; });
     return calls;
+}
+
+int32_t CStandInDirectMIDI::AnswerOf(const char* name) const
+{
+    const auto answer = m_operationAnswers.find(name);
+    return answer != m_operationAnswers.end() ? answer->second : 0;
 }
 
 int32_t CStandInDirectMIDI::Record(const char* name, std::vector<intptr_t> words, const char* text)

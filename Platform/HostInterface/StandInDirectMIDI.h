@@ -53,6 +53,10 @@ public:
     // An operation (by its recorded name) answers this instead of doing its work; 0 restores it.
     void SetOperationAnswer(const std::string& operation, int32_t answer);
 
+    // Whether the operations' calls are recorded (the default). A host that plays the engine for
+    // real turns it off: the block's delivery then records, allocates and locks nothing.
+    void SetRecording(bool recording) { m_recording = recording; }
+
     // The engine's registration calls.
     int32_t Register(int32_t version, SDirectMIDIClientTable* table);
     int32_t Unregister(SDirectMIDIClientTable* table);
@@ -83,11 +87,14 @@ private:
     [[nodiscard]] SClient* FindClient(const SDirectMIDIClientTable* table) const;
     // Records the call; a scripted failure when set, else 0.
     int32_t Record(const char* name, std::vector<intptr_t> words, const char* text = nullptr);
+    // The scripted answer of an operation, unrecorded.
+    [[nodiscard]] int32_t AnswerOf(const char* name) const;
 
     std::map<int32_t, std::pair<int32_t, bool>> m_registrations;
     std::map<std::string, int32_t> m_operationAnswers;
     int32_t m_unregisterAnswer = 0;
     std::map<const SDirectMIDIClientTable*, std::unique_ptr<SClient>> m_clients;
     std::vector<SFrameworkCall> m_calls;
+    bool m_recording = true;
 };
 } // namespace Platform::HostInterface

@@ -323,3 +323,17 @@ TEST_F(BundleRun, AudioThreadAllocatesNothing)
     }
     EXPECT_EQ(block.allocations, 0) << "over " << frames << " frames";
 }
+
+// Control changes go to the MIDI input the instance opened, with the block they fall in.
+TEST_F(BundleRun, ControlChangesReachTheInstancesMIDIInput)
+{
+    std::string error;
+    const std::unique_ptr<CBundleAnalyser> analyser =
+        CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
+    ASSERT_NE(analyser, nullptr) << error;
+    EXPECT_TRUE(analyser->GetInstance().HasMIDIInput());
+    const CRun run = RunHostWith({"--bundle", ORVAK_TEST_PRODUCT_BUNDLE, "--csv", "--cc", "1,7,127@0.5", "--cc",
+                                  "16,1,0"});
+    EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "");
+}
