@@ -327,11 +327,14 @@ TEST_F(BundleRun, AudioThreadAllocatesNothing)
 // Control changes go to the MIDI input the instance opened, with the block they fall in.
 TEST_F(BundleRun, ControlChangesReachTheInstancesMIDIInput)
 {
-    std::string error;
-    const std::unique_ptr<CBundleAnalyser> analyser =
-        CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
-    ASSERT_NE(analyser, nullptr) << error;
-    EXPECT_TRUE(analyser->GetInstance().HasMIDIInput());
+    {
+        std::string error;
+        const std::unique_ptr<CBundleAnalyser> analyser =
+            CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
+        ASSERT_NE(analyser, nullptr) << error;
+        EXPECT_TRUE(analyser->GetInstance().HasMIDIInput());
+    }
+    // One host holds the bundle at a time.
     const CRun run = RunHostWith({"--bundle", ORVAK_TEST_PRODUCT_BUNDLE, "--csv", "--cc", "1,7,127@0.5", "--cc",
                                   "16,1,0"});
     EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
