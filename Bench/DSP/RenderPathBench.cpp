@@ -115,11 +115,5 @@ BENCHMARK(RenderPathThroughInstance)
 
 int main(int argc, char** argv)
 {
-    const OrvakBench::CPrivateHome home;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OrvakBench::RunWithPrivateHome(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "Support/BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +40,17 @@ CPrivateHome::~CPrivateHome()
     std::error_code ignored;
     if (!m_home.empty())
         std::filesystem::remove_all(m_home, ignored);
+}
+
+int RunWithPrivateHome(int argc, char** argv)
+{
+    const CPrivateHome home;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 double Least(const std::vector<double>& values)

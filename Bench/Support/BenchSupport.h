@@ -33,6 +33,9 @@ private:
     std::filesystem::path m_home;
 };
 
+// Runs the benchmarks the command line chose, with a private settings folder; the program's status.
+int RunWithPrivateHome(int argc, char** argv);
+
 // On a shared machine other work only ever adds time: the least of the repetitions
 // (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.
 double Least(const std::vector<double>& values);
