@@ -5,6 +5,7 @@
 #include "PlugInLibrary/CScrollControlView.h"
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/DescribedViews.h"
+#include "PlugInLibrary/DialogResources.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/HostSide/FourCharCode.h"
 #include "PlugInLibrary/TestPlugInBundle.h"
@@ -26,51 +27,12 @@ namespace
 using PlugInTest::FourCharCode;
 using Platform::Carbon::SResource;
 
-constexpr ResType kItemList = 0x4449544C; // 'DITL'
-constexpr ResType kDialog = 0x444C4F47;   // 'DLOG'
-
-struct SItem
-{
-    Rect rect;
-    uint8_t type;
-    std::string data;
-};
-
-std::string IdData(int16_t id)
-{
-    return std::string(reinterpret_cast<const char*>(&id), 2);
-}
-
-std::vector<uint8_t> ItemList(const std::vector<SItem>& items, int16_t countLessOne)
-{
-    std::vector<uint8_t> bytes(2);
-    std::memcpy(bytes.data(), &countLessOne, 2);
-    for (const SItem& item : items)
-    {
-        const size_t start = bytes.size();
-        bytes.resize(start + kDialogItemHeaderSize);
-        std::memcpy(bytes.data() + start + 4, &item.rect, sizeof item.rect);
-        bytes[start + 12] = item.type;
-        bytes[start + 13] = static_cast<uint8_t>(item.data.size());
-        bytes.insert(bytes.end(), item.data.begin(), item.data.end());
-        if (item.data.size() % 2 != 0)
-            bytes.push_back(0);
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> ItemList(const std::vector<SItem>& items)
-{
-    return ItemList(items, static_cast<int16_t>(items.size() - 1));
-}
-
-std::vector<uint8_t> DialogResource(Rect bounds, int16_t itemList)
-{
-    std::vector<uint8_t> bytes(20, 0);
-    std::memcpy(bytes.data(), &bounds, sizeof bounds);
-    std::memcpy(bytes.data() + 18, &itemList, 2);
-    return bytes;
-}
+using OrvakTest::DialogResource;
+using OrvakTest::IdData;
+using OrvakTest::ItemList;
+using OrvakTest::SItem;
+constexpr ResType kItemList = OrvakTest::kItemListType;
+constexpr ResType kDialog = OrvakTest::kDialogType;
 
 class ItemLists : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "Platform/Carbon/QuickDraw.h"
 #include "Platform/Carbon/ResourceManager.h"
 #include "Platform/Carbon/ResourceStrings.h"
+#include "Platform/Carbon/Screens.h"
 #include "Support/CarbonPrinting.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,40 @@ TEST(CarbonPorts, OriginClipAndScreenPlaceFollowThePlatform)
     EXPECT_EQ(GetPortPenMode(port), patCopy);
     EXPECT_EQ(GetPortTextMode(port), srcCopy);
     Platform::Carbon::DisposeTestPort(port);
+}
+
+TEST(CarbonScreens, DevicesListTheScreensAndTheDesktopJoinsThem)
+{
+    const auto screens = [] {
+        std::vector<Rect> rects;
+        for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device))
+            rects.push_back((**device).gdRect);
+        return rects;
+    };
+    EXPECT_EQ(screens(), std::vector<Rect>{(Rect{0, 0, 768, 1024})}) << "one screen unless set";
+    GDHandle main = GetMainDevice();
+    ASSERT_NE(main, nullptr);
+
+    // A second screen left of the main one, overlapping it by 10 pixels, and an empty one left out.
+    Platform::Carbon::SetScreens({Rect{0, 0, 768, 1024}, Rect{100, -790, 700, 10}, Rect{5, 5, 5, 50}});
+    EXPECT_EQ(screens(), (std::vector<Rect>{Rect{0, 0, 768, 1024}, Rect{100, -790, 700, 10}}));
+    EXPECT_EQ(GetMainDevice(), main) << "handles outlive a change of screens";
+    Rect desktop;
+    GetRegionBounds(GetGrayRgn(), &desktop);
+    EXPECT_EQ(desktop, (Rect{0, -790, 768, 1024}));
+    long area = 0;
+    for (const Rect& r : GetRegionRects(GetGrayRgn()))
+        area += long{r.bottom - r.top} * (r.right - r.left);
+    EXPECT_EQ(area, 768L * 1024 + 600L * 790) << "the overlap counts once";
+
+    GDHandle second = GetNextDevice(main);
+    Platform::Carbon::SetDesktopBounds(Rect{0, 0, 480, 640});
+    EXPECT_EQ(screens(), std::vector<Rect>{(Rect{0, 0, 480, 640})});
+    EXPECT_EQ(GetNextDevice(second), nullptr) << "a device no longer listed leads nowhere";
+    Platform::Carbon::SetScreens({});
+    EXPECT_EQ(GetDeviceList(), nullptr);
+    EXPECT_TRUE(EmptyRgn(GetGrayRgn()));
+    Platform::Carbon::SetDesktopBounds(Rect{0, 0, 768, 1024});
 }
 
 TEST(CarbonPorts, ThePortKeepsItsOwnCopyOfABackgroundPattern)
