@@ -58,4 +58,14 @@ inline std::vector<uint8_t> DialogResource(Rect bounds, int16_t itemList)
     std::memcpy(bytes.data() + 18, &itemList, 2);
     return bytes;
 }
+// A 'CNTL' resource of the stand-in's layout: visible, value 0 of 0..1.
+inline std::vector<uint8_t> ControlResource(Rect bounds, int16_t definition, const std::string& title)
+{
+    const int16_t words[] = {bounds.top, bounds.left, bounds.bottom, bounds.right, 1, 0, 1, 0, definition};
+    std::vector<uint8_t> bytes(sizeof words + 4);
+    std::memcpy(bytes.data(), words, sizeof words);
+    bytes.push_back(static_cast<uint8_t>(title.size()));
+    bytes.insert(bytes.end(), title.begin(), title.end());
+    return bytes;
+}
 } // namespace OrvakTest

@@ -2,6 +2,7 @@
 #include "PlugInLibrary/CItemListView.h"
 #include "PlugInLibrary/CMacControlView.h"
 #include "PlugInLibrary/CPictureView.h"
+#include "PlugInLibrary/CProcess.h"
 #include "PlugInLibrary/CScrollControlView.h"
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/DescribedViews.h"
@@ -10,6 +11,7 @@
 #include "PlugInLibrary/HostSide/FourCharCode.h"
 #include "PlugInLibrary/TestPlugInBundle.h"
 #include "PlugInLibrary/ViewTypes.h"
+#include "Platform/Carbon/Controls.h"
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/QuickDraw.h"
 #include "Support/CarbonPrinting.h"
@@ -57,6 +59,7 @@ protected:
         bundle.Write({{kItemList, id, "", resource},
                       {Platform::Carbon::kPictureType, 200, "", {'p'}},
                       {Platform::Carbon::kPixPatType, 1000, "", {1}},
+                      {Platform::Carbon::kControlType, 300, "", OrvakTest::ControlResource(Rect{0, 0, 20, 80}, 0, "Res 300")},
                       {kDialog, 1, "", DialogResource(Rect{40, 50, 240, 350}, 128)},
                       {kDialog, 2, "", std::vector<uint8_t>(19, 0)}});
         list.SetItemListID(128);
@@ -120,6 +123,14 @@ TEST_F(ItemLists, ItemsBecomeTheirViews)
     ASSERT_NE(resource, nullptr);
     EXPECT_FALSE(resource->IsEnabled());
     EXPECT_TRUE(radio->IsEnabled());
+    // With a port the controls are made: the standard one titled with the whole text, the resource
+    // one from the 'CNTL' its data names.
+    root->SetPort(port);
+    ASSERT_TRUE(radio->GetControl() && resource->GetControl());
+    EXPECT_EQ(Platform::Carbon::GetControlState(radio->GetControl()).title, "Not a description");
+    EXPECT_EQ(Platform::Carbon::GetControlState(radio->GetControl()).definition, 2);
+    EXPECT_EQ(Platform::Carbon::GetControlState(resource->GetControl()).title, "Res 300");
+    root->SetPort(nullptr);
 
     auto* text = dynamic_cast<CStaticTextView*>(user->GetNextSibling());
     ASSERT_NE(text, nullptr);
@@ -289,4 +300,43 @@ TEST_F(ItemLists, ScrollControlsPageThroughTheContent)
     named->Disconnect();
     EXPECT_EQ(horizontal->GetScrolledView(), nullptr);
     EXPECT_EQ(vertical->GetScrolledView(), nullptr);
+}
+
+namespace
+{
+// A plug-in instance that brings no view of its own.
+class CViewlessProcess final : public CProcess
+{
+public:
+    int32_t GetNumInputs(int16_t* count) override { return *count = 2, 0; }
+    int32_t GetNumOutputs(int16_t* count) override { return *count = 2, 0; }
+};
+} // namespace
+
+TEST_F(ItemLists, AProcessWithoutAViewOfItsOwnGetsTheGenericEditor)
+{
+    bundle.Write({{kDialog, 1, "", DialogResource(Rect{40, 50, 240, 350}, 128)},
+                  {kItemList, 128, "", ItemList({{Rect{5, 5, 25, 95}, 8, "Gain"}})}});
+    CViewlessProcess process;
+    process.Initialize();
+    auto* dialog = dynamic_cast<CDialogView*>(process.GetView());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDialogID(), 1);
+    Rect frame;
+    dialog->GetRect(&frame);
+    EXPECT_EQ(frame, (Rect{0, 0, 200, 300}));
+    EXPECT_NE(dynamic_cast<CStaticTextView*>(dialog->GetFirstSubview()), nullptr);
+
+    bundle.Write({});
+    CViewlessProcess without;
+    try
+    {
+        without.Initialize();
+        ADD_FAILURE() << "no 'DLOG' 1";
+    }
+    catch (const CDAEError& error)
+    {
+        EXPECT_EQ(error.GetCode(), -7053);
+    }
+    EXPECT_EQ(without.GetView(), nullptr);
 }

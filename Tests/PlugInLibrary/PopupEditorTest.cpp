@@ -562,6 +562,7 @@ TEST_F(ViewPopups, ContentTallerThanTheScreenScrollsWithTheContent)
     EXPECT_EQ(popup->GetArrowFlags(), SMenuScrollState::kArrowDown | SMenuScrollState::kArrowUp);
     EXPECT_EQ(popup->GetVisibleArea(), (Rect{37, 155, 83, 275}));
     EXPECT_EQ(Platform::Carbon::TakeDelays(), (std::vector<uint32_t>{4, 4})) << "4 ticks, on the strip or not";
+    EXPECT_EQ(TickCount(), 8u);
     Rect content;
     popup->GetContent()->GetRect(&content);
     EXPECT_EQ(content, popup->GetItemOrigin()) << "the content moves with the menu";

@@ -134,6 +134,40 @@ TEST(CarbonPorts, OriginClipAndScreenPlaceFollowThePlatform)
     Platform::Carbon::DisposeTestPort(port);
 }
 
+TEST(CarbonPorts, ScrollRectMovesThePixelsAndExposesWhatItUncovers)
+{
+    GrafPtr port = Platform::Carbon::NewTestPort(Rect{0, 0, 100, 200});
+    const RGBColor grey{0x8888, 0x8888, 0x8888};
+    RGBBackColor(&grey);
+    const Rect area{10, 20, 60, 120};
+    const struct
+    {
+        int16_t dh;
+        int16_t dv;
+        std::vector<Rect> exposed;
+    } cases[] = {
+        {0, -16, {Rect{44, 20, 60, 120}}},
+        {5, 10, {Rect{10, 20, 20, 120}, Rect{20, 20, 60, 25}}},
+        {0, 80, {area}}, // further than the area is high
+        {0, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        Platform::Carbon::ClearDrawCalls(port);
+        RgnHandle exposed = NewRgn();
+        ScrollRect(&area, c.dh, c.dv, exposed);
+        EXPECT_EQ(GetRegionRects(exposed), c.exposed) << c.dh << ", " << c.dv;
+        DisposeRgn(exposed);
+        const auto& calls = Platform::Carbon::GetDrawCalls(port);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].what, "scroll");
+        EXPECT_EQ(calls[0].rect, area);
+        EXPECT_EQ(calls[0].to, (Point{c.dv, c.dh}));
+        EXPECT_EQ(calls[0].colour, grey) << "uncovered in the background colour";
+    }
+    Platform::Carbon::DisposeTestPort(port);
+}
+
 TEST(CarbonScreens, DevicesListTheScreensAndTheDesktopJoinsThem)
 {
     const auto screens = [] {
