@@ -501,7 +501,7 @@ TEST_F(ViewPopups, BuildingNeedsTheContentDialogAndTheMenu)
     std::unique_ptr<CPlugInView> view(CreateViewFromItem(&item, &made));
     auto* popup = dynamic_cast<CViewPopupControlEditor*>(view.get());
     ASSERT_NE(popup, nullptr);
-    const auto buildError = [popup] {
+    const auto buildError = [&popup] {
         try
         {
             popup->Build();
@@ -521,6 +521,17 @@ TEST_F(ViewPopups, BuildingNeedsTheContentDialogAndTheMenu)
     EXPECT_EQ(buildError(), -7053) << "no menu";
     ASSERT_NE(popup->GetContent(), nullptr);
     EXPECT_EQ(popup->GetMenu(), nullptr);
+
+    // A content that holds a view pop-up of itself would build forever.
+    bundle.Write({{OrvakTest::kDialogType, kContentDialog, "", OrvakTest::DialogResource(Rect{0, 0, 50, 50}, 300)},
+                  {OrvakTest::kItemListType, 300, "",
+                   OrvakTest::ItemList({{Rect{0, 0, 20, 20}, 4, "!ViewPopup(('innr') ('gain') (300))"}})}});
+    std::unique_ptr<CPlugInView> again(CreateViewFromItem(&item, &made));
+    popup = dynamic_cast<CViewPopupControlEditor*>(again.get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(buildError(), -7400);
+    EXPECT_EQ(popup->GetContent(), nullptr);
+    EXPECT_EQ(Platform::Carbon::CountOpenResourceMaps(), mapsBefore);
 }
 
 TEST_F(ViewPopups, OnlyTheScreenUnderTheMouseHoldsTheMenu)
