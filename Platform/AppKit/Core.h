@@ -28,6 +28,8 @@ struct SView
 {
     // In the superview's coordinates.
     NSRect frame{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    // Where the view's own coordinates start; only clip views move it, to scroll.
+    NSPoint boundsOrigin{0.0f, 0.0f};
     Object* superview = nullptr;
     Object* window = nullptr;
     // A mutable array, back to front, made on first need; it retains the subviews.
@@ -173,6 +175,9 @@ void UpdateTracking(Object* window, SPixelPoint pointer, bool moved, bool draggi
 // The tooltip at a content pixel: the owner of the topmost tooltip rectangle there is asked for
 // its text; none when there is no rectangle or the owner answers nil.
 [[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel);
+
+// A subview is leaving the view: a clip view whose document it is lets go of it.
+void SubviewLeaving(Object* view, Object* subview);
 
 // Releases a view's tracking areas and forgets its tooltips (its dealloc).
 void DropViewExtras(Object* view);

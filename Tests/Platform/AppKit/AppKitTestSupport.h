@@ -50,6 +50,10 @@ std::string Where(Object* view, Object* event);
 // A new window (+1) of the test class, whose key-window and key messages are logged.
 Object* MakeWindow(const char* label, NSRect content, unsigned style);
 
+// Presses the left button at `down` and, while the control under it tracks the press, drags through
+// `path` and releases at its last point (at `down` when it is empty).
+void PressAndDrag(Object* window, NSPoint down, const std::vector<NSPoint>& path);
+
 // Loads the application, resets the driver and the log, and closes every window a test leaves open.
 class CAppKitTest : public ::testing::Test
 {
