@@ -47,37 +47,44 @@ int32_t ShiftToward(int16_t position, int16_t low, int16_t high, int16_t from, i
 // A filled triangle in the strip, 12 wide and 6 deep, its point outward, 3 pixels from the outer edge.
 void PaintArrow(const Rect& strip, uint16_t flag)
 {
-    const bool vertical = flag == SMenuScrollState::kArrowDown || flag == SMenuScrollState::kArrowUp;
-    const int16_t middle = vertical ? static_cast<int16_t>((strip.left + strip.right) / 2)
-                                    : static_cast<int16_t>((strip.top + strip.bottom) / 2);
-    for (int16_t row = 0; row < 6; ++row)
+    const int16_t middleH = static_cast<int16_t>((strip.left + strip.right) / 2);
+    const int16_t middleV = static_cast<int16_t>((strip.top + strip.bottom) / 2);
+    Point tip{};
+    Point baseStart{};
+    Point baseEnd{};
+    switch (flag)
     {
-        // Row 0 is the point: 2 pixels; each row inward is 2 wider.
-        const int16_t half = static_cast<int16_t>(row + 1);
-        Rect line{};
-        switch (flag)
-        {
-        case SMenuScrollState::kArrowDown:
-            line.top = static_cast<int16_t>(strip.bottom - 3 - 1 - row);
-            break;
-        case SMenuScrollState::kArrowUp:
-            line.top = static_cast<int16_t>(strip.top + 3 + row);
-            break;
-        case SMenuScrollState::kArrowRight:
-            line.left = static_cast<int16_t>(strip.right - 3 - 1 - row);
-            break;
-        default:
-            line.left = static_cast<int16_t>(strip.left + 3 + row);
-            break;
-        }
-        if (vertical)
-            line = Rect{line.top, static_cast<int16_t>(middle - half), static_cast<int16_t>(line.top + 1),
-                        static_cast<int16_t>(middle + half)};
-        else
-            line = Rect{static_cast<int16_t>(middle - half), line.left, static_cast<int16_t>(middle + half),
-                        static_cast<int16_t>(line.left + 1)};
-        PaintRect(&line);
+    case SMenuScrollState::kArrowDown:
+        tip = Point{static_cast<int16_t>(strip.bottom - 3), middleH};
+        baseStart = Point{static_cast<int16_t>(tip.v - 6), static_cast<int16_t>(middleH - 6)};
+        baseEnd = Point{baseStart.v, static_cast<int16_t>(middleH + 6)};
+        break;
+    case SMenuScrollState::kArrowUp:
+        tip = Point{static_cast<int16_t>(strip.top + 3), middleH};
+        baseStart = Point{static_cast<int16_t>(tip.v + 6), static_cast<int16_t>(middleH - 6)};
+        baseEnd = Point{baseStart.v, static_cast<int16_t>(middleH + 6)};
+        break;
+    case SMenuScrollState::kArrowRight:
+        tip = Point{middleV, static_cast<int16_t>(strip.right - 3)};
+        baseStart = Point{static_cast<int16_t>(middleV - 6), static_cast<int16_t>(tip.h - 6)};
+        baseEnd = Point{static_cast<int16_t>(middleV + 6), baseStart.h};
+        break;
+    default:
+        tip = Point{middleV, static_cast<int16_t>(strip.left + 3)};
+        baseStart = Point{static_cast<int16_t>(middleV - 6), static_cast<int16_t>(tip.h + 6)};
+        baseEnd = Point{static_cast<int16_t>(middleV + 6), baseStart.h};
+        break;
     }
+    PolyHandle triangle = OpenPoly();
+    if (triangle == nullptr)
+        return; // no memory for it: the strip stays plain
+    MoveTo(baseStart.h, baseStart.v);
+    LineTo(baseEnd.h, baseEnd.v);
+    LineTo(tip.h, tip.v);
+    LineTo(baseStart.h, baseStart.v);
+    ClosePoly();
+    PaintPoly(triangle);
+    KillPoly(triangle);
 }
 
 Rect ArrowStrip(const Rect& visible, uint16_t flag)

@@ -583,13 +583,18 @@ TEST_F(ViewPopups, ContentTallerThanTheScreenScrollsWithTheContent)
 
     int scrolls = 0;
     bool stripDrawn = false;
+    std::vector<Point> downArrow;
     for (const auto& call : Platform::Carbon::GetMenuDrawCalls())
     {
         scrolls += call.what == "scroll" && call.to == Point{-16, 0};
         stripDrawn |= call.what == "erase" && call.rect == Rect{83, 155, 95, 275};
+        if (call.what == "paint poly" && call.rect.top >= 83)
+            downArrow = call.points;
     }
     EXPECT_EQ(scrolls, 2);
     EXPECT_TRUE(stripDrawn);
+    // 12 wide, 6 deep, its point 3 pixels above the strip's bottom.
+    EXPECT_EQ(downArrow, (std::vector<Point>{Point{86, 209}, Point{86, 221}, Point{92, 215}, Point{86, 209}}));
 }
 
 TEST_F(ViewPopups, RedrawsOfOtherViewsWaitForTheOpenMenu)
@@ -642,4 +647,27 @@ TEST_F(ViewPopups, RedrawsOfOtherViewsWaitForTheOpenMenu)
         EXPECT_TRUE(replayed) << c.popup << ": the whole view drawn once the menu closed";
         Platform::Carbon::ClearDrawCalls(port);
     }
+}
+
+TEST_F(ViewPopups, AFaderInTheContentMovesThePopUpsControl)
+{
+    // A vertical fader 100 high; its hot spot, the middle, opens under the mouse on its knob.
+    bundle.Write({{OrvakTest::kDialogType, kContentDialog, "", OrvakTest::DialogResource(Rect{0, 0, 100, 40}, 300)},
+                  {OrvakTest::kItemListType, 300, "",
+                   OrvakTest::ItemList({{Rect{0, 10, 100, 30}, 4, "!Slider(('fadr') ('gain') ())"}})}});
+    CViewPopupControlEditor* popup = MakePopup(" 'fadr'");
+    ASSERT_NE(popup, nullptr);
+    Open();
+    // Pressed on the knob at (415, 215) and dragged 10 pixels up.
+    Platform::Carbon::ScriptMouse({true, true}, {Point{405, 215}});
+    Platform::Carbon::ScriptMenuTracking({Point{415, 215}});
+    EventRecord click{};
+    click.what = 1;
+    click.where = Point{15, 15};
+    root->MouseDown(&click);
+    EXPECT_EQ(popup->GetMenuRect(), (Rect{365, 195, 465, 235}));
+    ASSERT_EQ(process.log.size(), 1u);
+    EXPECT_GT(std::stoll(process.log[0].substr(6)), 0) << process.log[0] << ": above the middle";
+    EXPECT_EQ(process.log[0].substr(0, 6), "set 1 ");
+    EXPECT_EQ(popup->GetContentEditor(0)->GetControlView(), nullptr);
 }

@@ -168,6 +168,40 @@ TEST(CarbonPorts, ScrollRectMovesThePixelsAndExposesWhatItUncovers)
     Platform::Carbon::DisposeTestPort(port);
 }
 
+TEST(CarbonPorts, PolygonsCollectTheirPointsAndPaintInTheForegroundColour)
+{
+    GrafPtr port = Platform::Carbon::NewTestPort(Rect{0, 0, 100, 200});
+    const RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    Platform::Carbon::ClearDrawCalls(port);
+    PolyHandle triangle = OpenPoly();
+    ASSERT_NE(triangle, nullptr);
+    MoveTo(10, 20);
+    LineTo(30, 20);
+    LineTo(20, 5);
+    LineTo(10, 20);
+    ClosePoly();
+    EXPECT_TRUE(Platform::Carbon::GetDrawCalls(port).empty()) << "nothing is drawn while a polygon is open";
+    PaintPoly(triangle);
+    LineTo(40, 40);
+    const auto& calls = Platform::Carbon::GetDrawCalls(port);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "paint poly");
+    EXPECT_EQ(calls[0].rect, (Rect{5, 10, 20, 30}));
+    EXPECT_EQ(calls[0].points, (std::vector<Point>{Point{20, 10}, Point{20, 30}, Point{5, 20}, Point{20, 10}}));
+    EXPECT_EQ(calls[0].colour, red);
+    EXPECT_EQ(calls[1].what, "line") << "closed, the pen draws again";
+    KillPoly(triangle);
+
+    // A polygon killed while open stops collecting.
+    Platform::Carbon::ClearDrawCalls(port);
+    KillPoly(OpenPoly());
+    LineTo(50, 50);
+    ASSERT_EQ(Platform::Carbon::GetDrawCalls(port).size(), 1u);
+    EXPECT_EQ(Platform::Carbon::GetDrawCalls(port)[0].what, "line");
+    Platform::Carbon::DisposeTestPort(port);
+}
+
 TEST(CarbonScreens, DevicesListTheScreensAndTheDesktopJoinsThem)
 {
     const auto screens = [] {
