@@ -290,7 +290,7 @@ struct SRenderSetup
     float fallback[4] = {};
     void* slots[6] = {};
     SPIWorkerBlock block{values, slots, 0};
-    SPIRenderContext context{fallback, 0, 0, 0, 0};
+    SPIRenderContext context{fallback, 0, 0};
 
     SRenderSetup(CProcess& process, SPIPortRecord** inputs, SPIPortRecord** outputs, int32_t extraIndex,
         bool hostFrames)

@@ -192,6 +192,21 @@ TEST_F(RTASRenderRoad, AnEmptyBlockKeepsTheChangeForTheNext)
     EXPECT_NEAR(seen[3].step, 0.4f / 50.0f, 1e-7f);
 }
 
+TEST_F(RTASRenderRoad, TheMasterBypassReachesTheBypassManagerAtTheNextBlock)
+{
+    CTestInstance& instance = CreateRecorded();
+    auto& bypass = instance.GetInternals().GetBypassManager();
+    Block(instance, 64);
+    EXPECT_TRUE(bypass.IsActive());
+    ASSERT_EQ(instance.UpdateControlValue(1, INT32_MAX), 0);
+    EXPECT_TRUE(bypass.IsActive()) << "not before the block";
+    Block(instance, 64);
+    EXPECT_FALSE(bypass.IsActive());
+    ASSERT_EQ(instance.UpdateControlValue(1, INT32_MIN), 0);
+    Block(instance, 64);
+    EXPECT_TRUE(bypass.IsActive());
+}
+
 TEST_F(RTASRenderRoad, SilenceIsJudgedOnTheHostsInputs)
 {
     CTestInstance& instance = CreateRecorded();

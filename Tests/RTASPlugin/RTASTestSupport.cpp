@@ -137,19 +137,12 @@ void HostFixture::RenderBlock(CEffectProcessRTAS& instance, const float* left, c
 
 std::vector<uint8_t> HostFixture::ChunkRecord(int32_t size, uint32_t id)
 {
-    std::vector<uint8_t> record(static_cast<size_t>(size));
-    SFicPlugInChunk* chunk = AsChunk(record);
-    chunk->totalSize = size;
-    chunk->version = 1;
-    chunk->manufacturerId = static_cast<int32_t>(OrvakExt::RTASPlugin::CRTASProcessGroup::kManufacturerID);
-    chunk->productId = static_cast<int32_t>(kProduct);
-    chunk->plugInId = static_cast<int32_t>(kMainType);
-    chunk->chunkId = static_cast<int32_t>(id);
-    return record;
+    return PlugInTest::MakeChunkRecord(size, id,
+                                       {OrvakExt::RTASPlugin::CRTASProcessGroup::kManufacturerID, kProduct, kMainType});
 }
 
 SFicPlugInChunk* HostFixture::AsChunk(std::vector<uint8_t>& record)
 {
-    return reinterpret_cast<SFicPlugInChunk*>(record.data());
+    return PlugInTest::AsChunk(record);
 }
 } // namespace RTASTest

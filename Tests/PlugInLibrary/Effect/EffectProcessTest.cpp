@@ -247,7 +247,7 @@ struct SBlock
     float buffers[64] = {};
     void* slots[64];
     SPIWorkerBlock block{};
-    SPIRenderContext context{nullptr, 0, 512, 0, 0};
+    SPIRenderContext context{nullptr, 0, 512};
 };
 } // namespace
 

@@ -227,19 +227,11 @@ CTestMIDIEffect& EffectFixture::MIDIEffect(int32_t inst, uint32_t type)
 
 std::vector<uint8_t> EffectFixture::ChunkRecord(int32_t size, uint32_t id)
 {
-    std::vector<uint8_t> record(static_cast<size_t>(size));
-    SFicPlugInChunk* chunk = AsChunk(record);
-    chunk->totalSize = size;
-    chunk->version = 1;
-    chunk->manufacturerId = static_cast<int32_t>(kManufacturer);
-    chunk->productId = static_cast<int32_t>(kProduct);
-    chunk->plugInId = static_cast<int32_t>(kStereoType);
-    chunk->chunkId = static_cast<int32_t>(id);
-    return record;
+    return PlugInTest::MakeChunkRecord(size, id, {kManufacturer, kProduct, kStereoType});
 }
 
 SFicPlugInChunk* EffectFixture::AsChunk(std::vector<uint8_t>& record)
 {
-    return reinterpret_cast<SFicPlugInChunk*>(record.data());
+    return PlugInTest::AsChunk(record);
 }
 } // namespace EffectTest

@@ -58,4 +58,17 @@ void CHostSession::Close()
     CFRelease(m_bundle);
     Platform::Carbon::UseTestTickClock(false);
 }
+
+std::vector<uint8_t> MakeChunkRecord(int32_t size, uint32_t id, const SChunkStamp& stamp)
+{
+    std::vector<uint8_t> record(static_cast<size_t>(size));
+    SFicPlugInChunk* chunk = AsChunk(record);
+    chunk->totalSize = size;
+    chunk->version = 1;
+    chunk->manufacturerId = static_cast<int32_t>(stamp.manufacturer);
+    chunk->productId = static_cast<int32_t>(stamp.product);
+    chunk->plugInId = static_cast<int32_t>(stamp.plugIn);
+    chunk->chunkId = static_cast<int32_t>(id);
+    return record;
+}
 } // namespace PlugInTest

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Platform/CoreFoundation/CFBundle.h"
+#include "Platform/HostInterface/HostInterface.h"
 #include "Support/TemporaryFolder.h"
 
 #include <stdint.h>
+
+#include <vector>
 
 class CDSPProcessGroup;
 
@@ -34,4 +37,19 @@ private:
     CDSPProcessGroup* m_group = nullptr;
     bool m_closed = false;
 };
+
+// The identity a chunk's header carries, as the group and the type stamp it.
+struct SChunkStamp
+{
+    uint32_t manufacturer;
+    uint32_t product;
+    uint32_t plugIn;
+};
+
+// A chunk record of exactly `size` bytes, zeroed, its header stamped (version 1) with the chunk id.
+[[nodiscard]] std::vector<uint8_t> MakeChunkRecord(int32_t size, uint32_t id, const SChunkStamp& stamp);
+[[nodiscard]] inline SFicPlugInChunk* AsChunk(std::vector<uint8_t>& record)
+{
+    return reinterpret_cast<SFicPlugInChunk*>(record.data());
+}
 } // namespace PlugInTest
