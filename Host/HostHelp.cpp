@@ -48,7 +48,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  --refresh HZ        output rows per second of audio, above 0 (default " << CHostOptions::kDefaultRefreshRate
         << "); rows come at block\n"
         << "                      ends, so the rate reached at the block size is given in the heading. The\n"
-        << "                      plug-in refreshes its outputs itself, at most 50 times a second\n"
+        << "                      plug-in refreshes its outputs at its own rate, 50 Hz by default\n"
         << "  --param NAME=VALUE  sets an input parameter from the start, after any state read; may be\n"
         << "                      repeated\n"
         << "  --cc CH,CTL,VALUE[@SECONDS]\n"
