@@ -118,10 +118,14 @@ int16_t CBundleEngine::ObjectOperation3(void* object, void* record)
         if (words[2] <= 0 || words[2] > kMaxDataBlockBytes || words[3] == 0)
             return -1;
         const size_t count = (static_cast<size_t>(words[2]) + sizeof(PIPointerWord) - 1) / sizeof(PIPointerWord);
-        auto& block = m_blocks[object];
-        if (block == nullptr)
-            block.reset(new PIPointerWord[count]());
-        *reinterpret_cast<void**>(words[3]) = block.get();
+        SDataBlock& block = m_blocks[object];
+        // A block published again keeps its place unless it grew.
+        if (block.words == nullptr || block.count < count)
+        {
+            block.words.reset(new PIPointerWord[count]());
+            block.count = count;
+        }
+        *reinterpret_cast<void**>(words[3]) = block.words.get();
         return 0;
     }
     std::vector<std::vector<PIPointerWord>> lists;
@@ -180,7 +184,7 @@ std::vector<CBundleEngine::SWorker> CBundleEngine::TakePublishedWorkers()
     for (SWorker& worker : workers)
     {
         const auto block = m_blocks.find(worker.dataObject);
-        worker.values = block != m_blocks.end() ? block->second.get() : nullptr;
+        worker.values = block != m_blocks.end() ? block->second.words.get() : nullptr;
     }
     return workers;
 }

@@ -86,7 +86,12 @@ private:
     std::unique_ptr<Platform::HostInterface::CStandInDSPManager> m_dspManager;
     std::thread::id m_mainThread;
     std::map<void*, uint8_t> m_kinds;
-    std::map<void*, std::unique_ptr<PIPointerWord[]>> m_blocks;
+    struct SDataBlock
+    {
+        std::unique_ptr<PIPointerWord[]> words;
+        size_t count = 0;
+    };
+    std::map<void*, SDataBlock> m_blocks;
     std::vector<SWorker> m_published;
     TokenAnswer m_answer;
     // Written by the audio thread while the main thread waits for its block, read by the main thread
