@@ -328,6 +328,14 @@ TEST_F(HostRun, RefusesWhatItCannotReadAndBadCommandLines)
     EXPECT_EQ(run.exitCode, kExitFailure);
     EXPECT_NE(run.err.find("it has 3 channels"), std::string::npos) << run.err;
 
+    // What only the bundle does is refused in this process.
+    run = RunWith({"--cc", "1,7,127"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find("--cc needs the bundle"), std::string::npos) << run.err;
+    run = RunWith({"--validate"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find("--validate checks a bundle"), std::string::npos) << run.err;
+
     run = RunWith({"--param", "Pan Law=9"});
     EXPECT_EQ(run.exitCode, kExitUsage);
     EXPECT_NE(run.err.find("P-Cosine (0), Cosine (1) or Linear (2)"), std::string::npos) << run.err;
