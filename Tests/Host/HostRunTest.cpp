@@ -1,9 +1,14 @@
+#include "Host/AnalysisRun.h"
+#include "Host/CDirectAnalyser.h"
 #include "Host/CSoundFileSource.h"
+#include "Host/HostOptions.h"
+#include "Host/IAudioSource.h"
 #include "Host/HostRun.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -507,4 +512,52 @@ TEST_F(HostRun, FileCutShortIsReportedWithWhatWasRead)
 
     const std::string whole = WriteWav("whole.wav", 2, 4800, [](int i, float& l, float& r) { l = r = Tone(i); });
     EXPECT_EQ(RunWith({"--csv", whole}).err, "");
+}
+
+namespace
+{
+// Audio that fails after some frames, as a damaged file read part way does.
+class CFailingSource final : public IAudioSource
+{
+public:
+    explicit CFailingSource(int goodFrames) : m_left(goodFrames) {}
+    [[nodiscard]] double GetSampleRate() const override { return kRate; }
+    [[nodiscard]] int GetChannelCount() const override { return 2; }
+    [[nodiscard]] int64_t GetFrameCount() const override { return kRate; }
+    int Read(float* interleaved, int frames) override
+    {
+        const int take = std::min(frames, m_left);
+        std::fill(interleaved, interleaved + 2 * take, 0.25f);
+        m_left -= take;
+        if (take < frames)
+            m_error = "cannot read audio file 'damaged.wav': Unspecified internal error.";
+        return take;
+    }
+    [[nodiscard]] const char* GetError() const override { return m_error.c_str(); }
+
+private:
+    int m_left;
+    std::string m_error;
+};
+} // namespace
+
+// Audio that cannot be read to its end ends the run with status 1 and says how much was analysed;
+// the rows up to there stand, the last at the point the reading stopped.
+TEST_F(HostRun, ReadErrorSaysHowMuchWasAnalysed)
+{
+    CHostOptions options;
+    options.direct = true;
+    options.csv = true;
+    CDirectAnalyser analyser(50.0);
+    CFailingSource source(1000);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunAnalysis(analyser, source, options, out, err), kExitFailure);
+    EXPECT_NE(err.str().find("cannot read audio file 'damaged.wav': Unspecified internal error.; the rows above "
+                             "cover the 1000 frames (0.021 s) read before"),
+              std::string::npos)
+        << err.str();
+    const Csv csv = ParseCsv(out.str());
+    ASSERT_FALSE(csv.rows.empty());
+    EXPECT_NEAR(csv.rows.back()[kTime], 1000.0 / kRate, 1e-6);
 }
