@@ -25,13 +25,12 @@ using Text = std::optional<std::string>;
 
 namespace
 {
-// Hit only left of a given column (all of it by default), as a widget with a transparent part. The
-// test widgets answer their hit test themselves: the native views' hit test takes points in the
-// superview's coordinates, and these views do not sit at their superview's origin.
+// Hit where its view is, and only left of a given column (all of it by default), as a widget with a
+// transparent part.
 class CHalfHitWidget : public OrvakTest::CTestWidget
 {
 public:
-    bool HitTest(const C2DPoint& point) override { return point.x < hitWidth; }
+    bool HitTest(const C2DPoint& point) override { return point.x < hitWidth && CTestWidget::HitTest(point); }
     int hitWidth = 1 << 20;
 };
 
