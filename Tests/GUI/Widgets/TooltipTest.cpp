@@ -231,7 +231,7 @@ TEST_F(LightTooltipTest, ALightWidgetsTooltipCoversItsVisiblePartWhereItIsHit)
     CTooltip onA;
     onA.SetText("A");
     ASSERT_TRUE(onA.Create(static_cast<ILightWidget&>(a)));
-    EXPECT_EQ(At(11, 11), Text("A"));
+    EXPECT_EQ(At(10, 10), Text("A")) << "the widget's first row and column are its own";
     EXPECT_EQ(At(49, 49), Text("A"));
     EXPECT_EQ(At(50, 20), std::nullopt);
     a.graphics.hitWidth = 20;
