@@ -46,7 +46,6 @@ public:
     int hitWidth = 1 << 20;
 };
 
-// A light widget whose size-changed event is its drawer's, so that a tooltip hears its size change.
 class CSizedLightWidget : public CLightWidget
 {
 public:
@@ -58,10 +57,6 @@ public:
     }
     ~CSizedLightWidget() override { DisconnectGraphicsListeners(); }
     Orvak::Graphics::I2DGraphics& GetGraphics() override { return graphics; }
-    Orvak::Core::IEventProvider& GetSizeChangedEventProvider() override
-    {
-        return graphics.GetSizeChangedEventProvider();
-    }
 
     CSolidGraphics graphics;
 };

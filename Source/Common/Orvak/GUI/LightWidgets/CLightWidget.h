@@ -128,7 +128,8 @@ public:
     virtual Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidatedRectEventProvider();
     void SetSize(const Core::C2DSize& size) override;
     [[nodiscard]] Core::C2DSize GetSize() const override;
-    // Never fired by the widget itself: the size lives in the graphics, whose own event fires.
+    // Fired after each change of the graphics' size (where the widget's size lives), once the widget
+    // has asked for its redraw.
     Core::IEventProvider& GetSizeChangedEventProvider() override;
     // The concrete widget's own controls; by default targets that do nothing.
     virtual IKeyboardTarget& GetUserKeyboardTarget();
@@ -192,6 +193,7 @@ private:
     // Takes a child out of the list without asking it anything: it is being destroyed.
     void ForgetChild(ILightWidget& child, const Core::C2DRectangle& area);
     [[nodiscard]] Core::C2DSize GetGraphicsSize() const;
+    void OnGraphicsSizeChanged() { m_sizeChanged.Notify(); }
 
     std::vector<Core::TOwnership<ILightWidget>*> m_children;
     bool m_visible = true;
@@ -221,6 +223,7 @@ private:
     CRecursiveGraphics m_recursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
     Core::TCommand<CLightWidget> m_invalidateCommand;
+    Core::TCommand<CLightWidget> m_sizeRelayCommand;
     // The size once the concrete widget has taken its graphics down, for what its destruction still
     // invalidates.
     bool m_graphicsGone = false;
