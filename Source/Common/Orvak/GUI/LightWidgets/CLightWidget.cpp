@@ -85,6 +85,7 @@ CLightWidget::CLightWidget()
 
 CLightWidget::~CLightWidget()
 {
+    m_deleted.Notify();
     ForgetInInputManager();
     if (m_parent != nullptr)
     {

@@ -131,6 +131,9 @@ public:
     // Fired after each change of the graphics' size (where the widget's size lives), once the widget
     // has asked for its redraw.
     Core::IEventProvider& GetSizeChangedEventProvider() override;
+    // Fired first in the destructor, while the widget still answers, so that whoever keeps a pointer
+    // to the widget (a tooltip over it) lets go of it.
+    Core::IEventProvider& GetDeletedEventProvider() { return m_deleted; }
     // The concrete widget's own controls; by default targets that do nothing.
     virtual IKeyboardTarget& GetUserKeyboardTarget();
     virtual IMouseTarget& GetUserMouseTarget();
@@ -216,6 +219,7 @@ private:
     Core::CEventProvider m_opacityChanged;
     Core::TArgEventProvider<const Core::C2DPoint&> m_pointEvent;
     Core::TArgEventProvider<const IEvent&> m_events;
+    Core::CEventProvider m_deleted;
     CKeyboardTarget m_userKeyboardTarget;
     CMouseTarget m_userMouseTarget;
     CLightMouseTarget m_lightMouseTarget{*this};
