@@ -141,12 +141,13 @@ TEST_F(LightWidgetAdapterTest, PressDragOutAndReleaseStayWithThePressedWidget)
 
 TEST_F(LightWidgetAdapterTest, APressOnAWidgetsTopLeftPixelReachesIt)
 {
-    Driver::MouseMove(m_window, 10, 10);
-    Driver::Pump();
-    Driver::MouseDown(m_window, 10, 10, 0, 0, 1);
-    Driver::Pump();
-    Driver::MouseUp(m_window, 10, 10);
-    Driver::Pump();
+    for (const auto& step : {+[](NativeObject* w) { Driver::MouseMove(w, 10, 10); },
+                             +[](NativeObject* w) { Driver::MouseDown(w, 10, 10, 0, 0, 1); },
+                             +[](NativeObject* w) { Driver::MouseUp(w, 10, 10); }})
+    {
+        step(m_window);
+        Driver::Pump();
+    }
     EXPECT_EQ(Without(log, "A move"), (Log{"A enter", "A down", "A up", "A click"}));
 }
 
