@@ -286,7 +286,8 @@ TEST_F(LightTooltipTest, ALightWidgetDestroyedFirstTakesTheTooltipAway)
     const SCase cases[] = {
         {"deleted in the tree", [](CSizedLightWidget&, CSizedLightWidget* host) { delete host; }},
         // The owning parent lets go of the host before deleting it: no root is left to ask for the view.
-        {"deleted by its owning parent", [](CSizedLightWidget& parent, CSizedLightWidget*) { parent.RemoveAllChildren(); }},
+        {"deleted by its owning parent",
+         [](CSizedLightWidget& parent, CSizedLightWidget*) { parent.RemoveAllChildren(); }},
     };
     for (const SCase& c : cases)
     {
