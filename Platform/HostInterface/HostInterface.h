@@ -261,6 +261,10 @@ struct SPIRenderContext
     void* fallbackBuffer;
     int32_t processValue;
     int32_t frameCount;
+    // The block's MIDI: the input buffer length the engine asks for (0: no request), and the
+    // reference a client hands back when it asks for the block's events.
+    int32_t midiBufferLength = 0;
+    PIPointerWord midiEvents = 0;
 };
 
 typedef void (*PIProcessCallback)(SPIWorkerBlock* block, SPIRenderContext* context);

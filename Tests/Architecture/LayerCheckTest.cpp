@@ -130,7 +130,7 @@ TEST(LayerCheck, TheSourceTreeFollowsTheLayerOrder)
     const LayerCheck::SLayers layers = LayerCheck::ReadLayers(ORVAK_SOURCE_ROOT "/cmake/Layers.txt");
     ASSERT_TRUE(layers.faults.empty()) << Joined(layers.faults);
     const std::vector<std::string> faults =
-        LayerCheck::CheckIncludes(ORVAK_SOURCE_ROOT, {"Source", "PluginsFilters", "Platform", "Host"}, layers);
+        LayerCheck::CheckIncludes(ORVAK_SOURCE_ROOT, {"Source", "PluginsFilters", "Platform", "PlugInLibrary", "OrvakExt", "Bundle", "Host"}, layers);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     const std::vector<std::string> links = LayerCheck::CheckLibraries(ORVAK_SOURCE_ROOT "/CMakeLists.txt", layers);
     EXPECT_TRUE(links.empty()) << Joined(links);

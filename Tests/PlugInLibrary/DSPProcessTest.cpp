@@ -7,14 +7,13 @@
 #include "PlugInLibrary/DSPCardAccess.h"
 #include "PlugInLibrary/HostFrameworks.h"
 #include "PlugInLibrary/HostSide/CHostCallbackRecorder.h"
+#include "PlugInLibrary/HostSide/CHostSession.h"
 #include "PlugInLibrary/LibraryState.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@ using Platform::HostInterface::CStandInDSI;
 using Platform::HostInterface::CStandInDSPManager;
 using Platform::HostInterface::SFrameworkCall;
 using PlugInTest::CHostCallbackRecorder;
+using PlugInTest::CHostSession;
 
 constexpr uint32_t kTypeID = 0x73774453; // 'swDS'
 constexpr uint32_t kMovesConnections = 0x636D7663; // 'cmvc'
@@ -174,30 +174,14 @@ protected:
     void SetUp() override
     {
         m_live = DOA::CUnknown::GetLiveCount();
-        char pattern[] = "/tmp/orvak-dsp-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
-        SetLibraryBundle(m_bundle);
         group = new CTestDSPGroup(objectLog);
-        SetCurrentProcessGroup(group);
-        ASSERT_EQ(group->Initialize(), 0);
-        group->SetHostCallback(&CHostCallbackRecorder::Callback);
+        ASSERT_EQ(m_session.Open(group), 0);
         type = group->type;
     }
     void TearDown() override
     {
-        group->SetHostCallback(nullptr);
-        SetCurrentProcessGroup(nullptr);
-        group->Release();
+        m_session.Close();
         EXPECT_EQ(DOA::CUnknown::GetLiveCount(), m_live) << "every component object is gone";
-        UnloadDAEFramework();
-        UnloadDSIFramework();
-        UnloadDSPManagerFramework();
-        ForgetHostInterface();
-        SetLibraryBundle(nullptr);
-        CFRelease(m_bundle);
-        std::filesystem::remove_all(m_folder);
     }
     std::vector<std::string> ManagerCalls()
     {
@@ -220,8 +204,7 @@ protected:
 
 private:
     int32_t m_live = 0;
-    std::string m_folder;
-    CFBundleRef m_bundle = nullptr;
+    CHostSession m_session;
 };
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "Orvak/Math/CConstantFunction.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,8 +94,17 @@ public:
     [[nodiscard]] const Orvak::Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_process; }
     [[nodiscard]] int GetTailLength() const override { return 0; }
     [[nodiscard]] int GetLatency() const override { return 0; }
-    void Process(const Orvak::Audio::DSP::CProcessBlock&) override {}
-    bool ProcessSilence(const Orvak::Audio::DSP::CProcessBlock&) override { return true; }
+    void Process(const Orvak::Audio::DSP::CProcessBlock& block) override
+    {
+        if (onBlock)
+            onBlock(block, false);
+    }
+    bool ProcessSilence(const Orvak::Audio::DSP::CProcessBlock& block) override
+    {
+        if (onBlock)
+            onBlock(block, true);
+        return true;
+    }
     [[nodiscard]] Orvak::Audio::DSP::IOutputDataSync* GetOutputDataSync() override { return ownSync.get(); }
     void UpdateOutputs() override {}
     [[nodiscard]] const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>&
@@ -161,6 +171,8 @@ public:
     std::unique_ptr<Orvak::Audio::DSP::COutputDataSync> ownSync;
     // The rate of the last Initialize.
     double sampleRate = 0.0;
+    // Shown every block the filter is given, and whether it was given as silent.
+    std::function<void(const Orvak::Audio::DSP::CProcessBlock& block, bool silent)> onBlock;
 
 private:
     Orvak::DataModel::Objects::CProductInfo m_product{"Test Filter", "1.0", "", ""};

@@ -3,15 +3,10 @@
 #include "PlugInLibrary/CAdaptorPlugIn.h"
 #include "PlugInLibrary/CPlugInView.h"
 #include "PlugInLibrary/CPluginControl.h"
-#include "PlugInLibrary/DSPCardAccess.h"
-#include "PlugInLibrary/HostFrameworks.h"
 #include "PlugInLibrary/HostSide/FourCharCode.h"
-#include "PlugInLibrary/LibraryState.h"
-#include "Platform/Carbon/EventManager.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace EffectTest
@@ -202,36 +197,15 @@ void CTestEffectGroup::CreateEffectTypes()
 
 void EffectFixture::SetUp()
 {
-    m_hostVersion = CProcessGroupInterface::GetHostVersion();
-    Platform::Carbon::UseTestTickClock(true, 100);
-    ResetHostServices();
     CTestEffectGroup::setup = SEffectSetup{};
-    char pattern[] = "/tmp/orvak-effect-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
-    SetLibraryBundle(m_bundle);
+    m_session = std::make_unique<PlugInTest::CHostSession>();
     group = new CTestEffectGroup;
-    SetCurrentProcessGroup(group);
-    ASSERT_EQ(group->Initialize(), 0);
-    group->SetHostCallback(&PlugInTest::CHostCallbackRecorder::Callback);
+    ASSERT_EQ(m_session->Open(group), 0);
 }
 
 void EffectFixture::TearDown()
 {
-    group->SetHostCallback(nullptr);
-    SetCurrentProcessGroup(nullptr);
-    group->SetHostVersion(m_hostVersion);
-    group->Release();
-    ResetHostServices();
-    UnloadDAEFramework();
-    UnloadDSIFramework();
-    UnloadDSPManagerFramework();
-    ForgetHostInterface();
-    SetLibraryBundle(nullptr);
-    CFRelease(m_bundle);
-    std::filesystem::remove_all(m_folder);
-    Platform::Carbon::UseTestTickClock(false);
+    m_session.reset();
 }
 
 int32_t EffectFixture::Create(uint32_t type)
@@ -253,19 +227,11 @@ CTestMIDIEffect& EffectFixture::MIDIEffect(int32_t inst, uint32_t type)
 
 std::vector<uint8_t> EffectFixture::ChunkRecord(int32_t size, uint32_t id)
 {
-    std::vector<uint8_t> record(static_cast<size_t>(size));
-    SFicPlugInChunk* chunk = AsChunk(record);
-    chunk->totalSize = size;
-    chunk->version = 1;
-    chunk->manufacturerId = static_cast<int32_t>(kManufacturer);
-    chunk->productId = static_cast<int32_t>(kProduct);
-    chunk->plugInId = static_cast<int32_t>(kStereoType);
-    chunk->chunkId = static_cast<int32_t>(id);
-    return record;
+    return PlugInTest::MakeChunkRecord(size, id, {kManufacturer, kProduct, kStereoType});
 }
 
 SFicPlugInChunk* EffectFixture::AsChunk(std::vector<uint8_t>& record)
 {
-    return reinterpret_cast<SFicPlugInChunk*>(record.data());
+    return PlugInTest::AsChunk(record);
 }
 } // namespace EffectTest

@@ -5,11 +5,13 @@
 #include "PlugInLibrary/Effect/CEffectProcessRTAS.h"
 #include "PlugInLibrary/Effect/CEffectType.h"
 #include "PlugInLibrary/HostSide/CHostCallbackRecorder.h"
+#include "PlugInLibrary/HostSide/CHostSession.h"
 #include "Platform/HostInterface/StandInFrameworks.h"
 #include "Platform/HostInterface/StandInNativeHost.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,8 +132,6 @@ protected:
     CTestEffectGroup* group = nullptr;
 
 private:
-    int32_t m_hostVersion = 0;
-    std::string m_folder;
-    CFBundleRef m_bundle = nullptr;
+    std::unique_ptr<PlugInTest::CHostSession> m_session;
 };
 } // namespace EffectTest
