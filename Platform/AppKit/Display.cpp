@@ -174,15 +174,14 @@ void Detail::DisplayWindow(Object* window)
     Graphics::Context* port = Graphics::CreateContextForSurface(state->backing, width, height);
     if (port == nullptr)
         return;
+    Runtime::Retain(window);
     Object* contextObject = Runtime::CreateInstance(Runtime::LookupClass("NSGraphicsContext"));
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, port);
 
     Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
     for (const SPixelRect& d : dirty)
         Graphics::FillRect(port, BaseRect(d, height));
-    Runtime::Retain(window);
     DrawView(state->contentView, port, contextObject, dirty, height, 1.0);
-    Runtime::Release(window);
 
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, nullptr);
     Runtime::Release(contextObject);
@@ -190,6 +189,10 @@ void Detail::DisplayWindow(Object* window)
     cairo_surface_flush(state->backing);
     if (App().endOfPass != nullptr)
         App().endOfPass();
+    // A view's drawing may have closed the window; its peer then went with it.
+    if (IWindowPeer* peer = ExistingPeerOf(window); peer != nullptr && state->backing != nullptr)
+        peer->Present(state->backing, dirty);
+    Runtime::Release(window);
 }
 
 void Detail::DisplayAll()
