@@ -69,11 +69,8 @@ struct SItemPath
     std::vector<int> path;
 };
 
-void OnItemActivated(GtkMenuItem* item, gpointer data)
+void OnItemActivated(GtkMenuItem*, gpointer data)
 {
-    // A submenu's own item activates as it opens: only leaves choose.
-    if (gtk_menu_item_get_submenu(item) != nullptr)
-        return;
     auto* entry = static_cast<SItemPath*>(data);
     entry->run->chosen = entry->path;
 }
@@ -112,6 +109,7 @@ GtkWidget* BuildMenu(const SMenuModel& model, SMenuRun& run, std::vector<int>& p
         }
         else if (!entry.separator)
         {
+            // Only leaves choose: an item with a submenu activates as the submenu opens.
             auto* data = new SItemPath{&run, path};
             g_signal_connect_data(
                 item, "activate", G_CALLBACK(OnItemActivated), data,

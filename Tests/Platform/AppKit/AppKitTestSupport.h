@@ -50,6 +50,10 @@ std::string Where(Object* view, Object* event);
 // A new window (+1) of the test class, whose key-window and key messages are logged.
 Object* MakeWindow(const char* label, NSRect content, unsigned style);
 
+// Draws through a GL context as a GL widget does (the context drawing into the view, made current):
+// blue, with a red square over the middle half; then flushes it into the window.
+void DrawBlueWithRedMiddle(Object* view, Object* context);
+
 // Loads the application, resets the driver and the log, and closes every window a test leaves open.
 class CAppKitTest : public ::testing::Test
 {

@@ -156,7 +156,7 @@ TEST_F(GtkWindows, FocusMakesAWindowKeyAndTheCloseRequestRunsPerformClose)
     Release(second);
 }
 
-TEST_F(GtkWindows, CursorsAreTheNamedOnesAndTooltipsComeFromTheirOwner)
+TEST_F(GtkWindows, CursorsAreTheNamedOnes)
 {
     Object* window = ShowRecordingWindow("cursor", NSMakeRect(0, 0, 300, 200));
     GdkWindow* area = gtk_widget_get_window(AreaOf(window));
@@ -181,4 +181,13 @@ TEST_F(GtkWindows, CursorsAreTheNamedOnesAndTooltipsComeFromTheirOwner)
         EXPECT_EQ(gdk_window_get_cursor(area), expected);
         g_object_unref(expected);
     }
+}
+
+TEST_F(GtkWindows, TheClipboardIsTheDisplays)
+{
+    Driver::SetClipboard("copied \xE2\x80\x93 text");
+    EXPECT_EQ(Driver::Clipboard(), "copied \xE2\x80\x93 text");
+    // Text another client put there, as the toolkit holds it.
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
+    EXPECT_EQ(Driver::Clipboard(), "from elsewhere");
 }

@@ -10,8 +10,6 @@
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -22,23 +20,9 @@ namespace
 using namespace Platform::Runtime;
 namespace AppKit = Platform::AppKit;
 
-// Clears to blue and fills its middle half red, through its own context.
 void DrawGL(Object* self, Selector, NSRect)
 {
-    auto* context = static_cast<Object*>(GetIvar(self, "m_context"));
-    if (Send<Object*>(context, S("view")) != self)
-        Send<void>(context, S("setView:"), self);
-    Send<void>(context, S("makeCurrentContext"));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(1, 0, 0, 1);
-    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
-    Send<void>(context, S("flushBuffer"));
+    AppKitTest::DrawBlueWithRedMiddle(self, static_cast<Object*>(GetIvar(self, "m_context")));
 }
 
 // Leaving its window, the view lets its context go of it, as a GL widget does.
