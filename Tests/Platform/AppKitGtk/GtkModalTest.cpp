@@ -1,5 +1,6 @@
 #include "GtkTestSupport.h"
 
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
@@ -224,4 +225,38 @@ TEST_F(GtkModal, AFileChooserAnswersTheFileSetInItAfterConfirmingTheOverwrite)
     }
     Release(panel);
     std::filesystem::remove_all(folder);
+}
+
+// With a user at the display, loops that wait for input wait for it, where Headless would end them.
+TEST_F(GtkModal, TrackingAndModalLoopsWaitForTheUser)
+{
+    Object* tracker = AppKitTest::MakeView("tracker", NSMakeRect(0, 0, 300, 200),
+                                           AppKitTest::kTracksClicks | AppKitTest::kAcceptsFirstMouse);
+    Send<void>(m_window, S("setContentView:"), tracker);
+    Release(tracker);
+    // The release comes a tick after the press, while the view tracks its click in a loop of its own.
+    AnswerWhenShown([this] {
+        if (AppKitTest::LogOf("mouseDown:").empty())
+            return false;
+        PutButton(m_window, GDK_BUTTON_RELEASE, 50, 20);
+        return true;
+    });
+    PutButton(m_window, GDK_BUTTON_PRESS, 40, 20);
+    ASSERT_TRUE(PumpUntil([] { return !AppKitTest::LogOf("tracked").empty(); }));
+    EXPECT_EQ(AppKitTest::LogOf("tracked"), std::vector<std::string>{"tracked tracker 2 50,179"});
+
+    // A modal session with nothing to do yet waits for the timer that ends it.
+    Object* dialog = AppKitTest::MakeWindow("dialog", NSMakeRect(150, 350, 200, 100), NSTitledWindowMask);
+    Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
+    int ticks = 0;
+    Foundation::TimerId timer;
+    timer = loop.AddTimer(10000000ull, [&] {
+        if (++ticks == 3)
+            Send<void>(SharedApplication(), S("stopModal"));
+    });
+    EXPECT_EQ(Send<int>(SharedApplication(), S("runModalForWindow:"), dialog), NSRunStoppedResponse);
+    loop.RemoveTimer(timer);
+    EXPECT_EQ(ticks, 3);
+    Send<void>(dialog, S("orderOut:"), static_cast<Object*>(nullptr));
+    Release(dialog);
 }
