@@ -73,18 +73,18 @@ bool SConversantInfoFromCDSPProcess::IsInputConnected(int32_t port)
     return connected != 0;
 }
 
-int32_t RegisterDirectMIDIClient(int32_t a, CDSPProcess* process, int32_t b, int32_t c)
+int32_t RegisterDirectMIDIClient(int32_t version, CDSPProcess* process, SDirectMIDIClientTable* table)
 {
     SFicPlugInSpec spec{};
     spec.words[8] = static_cast<int32_t>(kMIDIClientManufacturer);
     if (process != nullptr)
         FillPlugInSpec(&spec, static_cast<int16_t>(process->GetTypeIndex()), process->GetInstanceID());
-    return FicRegisterDirectMIDIClient(a, b, &spec, c);
+    return FicRegisterDirectMIDIClient(version, table, &spec);
 }
 
-int32_t UnRegisterDirectMIDIClient(int32_t a)
+int32_t UnRegisterDirectMIDIClient(SDirectMIDIClientTable* table)
 {
-    return FicUnRegisterDirectMIDIClient(a);
+    return FicUnRegisterDirectMIDIClient(table);
 }
 
 CDSPProcess::CDSPProcess() = default;

@@ -7,6 +7,7 @@
 
 class CDSP;
 class CDSPProcessType;
+struct SDirectMIDIClientTable;
 
 // A process the host engine can connect to its signal paths through its IProcess2 part: it records
 // the DSP-card object the engine attached, switches its talkers and listeners on the engine, and
@@ -95,6 +96,7 @@ struct SConversantInfoFromCDSPProcess final : SConversantInfo
 // engine's own record, then the instance.
 void FillPlugInSpec(SFicPlugInSpec* spec, int16_t typeIndex, int32_t instance);
 
-// The engine's direct MIDI clients.
-int32_t RegisterDirectMIDIClient(int32_t a, CDSPProcess* process, int32_t b, int32_t c);
-int32_t UnRegisterDirectMIDIClient(int32_t a);
+// Registers the process as a direct-MIDI client of the engine with the interface version; on success
+// the engine may hand its client interface in the table. Answers a host error code.
+int32_t RegisterDirectMIDIClient(int32_t version, CDSPProcess* process, SDirectMIDIClientTable* table);
+int32_t UnRegisterDirectMIDIClient(SDirectMIDIClientTable* table);

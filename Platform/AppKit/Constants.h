@@ -133,6 +133,13 @@ enum : int
     NSRunAbortedResponse = -1001,
 };
 
+// The index of what a collection does not hold (the largest int, as the native interface's
+// 32-bit integer answers it).
+enum : int
+{
+    NSNotFound = 0x7FFFFFFF,
+};
+
 // Tracking-area options.
 enum : unsigned
 {

@@ -29,6 +29,8 @@ struct SView
 {
     // In the superview's coordinates.
     NSRect frame{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    // Where the view's own coordinates start; only clip views move it, to scroll.
+    NSPoint boundsOrigin{0.0f, 0.0f};
     Object* superview = nullptr;
     Object* window = nullptr;
     // A mutable array, back to front, made on first need; it retains the subviews.
@@ -194,6 +196,9 @@ void UpdateTracking(Object* window, SPixelPoint pointer, bool moved, bool draggi
 // its text; none when there is no rectangle or the owner answers nil. `area`, when given, gets the
 // rectangle's visible part in content pixels.
 [[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel, SPixelRect* area = nullptr);
+
+// A subview is leaving the view: a clip view whose document it is lets go of it.
+void SubviewLeaving(Object* view, Object* subview);
 
 // Releases a view's tracking areas and forgets its tooltips (its dealloc).
 void DropViewExtras(Object* view);

@@ -49,13 +49,13 @@ Graphics::Rect BaseRect(const SPixelRect& pixels, int contentHeight)
                           static_cast<double>(pixels.width), static_cast<double>(pixels.height)};
 }
 
-// A pixel rectangle of the content in the view's own coordinates.
-NSRect InView(const SPixelRect& pixels, const SPixelRect& view, bool flipped)
+// A pixel rectangle of the content in the view's own coordinates, which start at `origin`.
+NSRect InView(const SPixelRect& pixels, const SPixelRect& view, bool flipped, NSPoint origin)
 {
     const CGFloat x = static_cast<CGFloat>(pixels.x - view.x);
     const CGFloat top = static_cast<CGFloat>(pixels.y - view.y);
     const CGFloat y = flipped ? top : static_cast<CGFloat>(view.height) - top - static_cast<CGFloat>(pixels.height);
-    return NSMakeRect(x, y, static_cast<CGFloat>(pixels.width), static_cast<CGFloat>(pixels.height));
+    return NSMakeRect(x + origin.x, y + origin.y, static_cast<CGFloat>(pixels.width), static_cast<CGFloat>(pixels.height));
 }
 
 SPixelRect Bounding(const std::vector<SPixelRect>& rects)
@@ -110,16 +110,17 @@ void DrawView(Object* view, Graphics::Context* port, Object* contextObject, cons
         {
             Graphics::TranslateCTM(port, pixels.x, contentHeight - pixels.y - pixels.height);
         }
+        Graphics::TranslateCTM(port, -state->boundsOrigin.x, -state->boundsOrigin.y);
         SApplication& app = App();
         app.rectsBeingDrawn.clear();
         for (const SPixelRect& part : parts)
-            app.rectsBeingDrawn.push_back(InView(part, pixels, flipped));
+            app.rectsBeingDrawn.push_back(InView(part, pixels, flipped, state->boundsOrigin));
         app.currentContext = contextObject;
         static const Selector lockFocus = Selector::Register("lockFocus");
         static const Selector drawRect = Selector::Register("drawRect:");
         static const Selector unlockFocus = Selector::Register("unlockFocus");
         Runtime::Send<void>(view, lockFocus);
-        Runtime::Send<void>(view, drawRect, InView(box, pixels, flipped));
+        Runtime::Send<void>(view, drawRect, InView(box, pixels, flipped, state->boundsOrigin));
         Runtime::Send<void>(view, unlockFocus);
         app.rectsBeingDrawn.clear();
         app.currentContext = nullptr;

@@ -1,8 +1,13 @@
+#include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Classes.h"
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/ConstantStrings.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
+#include "Platform/AppKit/PixelRule.h"
+#include "Platform/AppKit/Event.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/Context.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,21 +70,46 @@ NSSize SizeOf(Object* view)
     return state != nullptr ? state->frame.size : NSSize{0.0f, 0.0f};
 }
 
-// Places the document by the scroll position, clamped to what the document can show.
+NSRect FrameOf(Object* view)
+{
+    const SView* state = ViewOf(view);
+    return state != nullptr ? state->frame : NSZeroRect;
+}
+
+// Moves the clip view's bounds origin to the scroll position, clamped to what the document can
+// show; the document itself stays where it is in the clip view's coordinates.
 void PlaceDocument(Object* clip)
 {
     SClipView* state = ClipOf(clip);
-    if (state == nullptr || state->document == nullptr)
+    SView* view = ViewOf(clip);
+    if (state == nullptr || view == nullptr)
         return;
-    const NSSize visible = SizeOf(clip);
-    const NSSize document = SizeOf(state->document);
-    state->scroll.x = std::clamp(state->scroll.x, 0.0f, std::max(document.width - visible.width, 0.0f));
-    state->scroll.y = std::clamp(state->scroll.y, 0.0f, std::max(document.height - visible.height, 0.0f));
-    // The clip view is asked how it counts: a flipped one hangs the document from its top.
-    const NSPoint origin = IsFlipped(clip)
-                               ? NSPoint{-state->scroll.x, -state->scroll.y}
-                               : NSPoint{-state->scroll.x, visible.height - document.height + state->scroll.y};
-    Runtime::Send<void>(state->document, ScrollSel("setFrameOrigin:"), origin);
+    NSPoint origin{0.0f, 0.0f};
+    if (state->document != nullptr)
+    {
+        const NSSize visible = view->frame.size;
+        const NSRect document = FrameOf(state->document);
+        state->scroll.x = std::clamp(state->scroll.x, 0.0f, std::max(document.size.width - visible.width, 0.0f));
+        state->scroll.y = std::clamp(state->scroll.y, 0.0f, std::max(document.size.height - visible.height, 0.0f));
+        // The clip view is asked how it counts: a flipped one shows the document's top at its origin.
+        origin.x = document.origin.x + state->scroll.x;
+        origin.y = IsFlipped(clip) ? document.origin.y + state->scroll.y
+                                   : document.origin.y + document.size.height - visible.height - state->scroll.y;
+    }
+    if (origin.x == view->boundsOrigin.x && origin.y == view->boundsOrigin.y)
+        return;
+    view->boundsOrigin = origin;
+    if (view->window != nullptr)
+        Invalidate(view->window, VisiblePixels(clip));
+    // The scrollers show the position.
+    if (const SScrollView* scroll = ScrollOf(view->superview))
+    {
+        for (Object* scroller : {scroll->verticalScroller, scroll->horizontalScroller})
+        {
+            if (scroller != nullptr)
+                Runtime::Send<void>(scroller, ScrollSel("setNeedsDisplay:"), static_cast<signed char>(YES));
+        }
+    }
 }
 
 Object* MakeScroller(Object* scrollView)
@@ -255,6 +285,98 @@ void ScrollScrollWheel(Object* self, Selector, Object* event)
     PlaceDocument(state->clip);
 }
 
+// ---- Scrollers -----------------------------------------------------------------------------
+
+// The knob along a scroller's track, from its top (or left) end, in points.
+struct SKnob
+{
+    double start = 0.0;
+    double length = 0.0;
+    double track = 0.0;
+    // How far the document can scroll along the axis, and how far it is scrolled.
+    double range = 0.0;
+    CGFloat* offset = nullptr;
+};
+
+constexpr double kMinimumKnob = 10.0;
+
+// The knob of a scroller of a scroll view; a knob over the whole track when there is nothing to
+// scroll or the scroller serves no scroll view.
+SKnob KnobOf(Object* scroller, bool* vertical = nullptr)
+{
+    const SView* view = ViewOf(scroller);
+    const SScrollView* owner = ScrollOf(view != nullptr ? view->superview : nullptr);
+    SClipView* clip = ClipOf(owner != nullptr ? owner->clip : nullptr);
+    const bool down = owner != nullptr && owner->verticalScroller == scroller;
+    if (vertical != nullptr)
+        *vertical = down;
+    SKnob knob;
+    if (view == nullptr)
+        return knob;
+    knob.track = down ? view->frame.size.height : view->frame.size.width;
+    knob.length = knob.track;
+    if (clip == nullptr || clip->document == nullptr || knob.track <= 0.0)
+        return knob;
+    const NSSize shown = SizeOf(owner->clip);
+    const NSSize document = SizeOf(clip->document);
+    const double total = down ? document.height : document.width;
+    const double visible = down ? shown.height : shown.width;
+    if (total <= visible)
+        return knob;
+    knob.range = total - visible;
+    knob.offset = down ? &clip->scroll.y : &clip->scroll.x;
+    knob.length = std::max(knob.track * visible / total, std::min(kMinimumKnob, knob.track));
+    knob.start = (knob.track - knob.length) * *knob.offset / knob.range;
+    return knob;
+}
+
+void ScrollerDrawRect(Object* self, Selector, NSRect)
+{
+    auto* port = static_cast<Graphics::Context*>(
+        Runtime::Send<void*>(NSGraphicsContextClass::currentContext(), ScrollSel("graphicsPort")));
+    const SView* view = ViewOf(self);
+    if (port == nullptr || view == nullptr)
+        return;
+    bool vertical = false;
+    const SKnob knob = KnobOf(self, &vertical);
+    const double w = view->frame.size.width;
+    const double h = view->frame.size.height;
+    Graphics::SetFillColor(port, {0.90, 0.90, 0.90, 1.0});
+    Graphics::FillRect(port, {0.0, 0.0, w, h});
+    if (knob.range <= 0.0)
+        return;
+    // The scroller counts from its bottom; the knob's start from the top.
+    Graphics::SetFillColor(port, {0.60, 0.60, 0.60, 1.0});
+    Graphics::FillRect(port, vertical ? Graphics::Rect{3.0, h - knob.start - knob.length, w - 6.0, knob.length}
+                                      : Graphics::Rect{knob.start, 3.0, knob.length, h - 6.0});
+}
+
+// Tracks the pointer until the button comes up, keeping the knob's middle under it.
+void ScrollerMouseDown(Object* self, Selector, Object* down)
+{
+    const unsigned long long mask = EventMaskOf(NSLeftMouseUp) | EventMaskOf(NSLeftMouseDragged);
+    Runtime::Retain(self);
+    for (Object* event = down; event != nullptr; event = NextEvent(mask))
+    {
+        // The release ends the drag where the last move left it (a loop nobody feeds ends
+        // with a release far outside).
+        if (Runtime::Send<unsigned>(event, ScrollSel("type")) == NSLeftMouseUp)
+            break;
+        bool vertical = false;
+        const SKnob knob = KnobOf(self, &vertical);
+        const SView* view = ViewOf(self);
+        if (knob.offset != nullptr && view != nullptr && knob.track > knob.length)
+        {
+            const NSPoint local = FromBase(self, Runtime::Send<NSPoint>(event, ScrollSel("locationInWindow")));
+            const double along = vertical ? FlipHeight(view->frame.size.height) - local.y : local.x;
+            const double fraction = std::clamp((along - knob.length / 2.0) / (knob.track - knob.length), 0.0, 1.0);
+            *knob.offset = static_cast<CGFloat>(fraction * knob.range);
+            PlaceDocument(ScrollOf(view->superview)->clip);
+        }
+    }
+    Runtime::Release(self);
+}
+
 void ScrollSetFrame(Object* self, Selector selector, NSRect frame)
 {
     Runtime::SendSuper<void>(self, Runtime::LookupClass("NSView"), selector, frame);
@@ -273,6 +395,20 @@ void ClipDealloc(Object* self, Selector)
     Foundation::DeallocFromSuperclass(self, Runtime::LookupClass("NSClipView"));
 }
 } // namespace
+
+void Detail::SubviewLeaving(Object* view, Object* subview)
+{
+    SClipView* clip = ClipOf(view);
+    if (clip == nullptr || clip->document != subview)
+        return;
+    // The document is taken away from under the scroll view (its owner destroys it, say): the
+    // scroll view stops watching it and shows nothing.
+    clip->document = nullptr;
+    Object* scrollView = ViewOf(view)->superview;
+    Foundation::RemoveObserver(scrollView, NSViewFrameDidChangeNotification(), subview);
+    if (ScrollOf(scrollView) != nullptr)
+        Tile(scrollView);
+}
 
 void Detail::DefineScrollViewMethods()
 {
@@ -293,5 +429,8 @@ void Detail::DefineScrollViewMethods()
     Define<&DocumentFrameChanged>(scroll, "_documentFrameChanged:");
     Define<&ScrollDealloc>(scroll, "dealloc");
     Define<&ClipDealloc>(Runtime::LookupClass("NSClipView"), "dealloc");
+    Runtime::Class* scroller = Runtime::LookupClass("NSScroller");
+    Define<&ScrollerDrawRect>(scroller, "drawRect:");
+    Define<&ScrollerMouseDown>(scroller, "mouseDown:");
 }
 } // namespace Platform::AppKit

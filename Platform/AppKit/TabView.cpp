@@ -116,7 +116,7 @@ int TabIndexOfItem(Object* self, Selector, Object* item)
 {
     Object* items = ItemsArray(self);
     const std::size_t index = Foundation::ArrayIndexOf(items, item);
-    return index < Foundation::ArrayCount(items) ? static_cast<int>(index) : -1;
+    return index < Foundation::ArrayCount(items) ? static_cast<int>(index) : NSNotFound;
 }
 
 void TabAddItem(Object* self, Selector selector, Object* item)
@@ -201,11 +201,17 @@ void TabDrawRect(Object* self, Selector, NSRect)
     Graphics::SetFillColor(port, {0.85, 0.85, 0.85, 1.0});
     Graphics::FillRect(port, {0.0, rowY, size.width, kTabRowHeight});
     const int selected = TabIndexOfItem(self, Selector(), tabs->selected);
-    if (selected >= 0)
+    if (selected != NSNotFound)
     {
         Graphics::SetFillColor(port, {0.97, 0.97, 0.97, 1.0});
         Graphics::FillRect(port, {selected * kTabWidth, rowY, kTabWidth, kTabRowHeight});
     }
+}
+
+// A tab view takes the keyboard, to move between its tabs.
+signed char TabAcceptsFirstResponder(Object*, Selector)
+{
+    return YES;
 }
 
 void TabDealloc(Object* self, Selector)
@@ -293,6 +299,7 @@ void Detail::DefineTabViewMethods()
     Define<&TabSelectedItem>(tabView, "selectedTabViewItem");
     Define<&TabMouseDown>(tabView, "mouseDown:");
     Define<&TabDrawRect>(tabView, "drawRect:");
+    Define<&TabAcceptsFirstResponder>(tabView, "acceptsFirstResponder");
     Define<&TabDealloc>(tabView, "dealloc");
 
     Runtime::Class* item = Runtime::LookupClass("NSTabViewItem");

@@ -360,16 +360,62 @@ void FieldKeyDown(Object* self, Selector selector, Object* event)
     Runtime::SendSuper<void>(self, Runtime::LookupClass("NSControl"), selector, event);
 }
 
-void FieldMouseDown(Object* self, Selector, Object*)
+// How far the text is scrolled to the left, so that the caret stays in view.
+double TextScroll(Object* field, const SFieldEditor& editing)
 {
+    const SView* view = ViewOf(field);
+    const double width = view != nullptr ? view->frame.size.width : 0.0;
+    Object* font = Runtime::Send<Object*>(field, TextSel("font"));
+    const double caret = ControlLook::TextWidth(Encode(editing.text.substr(0, editing.selectionEnd)), font);
+    return std::max(0.0, caret - (width - 2.0 * ControlLook::kTextInset));
+}
+
+// The character boundary nearest to x (the field's coordinates), with the text scrolled by `scroll`.
+std::size_t CaretAt(Object* field, const SFieldEditor& editing, double x, double scroll)
+{
+    Object* font = Runtime::Send<Object*>(field, TextSel("font"));
+    const double along = x - ControlLook::kTextInset + scroll;
+    double previous = 0.0;
+    for (std::size_t i = 1; i <= editing.text.size(); ++i)
+    {
+        const double edge = ControlLook::TextWidth(Encode(editing.text.substr(0, i)), font);
+        if (along < (previous + edge) / 2.0)
+            return i - 1;
+        previous = edge;
+    }
+    return editing.text.size();
+}
+
+// A click puts the caret at the character under it; a drag selects from there.
+void FieldMouseDown(Object* self, Selector, Object* down)
+{
+    if (down == nullptr)
+        return;
     const unsigned long long mask = EventMaskOf(NSLeftMouseUp) | EventMaskOf(NSLeftMouseDragged);
     Runtime::Retain(self);
-    while (Runtime::Send<unsigned>(NextEvent(mask), TextSel("type")) != NSLeftMouseUp)
-    {
-    }
     Object* window = WindowOfView(self);
     if (WindowOf(window) != nullptr && WindowOf(window)->firstResponder != self)
         Runtime::Send<signed char>(window, TextSel("makeFirstResponder:"), self);
+    SFieldEditor* editing = EditorOf(FieldCurrentEditor(self, Selector()));
+    // The text stays where it was while the pointer moves over it.
+    const double scroll = editing != nullptr ? TextScroll(self, *editing) : 0.0;
+    bool first = true;
+    for (Object* event = down;; event = NextEvent(mask))
+    {
+        // The release leaves the selection where the last move put it.
+        if (Runtime::Send<unsigned>(event, TextSel("type")) == NSLeftMouseUp)
+            break;
+        editing = EditorOf(FieldCurrentEditor(self, Selector()));
+        if (editing != nullptr)
+        {
+            const NSPoint local = FromBase(self, Runtime::Send<NSPoint>(event, TextSel("locationInWindow")));
+            editing->selectionEnd = CaretAt(self, *editing, local.x, scroll);
+            if (first)
+                editing->selectionStart = editing->selectionEnd;
+            Runtime::Send<void>(self, TextSel("setNeedsDisplay:"), static_cast<signed char>(YES));
+        }
+        first = false;
+    }
     Runtime::Release(self);
 }
 
@@ -418,7 +464,7 @@ void FieldDrawRect(Object* self, Selector, NSRect)
     if (editing != nullptr)
     {
         caretX = ControlLook::TextWidth(Encode(editing->text.substr(0, editing->selectionEnd)), font);
-        scroll = std::max(0.0, caretX - (w - 2.0 * ControlLook::kTextInset));
+        scroll = TextScroll(self, *editing);
     }
     Graphics::SaveState(port);
     Graphics::ClipToRect(port, {1.0, 1.0, std::max(w - 2.0, 0.0), std::max(h - 2.0, 0.0)});

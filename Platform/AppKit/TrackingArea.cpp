@@ -174,6 +174,7 @@ SPixelRect Detail::ViewRectToContentPixels(Object* view, NSRect rect)
     if (state == nullptr)
         return {};
     const SPixelRect pixels = ContentPixels(view);
+    rect.origin = NSPoint{rect.origin.x - state->boundsOrigin.x, rect.origin.y - state->boundsOrigin.y};
     const CGFloat top = IsFlipped(view) ? rect.origin.y : state->frame.size.height - rect.origin.y - rect.size.height;
     const int x0 = static_cast<int>(std::floor(rect.origin.x));
     const int y0 = static_cast<int>(std::floor(top));

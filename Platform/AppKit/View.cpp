@@ -92,7 +92,7 @@ NSRect ViewFrame(Object* self, Selector)
 NSRect ViewBounds(Object* self, Selector)
 {
     const SView* state = ViewOf(self);
-    return state != nullptr ? NSRect{{0.0f, 0.0f}, state->frame.size} : NSZeroRect;
+    return state != nullptr ? NSRect{state->boundsOrigin, state->frame.size} : NSZeroRect;
 }
 
 void ViewSetFrame(Object* self, Selector, NSRect frame)
@@ -188,6 +188,7 @@ void ViewRemoveFromSuperview(Object* self, Selector)
             ViewOf(owner->firstResponder) != nullptr && IsAncestorOrSelf(self, owner->firstResponder))
             owner->firstResponder = window;
     }
+    SubviewLeaving(state->superview, self);
     Object* superview = std::exchange(state->superview, nullptr);
     Foundation::ArrayRemove(SubviewsArray(superview), self);
     if (window != nullptr)
@@ -233,16 +234,8 @@ void ViewSetNeedsDisplay(Object* self, Selector, signed char needs)
 void ViewSetNeedsDisplayInRect(Object* self, Selector, NSRect rect)
 {
     const SView* state = ViewOf(self);
-    if (state == nullptr || state->window == nullptr)
-        return;
-    const SPixelRect view = ContentPixels(self);
-    const CGFloat top = IsFlipped(self) ? rect.origin.y : state->frame.size.height - rect.origin.y - rect.size.height;
-    const int x0 = static_cast<int>(std::floor(rect.origin.x));
-    const int y0 = static_cast<int>(std::floor(top));
-    const int x1 = static_cast<int>(std::ceil(rect.origin.x + rect.size.width));
-    const int y1 = static_cast<int>(std::ceil(top + rect.size.height));
-    const SPixelRect pixels{view.x + x0, view.y + y0, x1 - x0, y1 - y0};
-    Invalidate(state->window, Intersect(pixels, VisiblePixels(self)));
+    if (state != nullptr && state->window != nullptr)
+        Invalidate(state->window, Intersect(ViewRectToContentPixels(self, rect), VisiblePixels(self)));
 }
 
 void ViewDisplayIfNeeded(Object* self, Selector)
@@ -286,7 +279,7 @@ Object* ViewHitTest(Object* self, Selector selector, NSPoint point)
     if (state == nullptr || IsHidden(self))
         return nullptr;
     const NSPoint local = FromSuperview(self, point);
-    if (!NSPointInRect(local, NSRect{{0.0f, 0.0f}, state->frame.size}))
+    if (!NSPointInRect(local, NSRect{state->boundsOrigin, state->frame.size}))
         return nullptr;
     const std::vector<Object*> subviews = Subviews(self);
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
@@ -407,6 +400,7 @@ NSPoint Detail::ToSuperview(Object* view, NSPoint point)
         return point;
     const CGFloat height = state->frame.size.height;
     const bool flipped = IsFlipped(view);
+    point = NSPoint{point.x - state->boundsOrigin.x, point.y - state->boundsOrigin.y};
     const NSPoint topDown = flipped ? point : MirrorPoint(point, height);
     const NSPoint bottomUp = flipped ? MirrorPoint(point, height) : point;
     const bool superFlipped = state->superview != nullptr && IsFlipped(state->superview);
@@ -423,7 +417,8 @@ NSPoint Detail::FromSuperview(Object* view, NSPoint point)
     const NSPoint inner{point.x - state->frame.origin.x, point.y - state->frame.origin.y};
     const bool superFlipped = state->superview != nullptr && IsFlipped(state->superview);
     // inner is top-down in the view when the superview is flipped, bottom-up otherwise.
-    return superFlipped == IsFlipped(view) ? inner : MirrorPoint(inner, height);
+    const NSPoint local = superFlipped == IsFlipped(view) ? inner : MirrorPoint(inner, height);
+    return NSPoint{local.x + state->boundsOrigin.x, local.y + state->boundsOrigin.y};
 }
 
 NSPoint Detail::ToBase(Object* view, NSPoint point)
@@ -453,11 +448,13 @@ SPixelRect Detail::ContentPixels(Object* view)
     if (window == nullptr || view == window->contentView || state->superview == nullptr)
         return own;
     const SPixelRect outer = ContentPixels(state->superview);
-    const int x = Round(state->frame.origin.x);
-    const int y = IsFlipped(state->superview)
-                      ? Round(state->frame.origin.y)
-                      : Round(ViewOf(state->superview)->frame.size.height - state->frame.origin.y -
-                              state->frame.size.height);
+    const SView* super = ViewOf(state->superview);
+    // The frame is in the superview's coordinates, which start at its bounds origin.
+    const CGFloat left = state->frame.origin.x - super->boundsOrigin.x;
+    const CGFloat bottom = state->frame.origin.y - super->boundsOrigin.y;
+    const int x = Round(left);
+    const int y = IsFlipped(state->superview) ? Round(bottom)
+                                              : Round(super->frame.size.height - bottom - state->frame.size.height);
     return SPixelRect{outer.x + x, outer.y + y, own.width, own.height};
 }
 

@@ -8,6 +8,7 @@
 // The DSP, card and shell records have layouts of our own (the host's use 32-bit addresses); the
 // fields the library reads directly are named.
 
+#include "Platform/HostInterface/DirectMIDIClient.h"
 #include "Platform/HostInterface/HostInterface.h"
 
 #include <stdint.h>
@@ -112,9 +113,9 @@ struct SDSPRecord
     X(32, FicEnterCriticalSection, Word16, int32_t, (int32_t section), (section))                                      \
     X(33, FicLeaveCriticalSection, Word16, int32_t, (int32_t section), (section))                                      \
     X(34, FicGestalt, Word16, int32_t, (uint32_t selector, PIPointerWord * value), (selector, value))                  \
-    X(35, FicRegisterDirectMIDIClient, Word16, int32_t, (int32_t a, int32_t b, SFicPlugInSpec * spec, int32_t c),      \
-        (a, b, spec, c))                                                                                               \
-    X(36, FicUnRegisterDirectMIDIClient, Word16, int32_t, (int32_t a), (a))
+    X(35, FicRegisterDirectMIDIClient, Word16, int32_t,                                                                \
+        (int32_t version, SDirectMIDIClientTable * table, SFicPlugInSpec * spec), (version, table, spec))             \
+    X(36, FicUnRegisterDirectMIDIClient, Word16, int32_t, (SDirectMIDIClientTable * table), (table))
 
 // The DSP interface. Index 0 and 1 both name InitSADriver.
 #define ORVAK_DSI_FUNCTIONS(X)                                                                                         \

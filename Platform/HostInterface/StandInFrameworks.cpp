@@ -1,5 +1,7 @@
 #include "Platform/HostInterface/StandInFrameworks.h"
 
+#include "Platform/HostInterface/StandInDirectMIDI.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -40,7 +42,7 @@ Result CallActive(CStandInFramework::EKind kind, const char* name, std::vector<i
     CStandInFramework* active = g_active[static_cast<int>(kind)];
     if (active == nullptr)
         return FromWord<Result>(-1);
-    return FromWord<Result>(active->Call(SFrameworkCall{name, std::move(words)}));
+    return FromWord<Result>(active->Call(SFrameworkCall{name, std::move(words), {}}));
 }
 
 #define ORVAK_STAND_IN_FUNCTION(framework, name, result, parameters, arguments)                                       \
@@ -247,7 +249,16 @@ CStandInDAE::CStandInDAE(const std::string& identifier, const std::string& folde
         return 0;
     });
     AddNamingService();
+    m_directMIDI = std::make_unique<CStandInDirectMIDI>();
+    SetHandler("FicRegisterDirectMIDIClient", [this](const SFrameworkCall& call) -> intptr_t {
+        return m_directMIDI->Register(static_cast<int32_t>(call.words[0]), At<SDirectMIDIClientTable>(call.words[1]));
+    });
+    SetHandler("FicUnRegisterDirectMIDIClient", [this](const SFrameworkCall& call) -> intptr_t {
+        return m_directMIDI->Unregister(At<SDirectMIDIClientTable>(call.words[0]));
+    });
 }
+
+CStandInDAE::~CStandInDAE() = default;
 
 void CStandInDAE::AddNamingService()
 {
@@ -589,7 +600,7 @@ public:
 private:
     int32_t Record(const char* name, std::vector<intptr_t> words)
     {
-        return static_cast<int32_t>(m_owner.Call(SFrameworkCall{name, std::move(words)}));
+        return static_cast<int32_t>(m_owner.Call(SFrameworkCall{name, std::move(words), {}}));
     }
 
     CStandInDSPManager& m_owner;

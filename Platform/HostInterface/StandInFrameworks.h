@@ -22,7 +22,10 @@ struct SFrameworkCall
 {
     std::string name;
     std::vector<intptr_t> words; // the arguments; pointers as their addresses
+    std::string text;            // a text argument, copied where a stand-in keeps one
 };
+
+class CStandInDirectMIDI;
 
 class CStandInFramework
 {
@@ -76,6 +79,11 @@ class CStandInDAE final : public CStandInFramework
 public:
     explicit CStandInDAE(const std::string& identifier = ORVAK_DAE_IDENTIFIER,
         const std::string& folder = "/StandIn/Frameworks/DAE.framework");
+    ~CStandInDAE() override;
+
+    // The host's side of direct-MIDI clients, which FicRegisterDirectMIDIClient and
+    // FicUnRegisterDirectMIDIClient answer from.
+    [[nodiscard]] CStandInDirectMIDI& GetDirectMIDI() { return *m_directMIDI; }
 
     // The engine's answer to a query: its result and value.
     void SetGestalt(uint32_t selector, int32_t result, PIPointerWord value);
@@ -119,6 +127,7 @@ private:
     std::vector<std::pair<std::vector<uint8_t>, void*>> m_queued;
     std::vector<uint8_t> m_handedOut;
     std::function<void(const SEngineToken&)> m_setValueReply;
+    std::unique_ptr<CStandInDirectMIDI> m_directMIDI;
 };
 
 // The DSP interface: the DSP and card lists, shells and the host port. It holds a standard shell of

@@ -220,8 +220,9 @@ CEffectGroupMIDI::~CEffectGroupMIDI() = default;
 void CEffectGroupMIDI::AcquireMIDINodeID(int32_t* id)
 {
     int32_t candidate = *id != 0 ? *id : 1;
+    // A stored id near the top of the range counts on from 1 rather than past it.
     while (m_nodeIds.count(candidate) != 0)
-        ++candidate;
+        candidate = candidate == INT32_MAX ? 1 : candidate + 1;
     m_nodeIds.insert(candidate);
     *id = candidate;
 }

@@ -9,6 +9,8 @@ enum : int32_t
     kEffectSideChainProperty = 5,    // the type's side-chain input port (inputs + 1) when it has one
     kEffectEngineJoinedKind = 3,     // the plug-in kind of the types the engine renders
     kEffectTypeNameLength = 31,
+    kEffectMIDINoNodeID = -7082,     // a MIDI chunk without a node id, or the MIDI client not open
+    kEffectMIDINodeRefused = -9145,  // every refusal of a MIDI node
 };
 
 constexpr uint32_t kEffectControlChunkId = 0x656C636B; // 'elck'

@@ -8,11 +8,13 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
+#include "Platform/Foundation/MonotonicClock.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
 #include "Support/GeometryPrinting.h"
 
+#include <functional>
 #include <memory>
 
 using namespace Orvak::GUI;
@@ -282,4 +284,102 @@ TEST_F(WindowTest, SettingTheOwnedContentAgainKeepsIt)
     dialog.SetContent(content, 1);
     EXPECT_EQ(dialog.GetContent(), static_cast<IWidget*>(content));
     EXPECT_TRUE(content->IsCreated()) << "still alive";
+}
+
+namespace
+{
+// A modal session whose clock the steps move by hand.
+class WindowModalTest : public OrvakTest::CNativeTest
+{
+protected:
+    WindowModalTest() : m_clock(1'000'000'000), m_scope(m_clock) {}
+
+    // A shown titled dialog that counts its destructions.
+    void Open()
+    {
+        m_dialog.SetSize({200, 122});
+        ASSERT_TRUE(m_dialog.Create(static_cast<NativeObject*>(nullptr)));
+        m_dialog.BringToFront();
+    }
+
+    Platform::Foundation::CManualClock m_clock;
+    Platform::Foundation::CScopedClockSource m_scope;
+    CTestDialog m_dialog;
+};
+} // namespace
+
+TEST_F(WindowModalTest, ClosingTheWindowByAnyRoadEndsItsModalLoop)
+{
+    struct SCase
+    {
+        const char* road;
+        std::function<void(CTestDialog&)> close;
+    };
+    const SCase cases[] = {
+        {"close button",
+         [](CTestDialog& dialog) {
+             Runtime::Send<void>(dialog.GetNativeWindow(), NativeSelector::Register("performClose:"),
+                                 static_cast<NativeObject*>(nullptr));
+         }},
+        {"Escape",
+         [](CTestDialog& dialog) {
+             dialog.SetCloseOnEscape(true);
+             Driver::Key(dialog.GetNativeWindow(), AppKit::SKey::Named("Escape"));
+         }},
+        {"framework", [](CTestDialog& dialog) { dialog.DestroySystemObject(); }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.road);
+        Open();
+        CEventCounter destroyed(m_dialog.GetDestroyedEventProvider());
+        bool closed = false;
+        Driver::OnNextModal([&] {
+            c.close(m_dialog);
+            closed = true;
+        });
+        m_dialog.RunModal();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(m_dialog.IsCreated());
+        EXPECT_EQ(destroyed.GetCount(), 1);
+    }
+}
+
+TEST_F(WindowModalTest, TimersAndPostedCommandsRunDuringTheLoop)
+{
+    Open();
+    OrvakTest::CCountingCommand tick;
+    OrvakTest::CCountingCommand posted;
+    m_dialog.GetTimerProvider().AddTimer(40, &tick);
+    Driver::OnNextModal([&] { m_clock.Advance(40'000'000); });
+    Driver::OnNextModal([&] { m_clock.Advance(40'000'000); });
+    Driver::OnNextModal([&] { m_dialog.GetThreadInvoker().Post(&posted, false); });
+    Driver::OnNextModal([&] {
+        EXPECT_EQ(Driver::KeyWindow(), m_dialog.GetNativeWindow());
+        m_dialog.DestroySystemObject();
+    });
+    m_dialog.RunModal();
+    EXPECT_EQ(tick.runs, 2);
+    EXPECT_EQ(posted.runs, 1);
+    Orvak::Core::ICommand* timer = &tick;
+    m_dialog.GetTimerProvider().RemoveTimer(timer, false);
+}
+
+TEST_F(WindowModalTest, WithoutALoopOrAWindowNothingRuns)
+{
+    m_dialog.RunModal();
+    EXPECT_FALSE(m_dialog.IsCreated()) << "without a native window RunModal returns at once";
+
+    // A window that is not running modal ends no loop when it closes, not even another window's.
+    Open();
+    CTestDialog other;
+    other.SetSize({100, 100});
+    ASSERT_TRUE(other.Create(static_cast<NativeObject*>(nullptr)));
+    bool ranOn = false;
+    Driver::OnNextModal([&] { m_dialog.DestroySystemObject(); });
+    Driver::OnNextModal([&] { ranOn = true; });
+    Driver::OnNextModal([&] { other.DestroySystemObject(); });
+    other.RunModal();
+    EXPECT_TRUE(ranOn);
+    EXPECT_FALSE(other.IsCreated());
 }

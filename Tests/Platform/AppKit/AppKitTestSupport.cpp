@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Foundation/Thread.h"
 #include "Platform/Graphics/Context.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -294,6 +295,17 @@ void DrawBlueWithRedMiddle(Object* view, Object* context)
     glVertex3f(-0.5f, 0.5f, 0);
     glEnd();
     Send<void>(context, Selector::Register("flushBuffer"));
+}
+
+void PressAndDrag(Object* window, NSPoint down, const std::vector<NSPoint>& path)
+{
+    // Posted now, the moves run while the press's tracking loop turns the run loop.
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    for (const NSPoint& to : path)
+        loop.Post([window, to] { AppKit::Driver::MouseDrag(window, static_cast<int>(to.x), static_cast<int>(to.y)); });
+    const NSPoint last = path.empty() ? down : path.back();
+    loop.Post([window, last] { AppKit::Driver::MouseUp(window, static_cast<int>(last.x), static_cast<int>(last.y)); });
+    AppKit::Driver::MouseDown(window, static_cast<int>(down.x), static_cast<int>(down.y));
 }
 
 void CAppKitTest::SetUp()

@@ -54,6 +54,10 @@ Object* MakeWindow(const char* label, NSRect content, unsigned style);
 // blue, with a red square over the middle half; then flushes it into the window.
 void DrawBlueWithRedMiddle(Object* view, Object* context);
 
+// Presses the left button at `down` and, while the control under it tracks the press, drags through
+// `path` and releases at its last point (at `down` when it is empty).
+void PressAndDrag(Object* window, NSPoint down, const std::vector<NSPoint>& path);
+
 // Loads the application, resets the driver and the log, and closes every window a test leaves open.
 class CAppKitTest : public ::testing::Test
 {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using namespace AppKitTest;
 using namespace Platform::AppKit;
 using namespace Platform::Runtime;
@@ -137,6 +140,26 @@ TEST_F(Modal, AnIdleSessionEndsAsMisuseInsteadOfHanging)
     EXPECT_EQ(Run(), NSRunAbortedResponse);
     EXPECT_EQ(LogOf("inner"), std::vector<std::string>{"inner -1000"});
     Send<void>(inner, M("close"));
+    Send<void>(m_dialog, M("close"));
+}
+
+TEST_F(Modal, APanelOpenedInsideADialogAnswersBeforeTheDialogEnds)
+{
+    Driver::SetPanelResponder([](const SPanelRequest&) -> std::optional<std::string> {
+        Log().push_back("panel asked");
+        return std::string("/tmp/a.preset");
+    });
+    Driver::OnNextModal([&] {
+        Object* panel = Send<Object*>(CreateInstance(LookupClass("NSSavePanel")), M("init"));
+        const int answer = Send<int>(panel, M("runModalForDirectory:file:"), static_cast<Object*>(nullptr),
+                                     static_cast<Object*>(nullptr));
+        Log().push_back("panel answered " + std::to_string(answer));
+        Release(panel);
+        Send<void>(SharedApplication(), M("stopModal"));
+    });
+    Log().push_back("dialog " + std::to_string(Run()));
+    EXPECT_EQ(LogOf("panel"), (std::vector<std::string>{"panel asked", "panel answered 1"}));
+    EXPECT_EQ(Log().back(), "dialog -1000");
     Send<void>(m_dialog, M("close"));
 }
 

@@ -1,5 +1,6 @@
 #include "AppKitTestSupport.h"
 
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -83,6 +84,7 @@ TEST_F(TabViews, TheFirstTabShowsAndSelectingSwapsThePages)
 
     Send<void>(m_tabs, TV("selectTabViewItemAtIndex:"), 1);
     EXPECT_EQ(LogOf("selected").back(), "selected second");
+    EXPECT_EQ(Send<signed char>(m_window, TV("makeFirstResponder:"), m_tabs), 1) << "it takes the keyboard";
     EXPECT_EQ(Send<Object*>(firstPage, TV("superview")), nullptr);
     EXPECT_EQ(Send<Object*>(Send<Object*>(second, TV("view")), TV("superview")), m_tabs);
 
@@ -97,7 +99,8 @@ TEST_F(TabViews, TheFirstTabShowsAndSelectingSwapsThePages)
     Send<void>(m_tabs, TV("removeTabViewItem:"), second);
     EXPECT_EQ(Send<Object*>(m_tabs, TV("selectedTabViewItem")), nullptr);
     EXPECT_EQ(Send<int>(m_tabs, TV("numberOfTabViewItems")), 0);
-    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), first), -1);
+    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), first), NSNotFound) << "an item no longer held";
+    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), static_cast<Object*>(nullptr)), NSNotFound);
     EXPECT_EQ(Send<Object*>(first, TV("tabView")), nullptr);
     Release(first);
 }

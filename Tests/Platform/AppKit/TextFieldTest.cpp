@@ -1,6 +1,7 @@
 #include "AppKitTestSupport.h"
 
 #include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/ControlLook.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
 #include "Platform/Foundation/String.h"
@@ -165,4 +166,39 @@ TEST_F(TextFields, TheFocusedFieldShowsItsRingAndCaret)
     EXPECT_EQ(Driver::PixelAt(m_window, 5, 11), 0xFFFFFFFFu);
     Driver::Click(m_window, 10, 90);
     EXPECT_EQ(Driver::PixelAt(m_window, 3, 11), 0xFFFFFFFFu) << "no caret once another view has the keyboard";
+}
+
+TEST_F(TextFields, AClickPutsTheCaretAtTheClickedCharacterAndADragSelects)
+{
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("hello world"));
+    // Content column of the boundary after the first n characters.
+    auto boundary = [](const char* prefix) {
+        return static_cast<int>(ControlLook::kTextInset + ControlLook::TextWidth(prefix, nullptr));
+    };
+    struct SCase
+    {
+        int x;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {boundary("hel") + 1, "helXlo world"},
+        {boundary("hello ") + 1, "hello Xworld"},
+        {boundary("hello w") - 1, "hello wXorld"},
+        {0, "Xhello world"},
+        {74, "hello worldX"},
+    };
+    for (const SCase& c : cases)
+    {
+        Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("hello world"));
+        Driver::Click(m_window, c.x, 11);
+        Driver::Type(m_window, "X");
+        EXPECT_EQ(Text(), c.expected) << "click at " << c.x;
+        Driver::Click(m_window, 10, 90);
+    }
+
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("hello world"));
+    const CGFloat hello = static_cast<CGFloat>(boundary("hello") + 1);
+    PressAndDrag(m_window, NSPoint{1, 11}, {NSPoint{static_cast<CGFloat>(boundary("hel")), 11}, NSPoint{hello, 11}});
+    Driver::Type(m_window, "J");
+    EXPECT_EQ(Text(), "J world") << "the drag selected \"hello\"";
 }

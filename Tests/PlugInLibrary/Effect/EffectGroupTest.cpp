@@ -243,6 +243,13 @@ TEST_F(EffectGroup, MIDINodeIdsTakeTheFirstFreeFromTheStart)
     id = 5;
     group->AcquireMIDINodeID(&id);
     EXPECT_EQ(id, 6) << "a released id comes back";
+    // An id from a saved project may sit at the top of the range: the search goes on from 1.
+    id = INT32_MAX;
+    group->AcquireMIDINodeID(&id);
+    EXPECT_EQ(id, INT32_MAX);
+    id = INT32_MAX;
+    group->AcquireMIDINodeID(&id);
+    EXPECT_EQ(id, 2);
     EXPECT_EQ(CProcessGroupInterface::GetHostVersion(), 0) << "guarded calls are off";
 }
 

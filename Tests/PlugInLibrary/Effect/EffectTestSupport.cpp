@@ -153,6 +153,23 @@ CAdaptorPlugIn* CTestEffect::NewAdaptorPlugIn(const SPIPlugInDescriptor& descrip
     return CEffectProcessRTAS::NewAdaptorPlugIn(descriptor);
 }
 
+CTestMIDIEffect::CTestMIDIEffect(const SEffectSetup& setup)
+    : CTestEffect(setup)
+{
+}
+
+int32_t CTestMIDIEffect::PrepareDelete()
+{
+    ++prepared;
+    return CEffectProcessMIDI::PrepareDelete();
+}
+
+void CTestMIDIEffect::InitEffect()
+{
+    CTestEffect::InitEffect();
+    openAnswer = OpenMIDINodes();
+}
+
 CTestEffectGroup::CTestEffectGroup()
 {
     SetManufacturerNameAndID("Velmora Audio\nVLR", kManufacturer);
@@ -163,6 +180,8 @@ namespace
 {
 CProcess* MakeTestEffect(CEffectType*)
 {
+    if (CTestEffectGroup::setup.midi)
+        return new CTestMIDIEffect(CTestEffectGroup::setup);
     return new CTestEffect(CTestEffectGroup::setup);
 }
 } // namespace
@@ -225,6 +244,11 @@ int32_t EffectFixture::Create(uint32_t type)
 CTestEffect& EffectFixture::Effect(int32_t inst, uint32_t type)
 {
     return dynamic_cast<CTestEffect&>(*group->GetProcessType(type).FindProcess(inst));
+}
+
+CTestMIDIEffect& EffectFixture::MIDIEffect(int32_t inst, uint32_t type)
+{
+    return dynamic_cast<CTestMIDIEffect&>(*group->GetProcessType(type).FindProcess(inst));
 }
 
 std::vector<uint8_t> EffectFixture::ChunkRecord(int32_t size, uint32_t id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlugInLibrary/Effect/CEffectGroup.h"
+#include "PlugInLibrary/Effect/CEffectProcessMIDI.h"
 #include "PlugInLibrary/Effect/CEffectProcessRTAS.h"
 #include "PlugInLibrary/Effect/CEffectType.h"
 #include "PlugInLibrary/HostSide/CHostCallbackRecorder.h"
@@ -37,6 +38,8 @@ struct SEffectSetup
         ThrowsLong,
     } adaptor = EAdaptor::Made;
     bool throwInRender = false;
+    // Instances talk MIDI (CTestMIDIEffect): they open their MIDI client in InitEffect.
+    bool midi = false;
 };
 
 // One call of Render: the first buffers of each table and the frames.
@@ -48,7 +51,7 @@ struct SRenderCall
 };
 
 // An effect that records its blocks and reports meter values it is given.
-class CTestEffect final : public CEffectProcessRTAS
+class CTestEffect : public CEffectProcessRTAS
 {
 public:
     explicit CTestEffect(const SEffectSetup& setup);
@@ -78,6 +81,20 @@ private:
     SEffectSetup m_setup;
 };
 
+// A test effect that talks MIDI, built as the product's process is: the MIDI effect first.
+class CTestMIDIEffect final : public CEffectProcessMIDI, public CTestEffect
+{
+public:
+    explicit CTestMIDIEffect(const SEffectSetup& setup);
+    int32_t PrepareDelete() override;
+
+    // What OpenMIDINodes answered in InitEffect.
+    int32_t openAnswer = 0;
+
+protected:
+    void InitEffect() override;
+};
+
 // The group of the tests: a stereo type 0 and a mono type 1 of the same product.
 class CTestEffectGroup final : public CEffectGroupMIDI
 {
@@ -100,6 +117,7 @@ protected:
     // Creates an instance of the type through the group; its number.
     int32_t Create(uint32_t type = kStereoType);
     CTestEffect& Effect(int32_t inst, uint32_t type = kStereoType);
+    CTestMIDIEffect& MIDIEffect(int32_t inst, uint32_t type = kStereoType);
     // A heap chunk record of exactly `size` bytes, header stamped for this plug-in.
     static std::vector<uint8_t> ChunkRecord(int32_t size, uint32_t id);
     static SFicPlugInChunk* AsChunk(std::vector<uint8_t>& record);

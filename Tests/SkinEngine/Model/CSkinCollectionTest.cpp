@@ -144,6 +144,33 @@ TEST(CSkinCollection, HostileCountsAreBounded)
     EXPECT_EQ(collection.GetCount(), CSkinCollection::kMaxCount);
 }
 
+TEST(CSkinCollection, AllCollectionsTogetherHoldABoundedNumberOfItems)
+{
+    // Collections nested in items multiply their counts: a model of two nested full collections would
+    // otherwise build kMaxCount * kMaxCount items.
+    using Orvak::SkinEngine::CSkinCollectionBase;
+    Journal journal;
+    const int before = CSkinCollectionBase::GetLiveItemCount();
+    std::vector<std::unique_ptr<CSkinCollection>> full;
+    for (int i = 0; i < 8 && CSkinCollectionBase::GetLiveItemCount() < CSkinCollectionBase::kMaxLiveItems; ++i)
+    {
+        full.push_back(std::make_unique<CSkinCollection>("full"));
+        full.back()->SetItemFactory(new CJournalFactory(journal, {}));
+        full.back()->SetCount(CSkinCollection::kMaxCount);
+    }
+    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), CSkinCollectionBase::kMaxLiveItems);
+
+    CSkinCollection last("last");
+    last.SetItemFactory(new CJournalFactory(journal, {}));
+    last.SetCount(3);
+    EXPECT_EQ(last.GetCount(), 0);
+    full.back()->SetCount(full.back()->GetCount() - 2);
+    last.SetCount(3);
+    EXPECT_EQ(last.GetCount(), 2) << "as many as fit";
+    full.clear();
+    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 2);
+}
+
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)
 {
     Journal journal;
@@ -294,6 +321,29 @@ TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
     knobs->SetCount(3);
     ASSERT_NE(Param("knobs[2].level"), nullptr);
     EXPECT_EQ(Param("knobs[2].level")->GetValue(), 3.0f);
+}
+
+TEST_F(CollectionElements, AnItemThatChangesItsOwnCollectionsCountIsNotLost)
+{
+    // Linking the first item sets the count to 0: its slot is gone before the item is stored.
+    const int liveBefore = Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount();
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="knobs" count="3">
+            <PARAM id="$item_id$.v" max="10"/><PARAM_LINK from="$item_id$.v" to="knobs.count"/>
+        </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("knobs"), 0);
+    EXPECT_EQ(Param("knobs[0].v"), nullptr);
+    // A count that settles above the item being built keeps it.
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="rows" count="3">
+            <PARAM id="$item_id$.v" max="10" default="2"/><PARAM_LINK from="$item_id$.v" to="rows.count"/>
+        </COLLECTION>)"))
+        << OrvakTest::MessagesOf(log).back();
+    EXPECT_EQ(CountOf("rows"), 2);
+    EXPECT_NE(Param("rows[1].v"), nullptr);
+    model.Reset();
+    EXPECT_EQ(Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount(), liveBefore);
 }
 
 TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)

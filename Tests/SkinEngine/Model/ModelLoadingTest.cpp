@@ -90,6 +90,15 @@ TEST_F(ModelImport, AnExposureChoosesWhatIsImported)
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(destination, source, &exposure));
     EXPECT_EQ(OrvakTest::IdsOf(destination.GetObjects()), std::set<std::string>{"gain"});
 
+    // The same under the source's name.
+    source.SetName("dsp");
+    CSkinModelExposure named;
+    named.AddName("dsp.gain.x_info");
+    CSkinModel other(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(other, source, &named));
+    EXPECT_EQ(OrvakTest::IdsOf(other.GetObjects()), std::set<std::string>{"dsp.gain"});
+    source.SetName("");
+
     CSkinModel copy(nullptr, nullptr, nullptr);
     EXPECT_TRUE(Orvak::SkinEngine::ImportModelObjects(copy, source, nullptr));
     Orvak::SkinEngine::RemoveModelObjects(copy, source);

@@ -4,6 +4,7 @@
 #include "Orvak/GUI/IButton.h"
 #include "Orvak/GUI/IKeyEvent.h"
 #include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/COSXKeyEvent.h"
 #include "Orvak/GUI/Mac/COSXSizeEvent.h"
 #include "Orvak/GUI/Mac/OSXGUIUtils.h"
@@ -130,6 +131,21 @@ void CWindow::OnNativeKeyDown(COSXNativeNSEvent& event)
         return;
     }
     CWindowBase::OnNativeKeyDown(event);
+}
+
+void CWindow::RunModal()
+{
+    static const NativeSelector runModalForWindow = NativeSelector::Register("runModalForWindow:");
+    const CAutoreleasePool pool;
+    NativeObject* window = GetNativeWindow();
+    if (window == nullptr)
+        return;
+    m_modal = true;
+    // Closing releases the window; the loop still names it until it returns.
+    Runtime::Retain(window);
+    (void)Send<NSInteger>(AppKit::SharedApplication(), runModalForWindow, window);
+    m_modal = false;
+    Runtime::Release(window);
 }
 
 void CWindow::EndModal()

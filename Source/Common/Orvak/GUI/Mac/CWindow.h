@@ -35,6 +35,11 @@ public:
     void OnCanBecomeKeyWindow(Private::COSXNativeBoolReturnEvent& event) override { event.SetResult(YES); }
     void EndModal() override;
 
+    // Runs the window as an application-modal dialog: returns once the window closes, by any road
+    // (the will-close notification ends the loop). Timers and posted calls keep running meanwhile.
+    // Without a native window it returns at once.
+    void RunModal();
+
 protected:
     // The creation road of every window; true when a native window exists afterwards. A parent
     // that is not a window is ignored.

@@ -4,10 +4,22 @@
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace Orvak::SkinEngine
 {
+namespace
+{
+// Every item slot of every collection's factory. Models live on several threads.
+std::atomic<int> g_liveCollectionItems{0};
+} // namespace
+
+int CSkinCollectionBase::GetLiveItemCount()
+{
+    return g_liveCollectionItems.load();
+}
+
 CSkinCollectionBase::CSkinCollectionBase(const char* prefix) : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id")
 {
 }
@@ -68,9 +80,19 @@ void CSkinCollectionBase::Rebuild()
     if (m_factory == nullptr || m_factory->GetCount() == m_count)
         return;
     const int before = m_factory->GetCount();
+    if (m_count > before)
+    {
+        m_count = before + std::min(m_count - before, std::max(0, kMaxLiveItems - g_liveCollectionItems.load()));
+        if (m_count == before)
+            return;
+    }
     const int after = m_count;
     m_countChanging.Notify(after);
+    // The slots are counted as the factory makes and drops them, so that the items of nested collections,
+    // built meanwhile, find the new ones counted, and a rebuild nested in this one counts its own.
+    int slots = m_factory->GetCount();
     m_factory->PrepareResize(after - before);
+    g_liveCollectionItems += m_factory->GetCount() - slots;
     for (int index = before; index < after; ++index)
     {
         Containers::CNamedAttributes attributes;
@@ -87,7 +109,9 @@ void CSkinCollectionBase::Rebuild()
         for (int index = now; index < before; ++index)
             m_factory->DeleteItem(index);
     }
+    slots = m_factory->GetCount();
     m_factory->CompleteResize(m_count - before);
+    g_liveCollectionItems += m_factory->GetCount() - slots;
     m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

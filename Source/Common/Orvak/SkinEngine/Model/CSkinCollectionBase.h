@@ -21,11 +21,14 @@ class ISkinCollectionItemFactory;
 // new count before any item changes, the count changed event once the items match it.
 //
 // Counts come from model files, parameters and saved state, all untrusted: a negative count is 0 and
-// no collection holds more than kMaxCount items.
+// no collection holds more than kMaxCount items. Collections nested in the items of others multiply
+// their counts, so the items of all collections alive at once are bounded too: past kMaxLiveItems a
+// growing collection stops at the count that fits.
 class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:
     static constexpr int kMaxCount = 4096;
+    static constexpr int kMaxLiveItems = 4 * kMaxCount;
 
     // Null prefix: the empty one.
     explicit CSkinCollectionBase(const char* prefix);
@@ -49,6 +52,8 @@ public:
 
     // The count a collection may hold: 0 to kMaxCount.
     [[nodiscard]] static int Bounded(int count);
+    // The items of all collections, in every thread.
+    [[nodiscard]] static int GetLiveItemCount();
 
 protected:
     // Stores the count, bounded, and makes the items match it.

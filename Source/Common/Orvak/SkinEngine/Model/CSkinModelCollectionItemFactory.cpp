@@ -67,7 +67,9 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
             rest->Resume();
         factory.OnModelEnd();
     }
-    m_items[static_cast<size_t>(index)] = std::move(item);
+    // The item's own links may have changed the collection's count meanwhile and taken its slot away.
+    if (index < GetCount())
+        m_items[static_cast<size_t>(index)] = std::move(item);
 }
 
 void CSkinModelCollectionItemFactory::DeleteItem(int index)

@@ -1,0 +1,162 @@
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Layout/ILayoutCell.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/ISkinUI.h"
+#include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/Model/ModelLoading.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/Parser/IParsedTemplate.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Orvak::SkinEngine
+{
+CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& skinUI, std::unique_ptr<ISkinUI> skinData)
+    : m_skinUI(skinUI), m_skinData(std::move(skinData))
+{
+    m_skinUI.AddCapture(m_skinData.get());
+}
+
+CSkinUICollectionItem::~CSkinUICollectionItem()
+{
+    CSkinUICollectionItem::Disconnect();
+}
+
+void CSkinUICollectionItem::Disconnect()
+{
+    m_skinUI.RemoveCapture(m_skinData.get());
+    RemoveModelObjects(m_skinUI.GetModel(), m_skinData->GetModel());
+    m_skinData->Reset();
+}
+
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& skinUI, IParsedTemplate* content,
+                                                           ISkinUIItemBuilder& host, const ISkinUIHandlerState& state,
+                                                           const Serialization::ISerialize& parserState)
+    : m_skinUI(skinUI), m_content(content), m_host(host)
+{
+    parserState.Serialize(m_parserState);
+    m_states.push_back(state.Clone());
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
+{
+    // Newest first, as a shrinking count removes them.
+    while (!m_items.empty())
+    {
+        DestroyItem(m_items.back());
+        m_items.pop_back();
+    }
+}
+
+ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const
+{
+    return index < m_states.size() ? m_states[index].get() : nullptr;
+}
+
+void CSkinUICollectionItemFactory::PrepareResize(int delta)
+{
+    const ISkinUIHandlerState* first = StateOf(0);
+    if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
+    {
+        m_savedLayoutActive = cell->IsLayoutActive();
+        cell->SetLayoutActive(false);
+    }
+    if (delta > 0)
+    {
+        m_states.resize(m_states.size() + static_cast<size_t>(delta));
+        m_items.resize(m_items.size() + static_cast<size_t>(delta));
+    }
+}
+
+void CSkinUICollectionItemFactory::CompleteResize(int delta)
+{
+    const ISkinUIHandlerState* first = StateOf(0);
+    if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
+        cell->SetLayoutActive(m_savedLayoutActive);
+    if (delta < 0)
+    {
+        // Entry 0, where the collection stands, always stays.
+        const size_t removed = std::min(m_items.size(), static_cast<size_t>(-static_cast<long>(delta)));
+        m_items.resize(m_items.size() - removed);
+        m_states.resize(m_items.size() + 1);
+    }
+}
+
+void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
+{
+    if (index < 0 || index >= GetCount() || m_content == nullptr)
+        return;
+    CSkinModel& model = m_skinUI.GetModel();
+    std::unique_ptr<ISkinUI> skinData = m_host.CreateSkinData(model.GetTimerProvider(), model.GetThreadInvoker());
+    if (skinData == nullptr)
+        return;
+    auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
+    BuildItem(*item, index, attributes);
+    // The item's own content may have changed the collection's count meanwhile and taken its slot away;
+    // what is left over, the slot's former item or this one, goes.
+    if (index < GetCount())
+        std::swap(item, m_items[static_cast<size_t>(index)]);
+    DestroyItem(item);
+}
+
+void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int index,
+                                             const Containers::IConstNamedAttributes& attributes)
+{
+    const auto next = static_cast<size_t>(index) + 1;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    parser.GetPublicState().DeSerialize(m_parserState);
+    std::unique_ptr<ISkinUIElementsHandler> handler =
+        m_host.CreateElementsHandler(log, parser, item.GetSkinData(), m_skinUI);
+    if (handler != nullptr)
+    {
+        handler->SetOpenListTarget(m_elementsHandler);
+        if (const ISkinUIHandlerState* state = StateOf(static_cast<size_t>(index)))
+            handler->SetState(*state);
+        handler->SetLayoutActiveAtBuild(false);
+        handler->StartItemModel(Containers::CNamedAttributes());
+        std::unique_ptr<IParsedTemplateInstance> rest(m_content->Instantiate(attributes, parser));
+        if (rest != nullptr)
+            rest->Resume();
+        handler->BuildWidgets();
+        if (next < m_states.size())
+            m_states[next] = handler->GetCurrentState();
+    }
+    // The next item goes on where this one started when this one could not tell where it ended.
+    if (next < m_states.size() && m_states[next] == nullptr)
+        if (const ISkinUIHandlerState* state = StateOf(static_cast<size_t>(index)))
+            m_states[next] = state->Clone();
+    if (log.GetMessagesCount(Core::IMessageLog::kError) > 0)
+        ReportParsingLog(&log, nullptr, true, true);
+    // The handler goes before the parser that holds its element commands.
+    handler.reset();
+}
+
+void CSkinUICollectionItemFactory::DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot)
+{
+    if (slot == nullptr)
+        return;
+    // Openings still queued in the skin's list would run on widgets that die with the item.
+    if (m_elementsHandler != nullptr)
+        slot->GetSkinData().RemovePendingOpens(m_elementsHandler);
+    slot.reset();
+}
+
+void CSkinUICollectionItemFactory::DeleteItem(int index)
+{
+    if (index >= 0 && index < GetCount())
+        DestroyItem(m_items[static_cast<size_t>(index)]);
+}
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_items[static_cast<size_t>(index)].get();
+}
+} // namespace Orvak::SkinEngine

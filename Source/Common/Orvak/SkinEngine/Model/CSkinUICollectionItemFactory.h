@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
+
+#include <memory>
+#include <vector>
+
+namespace Orvak::SkinEngine
+{
+class IParsedTemplate;
+class ISkinUI;
+class ISkinUIHandlerState;
+class ISkinUIItemBuilder;
+class ISkinWidgetOpenList;
+
+// An item of a collection in the user-interface part of a skin: a skin data of its own, with its model
+// and widgets, nested in the skin's. While connected, the item's model objects are also the skin's and
+// holding one of its controls counts as holding the skin.
+class CSkinUICollectionItem : public virtual ISkinCollectionItem
+{
+public:
+    // Takes the skin data over and adds it to the skin UI's captures.
+    CSkinUICollectionItem(ISkinUI& skinUI, std::unique_ptr<ISkinUI> skinData);
+    CSkinUICollectionItem(const CSkinUICollectionItem&) = delete;
+    CSkinUICollectionItem& operator=(const CSkinUICollectionItem&) = delete;
+    // Disconnects, then destroys the skin data.
+    ~CSkinUICollectionItem() override;
+
+    // Takes the item out of the skin UI (its captures, its model's objects) and resets its skin data.
+    void Disconnect() override;
+    ISkinUI& GetSkinData() { return *m_skinData; }
+
+private:
+    ISkinUI& m_skinUI;
+    std::unique_ptr<ISkinUI> m_skinData;
+};
+
+// Builds the items of a collection in the user-interface part of a skin. Each item's content is read by a
+// parser of its own, which starts where the skin's parser stood (root folder, current file), through an
+// elements handler that the host builds on the item's skin data. Item i starts in the handler state in
+// which item i - 1 ended, the first in the state where the collection stood, so that items follow one
+// another in the collection's cell. The layout of that cell stays inactive for the whole of a count
+// change and is laid out once at its end. An item whose content logged an error reports its log.
+class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
+{
+public:
+    // Takes the content over; the state and the parser's public state are copied. The skin UI and the host
+    // are not owned and outlive the factory.
+    CSkinUICollectionItemFactory(ISkinUI& skinUI, IParsedTemplate* content, ISkinUIItemBuilder& host,
+                                 const ISkinUIHandlerState& state, const Serialization::ISerialize& parserState);
+    CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
+    CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
+    // Deletes the items still in their slots.
+    ~CSkinUICollectionItemFactory() override;
+
+    // The skin's own queue of widget openings while the skin's widgets are not built yet (not owned): the
+    // items' widgets then open with the skin's, in document order. Null once the skin has built them.
+    void SetElementsHandler(ISkinWidgetOpenList* elementsHandler) { m_elementsHandler = elementsHandler; }
+
+    [[nodiscard]] int GetCount() const override { return static_cast<int>(m_items.size()); }
+    void PrepareResize(int delta) override;
+    void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+    void DeleteItem(int index) override;
+    ISkinCollectionItem* GetItem(int index) override;
+    void CompleteResize(int delta) override;
+
+private:
+    void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
+    void DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot);
+    [[nodiscard]] ISkinUIHandlerState* StateOf(size_t index) const;
+
+    ISkinUI& m_skinUI;
+    std::unique_ptr<IParsedTemplate> m_content;
+    ISkinUIItemBuilder& m_host;
+    Serialization::CMemDataObject m_parserState;
+    ISkinWidgetOpenList* m_elementsHandler = nullptr;
+    // One more than the slots: entry i is where item i starts.
+    std::vector<std::unique_ptr<ISkinUIHandlerState>> m_states;
+    std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+    bool m_savedLayoutActive = true;
+};
+} // namespace Orvak::SkinEngine

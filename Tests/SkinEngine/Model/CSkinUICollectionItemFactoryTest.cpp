@@ -1,0 +1,395 @@
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Layout/ILayoutCell.h"
+#include "Orvak/SkinEngine/Model/CSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
+#include "Orvak/SkinEngine/Model/ISkinUI.h"
+#include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/Parser/IParsedTemplate.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+
+#include "SkinEngine/Model/SkinModelTestSupport.h"
+#include "SkinEngine/Parser/SkinParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Orvak::Containers::IConstNamedAttributes;
+using Orvak::SkinEngine::CSkinCollection;
+using Orvak::SkinEngine::CSkinModel;
+using Orvak::SkinEngine::CSkinParser;
+using Orvak::SkinEngine::CSkinUICollectionItemFactory;
+using Orvak::SkinEngine::ISkinUI;
+using Orvak::SkinEngine::ISkinUIHandlerState;
+using Orvak::SkinEngine::ISkinWidgetOpenList;
+using UiJournal = std::vector<std::string>;
+
+namespace
+{
+// A cell that only keeps its layout flag, with every change to it.
+class CUiFakeCell : public Orvak::Layout::ILayoutCell
+{
+public:
+    [[nodiscard]] Orvak::Core::C2DSize GetSize() const override { return {}; }
+    Orvak::Core::IEventProvider& GetSizeChangedEventProvider() override { return m_sizeChanged; }
+    void SetSize(const Orvak::Core::C2DSize& /*size*/) override {}
+    void Clear() override {}
+    void Layout(const Orvak::Core::C2DPoint& /*position*/) override {}
+    void Relayout() override {}
+    void ComputeSize() override {}
+    void Place(const Orvak::Core::C2DPoint& /*position*/) override {}
+    [[nodiscard]] bool HasParent() const override { return false; }
+    void SetParent(Orvak::Layout::IGroupLayoutCell* /*parent*/) override {}
+    void RemoveFromParent() override {}
+    void SetDisplay(bool /*display*/) override {}
+    [[nodiscard]] bool GetDisplay() const override { return true; }
+    [[nodiscard]] bool IsDisplayed() const override { return true; }
+    void SetLayoutActive(bool active) override
+    {
+        m_active = active;
+        changes.push_back(active);
+    }
+    [[nodiscard]] bool IsLayoutActive() const override { return m_active; }
+    void RequestLayout() override {}
+
+    std::vector<bool> changes;
+
+private:
+    bool m_active = true;
+    Orvak::Core::CEventProvider m_sizeChanged;
+};
+
+// Where the next widget goes: a cell and a column in it.
+class CUiFakeState : public ISkinUIHandlerState
+{
+public:
+    [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> Clone() const override
+    {
+        return std::make_unique<CUiFakeState>(*this);
+    }
+    [[nodiscard]] Orvak::Layout::ILayoutCell* GetLayoutCell() const override { return cell; }
+
+    Orvak::Layout::ILayoutCell* cell = nullptr;
+    int column = 0;
+};
+
+// A skin data with a model of its own that journals what is done to it.
+class CUiFakeSkinData : public ISkinUI
+{
+public:
+    CUiFakeSkinData(std::string name, UiJournal& journal, Orvak::System::ITimerProvider* timerProvider = nullptr,
+                    Orvak::System::IThreadInvoker* threadInvoker = nullptr)
+        : m_name(std::move(name)), m_journal(journal), m_model(timerProvider, threadInvoker, nullptr)
+    {
+    }
+    ~CUiFakeSkinData() override { m_journal.push_back("destroy " + m_name); }
+
+    Orvak::Core::IEventProvider& GetCaptureEventProvider() override { return m_captured; }
+    Orvak::Core::IEventProvider& GetReleaseEventProvider() override { return m_released; }
+    [[nodiscard]] bool IsCaptured() const override { return false; }
+    void AddCapture(Orvak::Core::IConstCapture* capture) override { captures.push_back(capture); }
+    void RemoveCapture(Orvak::Core::IConstCapture* capture) override
+    {
+        captures.erase(std::remove(captures.begin(), captures.end(), capture), captures.end());
+    }
+    CSkinModel& GetModel() override { return m_model; }
+    void Reset() override
+    {
+        m_journal.push_back("reset " + m_name);
+        m_model.Clear();
+    }
+    void RemovePendingOpens(ISkinWidgetOpenList* openList) override
+    {
+        m_journal.push_back("drop opens of " + m_name);
+        droppedFrom = openList;
+    }
+
+    std::vector<Orvak::Core::IConstCapture*> captures;
+    ISkinWidgetOpenList* droppedFrom = nullptr;
+
+private:
+    std::string m_name;
+    UiJournal& m_journal;
+    CSkinModel m_model;
+    Orvak::Core::CEventProvider m_captured;
+    Orvak::Core::CEventProvider m_released;
+};
+
+// An elements handler with the model language and three elements of its own: WIDGET takes the next column
+// of the state's cell, WARN logs a warning and BROKEN fails with an error.
+class CUiFakeHandler : public Orvak::SkinEngine::ISkinUIElementsHandler
+{
+public:
+    using CStart = Orvak::Core::TArgReturnCommand<CUiFakeHandler, bool, const IConstNamedAttributes&>;
+
+    CUiFakeHandler(Orvak::CoreUtilities::CMemMessageLog& log, CSkinParser& parser, ISkinUI& skinData, ISkinUI& parent,
+                   UiJournal& journal)
+        : m_log(log), m_journal(journal), m_models(&log, &parser, &skinData.GetModel(), &parent.GetModel(), nullptr)
+    {
+        parser.RegisterElementStartHandler("WIDGET", new CStart(this, &CUiFakeHandler::OnWidget));
+        parser.RegisterElementStartHandler("WARN", new CStart(this, &CUiFakeHandler::OnWarn));
+        parser.RegisterElementStartHandler("BROKEN", new CStart(this, &CUiFakeHandler::OnBroken));
+    }
+
+    void SetOpenListTarget(ISkinWidgetOpenList* target) override { m_target = target; }
+    void SetLayoutActiveAtBuild(bool active) override { m_activeAtBuild = active; }
+    void SetState(const ISkinUIHandlerState& state) override { m_state = static_cast<const CUiFakeState&>(state); }
+    bool StartItemModel(const IConstNamedAttributes& attributes) override { return m_models.OnModelStart(attributes); }
+    [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override { return m_state.Clone(); }
+    bool BuildWidgets() override
+    {
+        const bool linked = m_models.OnModelEnd();
+        if (m_state.cell != nullptr)
+            m_state.cell->SetLayoutActive(m_activeAtBuild);
+        for (const std::string& opening : m_openings)
+            m_journal.push_back(opening + (m_target != nullptr ? " queued" : " opened"));
+        return linked;
+    }
+
+private:
+    bool OnWidget(const IConstNamedAttributes& attributes)
+    {
+        const char* id = attributes.GetValue("id");
+        m_openings.push_back(std::string(id != nullptr ? id : "?") + " at " + std::to_string(m_state.column++));
+        return true;
+    }
+    bool OnWarn(const IConstNamedAttributes& /*attributes*/)
+    {
+        m_log.Log(Orvak::Core::IMessageLog::kWarning, "WARN: take care", 0);
+        return true;
+    }
+    bool OnBroken(const IConstNamedAttributes& /*attributes*/)
+    {
+        m_log.Log(Orvak::Core::IMessageLog::kError, "BROKEN: cannot build", 0);
+        return false;
+    }
+
+    Orvak::CoreUtilities::CMemMessageLog& m_log;
+    UiJournal& m_journal;
+    Orvak::SkinEngine::CSkinModelFactory m_models;
+    ISkinWidgetOpenList* m_target = nullptr;
+    bool m_activeAtBuild = true;
+    CUiFakeState m_state;
+    std::vector<std::string> m_openings;
+};
+
+class CUiFakeBuilder : public Orvak::SkinEngine::ISkinUIItemBuilder
+{
+public:
+    explicit CUiFakeBuilder(UiJournal& journal) : m_journal(journal) {}
+    std::unique_ptr<ISkinUI> CreateSkinData(Orvak::System::ITimerProvider* timerProvider,
+                                            Orvak::System::IThreadInvoker* threadInvoker) override
+    {
+        return std::make_unique<CUiFakeSkinData>("data " + std::to_string(m_built++), m_journal, timerProvider,
+                                                 threadInvoker);
+    }
+    std::unique_ptr<Orvak::SkinEngine::ISkinUIElementsHandler> CreateElementsHandler(
+        Orvak::CoreUtilities::CMemMessageLog& log, CSkinParser& parser, ISkinUI& skinData, ISkinUI& parent) override
+    {
+        return std::make_unique<CUiFakeHandler>(log, parser, skinData, parent, m_journal);
+    }
+
+private:
+    UiJournal& m_journal;
+    int m_built = 0;
+};
+
+class CUiReportCounter : public Orvak::SkinEngine::IParsingReportPresenter
+{
+public:
+    void ShowErrorMessageBox(Orvak::GUI::IWidget* /*window*/, const char* text, const char* /*title*/) override
+    {
+        errorReports.emplace_back(text);
+    }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget* /*window*/, const char* /*text*/, const char* /*title*/) override
+    {
+        ++otherReports;
+    }
+    void ShowInfoMessageBox(Orvak::GUI::IWidget* /*window*/, const char* /*text*/, const char* /*title*/) override
+    {
+        ++otherReports;
+    }
+
+    std::vector<std::string> errorReports;
+    int otherReports = 0;
+};
+
+// A skin UI whose collection content is the content of an ITEMS element, recorded by a real parse.
+class UICollectionItems : public ::testing::Test
+{
+protected:
+    UICollectionItems() : m_previousPresenter(Orvak::SkinEngine::SetParsingReportPresenter(&reports))
+    {
+        state.cell = &cell;
+        state.column = 10;
+    }
+    ~UICollectionItems() override { Orvak::SkinEngine::SetParsingReportPresenter(m_previousPresenter); }
+
+    // The factory over the content, as the skin's handler makes it when the collection's element closes.
+    CSkinUICollectionItemFactory* MakeFactory(const std::string& content)
+    {
+        parser.RegisterElementStartHandler("ITEMS", new Orvak::Core::TArgReturnCommand<UICollectionItems, bool, const IConstNamedAttributes&>(
+                                                     this, &UICollectionItems::OnItems));
+        parser.RegisterElementEndHandler("ITEMS", new Orvak::Core::TReturnCommand<UICollectionItems, bool>(
+                                                      this, &UICollectionItems::OnItemsEnd));
+        const std::string path = folder.Write("skin.xml", "<SKIN><ITEMS>" + content + "</ITEMS></SKIN>");
+        EXPECT_TRUE(parser.Parse(path.c_str())) << ::testing::PrintToString(OrvakTest::MessagesOf(log));
+        EXPECT_NE(m_recorded, nullptr);
+        return new CSkinUICollectionItemFactory(skinUI, m_recorded, builder, state, parser.GetPublicState());
+    }
+    Orvak::SkinEngine::CParamObject* Param(const char* id)
+    {
+        return Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CParamObject>(skinUI.GetModel().GetObjects(),
+                                                                                         id, false);
+    }
+
+    UiJournal journal;
+    Orvak::SkinEngine::Testing::CTempFolder folder;
+    Orvak::CoreUtilities::CMemMessageLog log;
+    CSkinParser parser{&log};
+    CUiFakeSkinData skinUI{"skin", journal};
+    CUiFakeBuilder builder{journal};
+    CUiFakeCell cell;
+    CUiFakeState state;
+    CUiReportCounter reports;
+
+private:
+    bool OnItems(const IConstNamedAttributes& /*attributes*/)
+    {
+        parser.BeginContentRecording(nullptr);
+        return true;
+    }
+    bool OnItemsEnd()
+    {
+        m_recorded = parser.EndContentRecording(nullptr);
+        return true;
+    }
+
+    Orvak::SkinEngine::IParsedTemplate* m_recorded = nullptr;
+    Orvak::SkinEngine::IParsingReportPresenter* m_previousPresenter;
+};
+} // namespace
+
+TEST_F(UICollectionItems, EachItemStartsWhereTheOneBeforeEnded)
+{
+    CSkinCollection knobs("knobs");
+    knobs.SetItemFactory(MakeFactory(R"(<WIDGET id="$item_id$.a"/><WIDGET id="$item_id$.b"/>)"));
+    knobs.SetCount(2);
+    EXPECT_EQ(journal, (UiJournal{"knobs[0].a at 10 opened", "knobs[0].b at 11 opened", "knobs[1].a at 12 opened",
+                                  "knobs[1].b at 13 opened"}));
+
+    // After a shrink, a regrown item goes on after the last item that stayed.
+    knobs.SetCount(1);
+    journal.clear();
+    knobs.SetCount(3);
+    EXPECT_EQ(journal, (UiJournal{"knobs[1].a at 12 opened", "knobs[1].b at 13 opened", "knobs[2].a at 14 opened",
+                                  "knobs[2].b at 15 opened"}));
+}
+
+TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
+{
+    CSkinCollection knobs("knobs");
+    knobs.SetItemFactory(MakeFactory(R"(<WIDGET id="$item_id$"/>)"));
+    knobs.SetCount(3);
+    // Off before the first item, kept off by every item, back on once at the end.
+    EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false, false, true}));
+
+    cell.changes.clear();
+    knobs.SetCount(1);
+    EXPECT_EQ(cell.changes, (std::vector<bool>{false, true}));
+
+    // A cell that was inactive stays so.
+    cell.SetLayoutActive(false);
+    cell.changes.clear();
+    knobs.SetCount(2);
+    EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(cell.IsLayoutActive());
+}
+
+TEST_F(UICollectionItems, AnItemWithAnErrorReportsItsLogOnce)
+{
+    CSkinCollection broken("broken");
+    broken.SetItemFactory(MakeFactory(R"(<WARN/><BROKEN/><WIDGET id="$item_id$"/>)"));
+    broken.SetCount(2);
+    ASSERT_EQ(reports.errorReports.size(), 2u);
+    // Each report is the item's own log, warnings included; the skin's log keeps none of it.
+    for (const std::string& report : reports.errorReports)
+    {
+        const size_t error = report.find("BROKEN: cannot build");
+        ASSERT_NE(error, std::string::npos) << report;
+        EXPECT_EQ(report.find("BROKEN: cannot build", error + 1), std::string::npos) << report;
+        EXPECT_NE(report.find("WARN: take care"), std::string::npos) << report;
+    }
+    EXPECT_EQ(log.GetMessagesCount(Orvak::Core::IMessageLog::kError), 0);
+
+    // Warnings alone show nothing.
+    CSkinCollection warned("warned");
+    warned.SetItemFactory(MakeFactory(R"(<WARN/>)"));
+    warned.SetCount(2);
+    EXPECT_EQ(reports.errorReports.size(), 2u);
+    EXPECT_EQ(reports.otherReports, 0);
+}
+
+TEST_F(UICollectionItems, ItemsJoinTheSkinAndLeaveItWhole)
+{
+    // As the skin's pre-parse would have asked for them.
+    skinUI.GetModel().GetExposure().AddName("knobs[*].gain");
+    {
+        CSkinCollection knobs("knobs");
+        knobs.SetItemFactory(MakeFactory(R"(<PARAM id="$item_id$.gain" max="10" default="4"/>)"));
+        knobs.SetCount(2);
+        ASSERT_NE(Param("knobs[1].gain"), nullptr) << ::testing::PrintToString(OrvakTest::MessagesOf(log));
+        EXPECT_EQ(Param("knobs[1].gain")->GetValue(), 4.0f);
+        EXPECT_EQ(skinUI.captures.size(), 2u);
+
+        journal.clear();
+        knobs.SetCount(1);
+        EXPECT_EQ(journal, (UiJournal{"reset data 1", "reset data 1", "destroy data 1"}))
+            << "disconnected by the shrink, then again as it is deleted";
+        EXPECT_EQ(Param("knobs[1].gain"), nullptr);
+        EXPECT_NE(Param("knobs[0].gain"), nullptr);
+        EXPECT_EQ(skinUI.captures.size(), 1u);
+    }
+    EXPECT_EQ(Param("knobs[0].gain"), nullptr);
+    EXPECT_TRUE(skinUI.captures.empty());
+}
+
+TEST_F(UICollectionItems, ItemsQueueTheirWidgetsWithTheSkinsUntilItIsBuilt)
+{
+    CSkinCollection knobs("knobs");
+    auto* factory = MakeFactory(R"(<WIDGET id="$item_id$"/>)");
+    // Any address stands for the skin's queue: the collections only hand it on.
+    char queueTag = 0;
+    auto* queue = reinterpret_cast<ISkinWidgetOpenList*>(&queueTag);
+    factory->SetElementsHandler(queue);
+    knobs.SetItemFactory(factory);
+    knobs.SetCount(2);
+    EXPECT_EQ(journal, (UiJournal{"knobs[0] at 10 queued", "knobs[1] at 11 queued"}));
+
+    // An item removed before the skin's queue ran takes its openings out of it.
+    journal.clear();
+    knobs.SetCount(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "drop opens of data 1"), 1) << ::testing::PrintToString(journal);
+    auto* item = dynamic_cast<Orvak::SkinEngine::CSkinUICollectionItem*>(factory->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(dynamic_cast<CUiFakeSkinData&>(item->GetSkinData()).droppedFrom, nullptr);
+
+    // Once the skin has built its widgets, items open their own.
+    factory->SetElementsHandler(nullptr);
+    journal.clear();
+    knobs.SetCount(2);
+    knobs.SetCount(1);
+    EXPECT_EQ(journal.front(), "knobs[1] at 11 opened");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "drop opens of data 2"), 0);
+}
