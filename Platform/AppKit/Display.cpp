@@ -190,7 +190,7 @@ void Detail::DisplayWindow(Object* window)
     cairo_surface_flush(state->backing);
     if (App().endOfPass != nullptr)
         App().endOfPass();
-    // A view's drawing may have closed the window; its peer then went with it.
+    // Also when a view's drawing closed the window: its hidden peer keeps the picture for later.
     if (IWindowPeer* peer = ExistingPeerOf(window); peer != nullptr && state->backing != nullptr)
         peer->Present(state->backing, dirty);
     Runtime::Release(window);
