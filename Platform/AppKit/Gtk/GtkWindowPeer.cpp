@@ -351,7 +351,6 @@ bool CGtkWindowPeer::Key(const GdkEvent& gdkEvent)
         // The state GDK reports is the one before this key: the change is this key's bit.
         event.kind = SInputEvent::EKind::FlagsChanged;
         event.modifiers = down ? (event.modifiers | bit) : (event.modifiers & ~bit);
-        m_modifiers = event.modifiers;
         Send(event, false);
         return true;
     }
@@ -368,7 +367,6 @@ bool CGtkWindowPeer::Key(const GdkEvent& gdkEvent)
     event.charactersIgnoringModifiers = GtkKeyMap::KeyvalText(plain);
     if (event.characters.empty() && event.charactersIgnoringModifiers.empty())
         return false;
-    m_modifiers = event.modifiers;
     Send(event, false);
     return true;
 }

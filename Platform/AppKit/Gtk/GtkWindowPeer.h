@@ -62,7 +62,6 @@ private:
     bool m_shown = false;
     // While the system's focus change is being told to the client.
     bool m_focusing = false;
-    unsigned m_modifiers = 0;
     CClickCounter m_clicks;
 };
 } // namespace Platform::AppKit

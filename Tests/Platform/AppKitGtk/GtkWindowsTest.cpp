@@ -191,3 +191,66 @@ TEST_F(GtkWindows, TheClipboardIsTheDisplays)
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
     EXPECT_EQ(Driver::Clipboard(), "from elsewhere");
 }
+
+TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
+{
+    struct SCase
+    {
+        unsigned style;
+        bool decorated;
+        bool resizable;
+        GdkWindowTypeHint hint;
+    };
+    const SCase cases[] = {
+        {0, false, false, GDK_WINDOW_TYPE_HINT_NORMAL},
+        {NSTitledWindowMask | NSClosableWindowMask, true, false, GDK_WINDOW_TYPE_HINT_NORMAL},
+        {NSTitledWindowMask | NSUtilityWindowMask, true, false, GDK_WINDOW_TYPE_HINT_UTILITY},
+        {NSTitledWindowMask | NSResizableWindowMask, true, true, GDK_WINDOW_TYPE_HINT_NORMAL},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        Object* window = MakeWindow("styled", NSMakeRect(100, 300, 200, 100), c.style);
+        Send<void>(window, S("orderFront:"), static_cast<Object*>(nullptr));
+        GtkWindow* shown = GTK_WINDOW(GtkWindowOf(window));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(gtk_window_get_decorated(shown) != FALSE, c.decorated);
+        EXPECT_EQ(gtk_window_get_resizable(shown) != FALSE, c.resizable);
+        EXPECT_EQ(gtk_window_get_type_hint(shown), c.hint);
+        Release(window);
+    }
+
+    // The content's top-left on the 1280 × 1024 screen: 1024 - 300 - 100 = 624.
+    Object* parent = ShowRecordingWindow("parent", NSMakeRect(100, 300, 200, 100));
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AreaOf(parent)), &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 624);
+
+    Object* child = MakeWindow("child", NSMakeRect(120, 320, 50, 40), 0);
+    Send<void>(child, S("setAlphaValue:"), 0.5f);
+    Send<void>(parent, S("addChildWindow:ordered:"), child, static_cast<int>(NSWindowAbove));
+    ASSERT_TRUE(PumpUntil([child] { return AreaOf(child) != nullptr && gtk_widget_get_mapped(AreaOf(child)); }));
+    EXPECT_NEAR(gtk_widget_get_opacity(GtkWindowOf(child)), 0.5, 1.0 / 255.0) << "the toolkit keeps 8 bits";
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(child))), GTK_WINDOW(GtkWindowOf(parent)));
+
+    // The user moves the parent (here the toolkit itself does): the core follows, and the child with it.
+    gtk_window_move(GTK_WINDOW(GtkWindowOf(parent)), 300, 200);
+    ASSERT_TRUE(PumpUntil([parent] {
+        const NSRect frame = Send<NSRect>(parent, S("frame"));
+        return frame.origin.x == 300.0f && frame.origin.y == 1024.0f - 200.0f - 100.0f;
+    }));
+    const NSRect childFrame = Send<NSRect>(child, S("frame"));
+    EXPECT_EQ(childFrame.origin.x, 320.0f);
+    EXPECT_EQ(childFrame.origin.y, 1024.0f - 200.0f - 100.0f + 20.0f);
+    ASSERT_TRUE(PumpUntil([child, &x, &y] {
+        gdk_window_get_origin(gtk_widget_get_window(AreaOf(child)), &x, &y);
+        // The child's top was 1024 - 320 - 40 = 664; the parent's went up from 624 to 200.
+        return x == 320 && y == 664 - (624 - 200);
+    })) << x << "," << y;
+
+    Send<void>(parent, S("removeChildWindow:"), child);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(child))), nullptr);
+    Release(child);
+}
