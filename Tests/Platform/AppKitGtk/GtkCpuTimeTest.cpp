@@ -40,6 +40,8 @@ TEST_F(GtkCpuTime, DISABLED_OfAnIdleWindowAndOfOneRedrawnAt30Hz)
 {
     Object* window = BuildPictureWindow();
     ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+    // The first frames and the toolkit's start-up work settle first.
+    CoreShareWhileTurning(1.0);
     const double idle = CoreShareWhileTurning(3.0);
 
     Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
