@@ -129,7 +129,7 @@ TEST_F(GtkModal, AMenuItemActivatedDuringTrackingSendsItsActionBeforeTheClickRet
     Release(menu);
 }
 
-TEST_F(GtkModal, AnAlertShowsAMessageDialogThatAResponseCloses)
+TEST_F(GtkModal, AnAlertRunFromAPostedCallShowsAMessageDialogThatAResponseCloses)
 {
     std::string text;
     std::string secondary;
@@ -148,7 +148,13 @@ TEST_F(GtkModal, AnAlertShowsAMessageDialogThatAResponseCloses)
         return true;
     });
     Object* alert = RunAlert("Something happened.");
-    EXPECT_EQ(Send<int>(alert, S("runModal")), NSAlertFirstButtonReturn);
+    // Run from a posted call, as a handler of ours would: the dialog's loop then runs inside the main
+    // loop's own dispatch, which must go on serving the timer that answers it.
+    int answer = 0;
+    Foundation::CThread::Main()->RunLoop().Post([alert, &answer] { answer = Send<int>(alert, S("runModal")); });
+    // One GLib iteration dispatches the main loop's source, which runs the call, dialog and all.
+    g_main_context_iteration(nullptr, TRUE);
+    EXPECT_EQ(answer, NSAlertFirstButtonReturn);
     EXPECT_EQ(text, "Something happened.");
     EXPECT_EQ(secondary, "More about it.");
     EXPECT_EQ(FindShownDialog(), nullptr);
