@@ -107,12 +107,12 @@ IWindowPeer* Detail::PeerOf(Object* window)
         return state->peer.get();
     state->peerAsked = true;
     state->peerClient = std::make_unique<CWindowPeerClient>(window);
-    SWindowSpec spec;
-    spec.content = ScreenContentPixels(window);
-    spec.style = state->style;
+    SWindowRequest request;
+    request.content = ScreenContentPixels(window);
+    request.style = state->style;
     if (const char* title = Foundation::StringUTF8(state->title))
-        spec.title = title;
-    state->peer = Backend().CreateWindowPeer(*state->peerClient, spec);
+        request.title = title;
+    state->peer = Backend().CreateWindowPeer(*state->peerClient, request);
     if (state->peer == nullptr)
         return nullptr;
     if (state->level != 0)

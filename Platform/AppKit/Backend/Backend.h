@@ -121,7 +121,7 @@ struct SInputEvent
 };
 
 // A window as the core asks a back end to make it.
-struct SWindowSpec
+struct SWindowRequest
 {
     // The content's place on the screens (the title band, if any, lies above it).
     SPixelRect content;
@@ -203,7 +203,7 @@ public:
     // A top-level window for a core window; null when the back end shows nothing (Headless: the
     // core's backing is the picture).
     [[nodiscard]] virtual std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
-                                                                        const SWindowSpec& spec) = 0;
+                                                                        const SWindowRequest& request) = 0;
 
     // Makes the main thread's loop wait the back end's way, serving its events meanwhile.
     virtual void AttachToMainLoop(Foundation::CPosixRunLoop& loop) = 0;

@@ -327,9 +327,9 @@ std::string CGtkBackend::ClipboardText()
     return result;
 }
 
-std::unique_ptr<IWindowPeer> CGtkBackend::CreateWindowPeer(IWindowPeerClient& client, const SWindowSpec& spec)
+std::unique_ptr<IWindowPeer> CGtkBackend::CreateWindowPeer(IWindowPeerClient& client, const SWindowRequest& request)
 {
-    return std::make_unique<CGtkWindowPeer>(*this, client, spec);
+    return std::make_unique<CGtkWindowPeer>(*this, client, request);
 }
 
 void CGtkBackend::AttachToMainLoop(Foundation::CPosixRunLoop& loop)

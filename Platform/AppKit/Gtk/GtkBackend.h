@@ -35,7 +35,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     [[nodiscard]] std::string ClipboardText() override;
     [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
-                                                                const SWindowSpec& spec) override;
+                                                                const SWindowRequest& request) override;
     void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
     [[nodiscard]] bool HasUser() const override { return true; }
 

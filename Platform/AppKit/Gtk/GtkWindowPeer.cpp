@@ -115,8 +115,8 @@ uint64_t DoubleClickNs(int& distance)
 }
 } // namespace
 
-CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowSpec& spec)
-    : m_backend(backend), m_client(client), m_content(spec.content)
+CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowRequest& request)
+    : m_backend(backend), m_client(client), m_content(request.content)
 {
     int distance = 0;
     const uint64_t interval = DoubleClickNs(distance);
@@ -127,11 +127,11 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
     g_object_ref_sink(m_window);
     // Moves place the content itself, as the core's arithmetic expects, not a decoration's corner.
     gtk_window_set_gravity(GTK_WINDOW(m_window), GDK_GRAVITY_STATIC);
-    gtk_window_set_title(GTK_WINDOW(m_window), spec.title.c_str());
-    gtk_window_set_decorated(GTK_WINDOW(m_window), (spec.style & NSTitledWindowMask) != 0);
-    m_resizable = (spec.style & NSResizableWindowMask) != 0;
+    gtk_window_set_title(GTK_WINDOW(m_window), request.title.c_str());
+    gtk_window_set_decorated(GTK_WINDOW(m_window), (request.style & NSTitledWindowMask) != 0);
+    m_resizable = (request.style & NSResizableWindowMask) != 0;
     gtk_window_set_resizable(GTK_WINDOW(m_window), m_resizable);
-    if ((spec.style & NSUtilityWindowMask) != 0)
+    if ((request.style & NSUtilityWindowMask) != 0)
         gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
     // A window with nothing drawn yet shows nothing of the theme.
     gtk_widget_set_app_paintable(m_window, TRUE);
@@ -161,7 +161,7 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
 
     gtk_widget_show(m_area);
     gtk_widget_grab_focus(m_area);
-    SetContentRect(spec.content);
+    SetContentRect(request.content);
     m_backend.AddPeer(this);
 }
 
@@ -229,7 +229,8 @@ void CGtkWindowPeer::SetAlpha(double alpha)
 void CGtkWindowPeer::SetParent(IWindowPeer* parent)
 {
     auto* gtkParent = dynamic_cast<CGtkWindowPeer*>(parent);
-    gtk_window_set_transient_for(GTK_WINDOW(m_window), gtkParent != nullptr ? GTK_WINDOW(gtkParent->m_window) : nullptr);
+    GtkWindow* above = gtkParent != nullptr ? GTK_WINDOW(gtkParent->m_window) : nullptr;
+    gtk_window_set_transient_for(GTK_WINDOW(m_window), above);
 }
 
 void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty)

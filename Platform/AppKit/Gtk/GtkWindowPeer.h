@@ -17,7 +17,7 @@ class CGtkBackend;
 class CGtkWindowPeer final : public IWindowPeer
 {
 public:
-    CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowSpec& spec);
+    CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowRequest& request);
     ~CGtkWindowPeer() override;
     CGtkWindowPeer(const CGtkWindowPeer&) = delete;
     CGtkWindowPeer& operator=(const CGtkWindowPeer&) = delete;

@@ -41,7 +41,7 @@ std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&)
     return std::nullopt;
 }
 
-std::unique_ptr<IWindowPeer> CHeadlessBackend::CreateWindowPeer(IWindowPeerClient&, const SWindowSpec&)
+std::unique_ptr<IWindowPeer> CHeadlessBackend::CreateWindowPeer(IWindowPeerClient&, const SWindowRequest&)
 {
     return nullptr;
 }

@@ -24,7 +24,7 @@ public:
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     [[nodiscard]] std::string ClipboardText() override { return m_clipboard; }
     [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
-                                                                const SWindowSpec& spec) override;
+                                                                const SWindowRequest& request) override;
     void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
     [[nodiscard]] bool HasUser() const override { return false; }
 

@@ -133,6 +133,11 @@ signed char Yes(Object*, Selector)
     return 1;
 }
 
+signed char YesTo(Object*, Selector, Object*)
+{
+    return 1;
+}
+
 void FindWidgets(GtkWidget* widget, gpointer data)
 {
     auto* found = static_cast<std::vector<GtkWidget*>*>(data);
@@ -176,8 +181,7 @@ Object* MakeRecordingView(NSRect frame)
                                   "scrollWheel:", "keyDown:", "keyUp:", "flagsChanged:"})
             AddMethod(c, Selector::Register(input), &RecordInput, "v@:@");
         AddMethod(c, Selector::Register("acceptsFirstResponder"), &Yes, "c@:");
-        AddMethod(c, Selector::Register("acceptsFirstMouse:"), +[](Object*, Selector, Object*) -> signed char { return 1; },
-                  "c@:@");
+        AddMethod(c, Selector::Register("acceptsFirstMouse:"), &YesTo, "c@:@");
         RegisterClass(c);
         return c;
     }();
