@@ -1,9 +1,7 @@
 #pragma once
 
 #include "PlugInLibrary/CControlEditor.h"
-
-#include "Platform/Carbon/Menus.h"
-#include "Platform/Carbon/Regions.h"
+#include "PlugInLibrary/MenuScrollState.h"
 
 // Shows the current step as text on a plate. A click pops up a menu of all steps, drawn by the editor
 // itself, placed so that the current item lies under the mouse; the chosen item sets the step. A menu
@@ -33,21 +31,16 @@ public:
     // The menus' definition procedure: finds its editor through item 0's reference constant.
     static void MenuProc(int16_t message, MenuRef menu, Rect* menuRect, Point hitPt, int16_t* whichItem);
 
-    static constexpr int16_t kMenuID = 1000;
-    static constexpr int16_t kArrowStrip = 12;
-    static constexpr int16_t kMaxScrollStep = 16;
-    // Arrow flags: where the menu extends beyond the visible area.
-    static constexpr uint16_t kArrowDown = 1;
-    static constexpr uint16_t kArrowUp = 2;
-    static constexpr uint16_t kArrowRight = 4;
-    static constexpr uint16_t kArrowLeft = 8;
+    static constexpr int16_t kMenuID = SMenuScrollState::kMenuID;
+    static constexpr uint16_t kArrowDown = SMenuScrollState::kArrowDown;
+    static constexpr uint16_t kArrowUp = SMenuScrollState::kArrowUp;
 
-    [[nodiscard]] const Rect& GetMenuRect() const { return m_menuRect; }
-    [[nodiscard]] const Rect& GetVisibleArea() const { return m_visibleArea; }
-    [[nodiscard]] const Rect& GetItemOrigin() const { return m_itemOrigin; }
-    [[nodiscard]] uint16_t GetArrowFlags() const { return m_arrowFlags; }
+    [[nodiscard]] const Rect& GetMenuRect() const { return m_scroll.menuRect; }
+    [[nodiscard]] const Rect& GetVisibleArea() const { return m_scroll.visibleArea; }
+    [[nodiscard]] const Rect& GetItemOrigin() const { return m_scroll.itemOrigin; }
+    [[nodiscard]] uint16_t GetArrowFlags() const { return m_scroll.arrowFlags; }
     [[nodiscard]] int16_t GetItemHeight() const { return m_itemHeight; }
-    [[nodiscard]] MenuRef GetMenu() const { return m_menu; }
+    [[nodiscard]] MenuRef GetMenu() const { return m_scroll.menu; }
 
 protected:
     void PopUpMenu(Rect* menuRect, Point where);
@@ -57,8 +50,6 @@ protected:
     [[nodiscard]] Rect ItemRect(int16_t item) const;
     // The item's text, shortened until it fits `space` pixels.
     void GetItemText(int16_t item, int16_t space, Str255 text);
-    void DrawArrows(const Rect* update);
-    void SetArrowsFromOrigin();
 
     int16_t m_shownStep = -1;
     int16_t m_menuFont = 3;
@@ -71,12 +62,7 @@ protected:
     int32_t m_pressedShiftH = 0;
     int32_t m_pressedShiftV = 0;
     int16_t m_itemHeight = 0;
-    Rect m_itemOrigin{};
-    Rect m_visibleArea{};
-    Rect m_menuRect{};
     Rect m_screenLimits{};
-    uint16_t m_arrowFlags = 0;
-    RgnHandle m_savedClip = nullptr;
-    MenuRef m_menu = nullptr;
+    SMenuScrollState m_scroll;
     bool m_scrolledInFind = false;
 };

@@ -12,6 +12,7 @@
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/CTextControlEditor.h"
 #include "PlugInLibrary/CTextPopupControlEditor.h"
+#include "PlugInLibrary/CViewPopupControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -41,7 +42,7 @@ struct SViewTypeEntry
     ViewCreator creator;
 };
 
-// The view types whose classes exist; a description naming any other type does not parse.
+// The view types; a description naming any other type does not parse.
 const SViewTypeEntry kViewTypes[] = {
     {"Background", &CreateView<CCustomView>},
     {"ItemList", &CreateView<CItemListView>},
@@ -57,6 +58,7 @@ const SViewTypeEntry kViewTypes[] = {
     {"RadioButton", &CreateView<CRadioButtonView>},
     {"StaticText", &CreateView<CStaticTextView>},
     {"Picture", &CreateView<CPictureView>},
+    {"ViewPopup", &CreateView<CViewPopupControlEditor>},
 };
 
 const char* const kAttributeWords[] = {

@@ -36,6 +36,32 @@ SMenuState& MenuState()
     static SMenuState state;
     return state;
 }
+
+// The menu draws in global coordinates, into a port over the whole desktop. A procedure that throws
+// leaves the port it found current and the menu's port gone.
+class CMenuPort
+{
+public:
+    CMenuPort()
+    {
+        GetPort(&m_saved);
+        Rect desktop;
+        GetRegionBounds(GetGrayRgn(), &desktop);
+        m_port = Platform::Carbon::NewTestPort(desktop, Point{desktop.top, desktop.left});
+    }
+    ~CMenuPort()
+    {
+        MenuState().drawCalls = Platform::Carbon::GetDrawCalls(m_port);
+        Platform::Carbon::DisposeTestPort(m_port);
+        SetPort(m_saved);
+    }
+    CMenuPort(const CMenuPort&) = delete;
+    CMenuPort& operator=(const CMenuPort&) = delete;
+
+private:
+    GrafPtr m_saved = nullptr;
+    GrafPtr m_port = nullptr;
+};
 } // namespace
 
 MenuRef NewCustomMenu(int16_t menuID, MenuDefProcPtr proc)
@@ -133,11 +159,7 @@ int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpIt
     state.messages.push_back("popup");
     menu->proc(kMenuPopUpMsg, menu, &menuRect, Point{top, left}, &item);
 
-    GrafPtr saved = nullptr;
-    GetPort(&saved);
-    Rect desktop;
-    GetRegionBounds(GetGrayRgn(), &desktop);
-    GrafPtr port = Platform::Carbon::NewTestPort(desktop);
+    const CMenuPort port;
     state.messages.push_back("draw");
     int16_t none = 0;
     menu->proc(kMenuDrawMsg, menu, &menuRect, Point{0, 0}, &none);
@@ -157,9 +179,6 @@ int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpIt
             hilited = found;
         }
     }
-    state.drawCalls = Platform::Carbon::GetDrawCalls(port);
-    Platform::Carbon::DisposeTestPort(port);
-    SetPort(saved);
     return found != 0 ? (static_cast<int32_t>(menu->id) << 16) | found : 0;
 }
 

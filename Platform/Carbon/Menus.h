@@ -44,7 +44,8 @@ void SetMenuWidth(MenuRef menu, int16_t width);
 void SetMenuHeight(MenuRef menu, int16_t height);
 [[nodiscard]] int16_t GetMenuWidth(MenuRef menu);
 [[nodiscard]] int16_t GetMenuHeight(MenuRef menu);
-// Places the menu, draws it into a port covering the desktop, then for each scripted place asks for
+// Places the menu, draws it into a port covering the desktop in global coordinates (gone again when
+// the call returns or the procedure throws), then for each scripted place asks for
 // the item under it (and hilites a changed item when the procedure answered the theme query). The
 // answer is the menu id in the high word and the item last found in the low word, or 0.
 int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);

@@ -237,10 +237,21 @@ void PaintRect(const Rect* rect)
 void MoveTo(int16_t h, int16_t v)
 {
     g_currentPort->pen = Point{v, h};
+    MacPolygon* polygon = g_currentPort->openPolygon;
+    if (polygon != nullptr && polygon->points.empty())
+        polygon->points.push_back(Point{v, h});
 }
 
 void LineTo(int16_t h, int16_t v)
 {
+    if (MacPolygon* polygon = g_currentPort->openPolygon)
+    {
+        if (polygon->points.empty())
+            polygon->points.push_back(g_currentPort->pen);
+        polygon->points.push_back(Point{v, h});
+        g_currentPort->pen = Point{v, h};
+        return;
+    }
     const Point from = g_currentPort->pen;
     const RGBColor colour = g_currentPort->foreColour;
     g_currentPort->pen = Point{v, h};
@@ -248,6 +259,47 @@ void LineTo(int16_t h, int16_t v)
     call.from = from;
     call.to = Point{v, h};
     call.colour = colour;
+}
+
+PolyHandle OpenPoly()
+{
+    auto* polygon = new (std::nothrow) MacPolygon;
+    g_currentPort->openPolygon = polygon;
+    return polygon;
+}
+
+void ClosePoly()
+{
+    g_currentPort->openPolygon = nullptr;
+}
+
+void KillPoly(PolyHandle polygon)
+{
+    for (GrafPort* port : Platform::Carbon::Detail::AllPorts())
+    {
+        if (port->openPolygon == polygon)
+            port->openPolygon = nullptr;
+    }
+    delete polygon;
+}
+
+void PaintPoly(PolyHandle polygon)
+{
+    if (polygon == nullptr || polygon->points.empty())
+        return;
+    Rect bounds{polygon->points[0].v, polygon->points[0].h, polygon->points[0].v, polygon->points[0].h};
+    for (const Point& point : polygon->points)
+    {
+        bounds.top = std::min(bounds.top, point.v);
+        bounds.left = std::min(bounds.left, point.h);
+        bounds.bottom = std::max(bounds.bottom, point.v);
+        bounds.right = std::max(bounds.right, point.h);
+    }
+    const RGBColor colour = g_currentPort->foreColour;
+    Platform::Carbon::SDrawCall& call = Record("paint poly");
+    call.rect = bounds;
+    call.colour = colour;
+    call.points = polygon->points;
 }
 
 void FrameRect(const Rect* rect)

@@ -99,6 +99,17 @@ void PenNormal();
 // (0 to 359), measured as if the rectangle were a square: its top-right corner is at 45.
 void PtToAngle(const Rect* rect, Point point, int16_t* angle);
 
+// Polygons: between OpenPoly and ClosePoly the current port's MoveTo gives the first point and each
+// LineTo adds one, drawing nothing. The polygon is the caller's, disposed of with KillPoly; OpenPoly
+// answers null when memory runs out.
+struct MacPolygon;
+typedef MacPolygon* PolyHandle;
+[[nodiscard]] PolyHandle OpenPoly();
+void ClosePoly();
+void KillPoly(PolyHandle polygon);
+// Fills the polygon in the foreground colour; recorded as "paint poly" with its bounds and points.
+void PaintPoly(PolyHandle polygon);
+
 // Pictures and icons are resource data detached by the caller; they are recorded, not rendered.
 typedef Handle PicHandle;
 void DrawPicture(PicHandle picture, const Rect* frame);
@@ -115,7 +126,7 @@ constexpr ResType kPixPatType = 0x70706174; // 'ppat'
 constexpr ResType kPictureType = 0x50494354; // 'PICT'
 constexpr ResType kIconType = 0x49434F4E;    // 'ICON'
 
-// One recorded call. `what` is "erase", "paint", "line", "frame", "frame oval", "erase oval", "picture",
+// One recorded call. `what` is "erase", "paint", "paint poly", "line", "frame", "frame oval", "erase oval", "picture",
 // "icon", "fore colour" or "back colour"; a picture or icon records its data's bytes in `pattern`; a frame records the pen size in `to` (v height, h width); a line runs
 // from `from` to `to`; `colour` is the colour set or drawn with (the background colour for an erase);
 // `pattern` names the background pattern of an erase; `clip` the clip rectangles in force.
@@ -128,6 +139,7 @@ struct SDrawCall
     RGBColor colour{};
     std::string pattern;
     std::vector<Rect> clip;
+    std::vector<Point> points; // a polygon's, in order
 };
 
 // A port with the given bounds whose top-left sits at `screen` on the stand-in screen, and its window.

@@ -13,6 +13,11 @@ struct PixPat
     std::vector<uint8_t> data;
 };
 
+struct MacPolygon
+{
+    std::vector<Point> points;
+};
+
 struct OpaqueWindowPtr
 {
     std::vector<Rect> invalidated;
@@ -37,6 +42,8 @@ struct GrafPort
     int16_t face = 0;
     OpaqueWindowPtr window;
     std::vector<Platform::Carbon::SDrawCall> calls;
+    // The polygon that MoveTo and LineTo add to, between OpenPoly and ClosePoly.
+    MacPolygon* openPolygon = nullptr;
 };
 
 namespace Platform::Carbon::Detail

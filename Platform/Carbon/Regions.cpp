@@ -1,5 +1,6 @@
 #include "Platform/Carbon/Regions.h"
 #include "Platform/Carbon/Rectangles.h"
+#include "Platform/Carbon/Screens.h"
 
 #include <algorithm>
 #include <new>
@@ -13,7 +14,6 @@ namespace
 {
 int g_regionFailures = 0;
 int g_liveRegions = 0;
-Rect g_desktop{0, 0, 768, 1024};
 
 // The parts of `piece` outside `hole`: at most four rectangles, above, below, left and right of it.
 void AppendOutside(const Rect& piece, const Rect& hole, std::vector<Rect>& out)
@@ -148,11 +148,6 @@ void FailNextNewRgns(int count)
     g_regionFailures = count;
 }
 
-void SetDesktopBounds(const Rect& bounds)
-{
-    g_desktop = bounds;
-}
-
 int CountLiveRegions()
 {
     return g_liveRegions;
@@ -180,6 +175,11 @@ RgnHandle GetGrayRgn()
 {
     // Not counted among the live regions: nobody disposes of it.
     static QDRegion desktop;
-    desktop.rects.assign(1, g_desktop);
+    desktop.rects.clear();
+    for (const Rect& screen : Platform::Carbon::GetScreens())
+    {
+        const std::vector<Rect> added = Subtract({screen}, desktop.rects);
+        desktop.rects.insert(desktop.rects.end(), added.begin(), added.end());
+    }
     return &desktop;
 }

@@ -26,7 +26,7 @@ void OffsetRgn(RgnHandle region, int16_t dh, int16_t dv);
 [[nodiscard]] Boolean EmptyRgn(RgnHandle region);
 // The bounding box; all zero for an empty region.
 Rect* GetRegionBounds(RgnHandle region, Rect* bounds);
-// The desktop: all screens together. The system owns it; never dispose of it.
+// The desktop: all screens together (Screens.h). The system owns it; never dispose of it.
 [[nodiscard]] RgnHandle GetGrayRgn();
 
 namespace Platform::Carbon
@@ -39,6 +39,4 @@ void FailNextNewRgns(int count);
 void SetRegionRects(RgnHandle region, const std::vector<Rect>& rects);
 // The region's rectangles, sorted top to bottom, then left to right.
 [[nodiscard]] std::vector<Rect> GetRegionRects(RgnHandle region);
-// The desktop's bounds; 1024 by 768 at the origin unless set.
-void SetDesktopBounds(const Rect& bounds);
 } // namespace Platform::Carbon

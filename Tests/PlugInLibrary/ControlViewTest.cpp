@@ -118,26 +118,7 @@ protected:
     {
         return described.Describe<View>(text, frame);
     }
-    static int32_t ConfigureError(const std::string& text)
-    {
-        SDialogItem item;
-        item.data = reinterpret_cast<const unsigned char*>(text.data());
-        item.dataLength = static_cast<uint8_t>(text.size());
-        auto description = std::make_unique<SViewDescription>();
-        description->item = &item;
-        if (!CViewDescriptionParser::Parse(*description))
-            return 1;
-        CControlView view;
-        try
-        {
-            view.Configure(*description);
-        }
-        catch (const CDAEError& error)
-        {
-            return error.GetCode();
-        }
-        return 0;
-    }
+    static int32_t ConfigureError(const std::string& text) { return OrvakTest::ConfigureError<CControlView>(text); }
 
     static constexpr Rect kRootFrame{0, 0, 200, 300};
     // Out of the way of the editors' clicks.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CPlugInView.h"
+#include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
+#include "PlugInLibrary/ViewDescription.h"
 #include "PlugInLibrary/ViewTypes.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +50,27 @@ private:
     // The items' texts stay while their views may read them.
     std::vector<std::unique_ptr<std::string>> m_texts;
 };
+
+// The code a new `View`'s Configure throws for the description: 0 for none, 1 when it does not parse.
+template <class View>
+int32_t ConfigureError(const std::string& text)
+{
+    SDialogItem item;
+    item.data = reinterpret_cast<const unsigned char*>(text.data());
+    item.dataLength = static_cast<uint8_t>(text.size());
+    auto description = std::make_unique<SViewDescription>();
+    description->item = &item;
+    if (!CViewDescriptionParser::Parse(*description))
+        return 1;
+    View view;
+    try
+    {
+        view.Configure(*description);
+    }
+    catch (const CDAEError& error)
+    {
+        return error.GetCode();
+    }
+    return 0;
+}
 } // namespace OrvakTest

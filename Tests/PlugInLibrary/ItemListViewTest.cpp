@@ -2,13 +2,16 @@
 #include "PlugInLibrary/CItemListView.h"
 #include "PlugInLibrary/CMacControlView.h"
 #include "PlugInLibrary/CPictureView.h"
+#include "PlugInLibrary/CProcess.h"
 #include "PlugInLibrary/CScrollControlView.h"
 #include "PlugInLibrary/CStaticTextView.h"
 #include "PlugInLibrary/DescribedViews.h"
+#include "PlugInLibrary/DialogResources.h"
 #include "PlugInLibrary/DialogItem.h"
 #include "PlugInLibrary/HostSide/FourCharCode.h"
 #include "PlugInLibrary/TestPlugInBundle.h"
 #include "PlugInLibrary/ViewTypes.h"
+#include "Platform/Carbon/Controls.h"
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/QuickDraw.h"
 #include "Support/CarbonPrinting.h"
@@ -26,51 +29,12 @@ namespace
 using PlugInTest::FourCharCode;
 using Platform::Carbon::SResource;
 
-constexpr ResType kItemList = 0x4449544C; // 'DITL'
-constexpr ResType kDialog = 0x444C4F47;   // 'DLOG'
-
-struct SItem
-{
-    Rect rect;
-    uint8_t type;
-    std::string data;
-};
-
-std::string IdData(int16_t id)
-{
-    return std::string(reinterpret_cast<const char*>(&id), 2);
-}
-
-std::vector<uint8_t> ItemList(const std::vector<SItem>& items, int16_t countLessOne)
-{
-    std::vector<uint8_t> bytes(2);
-    std::memcpy(bytes.data(), &countLessOne, 2);
-    for (const SItem& item : items)
-    {
-        const size_t start = bytes.size();
-        bytes.resize(start + kDialogItemHeaderSize);
-        std::memcpy(bytes.data() + start + 4, &item.rect, sizeof item.rect);
-        bytes[start + 12] = item.type;
-        bytes[start + 13] = static_cast<uint8_t>(item.data.size());
-        bytes.insert(bytes.end(), item.data.begin(), item.data.end());
-        if (item.data.size() % 2 != 0)
-            bytes.push_back(0);
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> ItemList(const std::vector<SItem>& items)
-{
-    return ItemList(items, static_cast<int16_t>(items.size() - 1));
-}
-
-std::vector<uint8_t> DialogResource(Rect bounds, int16_t itemList)
-{
-    std::vector<uint8_t> bytes(20, 0);
-    std::memcpy(bytes.data(), &bounds, sizeof bounds);
-    std::memcpy(bytes.data() + 18, &itemList, 2);
-    return bytes;
-}
+using OrvakTest::DialogResource;
+using OrvakTest::IdData;
+using OrvakTest::ItemList;
+using OrvakTest::SItem;
+constexpr ResType kItemList = OrvakTest::kItemListType;
+constexpr ResType kDialog = OrvakTest::kDialogType;
 
 class ItemLists : public ::testing::Test
 {
@@ -95,6 +59,7 @@ protected:
         bundle.Write({{kItemList, id, "", resource},
                       {Platform::Carbon::kPictureType, 200, "", {'p'}},
                       {Platform::Carbon::kPixPatType, 1000, "", {1}},
+                      {Platform::Carbon::kControlType, 300, "", OrvakTest::ControlResource(Rect{0, 0, 20, 80}, 0, "Res 300")},
                       {kDialog, 1, "", DialogResource(Rect{40, 50, 240, 350}, 128)},
                       {kDialog, 2, "", std::vector<uint8_t>(19, 0)}});
         list.SetItemListID(128);
@@ -158,6 +123,14 @@ TEST_F(ItemLists, ItemsBecomeTheirViews)
     ASSERT_NE(resource, nullptr);
     EXPECT_FALSE(resource->IsEnabled());
     EXPECT_TRUE(radio->IsEnabled());
+    // With a port the controls are made: the standard one titled with the whole text, the resource
+    // one from the 'CNTL' its data names.
+    root->SetPort(port);
+    ASSERT_TRUE(radio->GetControl() && resource->GetControl());
+    EXPECT_EQ(Platform::Carbon::GetControlState(radio->GetControl()).title, "Not a description");
+    EXPECT_EQ(Platform::Carbon::GetControlState(radio->GetControl()).definition, 2);
+    EXPECT_EQ(Platform::Carbon::GetControlState(resource->GetControl()).title, "Res 300");
+    root->SetPort(nullptr);
 
     auto* text = dynamic_cast<CStaticTextView*>(user->GetNextSibling());
     ASSERT_NE(text, nullptr);
@@ -327,4 +300,43 @@ TEST_F(ItemLists, ScrollControlsPageThroughTheContent)
     named->Disconnect();
     EXPECT_EQ(horizontal->GetScrolledView(), nullptr);
     EXPECT_EQ(vertical->GetScrolledView(), nullptr);
+}
+
+namespace
+{
+// A plug-in instance that brings no view of its own.
+class CViewlessProcess final : public CProcess
+{
+public:
+    int32_t GetNumInputs(int16_t* count) override { return *count = 2, 0; }
+    int32_t GetNumOutputs(int16_t* count) override { return *count = 2, 0; }
+};
+} // namespace
+
+TEST_F(ItemLists, AProcessWithoutAViewOfItsOwnGetsTheGenericEditor)
+{
+    bundle.Write({{kDialog, 1, "", DialogResource(Rect{40, 50, 240, 350}, 128)},
+                  {kItemList, 128, "", ItemList({{Rect{5, 5, 25, 95}, 8, "Gain"}})}});
+    CViewlessProcess process;
+    process.Initialize();
+    auto* dialog = dynamic_cast<CDialogView*>(process.GetView());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDialogID(), 1);
+    Rect frame;
+    dialog->GetRect(&frame);
+    EXPECT_EQ(frame, (Rect{0, 0, 200, 300}));
+    EXPECT_NE(dynamic_cast<CStaticTextView*>(dialog->GetFirstSubview()), nullptr);
+
+    bundle.Write({});
+    CViewlessProcess without;
+    try
+    {
+        without.Initialize();
+        ADD_FAILURE() << "no 'DLOG' 1";
+    }
+    catch (const CDAEError& error)
+    {
+        EXPECT_EQ(error.GetCode(), -7053);
+    }
+    EXPECT_EQ(without.GetView(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "PlugInLibrary/TestPlugInBundle.h"
 #include "PlugInLibrary/ViewTypes.h"
 #include "Platform/Carbon/Controls.h"
+#include "PlugInLibrary/DialogResources.h"
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/Mouse.h"
 #include "Platform/Carbon/QuickDrawText.h"
@@ -23,6 +24,7 @@
 
 namespace
 {
+using OrvakTest::ControlResource;
 using OrvakTest::PascalText;
 using Platform::Carbon::SDrawCall;
 using Platform::Carbon::SResource;
@@ -30,16 +32,6 @@ using Platform::Carbon::SResource;
 std::vector<uint8_t> Bytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::vector<uint8_t> ControlResource(Rect bounds, int16_t definition, const std::string& title)
-{
-    const int16_t words[] = {bounds.top, bounds.left, bounds.bottom, bounds.right, 1, 0, 1, 0, definition};
-    std::vector<uint8_t> bytes(sizeof words + 4);
-    std::memcpy(bytes.data(), words, sizeof words);
-    bytes.push_back(static_cast<uint8_t>(title.size()));
-    bytes.insert(bytes.end(), title.begin(), title.end());
-    return bytes;
 }
 
 // The plug-in's pictures, icon and control; a port; the word table.

@@ -1,4 +1,16 @@
+#include "PlugInLibrary/CControlView.h"
 #include "PlugInLibrary/CCustomView.h"
+#include "PlugInLibrary/CDialControlEditor.h"
+#include "PlugInLibrary/CItemListView.h"
+#include "PlugInLibrary/CMacControlView.h"
+#include "PlugInLibrary/CPictureView.h"
+#include "PlugInLibrary/CRadioGroupControlEditor.h"
+#include "PlugInLibrary/CScrollControlView.h"
+#include "PlugInLibrary/CSliderControlEditor.h"
+#include "PlugInLibrary/CStaticTextView.h"
+#include "PlugInLibrary/CTextControlEditor.h"
+#include "PlugInLibrary/CTextPopupControlEditor.h"
+#include "PlugInLibrary/CViewPopupControlEditor.h"
 #include "PlugInLibrary/CDAEError.h"
 #include "PlugInLibrary/CViewDescriptionParser.h"
 #include "PlugInLibrary/DialogItem.h"
@@ -22,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -519,6 +532,37 @@ TEST(PlugInLibraryLoadTimeRow, FillsAndEmptiesTheWordTable)
     ASSERT_TRUE(Orvak::Runtime::StartModule({GetPlugInLibraryLoadTimeRows()}));
     for (const char* word : {"Background", "TextPopup", "left", "ASCII", "inversePlate", "getList", "longVersion"})
         EXPECT_TRUE(found(word)) << word;
+
+    // Every view type makes its own class.
+    const struct
+    {
+        const char* word;
+        const std::type_info& made;
+    } types[] = {
+        {"Background", typeid(CCustomView)},
+        {"ItemList", typeid(CItemListView)},
+        {"ProcessControl", typeid(CProcessControlView)},
+        {"ScrollControl", typeid(CScrollControlView)},
+        {"Slider", typeid(CSliderControlEditor)},
+        {"Dial", typeid(CDialControlEditor)},
+        {"TextEditor", typeid(CTextControlEditor)},
+        {"RadioGroup", typeid(CRadioGroupControlEditor)},
+        {"TextPopup", typeid(CTextPopupControlEditor)},
+        {"Button", typeid(CButtonView)},
+        {"CheckBox", typeid(CCheckBoxView)},
+        {"RadioButton", typeid(CRadioButtonView)},
+        {"StaticText", typeid(CStaticTextView)},
+        {"Picture", typeid(CPictureView)},
+        {"ViewPopup", typeid(CViewPopupControlEditor)},
+    };
+    for (const auto& type : types)
+    {
+        const SViewWord* entry = FindViewWord(reinterpret_cast<const unsigned char*>(type.word), std::strlen(type.word));
+        ASSERT_NE(entry, nullptr) << type.word;
+        ASSERT_EQ(entry->kind, kViewTokenViewType) << type.word;
+        std::unique_ptr<CPlugInView> view(entry->value.creator());
+        EXPECT_EQ(typeid(*view), type.made) << type.word;
+    }
     EXPECT_FALSE(found("Backdrop"));
     const SViewWord* plate = FindViewWord(reinterpret_cast<const unsigned char*>("plate"), 5);
     ASSERT_NE(plate, nullptr);

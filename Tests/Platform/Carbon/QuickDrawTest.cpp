@@ -3,6 +3,7 @@
 #include "Platform/Carbon/QuickDraw.h"
 #include "Platform/Carbon/ResourceManager.h"
 #include "Platform/Carbon/ResourceStrings.h"
+#include "Platform/Carbon/Screens.h"
 #include "Support/CarbonPrinting.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,108 @@ TEST(CarbonPorts, OriginClipAndScreenPlaceFollowThePlatform)
     EXPECT_EQ(GetPortPenMode(port), patCopy);
     EXPECT_EQ(GetPortTextMode(port), srcCopy);
     Platform::Carbon::DisposeTestPort(port);
+}
+
+TEST(CarbonPorts, ScrollRectMovesThePixelsAndExposesWhatItUncovers)
+{
+    GrafPtr port = Platform::Carbon::NewTestPort(Rect{0, 0, 100, 200});
+    const RGBColor grey{0x8888, 0x8888, 0x8888};
+    RGBBackColor(&grey);
+    const Rect area{10, 20, 60, 120};
+    const struct
+    {
+        int16_t dh;
+        int16_t dv;
+        std::vector<Rect> exposed;
+    } cases[] = {
+        {0, -16, {Rect{44, 20, 60, 120}}},
+        {5, 10, {Rect{10, 20, 20, 120}, Rect{20, 20, 60, 25}}},
+        {0, 80, {area}}, // further than the area is high
+        {0, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        Platform::Carbon::ClearDrawCalls(port);
+        RgnHandle exposed = NewRgn();
+        ScrollRect(&area, c.dh, c.dv, exposed);
+        EXPECT_EQ(GetRegionRects(exposed), c.exposed) << c.dh << ", " << c.dv;
+        DisposeRgn(exposed);
+        const auto& calls = Platform::Carbon::GetDrawCalls(port);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].what, "scroll");
+        EXPECT_EQ(calls[0].rect, area);
+        EXPECT_EQ(calls[0].to, (Point{c.dv, c.dh}));
+        EXPECT_EQ(calls[0].colour, grey) << "uncovered in the background colour";
+    }
+    Platform::Carbon::DisposeTestPort(port);
+}
+
+TEST(CarbonPorts, PolygonsCollectTheirPointsAndPaintInTheForegroundColour)
+{
+    GrafPtr port = Platform::Carbon::NewTestPort(Rect{0, 0, 100, 200});
+    const RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    Platform::Carbon::ClearDrawCalls(port);
+    PolyHandle triangle = OpenPoly();
+    ASSERT_NE(triangle, nullptr);
+    MoveTo(10, 20);
+    LineTo(30, 20);
+    LineTo(20, 5);
+    LineTo(10, 20);
+    ClosePoly();
+    EXPECT_TRUE(Platform::Carbon::GetDrawCalls(port).empty()) << "nothing is drawn while a polygon is open";
+    PaintPoly(triangle);
+    LineTo(40, 40);
+    const auto& calls = Platform::Carbon::GetDrawCalls(port);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "paint poly");
+    EXPECT_EQ(calls[0].rect, (Rect{5, 10, 20, 30}));
+    EXPECT_EQ(calls[0].points, (std::vector<Point>{Point{20, 10}, Point{20, 30}, Point{5, 20}, Point{20, 10}}));
+    EXPECT_EQ(calls[0].colour, red);
+    EXPECT_EQ(calls[1].what, "line") << "closed, the pen draws again";
+    KillPoly(triangle);
+
+    // A polygon killed while open stops collecting.
+    Platform::Carbon::ClearDrawCalls(port);
+    KillPoly(OpenPoly());
+    LineTo(50, 50);
+    ASSERT_EQ(Platform::Carbon::GetDrawCalls(port).size(), 1u);
+    EXPECT_EQ(Platform::Carbon::GetDrawCalls(port)[0].what, "line");
+    Platform::Carbon::DisposeTestPort(port);
+}
+
+TEST(CarbonScreens, DevicesListTheScreensAndTheDesktopJoinsThem)
+{
+    const auto screens = [] {
+        std::vector<Rect> rects;
+        for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device))
+            rects.push_back((**device).gdRect);
+        return rects;
+    };
+    EXPECT_EQ(screens(), std::vector<Rect>{(Rect{0, 0, 768, 1024})}) << "one screen unless set";
+    GDHandle main = GetMainDevice();
+    ASSERT_NE(main, nullptr);
+
+    // A second screen left of the main one, overlapping it by 10 pixels, and an empty one left out.
+    Platform::Carbon::SetScreens({Rect{0, 0, 768, 1024}, Rect{100, -790, 700, 10}, Rect{5, 5, 5, 50}});
+    EXPECT_EQ(screens(), (std::vector<Rect>{Rect{0, 0, 768, 1024}, Rect{100, -790, 700, 10}}));
+    EXPECT_EQ(GetMainDevice(), main) << "handles outlive a change of screens";
+    Rect desktop;
+    GetRegionBounds(GetGrayRgn(), &desktop);
+    EXPECT_EQ(desktop, (Rect{0, -790, 768, 1024}));
+    long area = 0;
+    for (const Rect& r : GetRegionRects(GetGrayRgn()))
+        area += long{r.bottom - r.top} * (r.right - r.left);
+    EXPECT_EQ(area, 768L * 1024 + 600L * 790) << "the overlap counts once";
+
+    GDHandle second = GetNextDevice(main);
+    Platform::Carbon::SetDesktopBounds(Rect{0, 0, 480, 640});
+    EXPECT_EQ(screens(), std::vector<Rect>{(Rect{0, 0, 480, 640})});
+    EXPECT_EQ(GetNextDevice(second), nullptr) << "a device no longer listed leads nowhere";
+    Platform::Carbon::SetScreens({});
+    EXPECT_EQ(GetDeviceList(), nullptr);
+    EXPECT_TRUE(EmptyRgn(GetGrayRgn()));
+    Platform::Carbon::SetDesktopBounds(Rect{0, 0, 768, 1024});
 }
 
 TEST(CarbonPorts, ThePortKeepsItsOwnCopyOfABackgroundPattern)
