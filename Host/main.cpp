@@ -1,6 +1,7 @@
 // The stand-in host's entry point; the run itself lives in the host library, where tests reach it.
 
 #include "Host/HostRun.h"
+#include "Host/HostWindow.h"
 
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    return Host::RunHost(args, std::cout, std::cerr);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const Host::EWindowMode mode = Host::TakeWindowOption(args);
+    return Host::RunWithWindowSystem(mode, [&args] { return Host::RunHost(args, std::cout, std::cerr); });
 }

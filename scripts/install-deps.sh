@@ -11,6 +11,9 @@ packages=(
   libpng-dev zlib1g-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
   libgtk-3-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglu1-mesa-dev
+  # GTK's dialogs draw their symbolic icons through it (only recommended by GTK, so not pulled in here);
+  # without it GTK warns on stderr
+  librsvg2-common
   libsndfile1-dev
   xvfb xauth x11-utils
   locales

@@ -4,12 +4,14 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/Gtk/GtkBackend.h"
 #include "Platform/AppKit/Headless/HeadlessBackend.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/Autorelease.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,15 +46,43 @@ bool Start(EBackendKind kind)
         Runtime::ReportMisuse("the application starts on the main thread");
         return false;
     }
-    if (kind == EBackendKind::Gtk)
-        return false;
+    std::unique_ptr<IBackend> backend;
+    EBackendKind running = EBackendKind::Headless;
+    if (kind != EBackendKind::Headless)
+    {
+        std::string reason;
+        backend = CreateGtkBackend(reason);
+        if (backend != nullptr)
+        {
+            running = EBackendKind::Gtk;
+        }
+        else if (kind == EBackendKind::Gtk)
+        {
+            std::fprintf(stderr, "AppKit: no Gtk back end: %s\n", reason.c_str());
+            return false;
+        }
+        else
+        {
+            std::fprintf(stderr, "AppKit: no Gtk back end (%s); falling back to Headless\n", reason.c_str());
+        }
+    }
+    if (backend == nullptr)
+        backend = std::make_unique<CHeadlessBackend>();
     RegisterAppKitClasses();
-    state.backend = std::make_unique<CHeadlessBackend>();
-    state.kind = EBackendKind::Headless;
-    // One display pass at the end of every turn of the main loop.
+    state.backend = std::move(backend);
+    state.kind = running;
     if (auto* loop = dynamic_cast<Foundation::CPosixRunLoop*>(&Foundation::CThread::Main()->RunLoop()))
+    {
+        state.backend->AttachToMainLoop(*loop);
+        // One display pass at the end of every turn of the main loop.
         loop->AddTurnObserver(&Detail::DisplayAll);
+    }
     return true;
+}
+
+EBackendKind RunningBackend()
+{
+    return State().backend ? State().kind : EBackendKind::Auto;
 }
 
 bool ApplicationLoad()
@@ -62,7 +92,7 @@ bool ApplicationLoad()
         return true;
     RegisterAppKitClasses();
     if (!state.backend)
-        Start(EBackendKind::Auto);
+        Start(EBackendKind::Headless);
     state.application = Runtime::MakeImmortal(Runtime::CreateInstance(AppKitClass("NSApplication")));
     return true;
 }
@@ -79,7 +109,7 @@ IBackend& Backend()
     if (!state.backend)
     {
         // Off the main thread Start refuses; a stand-in must still answer, so Headless serves.
-        if (!Start(EBackendKind::Auto))
+        if (!Start(EBackendKind::Headless))
         {
             state.backend = std::make_unique<CHeadlessBackend>();
             state.kind = EBackendKind::Headless;
@@ -123,6 +153,8 @@ void ApplicationSendEvent(Object*, Selector, Object* event)
 }
 
 constexpr int kModalTurnLimit = 10000;
+// How long a loop with a user waits for input at once; any event ends the wait sooner.
+constexpr uint64_t kIdleWaitNs = 1000000000ull;
 
 int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window)
 {
@@ -138,9 +170,11 @@ int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window
     const std::size_t depth = app.modalSessions.size();
     Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
     const char* problem = nullptr;
+    // With a person at the display the session waits for input; without one it must not hang.
+    const bool waits = Backend().HasUser();
     for (int turn = 0; !app.modalSessions[depth - 1].ended; ++turn)
     {
-        if (turn == kModalTurnLimit)
+        if (!waits && turn == kModalTurnLimit)
         {
             problem = "a modal session passed its turn limit";
             break;
@@ -153,6 +187,11 @@ int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window
             app.modalSteps.pop_front();
             step();
             worked = true;
+        }
+        if (!worked && waits && !app.modalSessions[depth - 1].ended)
+        {
+            loop.RunOnce(kIdleWaitNs);
+            continue;
         }
         // The Headless back end has no user: with nothing left to do, nothing ever will happen.
         if (!worked && !app.modalSessions[depth - 1].ended)
@@ -331,13 +370,20 @@ Object* NextEvent(unsigned long long mask)
     ++app.trackingDepth;
     Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
     Object* event = Detail::TakeQueued(mask);
-    // Bounded as a modal session is, so that a loop nobody feeds ends instead of hanging.
-    for (int turn = 0; event == nullptr && turn < 10000; ++turn)
+    // Without a user, bounded as a modal session is, so that a loop nobody feeds ends instead of
+    // hanging; with one, it waits for the input that ends it.
+    const bool waits = Backend().HasUser();
+    for (int turn = 0; event == nullptr && (waits || turn < 10000); ++turn)
     {
         const bool ran = loop.RunOnce(0);
         event = Detail::TakeQueued(mask);
         if (event == nullptr && !ran)
-            break;
+        {
+            if (!waits)
+                break;
+            loop.RunOnce(kIdleWaitNs);
+            event = Detail::TakeQueued(mask);
+        }
     }
     if (event == nullptr)
     {

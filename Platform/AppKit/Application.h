@@ -16,13 +16,17 @@ enum class EBackendKind
 };
 
 // Starts the stand-in on the main thread with a back end. True when it runs with that kind (Auto:
-// with any); a second call changes nothing. False off the main thread and for a back end this
-// build does not have (Gtk, for now).
+// with any); a second call changes nothing. False off the main thread, and for Gtk when no display
+// can be used (the reason goes to stderr). Auto takes Gtk when it can, otherwise Headless, saying
+// why on stderr. Gtk sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11 in the environment first.
 bool Start(EBackendKind kind = EBackendKind::Auto);
 
-// Makes sure the application is loaded: the classes registered, a back end started (Auto), the
-// application object made. Idempotent; answers true. Framework code calls it before it makes any
-// native object.
+// The back end running: Headless or Gtk; Auto before any has started.
+[[nodiscard]] EBackendKind RunningBackend();
+
+// Makes sure the application is loaded: the classes registered, a back end started (Headless,
+// unless the program started another first), the application object made. Idempotent; answers
+// true. Framework code calls it before it makes any native object.
 bool ApplicationLoad();
 
 // The application object ("NSApplication"), made by ApplicationLoad; never freed.

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ struct SWindow
     // The content's pixels, recreated when the content changes size, and what needs drawing.
     cairo_surface_t* backing = nullptr;
     std::vector<SPixelRect> dirty;
+    // The back end's window showing this one, made when first shown (none with Headless), and the
+    // core's side of it, which the peer calls.
+    std::unique_ptr<IWindowPeerClient> peerClient;
+    std::unique_ptr<IWindowPeer> peer;
+    bool peerAsked = false;
 };
 
 struct SApplication
@@ -148,6 +154,20 @@ struct SApplication
 [[nodiscard]] SPixelRect Intersect(const SPixelRect& a, const SPixelRect& b);
 [[nodiscard]] bool IsEmpty(const SPixelRect& rect);
 
+// The window's peer, made on first need with the window's present state; null when the back end
+// shows nothing.
+[[nodiscard]] IWindowPeer* PeerOf(Object* window);
+// The window's peer if it has one already.
+[[nodiscard]] IWindowPeer* ExistingPeerOf(Object* window);
+// Drops the window's peer (its dealloc).
+void DropPeer(Object* window);
+// Where the window's content lies on the screens, top-left pixels of the first screen.
+[[nodiscard]] SPixelRect ScreenContentPixels(Object* window);
+
+// Turns a back end's input event of the window into the events the core sends (a change of the
+// modifier keys first becomes a flags-changed event) and queues them.
+void DeliverInput(Object* window, const SInputEvent& event);
+
 // Marks content pixels of the window for the next display pass.
 void Invalidate(Object* window, const SPixelRect& pixels);
 
@@ -173,8 +193,9 @@ bool DrainEvents();
 void UpdateTracking(Object* window, SPixelPoint pointer, bool moved, bool dragging);
 
 // The tooltip at a content pixel: the owner of the topmost tooltip rectangle there is asked for
-// its text; none when there is no rectangle or the owner answers nil.
-[[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel);
+// its text; none when there is no rectangle or the owner answers nil. `area`, when given, gets the
+// rectangle's visible part in content pixels.
+[[nodiscard]] std::optional<std::string> TooltipAt(Object* window, SPixelPoint pixel, SPixelRect* area = nullptr);
 
 // A subview is leaving the view: a clip view whose document it is lets go of it.
 void SubviewLeaving(Object* view, Object* subview);

@@ -175,15 +175,14 @@ void Detail::DisplayWindow(Object* window)
     Graphics::Context* port = Graphics::CreateContextForSurface(state->backing, width, height);
     if (port == nullptr)
         return;
+    Runtime::Retain(window);
     Object* contextObject = Runtime::CreateInstance(Runtime::LookupClass("NSGraphicsContext"));
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, port);
 
     Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
     for (const SPixelRect& d : dirty)
         Graphics::FillRect(port, BaseRect(d, height));
-    Runtime::Retain(window);
     DrawView(state->contentView, port, contextObject, dirty, height, 1.0);
-    Runtime::Release(window);
 
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, nullptr);
     Runtime::Release(contextObject);
@@ -191,6 +190,10 @@ void Detail::DisplayWindow(Object* window)
     cairo_surface_flush(state->backing);
     if (App().endOfPass != nullptr)
         App().endOfPass();
+    // Also when a view's drawing closed the window: its hidden peer keeps the picture for later.
+    if (IWindowPeer* peer = ExistingPeerOf(window); peer != nullptr && state->backing != nullptr)
+        peer->Present(state->backing, dirty);
+    Runtime::Release(window);
 }
 
 void Detail::DisplayAll()

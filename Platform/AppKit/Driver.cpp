@@ -219,6 +219,48 @@ void KeyEvent(Object* window, unsigned type, const SKey& key, unsigned modifiers
 }
 } // namespace
 
+void Detail::DeliverInput(Object* window, const SInputEvent& event)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (state == nullptr)
+        return;
+    const int x = event.where.x;
+    const int y = event.where.y;
+    const int slot = ButtonSlot(event.button);
+    SEventRecord record;
+    switch (event.kind)
+    {
+    case SInputEvent::EKind::FlagsChanged:
+        Modifiers(window, event.modifiers);
+        return;
+    case SInputEvent::EKind::MouseDown:
+        record = Record(window, kDownTypes[slot], x, y, event.modifiers);
+        record.clickCount = state->clicks.Press(slot, event.where, Foundation::MonotonicNanoseconds());
+        break;
+    case SInputEvent::EKind::MouseUp:
+        record = ButtonRecord(window, kUpTypes, x, y, slot, event.modifiers);
+        break;
+    case SInputEvent::EKind::MouseMoved:
+        record = event.button < 0 ? Record(window, NSMouseMoved, x, y, event.modifiers)
+                                  : ButtonRecord(window, kDragTypes, x, y, slot, event.modifiers);
+        break;
+    case SInputEvent::EKind::Scroll:
+        record = Record(window, NSScrollWheel, x, y, event.modifiers);
+        record.deltaY = event.deltaY;
+        break;
+    case SInputEvent::EKind::KeyDown:
+    case SInputEvent::EKind::KeyUp:
+        record = Record(window, event.kind == SInputEvent::EKind::KeyDown ? NSKeyDown : NSKeyUp, 0, 0, event.modifiers);
+        record.characters = event.characters;
+        record.charactersIgnoringModifiers = event.charactersIgnoringModifiers;
+        break;
+    }
+    // A back end that counts clicks by the system's settings has the last word on the count.
+    if (event.clickCount > 0)
+        record.clickCount = event.clickCount;
+    Queue(window, record);
+}
+
 std::vector<Object*> Driver::Windows()
 {
     return Detail::App().windows;

@@ -247,7 +247,7 @@ void Detail::DropViewExtras(Object* view)
     state->tooltips.clear();
 }
 
-std::optional<std::string> Detail::TooltipAt(Object* window, SPixelPoint pixel)
+std::optional<std::string> Detail::TooltipAt(Object* window, SPixelPoint pixel, SPixelRect* area)
 {
     const SWindow* state = WindowOf(window);
     if (state == nullptr || state->frameView == nullptr)
@@ -268,6 +268,8 @@ std::optional<std::string> Detail::TooltipAt(Object* window, SPixelPoint pixel)
             const char* utf8 = Foundation::StringUTF8(text);
             if (utf8 == nullptr)
                 return std::nullopt;
+            if (area != nullptr)
+                *area = Intersect(ViewRectToContentPixels(view, it->rect), VisiblePixels(view));
             return std::string(utf8);
         }
         if (view == state->contentView)

@@ -138,6 +138,8 @@ void WindowSetFrameDisplay(Object* self, Selector, NSRect frame, signed char)
         return;
     const NSRect previous = window->frame;
     window->frame = frame;
+    if (IWindowPeer* peer = ExistingPeerOf(self))
+        peer->SetContentRect(ScreenContentPixels(self));
     LayOut(self);
     MoveChildren(self, frame.origin.x - previous.origin.x, frame.origin.y - previous.origin.y);
     if (frame.size.width != previous.size.width || frame.size.height != previous.size.height)
@@ -151,6 +153,8 @@ void WindowSetFrameOrigin(Object* self, Selector, NSPoint origin)
         return;
     const NSPoint previous = window->frame.origin;
     window->frame.origin = origin;
+    if (IWindowPeer* peer = ExistingPeerOf(self))
+        peer->SetContentRect(ScreenContentPixels(self));
     MoveChildren(self, origin.x - previous.x, origin.y - previous.y);
 }
 
@@ -218,8 +222,15 @@ Object* WindowTitle(Object* self, Selector)
 
 void WindowSetTitle(Object* self, Selector, Object* title)
 {
-    if (SWindow* window = WindowOf(self))
-        Runtime::Release(std::exchange(window->title, Runtime::Retain(title)));
+    SWindow* window = WindowOf(self);
+    if (window == nullptr)
+        return;
+    Runtime::Release(std::exchange(window->title, Runtime::Retain(title)));
+    if (IWindowPeer* peer = ExistingPeerOf(self))
+    {
+        const char* utf8 = Foundation::StringUTF8(title);
+        peer->SetTitle(utf8 != nullptr ? utf8 : "");
+    }
 }
 
 CGFloat WindowAlphaValue(Object* self, Selector)
@@ -230,8 +241,12 @@ CGFloat WindowAlphaValue(Object* self, Selector)
 
 void WindowSetAlphaValue(Object* self, Selector, CGFloat alpha)
 {
-    if (SWindow* window = WindowOf(self))
-        window->alpha = alpha >= 0.0f ? std::min(alpha, 1.0f) : 0.0f;
+    SWindow* window = WindowOf(self);
+    if (window == nullptr)
+        return;
+    window->alpha = alpha >= 0.0f ? std::min(alpha, 1.0f) : 0.0f;
+    if (IWindowPeer* peer = ExistingPeerOf(self))
+        peer->SetAlpha(window->alpha);
 }
 
 int WindowLevel(Object* self, Selector)
@@ -246,6 +261,8 @@ void WindowSetLevel(Object* self, Selector, int level)
     if (window == nullptr || window->level == level)
         return;
     window->level = level;
+    if (IWindowPeer* peer = ExistingPeerOf(self))
+        peer->SetLevel(level);
     if (window->visible)
         OrderWindow(self, NSWindowAbove, nullptr);
 }
@@ -321,6 +338,8 @@ void WindowMakeKeyWindow(Object* self, Selector)
     app.keyWindow = self;
     Invalidate(self, SPixelRect{0, 0, ContentWidth(self), ContentHeight(self)});
     Runtime::Send<void>(self, WindowSel("becomeKeyWindow"));
+    if (IWindowPeer* peer = ExistingPeerOf(self); peer != nullptr && App().keyWindow == self)
+        peer->RequestKey();
 }
 
 signed char WindowCanBecomeKeyWindow(Object* self, Selector)
@@ -384,6 +403,8 @@ void WindowRemoveChildWindow(Object* self, Selector, Object* child)
     window->children.erase(std::remove(window->children.begin(), window->children.end(), child),
                            window->children.end());
     childState->parent = nullptr;
+    if (IWindowPeer* peer = ExistingPeerOf(child))
+        peer->SetParent(nullptr);
 }
 
 void WindowAddChildWindow(Object* self, Selector selector, Object* child, int place)
@@ -404,6 +425,8 @@ void WindowAddChildWindow(Object* self, Selector selector, Object* child, int pl
         WindowRemoveChildWindow(childState->parent, selector, child);
     childState->parent = self;
     window->children.push_back(child);
+    if (IWindowPeer* peer = ExistingPeerOf(child))
+        peer->SetParent(PeerOf(self));
     if (window->visible)
         OrderWindow(child, place == NSWindowBelow ? NSWindowBelow : NSWindowAbove, self);
 }
@@ -761,6 +784,8 @@ void WindowDealloc(Object* self, Selector)
     Platform::Carbon::ForgetNativeWindow(self);
     if (SWindow* window = static_cast<SWindow*>(Runtime::GetIvar(self, kWindowIvar)))
     {
+        // First, so that the back end calls nothing back while the window comes apart.
+        DropPeer(self);
         ForgetWindow(self);
         if (window->parent != nullptr)
             WindowRemoveChildWindow(window->parent, Selector(), self);
@@ -829,6 +854,8 @@ void Detail::OrderWindow(Object* self, int place, Object* relativeTo)
     {
         const bool wasVisible = window->visible;
         window->visible = false;
+        if (IWindowPeer* peer = ExistingPeerOf(self))
+            peer->SetVisible(false);
         for (Object* child : std::vector<Object*>(window->children))
             OrderWindow(child, NSWindowOut, nullptr);
         if (wasVisible)
@@ -849,6 +876,11 @@ void Detail::OrderWindow(Object* self, int place, Object* relativeTo)
             ++index;
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), self);
+    if (IWindowPeer* peer = PeerOf(self))
+    {
+        peer->SetVisible(true);
+        peer->Raise();
+    }
     // Children stay in front of their parent.
     for (Object* child : std::vector<Object*>(window->children))
         OrderWindow(child, NSWindowAbove, self);

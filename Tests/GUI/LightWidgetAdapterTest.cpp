@@ -139,6 +139,18 @@ TEST_F(LightWidgetAdapterTest, PressDragOutAndReleaseStayWithThePressedWidget)
     EXPECT_TRUE(a.HasFocus());
 }
 
+TEST_F(LightWidgetAdapterTest, APressOnAWidgetsTopLeftPixelReachesIt)
+{
+    for (const auto& step : {+[](NativeObject* w) { Driver::MouseMove(w, 10, 10); },
+                             +[](NativeObject* w) { Driver::MouseDown(w, 10, 10, 0, 0, 1); },
+                             +[](NativeObject* w) { Driver::MouseUp(w, 10, 10); }})
+    {
+        step(m_window);
+        Driver::Pump();
+    }
+    EXPECT_EQ(Without(log, "A move"), (Log{"A enter", "A down", "A up", "A click"}));
+}
+
 TEST_F(LightWidgetAdapterTest, MovingBetweenWidgetsLeavesAndEnters)
 {
     Driver::MouseMove(m_window, 20, 20);
@@ -153,15 +165,18 @@ TEST_F(LightWidgetAdapterTest, MovingBetweenWidgetsLeavesAndEnters)
     EXPECT_EQ(adapter.GetCursor(), b.GetCursor());
 }
 
-TEST_F(LightWidgetAdapterTest, SearchFindsTopmostSensitiveWidgetStrictlyInside)
+TEST_F(LightWidgetAdapterTest, SearchFindsTopmostSensitiveWidgetOverEachOfItsPixels)
 {
     struct SCase
     {
         C2DPoint point;
         ILightWidget* expected;
     };
-    for (const SCase& c : {SCase{{20, 20}, &a}, SCase{{10, 20}, nullptr}, SCase{{20, 10}, nullptr},
-                           SCase{{11, 11}, &a}, SCase{{70, 20}, &b}, SCase{{150, 80}, nullptr}})
+    // A covers the pixels 10 to 49 across and down: its first and last rows and columns are its own.
+    for (const SCase& c : {SCase{{20, 20}, &a}, SCase{{10, 20}, &a}, SCase{{20, 10}, &a}, SCase{{10, 10}, &a},
+                           SCase{{49, 49}, &a}, SCase{{9, 20}, nullptr}, SCase{{20, 9}, nullptr},
+                           SCase{{50, 20}, nullptr}, SCase{{20, 50}, nullptr}, SCase{{60, 10}, &b},
+                           SCase{{150, 80}, nullptr}})
         EXPECT_EQ(FindLightWidgetAt(root, c.point), c.expected) << c.point.x << "," << c.point.y;
 
     // A disabled widget's children are still found, never the widget itself.

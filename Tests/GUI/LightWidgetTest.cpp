@@ -12,6 +12,7 @@
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
+#include "Support/EventCounter.h"
 #include "Support/GeometryPrinting.h"
 
 #include <cstdint>
@@ -401,4 +402,21 @@ TEST_F(LightWidgetTest, GraphicsRedrawAndResizeInvalidate)
     child.SetSize({5, 5});
     EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 5, 5}}));
     root.RemoveChild(child);
+}
+
+// The widget's size lives in its graphics; listeners of the widget's own size event (tooltips among
+// them) hear each real change, however it is made.
+TEST_F(LightWidgetTest, TheWidgetsSizeEventFollowsItsGraphics)
+{
+    CTestLightWidget child({10, 10}, {20, 20});
+    OrvakTest::CEventCounter changed(child.GetSizeChangedEventProvider());
+    child.SetSize({20, 20});
+    EXPECT_EQ(changed.Take(), 0) << "the same size";
+    child.SetSize({5, 5});
+    EXPECT_EQ(changed.Take(), 1);
+    child.graphics.SetSize({6, 6});
+    EXPECT_EQ(changed.Take(), 1) << "through the graphics";
+    static_cast<Graphics::I2DSize&>(child).SetSize({7, 7});
+    EXPECT_EQ(changed.Take(), 1) << "through the size face";
+    EXPECT_EQ(child.GetSize(), C2DSize(7, 7));
 }

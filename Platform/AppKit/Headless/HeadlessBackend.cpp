@@ -41,6 +41,16 @@ std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&)
     return std::nullopt;
 }
 
+std::unique_ptr<IWindowPeer> CHeadlessBackend::CreateWindowPeer(IWindowPeerClient&, const SWindowRequest&)
+{
+    return nullptr;
+}
+
+void CHeadlessBackend::AttachToMainLoop(Foundation::CPosixRunLoop&)
+{
+    // The loop keeps waiting on its own condition.
+}
+
 void CHeadlessBackend::SetScreens(std::vector<SScreen> screens)
 {
     if (!screens.empty())

@@ -8,8 +8,8 @@
 namespace Platform::AppKit
 {
 // The back end with no display: a virtual screen (1280 × 1024 unless told otherwise), a recorded
-// cursor and pointer, and alerts answered at once with their first button. Tests script it
-// through the driver.
+// cursor and pointer, and alerts answered at once with their first button. Windows have no peer:
+// their backings are the pictures. Tests script it through the driver.
 class CHeadlessBackend final : public IBackend
 {
 public:
@@ -23,6 +23,10 @@ public:
     std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     [[nodiscard]] std::string ClipboardText() override { return m_clipboard; }
+    [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
+                                                                const SWindowRequest& request) override;
+    void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
+    [[nodiscard]] bool HasUser() const override { return false; }
 
     // An empty list keeps the present screens: there is always one.
     void SetScreens(std::vector<SScreen> screens);

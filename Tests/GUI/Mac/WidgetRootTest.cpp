@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace Orvak::GUI;
 using Orvak::Core::C2DPoint;
@@ -255,4 +256,35 @@ TEST_F(WidgetRootTest, WindowQueriesThroughFrameworkObjects)
     const NSRect frame = OrvakTest::FrameOf(titled);
     const NSRect screen = GetFirstScreenFrame();
     EXPECT_NEAR(frame.origin.x + frame.size.width / 2, screen.size.width / 2, 1.0);
+}
+
+// A widget's hit test takes points in its own coordinates, wherever its view sits and whichever
+// views are flipped: the first and last pixel of each side are inside, the next ones outside.
+TEST_F(WidgetRootTest, HitTestIsInTheWidgetsOwnCoordinates)
+{
+    struct SCase
+    {
+        bool parentFlipped;
+        bool viewFlipped;
+    };
+    for (const SCase& c : {SCase{false, false}, SCase{false, true}, SCase{true, false}, SCase{true, true}})
+    {
+        NativeObject* parent = OrvakTest::AddNativeSubview(
+            m_content, OrvakTest::MakeNativeView(NSMakeRect(20, 30, 150, 100), c.parentFlipped));
+        {
+            CTestWidget widget;
+            widget.Attach(OrvakTest::AddNativeSubview(
+                parent, OrvakTest::MakeNativeView(NSMakeRect(0, 0, 40, 30), c.viewFlipped)));
+            widget.SetPosition({25, 35});
+            const std::string where = std::string("parent ") + (c.parentFlipped ? "flipped" : "not flipped") +
+                                      ", view " + (c.viewFlipped ? "flipped" : "not flipped");
+            for (const C2DPoint& inside : {C2DPoint(0, 0), C2DPoint(39, 0), C2DPoint(0, 29), C2DPoint(39, 29)})
+                EXPECT_TRUE(widget.HitTest(inside)) << where << " at " << inside.x << "," << inside.y;
+            for (const C2DPoint& outside : {C2DPoint(-1, 0), C2DPoint(0, -1), C2DPoint(40, 0), C2DPoint(0, 30)})
+                EXPECT_FALSE(widget.HitTest(outside)) << where << " at " << outside.x << "," << outside.y;
+            widget.SetVisible(false);
+            EXPECT_FALSE(widget.HitTest({5, 5})) << where << ": a hidden view is never hit";
+        }
+        RemoveView(parent);
+    }
 }

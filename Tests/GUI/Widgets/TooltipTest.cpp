@@ -4,6 +4,7 @@
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/GUI/Mac/CWidget.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Orvak/GUI/Widgets/CTooltip.h"
 #include "Orvak/Graphics/C2DGraphicsBase.h"
@@ -11,6 +12,8 @@
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/EventCounter.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,13 +28,12 @@ using Text = std::optional<std::string>;
 
 namespace
 {
-// Hit only left of a given column (all of it by default), as a widget with a transparent part. The
-// test widgets answer their hit test themselves: the native views' hit test takes points in the
-// superview's coordinates, and these views do not sit at their superview's origin.
+// Hit where its view is, and only left of a given column (all of it by default), as a widget with a
+// transparent part.
 class CHalfHitWidget : public OrvakTest::CTestWidget
 {
 public:
-    bool HitTest(const C2DPoint& point) override { return point.x < hitWidth; }
+    bool HitTest(const C2DPoint& point) override { return point.x < hitWidth && CTestWidget::HitTest(point); }
     int hitWidth = 1 << 20;
 };
 
@@ -47,7 +49,6 @@ public:
     int hitWidth = 1 << 20;
 };
 
-// A light widget whose size-changed event is its drawer's, so that a tooltip hears its size change.
 class CSizedLightWidget : public CLightWidget
 {
 public:
@@ -59,10 +60,6 @@ public:
     }
     ~CSizedLightWidget() override { DisconnectGraphicsListeners(); }
     Orvak::Graphics::I2DGraphics& GetGraphics() override { return graphics; }
-    Orvak::Core::IEventProvider& GetSizeChangedEventProvider() override
-    {
-        return graphics.GetSizeChangedEventProvider();
-    }
 
     CSolidGraphics graphics;
 };
@@ -162,6 +159,37 @@ TEST_F(TooltipTest, CreatingAgainMovesTheTooltipAndDestroyingItDetachesIt)
     m_widget.NotifySizeChanged();
 }
 
+// A host may go before its tooltip: the tooltip takes its rectangle away with it and later touches
+// neither the host nor its view. The test widget leaves its view behind; a real widget takes its
+// view away as it goes.
+TEST_F(TooltipTest, AHostDestroyedFirstTakesTheTooltipAway)
+{
+    CTooltip tooltip;
+    tooltip.SetText("Gone");
+    {
+        auto host = std::make_unique<CHalfHitWidget>();
+        host->Attach(OrvakTest::AddNativeSubview(OrvakTest::ContentViewOf(m_window),
+                                                 OrvakTest::MakeNativeView(NSMakeRect(150, 0, 40, 40))));
+        ASSERT_TRUE(tooltip.Create(static_cast<IWidget&>(*host)));
+        EXPECT_EQ(At(160, 70), Text("Gone"));
+        host.reset();
+        EXPECT_EQ(At(160, 70), std::nullopt) << "the view stays; the tooltip over it does not";
+    }
+    {
+        auto host = std::make_unique<CCustomWidget>();
+        ASSERT_TRUE(host->CreateNativeView(m_widget));
+        host->SetPosition({10, 5});
+        host->SetSize({30, 20});
+        ASSERT_TRUE(tooltip.Create(static_cast<IWidget&>(*host)));
+        EXPECT_EQ(At(35, 20), Text("Gone"));
+        host.reset();
+        EXPECT_EQ(At(35, 20), std::nullopt);
+    }
+    // Moving on to another host after a host went works as ever.
+    ASSERT_TRUE(tooltip.Create(static_cast<IWidget&>(m_widget)));
+    EXPECT_EQ(At(30, 20), Text("Gone"));
+}
+
 TEST_F(TooltipTest, OnAWindowTheTooltipGoesToItsContent)
 {
     CTooltip tooltip;
@@ -232,7 +260,7 @@ TEST_F(LightTooltipTest, ALightWidgetsTooltipCoversItsVisiblePartWhereItIsHit)
     CTooltip onA;
     onA.SetText("A");
     ASSERT_TRUE(onA.Create(static_cast<ILightWidget&>(a)));
-    EXPECT_EQ(At(11, 11), Text("A"));
+    EXPECT_EQ(At(10, 10), Text("A")) << "the widget's first row and column are its own";
     EXPECT_EQ(At(49, 49), Text("A"));
     EXPECT_EQ(At(50, 20), std::nullopt);
     a.graphics.hitWidth = 20;
@@ -246,6 +274,38 @@ TEST_F(LightTooltipTest, ALightWidgetsTooltipCoversItsVisiblePartWhereItIsHit)
     EXPECT_EQ(At(159, 39), Text("B"));
     EXPECT_EQ(At(165, 25), std::nullopt) << "the part the box cuts off has no tooltip";
     EXPECT_EQ(At(145, 45), std::nullopt);
+}
+
+TEST_F(LightTooltipTest, ALightWidgetDestroyedFirstTakesTheTooltipAway)
+{
+    struct SCase
+    {
+        const char* how;
+        std::function<void(CSizedLightWidget& parent, CSizedLightWidget* host)> destroy;
+    };
+    const SCase cases[] = {
+        {"deleted in the tree", [](CSizedLightWidget&, CSizedLightWidget* host) { delete host; }},
+        // The owning parent lets go of the host before deleting it: no root is left to ask for the view.
+        {"deleted by its owning parent",
+         [](CSizedLightWidget& parent, CSizedLightWidget*) { parent.RemoveAllChildren(); }},
+    };
+    for (const SCase& c : cases)
+    {
+        CSizedLightWidget parent{{10, 60}, {60, 30}};
+        parent.graphics.hitWidth = 0;
+        root.AddChild(parent, 0);
+        auto* host = new CSizedLightWidget({0, 0}, {30, 30});
+        parent.AddChild(*host, 1);
+        {
+            CTooltip tooltip;
+            tooltip.SetText("Gone");
+            ASSERT_TRUE(tooltip.Create(static_cast<ILightWidget&>(*host)));
+            EXPECT_EQ(At(20, 70), Text("Gone")) << c.how;
+            c.destroy(parent, host);
+            EXPECT_EQ(At(20, 70), std::nullopt) << c.how;
+        }
+        root.RemoveChild(parent);
+    }
 }
 
 TEST_F(LightTooltipTest, AWidgetWithoutARootRegistersAtItsNextSizeChange)

@@ -10,6 +10,8 @@
 #include "Platform/Graphics/Context.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -271,6 +273,28 @@ Object* MakeWindow(const char* label, NSRect content, unsigned style)
                                    2u, static_cast<signed char>(0));
     SetIvar(window, "m_label", const_cast<char*>(label));
     return window;
+}
+
+void DrawBlueWithRedMiddle(Object* view, Object* context)
+{
+    if (Send<Object*>(context, Selector::Register("view")) != view)
+        Send<void>(context, Selector::Register("setView:"), view);
+    Send<void>(context, Selector::Register("makeCurrentContext"));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-0.5f, -0.5f, 0);
+    glVertex3f(0.5f, -0.5f, 0);
+    glVertex3f(0.5f, 0.5f, 0);
+    glVertex3f(-0.5f, 0.5f, 0);
+    glEnd();
+    Send<void>(context, Selector::Register("flushBuffer"));
 }
 
 void PressAndDrag(Object* window, NSPoint down, const std::vector<NSPoint>& path)

@@ -50,6 +50,10 @@ std::string Where(Object* view, Object* event);
 // A new window (+1) of the test class, whose key-window and key messages are logged.
 Object* MakeWindow(const char* label, NSRect content, unsigned style);
 
+// Draws through a GL context as a GL widget does (the context drawing into the view, made current):
+// blue, with a red square over the middle half; then flushes it into the window.
+void DrawBlueWithRedMiddle(Object* view, Object* context);
+
 // Presses the left button at `down` and, while the control under it tracks the press, drags through
 // `path` and releases at its last point (at `down` when it is empty).
 void PressAndDrag(Object* window, NSPoint down, const std::vector<NSPoint>& path);

@@ -47,25 +47,7 @@ Object* MakeContext(const std::vector<unsigned>& words = kThirdForm)
 // middle half.
 void DrawGL(Object* self, Selector, NSRect)
 {
-    auto* context = static_cast<Object*>(GetIvar(self, "m_context"));
-    if (Send<Object*>(context, G("view")) != self)
-        Send<void>(context, G("setView:"), self);
-    Send<void>(context, G("makeCurrentContext"));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(1, 0, 0, 1);
-    glBegin(GL_QUADS);
-    glVertex3f(-0.5f, -0.5f, 0);
-    glVertex3f(0.5f, -0.5f, 0);
-    glVertex3f(0.5f, 0.5f, 0);
-    glVertex3f(-0.5f, 0.5f, 0);
-    glEnd();
-    Send<void>(context, G("flushBuffer"));
+    DrawBlueWithRedMiddle(self, static_cast<Object*>(GetIvar(self, "m_context")));
     Log().push_back("drawn");
 }
 

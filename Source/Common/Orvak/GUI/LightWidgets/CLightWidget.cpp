@@ -78,12 +78,14 @@ void ForgetLeavingSubtree(ILightWidget& tree, ILightWidget& leaving)
 CLightWidget::CLightWidget()
     : m_cursor(CreateSystemCursor(0)),
       m_invalidateRectCommand(this, &IWidgetBase::InvalidateRect),
-      m_invalidateCommand(this, &CLightWidget::Invalidate)
+      m_invalidateCommand(this, &CLightWidget::Invalidate),
+      m_sizeRelayCommand(this, &CLightWidget::OnGraphicsSizeChanged)
 {
 }
 
 CLightWidget::~CLightWidget()
 {
+    m_deleted.Notify();
     ForgetInInputManager();
     if (m_parent != nullptr)
     {
@@ -104,6 +106,9 @@ void CLightWidget::ConnectGraphicsListeners()
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().AddListener(m_invalidateRectCommand);
     graphics.GetSizeChangedEventProvider().AddListener(m_invalidateCommand);
+    // The widget's own size event relays the graphics', so that whoever follows the widget's size
+    // through the widget (a tooltip over it) hears of it.
+    graphics.GetSizeChangedEventProvider().AddListener(m_sizeRelayCommand);
 }
 
 void CLightWidget::DisconnectGraphicsListeners()
@@ -111,6 +116,7 @@ void CLightWidget::DisconnectGraphicsListeners()
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().RemoveListener(m_invalidateRectCommand);
     graphics.GetSizeChangedEventProvider().RemoveListener(m_invalidateCommand);
+    graphics.GetSizeChangedEventProvider().RemoveListener(m_sizeRelayCommand);
     m_finalSize = graphics.GetSize();
     m_graphicsGone = true;
 }

@@ -128,8 +128,12 @@ public:
     virtual Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidatedRectEventProvider();
     void SetSize(const Core::C2DSize& size) override;
     [[nodiscard]] Core::C2DSize GetSize() const override;
-    // Never fired by the widget itself: the size lives in the graphics, whose own event fires.
+    // Fired after each change of the graphics' size (where the widget's size lives), once the widget
+    // has asked for its redraw.
     Core::IEventProvider& GetSizeChangedEventProvider() override;
+    // Fired first in the destructor, while the widget still answers, so that whoever keeps a pointer
+    // to the widget (a tooltip over it) lets go of it.
+    Core::IEventProvider& GetDeletedEventProvider() { return m_deleted; }
     // The concrete widget's own controls; by default targets that do nothing.
     virtual IKeyboardTarget& GetUserKeyboardTarget();
     virtual IMouseTarget& GetUserMouseTarget();
@@ -192,6 +196,7 @@ private:
     // Takes a child out of the list without asking it anything: it is being destroyed.
     void ForgetChild(ILightWidget& child, const Core::C2DRectangle& area);
     [[nodiscard]] Core::C2DSize GetGraphicsSize() const;
+    void OnGraphicsSizeChanged() { m_sizeChanged.Notify(); }
 
     std::vector<Core::TOwnership<ILightWidget>*> m_children;
     bool m_visible = true;
@@ -214,6 +219,7 @@ private:
     Core::CEventProvider m_opacityChanged;
     Core::TArgEventProvider<const Core::C2DPoint&> m_pointEvent;
     Core::TArgEventProvider<const IEvent&> m_events;
+    Core::CEventProvider m_deleted;
     CKeyboardTarget m_userKeyboardTarget;
     CMouseTarget m_userMouseTarget;
     CLightMouseTarget m_lightMouseTarget{*this};
@@ -221,6 +227,7 @@ private:
     CRecursiveGraphics m_recursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
     Core::TCommand<CLightWidget> m_invalidateCommand;
+    Core::TCommand<CLightWidget> m_sizeRelayCommand;
     // The size once the concrete widget has taken its graphics down, for what its destruction still
     // invalidates.
     bool m_graphicsGone = false;

@@ -54,7 +54,9 @@ ILightWidget* FindLightWidgetAt(ILightWidget& widget, const Core::C2DPoint& poin
         const Core::C2DSize size = child.GetConstGraphics().GetSize();
         const int64_t x = point.x;
         const int64_t y = point.y;
-        if (x > position.x && x < int64_t{position.x} + size.width && y > position.y &&
+        // Half-open, as the child draws it: its first row and column are its own, the ones past its
+        // size are not.
+        if (x >= position.x && x < int64_t{position.x} + size.width && y >= position.y &&
             y < int64_t{position.y} + size.height)
         {
             if (ILightWidget* found = FindLightWidgetAt(child, {point.x - position.x, point.y - position.y}))

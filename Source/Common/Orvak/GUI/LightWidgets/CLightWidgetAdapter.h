@@ -122,6 +122,7 @@ private:
 };
 
 // The topmost light widget of the subtree at the point (in the widget's coordinates) that takes the
-// mouse; null when none. A point on a child's left or top edge lies outside it.
+// mouse; null when none. A child covers its position up to, not including, its position plus its
+// size.
 [[nodiscard]] ILightWidget* FindLightWidgetAt(ILightWidget& widget, const Core::C2DPoint& point);
 } // namespace Orvak::GUI

@@ -197,10 +197,15 @@ void InvalidateViewRect(NativeObject* view, const Core::C2DRectangle& rect)
 NativeObject* ViewHitTest(NativeObject* view, const Core::C2DPoint& point)
 {
     static const NativeSelector hitTest = NativeSelector::Register("hitTest:");
+    static const NativeSelector convertPointToView = NativeSelector::Register("convertPoint:toView:");
     view = AsNSView(view);
     if (view == nullptr)
         return nullptr;
-    return Send<NativeObject*>(view, hitTest, ToNativeViewPoint(view, point));
+    // hitTest: takes the point in the superview's coordinates (the window's without a superview),
+    // not in the view's own: a view away from its superview's origin would otherwise miss.
+    const NSPoint inSuperview =
+        Send<NSPoint>(view, convertPointToView, ToNativeViewPoint(view, point), SuperviewOf(view));
+    return Send<NativeObject*>(view, hitTest, inSuperview);
 }
 
 void MoveView(NativeObject* view, const Core::C2DPoint& delta)

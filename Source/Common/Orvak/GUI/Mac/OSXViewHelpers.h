@@ -38,7 +38,7 @@ void BringViewToFront(NativeObject* view);
 void RemoveView(NativeObject* view);
 void InvalidateView(NativeObject* view);
 void InvalidateViewRect(NativeObject* view, const Core::C2DRectangle& rect);
-// The view hit at a point of the view.
+// The view hit at a point of the view (the view itself or one of its descendants), or null.
 [[nodiscard]] NativeObject* ViewHitTest(NativeObject* view, const Core::C2DPoint& point);
 // Moves the view by a delta and marks it for redraw; a zero delta does nothing.
 void MoveView(NativeObject* view, const Core::C2DPoint& delta);

@@ -4,12 +4,14 @@
 #include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/IWindow.h"
 #include "Orvak/GUI/LightWidgets/CLightWidget.h"
+#include "Orvak/GUI/Mac/CWidgetRoot.h"
 #include "Orvak/GUI/Mac/OSXGUIUtils.h"
 #include "Orvak/Graphics/CFont.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <memory>
+#include <utility>
 
 namespace Orvak::GUI::Widgets
 {
@@ -21,6 +23,7 @@ CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text, bool)
       m_font(new Graphics::CFont(Graphics::CFont::GetDefaultFontDescription())),
       m_textListener(this, &CTooltipBase::OnTextChanged),
       m_sizeListener(this, &CTooltipBase::Refresh),
+      m_hostDeletedListener(this, &CTooltipBase::OnHostDeleted),
       m_owner(Runtime::CreateInstance(GetOwnerClass()))
 {
     if (m_text != nullptr)
@@ -141,34 +144,40 @@ void CTooltipBase::RegisterRect(NativeObject* view, const Core::C2DRectangle& re
     // A host without its view yet registers when its size is first set.
     if (view == nullptr)
         return;
+    // One registration at a time: an earlier one would stay behind, pointing at this tooltip.
+    UnregisterRect();
     m_tag = Send<NSInteger>(view, addToolTipRect, ToNativeViewRect(view, rect), m_owner, static_cast<void*>(this));
+    m_tagView = Runtime::Retain(view);
 }
 
 void CTooltipBase::UnregisterRect()
 {
     static const NativeSelector removeToolTip = NativeSelector::Register("removeToolTip:");
-    if (m_tag == -1)
+    if (m_tagView == nullptr)
         return;
-    NativeObject* view = nullptr;
-    if (m_hostLightWidget != nullptr)
-    {
-        if (IWidget* root = m_hostLightWidget->GetNativeRoot())
-            view = root->GetNativeView();
-    }
-    else if (m_hostWidget != nullptr)
-        view = m_hostWidget->GetNativeView();
-    Send<void>(AsNSView(view), removeToolTip, static_cast<NSInteger>(m_tag));
-    // Forgotten even when no view was left to remove it from: a later removal must not hit
-    // another tooltip that took the tag over.
+    // Removed from the view it was registered on, which the host may no longer have (it moved to
+    // another tree, or its view was made again); another view's tag of the same number is left be.
+    Send<void>(m_tagView, removeToolTip, static_cast<NSInteger>(m_tag));
+    Runtime::Release(std::exchange(m_tagView, nullptr));
     m_tag = -1;
 }
 
 void CTooltipBase::AttachListeners()
 {
     if (m_hostWidget != nullptr)
+    {
         m_hostWidget->GetSizeChangedEventProvider().AddListener(m_sizeListener);
+        if (auto* root = dynamic_cast<CWidgetRoot*>(m_hostWidget))
+            m_hostDeleted = &root->GetDeletedEventProvider();
+    }
     if (m_hostLightWidget != nullptr)
+    {
         m_hostLightWidget->GetSizeChangedEventProvider().AddListener(m_sizeListener);
+        if (auto* light = dynamic_cast<CLightWidget*>(m_hostLightWidget))
+            m_hostDeleted = &light->GetDeletedEventProvider();
+    }
+    if (m_hostDeleted != nullptr)
+        m_hostDeleted->AddListener(m_hostDeletedListener);
 }
 
 void CTooltipBase::Refresh()
@@ -187,6 +196,9 @@ void CTooltipBase::Detach()
         m_hostWidget->GetSizeChangedEventProvider().RemoveListener(m_sizeListener);
     if (m_hostLightWidget != nullptr)
         m_hostLightWidget->GetSizeChangedEventProvider().RemoveListener(m_sizeListener);
+    if (m_hostDeleted != nullptr)
+        m_hostDeleted->RemoveListener(m_hostDeletedListener);
+    m_hostDeleted = nullptr;
     m_hostWidget = nullptr;
     m_hostLightWidget = nullptr;
 }

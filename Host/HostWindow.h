@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The host's window system: whether the native interface starts, with which back end, and the main
+// thread turning its run loop while the run goes on elsewhere.
+namespace Host
+{
+enum class EWindowMode
+{
+    // Neither option: the run happens on the calling thread, with no window system.
+    None,
+    // --window: real windows when a display can be used, otherwise Headless (the reason is said).
+    Window,
+    // --no-window: the Headless back end.
+    NoWindow,
+};
+
+// Takes "--window" and "--no-window" out of the arguments after the program name; the last one
+// given wins. Arguments after "--" are left alone.
+EWindowMode TakeWindowOption(std::vector<std::string>& args);
+
+// Starts the native interface on the main thread (the caller's) in the mode, runs `run` on a thread
+// of its own, and turns the main thread's run loop until `run` has returned; answers its status.
+// With EWindowMode::None it only calls `run`.
+int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run);
+} // namespace Host

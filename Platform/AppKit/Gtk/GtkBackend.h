@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/AppKit/Backend/Backend.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using GtkWidget = struct _GtkWidget;
+using GdkCursor = struct _GdkCursor;
+
+namespace Platform::AppKit
+{
+class CGtkRunLoopSource;
+class CGtkWindowPeer;
+
+// The back end with real windows: GTK 3 on X11. One GtkWindow with one drawing area per core
+// window, showing the core's backing; GTK's menus, message dialogs, file choosers, tooltips and
+// clipboard. OpenGL stays off screen, as with Headless. Main thread only.
+class CGtkBackend final : public IBackend
+{
+public:
+    // Sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11, then opens the display; null, with the reason, when
+    // none can be used. At most once per process: GTK cannot be started again after a failure.
+    [[nodiscard]] static std::unique_ptr<CGtkBackend> Create(std::string& reason);
+    ~CGtkBackend() override;
+
+    [[nodiscard]] std::vector<SScreen> Screens() override;
+    void SetCursor(ECursorShape shape) override;
+    [[nodiscard]] SPixelPoint PointerOnScreen() override;
+    int RunAlert(const SAlertRequest& request) override;
+    std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
+    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
+    void SetClipboardText(const std::string& text) override;
+    [[nodiscard]] std::string ClipboardText() override;
+    [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
+                                                                const SWindowRequest& request) override;
+    void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
+    [[nodiscard]] bool HasUser() const override { return true; }
+
+    // For the peers: they come and go, take input and the keyboard.
+    void AddPeer(CGtkWindowPeer* peer);
+    void RemovePeer(CGtkWindowPeer* peer);
+    // Input came to the peer, at a content pixel unless it was a key.
+    void NoteInput(CGtkWindowPeer* peer, std::optional<SPixelPoint> where);
+    void NoteKey(CGtkWindowPeer* peer);
+    // The cursor the windows show now (null: the default).
+    [[nodiscard]] GdkCursor* Cursor() const { return m_cursor; }
+
+private:
+    CGtkBackend() = default;
+    // The window dialogs stay above: the one holding the keyboard, else the last shown.
+    [[nodiscard]] GtkWidget* DialogParent() const;
+
+    std::unique_ptr<CGtkRunLoopSource> m_source;
+    std::vector<CGtkWindowPeer*> m_peers;
+    CGtkWindowPeer* m_keyPeer = nullptr;
+    // Where input last came, to place menus there.
+    CGtkWindowPeer* m_inputPeer = nullptr;
+    SPixelPoint m_inputAt;
+    GdkCursor* m_cursor = nullptr;
+};
+
+// The Gtk back end as the core starts it: null with the reason when no display can be used.
+[[nodiscard]] std::unique_ptr<IBackend> CreateGtkBackend(std::string& reason);
+} // namespace Platform::AppKit

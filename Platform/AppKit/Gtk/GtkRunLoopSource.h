@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Foundation/PosixRunLoop.h"
+
+#include <cstdint>
+
+using GSource = struct _GSource;
+using GMainContext = struct _GMainContext;
+
+namespace Platform::AppKit
+{
+// Makes the main thread's loop a source of GLib's default context, so that any GLib iteration
+// serves our posted calls and timers: ours, and the nested ones of dialogs, menu tracking and
+// clipboard waits. It may recurse, since a posted call may itself open such a loop. Our loop in
+// turn waits by iterating GLib, which serves the toolkit's events meanwhile. Other threads wake it
+// with g_main_context_wakeup, which is safe from any thread (g_main_context_invoke is not used: it
+// runs the call on the worker when the main thread is not iterating).
+class CGtkRunLoopSource final : public Foundation::IRunLoopWaitDriver
+{
+public:
+    // Attaches to the default context and becomes the loop's wait driver. Main thread only.
+    explicit CGtkRunLoopSource(Foundation::CPosixRunLoop& loop);
+    ~CGtkRunLoopSource() override;
+    CGtkRunLoopSource(const CGtkRunLoopSource&) = delete;
+    CGtkRunLoopSource& operator=(const CGtkRunLoopSource&) = delete;
+
+    void Wake() override;
+    bool Wait(uint64_t maxNs) override;
+
+private:
+    Foundation::CPosixRunLoop& m_loop;
+    GMainContext* m_context = nullptr;
+    GSource* m_source = nullptr;
+};
+} // namespace Platform::AppKit

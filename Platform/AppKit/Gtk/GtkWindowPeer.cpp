@@ -1,0 +1,419 @@
+#include "Platform/AppKit/Gtk/GtkWindowPeer.h"
+
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Gtk/GtkBackend.h"
+#include "Platform/AppKit/Gtk/GtkKeyMap.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::AppKit
+{
+namespace
+{
+CGtkWindowPeer* PeerFrom(gpointer data)
+{
+    return static_cast<CGtkWindowPeer*>(data);
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    PeerFrom(data)->Draw(cr);
+    return TRUE;
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    PeerFrom(data)->Button(*reinterpret_cast<GdkEvent*>(event));
+    return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+    PeerFrom(data)->Motion(event->x, event->y, event->state);
+    return TRUE;
+}
+
+gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
+{
+    PeerFrom(data)->Crossing(event->x, event->y, event->state, event->type == GDK_ENTER_NOTIFY);
+    return FALSE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+{
+    PeerFrom(data)->Scroll(event->x, event->y, event->state, static_cast<int>(event->direction));
+    return TRUE;
+}
+
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    return PeerFrom(data)->Key(*reinterpret_cast<GdkEvent*>(event)) ? TRUE : FALSE;
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    PeerFrom(data)->Focus(true);
+    return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    PeerFrom(data)->Focus(false);
+    return FALSE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+{
+    PeerFrom(data)->Configured(event->x, event->y, event->width, event->height);
+    return FALSE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    PeerFrom(data)->CloseAsked();
+    // The core decides whether the window goes; GTK must not destroy it.
+    return TRUE;
+}
+
+gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
+{
+    return !keyboard && PeerFrom(data)->Tooltip(x, y, tooltip) ? TRUE : FALSE;
+}
+
+int ButtonSlotOf(guint button)
+{
+    // GDK counts left, middle, right; the core left, right, other.
+    return button == 1 ? 0 : button == 3 ? 1 : 2;
+}
+
+int HeldButton(unsigned state)
+{
+    if ((state & GDK_BUTTON1_MASK) != 0)
+        return 0;
+    if ((state & GDK_BUTTON3_MASK) != 0)
+        return 1;
+    if ((state & (GDK_BUTTON2_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK)) != 0)
+        return 2;
+    return -1;
+}
+
+SPixelPoint PixelOf(double x, double y)
+{
+    return SPixelPoint{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+uint64_t DoubleClickNs(int& distance)
+{
+    gint ms = 400;
+    distance = 5;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-double-click-time", &ms, "gtk-double-click-distance", &distance, nullptr);
+    return static_cast<uint64_t>(std::max(ms, 0)) * 1000000ull;
+}
+} // namespace
+
+CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowRequest& request)
+    : m_backend(backend), m_client(client), m_content(request.content)
+{
+    int distance = 0;
+    const uint64_t interval = DoubleClickNs(distance);
+    m_clicks = CClickCounter(interval, distance);
+
+    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // Kept until the peer goes, whatever the window manager does with the window.
+    g_object_ref_sink(m_window);
+    // Moves place the content itself, as the core's arithmetic expects, not a decoration's corner.
+    gtk_window_set_gravity(GTK_WINDOW(m_window), GDK_GRAVITY_STATIC);
+    gtk_window_set_title(GTK_WINDOW(m_window), request.title.c_str());
+    gtk_window_set_decorated(GTK_WINDOW(m_window), (request.style & NSTitledWindowMask) != 0);
+    m_resizable = (request.style & NSResizableWindowMask) != 0;
+    gtk_window_set_resizable(GTK_WINDOW(m_window), m_resizable);
+    if ((request.style & NSUtilityWindowMask) != 0)
+        gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
+    // A window with nothing drawn yet shows nothing of the theme.
+    gtk_widget_set_app_paintable(m_window, TRUE);
+
+    m_area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(m_area, TRUE);
+    gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                      GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                      GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
+    gtk_widget_set_has_tooltip(m_area, TRUE);
+    gtk_container_add(GTK_CONTAINER(m_window), m_area);
+
+    g_signal_connect(m_area, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(m_area, "button-press-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_area, "button-release-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(m_area, "enter-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_area, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_area, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(m_area, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_area, "key-release-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_area, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+    g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
+    g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
+
+    gtk_widget_show(m_area);
+    gtk_widget_grab_focus(m_area);
+    SetContentRect(request.content);
+    m_backend.AddPeer(this);
+}
+
+CGtkWindowPeer::~CGtkWindowPeer()
+{
+    m_backend.RemovePeer(this);
+    // No handler may reach this peer once it is gone.
+    g_signal_handlers_disconnect_by_data(m_area, this);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    gtk_widget_destroy(m_window);
+    g_object_unref(m_window);
+    if (m_backing != nullptr)
+        cairo_surface_destroy(m_backing);
+}
+
+void CGtkWindowPeer::SetContentRect(const SPixelRect& content)
+{
+    m_content = content;
+    const int width = std::max(content.width, 1);
+    const int height = std::max(content.height, 1);
+    // A window the user cannot resize takes its size from what it holds.
+    if (!m_resizable)
+        gtk_widget_set_size_request(m_area, width, height);
+    gtk_window_resize(GTK_WINDOW(m_window), width, height);
+    gtk_window_move(GTK_WINDOW(m_window), content.x, content.y);
+}
+
+void CGtkWindowPeer::SetTitle(const std::string& title)
+{
+    gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
+}
+
+void CGtkWindowPeer::SetVisible(bool visible)
+{
+    if (visible == m_shown)
+        return;
+    m_shown = visible;
+    if (visible)
+    {
+        gtk_widget_show(m_window);
+        ShowCursor(m_backend.Cursor());
+    }
+    else
+    {
+        gtk_widget_hide(m_window);
+    }
+}
+
+void CGtkWindowPeer::Raise()
+{
+    if (GdkWindow* window = gtk_widget_get_window(m_window))
+        gdk_window_raise(window);
+}
+
+void CGtkWindowPeer::SetLevel(int level)
+{
+    gtk_window_set_keep_above(GTK_WINDOW(m_window), level > 0);
+}
+
+void CGtkWindowPeer::SetAlpha(double alpha)
+{
+    gtk_widget_set_opacity(m_window, alpha);
+}
+
+void CGtkWindowPeer::SetParent(IWindowPeer* parent)
+{
+    auto* gtkParent = dynamic_cast<CGtkWindowPeer*>(parent);
+    GtkWindow* above = gtkParent != nullptr ? GTK_WINDOW(gtkParent->m_window) : nullptr;
+    gtk_window_set_transient_for(GTK_WINDOW(m_window), above);
+}
+
+void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty)
+{
+    if (backing != m_backing)
+    {
+        if (m_backing != nullptr)
+            cairo_surface_destroy(m_backing);
+        m_backing = cairo_surface_reference(backing);
+    }
+    for (const SPixelRect& rect : dirty)
+        gtk_widget_queue_draw_area(m_area, rect.x, rect.y, rect.width, rect.height);
+}
+
+void CGtkWindowPeer::RequestKey()
+{
+    m_backend.NoteKey(this);
+    // The system's focus made it key: asking again would answer a stale focus change with a new
+    // one, and two windows could pass the keyboard back and forth.
+    if (m_focusing)
+        return;
+    if (m_shown)
+        gtk_window_present(GTK_WINDOW(m_window));
+    gtk_widget_grab_focus(m_area);
+}
+
+void CGtkWindowPeer::ShowCursor(GdkCursor* cursor)
+{
+    if (GdkWindow* window = gtk_widget_get_window(m_area))
+        gdk_window_set_cursor(window, cursor);
+}
+
+void CGtkWindowPeer::Draw(cairo_t* cr)
+{
+    // GTK has clipped the context to what needs drawing.
+    if (m_backing == nullptr)
+    {
+        cairo_set_source_rgb(cr, 0xED / 255.0, 0xED / 255.0, 0xED / 255.0);
+        cairo_paint(cr);
+        return;
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_backing, 0, 0);
+    cairo_paint(cr);
+}
+
+void CGtkWindowPeer::Send(const SInputEvent& event, bool placed)
+{
+    m_backend.NoteInput(this, placed ? std::optional<SPixelPoint>(event.where) : std::nullopt);
+    m_client.OnInput(event);
+}
+
+void CGtkWindowPeer::Button(const GdkEvent& gdkEvent)
+{
+    const GdkEventButton& button = gdkEvent.button;
+    // The toolkit's own double and triple presses repeat a press already seen.
+    if (button.type != GDK_BUTTON_PRESS && button.type != GDK_BUTTON_RELEASE)
+        return;
+    SInputEvent event;
+    event.where = PixelOf(button.x, button.y);
+    event.button = ButtonSlotOf(button.button);
+    event.modifiers = GtkKeyMap::ModifierFlags(button.state);
+    if (button.type == GDK_BUTTON_PRESS)
+    {
+        event.kind = SInputEvent::EKind::MouseDown;
+        event.clickCount = m_clicks.Press(event.button, event.where,
+                                          static_cast<uint64_t>(g_get_monotonic_time()) * 1000ull);
+        gtk_widget_grab_focus(m_area);
+    }
+    else
+    {
+        event.kind = SInputEvent::EKind::MouseUp;
+        event.clickCount = std::max(m_clicks.Count(), 1);
+    }
+    Send(event, true);
+}
+
+void CGtkWindowPeer::Motion(double x, double y, unsigned state)
+{
+    SInputEvent event;
+    event.kind = SInputEvent::EKind::MouseMoved;
+    event.where = PixelOf(x, y);
+    event.button = HeldButton(state);
+    event.modifiers = GtkKeyMap::ModifierFlags(state);
+    if (event.button >= 0)
+        event.clickCount = std::max(m_clicks.Count(), 1);
+    Send(event, true);
+}
+
+void CGtkWindowPeer::Crossing(double x, double y, unsigned state, bool entered)
+{
+    // Leaving, the pointer's last place lies outside the content, which ends every hover; a drag
+    // keeps its own motion events.
+    if (entered || HeldButton(state) >= 0)
+        return;
+    Motion(x, y, state);
+}
+
+void CGtkWindowPeer::Scroll(double x, double y, unsigned state, int direction)
+{
+    if (direction != GDK_SCROLL_UP && direction != GDK_SCROLL_DOWN)
+        return;
+    SInputEvent event;
+    event.kind = SInputEvent::EKind::Scroll;
+    event.where = PixelOf(x, y);
+    event.modifiers = GtkKeyMap::ModifierFlags(state);
+    event.deltaY = direction == GDK_SCROLL_UP ? 1.0f : -1.0f;
+    Send(event, true);
+}
+
+bool CGtkWindowPeer::Key(const GdkEvent& gdkEvent)
+{
+    const GdkEventKey& key = gdkEvent.key;
+    const bool down = key.type == GDK_KEY_PRESS;
+    SInputEvent event;
+    event.modifiers = GtkKeyMap::ModifierFlags(key.state);
+    if (const unsigned bit = GtkKeyMap::ModifierOfKeyval(key.keyval))
+    {
+        // The state GDK reports is the one before this key: the change is this key's bit.
+        event.kind = SInputEvent::EKind::FlagsChanged;
+        event.modifiers = down ? (event.modifiers | bit) : (event.modifiers & ~bit);
+        Send(event, false);
+        return true;
+    }
+    event.kind = down ? SInputEvent::EKind::KeyDown : SInputEvent::EKind::KeyUp;
+    event.characters = GtkKeyMap::KeyvalText(key.keyval);
+    // Without modifiers: the key's first level, as the keyboard's layout has it.
+    guint plain = gdk_keyval_to_lower(key.keyval);
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(m_window));
+    guint level0 = 0;
+    if (key.hardware_keycode != 0 &&
+        gdk_keymap_translate_keyboard_state(keymap, key.hardware_keycode, static_cast<GdkModifierType>(0), key.group,
+                                            &level0, nullptr, nullptr, nullptr))
+        plain = level0;
+    event.charactersIgnoringModifiers = GtkKeyMap::KeyvalText(plain);
+    if (event.characters.empty() && event.charactersIgnoringModifiers.empty())
+        return false;
+    Send(event, false);
+    return true;
+}
+
+void CGtkWindowPeer::Focus(bool in)
+{
+    if (in)
+        m_backend.NoteKey(this);
+    m_focusing = true;
+    m_client.OnActivation(in);
+    m_focusing = false;
+}
+
+void CGtkWindowPeer::Configured(int x, int y, int width, int height)
+{
+    if (!m_shown)
+        return;
+    if (m_resizable && (width != m_content.width || height != m_content.height))
+    {
+        m_content.width = width;
+        m_content.height = height;
+        m_client.OnContentResizedByUser(SPixelSize{width, height});
+    }
+    if (x != m_content.x || y != m_content.y)
+    {
+        m_content.x = x;
+        m_content.y = y;
+        m_client.OnMovedByUser(SPixelPoint{x, y});
+    }
+}
+
+void CGtkWindowPeer::CloseAsked()
+{
+    // The client may release the window, and this peer with it: nothing may follow.
+    m_client.OnCloseButton();
+}
+
+bool CGtkWindowPeer::Tooltip(int x, int y, void* gtkTooltip)
+{
+    const std::optional<IWindowPeerClient::STooltip> tip = m_client.TooltipAt(SPixelPoint{x, y});
+    if (!tip || tip->text.empty())
+        return false;
+    auto* tooltip = static_cast<GtkTooltip*>(gtkTooltip);
+    gtk_tooltip_set_text(tooltip, tip->text.c_str());
+    const GdkRectangle area{tip->area.x, tip->area.y, tip->area.width, tip->area.height};
+    gtk_tooltip_set_tip_area(tooltip, &area);
+    return true;
+}
+} // namespace Platform::AppKit

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/AppKit/Backend/Backend.h"
+#include "Platform/AppKit/ClickCounter.h"
+
+using GtkWidget = struct _GtkWidget;
+using GdkCursor = struct _GdkCursor;
+using GdkEvent = union _GdkEvent;
+using cairo_t = struct _cairo;
+
+namespace Platform::AppKit
+{
+class CGtkBackend;
+
+// One core window on the display: a GtkWindow holding one drawing area that shows the core's
+// backing, and turns the toolkit's input and window-manager signals into calls of the client.
+class CGtkWindowPeer final : public IWindowPeer
+{
+public:
+    CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowRequest& request);
+    ~CGtkWindowPeer() override;
+    CGtkWindowPeer(const CGtkWindowPeer&) = delete;
+    CGtkWindowPeer& operator=(const CGtkWindowPeer&) = delete;
+
+    void SetContentRect(const SPixelRect& content) override;
+    void SetTitle(const std::string& title) override;
+    void SetVisible(bool visible) override;
+    void Raise() override;
+    void SetLevel(int level) override;
+    void SetAlpha(double alpha) override;
+    void SetParent(IWindowPeer* parent) override;
+    void Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty) override;
+    void RequestKey() override;
+
+    [[nodiscard]] GtkWidget* Window() const { return m_window; }
+    [[nodiscard]] GtkWidget* Area() const { return m_area; }
+    [[nodiscard]] bool IsShown() const { return m_shown; }
+    void ShowCursor(GdkCursor* cursor);
+
+    // The handlers of the toolkit's signals (the GTK callbacks hand them on).
+    void Draw(cairo_t* cr);
+    void Button(const GdkEvent& event);
+    void Motion(double x, double y, unsigned state);
+    void Crossing(double x, double y, unsigned state, bool entered);
+    void Scroll(double x, double y, unsigned state, int direction);
+    bool Key(const GdkEvent& event);
+    void Focus(bool in);
+    void Configured(int x, int y, int width, int height);
+    void CloseAsked();
+    bool Tooltip(int x, int y, void* tooltip);
+
+private:
+    void Send(const SInputEvent& event, bool placed);
+
+    CGtkBackend& m_backend;
+    IWindowPeerClient& m_client;
+    GtkWidget* m_window = nullptr;
+    GtkWidget* m_area = nullptr;
+    cairo_surface_t* m_backing = nullptr;
+    SPixelRect m_content;
+    bool m_resizable = false;
+    bool m_shown = false;
+    // While the system's focus change is being told to the client.
+    bool m_focusing = false;
+    CClickCounter m_clicks;
+};
+} // namespace Platform::AppKit

@@ -1,0 +1,30 @@
+#!/bin/sh
+# check-window-option.sh HOST WITH_XVFB: the host's outputs are the same with --window (under a private X
+# server), with --window when DISPLAY names no server (it says it falls back to Headless), and with
+# neither option; every run exits 0.
+set -u
+host=$1
+xvfb=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/host-window.XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "check-window-option: $*" >&2
+    exit 1
+}
+
+"$host" >"$tmp/plain.out" 2>"$tmp/plain.err" || fail "the plain run failed: $(cat "$tmp/plain.err")"
+[ -s "$tmp/plain.out" ] || fail "the plain run printed nothing"
+
+"$xvfb" "$host" --window >"$tmp/window.out" 2>"$tmp/window.err" || fail "--window failed: $(cat "$tmp/window.err")"
+cmp -s "$tmp/plain.out" "$tmp/window.out" || fail "--window printed other outputs"
+grep -q "Headless" "$tmp/window.err" && fail "--window fell back with a display there: $(cat "$tmp/window.err")"
+
+# A display number no server has: Xvfb never gets that far here.
+DISPLAY=:65000 "$host" --window >"$tmp/nowhere.out" 2>"$tmp/nowhere.err" ||
+    fail "--window without a server failed: $(cat "$tmp/nowhere.err")"
+cmp -s "$tmp/plain.out" "$tmp/nowhere.out" || fail "--window without a server printed other outputs"
+grep -q "falling back to Headless" "$tmp/nowhere.err" || fail "no word of the fallback: $(cat "$tmp/nowhere.err")"
+
+"$host" --no-window >"$tmp/headless.out" 2>"$tmp/headless.err" || fail "--no-window failed: $(cat "$tmp/headless.err")"
+cmp -s "$tmp/plain.out" "$tmp/headless.out" || fail "--no-window printed other outputs"
+exit 0

@@ -1,0 +1,371 @@
+#include "GtkTestSupport.h"
+
+#include "Platform/AppKit/Core.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/AppKit/Gtk/GtkWindowPeer.h"
+#include "Platform/Foundation/PosixRunLoop.h"
+#include "Platform/Foundation/Thread.h"
+
+#include "Platform/Foundation/String.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace GtkTest
+{
+namespace
+{
+namespace AppKit = Platform::AppKit;
+
+AppKit::CGtkWindowPeer* PeerOf(Object* window)
+{
+    return dynamic_cast<AppKit::CGtkWindowPeer*>(AppKit::Detail::ExistingPeerOf(window));
+}
+
+std::mutex& MessagesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void Record(const char* domain, const char* message)
+{
+    const std::lock_guard<std::mutex> guard(MessagesLock());
+    GLibMessages().push_back(std::string(domain != nullptr ? domain : "(none)") + ": " +
+                             (message != nullptr ? message : ""));
+    // A test that hangs never reaches its end: the message is shown at once as well.
+    std::fprintf(stderr, "GLib: %s\n", GLibMessages().back().c_str());
+}
+
+bool Counts(GLogLevelFlags level)
+{
+    return (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE)) != 0;
+}
+
+GLogWriterOutput Writer(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
+{
+    if (!Counts(level))
+        return G_LOG_WRITER_HANDLED;
+    const char* domain = nullptr;
+    const char* message = nullptr;
+    for (gsize i = 0; i < count; ++i)
+    {
+        if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char*>(fields[i].value);
+        else if (g_strcmp0(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char*>(fields[i].value);
+    }
+    Record(domain, message);
+    return G_LOG_WRITER_HANDLED;
+}
+
+void Handler(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    if (Counts(level))
+        Record(domain, message);
+}
+
+GdkEvent* NewEvent(GdkEventType type, GdkWindow* window)
+{
+    GdkEvent* event = gdk_event_new(type);
+    // gdk_event_free drops the window's reference.
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    event->any.send_event = TRUE;
+    return event;
+}
+
+GdkDevice* Pointer(GdkWindow* window)
+{
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
+void Put(GdkEvent* event)
+{
+    gdk_event_put(event);
+    gdk_event_free(event);
+}
+
+using Platform::Runtime::Selector;
+
+std::string CodePoints(Object* string)
+{
+    std::string out;
+    const char* utf8 = Platform::Foundation::StringUTF8(string);
+    if (utf8 == nullptr)
+        return "-";
+    for (const char32_t c : Platform::Foundation::DecodeUTF8(utf8))
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%sU+%04X", out.empty() ? "" : ",", static_cast<unsigned>(c));
+        out += text;
+    }
+    return out;
+}
+
+void RecordInput(Object* self, Selector cmd, Object* event)
+{
+    using Platform::Runtime::Send;
+    const NSPoint base = Send<NSPoint>(event, Selector::Register("locationInWindow"));
+    const NSPoint at =
+        Send<NSPoint>(self, Selector::Register("convertPoint:fromView:"), base, static_cast<Object*>(nullptr));
+    const unsigned type = Send<unsigned>(event, Selector::Register("type"));
+    const unsigned flags = Send<unsigned>(event, Selector::Register("modifierFlags"));
+    char line[160];
+    // Keys and modifier changes have no place worth reading.
+    if (type == 10 || type == 11 || type == 12)
+        std::snprintf(line, sizeof line, "%s flags=0x%X", cmd.Name(), flags);
+    else
+        std::snprintf(line, sizeof line, "%s %g,%g clicks=%d flags=0x%X dy=%g", cmd.Name(), at.x, at.y,
+                      Send<int>(event, Selector::Register("clickCount")), flags,
+                      static_cast<double>(Send<float>(event, Selector::Register("deltaY"))));
+    std::string text = line;
+    if (type == 10 || type == 11)
+        text += " chars=" + CodePoints(Send<Object*>(event, Selector::Register("characters"))) +
+                " plain=" + CodePoints(Send<Object*>(event, Selector::Register("charactersIgnoringModifiers")));
+    Events().push_back(text);
+}
+
+signed char Yes(Object*, Selector)
+{
+    return 1;
+}
+
+signed char YesTo(Object*, Selector, Object*)
+{
+    return 1;
+}
+
+void FindWidgets(GtkWidget* widget, gpointer data)
+{
+    auto* found = static_cast<std::vector<GtkWidget*>*>(data);
+    found->push_back(widget);
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), &FindWidgets, data);
+}
+
+} // namespace
+
+GtkWidget* FindShown(bool (*test)(GtkWidget*))
+{
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* it = toplevels; it != nullptr && found == nullptr; it = it->next)
+    {
+        auto* widget = static_cast<GtkWidget*>(it->data);
+        if (!gtk_widget_get_visible(widget))
+            continue;
+        std::vector<GtkWidget*> widgets;
+        FindWidgets(widget, &widgets);
+        for (GtkWidget* candidate : widgets)
+        {
+            if (test(candidate) && gtk_widget_get_visible(candidate))
+            {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+Object* MakeRecordingView(NSRect frame)
+{
+    using namespace Platform::Runtime;
+    static Class* const cls = [] {
+        Class* c = AllocateClass("GtkTest_RecordingView", LookupClass("NSView"));
+        for (const char* input : {"mouseDown:", "mouseUp:", "mouseDragged:", "rightMouseDown:", "rightMouseUp:",
+                                  "scrollWheel:", "keyDown:", "keyUp:", "flagsChanged:"})
+            AddMethod(c, Selector::Register(input), &RecordInput, "v@:@");
+        AddMethod(c, Selector::Register("acceptsFirstResponder"), &Yes, "c@:");
+        AddMethod(c, Selector::Register("acceptsFirstMouse:"), &YesTo, "c@:@");
+        RegisterClass(c);
+        return c;
+    }();
+    return Send<Object*>(CreateInstance(cls), Selector::Register("initWithFrame:"), frame);
+}
+
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+std::vector<std::string> EventsOf(const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : Events())
+    {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+GtkWidget* FindShownMenu()
+{
+    return FindShown([](GtkWidget* widget) -> bool { return GTK_IS_MENU(widget); });
+}
+
+GtkWidget* FindShownDialog()
+{
+    return FindShown([](GtkWidget* widget) -> bool { return GTK_IS_DIALOG(widget); });
+}
+
+std::string LabelTextIn(GtkWidget* widget)
+{
+    std::vector<GtkWidget*> widgets;
+    FindWidgets(widget, &widgets);
+    for (GtkWidget* candidate : widgets)
+    {
+        if (GTK_IS_LABEL(candidate))
+            return gtk_label_get_text(GTK_LABEL(candidate));
+    }
+    return {};
+}
+
+void AnswerWhenShown(std::function<bool()> attempt)
+{
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    auto timer = std::make_shared<Platform::Foundation::TimerId>();
+    *timer = loop.AddTimer(10000000ull, [attempt, timer, &loop] {
+        if (attempt())
+            loop.RemoveTimer(*timer);
+    });
+}
+
+Platform::Runtime::Selector S(const char* name)
+{
+    return Platform::Runtime::Selector::Register(name);
+}
+
+GtkWidget* GtkWindowOf(Object* window)
+{
+    AppKit::CGtkWindowPeer* peer = PeerOf(window);
+    return peer != nullptr ? peer->Window() : nullptr;
+}
+
+GtkWidget* AreaOf(Object* window)
+{
+    AppKit::CGtkWindowPeer* peer = PeerOf(window);
+    return peer != nullptr ? peer->Area() : nullptr;
+}
+
+void Pump()
+{
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    // Bounded: a call that posts itself forever ends the test instead of hanging it.
+    for (int turn = 0; turn < 10000; ++turn)
+    {
+        const bool glib = g_main_context_iteration(nullptr, FALSE) != FALSE;
+        const bool ours = loop.RunOnce(0);
+        if (!glib && !ours)
+            return;
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        // Waits in GLib for the next event, or 10 ms.
+        loop.RunOnce(10000000ull);
+        Pump();
+    }
+    return true;
+}
+
+void PutButton(Object* window, GdkEventType type, double x, double y, unsigned button, unsigned state)
+{
+    GdkWindow* target = gtk_widget_get_window(AreaOf(window));
+    GdkEvent* event = NewEvent(type, target);
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = state;
+    gdk_event_set_device(event, Pointer(target));
+    Put(event);
+}
+
+void PutKey(Object* window, GdkEventType type, unsigned keyval, unsigned state)
+{
+    GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
+    GdkEvent* event = NewEvent(type, target);
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    event->key.state = state;
+    // The key's code on this keyboard, so that its unmodified level can be looked up.
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(target)),
+                                          gdk_keyval_to_lower(keyval), &keys, &count) &&
+        count > 0)
+    {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    event->key.is_modifier = 0;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    Put(event);
+}
+
+void PutScroll(Object* window, GdkScrollDirection direction, double x, double y)
+{
+    GdkWindow* target = gtk_widget_get_window(AreaOf(window));
+    GdkEvent* event = NewEvent(GDK_SCROLL, target);
+    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.x = x;
+    event->scroll.y = y;
+    event->scroll.direction = direction;
+    gdk_event_set_device(event, Pointer(target));
+    Put(event);
+}
+
+void PutFocusIn(Object* window)
+{
+    GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
+    GdkEvent* event = NewEvent(GDK_FOCUS_CHANGE, target);
+    event->focus_change.in = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    Put(event);
+}
+
+std::vector<std::string>& GLibMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void CaptureGLibMessages()
+{
+    g_log_set_writer_func(&Writer, nullptr, nullptr);
+    g_log_set_default_handler(&Handler, nullptr);
+}
+
+void CGtkTest::SetUp()
+{
+    AppKitTest::CAppKitTest::SetUp();
+    Events().clear();
+    const std::lock_guard<std::mutex> guard(MessagesLock());
+    GLibMessages().clear();
+}
+
+void CGtkTest::TearDown()
+{
+    AppKitTest::CAppKitTest::TearDown();
+    Pump();
+    const std::lock_guard<std::mutex> guard(MessagesLock());
+    for (const std::string& message : GLibMessages())
+        ADD_FAILURE() << "GLib said: " << message;
+    GLibMessages().clear();
+}
+} // namespace GtkTest
