@@ -3,6 +3,8 @@
 #include "Host/HostStateFile.h"
 #include "PlugInLibraryBundle/TestGroupScript.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -24,18 +26,6 @@ namespace
 class BundleHost : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bundle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     // A bundle folder holding copies of the files.
     std::string MakeBundle(const std::string& name, const std::vector<std::string>& files)
     {
@@ -46,7 +36,8 @@ protected:
         return folder.string();
     }
 
-    std::filesystem::path m_folder;
+    OrvakTest::CTemporaryFolder m_temporary{"velmora-bundle"};
+    const std::filesystem::path m_folder{m_temporary.Path()};
 };
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "PluginsFilters/LumetraProDescription.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -61,18 +63,6 @@ std::vector<std::vector<std::string>> Rows(const std::string& csv)
 class BundleRun : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     // A short stereo file: a tone that moves from the left, through the centre, to out of phase.
     std::string WriteSmallFile()
     {
@@ -100,7 +90,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path m_folder;
+    OrvakTest::CTemporaryFolder m_temporary{"velmora-run"};
+    const std::filesystem::path m_folder{m_temporary.Path()};
 };
 } // namespace
 
