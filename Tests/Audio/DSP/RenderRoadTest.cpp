@@ -215,6 +215,40 @@ TEST(CRenderRoad, InitialValuesApplyAtOnceAndHostValuesRamp)
     render();
 }
 
+// The road fills the parameter record only when a host value changed or a ramp just ended: a change
+// made before a block without frames must still ramp in the next block that has frames, and a value
+// set again unchanged must not ramp.
+TEST(CRenderRoad, AHostValueChangeRampsInTheFirstBlockWithFrames)
+{
+    using Orvak::DataModel::Objects::CParamInfo;
+    using Orvak::DataModel::Objects::IConstParamInfo;
+    const CParamInfo row(2, 0.0f, 1.0f, 0.25f, "Mix", "%", "", nullptr, 1);
+    const Orvak::Containers::TCollection<CParamInfo, IConstParamInfo> rows(1, &row);
+    CTestFilter filter(1, 0, 0);
+    filter.SetInputParamsInfo(rows);
+    CRenderRoad road(filter, kRate, 50.0);
+    const SHostChannels silence(1);
+    const auto render = [&](int frames) { road.Render(silence.constPointers.data(), 1, nullptr, 0, frames); };
+
+    render(kFrames);
+    render(kFrames);
+    filter.ClearLog();
+    road.SetHostValue(0, 0.75f);
+    render(0);
+    render(kFrames);
+    render(kFrames);
+    road.SetHostValue(0, 0.75f);
+    render(kFrames);
+    road.SetHostValue(0, 0.0f);
+    render(kFrames);
+    render(kFrames);
+    render(kFrames);
+    // No frames, nothing ramps: the ramp from 0.25 comes with the next block, the value ramped to
+    // with the one after; the same value again changes nothing.
+    EXPECT_EQ(filter.Log(), "OnSkipBlock,SetParams(0.25),OnSkipBlock,SetParams(0.75),OnSkipBlock,OnSkipBlock,"
+                            "SetParams(0.75),OnSkipBlock,SetParams(0),OnSkipBlock,OnSkipBlock");
+}
+
 TEST(CRenderRoad, TransfersAtTheRefreshRate)
 {
     CTestFilter filter(2, 0, 0);
