@@ -11,6 +11,7 @@
 #include <memory>
 
 class CControlView;
+class CEffectProcessRTAS;
 class CPlugInView;
 class CProcessType;
 
@@ -32,6 +33,9 @@ public:
     virtual void Terminate();
     virtual void SetProcessType(CProcessType* type);
     [[nodiscard]] CProcessType* GetProcessType() const { return m_type; }
+    // The instance as the audio engine's render callback drives it, or null for one it cannot: a
+    // virtual answer rather than a type check, which would cost every block.
+    [[nodiscard]] virtual CEffectProcessRTAS* GetRenderedProcess() { return nullptr; }
     virtual int32_t Idle(EventRecord* event);
     // Handles the engine's tokens for at most 2 ticks.
     virtual int32_t DispatchEngineTokens();

@@ -6,6 +6,7 @@
 #include "OrvakExt/RTASPlugin/CRTASPluginControl.h"
 #include "PlugInLibrary/CCustomView.h"
 
+#include <algorithm>
 #include <string>
 
 namespace OrvakExt::RTASPlugin
@@ -109,7 +110,8 @@ void CRTASEffectProcess::Initialize()
     m_road = std::make_unique<Orvak::Audio::DSP::CRenderRoad>(m_roadInstance, rate,
                                                               m_internals.GetOutputDataSync().GetRefreshRate());
     const int filterParams = m_internals.GetFilter().GetInputParamsInfo().GetCount();
-    for (int p = 0; p < filterParams && p + 1 < m_inputAdapters.GetCount(); ++p)
+    m_roadParams = std::max(std::min(filterParams, m_inputAdapters.GetCount() - 1), 0);
+    for (int p = 0; p < m_roadParams; ++p)
         m_road->SetInitialValue(p, m_inputAdapters.Get(p + 1).GetValue());
 }
 

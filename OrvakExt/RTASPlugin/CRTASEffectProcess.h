@@ -138,6 +138,8 @@ private:
     CConstRTASParamsAdapter m_outputAdapters;
     CRoadInstance m_roadInstance{*this};
     std::unique_ptr<Orvak::Audio::DSP::CRenderRoad> m_road;
+    // The filter parameters the input adapters feed, counted once when the road is made.
+    int m_roadParams = 0;
     CEffectMIDIOtherBufferedNode* m_midiInputNode = nullptr;
     CEffectMIDIRTASBufferedOutputNode* m_midiOutputNode = nullptr;
     bool m_midiNodesOpen = false;

@@ -38,8 +38,7 @@ void CRTASEffectProcess::Render(float** inputs, float** outputs, int32_t frames)
         return;
     ReceiveMIDIControlChanges(frames);
 
-    const int filterParams = m_internals.GetFilter().GetInputParamsInfo().GetCount();
-    for (int p = 0; p < filterParams && p + 1 < m_inputAdapters.GetCount(); ++p)
+    for (int p = 0; p < m_roadParams; ++p)
         m_road->SetHostValue(p, m_inputAdapters.Get(p + 1).GetValue());
     m_road->SetBypass(IsBypassFlagSet());
 

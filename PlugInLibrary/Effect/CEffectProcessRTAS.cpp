@@ -33,6 +33,7 @@ void CEffectProcessRTAS::Initialize()
     m_outputBuffers = ZeroedTable<float*>(m_portCount);
     m_inputConnections = ZeroedTable<int32_t>(m_portCount);
     m_outputConnections = ZeroedTable<int32_t>(m_portCount);
+    m_filledPorts = 0;
     m_initialised = true;
 }
 
@@ -41,6 +42,7 @@ void CEffectProcessRTAS::FreeTables()
     m_initialised = false;
     m_inputBuffers.reset();
     m_outputBuffers.reset();
+    m_filledPorts = 0;
     m_inputConnections.reset();
     m_outputConnections.reset();
 }
@@ -205,12 +207,20 @@ void CEffectProcessRTAS::TakeBuffers(SPIWorkerBlock* block, SPIRenderContext* co
     const int64_t inputs = mainInputs + (values[CAdaptorPlugIn::kExtraInputIndex] != 0 ? 1 : 0);
     const int64_t slots = std::max(block->slotCount, 0);
     // A host with more channels than ports, or fewer slots than channels, fills what both hold.
-    for (int64_t i = 0; i < m_portCount; ++i)
+    // Ports past both counts get null, as do the ones the previous block set beyond them.
+    const int64_t used = std::clamp(std::max(inputs, outputs), int64_t{0}, static_cast<int64_t>(m_portCount));
+    for (int64_t i = 0; i < used; ++i)
     {
         m_inputBuffers[i] = i < inputs && i < slots ? static_cast<float*>(block->slots[i]) : nullptr;
         const int64_t slot = inputs + i;
         m_outputBuffers[i] = i < outputs && slot >= 0 && slot < slots ? static_cast<float*>(block->slots[slot]) : nullptr;
     }
+    for (int64_t i = used; i < m_filledPorts; ++i)
+    {
+        m_inputBuffers[i] = nullptr;
+        m_outputBuffers[i] = nullptr;
+    }
+    m_filledPorts = used;
     m_worker = block;
     m_context = context;
 }
@@ -220,7 +230,7 @@ void CEffectProcessRTAS::RenderCallback(SPIWorkerBlock* block, SPIRenderContext*
     if (block == nullptr || context == nullptr || block->values == nullptr || block->slots == nullptr)
         return;
     auto* base = reinterpret_cast<CProcess*>(block->values[CAdaptorPlugIn::kProcess]);
-    auto* process = dynamic_cast<CEffectProcessRTAS*>(base);
+    CEffectProcessRTAS* process = base != nullptr ? base->GetRenderedProcess() : nullptr;
     if (process == nullptr || !process->m_initialised)
         return;
     process->TakeBuffers(block, context);

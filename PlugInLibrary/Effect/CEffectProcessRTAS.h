@@ -21,6 +21,7 @@ public:
 
     // The effect's initialisation, then fresh tables of the port count, nothing connected.
     void Initialize() override;
+    CEffectProcessRTAS* GetRenderedProcess() override { return this; }
     // Ignored once initialised.
     virtual void SetPortCount(int32_t count);
     int32_t IsInputConnected(int32_t port, uint8_t* connected) override;
@@ -75,6 +76,9 @@ private:
     int32_t m_portCount = kDefaultPortCount;
     std::unique_ptr<float*[]> m_inputBuffers;
     std::unique_ptr<float*[]> m_outputBuffers;
+    // Leading entries of the buffer tables the last block may have set; all beyond are null, so a
+    // block walks the channels it has and clears only what the one before set.
+    int64_t m_filledPorts = 0;
     std::unique_ptr<int32_t[]> m_inputConnections;
     std::unique_ptr<int32_t[]> m_outputConnections;
     std::unique_ptr<CAdaptorPlugIn> m_plugIn;

@@ -11,6 +11,8 @@
 #include <vector>
 
 using namespace Orvak::Audio::DSP;
+using Orvak::DataModel::Objects::CParamInfo;
+using Orvak::DataModel::Objects::IConstParamInfo;
 using OrvakTest::CTestFilter;
 
 namespace
@@ -65,6 +67,23 @@ bool RenderedAsSilence(CTestFilter& filter, CRenderRoad& road, const SHostChanne
     road.Render(inputs.constPointers.data(), inputs.Count(), nullptr, 0, frames);
     return filter.blockCalls == before;
 }
+
+// A road over a filter of one silent input and one parameter, "Mix", 0 to 1, default 0.25.
+struct SMixRoad
+{
+    static CTestFilter& WithRows(CTestFilter& filter, const Orvak::Containers::IConstVector<IConstParamInfo>& rows)
+    {
+        filter.SetInputParamsInfo(rows);
+        return filter;
+    }
+    void Render(int frames) { road.Render(silence.constPointers.data(), 1, nullptr, 0, frames); }
+
+    const CParamInfo row{2, 0.0f, 1.0f, 0.25f, "Mix", "%", "", nullptr, 1};
+    const Orvak::Containers::TCollection<CParamInfo, IConstParamInfo> rows{1, &row};
+    CTestFilter filter{1, 0, 0};
+    CRenderRoad road{WithRows(filter, rows), kRate, 50.0};
+    const SHostChannels silence{1};
+};
 } // namespace
 
 TEST(CRenderRoad, SilenceIsAMagnitudeAtOrBelowTheLevelInDouble)
@@ -189,15 +208,10 @@ TEST(CRenderRoad, BypassFadesToTheInputOverTenMilliseconds)
 
 TEST(CRenderRoad, InitialValuesApplyAtOnceAndHostValuesRamp)
 {
-    using Orvak::DataModel::Objects::CParamInfo;
-    using Orvak::DataModel::Objects::IConstParamInfo;
-    const CParamInfo row(2, 0.0f, 1.0f, 0.25f, "Mix", "%", "", nullptr, 1);
-    const Orvak::Containers::TCollection<CParamInfo, IConstParamInfo> rows(1, &row);
-    CTestFilter filter(1, 0, 0);
-    filter.SetInputParamsInfo(rows);
-    CRenderRoad road(filter, kRate, 50.0);
-    const SHostChannels silence(1);
-    const auto render = [&] { road.Render(silence.constPointers.data(), 1, nullptr, 0, kFrames); };
+    SMixRoad mix;
+    CTestFilter& filter = mix.filter;
+    CRenderRoad& road = mix.road;
+    const auto render = [&mix] { mix.Render(kFrames); };
 
     road.SetInitialValue(0, 0.5f);
     render();
@@ -213,6 +227,35 @@ TEST(CRenderRoad, InitialValuesApplyAtOnceAndHostValuesRamp)
     road.SetHostValue(1, 3.0f);
     road.SetHostValue(-1, 3.0f);
     render();
+}
+
+// The road fills the parameter record only when a host value changed or a ramp just ended: a change
+// made before a block without frames must still ramp in the next block that has frames, and a value
+// set again unchanged must not ramp.
+TEST(CRenderRoad, AHostValueChangeRampsInTheFirstBlockWithFrames)
+{
+    SMixRoad mix;
+    CTestFilter& filter = mix.filter;
+    CRenderRoad& road = mix.road;
+    const auto render = [&mix](int frames) { mix.Render(frames); };
+
+    render(kFrames);
+    render(kFrames);
+    filter.ClearLog();
+    road.SetHostValue(0, 0.75f);
+    render(0);
+    render(kFrames);
+    render(kFrames);
+    road.SetHostValue(0, 0.75f);
+    render(kFrames);
+    road.SetHostValue(0, 0.0f);
+    render(kFrames);
+    render(kFrames);
+    render(kFrames);
+    // No frames, nothing ramps: the ramp from 0.25 comes with the next block, the value ramped to
+    // with the one after; the same value again changes nothing.
+    EXPECT_EQ(filter.Log(), "OnSkipBlock,SetParams(0.25),OnSkipBlock,SetParams(0.75),OnSkipBlock,OnSkipBlock,"
+                            "SetParams(0.75),OnSkipBlock,SetParams(0),OnSkipBlock,OnSkipBlock");
 }
 
 TEST(CRenderRoad, TransfersAtTheRefreshRate)

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +99,15 @@ float CurveValue(const std::unique_ptr<IFunction>& copy)
     return copy->Evaluate(0.0f);
 }
 
+// A function of another class than CConstantFunction, which that class cannot copy in place.
+class CSlopeFunction final : public CConstantFunction
+{
+public:
+    using CConstantFunction::CConstantFunction;
+    [[nodiscard]] float Evaluate(float x) const override { return CConstantFunction::Evaluate(x) + x; }
+    [[nodiscard]] IFunction* Clone() const override { return new CSlopeFunction(*this); }
+};
+
 TDescriptions<CStringInfo, IConstStringInfo> StringDescriptions(int count)
 {
     TDescriptions<CStringInfo, IConstStringInfo> descriptions;
@@ -159,6 +169,52 @@ TEST(MTCaptureObjectFactory, CopiesAreTheReadersOwnAndNeverChange)
     char* first = text.CreateValue();
     text.SetValue("second");
     EXPECT_EQ(TakeText(first), "first");
+}
+
+// The audio thread's transfers: staged copies go into the spare in place while its class allows,
+// the held and spare objects swapping at each publication; a value of another class, staged or stored
+// from another thread, takes a new object and the copies still land in the right one.
+TEST(MTCaptureObjectFactory, StagedCopiesFollowTheClassOfEachValue)
+{
+    CMTCurveFactory curve;
+    curve.SetValue(CConstantFunction(0.0f));
+    curve.PrepareSpare();
+    const auto held = [&curve](float x) {
+        std::unique_ptr<IFunction> copy(curve.CreateValue());
+        return copy->Evaluate(x);
+    };
+    const auto publish = [&curve](const IFunction& value) {
+        curve.Stage(value);
+        curve.PublishLocked();
+    };
+    const CConstantFunction one(1.0f), two(2.0f);
+    const CSlopeFunction slope(3.0f);
+
+    publish(one);
+    EXPECT_EQ(held(5.0f), 1.0f);
+    publish(two);
+    EXPECT_EQ(held(5.0f), 2.0f);
+    {
+        const OrvakTest::CountAllocations counter;
+        publish(one);
+        publish(two);
+        EXPECT_EQ(counter.GetCount(), 0) << "copies of the same class are made in place";
+    }
+    EXPECT_EQ(held(5.0f), 2.0f);
+
+    publish(slope);
+    EXPECT_EQ(held(5.0f), 8.0f);
+    publish(one);
+    EXPECT_EQ(held(5.0f), 1.0f);
+    curve.SetValue(slope);
+    EXPECT_EQ(held(5.0f), 8.0f);
+    const float expected[] = {2.0f, 1.0f, 8.0f, 8.0f, 2.0f, 1.0f};
+    const IFunction* values[] = {&two, &one, &slope, &slope, &two, &one};
+    for (size_t i = 0; i < std::size(values); ++i)
+    {
+        publish(*values[i]);
+        EXPECT_EQ(held(5.0f), expected[i]) << "publication " << i;
+    }
 }
 
 TEST(MTCaptureObjectFactory, CaptureFiresOnlyOnARealChange)

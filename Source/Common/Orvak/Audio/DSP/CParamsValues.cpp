@@ -28,25 +28,4 @@ CParamsValues::~CParamsValues()
     m_values = nullptr;
     m_count = 0;
 }
-
-int CParamsValues::GetCount() const
-{
-    return m_count;
-}
-
-float CParamsValues::GetValue(int index) const
-{
-    return Contains(index) ? m_values[index] : 0.0f;
-}
-
-void CParamsValues::SetValue(int index, float value)
-{
-    if (Contains(index))
-        m_values[index] = value;
-}
-
-bool CParamsValues::Contains(int index) const
-{
-    return m_values != nullptr && index >= 0 && index < m_count;
-}
 } // namespace Orvak::Audio::DSP

@@ -19,12 +19,17 @@ public:
     CParamsValues& operator=(const CParamsValues&) = delete;
     ~CParamsValues() override;
 
-    [[nodiscard]] int GetCount() const override;
-    [[nodiscard]] float GetValue(int index) const override;
-    void SetValue(int index, float value) override;
+    // Inline: the render road reads and writes every parameter on every block.
+    [[nodiscard]] int GetCount() const override { return m_count; }
+    [[nodiscard]] float GetValue(int index) const override { return Contains(index) ? m_values[index] : 0.0f; }
+    void SetValue(int index, float value) override
+    {
+        if (Contains(index))
+            m_values[index] = value;
+    }
 
 private:
-    [[nodiscard]] bool Contains(int index) const;
+    [[nodiscard]] bool Contains(int index) const { return m_values != nullptr && index >= 0 && index < m_count; }
 
     float* m_values;
     int m_count;

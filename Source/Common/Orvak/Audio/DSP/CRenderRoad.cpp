@@ -126,6 +126,9 @@ void CRenderRoad::SetInitialValue(int index, float value)
 
 void CRenderRoad::SetHostValue(int index, float value)
 {
+    // Written as compared: a NaN always counts as a change, as the record would ramp it.
+    if (!(m_hostValues.GetValue(index) == value))
+        m_hostValuesChanged = true;
     m_hostValues.SetValue(index, value);
 }
 
@@ -141,7 +144,18 @@ bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* cons
     inputCount = std::max(inputCount, 0);
     outputCount = std::max(outputCount, 0);
 
-    FillParamsVariations(m_record, m_currentValues, m_hostValues, frames, m_rampFlag);
+    // Without a changed host value and with no ramp in the last block, filling would leave the record
+    // empty: the per-parameter pass is skipped. A block without frames ramps nothing, so a change
+    // stays to ramp in the next block.
+    if (m_hostValuesChanged || m_rampFlag)
+    {
+        FillParamsVariations(m_record, m_currentValues, m_hostValues, frames, m_rampFlag);
+        m_hostValuesChanged = m_hostValuesChanged && frames == 0;
+    }
+    else
+    {
+        m_record.GetVectors().Resize(0, false);
+    }
     CFilterBypassManager& bypass = m_instance.GetBypassManager();
     bypass.SetBypass(m_bypassed);
     WrapStreams(inputs, inputCount, outputs, outputCount, frames);

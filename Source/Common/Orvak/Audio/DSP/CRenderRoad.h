@@ -101,6 +101,9 @@ private:
     CParamsValues m_currentValues;
     CDynamicParamsVariations m_record;
     bool m_rampFlag = true;
+    // A host value may differ from the value the filter last received: only then, or in the block
+    // after a ramp, does the parameter record need filling (it is otherwise empty).
+    bool m_hostValuesChanged = false;
     bool m_bypassed = false;
     int m_inputCount;
     int m_outputCount;

@@ -45,6 +45,9 @@ bool TMTCaptureObjectFactory<T, I>::StoreLocked(T value)
 {
     if (!m_value.Store(value))
         return false;
+    // The held object is a new one: what was known of the former one no longer applies.
+    m_heldStaged = nullptr;
+    m_heldTarget = nullptr;
     if constexpr (!std::is_reference_v<T>)
         m_heldCapacity = value != nullptr ? std::strlen(value) + 1 : 0;
     m_innerChanged.Notify();
@@ -56,10 +59,11 @@ void TMTCaptureObjectFactory<T, I>::Stage(T value)
 {
     if constexpr (std::is_reference_v<T>)
     {
-        using Base = std::remove_cv_t<std::remove_reference_t<T>>;
-        auto* spare = dynamic_cast<Math::TICopyInPlace<Base>*>(m_spare.get());
-        if (spare == nullptr || !spare->CopyInPlace(value))
+        if (m_spareTarget == nullptr || !m_spareTarget->CopyInPlace(value))
+        {
             m_spare.reset(value.Clone());
+            m_spareTarget = dynamic_cast<CopyTarget*>(m_spare.get());
+        }
     }
 }
 
@@ -72,7 +76,16 @@ void TMTCaptureObjectFactory<T, I>::PublishLocked()
             return;
         // Every held object came from Clone, which makes it writable; the storage only shows it const.
         using Base = std::remove_cv_t<std::remove_reference_t<T>>;
-        m_spare.reset(const_cast<Base*>(m_value.Exchange(m_spare.release())));
+        const Base* staged = m_spare.get();
+        Base* former = const_cast<Base*>(m_value.Exchange(m_spare.release()));
+        // The former held object's interface is known when it was staged here and not replaced since;
+        // else (stored from another thread, or the first time) it is looked up once now.
+        CopyTarget* formerTarget = former != nullptr && former == m_heldStaged ? m_heldTarget
+                                                                                : dynamic_cast<CopyTarget*>(former);
+        m_spare.reset(former);
+        m_heldTarget = m_spareTarget;
+        m_heldStaged = staged;
+        m_spareTarget = formerTarget;
         m_innerChanged.Notify();
     }
 }
@@ -157,6 +170,7 @@ void TMTCaptureObjectFactory<T, I>::PrepareSpare()
         auto held = m_value.CreateCopy();
         using Base = std::remove_cv_t<std::remove_reference_t<T>>;
         m_spare.reset(static_cast<Base*>(held));
+        m_spareTarget = dynamic_cast<CopyTarget*>(m_spare.get());
     }
 }
 

@@ -24,6 +24,12 @@
 // once, and announces a change only when no other thread is using the event at that moment; what it
 // could not do stays to do at its next transfer.
 
+namespace Orvak::Math
+{
+template <class I>
+class TICopyInPlace;
+} // namespace Orvak::Math
+
 namespace Orvak::DataModel::Objects
 {
 class IConstCurveInfo;
@@ -95,6 +101,8 @@ public:
 private:
     // A function's spare object (unused for texts).
     using Spare = std::conditional_t<std::is_reference_v<T>, std::remove_cv_t<std::remove_reference_t<T>>, char>;
+    // A function object's in-place copy interface (unused for texts).
+    using CopyTarget = std::conditional_t<std::is_reference_v<T>, Math::TICopyInPlace<Spare>, char>;
     // A text buffer not in use, and its size.
     struct STextBuffer
     {
@@ -109,6 +117,12 @@ private:
 
     Core::TValueStorage<T> m_value;
     std::unique_ptr<Spare> m_spare;
+    // The spare's and the held object's in-place copy interface, looked up once per object: the type
+    // check crosses the class graph by name and would otherwise cost every transfer. The held one is
+    // known only while the held object is one that was staged here (audio thread, under the lock).
+    CopyTarget* m_spareTarget = nullptr;
+    CopyTarget* m_heldTarget = nullptr;
+    const void* m_heldStaged = nullptr;
     // Texts: two spares are enough for a text to follow a null and another text without allocating.
     STextBuffer m_textBuffers[2];
     size_t m_heldCapacity = 0;
