@@ -59,6 +59,28 @@ Platform::Carbon::SDrawCall& Record(const char* what)
 {
     return Platform::Carbon::Detail::RecordDrawCall(what);
 }
+
+// Erasing fills with the port's background colour and pattern.
+void RecordErase(const char* what, const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->backColour;
+    const std::string pattern = g_currentPort->backPattern.name;
+    Platform::Carbon::SDrawCall& call = Record(what);
+    call.rect = *rect;
+    call.colour = colour;
+    call.pattern = pattern;
+}
+
+// Framing draws in the foreground colour with the pen's size, kept in the call's second point.
+void RecordFrame(const char* what, const Rect* rect)
+{
+    const RGBColor colour = g_currentPort->foreColour;
+    const Point pen = g_currentPort->penSize;
+    Platform::Carbon::SDrawCall& call = Record(what);
+    call.rect = *rect;
+    call.colour = colour;
+    call.to = pen;
+}
 } // namespace
 
 void GetPort(GrafPtr* port)
@@ -218,12 +240,7 @@ void DisposePixPat(PixPatHandle pattern)
 
 void EraseRect(const Rect* rect)
 {
-    const RGBColor colour = g_currentPort->backColour;
-    const std::string pattern = g_currentPort->backPattern.name;
-    Platform::Carbon::SDrawCall& call = Record("erase");
-    call.rect = *rect;
-    call.colour = colour;
-    call.pattern = pattern;
+    RecordErase("erase", rect);
 }
 
 void PaintRect(const Rect* rect)
@@ -304,32 +321,17 @@ void PaintPoly(PolyHandle polygon)
 
 void FrameRect(const Rect* rect)
 {
-    const RGBColor colour = g_currentPort->foreColour;
-    const Point pen = g_currentPort->penSize;
-    Platform::Carbon::SDrawCall& call = Record("frame");
-    call.rect = *rect;
-    call.colour = colour;
-    call.to = pen;
+    RecordFrame("frame", rect);
 }
 
 void FrameOval(const Rect* rect)
 {
-    const RGBColor colour = g_currentPort->foreColour;
-    const Point pen = g_currentPort->penSize;
-    Platform::Carbon::SDrawCall& call = Record("frame oval");
-    call.rect = *rect;
-    call.colour = colour;
-    call.to = pen;
+    RecordFrame("frame oval", rect);
 }
 
 void EraseOval(const Rect* rect)
 {
-    const RGBColor colour = g_currentPort->backColour;
-    const std::string pattern = g_currentPort->backPattern.name;
-    Platform::Carbon::SDrawCall& call = Record("erase oval");
-    call.rect = *rect;
-    call.colour = colour;
-    call.pattern = pattern;
+    RecordErase("erase oval", rect);
 }
 
 void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed)
