@@ -100,6 +100,17 @@ enum : int
     kCGScreenSaverWindowLevelKey = 13,
 };
 
+// Pixel format attribute words; a list ends with 0.
+enum : unsigned
+{
+    NSOpenGLPFADoubleBuffer = 5,
+    NSOpenGLPFADepthSize = 12,
+    NSOpenGLPFASampleBuffers = 55,
+    NSOpenGLPFASamples = 56,
+    NSOpenGLPFANoRecovery = 72,
+    NSOpenGLPFAAccelerated = 73,
+};
+
 // Controls.
 enum : unsigned
 {

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/OpenGL/GL.h"
 #include "Platform/AppKit/Classes.h"
 #include "Platform/AppKit/ClassMethods.h"
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/AppKit/OpenGL/EglDevice.h"
@@ -25,17 +26,8 @@ using namespace Detail;
 constexpr const char* kPixelFormatIvar = "_NSOpenGLPixelFormat";
 constexpr const char* kGLContextIvar = "_NSOpenGLContext";
 
-// Attribute words of a pixel format.
-enum : unsigned
-{
-    kAttributeEnd = 0,
-    kDoubleBuffer = 5,
-    kDepthSize = 12,
-    kSampleBuffers = 55,
-    kSamples = 56,
-    kNoRecovery = 72,
-    kAccelerated = 73,
-};
+// The end of an attribute list.
+constexpr unsigned kAttributeEnd = 0;
 
 // More words than any caller gives; a list without its end stops here.
 constexpr int kMostAttributeWords = 64;
@@ -189,19 +181,19 @@ Object* PixelFormatInitWithAttributes(Object* self, Selector, const unsigned* wo
     {
         switch (words[i])
         {
-        case kAccelerated:
-        case kDoubleBuffer:
-        case kNoRecovery:
+        case NSOpenGLPFAAccelerated:
+        case NSOpenGLPFADoubleBuffer:
+        case NSOpenGLPFANoRecovery:
             break;
-        case kDepthSize:
+        case NSOpenGLPFADepthSize:
             // Buffers of up to 32 bits are met with a 24-bit one, the deepest the renderer has.
             usable = words[++i] <= 32;
             break;
-        case kSampleBuffers:
+        case NSOpenGLPFASampleBuffers:
             sampleBuffers = static_cast<int>(words[++i]);
             usable = sampleBuffers <= 1;
             break;
-        case kSamples:
+        case NSOpenGLPFASamples:
             samples = static_cast<int>(std::min(words[++i], 64u));
             break;
         default:

@@ -4,6 +4,7 @@
 
 #include "Orvak/GUI/Mac/COSXNativeEvent.h"
 #include "Platform/AppKit/ClassMethods.h"
+#include "Platform/AppKit/Constants.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <array>
@@ -17,24 +18,22 @@ namespace
 {
 constexpr const char* kOpenGLWidgetMember = "m_COpenGLWidgetBaseMember";
 
-// Pixel format attribute words.
-enum : unsigned
-{
-    kDoubleBuffer = 5,
-    kDepthSize = 12,
-    kSampleBuffers = 55,
-    kSamples = 56,
-    kNoRecovery = 72,
-    kAccelerated = 73,
-};
+using Platform::AppKit::NSOpenGLPFAAccelerated;
+using Platform::AppKit::NSOpenGLPFADepthSize;
+using Platform::AppKit::NSOpenGLPFADoubleBuffer;
+using Platform::AppKit::NSOpenGLPFANoRecovery;
+using Platform::AppKit::NSOpenGLPFASampleBuffers;
+using Platform::AppKit::NSOpenGLPFASamples;
 
 using AttributeList = std::array<unsigned, 10>;
 
 // Best first: four samples, two samples, then no multisampling at all.
 constexpr std::array<AttributeList, 3> kPixelFormatForms = {{
-    {kAccelerated, kDoubleBuffer, kNoRecovery, kDepthSize, 32, kSampleBuffers, 1, kSamples, 4, 0},
-    {kAccelerated, kDoubleBuffer, kNoRecovery, kDepthSize, 32, kSampleBuffers, 1, kSamples, 2, 0},
-    {kAccelerated, kDoubleBuffer, kDepthSize, 32, 0, 0, 0, 0, 0, 0},
+    {NSOpenGLPFAAccelerated, NSOpenGLPFADoubleBuffer, NSOpenGLPFANoRecovery, NSOpenGLPFADepthSize, 32,
+     NSOpenGLPFASampleBuffers, 1, NSOpenGLPFASamples, 4, 0},
+    {NSOpenGLPFAAccelerated, NSOpenGLPFADoubleBuffer, NSOpenGLPFANoRecovery, NSOpenGLPFADepthSize, 32,
+     NSOpenGLPFASampleBuffers, 1, NSOpenGLPFASamples, 2, 0},
+    {NSOpenGLPFAAccelerated, NSOpenGLPFADoubleBuffer, NSOpenGLPFADepthSize, 32, 0, 0, 0, 0, 0, 0},
 }};
 
 NativeSelector Sel(const char* name)
