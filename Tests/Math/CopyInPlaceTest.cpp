@@ -48,6 +48,15 @@ std::unique_ptr<IFunction> Joined(const CConstantFunction& middle, float from, f
     return joined;
 }
 
+// The same, its middle function replaced after it was made: by a table (owned, so taken over), or
+// by none.
+std::unique_ptr<IFunction> JoinedWithMiddle(const IFunction* middle, bool clone)
+{
+    std::unique_ptr<IFunction> joined = Joined(kZero, -1.0f, 1.0f, clone);
+    dynamic_cast<CJoinedFunctions&>(*joined).SetFunction(1, middle);
+    return joined;
+}
+
 struct SCopyCase
 {
     const char* name;
@@ -81,6 +90,15 @@ TEST(CopyInPlace, TakesTheValueOfItsOwnClassWithinItsStorage)
          [] { return Joined(kMinusThree, -0.5f, 0.25f, false); }, true},
         {"joined, borrowing its functions", [] { return Joined(kZero, -1.0f, 1.0f, false); },
          [] { return Joined(kMinusThree, -0.5f, 0.25f, false); }, false},
+        {"joined clone whose middle became a table",
+         [] { return JoinedWithMiddle(new Curve(33), true); },
+         [] {
+             static const Curve middle(33, Square, -1.0f, 1.0f);
+             return JoinedWithMiddle(&middle, false);
+         },
+         true},
+        {"joined clone whose middle was taken away", [] { return JoinedWithMiddle(nullptr, true); },
+         [] { return JoinedWithMiddle(nullptr, false); }, true},
         {"joined of another count", [] { return Joined(kZero, -1.0f, 1.0f, true); },
          [] { return std::make_unique<CJoinedFunctions>(2, false); }, false},
     };

@@ -4,8 +4,6 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
-#include <typeinfo>
-
 namespace Orvak::Math
 {
 CConstantBinaryFunction::~CConstantBinaryFunction() = default;
@@ -32,9 +30,10 @@ IBinaryFunction* CConstantBinaryFunction::Clone() const
 
 bool CConstantBinaryFunction::CopyInPlace(const IBinaryFunction& source)
 {
-    if (typeid(*this) != typeid(CConstantBinaryFunction) || typeid(source) != typeid(CConstantBinaryFunction))
+    const CConstantBinaryFunction* constant = AsExactClass(*this, source);
+    if (constant == nullptr)
         return false;
-    m_value = dynamic_cast<const CConstantBinaryFunction&>(source).m_value;
+    m_value = constant->m_value;
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 
-#include <typeinfo>
-
 namespace Orvak::Math
 {
 CConstantFunction::~CConstantFunction() = default;
@@ -32,9 +30,10 @@ IFunction* CConstantFunction::Clone() const
 
 bool CConstantFunction::CopyInPlace(const IFunction& source)
 {
-    if (typeid(*this) != typeid(CConstantFunction) || typeid(source) != typeid(CConstantFunction))
+    const CConstantFunction* constant = AsExactClass(*this, source);
+    if (constant == nullptr)
         return false;
-    m_value = dynamic_cast<const CConstantFunction&>(source).m_value;
+    m_value = constant->m_value;
     return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include "Orvak/Runtime/TObjectFactory.h"
 
-#include <typeinfo>
-
 namespace Orvak::Math
 {
 CJoinedFunctions::CJoinedFunctions(int count, bool owned) : TNFunctionsAggregate<IFunction>(count, owned)
@@ -72,15 +70,15 @@ CJoinedFunctions* CJoinedFunctions::Clone() const
 
 bool CJoinedFunctions::CopyInPlace(const IFunction& source)
 {
-    if (typeid(*this) != typeid(CJoinedFunctions) || typeid(source) != typeid(CJoinedFunctions))
+    const CJoinedFunctions* joined = AsExactClass(*this, source);
+    if (joined == nullptr)
         return false;
-    const auto& joined = dynamic_cast<const CJoinedFunctions&>(source);
-    const int junctions = joined.m_junctions.GetCount();
-    if (junctions > m_junctions.GetCapacity() || !CopyFunctionsInPlace(joined))
+    const int junctions = joined->m_junctions.GetCount();
+    if (junctions > m_junctions.GetCapacity() || !CopyFunctionsInPlace(*joined))
         return false;
     m_junctions.Resize(junctions, false);
     for (int i = 0; i < junctions; ++i)
-        m_junctions[i] = joined.m_junctions[i];
+        m_junctions[i] = joined->m_junctions[i];
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "Orvak/Serialization/IWriteDataStream.h"
 
 #include <math.h>
-#include <typeinfo>
 
 namespace Orvak::Math
 {
@@ -58,9 +57,8 @@ IFunction* TLUTFunction<L>::Clone() const
 template <class L>
 bool TLUTFunction<L>::CopyInPlace(const IFunction& source)
 {
-    if (typeid(*this) != typeid(TLUTFunction) || typeid(source) != typeid(TLUTFunction))
-        return false;
-    return m_table.CopyInPlace(dynamic_cast<const TLUTFunction&>(source).m_table);
+    const TLUTFunction* lut = AsExactClass(*this, source);
+    return lut != nullptr && m_table.CopyInPlace(lut->m_table);
 }
 
 template <class L>

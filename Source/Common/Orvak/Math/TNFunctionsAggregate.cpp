@@ -34,7 +34,7 @@ private:
 template <class I>
 TNFunctionsAggregate<I>::TNFunctionsAggregate(int count, bool owned) : m_owned(owned)
 {
-    m_functions.Resize(count, false);
+    ResizeSlots(count, false);
 }
 
 template <class I>
@@ -42,14 +42,14 @@ TNFunctionsAggregate<I>::TNFunctionsAggregate(const TNFunctionsAggregate& source
     : m_owned(true)
 {
     const int count = source.GetCount();
-    m_functions.Resize(count, false);
+    ResizeSlots(count, false);
     int cloned = 0;
     try
     {
         for (; cloned < count; ++cloned)
         {
             const I* function = source.m_functions[cloned];
-            m_functions[cloned] = function != nullptr ? function->Clone() : nullptr;
+            Place(cloned, function != nullptr ? function->Clone() : nullptr);
         }
     }
     catch (...)
@@ -74,7 +74,32 @@ void TNFunctionsAggregate<I>::DeleteFunctions(int from, int to)
         if (m_owned)
             delete m_functions[i];
         m_functions[i] = nullptr;
+        m_copyTargets[i] = nullptr;
     }
+}
+
+template <class I>
+void TNFunctionsAggregate<I>::ResizeSlots(int count, bool shrink)
+{
+    const int oldCount = m_functions.GetCount();
+    // The interfaces first: should growing fail there, the functions keep their count.
+    m_copyTargets.Resize(count, shrink);
+    m_functions.Resize(count, shrink);
+    // Slots within the arrays' capacity keep what they held; a new slot must start empty.
+    for (int i = oldCount; i < m_functions.GetCount(); ++i)
+    {
+        m_functions[i] = nullptr;
+        m_copyTargets[i] = nullptr;
+    }
+}
+
+template <class I>
+void TNFunctionsAggregate<I>::Place(int index, const I* function)
+{
+    m_functions[index] = function;
+    // Owned, so made by this aggregate and never shared: writable.
+    m_copyTargets[index] =
+        m_owned && function != nullptr ? dynamic_cast<TICopyInPlace<I>*>(const_cast<I*>(function)) : nullptr;
 }
 
 template <class I>
@@ -89,7 +114,7 @@ template <class I>
 bool TNFunctionsAggregate<I>::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     DeleteFunctions(0, GetCount());
-    m_functions.Resize(0, true);
+    ResizeSlots(0, true);
     m_owned = true;
 
     using Reader = Serialization::TRuntimeDeSerializer<I>;
@@ -102,9 +127,9 @@ bool TNFunctionsAggregate<I>::DeSerialize(const Serialization::IReadDataStream& 
             delete readers[i].GetObject();
         return false;
     }
-    m_functions.Resize(readers.GetCount(), false);
+    ResizeSlots(readers.GetCount(), false);
     for (int i = 0; i < readers.GetCount(); ++i)
-        m_functions[i] = readers[i].GetObject();
+        Place(i, readers[i].GetObject());
     return true;
 }
 
@@ -122,8 +147,7 @@ bool TNFunctionsAggregate<I>::CopyFunctionsInPlace(const TNFunctionsAggregate& s
                 return false;
             continue;
         }
-        // Owned, so made by this aggregate and never shared.
-        auto* to = dynamic_cast<TICopyInPlace<I>*>(const_cast<I*>(m_functions[i]));
+        TICopyInPlace<I>* to = m_copyTargets[i];
         if (to == nullptr || !to->CopyInPlace(*from))
             return false;
     }
@@ -144,10 +168,7 @@ void TNFunctionsAggregate<I>::SetCount(int count)
     if (newCount == oldCount)
         return;
     DeleteFunctions(newCount, oldCount);
-    m_functions.Resize(newCount, false);
-    // Slots within the array's capacity keep what they held; a new slot must start empty.
-    for (int i = oldCount; i < newCount; ++i)
-        m_functions[i] = nullptr;
+    ResizeSlots(newCount, false);
 }
 
 template <class I>
@@ -158,7 +179,7 @@ void TNFunctionsAggregate<I>::SetFunction(int index, const I* function)
     const I* old = m_functions[index];
     if (m_owned && old != function)
         delete old;
-    m_functions[index] = function;
+    Place(index, function);
 }
 
 template <class I>

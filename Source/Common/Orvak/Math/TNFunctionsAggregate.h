@@ -55,8 +55,15 @@ protected:
 
 private:
     void DeleteFunctions(int from, int to);
+    // Both lists to count slots; new slots empty.
+    void ResizeSlots(int count, bool shrink);
+    // Stores a function in a slot, with its in-place copy interface when the aggregate owns it.
+    void Place(int index, const I* function);
 
     Core::TDynamicVector<const I*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_functions;
+    // Each owned function's in-place copy interface (null where it has none), found once when the
+    // function is placed: finding it crosses the class graph by name, too slow for every copy.
+    Core::TDynamicVector<TICopyInPlace<I>*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_copyTargets;
     bool m_owned;
 };
 
