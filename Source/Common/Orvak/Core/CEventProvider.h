@@ -28,6 +28,10 @@ public:
 
     void Notify() const override;
 
+protected:
+    // False only when a notification would call no listener.
+    [[nodiscard]] bool HasListeners() const { return !m_listeners.IsEmpty(); }
+
 private:
     CListenerList m_listeners;
 };

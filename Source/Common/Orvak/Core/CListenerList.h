@@ -30,6 +30,8 @@ public:
     void Remove(const void* listener);
     // Calls call(listener, context) for each entry, by the rules above.
     void Notify(Call call, void* context) const;
+    // No entry, not even one removed while its listener still runs.
+    [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
 
 private:
     struct Entry

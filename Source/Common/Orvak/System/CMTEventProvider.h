@@ -3,12 +3,20 @@
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/System/CCriticalSection.h"
 
+#include <atomic>
+
 namespace Orvak::System
 {
 // An event provider for use across threads: every operation runs under the provider's own
 // recursive lock, Notify included. Listeners therefore run on the notifying thread with the lock
 // held; a listener may add or remove listeners of the same provider, but must not wait for another
 // thread that is itself waiting to add or remove one.
+//
+// A notification with no listener returns at once, without the lock and without a memory fence (a
+// thread that must not wait, such as the audio thread, notifies many providers that nobody listens
+// to). Adding the first listener pays for that instead: a reader that adds its listener and then reads
+// the value the event announces either sees the value written before the notification or gets the
+// notification.
 class CMTEventProvider : public Core::CEventProvider
 {
 public:
@@ -26,6 +34,12 @@ public:
     bool TryNotify() const;
 
 private:
+    // Under the lock, after the list changed.
+    void UpdateListenersFlag() const;
+    // Whether a notification has anyone to tell; called before taking the lock.
+    [[nodiscard]] bool AnyListener() const;
+
     mutable CCriticalSection m_lock;
+    mutable std::atomic<bool> m_hasListeners{false};
 };
 } // namespace Orvak::System
