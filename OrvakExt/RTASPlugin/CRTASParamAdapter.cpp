@@ -13,7 +13,8 @@ void CRTASParamAdapter::Bind(CProcess* process, ParamInfos* infos, int index, in
     m_infos = infos;
     m_index = index;
     m_control = control;
-    m_value.store(GetInfo().GetDefault(), std::memory_order_relaxed);
+    const float value = GetInfo().GetDefault();
+    m_cached.store(Pack(value, ToControlValue(value)), std::memory_order_relaxed);
 }
 
 const Orvak::DataModel::Objects::IConstParamInfo& CRTASParamAdapter::GetInfo() const
@@ -40,36 +41,49 @@ float CRTASParamAdapter::FromControlValue(int32_t value) const
     return static_cast<float>(ControlValueToReal(value, info.GetMin(), info.GetMax()));
 }
 
-bool CRTASParamAdapter::Store(float value)
+uint64_t CRTASParamAdapter::Pack(float value, int32_t control)
 {
-    const float cached = m_value.load(std::memory_order_relaxed);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<uint64_t>(static_cast<uint32_t>(control)) << 32 | bits;
+}
+
+bool CRTASParamAdapter::Store(float value, int32_t& control)
+{
+    const float cached = GetValue();
     if (!(value < cached || value > cached))
         return false;
-    m_value.store(value, std::memory_order_relaxed);
+    control = ToControlValue(value);
+    m_cached.store(Pack(value, control), std::memory_order_relaxed);
     return true;
 }
 
 void CRTASParamAdapter::SetValue(float value)
 {
-    if (!Store(value))
+    int32_t control = 0;
+    if (!Store(value, control))
         return;
-    (void)m_process->SetControlValue(m_control, ToControlValue(value));
+    (void)m_process->SetControlValue(m_control, control);
     m_valueChanged.Notify();
 }
 
 void CRTASParamAdapter::UpdateFromFilter(float value)
 {
-    if (!Store(value))
+    int32_t control = 0;
+    if (!Store(value, control))
         return;
-    (void)m_process->UpdateControlValue(m_control, ToControlValue(value));
+    (void)m_process->UpdateControlValue(m_control, control);
     m_valueChanged.Notify();
 }
 
 void CRTASParamAdapter::OnHostValueChanged(int32_t value)
 {
-    if (ToControlValue(GetValue()) == value)
+    // The control value of the cached value was worked out when it was cached: the echo of a value
+    // this adapter sent costs no conversion.
+    if (ControlOf(m_cached.load(std::memory_order_relaxed)) == value)
         return;
-    m_value.store(FromControlValue(value), std::memory_order_relaxed);
+    const float cached = FromControlValue(value);
+    m_cached.store(Pack(cached, ToControlValue(cached)), std::memory_order_relaxed);
     m_valueChanged.Notify();
 }
 

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 class CProcess;
@@ -34,7 +35,7 @@ public:
     void Bind(CProcess* process, ParamInfos* infos, int index, int32_t control);
 
     Orvak::Core::IEventProvider& GetValueChangedEventProvider() override { return m_valueChanged; }
-    [[nodiscard]] float GetValue() const override { return m_value.load(std::memory_order_relaxed); }
+    [[nodiscard]] float GetValue() const override { return ValueOf(m_cached.load(std::memory_order_relaxed)); }
     [[nodiscard]] const Orvak::DataModel::Objects::IConstParamInfo& GetInfo() const override;
     Orvak::DataModel::Objects::IConstParamInfo& GetInfo() override;
     // The framework sets the parameter: recorded by the host as automation.
@@ -56,8 +57,21 @@ public:
     [[nodiscard]] float FromControlValue(int32_t value) const;
 
 private:
-    // Caches the value when it differs from the cached one (NaN never differs); true when it did.
-    bool Store(float value);
+    // The cached value and its host control value as one word (the value's bits low, the control
+    // value high), so that the two always belong together whichever thread stored them last.
+    static uint64_t Pack(float value, int32_t control);
+    static float ValueOf(uint64_t cached)
+    {
+        const auto bits = static_cast<uint32_t>(cached);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    static int32_t ControlOf(uint64_t cached) { return static_cast<int32_t>(static_cast<uint32_t>(cached >> 32)); }
+
+    // Caches the value with its control value when it differs from the cached one (NaN never
+    // differs); true when it did, with the control value in `control`.
+    bool Store(float value, int32_t& control);
 
     int32_t m_control = 0;
     int m_index = 0;
@@ -67,7 +81,7 @@ private:
     Orvak::System::CMTEventProvider m_captureStarted;
     Orvak::System::CMTEventProvider m_captureReleased;
     std::atomic<bool> m_captured{false};
-    std::atomic<float> m_value{0.0f};
+    std::atomic<uint64_t> m_cached{0};
 };
 
 // The adapters of one direction, one per parameter description, as the parameter objects the plug-in

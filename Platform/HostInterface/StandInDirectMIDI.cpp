@@ -89,6 +89,8 @@ struct SDirectMIDIStandInOperations
             CStandInDirectMIDI::SInputSlot& input = *owner->Input(slot);
             int32_t& counter = *owner->Counter(slot);
             counter = 0;
+            if (owner->pending.empty())
+                continue;
             const auto pending = owner->pending.find(slot);
             if (pending == owner->pending.end())
                 continue;
@@ -322,6 +324,9 @@ std::vector<SFrameworkCall> CStandInDirectMIDI::GetCalls(const std::string& name
 
 int32_t CStandInDirectMIDI::AnswerOf(const char* name) const
 {
+    // Asked on every block: without scripted answers, no name is looked up.
+    if (m_operationAnswers.empty())
+        return 0;
     const auto answer = m_operationAnswers.find(name);
     return answer != m_operationAnswers.end() ? answer->second : 0;
 }

@@ -124,14 +124,6 @@ void CRenderRoad::SetInitialValue(int index, float value)
     m_currentValues.SetValue(index, value);
 }
 
-void CRenderRoad::SetHostValue(int index, float value)
-{
-    // Written as compared: a NaN always counts as a change, as the record would ramp it.
-    if (!(m_hostValues.GetValue(index) == value))
-        m_hostValuesChanged = true;
-    m_hostValues.SetValue(index, value);
-}
-
 bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
                          int frames)
 {

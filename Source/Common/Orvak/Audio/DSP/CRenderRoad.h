@@ -61,8 +61,14 @@ public:
     // ramp from the default.
     void SetInitialValue(int index, float value);
     // The host-side value of input parameter `index`, ramped to over the next block. Indices outside
-    // the filter's parameters are ignored.
-    void SetHostValue(int index, float value);
+    // the filter's parameters are ignored. Inline: hosts set their values just before a block.
+    void SetHostValue(int index, float value)
+    {
+        // Written as compared: a NaN always counts as a change, as the record would ramp it.
+        if (!(m_hostValues.GetValue(index) == value))
+            m_hostValuesChanged = true;
+        m_hostValues.SetValue(index, value);
+    }
     // The host's master bypass, applied at the next block.
     void SetBypass(bool bypassed) { m_bypassed = bypassed; }
 
