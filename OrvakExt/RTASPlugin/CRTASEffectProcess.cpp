@@ -24,7 +24,8 @@ CRTASEffectProcess::CRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, doubl
     : m_internals(filter, defaultOutputRefreshRate, gui, product)
 {
     AddChunk(kStateChunkID, kStateChunkName, kStateChunkSizeEntry);
-    m_inputAdapters.Fill(this, m_internals.GetInputParamsInfo(), 1);
+    // The render reads the host's values again only when one of them changed.
+    m_inputAdapters.Fill(this, m_internals.GetInputParamsInfo(), 1, true);
     m_outputAdapters.Fill(this, m_internals.GetOutputParamsInfo(), m_inputAdapters.GetCount() + 1);
     m_internals.Connect(&m_inputAdapters, &m_outputAdapters);
 }
@@ -111,6 +112,7 @@ void CRTASEffectProcess::Initialize()
                                                               m_internals.GetOutputDataSync().GetRefreshRate());
     const int filterParams = m_internals.GetFilter().GetInputParamsInfo().GetCount();
     m_roadParams = std::max(std::min(filterParams, m_inputAdapters.GetCount() - 1), 0);
+    m_hostValuesRead = m_inputAdapters.GetChangeCount();
     for (int p = 0; p < m_roadParams; ++p)
         m_road->SetInitialValue(p, m_inputAdapters.Get(p + 1).GetValue());
 }

@@ -140,6 +140,8 @@ private:
     std::unique_ptr<Orvak::Audio::DSP::CRenderRoad> m_road;
     // The filter parameters the input adapters feed, counted once when the road is made.
     int m_roadParams = 0;
+    // The input adapters' change count when the render last read their values.
+    uint32_t m_hostValuesRead = 0;
     CEffectMIDIOtherBufferedNode* m_midiInputNode = nullptr;
     CEffectMIDIRTASBufferedOutputNode* m_midiOutputNode = nullptr;
     bool m_midiNodesOpen = false;

@@ -38,8 +38,14 @@ void CRTASEffectProcess::Render(float** inputs, float** outputs, int32_t frames)
         return;
     ReceiveMIDIControlChanges(frames);
 
-    for (int p = 0; p < m_roadParams; ++p)
-        m_road->SetHostValue(p, m_inputAdapters.Get(p + 1).GetValue());
+    // The road keeps the values it was given: they are read again only after one of them changed.
+    const uint32_t changes = m_inputAdapters.GetChangeCount();
+    if (changes != m_hostValuesRead)
+    {
+        m_hostValuesRead = changes;
+        for (int p = 0; p < m_roadParams; ++p)
+            m_road->SetHostValue(p, m_inputAdapters.Get(p + 1).GetValue());
+    }
     m_road->SetBypass(IsBypassFlagSet());
 
     const int ports = GetPortCount();

@@ -7,14 +7,23 @@ namespace OrvakExt::RTASPlugin
 {
 CRTASParamAdapter::~CRTASParamAdapter() = default;
 
-void CRTASParamAdapter::Bind(CProcess* process, ParamInfos* infos, int index, int32_t control)
+void CRTASParamAdapter::Bind(CProcess* process, ParamInfos* infos, int index, int32_t control,
+                             std::atomic<uint32_t>* changes)
 {
     m_process = process;
     m_infos = infos;
     m_index = index;
     m_control = control;
+    m_changes = changes;
     const float value = GetInfo().GetDefault();
-    m_cached.store(Pack(value, ToControlValue(value)), std::memory_order_relaxed);
+    Cache(value, ToControlValue(value));
+}
+
+void CRTASParamAdapter::Cache(float value, int32_t control)
+{
+    m_cached.store(Pack(value, control), std::memory_order_relaxed);
+    if (m_changes != nullptr)
+        m_changes->fetch_add(1, std::memory_order_release);
 }
 
 const Orvak::DataModel::Objects::IConstParamInfo& CRTASParamAdapter::GetInfo() const
@@ -54,7 +63,7 @@ bool CRTASParamAdapter::Store(float value, int32_t& control)
     if (!(value < cached || value > cached))
         return false;
     control = ToControlValue(value);
-    m_cached.store(Pack(value, control), std::memory_order_relaxed);
+    Cache(value, control);
     return true;
 }
 
@@ -83,7 +92,7 @@ void CRTASParamAdapter::OnHostValueChanged(int32_t value)
     if (ControlOf(m_cached.load(std::memory_order_relaxed)) == value)
         return;
     const float cached = FromControlValue(value);
-    m_cached.store(Pack(cached, ToControlValue(cached)), std::memory_order_relaxed);
+    Cache(cached, ToControlValue(cached));
     m_valueChanged.Notify();
 }
 
@@ -105,11 +114,12 @@ void CRTASParamAdapter::Release()
 
 CRTASParamsAdapter::~CRTASParamsAdapter() = default;
 
-void CRTASParamsAdapter::Fill(CProcess* process, ParamInfos& infos, int32_t firstControl)
+void CRTASParamsAdapter::Fill(CProcess* process, ParamInfos& infos, int32_t firstControl, bool countChanges)
 {
     m_count = infos.GetCount() > 0 ? infos.GetCount() : 0;
     m_adapters = std::make_unique<CRTASParamAdapter[]>(static_cast<size_t>(m_count));
+    std::atomic<uint32_t>* changes = countChanges ? &m_changes : nullptr;
     for (int i = 0; i < m_count; ++i)
-        m_adapters[static_cast<size_t>(i)].Bind(process, &infos, i, firstControl + i);
+        m_adapters[static_cast<size_t>(i)].Bind(process, &infos, i, firstControl + i, changes);
 }
 } // namespace OrvakExt::RTASPlugin

@@ -31,8 +31,10 @@ public:
     ~CRTASParamAdapter() override;
 
     // Binds the adapter to description `index` and host control `control` of the process; the cached
-    // value becomes the description's default. Done once, before any other thread sees the adapter.
-    void Bind(CProcess* process, ParamInfos* infos, int index, int32_t control);
+    // value becomes the description's default. Every later change of the cached value is counted in
+    // `changes` when given. Done once, before any other thread sees the adapter.
+    void Bind(CProcess* process, ParamInfos* infos, int index, int32_t control,
+              std::atomic<uint32_t>* changes = nullptr);
 
     Orvak::Core::IEventProvider& GetValueChangedEventProvider() override { return m_valueChanged; }
     [[nodiscard]] float GetValue() const override { return ValueOf(m_cached.load(std::memory_order_relaxed)); }
@@ -72,11 +74,13 @@ private:
     // Caches the value with its control value when it differs from the cached one (NaN never
     // differs); true when it did, with the control value in `control`.
     bool Store(float value, int32_t& control);
+    void Cache(float value, int32_t control);
 
     int32_t m_control = 0;
     int m_index = 0;
     CProcess* m_process = nullptr;
     ParamInfos* m_infos = nullptr;
+    std::atomic<uint32_t>* m_changes = nullptr;
     Orvak::System::CMTEventProvider m_valueChanged;
     Orvak::System::CMTEventProvider m_captureStarted;
     Orvak::System::CMTEventProvider m_captureReleased;
@@ -98,7 +102,8 @@ public:
     ~CRTASParamsAdapter() override;
 
     // One adapter per description, standing for host controls firstControl, firstControl + 1, ...
-    void Fill(CProcess* process, ParamInfos& infos, int32_t firstControl);
+    // With countChanges, the collection counts every change of the adapters' values.
+    void Fill(CProcess* process, ParamInfos& infos, int32_t firstControl, bool countChanges = false);
 
     [[nodiscard]] int GetCount() const override { return m_count; }
     // No range test: callers stay below GetCount.
@@ -106,10 +111,14 @@ public:
     Item& GetItem(int index) override { return m_adapters[index]; }
     [[nodiscard]] CRTASParamAdapter& Get(int index) { return m_adapters[index]; }
     [[nodiscard]] const CRTASParamAdapter& Get(int index) const { return m_adapters[index]; }
+    // With counted changes, changes whenever an adapter's cached value changes: a reader that saw the
+    // same count before has read every value as it stands.
+    [[nodiscard]] uint32_t GetChangeCount() const { return m_changes.load(std::memory_order_acquire); }
 
 private:
     std::unique_ptr<CRTASParamAdapter[]> m_adapters;
     int m_count = 0;
+    std::atomic<uint32_t> m_changes{0};
 };
 
 // The adapters of the output parameters: the framework only reads them, the analyser writes them.
