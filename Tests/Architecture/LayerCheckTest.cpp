@@ -129,8 +129,9 @@ TEST(LayerCheck, TheSourceTreeFollowsTheLayerOrder)
 {
     const LayerCheck::SLayers layers = LayerCheck::ReadLayers(ORVAK_SOURCE_ROOT "/cmake/Layers.txt");
     ASSERT_TRUE(layers.faults.empty()) << Joined(layers.faults);
-    const std::vector<std::string> faults =
-        LayerCheck::CheckIncludes(ORVAK_SOURCE_ROOT, {"Source", "PluginsFilters", "Platform", "PlugInLibrary", "OrvakExt", "Bundle", "Host"}, layers);
+    const std::vector<std::string> roots = {"Source",   "PluginsFilters", "Platform", "PlugInLibrary",
+                                            "OrvakExt", "Bundle",         "Host"};
+    const std::vector<std::string> faults = LayerCheck::CheckIncludes(ORVAK_SOURCE_ROOT, roots, layers);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     const std::vector<std::string> links = LayerCheck::CheckLibraries(ORVAK_SOURCE_ROOT "/CMakeLists.txt", layers);
     EXPECT_TRUE(links.empty()) << Joined(links);
