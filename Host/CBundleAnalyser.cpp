@@ -2,6 +2,7 @@
 
 #include "Host/HostOptions.h"
 #include "Host/HostStateFile.h"
+#include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "PlugInLibrary/ControlValues.h"
@@ -16,22 +17,6 @@ namespace Host
 namespace
 {
 constexpr const char* kOutputPrefix = "OUT:";
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool IsOutputName(const std::string& name)
 {
@@ -50,7 +35,7 @@ bool LeadingNumber(const std::string& text, double& number)
 // The whole text as a number, or false.
 bool WholeNumber(const std::string& text, double& number)
 {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed(TrimBlanks(text));
     const char* begin = trimmed.c_str();
     char* end = nullptr;
     number = std::strtod(begin, &end);
@@ -85,7 +70,6 @@ float ControlValueToFloat(int32_t value, double min, double max)
 std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, double sampleRate, std::string& error)
 {
     std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
-    analyser->m_folder = folder;
     analyser->m_engine = std::make_unique<CBundleEngine>();
     analyser->m_bundle = CPlugInBundle::Load(folder, error);
     if (analyser->m_bundle == nullptr)
@@ -145,7 +129,7 @@ CBundleAnalyser::~CBundleAnalyser()
 bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::string& error) const
 {
     // "Name #k" names the k-th control of that name.
-    std::string name = Trim(typed);
+    std::string name(TrimBlanks(typed));
     int occurrence = 1;
     const size_t hash = name.rfind(" #");
     if (hash != std::string::npos)
@@ -156,15 +140,15 @@ bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::s
         if (!number.empty() && *end == '\0' && k >= 1)
         {
             occurrence = static_cast<int>(k);
-            name = Trim(name.substr(0, hash));
+            name = std::string(TrimBlanks(name.substr(0, hash)));
         }
     }
-    const std::string key = Lower(name);
+    const std::string key = LowerAscii(name);
     int seen = 0;
     for (int c = 1; c <= m_instance->GetControlCount(); ++c)
     {
         const std::string& controlName = m_instance->GetControl(c).name;
-        if (IsOutputName(controlName) || Lower(Trim(controlName)) != key)
+        if (IsOutputName(controlName) || LowerAscii(TrimBlanks(controlName)) != key)
             continue;
         if (++seen == occurrence)
         {
@@ -188,8 +172,8 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
     }
     if (!FindControl(text.substr(0, equals), control, error))
         return false;
-    const std::string typed = Trim(text.substr(equals + 1));
-    const std::string name = Trim(text.substr(0, equals));
+    const std::string typed(TrimBlanks(std::string_view(text).substr(equals + 1)));
+    const std::string name(TrimBlanks(std::string_view(text).substr(0, equals)));
     const int32_t steps = m_instance->GetControl(control).steps;
     double number = 0.0;
     const bool isNumber = WholeNumber(typed, number);
@@ -199,9 +183,9 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
         for (int32_t k = 0; k < steps; ++k)
         {
             const int32_t candidate = RealToControlValue(k, 0, steps - 1);
-            const std::string stepText = Trim(m_instance->GetValueText(control, candidate));
+            const std::string stepText(TrimBlanks(m_instance->GetValueText(control, candidate)));
             double stepNumber = 0.0;
-            if (Lower(stepText) == Lower(typed) ||
+            if (LowerAscii(stepText) == LowerAscii(typed) ||
                 (isNumber && WholeNumber(stepText, stepNumber) && stepNumber == number))
             {
                 value = candidate;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Host
+{
+// The text without the blanks and tabs around it.
+[[nodiscard]] std::string_view TrimBlanks(std::string_view text);
+// The text with A-Z lowered; names typed on the command line match whatever their case.
+[[nodiscard]] std::string LowerAscii(std::string_view text);
+} // namespace Host
