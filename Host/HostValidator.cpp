@@ -21,7 +21,6 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kProgram = "velmora-host";
 constexpr uint32_t kStateChunkId = 0x76656C6D; // 'velm'
 constexpr int kInstanceCount = 16;
 constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
