@@ -16,13 +16,6 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kOutputPrefix = "OUT:";
-
-bool IsOutputName(const std::string& name)
-{
-    return name.rfind(kOutputPrefix, 0) == 0;
-}
-
 // The number a value text starts with ("200", "+6.0 dB"), or false.
 bool LeadingNumber(const std::string& text, double& number)
 {
@@ -78,23 +71,19 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
     if (analyser->m_instance == nullptr)
         return nullptr;
     CBundleInstance& instance = *analyser->m_instance;
-    analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) {
-        const int control = instance.FindControlByNameId(token.nameId);
-        if (control != 0)
-            instance.UpdateControlValue(control, token.payload.value);
-    });
+    analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) { instance.TakeToken(token); });
 
     // The outputs' ranges are the analyser's own rows of the same names; a control without one is
     // read on the range its value texts give.
     const auto& rows = PluginsFilters::GetLumetraProOutputParamsInfo();
     for (int control = 1; control <= instance.GetControlCount(); ++control)
     {
-        const std::string& name = instance.GetControl(control).name;
-        if (!IsOutputName(name))
+        if (!instance.GetControl(control).IsOutput())
             continue;
+        const std::string& name = instance.GetControl(control).name;
         SOutput output;
         output.control = control;
-        output.name = name.substr(std::string(kOutputPrefix).size());
+        output.name = name.substr(std::string(CBundleInstance::kOutputPrefix).size());
         bool described = false;
         for (int i = 0; i < rows.GetCount() && !described; ++i)
         {
@@ -147,8 +136,8 @@ bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::s
     int seen = 0;
     for (int c = 1; c <= m_instance->GetControlCount(); ++c)
     {
-        const std::string& controlName = m_instance->GetControl(c).name;
-        if (IsOutputName(controlName) || LowerAscii(TrimBlanks(controlName)) != key)
+        const CBundleInstance::SControl& candidate = m_instance->GetControl(c);
+        if (candidate.IsOutput() || LowerAscii(TrimBlanks(candidate.name)) != key)
             continue;
         if (++seen == occurrence)
         {

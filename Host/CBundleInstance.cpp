@@ -135,6 +135,15 @@ int CBundleInstance::FindControlByNameId(uintptr_t nameId) const
     return 0;
 }
 
+bool CBundleInstance::TakeToken(const SEngineToken& token)
+{
+    const int control = FindControlByNameId(token.nameId);
+    if (control == 0)
+        return false;
+    UpdateControlValue(control, token.payload.value);
+    return true;
+}
+
 int32_t CBundleInstance::GetControlValue(int control) const
 {
     int32_t value = 0;

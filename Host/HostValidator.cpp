@@ -63,14 +63,8 @@ public:
     {
         m_engine.SetTokenAnswer([&instances](const SEngineToken& token) {
             for (auto& instance : instances)
-            {
-                const int control = instance != nullptr ? instance->FindControlByNameId(token.nameId) : 0;
-                if (control != 0)
-                {
-                    instance->UpdateControlValue(control, token.payload.value);
+                if (instance != nullptr && instance->TakeToken(token))
                     return;
-                }
-            }
         });
     }
 
@@ -88,17 +82,12 @@ public:
         return any(m_random);
     }
 
-    static bool IsInput(const CBundleInstance& instance, int control)
-    {
-        return instance.GetControl(control).name.rfind("OUT:", 0) != 0;
-    }
-
     // Sets every input control at random; a control that does not keep its value is a finding.
     void RandomizeInputs(CBundleInstance& instance, bool check)
     {
         for (int control = 1; control <= instance.GetControlCount(); ++control)
         {
-            if (!IsInput(instance, control))
+            if (instance.GetControl(control).IsOutput())
                 continue;
             const int32_t value = RandomValue(instance, control);
             const int32_t answer = instance.SetControlValue(control, value);
