@@ -13,9 +13,6 @@ namespace
 constexpr int32_t kHostFramesAttribute = 48;
 constexpr int32_t kNameLength = 63;
 constexpr int32_t kTextLength = 63;
-// Far above any real instance's: a larger answer is the plug-in's fault.
-constexpr int32_t kMaxChunks = 64;
-constexpr int32_t kMaxChunkBytes = 64 << 20;
 
 std::string HostError(const char* what, int32_t code)
 {
