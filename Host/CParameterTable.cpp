@@ -44,11 +44,6 @@ bool ParsePositive(std::string_view text, int& value)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0;
 }
-
-std::string Quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
 } // namespace
 
 CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstParamInfo>& rows) : m_infos(rows)

@@ -19,4 +19,9 @@ std::string LowerAscii(std::string_view text)
             c = static_cast<char>(c - 'A' + 'a');
     return result;
 }
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
 } // namespace Host
