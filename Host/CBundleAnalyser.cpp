@@ -228,8 +228,7 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         {
             for (const CBundleInstance::SChunk& previous : before)
                 m_instance->SetChunk(previous);
-            char id[5] = {char(chunk.id >> 24), char(chunk.id >> 16), char(chunk.id >> 8), char(chunk.id), '\0'};
-            error = "the state '" + path + "' was refused: its chunk '" + id + "' got host error " +
+            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() + "' got host error " +
                     std::to_string(answer) + "; nothing of it was applied";
             return false;
         }

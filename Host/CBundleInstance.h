@@ -38,6 +38,12 @@ public:
     {
         uint32_t id = 0;
         std::vector<unsigned char> bytes;
+
+        // The id's four characters, as messages name the chunk.
+        [[nodiscard]] std::string GetIdText() const
+        {
+            return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        }
     };
 
     static constexpr int kMaxFrames = 65536;
