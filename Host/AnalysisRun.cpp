@@ -18,8 +18,6 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kProgram = "velmora-host";
-
 std::string Seconds(int64_t frames, double sampleRate)
 {
     char text[48];

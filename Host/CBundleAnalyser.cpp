@@ -2,6 +2,7 @@
 
 #include "Host/HostOptions.h"
 #include "Host/HostStateFile.h"
+#include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "PlugInLibrary/ControlValues.h"
@@ -15,29 +16,6 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kOutputPrefix = "OUT:";
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-bool IsOutputName(const std::string& name)
-{
-    return name.rfind(kOutputPrefix, 0) == 0;
-}
-
 // The number a value text starts with ("200", "+6.0 dB"), or false.
 bool LeadingNumber(const std::string& text, double& number)
 {
@@ -50,7 +28,7 @@ bool LeadingNumber(const std::string& text, double& number)
 // The whole text as a number, or false.
 bool WholeNumber(const std::string& text, double& number)
 {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed(TrimBlanks(text));
     const char* begin = trimmed.c_str();
     char* end = nullptr;
     number = std::strtod(begin, &end);
@@ -85,7 +63,6 @@ float ControlValueToFloat(int32_t value, double min, double max)
 std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, double sampleRate, std::string& error)
 {
     std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
-    analyser->m_folder = folder;
     analyser->m_engine = std::make_unique<CBundleEngine>();
     analyser->m_bundle = CPlugInBundle::Load(folder, error);
     if (analyser->m_bundle == nullptr)
@@ -94,23 +71,19 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
     if (analyser->m_instance == nullptr)
         return nullptr;
     CBundleInstance& instance = *analyser->m_instance;
-    analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) {
-        const int control = instance.FindControlByNameId(token.nameId);
-        if (control != 0)
-            instance.UpdateControlValue(control, token.payload.value);
-    });
+    analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) { instance.TakeToken(token); });
 
     // The outputs' ranges are the analyser's own rows of the same names; a control without one is
     // read on the range its value texts give.
     const auto& rows = PluginsFilters::GetLumetraProOutputParamsInfo();
     for (int control = 1; control <= instance.GetControlCount(); ++control)
     {
-        const std::string& name = instance.GetControl(control).name;
-        if (!IsOutputName(name))
+        if (!instance.GetControl(control).IsOutput())
             continue;
+        const std::string& name = instance.GetControl(control).name;
         SOutput output;
         output.control = control;
-        output.name = name.substr(std::string(kOutputPrefix).size());
+        output.name = name.substr(std::string(CBundleInstance::kOutputPrefix).size());
         bool described = false;
         for (int i = 0; i < rows.GetCount() && !described; ++i)
         {
@@ -145,7 +118,7 @@ CBundleAnalyser::~CBundleAnalyser()
 bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::string& error) const
 {
     // "Name #k" names the k-th control of that name.
-    std::string name = Trim(typed);
+    std::string name(TrimBlanks(typed));
     int occurrence = 1;
     const size_t hash = name.rfind(" #");
     if (hash != std::string::npos)
@@ -156,15 +129,15 @@ bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::s
         if (!number.empty() && *end == '\0' && k >= 1)
         {
             occurrence = static_cast<int>(k);
-            name = Trim(name.substr(0, hash));
+            name = std::string(TrimBlanks(name.substr(0, hash)));
         }
     }
-    const std::string key = Lower(name);
+    const std::string key = LowerAscii(name);
     int seen = 0;
     for (int c = 1; c <= m_instance->GetControlCount(); ++c)
     {
-        const std::string& controlName = m_instance->GetControl(c).name;
-        if (IsOutputName(controlName) || Lower(Trim(controlName)) != key)
+        const CBundleInstance::SControl& candidate = m_instance->GetControl(c);
+        if (candidate.IsOutput() || LowerAscii(TrimBlanks(candidate.name)) != key)
             continue;
         if (++seen == occurrence)
         {
@@ -188,8 +161,8 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
     }
     if (!FindControl(text.substr(0, equals), control, error))
         return false;
-    const std::string typed = Trim(text.substr(equals + 1));
-    const std::string name = Trim(text.substr(0, equals));
+    const std::string typed(TrimBlanks(std::string_view(text).substr(equals + 1)));
+    const std::string name(TrimBlanks(std::string_view(text).substr(0, equals)));
     const int32_t steps = m_instance->GetControl(control).steps;
     double number = 0.0;
     const bool isNumber = WholeNumber(typed, number);
@@ -199,9 +172,9 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
         for (int32_t k = 0; k < steps; ++k)
         {
             const int32_t candidate = RealToControlValue(k, 0, steps - 1);
-            const std::string stepText = Trim(m_instance->GetValueText(control, candidate));
+            const std::string stepText(TrimBlanks(m_instance->GetValueText(control, candidate)));
             double stepNumber = 0.0;
-            if (Lower(stepText) == Lower(typed) ||
+            if (LowerAscii(stepText) == LowerAscii(typed) ||
                 (isNumber && WholeNumber(stepText, stepNumber) && stepNumber == number))
             {
                 value = candidate;
@@ -255,8 +228,7 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         {
             for (const CBundleInstance::SChunk& previous : before)
                 m_instance->SetChunk(previous);
-            char id[5] = {char(chunk.id >> 24), char(chunk.id >> 16), char(chunk.id >> 8), char(chunk.id), '\0'};
-            error = "the state '" + path + "' was refused: its chunk '" + id + "' got host error " +
+            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() + "' got host error " +
                     std::to_string(answer) + "; nothing of it was applied";
             return false;
         }

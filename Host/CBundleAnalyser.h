@@ -63,7 +63,6 @@ private:
     CBundleAnalyser() = default;
     [[nodiscard]] bool FindControl(const std::string& name, int& control, std::string& error) const;
 
-    std::string m_folder;
     std::unique_ptr<CBundleEngine> m_engine;
     std::unique_ptr<CPlugInBundle> m_bundle;
     std::unique_ptr<CBundleInstance> m_instance;

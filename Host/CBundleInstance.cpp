@@ -13,9 +13,6 @@ namespace
 constexpr int32_t kHostFramesAttribute = 48;
 constexpr int32_t kNameLength = 63;
 constexpr int32_t kTextLength = 63;
-// Far above any real instance's: a larger answer is the plug-in's fault.
-constexpr int32_t kMaxChunks = 64;
-constexpr int32_t kMaxChunkBytes = 64 << 20;
 
 std::string HostError(const char* what, int32_t code)
 {
@@ -133,6 +130,15 @@ int CBundleInstance::FindControlByNameId(uintptr_t nameId) const
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+bool CBundleInstance::TakeToken(const SEngineToken& token)
+{
+    const int control = FindControlByNameId(token.nameId);
+    if (control == 0)
+        return false;
+    UpdateControlValue(control, token.payload.value);
+    return true;
 }
 
 int32_t CBundleInstance::GetControlValue(int control) const

@@ -19,6 +19,8 @@ class CPlugInBundle;
 class CBundleInstance
 {
 public:
+    static constexpr const char* kOutputPrefix = "OUT:";
+
     struct SControl
     {
         // The longest of the control's names.
@@ -27,15 +29,28 @@ public:
         int32_t steps = 0;
         // The engine's name for the control, which its tokens carry.
         uintptr_t nameId = 0;
+
+        // The instance's outputs are the controls whose names carry kOutputPrefix.
+        [[nodiscard]] bool IsOutput() const { return name.rfind(kOutputPrefix, 0) == 0; }
     };
     // A chunk as the host keeps it: the whole record, header included.
     struct SChunk
     {
         uint32_t id = 0;
         std::vector<unsigned char> bytes;
+
+        // The id's four characters, as messages name the chunk.
+        [[nodiscard]] std::string GetIdText() const
+        {
+            return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        }
     };
 
     static constexpr int kMaxFrames = 65536;
+    // Far above any real instance's state: a larger count or chunk, from the plug-in or from a
+    // saved state, is damage.
+    static constexpr int32_t kMaxChunks = 64;
+    static constexpr int32_t kMaxChunkBytes = 64 << 20;
 
     // Null with a message naming the bundle's module and the host error.
     static std::unique_ptr<CBundleInstance> Create(CPlugInBundle& bundle, CBundleEngine& engine, double sampleRate,
@@ -49,6 +64,9 @@ public:
     [[nodiscard]] const SControl& GetControl(int control) const { return m_controls[static_cast<size_t>(control - 1)]; }
     // The control whose engine name this is, or 0.
     [[nodiscard]] int FindControlByNameId(uintptr_t nameId) const;
+    // Hands a value the engine sent back to the control it names; false when it names none of this
+    // instance's.
+    bool TakeToken(const SEngineToken& token);
     [[nodiscard]] int32_t GetControlValue(int control) const;
     // As a host's automation sets it; the host error or 0.
     int32_t SetControlValue(int control, int32_t value);

@@ -1,5 +1,6 @@
 #include "Host/CParameterTable.h"
 
+#include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
@@ -17,24 +18,6 @@ namespace
 {
 // Whole-number rows list their value names only up to this many values.
 constexpr double kMaxNamedValues = 256.0;
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
-}
 
 std::string Number(double value)
 {
@@ -61,11 +44,6 @@ bool ParsePositive(std::string_view text, int& value)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0;
 }
-
-std::string Quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
 } // namespace
 
 CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstParamInfo>& rows) : m_infos(rows)
@@ -76,8 +54,8 @@ CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstPar
     {
         const char* name = rows.GetItem(i).GetName();
         CRow& row = m_rows[static_cast<size_t>(i)];
-        row.label = std::string(Trim(name != nullptr ? name : ""));
-        row.key = Lower(row.label);
+        row.label = std::string(TrimBlanks(name != nullptr ? name : ""));
+        row.key = LowerAscii(row.label);
         for (int j = 0; j < i; ++j)
             if (m_rows[static_cast<size_t>(j)].key == row.key)
                 ++row.occurrence;
@@ -121,7 +99,7 @@ const IConstParamInfo& CParameterTable::GetInfo(int index) const
 bool CParameterTable::ParseAssignment(std::string_view text, int& index, float& value, std::string& error) const
 {
     const size_t equals = text.find('=');
-    if (equals == std::string_view::npos || Trim(text.substr(0, equals)).empty())
+    if (equals == std::string_view::npos || TrimBlanks(text.substr(0, equals)).empty())
     {
         error = "a parameter is set as NAME=VALUE, not " + Quoted(text);
         return false;
@@ -132,8 +110,8 @@ bool CParameterTable::ParseAssignment(std::string_view text, int& index, float& 
 
 bool CParameterTable::FindParameter(std::string_view name, int& index, std::string& error) const
 {
-    const std::string_view trimmed = Trim(name);
-    std::string key = Lower(trimmed);
+    const std::string_view trimmed = TrimBlanks(name);
+    std::string key = LowerAscii(trimmed);
     int occurrence = 0;
 
     // A name that matches no row as a whole may carry a "#k" that picks one of the rows sharing it.
@@ -147,9 +125,9 @@ bool CParameterTable::FindParameter(std::string_view name, int& index, std::stri
     {
         const size_t hash = trimmed.rfind('#');
         int number = 0;
-        if (hash != std::string_view::npos && ParsePositive(Trim(trimmed.substr(hash + 1)), number))
+        if (hash != std::string_view::npos && ParsePositive(TrimBlanks(trimmed.substr(hash + 1)), number))
         {
-            const std::string base = Lower(Trim(trimmed.substr(0, hash)));
+            const std::string base = LowerAscii(TrimBlanks(trimmed.substr(0, hash)));
             if (matches(base) > 0)
             {
                 key = base;
@@ -192,7 +170,7 @@ bool CParameterTable::ParseValue(int index, std::string_view text, float& value,
 {
     const CRow& row = m_rows[static_cast<size_t>(index)];
     const IConstParamInfo& info = GetInfo(index);
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = TrimBlanks(text);
     const std::string subject = Quoted(row.label) + " takes ";
 
     double number = 0.0;
@@ -217,9 +195,9 @@ bool CParameterTable::ParseValue(int index, std::string_view text, float& value,
         return true;
     }
 
-    const std::string key = Lower(trimmed);
+    const std::string key = LowerAscii(trimmed);
     for (size_t i = 0; i < row.valueNames.size(); ++i)
-        if (!trimmed.empty() && Lower(row.valueNames[i]) == key)
+        if (!trimmed.empty() && LowerAscii(row.valueNames[i]) == key)
         {
             value = info.GetMin() + static_cast<float>(i);
             return true;

@@ -1,6 +1,7 @@
 #include "Host/HostOptions.h"
 
 #include "Host/CParameterTable.h"
+#include "Host/HostText.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,11 +54,6 @@ bool ParseControlChange(const std::string& text, CControlChangeSetting& change)
     return ParseWhole(fields.substr(0, first), 1, 16, change.channel) &&
            ParseWhole(fields.substr(first + 1, second - first - 1), 0, 127, change.controller) &&
            ParseWhole(fields.substr(second + 1), 0, 127, change.value);
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
 }
 
 // Walks the arguments, handing out an option's value whether it is joined ("--block=256") or the

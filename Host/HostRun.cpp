@@ -18,7 +18,6 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kProgram = "velmora-host";
 // The product's own factory default for the output refresh rate: the plug-in's output transfers
 // follow it, both in the bundle and in this process.
 constexpr double kProductRefreshRate = 50.0;

@@ -6,6 +6,9 @@
 
 namespace Host
 {
+// The name the host gives itself in its messages.
+inline constexpr const char* kProgram = "velmora-host";
+
 enum EExitCode : int
 {
     kExitSuccess = 0,

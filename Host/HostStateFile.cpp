@@ -9,9 +9,8 @@ namespace Host
 namespace
 {
 constexpr char kMagic[8] = {'V', 'L', 'R', 'H', 'S', 'T', '0', '1'};
-// Bounds far above any real instance's state.
-constexpr uint32_t kMaxChunks = 64;
-constexpr uint32_t kMaxChunkBytes = 64u << 20;
+constexpr auto kMaxChunks = static_cast<uint32_t>(CBundleInstance::kMaxChunks);
+constexpr auto kMaxChunkBytes = static_cast<uint32_t>(CBundleInstance::kMaxChunkBytes);
 
 void PutWord(std::string& out, uint32_t word)
 {

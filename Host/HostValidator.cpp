@@ -21,16 +21,10 @@ namespace Host
 {
 namespace
 {
-constexpr const char* kProgram = "velmora-host";
 constexpr uint32_t kStateChunkId = 0x76656C6D; // 'velm'
 constexpr int kInstanceCount = 16;
 constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
 constexpr int kBlockSizes[] = {1, 7, 333, 4096, 512, 1023};
-
-std::string ChunkName(uint32_t id)
-{
-    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-}
 
 // One validation: the findings it made, written as they come.
 class CValidation
@@ -64,14 +58,8 @@ public:
     {
         m_engine.SetTokenAnswer([&instances](const SEngineToken& token) {
             for (auto& instance : instances)
-            {
-                const int control = instance != nullptr ? instance->FindControlByNameId(token.nameId) : 0;
-                if (control != 0)
-                {
-                    instance->UpdateControlValue(control, token.payload.value);
+                if (instance != nullptr && instance->TakeToken(token))
                     return;
-                }
-            }
         });
     }
 
@@ -89,17 +77,12 @@ public:
         return any(m_random);
     }
 
-    static bool IsInput(const CBundleInstance& instance, int control)
-    {
-        return instance.GetControl(control).name.rfind("OUT:", 0) != 0;
-    }
-
     // Sets every input control at random; a control that does not keep its value is a finding.
     void RandomizeInputs(CBundleInstance& instance, bool check)
     {
         for (int control = 1; control <= instance.GetControlCount(); ++control)
         {
-            if (!IsInput(instance, control))
+            if (instance.GetControl(control).IsOutput())
                 continue;
             const int32_t value = RandomValue(instance, control);
             const int32_t answer = instance.SetControlValue(control, value);
@@ -127,7 +110,7 @@ public:
         {
             hasState = hasState || chunk.id == kStateChunkId;
             if (!instance.CompareChunk(chunk))
-                Finding(what + ": chunk '" + ChunkName(chunk.id) + "' does not compare equal to its own instance");
+                Finding(what + ": chunk '" + chunk.GetIdText() + "' does not compare equal to its own instance");
         }
         if (!hasState)
             Finding(what + ": the instance lists no 'velm' chunk");
@@ -138,7 +121,7 @@ public:
         {
             const int32_t answer = fresh->SetChunk(chunk);
             if (answer != 0)
-                Finding(what + ": a fresh instance refused chunk '" + ChunkName(chunk.id) + "': host error " +
+                Finding(what + ": a fresh instance refused chunk '" + chunk.GetIdText() + "': host error " +
                         std::to_string(answer));
         }
         std::vector<CBundleInstance::SChunk> restored;
@@ -147,7 +130,7 @@ public:
         for (const auto& chunk : saved)
         {
             if (!fresh->CompareChunk(chunk))
-                Finding(what + ": chunk '" + ChunkName(chunk.id) + "' is not equal after the round trip");
+                Finding(what + ": chunk '" + chunk.GetIdText() + "' is not equal after the round trip");
             const auto again = std::find_if(restored.begin(), restored.end(),
                                             [&chunk](const auto& other) { return other.id == chunk.id; });
             if (chunk.id == kStateChunkId && (again == restored.end() || again->bytes != chunk.bytes))
