@@ -82,6 +82,11 @@ GdkDevice* Pointer(GdkWindow* window)
     return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
 }
 
+GdkDevice* Keyboard(GdkWindow* window)
+{
+    return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
 void Put(GdkEvent* event)
 {
     gdk_event_put(event);
@@ -314,7 +319,7 @@ void PutKey(Object* window, GdkEventType type, unsigned keyval, unsigned state)
     }
     g_free(keys);
     event->key.is_modifier = 0;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    gdk_event_set_device(event, Keyboard(target));
     Put(event);
 }
 
@@ -335,7 +340,7 @@ void PutFocusIn(Object* window)
     GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
     GdkEvent* event = NewEvent(GDK_FOCUS_CHANGE, target);
     event->focus_change.in = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    gdk_event_set_device(event, Keyboard(target));
     Put(event);
 }
 
