@@ -1,5 +1,6 @@
 #include "GtkTestSupport.h"
 
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Gtk/GtkWindowPeer.h"
@@ -120,14 +121,15 @@ void RecordInput(Object* self, Selector cmd, Object* event)
     const unsigned flags = Send<unsigned>(event, Selector::Register("modifierFlags"));
     char line[160];
     // Keys and modifier changes have no place worth reading.
-    if (type == 10 || type == 11 || type == 12)
+    const bool isKey = type == AppKit::NSKeyDown || type == AppKit::NSKeyUp;
+    if (isKey || type == AppKit::NSFlagsChanged)
         std::snprintf(line, sizeof line, "%s flags=0x%X", cmd.Name(), flags);
     else
         std::snprintf(line, sizeof line, "%s %g,%g clicks=%d flags=0x%X dy=%g", cmd.Name(), at.x, at.y,
                       Send<int>(event, Selector::Register("clickCount")), flags,
                       static_cast<double>(Send<float>(event, Selector::Register("deltaY"))));
     std::string text = line;
-    if (type == 10 || type == 11)
+    if (isKey)
         text += " chars=" + CodePoints(Send<Object*>(event, Selector::Register("characters"))) +
                 " plain=" + CodePoints(Send<Object*>(event, Selector::Register("charactersIgnoringModifiers")));
     Events().push_back(text);
