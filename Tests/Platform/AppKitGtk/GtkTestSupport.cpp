@@ -203,13 +203,7 @@ std::vector<std::string>& Events()
 
 std::vector<std::string> EventsOf(const std::string& prefix)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : Events())
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line);
-    }
-    return lines;
+    return AppKitTest::LinesStartingWith(Events(), prefix);
 }
 
 GtkWidget* FindShownMenu()
