@@ -92,8 +92,7 @@ protected:
     void SetUp() override
     {
         CNativeTest::SetUp();
-        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
-        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
         root.graphics.hit = false;
         root.AddChild(a, 0);
         root.AddChild(b, 0);

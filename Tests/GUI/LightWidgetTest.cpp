@@ -113,8 +113,7 @@ protected:
     void SetUp() override
     {
         CNativeTest::SetUp();
-        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
-        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
         native.SetSize({100, 50});
         ASSERT_TRUE(native.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
         Driver::Pump();

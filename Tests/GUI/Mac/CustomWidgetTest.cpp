@@ -121,9 +121,8 @@ protected:
     {
         CNativeTest::SetUp();
         Calls().clear();
-        m_window = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
+        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 200, 100), 1));
         m_content = OrvakTest::ContentViewOf(m_window);
-        Runtime::Send<void>(m_window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
     }
 
     // The widget at (10, 10), 50 x 40, in the content.

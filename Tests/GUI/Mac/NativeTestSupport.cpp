@@ -35,6 +35,13 @@ NativeObject* MakeNativeWindow(NSRect contentRect, unsigned style)
                                         contentRect, style, 2u, static_cast<BOOL>(NO));
 }
 
+NativeObject* MakeKeyNativeWindow(NSRect contentRect, unsigned style)
+{
+    NativeObject* window = MakeNativeWindow(contentRect, style);
+    Runtime::Send<void>(window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+    return window;
+}
+
 NativeObject* ContentViewOf(NativeObject* window)
 {
     return Runtime::Send<NativeObject*>(window, NativeSelector::Register("contentView"));

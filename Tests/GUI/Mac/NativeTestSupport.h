@@ -19,6 +19,8 @@ NativeObject* MakeNativeView(NSRect frame, bool flipped = false);
 NativeObject* AddNativeSubview(NativeObject* superview, NativeObject* view);
 // A new window (+1), not ordered in; style 1 is titled (a 22-pixel title band), 0 borderless.
 NativeObject* MakeNativeWindow(NSRect contentRect, unsigned style);
+// The same, made key and ordered in front.
+NativeObject* MakeKeyNativeWindow(NSRect contentRect, unsigned style);
 NativeObject* ContentViewOf(NativeObject* window);
 NSRect FrameOf(NativeObject* object);
 

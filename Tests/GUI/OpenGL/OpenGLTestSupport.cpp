@@ -23,9 +23,7 @@ bool CMouseEvent::IsButtonDown(int button) const
 void COpenGLTest::SetUp()
 {
     CNativeTest::SetUp();
-    m_window = Keep(MakeNativeWindow(NSMakeRect(100, 400, 100, 100), 0));
-    Platform::Runtime::Send<void>(m_window, Orvak::GUI::NativeSelector::Register("makeKeyAndOrderFront:"),
-                                  static_cast<NativeObject*>(nullptr));
+    m_window = Keep(MakeKeyNativeWindow(NSMakeRect(100, 400, 100, 100), 0));
     m_parent.SetSize({100, 100});
     ASSERT_TRUE(m_parent.CreateCustomView(ContentViewOf(m_window)));
 }

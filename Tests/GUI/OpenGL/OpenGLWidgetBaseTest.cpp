@@ -100,9 +100,7 @@ TEST_F(OpenGLWidgetBase, AViewMovedIntoAnotherWindowDrawsThere)
     widget.SetTranslationZ(-6);
     Driver::DisplayAll();
 
-    NativeObject* other = Keep(OrvakTest::MakeNativeWindow(NSMakeRect(300, 400, 100, 100), 0));
-    Platform::Runtime::Send<void>(other, Orvak::GUI::NativeSelector::Register("makeKeyAndOrderFront:"),
-                                  static_cast<NativeObject*>(nullptr));
+    NativeObject* other = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(300, 400, 100, 100), 0));
     NativeObject* view = widget.GetNativeView();
     Platform::Runtime::Retain(view);
     Platform::Runtime::Send<void>(view, Orvak::GUI::NativeSelector::Register("removeFromSuperview"));

@@ -78,9 +78,7 @@ private:
 // A new titled window (+1) with a content of 200 x 100, key and in front.
 NativeObject* MakeShownWindow()
 {
-    NativeObject* window = OrvakTest::MakeNativeWindow(NSMakeRect(100, 400, 200, 100), 1);
-    Runtime::Send<void>(window, NativeSelector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
-    return window;
+    return OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 200, 100), 1);
 }
 
 // A titled window 200 x 100 whose content holds a 100 x 50 widget at (20, 10).

@@ -11,8 +11,7 @@ namespace Runtime = Platform::Runtime;
 void CNativeControlsTest::SetUp()
 {
     CNativeTest::SetUp();
-    m_window = Keep(MakeNativeWindow(NSMakeRect(100, 400, 300, 300), 1));
-    Runtime::Send<void>(m_window, Runtime::Selector::Register("makeKeyAndOrderFront:"), static_cast<NativeObject*>(nullptr));
+    m_window = Keep(MakeKeyNativeWindow(NSMakeRect(100, 400, 300, 300), 1));
     m_parent = std::make_unique<Orvak::GUI::CCustomWidget>();
     m_parent->SetSize({300, 300});
     ASSERT_TRUE(m_parent->CreateCustomView(ContentViewOf(m_window)));

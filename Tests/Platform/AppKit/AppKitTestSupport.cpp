@@ -231,15 +231,20 @@ std::vector<std::string>& Log()
     return log;
 }
 
-std::vector<std::string> LogOf(const std::string& prefix)
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : Log())
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
     {
         if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line);
+            found.push_back(line);
     }
-    return lines;
+    return found;
+}
+
+std::vector<std::string> LogOf(const std::string& prefix)
+{
+    return LinesStartingWith(Log(), prefix);
 }
 
 Object* MakeView(const char* label, NSRect frame, std::uintptr_t flags, std::uint32_t rgb)

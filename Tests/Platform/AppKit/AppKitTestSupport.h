@@ -37,6 +37,8 @@ enum EViewFlag : std::uintptr_t
 
 std::vector<std::string>& Log();
 
+// The lines that start with the prefix.
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
 // Lines of the log that start with the prefix.
 std::vector<std::string> LogOf(const std::string& prefix);
 

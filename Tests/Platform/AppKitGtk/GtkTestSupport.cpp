@@ -1,5 +1,6 @@
 #include "GtkTestSupport.h"
 
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Gtk/GtkWindowPeer.h"
@@ -82,6 +83,11 @@ GdkDevice* Pointer(GdkWindow* window)
     return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
 }
 
+GdkDevice* Keyboard(GdkWindow* window)
+{
+    return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
 void Put(GdkEvent* event)
 {
     gdk_event_put(event);
@@ -115,14 +121,15 @@ void RecordInput(Object* self, Selector cmd, Object* event)
     const unsigned flags = Send<unsigned>(event, Selector::Register("modifierFlags"));
     char line[160];
     // Keys and modifier changes have no place worth reading.
-    if (type == 10 || type == 11 || type == 12)
+    const bool isKey = type == AppKit::NSKeyDown || type == AppKit::NSKeyUp;
+    if (isKey || type == AppKit::NSFlagsChanged)
         std::snprintf(line, sizeof line, "%s flags=0x%X", cmd.Name(), flags);
     else
         std::snprintf(line, sizeof line, "%s %g,%g clicks=%d flags=0x%X dy=%g", cmd.Name(), at.x, at.y,
                       Send<int>(event, Selector::Register("clickCount")), flags,
                       static_cast<double>(Send<float>(event, Selector::Register("deltaY"))));
     std::string text = line;
-    if (type == 10 || type == 11)
+    if (isKey)
         text += " chars=" + CodePoints(Send<Object*>(event, Selector::Register("characters"))) +
                 " plain=" + CodePoints(Send<Object*>(event, Selector::Register("charactersIgnoringModifiers")));
     Events().push_back(text);
@@ -196,13 +203,7 @@ std::vector<std::string>& Events()
 
 std::vector<std::string> EventsOf(const std::string& prefix)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : Events())
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line);
-    }
-    return lines;
+    return AppKitTest::LinesStartingWith(Events(), prefix);
 }
 
 GtkWidget* FindShownMenu()
@@ -314,7 +315,7 @@ void PutKey(Object* window, GdkEventType type, unsigned keyval, unsigned state)
     }
     g_free(keys);
     event->key.is_modifier = 0;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    gdk_event_set_device(event, Keyboard(target));
     Put(event);
 }
 
@@ -335,7 +336,7 @@ void PutFocusIn(Object* window)
     GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
     GdkEvent* event = NewEvent(GDK_FOCUS_CHANGE, target);
     event->focus_change.in = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    gdk_event_set_device(event, Keyboard(target));
     Put(event);
 }
 

@@ -78,8 +78,7 @@ void ForgetLeavingSubtree(ILightWidget& tree, ILightWidget& leaving)
 CLightWidget::CLightWidget()
     : m_cursor(CreateSystemCursor(0)),
       m_invalidateRectCommand(this, &IWidgetBase::InvalidateRect),
-      m_invalidateCommand(this, &CLightWidget::Invalidate),
-      m_sizeRelayCommand(this, &CLightWidget::OnGraphicsSizeChanged)
+      m_graphicsSizeCommand(this, &CLightWidget::OnGraphicsSizeChanged)
 {
 }
 
@@ -105,18 +104,22 @@ void CLightWidget::ConnectGraphicsListeners()
 {
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().AddListener(m_invalidateRectCommand);
-    graphics.GetSizeChangedEventProvider().AddListener(m_invalidateCommand);
+    graphics.GetSizeChangedEventProvider().AddListener(m_graphicsSizeCommand);
+}
+
+void CLightWidget::OnGraphicsSizeChanged()
+{
+    Invalidate();
     // The widget's own size event relays the graphics', so that whoever follows the widget's size
-    // through the widget (a tooltip over it) hears of it.
-    graphics.GetSizeChangedEventProvider().AddListener(m_sizeRelayCommand);
+    // through the widget (a tooltip over it) hears of it, after the redraw is asked for.
+    m_sizeChanged.Notify();
 }
 
 void CLightWidget::DisconnectGraphicsListeners()
 {
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().RemoveListener(m_invalidateRectCommand);
-    graphics.GetSizeChangedEventProvider().RemoveListener(m_invalidateCommand);
-    graphics.GetSizeChangedEventProvider().RemoveListener(m_sizeRelayCommand);
+    graphics.GetSizeChangedEventProvider().RemoveListener(m_graphicsSizeCommand);
     m_finalSize = graphics.GetSize();
     m_graphicsGone = true;
 }

@@ -196,7 +196,7 @@ private:
     // Takes a child out of the list without asking it anything: it is being destroyed.
     void ForgetChild(ILightWidget& child, const Core::C2DRectangle& area);
     [[nodiscard]] Core::C2DSize GetGraphicsSize() const;
-    void OnGraphicsSizeChanged() { m_sizeChanged.Notify(); }
+    void OnGraphicsSizeChanged();
 
     std::vector<Core::TOwnership<ILightWidget>*> m_children;
     bool m_visible = true;
@@ -226,8 +226,7 @@ private:
     CLightKeyboardTarget m_lightKeyboardTarget{*this};
     CRecursiveGraphics m_recursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
-    Core::TCommand<CLightWidget> m_invalidateCommand;
-    Core::TCommand<CLightWidget> m_sizeRelayCommand;
+    Core::TCommand<CLightWidget> m_graphicsSizeCommand;
     // The size once the concrete widget has taken its graphics down, for what its destruction still
     // invalidates.
     bool m_graphicsGone = false;

@@ -30,8 +30,7 @@ bool CButton::CreateNativeView(IWidget& parent)
     {
         Send<void>(button, Sel("setAllowsMixedState:"), NO);
         Send<void>(button, Sel("setButtonType:"), static_cast<unsigned>(AppKit::NSMomentaryLightButton));
-        Send<void>(button, Sel("setAction:"), Sel("onAction:"));
-        Send<void>(button, Sel("setTarget:"), m_actionTarget);
+        AttachTarget(button, m_actionTarget, "onAction:");
         Send<void>(button, Sel("setBezelStyle:"), static_cast<unsigned>(AppKit::NSRoundedBezelStyle));
     }
     return created;

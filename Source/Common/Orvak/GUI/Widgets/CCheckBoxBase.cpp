@@ -31,8 +31,7 @@ bool CCheckBoxBase::CreateNativeView(IWidget& parent)
     {
         Send<void>(button, Sel("setAllowsMixedState:"), NO);
         SendStyle(button);
-        Send<void>(button, Sel("setAction:"), Sel("onAction:"));
-        Send<void>(button, Sel("setTarget:"), m_actionTarget);
+        AttachTarget(button, m_actionTarget, "onAction:");
     }
     // A derived box brings the native state up to date here.
     Invalidate();

@@ -67,8 +67,7 @@ int CDropDownListWidgetBase::AddItem(const char* text)
     NativeObject* title = NSStringFromUTF8(text != nullptr ? text : "");
     Send<void>(popUp, Sel("addItemWithTitle:"), title);
     NativeObject* item = Send<NativeObject*>(popUp, Sel("itemAtIndex:"), index);
-    Send<void>(item, Sel("setTarget:"), m_itemTarget);
-    Send<void>(item, Sel("setAction:"), Sel("menuItemSelected:"));
+    AttachTarget(item, m_itemTarget, "menuItemSelected:");
     Runtime::Release(title);
     return index;
 }

@@ -109,8 +109,6 @@ bool CTextEditBoxBase::CreateNativeView(IWidget& parent)
         return false;
     Runtime::SetIvar(m_nativeView, kTextEditBoxMember, this);
     NativeObject* field = Field();
-    if (m_bordered)
-        Send<void>(field, Sel("setBordered:"), YES);
     if (m_font != nullptr)
     {
         if (NativeObject* font = AsNSFont(m_font->GetNativeFont()))

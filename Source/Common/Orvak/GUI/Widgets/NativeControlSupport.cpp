@@ -25,6 +25,13 @@ void SendTitle(NativeObject* control, const char* text)
     Send<void>(control, Sel("setTitle:"), title);
     Runtime::Release(title);
 }
+
+void AttachTarget(NativeObject* control, NativeObject* target, const char* action)
+{
+    Send<void>(control, Sel("setAction:"), Sel(action));
+    Send<void>(control, Sel("setTarget:"), target);
+}
+
 void DetachTarget(NativeObject* control)
 {
     Send<void>(control, Sel("setTarget:"), static_cast<NativeObject*>(nullptr));

@@ -18,6 +18,9 @@ using Platform::Runtime::Send;
 // Sends "setTitle:" with the text as a native string (null gives "").
 void SendTitle(NativeObject* control, const char* text);
 
+// The control sends the action to the target from now on.
+void AttachTarget(NativeObject* control, NativeObject* target, const char* action);
+
 // The control stops sending its action: a widget going away leaves nothing that calls it, should
 // someone else keep the view alive.
 void DetachTarget(NativeObject* control);
