@@ -244,18 +244,20 @@ void CViewPopupControlEditor::Track(EventRecord* event, bool fromPopUp)
         ::SetPort(m_port);
         LocalToGlobal(&global);
         (void)PopUpMenuSelect(m_scroll.menu, global.v, global.h, 0);
-        ::SetPort(saved);
-        DetachContentEditors();
     }
     catch (...)
     {
         ::SetPort(saved);
-        DetachContentEditors();
-        DeleteMenu(SMenuScrollState::kMenuID);
-        m_content->SetPort(nullptr);
-        SetPopUpCover(nullptr, nullptr);
+        CloseMenu();
         throw;
     }
+    ::SetPort(saved);
+    CloseMenu();
+}
+
+void CViewPopupControlEditor::CloseMenu()
+{
+    DetachContentEditors();
     DeleteMenu(SMenuScrollState::kMenuID);
     m_content->SetPort(nullptr);
     SetPopUpCover(nullptr, nullptr);

@@ -49,6 +49,8 @@ protected:
     [[nodiscard]] CControlEditor* FirstContentEditor() const;
     void AttachContentEditors();
     void DetachContentEditors();
+    // Takes the closed menu down: the content leaves the screen and the control.
+    void CloseMenu();
 
     std::unique_ptr<CDialogView> m_content;
     CControlEditor* m_contentEditors[kContentEditors]{};
