@@ -20,48 +20,18 @@ int16_t Clamp16(int32_t value)
 constexpr RGBColor kBlack{0, 0, 0};
 } // namespace
 
-CTextPopupControlEditor::~CTextPopupControlEditor()
+void CTextPopupControlEditor::AnswerMenuMessage(int16_t message, Point hitPt, int16_t* whichItem)
 {
-    m_scroll.Dispose();
-}
-
-void CTextPopupControlEditor::Build()
-{
-    CControlEditor::Build();
-    m_scroll.Create(&CTextPopupControlEditor::MenuProc, this);
-}
-
-void CTextPopupControlEditor::MenuProc(int16_t message, MenuRef menu, Rect* menuRect, Point hitPt,
-                                       int16_t* whichItem)
-{
-    auto* editor = static_cast<CTextPopupControlEditor*>(SMenuScrollState::GetEditor(menu));
-    if (editor == nullptr)
-        return;
     switch (message)
     {
-    case kMenuDrawMsg:
-        editor->DrawMenu(menuRect);
-        break;
-    case kMenuSizeMsg:
-    {
-        int16_t width = 0;
-        int16_t height = 0;
-        editor->GetMenuSize(&width, &height);
-        SetMenuWidth(menu, width);
-        SetMenuHeight(menu, height);
-        break;
-    }
-    case kMenuPopUpMsg:
-        editor->PopUpMenu(menuRect, hitPt);
-        break;
     case kMenuThemeSavvyMsg:
         *whichItem = 0x7473;
         break;
     case kMenuFindItemMsg:
-        *whichItem = editor->FindItem(hitPt);
+        *whichItem = FindItem(hitPt);
         break;
     case kMenuHiliteItemMsg:
-        editor->HiliteItem(whichItem[0], whichItem[1]);
+        HiliteItem(whichItem[0], whichItem[1]);
         break;
     default:
         break;
@@ -297,17 +267,11 @@ int16_t CTextPopupControlEditor::FindItem(Point mouse)
     return item;
 }
 
-bool CTextPopupControlEditor::AutoScroll(Point mouse)
+Rect CTextPopupControlEditor::GetScrollScreen() const
 {
     Rect desktop;
     GetRegionBounds(GetGrayRgn(), &desktop);
-    int16_t dh = 0;
-    int16_t dv = 0;
-    bool onStrip = false;
-    if (!m_scroll.FindScroll(mouse, desktop, &dh, &dv, &onStrip))
-        return false;
-    ScrollMenu(dh, dv, onStrip);
-    return true;
+    return desktop;
 }
 
 void CTextPopupControlEditor::ScrollMenu(int16_t dh, int16_t dv, bool delay)

@@ -48,10 +48,7 @@ CViewPopupControlEditor::CViewPopupControlEditor()
     std::fill(std::begin(m_contentEditorIDs), std::end(m_contentEditorIDs), kNoID);
 }
 
-CViewPopupControlEditor::~CViewPopupControlEditor()
-{
-    m_scroll.Dispose();
-}
+CViewPopupControlEditor::~CViewPopupControlEditor() = default;
 
 void CViewPopupControlEditor::Configure(SViewDescription& description)
 {
@@ -66,12 +63,6 @@ void CViewPopupControlEditor::Configure(SViewDescription& description)
         RequireCondition(token->kind == kViewTokenCode && count < kContentEditors);
         m_contentEditorIDs[count++] = static_cast<OSType>(token->value.number);
     }
-}
-
-void CViewPopupControlEditor::Build()
-{
-    CControlEditor::Build();
-    m_scroll.Create(&CViewPopupControlEditor::MenuProc, this);
 }
 
 void CViewPopupControlEditor::BuildSubviews()
@@ -95,35 +86,12 @@ void CViewPopupControlEditor::BuildSubviews()
     CPlugInView::BuildSubviews();
 }
 
-void CViewPopupControlEditor::MenuProc(int16_t message, MenuRef menu, Rect* menuRect, Point hitPt,
-                                       int16_t* whichItem)
+void CViewPopupControlEditor::AnswerMenuMessage(int16_t message, Point hitPt, int16_t* whichItem)
 {
-    auto* editor = static_cast<CViewPopupControlEditor*>(SMenuScrollState::GetEditor(menu));
-    if (editor == nullptr)
-        return;
-    switch (message)
+    if (message == kMenuFindItemMsg)
     {
-    case kMenuDrawMsg:
-        editor->DrawMenu(menuRect);
-        break;
-    case kMenuSizeMsg:
-    {
-        int16_t width = 0;
-        int16_t height = 0;
-        editor->GetMenuSize(&width, &height);
-        SetMenuWidth(menu, width);
-        SetMenuHeight(menu, height);
-        break;
-    }
-    case kMenuPopUpMsg:
-        editor->PopUpMenu(menuRect, hitPt);
-        break;
-    case kMenuFindItemMsg:
-        editor->FindItem(hitPt);
+        FindItem(hitPt);
         *whichItem = 0; // the content takes the clicks; the menu never chooses an item
-        break;
-    default:
-        break;
     }
 }
 
@@ -228,17 +196,6 @@ void CViewPopupControlEditor::FindItem(Point mouse)
     IdleControlView();
 }
 
-bool CViewPopupControlEditor::AutoScroll(Point mouse)
-{
-    int16_t dh = 0;
-    int16_t dv = 0;
-    bool onStrip = false;
-    if (!m_scroll.FindScroll(mouse, m_screen, &dh, &dv, &onStrip))
-        return false;
-    ScrollMenu(dh, dv, onStrip);
-    return true;
-}
-
 void CViewPopupControlEditor::ScrollMenu(int16_t dh, int16_t dv, bool)
 {
     const Rect update = m_scroll.Scroll(dh, dv);
@@ -287,18 +244,20 @@ void CViewPopupControlEditor::Track(EventRecord* event, bool fromPopUp)
         ::SetPort(m_port);
         LocalToGlobal(&global);
         (void)PopUpMenuSelect(m_scroll.menu, global.v, global.h, 0);
-        ::SetPort(saved);
-        DetachContentEditors();
     }
     catch (...)
     {
         ::SetPort(saved);
-        DetachContentEditors();
-        DeleteMenu(SMenuScrollState::kMenuID);
-        m_content->SetPort(nullptr);
-        SetPopUpCover(nullptr, nullptr);
+        CloseMenu();
         throw;
     }
+    ::SetPort(saved);
+    CloseMenu();
+}
+
+void CViewPopupControlEditor::CloseMenu()
+{
+    DetachContentEditors();
     DeleteMenu(SMenuScrollState::kMenuID);
     m_content->SetPort(nullptr);
     SetPopUpCover(nullptr, nullptr);

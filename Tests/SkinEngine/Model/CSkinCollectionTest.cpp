@@ -171,6 +171,22 @@ TEST(CSkinCollection, AllCollectionsTogetherHoldABoundedNumberOfItems)
     EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 2);
 }
 
+TEST(CSkinCollection, ReplacingTheFactoryDropsItsItemsFromTheLiveCount)
+{
+    using Orvak::SkinEngine::CSkinCollectionBase;
+    Journal journal;
+    const int before = CSkinCollectionBase::GetLiveItemCount();
+    {
+        CSkinCollection collection("swap");
+        collection.SetItemFactory(new CJournalFactory(journal, {}));
+        collection.SetCount(3);
+        collection.SetItemFactory(new CJournalFactory(journal, {}));
+        EXPECT_EQ(collection.GetItemFactory()->GetCount(), 3) << "the new factory builds the count";
+        EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 3);
+    }
+    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before);
+}
+
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)
 {
     Journal journal;

@@ -58,7 +58,10 @@ void CSkinCollectionBase::DisconnectItems(int from, int to)
 
 void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory)
 {
+    // A factory replaced takes its slots along: they no longer count among the live items.
+    const int dropped = m_factory != nullptr ? m_factory->GetCount() : 0;
     m_factory.reset(factory);
+    g_liveCollectionItems += (m_factory != nullptr ? m_factory->GetCount() : 0) - dropped;
     Rebuild();
 }
 
