@@ -40,7 +40,6 @@ void CRTASEffectProcess::OpenMIDIInputAndOutput()
 {
     if (OpenMIDINodes() != 0)
         return;
-    m_midiNodesOpen = true;
     const char* product = m_internals.GetProductInfo().GetName();
     const std::string name = product != nullptr ? product : "";
     m_midiInputNode = new CEffectMIDIOtherBufferedNode(GetMIDINodeTable(), name.c_str(), CEffectMIDINode::kChannelNode,
@@ -65,8 +64,6 @@ void CRTASEffectProcess::OpenMIDIInputAndOutput()
 // the client is let go of; the nodes are freed whatever the host answers.
 void CRTASEffectProcess::CloseMIDIInputAndOutput()
 {
-    if (!m_midiNodesOpen)
-        return;
     if (m_midiInputNode != nullptr)
         (void)m_midiInputNode->Close();
     if (m_midiOutputNode != nullptr)
@@ -76,7 +73,6 @@ void CRTASEffectProcess::CloseMIDIInputAndOutput()
     delete m_midiOutputNode;
     m_midiInputNode = nullptr;
     m_midiOutputNode = nullptr;
-    m_midiNodesOpen = false;
 }
 
 void CRTASEffectProcess::InitEffect()

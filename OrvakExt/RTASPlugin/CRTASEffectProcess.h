@@ -144,7 +144,6 @@ private:
     uint32_t m_hostValuesRead = 0;
     CEffectMIDIOtherBufferedNode* m_midiInputNode = nullptr;
     CEffectMIDIRTASBufferedOutputNode* m_midiOutputNode = nullptr;
-    bool m_midiNodesOpen = false;
     int m_hostInputs = 0;
     int m_hostOutputs = 0;
     // The text measured by the last GetChunkSize, kept for the GetChunk that follows it.

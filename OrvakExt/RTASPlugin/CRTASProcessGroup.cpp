@@ -34,11 +34,6 @@ CRTASProcessGroup::CRTASProcessGroup(uint32_t productId, PlugInProcessFactory fa
 
 CRTASProcessGroup::~CRTASProcessGroup() = default;
 
-int32_t CRTASProcessGroup::Initialize()
-{
-    return CDSPProcessGroup::Initialize();
-}
-
 int32_t CRTASProcessGroup::ToStemFormat(unsigned channels)
 {
     static constexpr int32_t kFormats[] = {0, 1, 2, 3, 5, 6, 8, 10};
@@ -67,8 +62,6 @@ void CRTASProcessGroup::CreateEffectTypes()
 
 void CRTASProcessGroup::ConfigureEffectType(CEffectType* type)
 {
-    if (type == nullptr)
-        return;
     type->SetName(BuildPlugInNames(*m_product).GetString());
     type->SetCardSetting(kCardSetting);
     for (const int32_t feature : kFeatures)

@@ -43,7 +43,6 @@ public:
     // One type for the process description's channels; a second, mono one when the mono variant is
     // on and the description is not mono already.
     void CreateEffectTypes() override;
-    int32_t Initialize() override;
 
     void SetUsesMonoVariant(bool mono) { m_monoVariant = mono; }
     [[nodiscard]] bool UsesMonoVariant() const { return m_monoVariant; }

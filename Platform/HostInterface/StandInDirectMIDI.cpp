@@ -316,10 +316,7 @@ std::vector<SDirectMIDIEvent> CStandInDirectMIDI::TakeOutput(const SDirectMIDICl
 
 std::vector<SFrameworkCall> CStandInDirectMIDI::GetCalls(const std::string& name) const
 {
-    std::vector<SFrameworkCall> calls;
-    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(calls),
-        [&](const SFrameworkCall& call) { return call.name == name; });
-    return calls;
+    return CallsNamed(m_calls, name);
 }
 
 int32_t CStandInDirectMIDI::AnswerOf(const char* name) const
@@ -334,7 +331,6 @@ int32_t CStandInDirectMIDI::AnswerOf(const char* name) const
 int32_t CStandInDirectMIDI::Record(const char* name, std::vector<intptr_t> words, const char* text)
 {
     m_calls.push_back(SFrameworkCall{name, std::move(words), text != nullptr ? text : ""});
-    const auto answer = m_operationAnswers.find(name);
-    return answer != m_operationAnswers.end() ? answer->second : 0;
+    return AnswerOf(name);
 }
 } // namespace Platform::HostInterface

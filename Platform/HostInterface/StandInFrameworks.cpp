@@ -148,13 +148,18 @@ void CStandInFramework::Replace(const std::string& name, void* function)
     Publish();
 }
 
+std::vector<SFrameworkCall> CallsNamed(const std::vector<SFrameworkCall>& calls, const std::string& name)
+{
+    std::vector<SFrameworkCall> named;
+    for (const SFrameworkCall& call : calls)
+        if (call.name == name)
+            named.push_back(call);
+    return named;
+}
+
 std::vector<SFrameworkCall> CStandInFramework::GetCalls(const std::string& name) const
 {
-    std::vector<SFrameworkCall> calls;
-    for (const SFrameworkCall& call : m_calls)
-        if (call.name == name)
-            calls.push_back(call);
-    return calls;
+    return CallsNamed(m_calls, name);
 }
 
 size_t CStandInFramework::CountCalls(const std::string& name) const

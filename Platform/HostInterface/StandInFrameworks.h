@@ -25,6 +25,9 @@ struct SFrameworkCall
     std::string text;            // a text argument, copied where a stand-in keeps one
 };
 
+// The calls of the operation named, in the order they came.
+[[nodiscard]] std::vector<SFrameworkCall> CallsNamed(const std::vector<SFrameworkCall>& calls, const std::string& name);
+
 class CStandInDirectMIDI;
 
 class CStandInFramework

@@ -2,7 +2,9 @@
 
 #include "PlugInLibrary/Effect/EffectCodes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -26,15 +28,8 @@ CEffectMIDIAbstractNode::~CEffectMIDIAbstractNode()
     // renaming would reach it.
     if (m_table == nullptr)
         return;
-    for (CEffectMIDIAbstractNode*& slot : m_table->inputNodes)
-        if (slot == this)
-            slot = nullptr;
-    for (CEffectMIDIAbstractNode*& slot : m_table->furtherNodes)
-        if (slot == this)
-            slot = nullptr;
-    for (CEffectMIDIAbstractNode*& slot : m_table->outputNodes)
-        if (slot == this)
-            slot = nullptr;
+    for (auto* slots : {&m_table->inputNodes, &m_table->furtherNodes, &m_table->outputNodes})
+        std::replace(std::begin(*slots), std::end(*slots), this, static_cast<CEffectMIDIAbstractNode*>(nullptr));
     if (m_table->kind1Node == this)
         m_table->kind1Node = nullptr;
     if (m_table->spareNode == this)
