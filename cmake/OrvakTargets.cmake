@@ -102,8 +102,13 @@ set(ORVAK_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test executable")
 # The precompiled GoogleTest header of the test executables, built once with orvak_test_main. A
 # precompiled header serves only compilations with the same code model, so the test main and every test
 # executable compile as the compiler's default (position-independent executables), not as -fPIC objects.
+# Under the sanitizers the tests' own code is not optimised (the libraries they test still are): that
+# halves the sanitizer build and costs the test run a few seconds.
 function(orvak_use_test_pch target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(ORVAK_SANITIZE OR ORVAK_TSAN)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(target STREQUAL "orvak_test_main")
     target_precompile_headers(${target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
   else()
