@@ -200,7 +200,7 @@ void CPositionHistogram::Analyse(const SPairs& pairs, CAverager& product, CAvera
     }
     else
     {
-        int binOfPair[kMaxPairs];
+        alignas(SPairs::kAlign) int binOfPair[kMaxPairs];
         PlacePairs(pairs, binOfPair);
         BinKernels::SRun run{m_bins,
                              count,

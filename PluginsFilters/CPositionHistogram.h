@@ -29,15 +29,17 @@ public:
 
     // Consecutive stereo sample pairs with their energies, channel by channel. Built only from finite
     // samples whose energies are finite.
+    // Each channel starts on a boundary of the widest vectors, wherever the pairs lie.
     struct SPairs
     {
+        static constexpr size_t kAlign = BinKernels::kWidestVector * sizeof(float);
         int count = 0;
-        float left[kMaxPairs];
-        float right[kMaxPairs];
-        float leftEnergy[kMaxPairs];  // L·L
-        float rightEnergy[kMaxPairs]; // R·R
-        float energy[kMaxPairs];      // L·L + R·R
-        float product[kMaxPairs];     // L·R
+        alignas(kAlign) float left[kMaxPairs];
+        alignas(kAlign) float right[kMaxPairs];
+        alignas(kAlign) float leftEnergy[kMaxPairs];  // L·L
+        alignas(kAlign) float rightEnergy[kMaxPairs]; // R·R
+        alignas(kAlign) float energy[kMaxPairs];      // L·L + R·R
+        alignas(kAlign) float product[kMaxPairs];     // L·R
     };
 
     // No bins and curves of no points until the first Configure.
