@@ -108,9 +108,11 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
     for (auto& buffer : m_buffers)
         buffer.reset(new float[kMaxFrames]());
     m_fallback.reset(new float[kMaxFrames]());
+    m_inputs[0] = m_buffers[0].get();
+    m_inputs[1] = m_buffers[1].get();
     const int slots = std::min(m_worker.inputs + m_worker.outputs, 4);
     for (int i = 0; i < slots; ++i)
-        m_slots[i] = i < m_worker.inputs ? m_buffers[std::min(i, 1)].get() : m_buffers[2 + std::min(i - m_worker.inputs, 1)].get();
+        m_slots[i] = SlotBuffer(i);
     m_block = SPIWorkerBlock{m_worker.values, m_slots, slots};
     m_context = SPIRenderContext{m_fallback.get(), 0, 0};
     return true;
@@ -239,10 +241,17 @@ int32_t CBundleInstance::SetSampleRate(double sampleRate) const
 
 void CBundleInstance::PrepareBlock(const float* left, const float* right, int frames)
 {
-    frames = std::clamp(frames, 0, kMaxFrames);
-    std::copy(left, left + frames, m_buffers[0].get());
-    std::copy(right, right + frames, m_buffers[1].get());
-    m_context.frameCount = frames;
+    m_inputs[0] = left;
+    m_inputs[1] = right;
+    m_context.frameCount = std::clamp(frames, 0, kMaxFrames);
+}
+
+void* CBundleInstance::SlotBuffer(int slot) const
+{
+    // The engine's slots are writable by type; a plug-in only reads its inputs.
+    if (slot < m_worker.inputs)
+        return const_cast<float*>(m_inputs[std::min(slot, 1)]);
+    return m_buffers[static_cast<size_t>(2 + std::min(slot - m_worker.inputs, 1))].get();
 }
 
 void CBundleInstance::Render()
@@ -250,7 +259,7 @@ void CBundleInstance::Render()
     // The engine points the slots at its buffers before every block; a plug-in may have moved them.
     const int slots = m_block.slotCount;
     for (int i = 0; i < slots; ++i)
-        m_slots[i] = i < m_worker.inputs ? m_buffers[std::min(i, 1)].get() : m_buffers[2 + std::min(i - m_worker.inputs, 1)].get();
+        m_slots[i] = SlotBuffer(i);
     m_worker.callback(&m_block, &m_context);
 }
 } // namespace Host

@@ -89,7 +89,9 @@ public:
     // The engine's sample rate for the bundle's instances.
     int32_t SetSampleRate(double sampleRate) const;
 
-    // Copies one block of `frames` frames (at most kMaxFrames) for the next Render.
+    // Hands the next Render one block of `frames` frames (at most kMaxFrames) where it lies, as an
+    // engine hands a plug-in its track's buffers, without a copy: the block must stay valid and
+    // unchanged until Render returns. Before the first block the inputs are silent.
     void PrepareBlock(const float* left, const float* right, int frames);
     // The prepared block through the instance's render callback: for the audio thread.
     void Render();
@@ -103,6 +105,8 @@ public:
 private:
     CBundleInstance(CPlugInBundle& bundle, CBundleEngine& engine) : m_bundle(bundle), m_engine(engine) {}
     bool Open(double sampleRate, std::string& error);
+    // The buffer the engine points slot `slot` at: the block's inputs, then the outputs.
+    [[nodiscard]] void* SlotBuffer(int slot) const;
 
     CPlugInBundle& m_bundle;
     CBundleEngine& m_engine;
@@ -117,6 +121,8 @@ private:
     std::unique_ptr<float[]> m_buffers[4];
     std::unique_ptr<float[]> m_fallback;
     void* m_slots[4] = {};
+    // The block's two inputs, as PrepareBlock was given them.
+    const float* m_inputs[2] = {};
     SPIWorkerBlock m_block{};
     SPIRenderContext m_context{};
 };
