@@ -26,6 +26,13 @@ constexpr int kInstanceCount = 16;
 constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
 constexpr int kBlockSizes[] = {1, 7, 333, 4096, 512, 1023};
 
+// One instance's block of input samples.
+struct SNoiseBlock
+{
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
 // One validation: the findings it made, written as they come.
 class CValidation
 {
@@ -138,18 +145,20 @@ public:
         }
     }
 
-    void FillNoise(CBundleInstance& instance, int frames)
+    // A block of noise for the instance's next render, in `block`: the instance reads it where it
+    // lies, so the block must outlive that render and serve no other instance meanwhile.
+    void FillNoise(CBundleInstance& instance, int frames, SNoiseBlock& block)
     {
         std::normal_distribution<float> noise(0.0f, 0.3f);
-        m_left.resize(static_cast<size_t>(frames));
-        m_right.resize(static_cast<size_t>(frames));
+        block.left.resize(static_cast<size_t>(frames));
+        block.right.resize(static_cast<size_t>(frames));
         const float spread = std::uniform_real_distribution<float>(-1.0f, 1.0f)(m_random);
-        for (int i = 0; i < frames; ++i)
+        for (size_t i = 0; i < block.left.size(); ++i)
         {
-            m_left[static_cast<size_t>(i)] = noise(m_random);
-            m_right[static_cast<size_t>(i)] = spread * m_left[static_cast<size_t>(i)] + 0.1f * noise(m_random);
+            block.left[i] = noise(m_random);
+            block.right[i] = spread * block.left[i] + 0.1f * noise(m_random);
         }
-        instance.PrepareBlock(m_left.data(), m_right.data(), frames);
+        instance.PrepareBlock(block.left.data(), block.right.data(), frames);
     }
 
     int FindControl(const CBundleInstance& instance, const std::string& name) const
@@ -171,8 +180,6 @@ private:
     std::mt19937_64 m_random;
     std::ostream& m_out;
     int m_findings = 0;
-    std::vector<float> m_left;
-    std::vector<float> m_right;
 };
 
 struct SRenderAll
@@ -201,6 +208,7 @@ void CheckBlocksRatesAndBypass(CValidation& validation, CAudioThread& audio)
     if (bypass == 0)
         validation.Finding("the instance has no control named 'Bypass'");
     int blocks = 0;
+    SNoiseBlock noise;
     for (const double rate : {kRates[0], kRates[1], kRates[2], kRates[1]})
     {
         instance.SetSampleRate(rate);
@@ -211,7 +219,7 @@ void CheckBlocksRatesAndBypass(CValidation& validation, CAudioThread& audio)
                 if (bypass != 0 && blocks % 5 == 0)
                     instance.SetControlValue(bypass, blocks % 10 == 0 ? std::numeric_limits<int32_t>::max()
                                                                       : std::numeric_limits<int32_t>::min());
-                validation.FillNoise(instance, frames);
+                validation.FillNoise(instance, frames, noise);
                 audio.Run(&CBundleInstance::RenderJob, &instance);
                 validation.Engine().AnswerPendingTokens();
             }
@@ -236,13 +244,14 @@ void CheckManyInstances(CValidation& validation, CAudioThread& audio)
     }
     validation.AnswerTokensFor(instances);
     SRenderAll job{&instances};
+    std::vector<SNoiseBlock> noise(instances.size());
     std::uniform_int_distribution<size_t> pick(0, instances.size() - 1);
     std::vector<CBundleInstance::SChunk> chunks;
     std::string error;
     for (int block = 0; block < 48; ++block)
     {
-        for (auto& instance : instances)
-            validation.FillNoise(*instance, 256);
+        for (size_t i = 0; i < instances.size(); ++i)
+            validation.FillNoise(*instances[i], 256, noise[i]);
         audio.Start(&RenderAll, &job);
         // While the audio thread renders: set, read and save.
         CBundleInstance& target = *instances[pick(validation.Random())];
