@@ -105,11 +105,12 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
         m_controls.push_back(described);
     }
 
-    for (auto& buffer : m_buffers)
+    for (auto& buffer : m_outputs)
         buffer.reset(new float[kMaxFrames]());
+    m_silence.reset(new float[kMaxFrames]());
     m_fallback.reset(new float[kMaxFrames]());
-    m_inputs[0] = m_buffers[0].get();
-    m_inputs[1] = m_buffers[1].get();
+    m_inputs[0] = m_silence.get();
+    m_inputs[1] = m_silence.get();
     const int slots = std::min(m_worker.inputs + m_worker.outputs, 4);
     for (int i = 0; i < slots; ++i)
         m_slots[i] = SlotBuffer(i);
@@ -251,7 +252,7 @@ void* CBundleInstance::SlotBuffer(int slot) const
     // The engine's slots are writable by type; a plug-in only reads its inputs.
     if (slot < m_worker.inputs)
         return const_cast<float*>(m_inputs[std::min(slot, 1)]);
-    return m_buffers[static_cast<size_t>(2 + std::min(slot - m_worker.inputs, 1))].get();
+    return m_outputs[static_cast<size_t>(std::min(slot - m_worker.inputs, 1))].get();
 }
 
 void CBundleInstance::Render()

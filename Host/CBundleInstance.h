@@ -97,7 +97,7 @@ public:
     void Render();
     static void RenderJob(void* instance) { static_cast<CBundleInstance*>(instance)->Render(); }
     // The block's audio outputs as the instance left them.
-    [[nodiscard]] const float* GetOutput(int channel) const { return m_buffers[static_cast<size_t>(2 + channel)].get(); }
+    [[nodiscard]] const float* GetOutput(int channel) const { return m_outputs[static_cast<size_t>(channel)].get(); }
 
     [[nodiscard]] uint32_t GetTypeId() const { return m_type; }
     [[nodiscard]] int32_t GetInstanceNumber() const { return m_instance; }
@@ -118,7 +118,9 @@ private:
     CBundleEngine::SWorker m_worker;
     SDirectMIDIClientTable* m_midiClient = nullptr;
     int32_t m_midiSlot = 0;
-    std::unique_ptr<float[]> m_buffers[4];
+    std::unique_ptr<float[]> m_outputs[2];
+    // Both inputs before the first block.
+    std::unique_ptr<float[]> m_silence;
     std::unique_ptr<float[]> m_fallback;
     void* m_slots[4] = {};
     // The block's two inputs, as PrepareBlock was given them.

@@ -1,6 +1,7 @@
 // One block from the host through the product's bundle to the analyser (the engine's slots, the
-// render callback, the instance's parameter record, bypass manager, pacing and output controls), beside the analyser alone on its render road; 48 kHz stereo, 119 bins, blocks of
-// 32, 512 and 4096 frames. Items are stereo frames; real time is 48000 a second.
+// render callback, the instance's parameter record, bypass manager, pacing and output controls),
+// beside the analyser alone on its render road; 48 kHz stereo, 119 bins, blocks of 32, 512 and 4096
+// frames. Items are stereo frames; real time is 48000 a second.
 
 #include "Host/CAudioThread.h"
 #include "Host/CBundleAnalyser.h"
