@@ -88,7 +88,12 @@ public:
     {
         return recordKeys ? static_cast<IKeyboardTarget&>(m_keys) : CCustomWidget::GetKeyboardTarget();
     }
-    Orvak::Graphics::I2DGraphics* GetGraphics() override { return drawCorner ? &m_corner : nullptr; }
+    Orvak::Graphics::I2DGraphics* GetGraphics() override
+    {
+        if (!drawCorner)
+            return nullptr;
+        return &m_corner;
+    }
 
     bool recordMouse = true;
     bool recordKeys = false;
