@@ -8,6 +8,19 @@
 #include <unistd.h>
 #endif
 
+// ThreadSanitizer does not see fences, so it could neither check the path that notifies without the
+// lock nor trust it: its builds take the lock for every notification, which it does check.
+#if defined(__SANITIZE_THREAD__)
+#define ORVAK_FENCED_NOTIFY 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVAK_FENCED_NOTIFY 0
+#endif
+#endif
+#ifndef ORVAK_FENCED_NOTIFY
+#define ORVAK_FENCED_NOTIFY 1
+#endif
+
 namespace Orvak::System
 {
 using Core::CAutoLock;
@@ -29,6 +42,7 @@ bool ExpeditedBarriers()
     return registered;
 }
 
+#if ORVAK_FENCED_NOTIFY
 // Between a notifier's writes and its test for listeners.
 void LightBarrier()
 {
@@ -47,6 +61,9 @@ void HeavyBarrier()
 #endif
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
+#else
+void HeavyBarrier() {}
+#endif
 } // namespace
 
 CMTEventProvider::CMTEventProvider()
@@ -69,8 +86,12 @@ void CMTEventProvider::UpdateListenersFlag() const
 
 bool CMTEventProvider::AnyListener() const
 {
+#if ORVAK_FENCED_NOTIFY
     LightBarrier();
     return m_hasListeners.load(std::memory_order_relaxed);
+#else
+    return true;
+#endif
 }
 
 CMTEventProvider::~CMTEventProvider()
