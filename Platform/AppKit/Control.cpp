@@ -1,3 +1,4 @@
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Classes.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/Carbon/MacTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 // The mouse, played from a script: every read of the button takes the next scripted state and every

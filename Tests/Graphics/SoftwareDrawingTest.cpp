@@ -3,6 +3,8 @@
 #include "Graphics/SurfaceTestSupport.h"
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/IDrawSurface.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -109,6 +109,7 @@ bool CSurfaceBitmap::GuardsIntact() const
 CRecordedSurface::CRecordedSurface(int width, int height) : m_height(height)
 {
     using namespace Platform::Graphics;
+    using Orvak::Graphics::NativeContext;
     m_memory.assign(std::size_t(width) * height * 4, 0);
     NativeContext context =
         CreateBitmapContext(m_memory.data(), width, height, 8, width * 4, ColorSpace::Rgb, kBitmapInfoPremultipliedBgra);

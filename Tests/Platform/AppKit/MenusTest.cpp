@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"

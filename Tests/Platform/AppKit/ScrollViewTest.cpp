@@ -1,5 +1,6 @@
 #include "AppKitTestSupport.h"
 
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 

@@ -3,6 +3,7 @@
 
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <gtest/gtest.h>
