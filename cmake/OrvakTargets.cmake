@@ -94,7 +94,7 @@ function(_orvak_add_shared_part name shared files deps)
   target_link_libraries(${name} INTERFACE ${shared} ${deps})
 endfunction()
 
-# orvak_add_test(name LABEL label DIRS dir... [DEPS target...] [SHARDS n])
+# orvak_add_test(name LABEL label DIRS dir... [EXCLUDE regex] [DEPS target...] [SHARDS n])
 # Each test executable runs as a few CTest entries, each one a GoogleTest shard, so that `ctest -j`
 # spreads a subsystem's tests over the cores without starting a process per test case.
 set(ORVAK_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test executable")
@@ -117,8 +117,11 @@ function(orvak_use_test_pch target)
 endfunction()
 
 function(orvak_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;EXCLUDE" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
+  if(ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(NOT sources)

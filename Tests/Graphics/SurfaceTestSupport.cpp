@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 namespace OrvakTest
 {
@@ -190,6 +191,67 @@ SSurfaceCall& CRecordingSurface::Add(const char* operation)
     m_calls.emplace_back();
     m_calls.back().operation = operation;
     return m_calls.back();
+}
+
+template <class Point>
+void CRecordingSurface::AddPoints(const char* operation, const Point* points, int count)
+{
+    SSurfaceCall& call = Add(operation);
+    call.precise = std::is_same_v<Point, Orvak::Core::C2DFloatPoint>;
+    for (int i = 0; i < count; ++i)
+        call.points.emplace_back(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+}
+
+void CRecordingSurface::DrawLine(const Orvak::Core::C2DPoint& from, const Orvak::Core::C2DPoint& to)
+{
+    const Orvak::Core::C2DPoint ends[] = {from, to};
+    AddPoints("DrawLine", ends, 2);
+}
+
+void CRecordingSurface::DrawPolyline(const Orvak::Core::C2DPoint* points, int count)
+{
+    AddPoints("DrawPolyline", points, count);
+}
+
+void CRecordingSurface::DrawPoint(const Orvak::Core::C2DPoint& point)
+{
+    AddPoints("DrawPoint", &point, 1);
+}
+
+void CRecordingSurface::DrawPoints(const Orvak::Core::C2DPoint* points, int count)
+{
+    AddPoints("DrawPoints", points, count);
+}
+
+void CRecordingSurface::DrawLine(const Orvak::Core::C2DFloatPoint& from, const Orvak::Core::C2DFloatPoint& to)
+{
+    const Orvak::Core::C2DFloatPoint ends[] = {from, to};
+    AddPoints("DrawLine", ends, 2);
+}
+
+void CRecordingSurface::DrawPolyline(const Orvak::Core::C2DFloatPoint* points, int count)
+{
+    AddPoints("DrawPolyline", points, count);
+}
+
+void CRecordingSurface::DrawPoint(const Orvak::Core::C2DFloatPoint& point)
+{
+    AddPoints("DrawPoint", &point, 1);
+}
+
+void CRecordingSurface::DrawPoints(const Orvak::Core::C2DFloatPoint* points, int count)
+{
+    AddPoints("DrawPoints", points, count);
+}
+
+void CRecordingSurface::DrawBitmapStretched(const Orvak::Graphics::IBitmap& bitmap,
+                                            const Orvak::Core::C2DRectangle& source,
+                                            const Orvak::Core::C2DRectangle& destination)
+{
+    SSurfaceCall& call = Add("DrawBitmapStretched");
+    call.image = &bitmap;
+    call.rectangle = source;
+    call.rectangle2 = destination;
 }
 
 void CRecordingSurface::SetColor(const Orvak::Graphics::CRGBColor& color)

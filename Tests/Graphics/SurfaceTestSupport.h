@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Core/C2DFloatPoint.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/Graphics/CRGBColor.h"
 #include "Orvak/Graphics/I2DGraphics.h"
@@ -138,6 +139,9 @@ struct SSurfaceCall
     Orvak::Graphics::CRGBColor color;
     std::string text;
     bool flag = false;
+    // Lines, polylines and points: the points in order, and whether they came as float points.
+    std::vector<Orvak::Core::C2DFloatPoint> points;
+    bool precise = false;
 };
 
 class CRecordingSurface final : public Orvak::Graphics::IDrawSurface
@@ -155,15 +159,15 @@ public:
     Orvak::Graphics::NativeContext GetNativeContext() override { return nullptr; }
     void SetColor(const Orvak::Graphics::CRGBColor& color) override;
     void SetLineWidth(int) override { Add("SetLineWidth"); }
-    void DrawLine(const Orvak::Core::C2DPoint&, const Orvak::Core::C2DPoint&) override { Add("DrawLine"); }
-    void DrawPolyline(const Orvak::Core::C2DPoint*, int) override { Add("DrawPolyline"); }
-    void DrawPoint(const Orvak::Core::C2DPoint&) override { Add("DrawPoint"); }
-    void DrawPoints(const Orvak::Core::C2DPoint*, int) override { Add("DrawPoints"); }
+    void DrawLine(const Orvak::Core::C2DPoint& from, const Orvak::Core::C2DPoint& to) override;
+    void DrawPolyline(const Orvak::Core::C2DPoint* points, int count) override;
+    void DrawPoint(const Orvak::Core::C2DPoint& point) override;
+    void DrawPoints(const Orvak::Core::C2DPoint* points, int count) override;
     void DrawRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
-    void DrawLine(const Orvak::Core::C2DFloatPoint&, const Orvak::Core::C2DFloatPoint&) override { Add("DrawLine"); }
-    void DrawPolyline(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPolyline"); }
-    void DrawPoint(const Orvak::Core::C2DFloatPoint&) override { Add("DrawPoint"); }
-    void DrawPoints(const Orvak::Core::C2DFloatPoint*, int) override { Add("DrawPoints"); }
+    void DrawLine(const Orvak::Core::C2DFloatPoint& from, const Orvak::Core::C2DFloatPoint& to) override;
+    void DrawPolyline(const Orvak::Core::C2DFloatPoint* points, int count) override;
+    void DrawPoint(const Orvak::Core::C2DFloatPoint& point) override;
+    void DrawPoints(const Orvak::Core::C2DFloatPoint* points, int count) override;
     void SetFillColor(const Orvak::Graphics::CRGBColor& color) override;
     void FillRectangle(const Orvak::Core::C2DRectangle& rectangle) override;
     void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
@@ -178,11 +182,8 @@ public:
     void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,
                     const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
                     uint8_t alpha) override;
-    void DrawBitmapStretched(const Orvak::Graphics::IBitmap&, const Orvak::Core::C2DRectangle&,
-                             const Orvak::Core::C2DRectangle&) override
-    {
-        Add("DrawBitmapStretched");
-    }
+    void DrawBitmapStretched(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DRectangle& source,
+                             const Orvak::Core::C2DRectangle& destination) override;
     void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&) override { Add("DrawLayer"); }
     void DrawLayer(const Orvak::Graphics::IImage&, const Orvak::Core::C2DPoint&, uint8_t) override
     {
@@ -202,10 +203,11 @@ public:
     {
         return textSize;
     }
-    void Translate(const Orvak::Core::C2DPoint&) override { Add("Translate"); }
+    // Records the delta as the destination.
+    void Translate(const Orvak::Core::C2DPoint& delta) override { Add("Translate").destination = delta; }
     Orvak::Core::C2DPoint GetOrigin() override { return {}; }
     Orvak::Core::C2DRectangle GetClipRect() override { return {}; }
-    void ClipToRect(const Orvak::Core::C2DRectangle&) override { Add("ClipToRect"); }
+    void ClipToRect(const Orvak::Core::C2DRectangle& rectangle) override { Add("ClipToRect").rectangle = rectangle; }
     void SaveState() override { Add("SaveState"); }
     void RestoreState() override { Add("RestoreState"); }
     Orvak::Graphics::IBitmap* GetBitmap() override { return nullptr; }
@@ -213,6 +215,8 @@ public:
 
 private:
     SSurfaceCall& Add(const char* operation);
+    template <class Point>
+    void AddPoints(const char* operation, const Point* points, int count);
 
     std::vector<SSurfaceCall> m_calls;
 };
