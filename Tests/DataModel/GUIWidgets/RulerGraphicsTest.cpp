@@ -219,3 +219,20 @@ TEST_F(RulerGraphicsTest, LabelsFollowTheParametersOwnText)
         texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"0.00 dB", "-20.00 dB", "-40.00 dB", "-60.00 dB"}));
 }
+
+TEST_F(RulerGraphicsTest, AZeroReachedFromAboveReadsAsZero)
+{
+    // The backward pass comes down to 0 in float steps; an integer axis rounds what it reaches.
+    CParamInfo bins(Orvak::DataModel::Objects::kParamTypeInteger, 0.0f, 238.0f, 119.0f, nullptr, nullptr, nullptr,
+                    nullptr, 1);
+    CParamViewerConfig axis{bins};
+    axis.SetStepsCount(11);
+    CGUIRulerGraphics binRuler{axis};
+    binRuler.SetSize({600, 16});
+    binRuler.Draw(surface, nullptr);
+    std::vector<std::string> texts;
+    for (const SSurfaceCall& call : surface.Calls("DrawText"))
+        texts.push_back(call.text);
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts.back().rfind("0", 0), 0u) << texts.back();
+}

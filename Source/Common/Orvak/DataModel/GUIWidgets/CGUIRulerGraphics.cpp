@@ -46,7 +46,8 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
 
     Core::C2DPoint corner(0, 0);
     const auto drawLabel = [&](float position) {
-        m_labelValue.SetValue(m_config.PositionToValue(position));
+        // A value rounded up to zero from below is -0, which would read "-0": adding +0 makes it 0.
+        m_labelValue.SetValue(m_config.PositionToValue(position) + 0.0f);
         const Core::C2DSize text = m_textDrawer.GetSize();
         Core::C2DPoint next;
         if (m_vertical == 0)
