@@ -33,11 +33,11 @@ namespace Driver = Platform::AppKit::Driver;
 
 namespace
 {
-constexpr CRGBColor kBackground(255, 255, 255);
-constexpr CRGBColor kMain(128, 128, 128);
-constexpr CRGBColor kSubdiv(190, 190, 230);
-constexpr CRGBColor kOrigin(0, 0, 0);
-constexpr CRGBColor kBars(220, 30, 30);
+constexpr CRGBColor kBackgroundColor(255, 255, 255);
+constexpr CRGBColor kGridColor(128, 128, 128);
+constexpr CRGBColor kSubdivColor(190, 190, 230);
+constexpr CRGBColor kOriginColor(0, 0, 0);
+constexpr CRGBColor kBarColor(220, 30, 30);
 constexpr C2DPoint kGraph(20, 10);    // grid and bars, 101 x 61
 constexpr C2DPoint kRuler(5, 76);     // 131 x 16, its margin of 15 under the grid's sides
 constexpr C2DPoint kScale(136, 10);   // 24 x 61, vertical
@@ -64,21 +64,21 @@ protected:
         grid->GetXConfig().SetStepsCount(5);
         grid->GetYConfig().SetStepsCount(3);
         CGridGraphics& lines = grid->GetGridGraphics();
-        lines.SetColor(kMain);
-        lines.SetSubdivColor(kSubdiv);
-        lines.SetOriginColor(kOrigin);
+        lines.SetColor(kGridColor);
+        lines.SetSubdivColor(kSubdivColor);
+        lines.SetOriginColor(kOriginColor);
         lines.SetXSubdivCount(1);
         Place(*grid, kGraph, {101, 61});
 
         bars = std::make_unique<CGUICurveViewer>(curve);
         bars->GetCurveViewer().GetXConfig().SetStepsCount(5);
         bars->GetCurveGraphics().SetBarGraph(1);
-        bars->GetCurveGraphics().SetColor(kBars);
+        bars->GetCurveGraphics().SetColor(kBarColor);
         Place(*bars, kGraph, {101, 61});
 
         ruler = std::make_unique<CGUIRuler>(xInfo);
         ruler->GetConfig().SetStepsCount(3);
-        ruler->GetRulerGraphics().SetTextColor(kOrigin);
+        ruler->GetRulerGraphics().SetTextColor(kOriginColor);
         ruler->GetRulerGraphics().SetMargin(15);
         Place(*ruler, kRuler, {131, 16});
 
@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<CGUICurveViewer> bars;
     std::unique_ptr<CGUIRuler> ruler;
     std::unique_ptr<CGUIColorScaleViewer> scale;
-    Orvak::Graphics::CColorDrawer background{kBackground, false};
+    Orvak::Graphics::CColorDrawer background{kBackgroundColor, false};
     Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
     Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
     OrvakTest::NativeObject* m_window = nullptr;
@@ -153,20 +153,20 @@ TEST_F(GraphWidgetsPictureTest, GridBarsLegendAndLabelsShowWhereTheAxesPutThem)
         CRGBColor color;
     };
     const Pixel graph[] = {
-        {"main column above its bar", 25, 10, kMain},
-        {"main column above its bar", 75, 5, kMain},
-        {"subdivision column", 37, 45, kSubdiv},
-        {"subdivision column", 87, 20, kSubdiv},
-        {"main row", 60, 30, kMain},
-        {"main row at the top", 44, 0, kMain},
-        {"origin row", 44, 60, kOrigin},
-        {"origin column above its bar", 0, 20, kOrigin},
-        {"bar at position 0", 0, 50, kBars},
-        {"bar at position 0.25", 25, 40, kBars},
-        {"bar at position 0.5", 50, 25, kBars},
-        {"bar at position 1", 100, 1, kBars},
-        {"empty cell", 44, 45, kBackground},
-        {"empty cell", 90, 10, kBackground},
+        {"main column above its bar", 25, 10, kGridColor},
+        {"main column above its bar", 75, 5, kGridColor},
+        {"subdivision column", 37, 45, kSubdivColor},
+        {"subdivision column", 87, 20, kSubdivColor},
+        {"main row", 60, 30, kGridColor},
+        {"main row at the top", 44, 0, kGridColor},
+        {"origin row", 44, 60, kOriginColor},
+        {"origin column above its bar", 0, 20, kOriginColor},
+        {"bar at position 0", 0, 50, kBarColor},
+        {"bar at position 0.25", 25, 40, kBarColor},
+        {"bar at position 0.5", 50, 25, kBarColor},
+        {"bar at position 1", 100, 1, kBarColor},
+        {"empty cell", 44, 45, kBackgroundColor},
+        {"empty cell", 90, 10, kBackgroundColor},
     };
     for (const Pixel& p : graph)
         EXPECT_EQ(At(kGraph, p.x, p.y), Rgb(p.color)) << p.what << " (" << p.x << ", " << p.y << ")";
@@ -198,7 +198,7 @@ TEST_F(GraphWidgetsPictureTest, GridBarsLegendAndLabelsShowWhereTheAxesPutThem)
     {
         for (int x = 0; x < 131; ++x)
         {
-            if (Distance(At(kRuler, x, y), Rgb(kBackground)) < 64)
+            if (Distance(At(kRuler, x, y), Rgb(kBackgroundColor)) < 64)
                 continue;
             bool inside = false;
             for (size_t i = 0; i < boxes.size(); ++i)
@@ -218,12 +218,12 @@ TEST_F(GraphWidgetsPictureTest, GridBarsLegendAndLabelsShowWhereTheAxesPutThem)
 
 TEST_F(GraphWidgetsPictureTest, ACurveChangeRedrawsTheBars)
 {
-    EXPECT_EQ(At(kGraph, 50, 25), Rgb(kBars));
+    EXPECT_EQ(At(kGraph, 50, 25), Rgb(kBarColor));
     curve.SetValue(OrvakTest::CTestCurve([](float) { return 0.1f; }));
     Driver::Pump();
     Driver::DisplayAll();
-    EXPECT_EQ(At(kGraph, 50, 25), Rgb(kMain));
-    EXPECT_EQ(At(kGraph, 50, 55), Rgb(kBars));
+    EXPECT_EQ(At(kGraph, 50, 25), Rgb(kGridColor));
+    EXPECT_EQ(At(kGraph, 50, 55), Rgb(kBarColor));
 }
 
 TEST(GraphWidgetsTest, TheWidgetsOnlyShowAndTheirRulersFaceTheirAxes)
