@@ -139,3 +139,14 @@ TEST_F(SkinWindowElements, HoldingAControlOfACollectionItemCountsForTheWholeSkin
     EXPECT_EQ(history.records, 1);
     m_window->SetHistoryManager(nullptr);
 }
+
+TEST_F(SkinWindowElements, AForEachBuildsOneItemPerItemOfItsSourceAtItsPlace)
+{
+    ASSERT_TRUE(LoadSkin(R"(<SKIN><COLLECTION id="source" count="2"><IMAGE name="S"/></COLLECTION>
+        <IMAGE name="M"/><FOREACH collection_id="source"><IMAGE name="F"/></FOREACH></SKIN>)"));
+    std::vector<std::string> created;
+    for (const std::string& entry : m_elements.log)
+        if (entry.find('>') == std::string::npos)
+            created.push_back(entry);
+    EXPECT_EQ(created, (std::vector<std::string>{"S", "S", "M", "F", "F"}));
+}
