@@ -2,6 +2,9 @@
 
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/GUI/CMouseTarget.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
 #include "Support/TracedCommand.h"
@@ -27,6 +30,15 @@ int Count(const Orvak::CoreUtilities::CMemMessageLog& log, const char* text)
         count += std::string(entries[i].text.GetString()) == text ? 1 : 0;
     return count;
 }
+
+class CClickCounter : public Orvak::GUI::CMouseTarget
+{
+public:
+    void OnLeftClick(const Orvak::GUI::IMouseEvent&) override { ++left; }
+    void OnRightClick(const Orvak::GUI::IMouseEvent&) override { ++right; }
+    int left = 0;
+    int right = 0;
+};
 } // namespace
 
 TEST_F(SkinWindow, ASkinWhoseRootIsNotSkinFailsThePreParseWithOneErrorBox)
@@ -216,4 +228,19 @@ TEST_F(SkinWindow, NoQueuedNotificationRunsAfterTheViewOrTheWindowIsGone)
     m_window.reset();
     Turn();
     EXPECT_EQ(notified.runs.load(), 0) << "destroyed with the post queued";
+}
+
+TEST_F(SkinWindow, RightClicksAndControlClicksGoToTheContextClickTarget)
+{
+    namespace Driver = Platform::AppKit::Driver;
+    ASSERT_TRUE(LoadSkin("<SKIN/>"));
+    CClickCounter target;
+    m_window->SetContextClickTarget(&target);
+    Driver::Click(m_hostWindow, 5, 5);
+    EXPECT_EQ(target.left + target.right, 0) << "a plain click stays with the skin";
+    Driver::Click(m_hostWindow, 5, 5, 1);
+    EXPECT_EQ(target.right, 1);
+    Driver::Click(m_hostWindow, 5, 5, 0, Platform::AppKit::NSControlKeyMask);
+    EXPECT_EQ(target.left, 1);
+    m_window->SetContextClickTarget(nullptr);
 }
