@@ -97,9 +97,9 @@ TEST_F(ElementsHandler, EachCloseOperationPopsWhatItsElementPushed)
 TEST_F(ElementsHandler, RemovingAnUnlistedKeyChangesNothingAndAListedOneDropsOnlyItsOpening)
 {
     std::vector<std::string> unused;
-    OrvakTest::CTestWidget a("A", unused);
-    OrvakTest::CTestWidget b("B", unused);
-    OrvakTest::CTestWidget stranger("S", unused);
+    OrvakTest::CSkinTestWidget a("A", unused);
+    OrvakTest::CSkinTestWidget b("B", unused);
+    OrvakTest::CSkinTestWidget stranger("S", unused);
     auto* openA = new OrvakTest::CCountingCommand;
     auto* openB = new OrvakTest::CCountingCommand;
     int runs = 0;

@@ -31,15 +31,15 @@ std::string NameOf(const IConstNamedAttributes& attributes)
 }
 } // namespace
 
-bool CTestWidget::CreateNativeView(Orvak::GUI::IWidget& parent)
+bool CSkinTestWidget::CreateNativeView(Orvak::GUI::IWidget& parent)
 {
     m_log.push_back(m_name);
     return CCustomWidget::CreateNativeView(parent);
 }
 
-void CTestWidget::PlaceAbove(Orvak::GUI::IWidget& sibling)
+void CSkinTestWidget::PlaceAbove(Orvak::GUI::IWidget& sibling)
 {
-    const auto* other = dynamic_cast<CTestWidget*>(&sibling);
+    const auto* other = dynamic_cast<CSkinTestWidget*>(&sibling);
     m_log.push_back(m_name + ">" + (other != nullptr ? other->Name() : "?"));
     CCustomWidget::PlaceAbove(sibling);
 }
@@ -60,7 +60,7 @@ void CTestElements::RegisterElements(CSkinUIElementsHandler& handler)
 {
     handler.RegisterElementOpen("IMAGE", new COpenCommand(handler, [this](CSkinUIElementsHandler& h,
                                                                           const IConstNamedAttributes& attributes) {
-        auto* widget = new CTestWidget(NameOf(attributes), log);
+        auto* widget = new CSkinTestWidget(NameOf(attributes), log);
         widget->SetSize({10, 10});
         h.GetSkinData().AddWidget(widget);
         h.QueueOpenWidget(*widget);

@@ -24,10 +24,10 @@ namespace OrvakTest
 {
 // A custom-drawn widget that notes in a shared log when it is created ("A") and placed above another
 // ("B>A").
-class CTestWidget : public Orvak::GUI::CCustomWidget
+class CSkinTestWidget : public Orvak::GUI::CCustomWidget
 {
 public:
-    CTestWidget(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    CSkinTestWidget(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
     bool CreateNativeView(Orvak::GUI::IWidget& parent) override;
     void PlaceAbove(Orvak::GUI::IWidget& sibling) override;
     [[nodiscard]] const std::string& Name() const { return m_name; }
@@ -85,7 +85,7 @@ public:
 };
 
 // The test skins' elements, standing in for the widget elements still to come:
-//   IMAGE name="A" [fail="true"]: a CTestWidget opened in the current parent, closed as widgets are;
+//   IMAGE name="A" [fail="true"]: a CSkinTestWidget opened in the current parent, closed as widgets are;
 //   HOLD name="h": adds the capture named h (see Capture) to the skin data of the handler reading it.
 // Elements registered with Also run the given open, with the close the handler gives that name.
 class CTestElements : public Orvak::SkinEngine::ISkinUIElementsExtension
