@@ -150,6 +150,14 @@ bool CTimerSerializer::HasEntries() const
     return false;
 }
 
+int CTimerSerializer::GetTimersCount() const
+{
+    int count = 0;
+    for (const SEntry& entry : m_entries)
+        count += entry.removed ? 0 : 1;
+    return count;
+}
+
 int CTimerSerializer::ComputeBasePeriod() const
 {
     int basePeriod = -1;

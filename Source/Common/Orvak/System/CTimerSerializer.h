@@ -47,6 +47,8 @@ public:
     void SetTimerProvider(ITimerProvider* provider);
     // Restarts every entry's period from this moment.
     void ResetCounters();
+    // How many entries are registered (entries removed during a running tick no longer count).
+    [[nodiscard]] int GetTimersCount() const;
 
 private:
     // The period a request gets: at least 10 ms, rounded up to a multiple of 10 ms.

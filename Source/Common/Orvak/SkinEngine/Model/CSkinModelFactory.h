@@ -107,6 +107,13 @@ public:
     // now on, given to the pending collection of that kind, deleted when there is none.
     bool SetForeachItemFactory(ISkinCollectionItemFactory* factory);
     bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
+    // The openings of COLLECTION and FOREACH, which also serve the skin UI's handler: each creates its
+    // collection and starts recording the element's content.
+    bool OnCollectionStart(const Attributes& attributes);
+    bool OnForEachStart(const Attributes& attributes);
+    // Whether an item factory handed over now would reach a collection (and not be deleted at once).
+    [[nodiscard]] bool HasPendingCollection() const { return m_pendingCollection != nullptr; }
+    [[nodiscard]] bool HasPendingForEach() const { return m_pendingForEach != nullptr; }
 
     // Variables the caller fills before parsing, handed to every pass.
     Containers::CNamedAttributes& GetNamedValues() { return m_namedValues; }
@@ -218,9 +225,7 @@ private:
     bool OnFunctionInvokeActionStart(const Attributes& attributes);
     bool OnPersistentObjectsStart(const Attributes& attributes);
     bool OnExposedObjectsStart(const Attributes& attributes);
-    bool OnCollectionStart(const Attributes& attributes);
     bool OnCollectionEnd();
-    bool OnForEachStart(const Attributes& attributes);
     bool OnForEachEnd();
     // The model items' factory for the content recorded since the element's start, or null.
     ISkinCollectionItemFactory* CreateModelItemFactory();

@@ -1,0 +1,277 @@
+#include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
+
+#include "Orvak/Core/TOwnership.h"
+#include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/GUI/IMouseEvent.h"
+#include "Orvak/GUI/Mac/PlatformForwarders.h"
+#include "Orvak/Graphics/I2DGraphics.h"
+#include "Orvak/Runtime/CDynamicObject.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/Serialization/IHistoryManager.h"
+#include "Orvak/Serialization/IReadDataStream.h"
+#include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+#include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Orvak::SkinEngine
+{
+namespace
+{
+constexpr int kModelThreadPeriodMs = 50;
+constexpr int kStateVersion = 2;
+constexpr const char* kVersion = "version";
+constexpr const char* kState = "state";
+constexpr int kControlModifier = 2;
+
+// The host window's alpha for an opacity: never quite transparent, and never beyond opaque.
+float HostWindowAlpha(float opacity)
+{
+    return std::clamp((220.0f * opacity + 35.5f) / 255.0f, 0.0f, 1.0f);
+}
+} // namespace
+
+CGUISkinWindow::CGUISkinWindow()
+    : GUI::CWidgetEventsTarget(&GUI::CCustomWidget::GetEventsTarget()),
+      GUI::CMouseTarget(&GUI::CCustomWidget::GetMouseTarget()),
+      m_threadedTimer(&GetThreadInvoker(), false),
+      m_timerSerializer(&GetTimerProvider()),
+      m_threadInvokerSerializer(&GetThreadInvoker(), &m_timerSerializer, kModelThreadPeriodMs),
+      m_skinData(&m_timerSerializer, &m_threadInvokerSerializer, &m_log),
+      m_parser(&m_log),
+      m_factory(&m_log, &m_parser, this, &GUI::CResourcesManager::GetInstance())
+{
+    m_skinData.GetCaptureEventProvider().AddListener(m_captureStartedCommand);
+    m_skinData.GetReleaseEventProvider().AddListener(m_captureReleasedCommand);
+}
+
+CGUISkinWindow::~CGUISkinWindow()
+{
+    // The view goes while the window is whole, so that its destroy event unloads the skin here.
+    if (GetNativeView() != nullptr)
+        DestroySystemObject();
+    m_skinData.GetCaptureEventProvider().RemoveListener(m_captureStartedCommand);
+    m_skinData.GetReleaseEventProvider().RemoveListener(m_captureReleasedCommand);
+    Unload();
+    // The serializer does not take its own tick off the provider under it when destroyed: every timer
+    // of the skin must have left it, which takes the tick off.
+    assert(m_timerSerializer.GetTimersCount() == 0);
+    delete m_backgroundGraphics;
+    GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+}
+
+ISkinModelExposure* CGUISkinWindow::PreParse(const char* path)
+{
+    const bool preParsed = m_factory.PreParse(path);
+    const int errors = m_log.GetMessagesCount(Core::IMessageLog::kError);
+    ReportLog();
+    m_log.Clear();
+    return preParsed && errors == 0 ? &m_skinData.GetModel().GetExposure() : nullptr;
+}
+
+bool CGUISkinWindow::Load(GUI::IWidget& parent, const char* path, bool visible)
+{
+    m_skinPath = path;
+    SetVisible(visible);
+    return Create(parent);
+}
+
+void CGUISkinWindow::ReportLog()
+{
+    if (m_reportParsingLog)
+        ReportParsingLog(&m_log, this, m_showWarnings, m_showInfo);
+}
+
+bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
+{
+    SetOpacity(1.0f);
+    bool created = GUI::CWidgetEventsTarget::OnCreate(event);
+    SetAutoFocus(false);
+    if (created)
+    {
+        // Model objects learn from it the period at which the skin's model thread runs their posts.
+        auto* modelThread = new Runtime::CDynamicObject;
+        modelThread->AddMember(new Core::TOwnership<Core::IRefreshTime>(&m_threadInvokerSerializer, 0),
+                               Runtime::MemberNames::kRefreshTime);
+        m_skinData.GetModel().GetObjects().AddObject(SkinUIVocabulary::kModelThread, modelThread, 1);
+
+        const bool parsed = m_factory.Parse(m_skinPath.GetString());
+        const int errors = m_log.GetMessagesCount(Core::IMessageLog::kError);
+        ReportLog();
+        const Core::C2DSize size = GetSize();
+        if (size.width == 0 || size.height == 0)
+            SetSize(Core::C2DSize(20, 20));
+        created = parsed && errors == 0;
+        if (created)
+        {
+            GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+            m_skinData.GetModel().ApplyState(m_savedState);
+            ListenToModel();
+            m_log.Clear();
+            m_threadInvokerSerializer.Start();
+            if (m_skinData.GetRefreshPriority() != 0)
+                m_threadedTimer.SetEnabled(true);
+            m_loaded = true;
+            m_loadedChanged.Notify();
+        }
+        else
+            m_log.Clear();
+    }
+    // The handlers of this load go; the next load registers its own.
+    m_parser.ResetElementHandlers();
+    m_parser.ClearFileExistsCache();
+    m_factory.Reset();
+    return created;
+}
+
+void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
+{
+    // A skin refused at creation never ran: the state saved before it stays for the next skin.
+    if (m_loaded && GetNativeView() != nullptr)
+        m_skinData.GetModel().GetState(m_savedState);
+    GUI::CWidgetEventsTarget::OnDestroy(event);
+    Unload();
+    // The native layer's own part of the destroy event; the events target part has run above.
+    GUI::CWidgetBase::OnDestroy(event);
+}
+
+void CGUISkinWindow::Unload()
+{
+    m_threadedTimer.SetEnabled(false);
+    m_threadInvokerSerializer.Stop();
+    m_threadInvokerSerializer.Clear();
+    StopListeningToModel();
+    m_skinData.Unload();
+    // Whatever the model's objects posted while they went.
+    m_threadInvokerSerializer.Clear();
+    if (m_loaded)
+    {
+        m_loaded = false;
+        m_loadedChanged.Notify();
+    }
+}
+
+void CGUISkinWindow::ListenToModel()
+{
+    CSkinModel& model = m_skinData.GetModel();
+    model.GetPersistentChangedEventProvider().AddListener(m_modelChangedCommand);
+    model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
+}
+
+void CGUISkinWindow::StopListeningToModel()
+{
+    CSkinModel& model = m_skinData.GetModel();
+    model.GetPersistentChangedEventProvider().RemoveListener(m_modelChangedCommand);
+    model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
+}
+
+void CGUISkinWindow::OnAttachedToWindow(const GUI::IEvent& event)
+{
+    GUI::CWidgetEventsTarget::OnAttachedToWindow(event);
+    SetOpacity(m_opacity);
+}
+
+void CGUISkinWindow::OnModelChanged()
+{
+    // Owned by the invoker, which drops it unrun when the view goes.
+    if (GetNativeView() != nullptr)
+        GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::FireNotification), true);
+}
+
+void CGUISkinWindow::OnCaptureReleased()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    if (m_history != nullptr)
+        m_history->Record();
+}
+
+void CGUISkinWindow::SetRefreshPriority(int priority)
+{
+    if (priority == m_skinData.GetRefreshPriority())
+        return;
+    m_skinData.SetRefreshPriority(priority);
+    m_timerSerializer.SetEnabled(false);
+    const bool threaded = priority == 1 || priority == 2;
+    m_timerSerializer.SetTimerProvider(threaded ? static_cast<System::ITimerProvider*>(&m_threadedTimer)
+                                                : &GetTimerProvider());
+}
+
+void CGUISkinWindow::SetBackgroundGraphics(Graphics::I2DGraphics* graphics)
+{
+    delete m_backgroundGraphics;
+    m_backgroundGraphics = graphics;
+    if (m_backgroundGraphics != nullptr)
+        m_backgroundGraphics->SetSize(GetSize());
+}
+
+void CGUISkinWindow::SetOpacity(float opacity)
+{
+    const float previous = m_opacity;
+    m_opacity = opacity;
+    GUI::NativeObject* hostWindow = GetHostWindow();
+    if (hostWindow == nullptr)
+        return;
+    GUI::SetNativeWindowOpacity(hostWindow, HostWindowAlpha(opacity));
+    if (opacity != previous)
+        m_opacityChanged.Notify();
+}
+
+float CGUISkinWindow::GetOpacity() const
+{
+    GUI::NativeObject* hostWindow = const_cast<CGUISkinWindow*>(this)->GetHostWindow();
+    if (hostWindow != nullptr && GUI::IsNativeWindowOpaque(hostWindow))
+        return 1.0f;
+    return m_opacity;
+}
+
+void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event)
+{
+    if (m_contextClickTarget != nullptr && event.IsModifierDown(kControlModifier))
+        m_contextClickTarget->OnLeftClick(event);
+    else
+        GUI::CMouseTarget::OnLeftClick(event);
+}
+
+void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent& event)
+{
+    if (m_contextClickTarget != nullptr)
+        m_contextClickTarget->OnRightClick(event);
+    else
+        GUI::CMouseTarget::OnRightClick(event);
+}
+
+Containers::CNamedAttributes& CGUISkinWindow::GetParserVariables()
+{
+    return m_factory.GetElementsHandler().GetModelFactory().GetNamedValues();
+}
+
+bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    if (m_loaded && const_cast<CGUISkinWindow*>(this)->GetNativeView() != nullptr)
+        const_cast<CGUISkinData&>(m_skinData).GetModel().GetState(m_savedState);
+    stream.WriteInt(kVersion, kStateVersion);
+    stream.WriteObject(kState, m_savedState);
+    return true;
+}
+
+bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int version = 0;
+    const bool hasVersion = stream.ReadInt(kVersion, version);
+    if (version <= 1)
+        m_savedState.DeSerialize(stream);
+    else if (!stream.ReadObject(kState, m_savedState))
+        m_savedState.Clear();
+    // Restoring a state is no change of the user's to record.
+    CSkinModel& model = m_skinData.GetModel();
+    model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
+    model.ApplyState(m_savedState);
+    if (m_loaded)
+        model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
+    return hasVersion;
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,439 @@
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/GUI/IWidget.h"
+#include "Orvak/Graphics/CSharedFont.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
+#include "Orvak/Layout/IGroupLayoutCell.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
+#include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
+#include "Orvak/SkinEngine/UI/TOpenWidgetCommand.h"
+
+#include <cstring>
+
+namespace Orvak::SkinEngine
+{
+namespace Names = SkinUIVocabulary;
+
+class CSkinUIElementsHandler::CInsertionPoint : public ISkinWidgetOpenList
+{
+public:
+    CInsertionPoint(CSkinUIElementsHandler& handler, CQueue::iterator place) : m_handler(handler), m_place(place) {}
+
+    void Add(GUI::IChildCreate* key, Core::ICommand* command) override
+    {
+        // Once the queue has run past the collection's place, late items open after what is queued.
+        m_handler.Insert(m_reached ? m_handler.m_openList.end() : m_place, key, command);
+    }
+    void Remove(GUI::IChildCreate* key) override { m_handler.Remove(key); }
+    void MarkReached() { m_reached = true; }
+
+private:
+    CSkinUIElementsHandler& m_handler;
+    CQueue::iterator m_place;
+    bool m_reached = false;
+};
+
+std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::CHandlerState::Clone() const
+{
+    return std::make_unique<CHandlerState>(*this);
+}
+
+Layout::ILayoutCell* CSkinUIElementsHandler::CHandlerState::GetLayoutCell() const
+{
+    return defaultParentCell;
+}
+
+CSkinUIElementsHandler::CSkinUIElementsHandler(CoreUtilities::CMemMessageLog* log, CSkinParser* parser,
+                                               CGUISkinData& skinData, GUI::CResourcesManager* resourcesManager,
+                                               CGUISkinData* parentSkinData)
+    : m_parser(parser),
+      m_log(log),
+      m_resourcesManager(resourcesManager),
+      m_modelFactory(log, parser, &skinData.GetModel(), nullptr, nullptr),
+      m_skinData(skinData),
+      m_parentSkinData(parentSkinData),
+      m_openListTarget(this)
+{
+    if (m_parentSkinData != nullptr)
+        m_modelFactory.SetParentModel(&m_parentSkinData->GetModel());
+    Reset();
+    RegisterElements();
+}
+
+CSkinUIElementsHandler::~CSkinUIElementsHandler()
+{
+    Reset();
+}
+
+template <class Member>
+void CSkinUIElementsHandler::RegisterStart(const char* element, Member member)
+{
+    m_parser->RegisterElementStartHandler(
+        element, new Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const Attributes&>(this, member));
+}
+
+template <class Member>
+void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
+{
+    m_parser->RegisterElementEndHandler(element, new Core::TReturnCommand<CSkinUIElementsHandler, bool>(this, member));
+}
+
+void CSkinUIElementsHandler::RegisterElements()
+{
+    m_modelFactory.RegisterParseHandlers();
+    RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
+    RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
+    RegisterStart(Names::kForEach, &CSkinUIElementsHandler::OnForEachOpen);
+    RegisterEnd(Names::kForEach, &CSkinUIElementsHandler::OnForEachClose);
+    if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
+        extension->RegisterElements(*this);
+}
+
+void CSkinUIElementsHandler::RegisterPreParseElements()
+{
+    m_modelFactory.RegisterPreParseHandlers();
+}
+
+void CSkinUIElementsHandler::RegisterElementOpen(const char* element, CSkinParser::CStartHandler* open)
+{
+    using Close = bool (CSkinUIElementsHandler::*)();
+    struct SClose
+    {
+        const char* element;
+        Close close;
+    };
+    // LOAD_FONT has no close; the widget elements below share theirs.
+    static const SClose closes[] = {
+        {Names::kColumn, &CSkinUIElementsHandler::OnColumnClose},
+        {Names::kRow, &CSkinUIElementsHandler::OnRowClose},
+        {Names::kCell, &CSkinUIElementsHandler::OnCellClose},
+        {Names::kLayerStack, &CSkinUIElementsHandler::OnLayerStackClose},
+        {Names::kTable, &CSkinUIElementsHandler::OnTableClose},
+        {Names::kTableRow, &CSkinUIElementsHandler::OnTableRowClose},
+        {Names::kParamTooltip, &CSkinUIElementsHandler::OnParamTooltipClose},
+        {Names::kTooltip, &CSkinUIElementsHandler::OnTooltipClose},
+        {Names::kView3D, &CSkinUIElementsHandler::OnView3DClose},
+        {Names::kXYCurves3D, &CSkinUIElementsHandler::On3DObjectClose},
+        {Names::kColorSurface3D, &CSkinUIElementsHandler::On3DObjectClose},
+        {Names::kGrid3D, &CSkinUIElementsHandler::On3DObjectClose},
+    };
+    m_parser->RegisterElementStartHandler(element, open);
+    for (const SClose& entry : closes)
+        if (std::strcmp(entry.element, element) == 0)
+        {
+            RegisterEnd(element, entry.close);
+            return;
+        }
+    for (const char* widgetElement : Names::kWidgetElements)
+        if (std::strcmp(widgetElement, element) == 0)
+        {
+            RegisterEnd(element, &CSkinUIElementsHandler::OnWidgetClose);
+            return;
+        }
+}
+
+void CSkinUIElementsHandler::Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command)
+{
+    if (command == nullptr)
+        return;
+    m_openList.insert(before, SQueued{key, std::unique_ptr<Core::ICommand>(command), nullptr});
+}
+
+void CSkinUIElementsHandler::Add(GUI::IChildCreate* key, Core::ICommand* command)
+{
+    Insert(m_openList.end(), key, command);
+}
+
+void CSkinUIElementsHandler::Remove(GUI::IChildCreate* key)
+{
+    for (auto it = m_openList.begin(); it != m_openList.end(); ++it)
+        if (it->command != nullptr && it->key == key)
+        {
+            m_openList.erase(it);
+            return;
+        }
+}
+
+bool CSkinUIElementsHandler::OnWidgetClose()
+{
+    PopOpenWidget();
+    return PopElementState();
+}
+
+bool CSkinUIElementsHandler::OnTableClose()
+{
+    if (!m_tables.empty())
+        m_tables.pop_back();
+    return PopElementState();
+}
+
+bool CSkinUIElementsHandler::OnTableRowClose()
+{
+    if (!m_fonts.empty())
+        m_fonts.pop_back();
+    if (!m_textColors.empty())
+        m_textColors.pop_back();
+    return true;
+}
+
+bool CSkinUIElementsHandler::OnView3DClose()
+{
+    Pop3DObject();
+    PopOpenWidget();
+    return PopElementState();
+}
+
+bool CSkinUIElementsHandler::PopElementState()
+{
+    if (!m_fonts.empty())
+        m_fonts.pop_back();
+    if (!m_textColors.empty())
+        m_textColors.pop_back();
+    if (!m_openCells.empty())
+        m_openCells.pop_back();
+    return true;
+}
+
+bool CSkinUIElementsHandler::PopOpenWidget()
+{
+    if (m_openWidgets.empty())
+    {
+        SetLastPlacedWidgets(m_baseState.lastPlacedNativeWidget, m_baseState.lastPlacedLightWidget);
+        return true;
+    }
+    SetLastPlacedWidgets(m_openWidgets.back().nativeWidget, m_openWidgets.back().lightWidget);
+    m_openWidgets.pop_back();
+    return true;
+}
+
+bool CSkinUIElementsHandler::Pop3DObject()
+{
+    if (!m_3DObjects.empty())
+        m_3DObjects.pop_back();
+    return true;
+}
+
+void CSkinUIElementsHandler::PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget)
+{
+    m_openWidgets.push_back({nativeWidget, lightWidget});
+}
+
+void CSkinUIElementsHandler::PushStyle(Graphics::CSharedFont* font, uint32_t textColor)
+{
+    m_fonts.emplace_back(font);
+    m_textColors.push_back(textColor);
+}
+
+void CSkinUIElementsHandler::SetLastPlacedWidgets(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget)
+{
+    m_lastNativeWidget = nativeWidget;
+    m_lastLightWidget = lightWidget;
+}
+
+GUI::ILightWidget* CSkinUIElementsHandler::CurrentLightParent() const
+{
+    return m_openWidgets.empty() ? m_baseState.defaultLightParent : m_openWidgets.back().lightWidget;
+}
+
+GUI::IWidget* CSkinUIElementsHandler::CurrentNativeParent() const
+{
+    return m_openWidgets.empty() ? m_baseState.defaultNativeParent : m_openWidgets.back().nativeWidget;
+}
+
+void CSkinUIElementsHandler::QueueOpenWidget(GUI::CWidget& widget)
+{
+    Core::ICommand* command = nullptr;
+    if (GUI::ILightWidget* lightParent = CurrentLightParent())
+        command = new TOpenWidgetCommand<GUI::ILightWidget>(&widget, lightParent, m_lastNativeWidget);
+    else if (GUI::IWidget* nativeParent = CurrentNativeParent())
+        command = new TOpenWidgetCommand<GUI::IWidget>(&widget, nativeParent, m_lastNativeWidget);
+    if (command != nullptr)
+        m_openListTarget->Add(&widget, command);
+}
+
+void CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& child)
+{
+    Core::ICommand* command = nullptr;
+    if (GUI::ILightWidget* lightParent = CurrentLightParent())
+        command = new TOpenWindowCommand<GUI::ILightWidget>(&child, lightParent);
+    else if (GUI::IWidget* nativeParent = CurrentNativeParent())
+        command = new TOpenWindowCommand<GUI::IWidget>(&child, nativeParent);
+    if (command != nullptr)
+        m_openListTarget->Add(&child, command);
+}
+
+bool CSkinUIElementsHandler::BuildWidgets()
+{
+    // Linking may build the items of collections, whose openings join the queue at their collections'
+    // places.
+    const bool result = m_modelFactory.OnModelEnd();
+    if (m_baseState.defaultParentCell != nullptr)
+        m_baseState.defaultParentCell->SetLayoutActive(m_layoutActiveAtBuild);
+    if (m_log != nullptr)
+        m_log->Log(Core::IMessageLog::kInfo, Names::kBuildingWidgets, 0);
+    while (!m_openList.empty())
+    {
+        SQueued entry = std::move(m_openList.front());
+        m_openList.pop_front();
+        if (entry.command != nullptr)
+            entry.command->Execute();
+        else if (entry.point != nullptr)
+            entry.point->MarkReached();
+    }
+    DetachItemFactories();
+    return result;
+}
+
+void CSkinUIElementsHandler::DetachItemFactories()
+{
+    // From now on the items of these collections open their widgets themselves.
+    for (CSkinUICollectionItemFactory* factory : m_itemFactories)
+        factory->SetElementsHandler(nullptr);
+    m_itemFactories.clear();
+    m_insertionPoints.clear();
+}
+
+void CSkinUIElementsHandler::Reset()
+{
+    m_openList.clear();
+    // The factories of a parse that did not complete still point at this handler's queue.
+    DetachItemFactories();
+    m_openCells.clear();
+    m_tables.clear();
+    m_3DObjects.clear();
+    m_openWidgets.clear();
+    m_textColors.clear();
+    m_fonts.clear();
+    m_modelFactory.Cleanup();
+}
+
+bool CSkinUIElementsHandler::OnCollectionOpen(const Attributes& attributes)
+{
+    return m_modelFactory.OnCollectionStart(attributes);
+}
+
+bool CSkinUIElementsHandler::OnForEachOpen(const Attributes& attributes)
+{
+    return m_modelFactory.OnForEachStart(attributes);
+}
+
+bool CSkinUIElementsHandler::OnCollectionClose()
+{
+    return HandOver(false);
+}
+
+bool CSkinUIElementsHandler::OnForEachClose()
+{
+    return HandOver(true);
+}
+
+bool CSkinUIElementsHandler::HandOver(bool forEach)
+{
+    Containers::CNamedAttributes* recordedAttributes = nullptr;
+    IParsedTemplate* content = m_parser->EndContentRecording(&recordedAttributes);
+    delete recordedAttributes;
+    if (content == nullptr)
+        return true;
+    const CHandlerState state = MakeCollectionState();
+    CGUISkinData& owner = m_parentSkinData != nullptr ? *m_parentSkinData : m_skinData;
+    auto* factory = new CSkinUICollectionItemFactory(owner, content, owner, state, m_parser->GetPublicState());
+    // A factory that finds no collection is deleted at once by the hand-over: it must not stay listed.
+    const bool pending = forEach ? m_modelFactory.HasPendingForEach() : m_modelFactory.HasPendingCollection();
+    if (pending)
+    {
+        ISkinWidgetOpenList* target = m_openListTarget;
+        if (target == this)
+        {
+            // The items' openings keep the collection's place among the skin's own.
+            const auto place = m_openList.insert(m_openList.end(), SQueued{nullptr, nullptr});
+            m_insertionPoints.push_back(std::make_unique<CInsertionPoint>(*this, place));
+            place->point = m_insertionPoints.back().get();
+            target = place->point;
+        }
+        factory->SetElementsHandler(target);
+        m_itemFactories.push_back(factory);
+    }
+    return forEach ? m_modelFactory.SetForeachItemFactory(factory) : m_modelFactory.SetCollectionItemFactory(factory);
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionState() const
+{
+    CHandlerState state = m_baseState;
+    if (!m_openCells.empty())
+        state.defaultParentCell = m_openCells.back();
+    if (!m_tables.empty())
+        state.defaultTable = m_tables.back();
+    if (!m_openWidgets.empty())
+    {
+        state.defaultNativeParent = m_openWidgets.back().nativeWidget;
+        state.defaultLightParent = m_openWidgets.back().lightWidget;
+    }
+    state.lastPlacedNativeWidget = m_lastNativeWidget;
+    state.lastPlacedLightWidget = m_lastLightWidget;
+    if (!m_3DObjects.empty())
+        state.default3DParent = m_3DObjects.back();
+    if (state.defaultParentCell != nullptr)
+        state.insertPosition = state.defaultParentCell->GetInsertPosition();
+    if (state.defaultTable != nullptr)
+        state.currentRow = state.defaultTable->GetCurrentRow();
+    return state;
+}
+
+void CSkinUIElementsHandler::SetOpenListTarget(ISkinWidgetOpenList* target)
+{
+    m_openListTarget = target != nullptr ? target : this;
+}
+
+void CSkinUIElementsHandler::SetState(const ISkinUIHandlerState& state)
+{
+    const auto* handlerState = dynamic_cast<const CHandlerState*>(&state);
+    if (handlerState == nullptr)
+        return;
+    m_baseState = *handlerState;
+    if (m_baseState.defaultParentCell != nullptr)
+        m_baseState.defaultParentCell->SetInsertPosition(m_baseState.insertPosition);
+    if (m_baseState.defaultTable != nullptr)
+        m_baseState.defaultTable->SetCurrentRow(m_baseState.currentRow);
+    SetLastPlacedWidgets(m_baseState.lastPlacedNativeWidget, m_baseState.lastPlacedLightWidget);
+}
+
+std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::GetCurrentState() const
+{
+    auto state = std::make_unique<CHandlerState>(m_baseState);
+    state->lastPlacedNativeWidget = m_lastNativeWidget;
+    state->lastPlacedLightWidget = m_lastLightWidget;
+    if (state->defaultParentCell != nullptr)
+        state->insertPosition = state->defaultParentCell->GetInsertPosition();
+    if (state->defaultTable != nullptr)
+        state->currentRow = state->defaultTable->GetCurrentRow();
+    return state;
+}
+
+bool CSkinUIElementsHandler::StartItemModel(const Attributes& attributes)
+{
+    const bool result = m_modelFactory.OnModelStart(attributes);
+    // The item's widgets refresh as the skin's do.
+    if (m_parentSkinData != nullptr)
+        m_skinData.SetRefreshPriority(m_parentSkinData->GetRefreshPriority());
+    return result;
+}
+
+CSkinUIElementsHandler::SStackDepths CSkinUIElementsHandler::GetStackDepths() const
+{
+    return {m_openCells.size(), m_tables.size(), m_3DObjects.size(),
+            m_openWidgets.size(), m_fonts.size(), m_textColors.size()};
+}
+
+size_t CSkinUIElementsHandler::GetQueuedOpensCount() const
+{
+    size_t count = 0;
+    for (const SQueued& entry : m_openList)
+        count += entry.command != nullptr ? 1 : 0;
+    return count;
+}
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
+#include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/UI/ISkinWidgetOpenList.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Orvak::Core
+{
+class ICommand;
+}
+
+namespace Orvak::GUI
+{
+class CResourcesManager;
+class CWidget;
+class IChildCreate;
+class ILightWidget;
+class IWidget;
+} // namespace Orvak::GUI
+
+namespace Orvak::GUI::OpenGL
+{
+class I3DObject;
+}
+
+namespace Orvak::Graphics
+{
+class CSharedFont;
+}
+
+namespace Orvak::Layout
+{
+class CTableLayoutCell;
+class IGroupLayoutCell;
+class ILayoutCell;
+class ITableLayoutRow;
+} // namespace Orvak::Layout
+
+namespace Orvak::SkinEngine
+{
+class CGUISkinData;
+class CSkinUICollectionItemFactory;
+
+// The object whose operations the skin parser calls for the elements of a skin's UI. It keeps where the
+// next element goes (the open cells, tables, 3D objects and widgets), and the queue of widget openings,
+// run in document order once the skin and its model are complete. The elements' own open operations
+// come with their element families; this core holds what they share, the close operations, and the
+// hand-over of COLLECTION and FOREACH to the skin's collections.
+//
+// Runs on the parsing thread; the log, parser, skin data, resources manager and parent skin data are not
+// owned and outlive it.
+class CSkinUIElementsHandler : public ISkinWidgetOpenList, public ISkinUIElementsHandler
+{
+public:
+    using Attributes = Containers::IConstNamedAttributes;
+
+    // Where the handler stands when its stacks are empty: the items of a collection start from one.
+    class CHandlerState : public ISkinUIHandlerState
+    {
+    public:
+        [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> Clone() const override;
+        [[nodiscard]] Layout::ILayoutCell* GetLayoutCell() const override;
+
+        Layout::IGroupLayoutCell* defaultParentCell = nullptr;
+        Layout::ILayoutCell* insertPosition = nullptr;
+        Layout::CTableLayoutCell* defaultTable = nullptr;
+        Layout::ITableLayoutRow* currentRow = nullptr;
+        GUI::IWidget* defaultNativeParent = nullptr;
+        GUI::ILightWidget* defaultLightParent = nullptr;
+        GUI::IWidget* lastPlacedNativeWidget = nullptr;
+        GUI::ILightWidget* lastPlacedLightWidget = nullptr;
+        GUI::OpenGL::I3DObject* default3DParent = nullptr;
+    };
+
+    // An entry of the open-widget stack: the widgets that receive the next native and light children.
+    struct SOpenWidget
+    {
+        GUI::IWidget* nativeWidget;
+        GUI::ILightWidget* lightWidget;
+    };
+
+    // Registers the full set of elements on the parser. With a parent skin data the handler builds an
+    // item of a collection, whose model objects go to the parent's model too.
+    CSkinUIElementsHandler(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, CGUISkinData& skinData,
+                           GUI::CResourcesManager* resourcesManager, CGUISkinData* parentSkinData);
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+    ~CSkinUIElementsHandler() override;
+
+    void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
+    void Remove(GUI::IChildCreate* key) override;
+
+    // The model language's elements, then the skin UI's, then those of the skin data's extension.
+    void RegisterElements();
+    // The declarations of the pre-parse.
+    void RegisterPreParseElements();
+    // Registers the open operation of an element of the skin language (owned by the parser), with the
+    // element's close operation when it has one.
+    void RegisterElementOpen(const char* element, CSkinParser::CStartHandler* open);
+
+    // Close operations.
+    bool OnWidgetClose();
+    bool OnRowClose() { return PopElementState(); }
+    bool OnColumnClose() { return PopElementState(); }
+    bool OnCellClose() { return PopElementState(); }
+    bool OnLayerStackClose() { return PopElementState(); }
+    bool OnTableClose();
+    bool OnTableRowClose();
+    bool On3DObjectClose() { return Pop3DObject(); }
+    bool OnView3DClose();
+    bool OnTooltipClose() { return true; }
+    bool OnParamTooltipClose() { return true; }
+    bool OnCollectionOpen(const Attributes& attributes);
+    bool OnCollectionClose();
+    bool OnForEachOpen(const Attributes& attributes);
+    bool OnForEachClose();
+
+    // Shared with the element operations; popping an empty stack does nothing.
+    bool PopElementState();
+    // The next native widget is placed above the one whose element closes.
+    bool PopOpenWidget();
+    bool Pop3DObject();
+    void PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget);
+    void PushOpenCell(Layout::IGroupLayoutCell* cell) { m_openCells.push_back(cell); }
+    void PushTable(Layout::CTableLayoutCell* table) { m_tables.push_back(table); }
+    void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
+    // The font (owned from now on; null for none) and colour of the element that opens.
+    void PushStyle(Graphics::CSharedFont* font, uint32_t textColor);
+    // The opening of a native widget in the innermost open widget (light before native), above the widget
+    // placed last; without any parent widget nothing is queued and the widget is never opened.
+    void QueueOpenWidget(GUI::CWidget& widget);
+    // The opening of a child window (a tooltip) in the innermost open widget.
+    void QueueOpenWindow(GUI::IChildCreate& child);
+    // Links the model, sets the layout flag of the state's cell and opens every queued widget in order.
+    bool BuildWidgets() override;
+    // Back to the starting state: nothing queued, every stack empty.
+    void Reset();
+
+    void SetOpenListTarget(ISkinWidgetOpenList* target) override;
+    void SetLayoutActiveAtBuild(bool active) override { m_layoutActiveAtBuild = active; }
+    void SetState(const ISkinUIHandlerState& state) override;
+    bool StartItemModel(const Attributes& attributes) override;
+    [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override;
+    // The base state with the stacks' tops: where a collection's items are built.
+    [[nodiscard]] CHandlerState MakeCollectionState() const;
+
+    [[nodiscard]] CSkinParser& GetParser() { return *m_parser; }
+    [[nodiscard]] CGUISkinData& GetSkinData() { return m_skinData; }
+    [[nodiscard]] CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    [[nodiscard]] CoreUtilities::CMemMessageLog* GetMessageLog() const { return m_log; }
+    [[nodiscard]] GUI::CResourcesManager* GetResourcesManager() const { return m_resourcesManager; }
+    [[nodiscard]] const CHandlerState& GetBaseState() const { return m_baseState; }
+    [[nodiscard]] GUI::IWidget* GetLastPlacedNativeWidget() const { return m_lastNativeWidget; }
+    void SetLastPlacedWidgets(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget);
+    struct SStackDepths
+    {
+        size_t openCells, tables, objects3D, openWidgets, fonts, textColors;
+    };
+    [[nodiscard]] SStackDepths GetStackDepths() const;
+    [[nodiscard]] size_t GetQueuedOpensCount() const;
+
+private:
+    // Where the items of one collection join the queue: at the collection's place in the document.
+    class CInsertionPoint;
+    struct SQueued
+    {
+        GUI::IChildCreate* key;
+        std::unique_ptr<Core::ICommand> command; // null for a collection's place
+        CInsertionPoint* point = nullptr;        // the place's own
+    };
+    using CQueue = std::list<SQueued>;
+
+    template <class Member>
+    void RegisterStart(const char* element, Member member);
+    template <class Member>
+    void RegisterEnd(const char* element, Member member);
+    bool HandOver(bool forEach);
+    void Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command);
+    void DetachItemFactories();
+    // The innermost parents, or the base state's.
+    [[nodiscard]] GUI::ILightWidget* CurrentLightParent() const;
+    [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
+
+    CSkinParser* m_parser;
+    std::deque<Layout::IGroupLayoutCell*> m_openCells;
+    std::deque<Layout::CTableLayoutCell*> m_tables;
+    std::deque<GUI::OpenGL::I3DObject*> m_3DObjects;
+    std::deque<SOpenWidget> m_openWidgets;
+    std::deque<std::unique_ptr<Graphics::CSharedFont>> m_fonts;
+    std::deque<uint32_t> m_textColors;
+    GUI::IWidget* m_lastNativeWidget = nullptr;
+    GUI::ILightWidget* m_lastLightWidget = nullptr;
+    CQueue m_openList;
+    std::vector<CSkinUICollectionItemFactory*> m_itemFactories;
+    std::vector<std::unique_ptr<CInsertionPoint>> m_insertionPoints;
+    CoreUtilities::CMemMessageLog* m_log;
+    GUI::CResourcesManager* m_resourcesManager;
+    CSkinModelFactory m_modelFactory;
+    CGUISkinData& m_skinData;
+    CGUISkinData* m_parentSkinData;
+    ISkinWidgetOpenList* m_openListTarget;
+    bool m_layoutActiveAtBuild = true;
+    CHandlerState m_baseState;
+};
+} // namespace Orvak::SkinEngine

@@ -1,0 +1,103 @@
+#include "Orvak/SkinEngine/UI/CSkinUIFactory.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/SkinEngine/UI/ISkinWindow.h"
+#include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
+
+namespace Orvak::SkinEngine
+{
+namespace Names = SkinUIVocabulary;
+using Containers::CNamedAttributes;
+
+CSkinUIFactory::CSkinUIFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinWindow* window,
+                               GUI::CResourcesManager* resourcesManager)
+    : m_log(log), m_parser(parser), m_window(window), m_handler(log, parser, window->GetSkinData(), resourcesManager, nullptr)
+{
+    Reset();
+    RegisterSkinElements();
+}
+
+CSkinUIFactory::~CSkinUIFactory()
+{
+    Reset();
+}
+
+void CSkinUIFactory::LogInfo(const char* text)
+{
+    if (m_log != nullptr)
+        m_log->Log(Core::IMessageLog::kInfo, text, 0);
+}
+
+bool CSkinUIFactory::PreParse(const char* path)
+{
+    m_preParsed = true;
+    m_parser->ResetElementHandlers();
+    m_parser->SetRootElementName(Names::kSkin);
+    LogInfo(Names::kPreParsingTheModel);
+    m_handler.RegisterPreParseElements();
+    m_handler.GetModelFactory().DefineParserVariables();
+    m_preParsed = m_parser->Parse(path);
+    return m_preParsed;
+}
+
+bool CSkinUIFactory::Parse(const char* path)
+{
+    bool parsed = m_preParsed || PreParse(path);
+    if (parsed)
+    {
+        LogInfo(Names::kParsingTheSkin);
+        m_parser->ResetElementHandlers();
+        m_parser->SetRootElementName(Names::kSkin);
+        RegisterSkinElements();
+        m_handler.GetModelFactory().DefineParserVariables();
+        parsed = m_parser->Parse(path);
+    }
+    m_preParsed = false;
+    if (!parsed && m_log != nullptr)
+        m_log->Log(Core::IMessageLog::kError, Names::kParsingFailed, 0);
+    return parsed;
+}
+
+void CSkinUIFactory::Reset()
+{
+    m_handler.SetState(CSkinUIElementsHandler::CHandlerState());
+    m_handler.Reset();
+    m_lightMode = false;
+}
+
+void CSkinUIFactory::RegisterSkinElements()
+{
+    m_parser->RegisterElementStartHandler(
+        Names::kSkin, new Core::TArgReturnCommand<CSkinUIFactory, bool, const Containers::IConstNamedAttributes&>(
+                          this, &CSkinUIFactory::OnSkinOpen));
+    m_parser->RegisterElementEndHandler(Names::kSkin,
+                                        new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinClose));
+    m_handler.RegisterElements();
+}
+
+// The root element's own attributes (its look, texts and window properties) come with the root
+// element's family; what stands here starts the model, takes the refresh priority and builds the widgets
+// in the window.
+bool CSkinUIFactory::OnSkinOpen(const Containers::IConstNamedAttributes& attributes)
+{
+    const bool result = m_handler.GetModelFactory().OnModelStart(attributes);
+    // Without the attribute the skin keeps the priority of the skin before it.
+    if (attributes.GetValue(Names::kRefreshPriority) != nullptr)
+    {
+        const bool normal = CNamedAttributes::ValueEquals(attributes, Names::kRefreshPriority, Names::kNormal);
+        const bool high = CNamedAttributes::ValueEquals(attributes, Names::kRefreshPriority, Names::kHigh);
+        m_window->SetRefreshPriority(normal ? 1 : high ? 2 : 0);
+    }
+    m_handler.PushOpenWidget(m_window, nullptr);
+    m_handler.SetLastPlacedWidgets(nullptr, nullptr);
+    return result;
+}
+
+bool CSkinUIFactory::OnSkinClose()
+{
+    m_handler.PopOpenWidget();
+    return m_handler.BuildWidgets();
+}
+} // namespace Orvak::SkinEngine

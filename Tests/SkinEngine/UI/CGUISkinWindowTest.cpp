@@ -1,0 +1,246 @@
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/GUI/CMouseTarget.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Support/CountingCommand.h"
+#include "Support/TracedCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Orvak::Serialization::CMemDataObject;
+using OrvakTest::CCountingCommand;
+using OrvakTest::SkinWithParam;
+
+namespace
+{
+using SkinWindow = OrvakTest::SkinWindowTest;
+
+int Count(const Orvak::CoreUtilities::CMemMessageLog& log, const char* text)
+{
+    int count = 0;
+    const auto& entries = log.GetEntries();
+    for (int i = 0; i < entries.GetCount(); ++i)
+        count += std::string(entries[i].text.GetString()) == text ? 1 : 0;
+    return count;
+}
+
+class CClickCounter : public Orvak::GUI::CMouseTarget
+{
+public:
+    void OnLeftClick(const Orvak::GUI::IMouseEvent&) override { ++left; }
+    void OnRightClick(const Orvak::GUI::IMouseEvent&) override { ++right; }
+    int left = 0;
+    int right = 0;
+};
+} // namespace
+
+TEST_F(SkinWindow, ASkinWhoseRootIsNotSkinFailsThePreParseWithOneErrorBox)
+{
+    const std::string path = m_folder.Write("panel.xml", "<PANEL/>");
+    EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
+    EXPECT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
+    EXPECT_EQ(m_window->GetMessageLog().GetMessagesCount(), 0) << "the log is cleared after the report";
+}
+
+TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)
+{
+    CCountingCommand loadedChanged;
+    m_window->GetLoadedEventProvider().AddListener(loadedChanged);
+    EXPECT_FALSE(LoadSkin(SkinWithParam(R"(<IMAGE name="A"/><HOLD name="h"/><IMAGE name="B" fail="true"/>)")));
+    EXPECT_EQ(m_window->GetNativeView(), nullptr);
+    EXPECT_FALSE(m_window->IsLoaded());
+    EXPECT_TRUE(m_window->GetSkinData().IsEmpty());
+    EXPECT_EQ(m_window->GetMessageLog().GetMessagesCount(), 0);
+    EXPECT_EQ(m_window->GetTimerSerializer().GetTimersCount(), 0);
+    EXPECT_EQ(loadedChanged.runs.load(), 0);
+    EXPECT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
+    m_window->GetLoadedEventProvider().RemoveListener(loadedChanged);
+}
+
+TEST_F(SkinWindow, ASecondParseInARowRunsThePreParseAgain)
+{
+    const std::string path = m_folder.Write("skin.xml", "<SKIN/>");
+    m_window->SetReportParsingLog(false);
+    ASSERT_NE(m_window->PreParse(path.c_str()), nullptr);
+    Orvak::SkinEngine::CSkinUIFactory& factory = m_window->GetFactory();
+    EXPECT_TRUE(factory.Parse(path.c_str()));
+    EXPECT_EQ(Count(m_window->GetMessageLog(), "Pre-Parsing the model..."), 0) << "the pending pre-parse serves";
+    EXPECT_TRUE(factory.Parse(path.c_str()));
+    EXPECT_EQ(Count(m_window->GetMessageLog(), "Pre-Parsing the model..."), 1);
+    EXPECT_EQ(Count(m_window->GetMessageLog(), "Parsing the skin..."), 2);
+    factory.Reset();
+}
+
+TEST_F(SkinWindow, ALoadedSkinOpensItsWidgetsAndAZeroSizedWindowBecomes20By20)
+{
+    ASSERT_TRUE(LoadSkin(R"(<SKIN><IMAGE name="A"/><IMAGE name="B"/><IMAGE name="C"/></SKIN>)"));
+    EXPECT_TRUE(m_window->IsLoaded());
+    EXPECT_EQ(m_elements.log, (std::vector<std::string>{"A", "B", "B>A", "C", "C>B"}));
+    EXPECT_EQ(m_window->GetSize(), Orvak::Core::C2DSize(20, 20));
+    EXPECT_TRUE(m_presenter.titles.empty());
+}
+
+TEST_F(SkinWindow, ALoadAfterAParseBrokenInsideAnOpenElementStartsWithEmptyStacks)
+{
+    EXPECT_FALSE(LoadSkin(R"(<SKIN><IMAGE name="X"><IMAGE name="Y">)"));
+    const auto depths = m_window->GetFactory().GetElementsHandler().GetStackDepths();
+    EXPECT_EQ(depths.openWidgets + depths.fonts + depths.textColors + depths.openCells, 0u);
+    EXPECT_EQ(m_window->GetFactory().GetElementsHandler().GetQueuedOpensCount(), 0u);
+    m_elements.log.clear();
+    ASSERT_TRUE(LoadSkin(R"(<SKIN><IMAGE name="A"/><IMAGE name="B"/></SKIN>)"));
+    EXPECT_EQ(m_elements.log, (std::vector<std::string>{"A", "B", "B>A"}));
+}
+
+TEST_F(SkinWindow, TheSavedStateIsVersion2AndTheStateObject)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithParam("")));
+    Param("p").SetValue(7.0f);
+    CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+    int version = 0;
+    EXPECT_TRUE(saved.ReadInt("version", version));
+    EXPECT_EQ(version, 2);
+    Orvak::SkinEngine::CSkinModel::CState state;
+    ASSERT_TRUE(saved.ReadObject("state", state));
+    ASSERT_EQ(state.GetParamStates().size(), 1u);
+    EXPECT_EQ(state.GetParamStates()[0].GetValue(), 7.0f);
+}
+
+TEST_F(SkinWindow, TheOlderLayoutReadsTheStatesFieldsAtTheSameLevel)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithParam("")));
+    Param("p").SetValue(7.0f);
+    CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+    Orvak::SkinEngine::CSkinModel::CState state;
+    ASSERT_TRUE(saved.ReadObject("state", state));
+
+    struct SCase
+    {
+        const char* name;
+        bool writeVersion;
+        bool expected;
+    };
+    for (const SCase& c : {SCase{"version 1", true, true}, SCase{"no version", false, false}})
+    {
+        // The state's own fields at the top level, under an older version or none.
+        CMemDataObject older;
+        ASSERT_TRUE(state.Serialize(older));
+        older.RemoveValue("version");
+        if (c.writeVersion)
+            older.WriteInt("version", 1);
+        Param("p").SetValue(1.0f);
+        EXPECT_EQ(m_window->DeSerialize(older), c.expected) << c.name;
+        EXPECT_EQ(Param("p").GetValue(), 7.0f) << c.name;
+    }
+}
+
+TEST_F(SkinWindow, ASecondSkinGetsTheFirstOnesStateByObjectName)
+{
+    ASSERT_TRUE(LoadSkin("first.xml", SkinWithParam("")));
+    Param("p").SetValue(7.0f);
+    ASSERT_TRUE(LoadSkin("second.xml", SkinWithParam(R"(<IMAGE name="A"/>)")));
+    EXPECT_EQ(Param("p").GetValue(), 7.0f);
+}
+
+// A refused skin's half-built model once replaced the state saved before it, so the next skin lost the
+// user's values.
+TEST_F(SkinWindow, ABrokenSkinLeavesTheSavedStateToTheNextSkin)
+{
+    ASSERT_TRUE(LoadSkin("a.xml", SkinWithParam("")));
+    Param("p").SetValue(7.0f);
+    EXPECT_FALSE(LoadSkin("broken.xml", SkinWithParam(R"(<IMAGE name="B" fail="true"/>)")));
+    ASSERT_TRUE(LoadSkin("a.xml", SkinWithParam("")));
+    EXPECT_EQ(Param("p").GetValue(), 7.0f);
+}
+
+TEST_F(SkinWindow, OneUndoStepIsRecordedPerGestureThatChangedATrackedValue)
+{
+    OrvakTest::CFakeHistory history;
+    m_window->SetHistoryManager(&history);
+    ASSERT_TRUE(LoadSkin(SkinWithParam(R"(<HOLD name="a"/><HOLD name="b"/>)")));
+    OrvakTest::CFakeCapture& a = m_elements.Capture("a");
+    OrvakTest::CFakeCapture& b = m_elements.Capture("b");
+
+    a.Capture();
+    Param("p").SetValue(1.0f);
+    a.Release();
+    EXPECT_EQ(history.records, 1) << "one control";
+
+    a.Capture();
+    b.Capture();
+    Param("p").SetValue(2.0f);
+    a.Release();
+    EXPECT_EQ(history.records, 1) << "b is still held";
+    Param("p").SetValue(3.0f);
+    b.Release();
+    EXPECT_EQ(history.records, 2) << "two controls, one gesture";
+
+    a.Capture();
+    a.Release();
+    Param("p").SetValue(4.0f);
+    EXPECT_EQ(history.records, 2) << "a gesture without change, a change without gesture";
+    a.Capture();
+    a.Release();
+    EXPECT_EQ(history.records, 2) << "the change before the gesture does not count";
+
+    CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+    a.Capture();
+    EXPECT_TRUE(m_window->DeSerialize(saved));
+    a.Release();
+    EXPECT_EQ(history.records, 2) << "restoring a state is no change of the user's";
+    m_window->SetHistoryManager(nullptr);
+}
+
+TEST_F(SkinWindow, APersistentChangeNotifiesOnTheWindowsThreadAfterAPost)
+{
+    CCountingCommand notified;
+    m_window->GetNotificationEventProvider().AddListener(notified);
+    ASSERT_TRUE(LoadSkin(SkinWithParam("")));
+    Param("p").SetValue(5.0f);
+    EXPECT_EQ(notified.runs.load(), 0);
+    Turn();
+    EXPECT_EQ(notified.runs.load(), 1);
+    m_window->GetNotificationEventProvider().RemoveListener(notified);
+}
+
+TEST_F(SkinWindow, NoQueuedNotificationRunsAfterTheViewOrTheWindowIsGone)
+{
+    CCountingCommand notified;
+    m_window->GetNotificationEventProvider().AddListener(notified);
+    ASSERT_TRUE(LoadSkin(SkinWithParam("")));
+    Param("p").SetValue(5.0f);
+    m_window->DestroySystemObject();
+    Turn();
+    EXPECT_EQ(notified.runs.load(), 0) << "unloaded with the post queued";
+
+    ASSERT_TRUE(LoadSkin(SkinWithParam("")));
+    Param("p").SetValue(6.0f);
+    m_window->GetNotificationEventProvider().RemoveListener(notified);
+    m_window.reset();
+    Turn();
+    EXPECT_EQ(notified.runs.load(), 0) << "destroyed with the post queued";
+}
+
+TEST_F(SkinWindow, RightClicksAndControlClicksGoToTheContextClickTarget)
+{
+    namespace Driver = Platform::AppKit::Driver;
+    ASSERT_TRUE(LoadSkin("<SKIN/>"));
+    CClickCounter target;
+    m_window->SetContextClickTarget(&target);
+    Driver::Click(m_hostWindow, 5, 5);
+    EXPECT_EQ(target.left + target.right, 0) << "a plain click stays with the skin";
+    Driver::Click(m_hostWindow, 5, 5, 1);
+    EXPECT_EQ(target.right, 1);
+    Driver::Click(m_hostWindow, 5, 5, 0, Platform::AppKit::NSControlKeyMask);
+    EXPECT_EQ(target.left, 1);
+    m_window->SetContextClickTarget(nullptr);
+}
