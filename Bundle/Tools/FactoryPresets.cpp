@@ -1,51 +1,19 @@
 #include "Bundle/Tools/FactoryPresets.h"
 
+#include "Bundle/Tools/CDefaultParamObjects.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
-#include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/CListItemKey.h"
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
-#include <deque>
-
 namespace BundleTools
 {
 namespace
 {
-using Orvak::DataModel::Objects::CCaptureParam;
-using Orvak::DataModel::Objects::IConstParamInfo;
-
 constexpr float kLinearPanLaw = 2.0f; // "P-Cosine;Cosine;Linear"
-
-// A host's parameter objects over the internals' descriptions, each at its default.
-class CParamObjects final : public Orvak::Audio::Plugin::IParamObjects
-{
-public:
-    explicit CParamObjects(const Orvak::Containers::IConstVector<IConstParamInfo>& infos)
-    {
-        for (int i = 0; i < infos.GetCount(); ++i)
-        {
-            CCaptureParam& param = m_params.emplace_back();
-            param.GetInfo().SetInfo(infos.GetItem(i));
-            param.SetValue(infos.GetItem(i).GetDefault());
-        }
-    }
-    [[nodiscard]] int GetCount() const override { return static_cast<int>(m_params.size()); }
-    [[nodiscard]] const Orvak::DataModel::TICaptureObject<float, IConstParamInfo>& GetItem(int index) const override
-    {
-        return m_params[static_cast<size_t>(index)];
-    }
-    Orvak::DataModel::TICaptureObject<float, IConstParamInfo>& GetItem(int index) override
-    {
-        return m_params[static_cast<size_t>(index)];
-    }
-
-private:
-    std::deque<CCaptureParam> m_params;
-};
 
 // Every path empty: no global settings file is read, so each state follows the factory defaults
 // whatever the machine that writes the bank has saved.
@@ -76,8 +44,8 @@ public:
 
 private:
     Orvak::Audio::Plugin::CAudioPluginInternalsBase m_internals;
-    CParamObjects m_inputs;
-    CParamObjects m_outputs;
+    CDefaultParamObjects m_inputs;
+    CDefaultParamObjects m_outputs;
 };
 } // namespace
 

@@ -62,8 +62,6 @@ std::string RunProgram(const std::vector<std::string>& arguments, int& status)
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace BundleDataTests
 {
@@ -86,16 +84,6 @@ void CFolderConfiguration::Initialize(
     m_initialized = true;
     m_settings.SetParamsInfo(*inputs, *outputs);
     m_settings.Load();
-}
-
-CHostParams::CHostParams(const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>& infos)
-{
-    for (int i = 0; i < infos.GetCount(); ++i)
-    {
-        Orvak::DataModel::Objects::CCaptureParam& param = params.emplace_back();
-        param.GetInfo().SetInfo(infos.GetItem(i));
-        param.SetValue(infos.GetItem(i).GetDefault());
-    }
 }
 
 SInstance::SInstance(CFolderConfiguration& configuration)
@@ -127,17 +115,4 @@ bool SInstance::Load(const std::string& text)
     return document.LoadFromText(text.c_str(), 0) && internals->DeSerialize(document);
 }
 
-CScratchFolder::CScratchFolder()
-{
-    std::string pattern = std::filesystem::temp_directory_path() / "bundle-data-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr)
-        m_path = pattern;
-}
-
-CScratchFolder::~CScratchFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
 } // namespace BundleDataTests

@@ -17,13 +17,11 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string RunProgram(const std::vector<std::string>& arguments, int& status);
 } // namespace BundleDataTests
 
+#include "Bundle/Tools/CDefaultParamObjects.h"
 #include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/IAudioPluginStaticSettings.h"
-#include "Orvak/DataModel/Objects/CCaptureParam.h"
-
-#include <deque>
 #include <memory>
 
 namespace BundleDataTests
@@ -52,24 +50,6 @@ private:
     bool m_initialized = false;
 };
 
-// A host's parameter objects over the internals' descriptions, each at its default.
-class CHostParams final : public Orvak::Audio::Plugin::IParamObjects
-{
-public:
-    explicit CHostParams(const Orvak::Containers::IConstVector<Orvak::DataModel::Objects::IConstParamInfo>& infos);
-    [[nodiscard]] int GetCount() const override { return static_cast<int>(params.size()); }
-    [[nodiscard]] const Orvak::DataModel::TICaptureObject<float, Orvak::DataModel::Objects::IConstParamInfo>& GetItem(
-        int index) const override
-    {
-        return params[static_cast<size_t>(index)];
-    }
-    Orvak::DataModel::TICaptureObject<float, Orvak::DataModel::Objects::IConstParamInfo>& GetItem(int index) override
-    {
-        return params[static_cast<size_t>(index)];
-    }
-    std::deque<Orvak::DataModel::Objects::CCaptureParam> params;
-};
-
 // An instance of the analyser as the host adapter builds it, connected to parameter objects of its own.
 struct SInstance
 {
@@ -83,21 +63,8 @@ struct SInstance
     bool Load(const std::string& text);
 
     std::unique_ptr<Orvak::Audio::Plugin::CAudioPluginInternalsBase> internals;
-    CHostParams inputs;
-    CHostParams outputs;
+    BundleTools::CDefaultParamObjects inputs;
+    BundleTools::CDefaultParamObjects outputs;
 };
 
-// A private folder for damaged copies, removed with the object.
-class CScratchFolder
-{
-public:
-    CScratchFolder();
-    ~CScratchFolder();
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    [[nodiscard]] const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 } // namespace BundleDataTests

@@ -7,6 +7,8 @@
 #include "Orvak/Audio/Plugin/CAudioPluginXMLPresets.h"
 #include "Orvak/Audio/Plugin/IPreset.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include <string>
 
 using BundleDataTests::CFolderConfiguration;
-using BundleDataTests::CScratchFolder;
 using BundleDataTests::DataFile;
 using BundleDataTests::ReadFile;
 using BundleDataTests::SInstance;
@@ -26,21 +27,24 @@ const std::string kCommittedBank = ORVAK_SOURCE_ROOT "/Resources/Presets/factory
 // Every input object away from its default, so that a preset has to set each one.
 void MoveEveryInput(SInstance& instance)
 {
-    for (auto& param : instance.inputs.params)
+    for (int i = 0; i < instance.inputs.GetCount(); ++i)
+    {
+        auto& param = instance.inputs.GetItem(i);
         param.SetValue(param.GetInfo().GetDefault() != param.GetInfo().GetMax() ? param.GetInfo().GetMax()
                                                                                 : param.GetInfo().GetMin());
+    }
 }
 
 std::vector<float> InputValues(const SInstance& instance)
 {
     std::vector<float> values;
-    for (const auto& param : instance.inputs.params)
-        values.push_back(param.GetValue());
+    for (int i = 0; i < instance.inputs.GetCount(); ++i)
+        values.push_back(instance.inputs.GetItem(i).GetValue());
     return values;
 }
 
 // A copy of the data folder's bank with one text replaced, in a folder of its own.
-std::string DamagedBank(const CScratchFolder& folder, const std::string& from, const std::string& to)
+std::string DamagedBank(const OrvakTest::CTemporaryFolder& folder, const std::string& from, const std::string& to)
 {
     std::string bank = ReadFile(DataFile("Presets/factory.presets"));
     const size_t at = bank.find(from);
@@ -55,7 +59,7 @@ std::string DamagedBank(const CScratchFolder& folder, const std::string& from, c
 
 TEST(FactoryPresets, RegeneratingTheBankGivesTheCommittedFileByteForByte)
 {
-    const CScratchFolder folder;
+    const OrvakTest::CTemporaryFolder folder;
     const std::string written = folder.Path() + "/factory.presets";
     int status = 0;
     (void)BundleDataTests::RunProgram({ORVAK_MAKE_FACTORY_PRESETS, written}, status);
@@ -93,7 +97,7 @@ TEST(FactoryPresets, EachPresetAppliesTheTablesNameAndValuesAndDefaultsElsewhere
             expected[value.input + 1] = value.value;
         for (int i = 0; i < instance.inputs.GetCount(); ++i)
         {
-            const auto& param = instance.inputs.params[static_cast<size_t>(i)];
+            const auto& param = instance.inputs.GetItem(i);
             const auto found = expected.find(i);
             EXPECT_EQ(param.GetValue(), found != expected.end() ? found->second : param.GetInfo().GetDefault())
                 << "input object " << i << " (" << param.GetInfo().GetName() << ")";
@@ -108,7 +112,7 @@ TEST(FactoryPresets, EachPresetAppliesTheTablesNameAndValuesAndDefaultsElsewhere
 // and the bank's other presets still apply.
 TEST(FactoryPresets, APresetWithAnUnreadableItemIsRefusedWhole)
 {
-    const CScratchFolder folder;
+    const OrvakTest::CTemporaryFolder folder;
     // The release of "Fast Release" (its third input value) made unreadable.
     CFolderConfiguration configuration(DamagedBank(folder, "<param2>200</param2>", "<param2>fast</param2>"));
     SInstance instance(configuration);
@@ -129,7 +133,7 @@ TEST(FactoryPresets, APresetWithAnUnreadableItemIsRefusedWhole)
 // A bank cut short is no bank: the instance falls back to the analyser's built-in presets.
 TEST(FactoryPresets, ATruncatedBankLeavesTheFactoryPresetsOut)
 {
-    const CScratchFolder folder;
+    const OrvakTest::CTemporaryFolder folder;
     std::filesystem::create_directories(folder.Path() + "/Presets");
     const std::string bank = ReadFile(DataFile("Presets/factory.presets"));
     BundleDataTests::WriteFile(folder.Path() + "/Presets/factory.presets", bank.substr(0, bank.size() / 2));

@@ -24,6 +24,8 @@
 #include "PluginsFilters/LumetraProDescription.h"
 #include "Support/CountingCommand.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +36,6 @@
 #include <vector>
 
 using BundleDataTests::CFolderConfiguration;
-using BundleDataTests::CScratchFolder;
 using BundleDataTests::DataFile;
 using BundleDataTests::SInstance;
 using Orvak::SkinEngine::CConstCurveObject;
@@ -100,7 +101,7 @@ struct SPlayingInstance
         if (renderer.Render(in, 2, nullptr, 0, kFramesPerTick))
             thread.Run([this] {
                 for (int i = 0; i < instance.outputs.GetCount(); ++i)
-                    instance.outputs.params[static_cast<size_t>(i)].SetValue(renderer.GetOutputs().GetValue(i));
+                    instance.outputs.GetItem(i).SetValue(renderer.GetOutputs().GetValue(i));
             });
     }
 
@@ -321,7 +322,7 @@ TEST_F(PluginModelFiles, ATruncatedModelIsLeftOut)
     for (const char* damaged : {"Model/model.model", "Model/shared.model"})
     {
         SCOPED_TRACE(damaged);
-        const CScratchFolder folder;
+        const OrvakTest::CTemporaryFolder folder;
         std::filesystem::copy(ORVAK_BUNDLE_DATA_DIR, folder.Path(), std::filesystem::copy_options::recursive);
         const std::string text = BundleDataTests::ReadFile(DataFile(damaged));
         BundleDataTests::WriteFile(folder.Path() + "/" + damaged, text.substr(0, text.size() / 2));
