@@ -1,5 +1,9 @@
 #include "BundleData/BundleDataSupport.h"
 
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "PluginsFilters/CLumetraPro.h"
+#include "PluginsFilters/LumetraProDescription.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,15 +60,7 @@ std::string RunProgram(const std::vector<std::string>& arguments, int& status)
         status = WEXITSTATUS(wait);
     return text;
 }
-} // namespace BundleDataTests
 
-#include "Orvak/Serialization/CXmlDataObject.h"
-#include "PluginsFilters/CLumetraPro.h"
-#include "PluginsFilters/LumetraProDescription.h"
-
-
-namespace BundleDataTests
-{
 CFolderPaths::CFolderPaths(const std::string& folder)
 {
     m_modelFile = (folder + "/Model/model.model").c_str();

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "Bundle/Tools/CDefaultParamObjects.h"
+#include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
+#include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/IAudioPluginStaticSettings.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +22,7 @@ void WriteFile(const std::string& path, const std::string& content);
 // Runs a program with its arguments (no shell) and returns what it wrote on stdout; `status` takes
 // its exit status (-1 when it could not run).
 std::string RunProgram(const std::vector<std::string>& arguments, int& status);
-} // namespace BundleDataTests
 
-#include "Bundle/Tools/CDefaultParamObjects.h"
-#include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
-#include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
-#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
-#include "Orvak/Audio/Plugin/IAudioPluginStaticSettings.h"
-#include <memory>
-
-namespace BundleDataTests
-{
 // The shared files of a data folder (the built one, or a test's copy); no global settings file, so
 // the user's saved settings never reach a test.
 class CFolderPaths final : public Orvak::Audio::Plugin::CAudioPluginFilePathsBase
@@ -66,5 +63,4 @@ struct SInstance
     BundleTools::CDefaultParamObjects inputs;
     BundleTools::CDefaultParamObjects outputs;
 };
-
 } // namespace BundleDataTests
