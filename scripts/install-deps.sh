@@ -15,6 +15,8 @@ packages=(
   # without it GTK warns on stderr
   librsvg2-common
   libsndfile1-dev
+  # pdftotext: the tests read the text of the user manual
+  poppler-utils
   xvfb xauth x11-utils
   locales
 )

@@ -4,6 +4,8 @@
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/Core/TArgEventProvider.h"
 #include "Orvak/Core/TOwnership.h"
+// Complete where a holder is destroyed: deleting an incomplete object would skip its destructor.
+#include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 
 #include <map>
