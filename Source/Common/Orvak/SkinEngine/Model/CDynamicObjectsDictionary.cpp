@@ -4,7 +4,6 @@
 #include "Orvak/Containers/TStdIterator.h"
 #include "Orvak/Containers/TStdPairFirstValueAccess.h"
 #include "Orvak/Core/IMessageLog.h"
-#include "Orvak/Runtime/IDynamicObject.h"
 
 #include <memory>
 
