@@ -31,3 +31,33 @@ std::string FieldText(NativeObject* field)
         Platform::Runtime::Send<NativeObject*>(field, Orvak::GUI::NativeSelector::Register("stringValue")));
 }
 } // namespace OrvakTest
+
+#include "Platform/AppKit/Driver.h"
+
+namespace OrvakTest
+{
+void CLightWidgetsTest::SetUp()
+{
+    CNativeTest::SetUp();
+    m_root.SetSize({300, 200});
+    m_window = Keep(MakeKeyNativeWindow(NSMakeRect(100, 400, 300, 200), 0));
+    ASSERT_TRUE(m_adapter.CreateCustomView(ContentViewOf(m_window)));
+    Platform::AppKit::Driver::Pump();
+}
+
+void CLightWidgetsTest::TearDown()
+{
+    m_root.RemoveAllChildren();
+    CNativeTest::TearDown();
+}
+
+void CLightWidgetsTest::Place(Orvak::GUI::CLightWidget& widget, Orvak::Core::C2DPoint position,
+                              Orvak::Core::C2DSize size)
+{
+    widget.SetPosition(position);
+    if (size.width > 0)
+        widget.SetSize(size);
+    m_root.AddChild(widget, 0);
+    Platform::AppKit::Driver::Pump();
+}
+} // namespace OrvakTest

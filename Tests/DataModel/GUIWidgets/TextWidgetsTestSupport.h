@@ -21,3 +21,26 @@ void SetString(Orvak::DataModel::Objects::CCaptureString& string, const char* te
 // The text a native text field shows.
 [[nodiscard]] std::string FieldText(NativeObject* field);
 } // namespace OrvakTest
+
+#include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/Graphics/CColorDrawer.h"
+
+namespace OrvakTest
+{
+// Light widgets on a white background, in an adapter that fills a 300 x 200 key window.
+class CLightWidgetsTest : public CNativeTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds the widget at the position (with its size, unless empty), and lets the window draw.
+    void Place(Orvak::GUI::CLightWidget& widget, Orvak::Core::C2DPoint position, Orvak::Core::C2DSize size = {});
+
+    Orvak::Graphics::CColorDrawer m_background{Orvak::Graphics::CRGBColor(255, 255, 255), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget m_root{&m_background, 0};
+    Orvak::GUI::CLightWidgetAdapter m_adapter{&m_root, 0};
+    NativeObject* m_window = nullptr;
+};
+} // namespace OrvakTest

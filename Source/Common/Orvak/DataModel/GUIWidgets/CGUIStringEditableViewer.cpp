@@ -36,6 +36,10 @@ void CGUIStringEditableViewer::CMouseEvents::OnLeftDoubleClick(const GUI::IMouse
 
 void CGUIStringEditableViewer::CMouseEvents::OnRightButtonDown(const GUI::IMouseEvent&)
 {
+    // An open panel holds the string and would write its field's text back as it closes: it goes
+    // first, so that the reset is a gesture of its own and its text is the one that stays.
+    if (m_dialog != nullptr)
+        m_dialog->DestroySystemObject();
     Controls::CStringControl& control = m_widget.m_control;
     control.Capture();
     control.SetValue(control.GetInfo().GetDefault());

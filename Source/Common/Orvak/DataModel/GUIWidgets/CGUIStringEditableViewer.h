@@ -30,7 +30,8 @@ public:
         void OnLeftClick(const GUI::IMouseEvent& event) override;
         // The first click of the two has opened the panel already.
         void OnLeftDoubleClick(const GUI::IMouseEvent& event) override;
-        // Sets the default text, inside a capture of its own; not passed on.
+        // Closes an open panel, then sets the default text inside a capture of its own; not passed
+        // on.
         void OnRightButtonDown(const GUI::IMouseEvent& event) override;
 
         // The panel opened last, closed or not; null before the first.
