@@ -26,7 +26,8 @@ void CGUISysFineEditDialogBase::CEvents::OnDestroy(const GUI::IEvent&)
 CGUISysFineEditDialogBase::CGUISysFineEditDialogBase()
     : m_events(*this),
       m_close(this, &CGUISysFineEditDialogBase::Close),
-      m_closeIfInactive(this, &CGUISysFineEditDialogBase::CloseIfInactive)
+      m_closeIfInactive(this, &CGUISysFineEditDialogBase::CloseIfInactive),
+      m_closeIfBoxUnfocused(this, &CGUISysFineEditDialogBase::CloseIfBoxUnfocused)
 {
 }
 
@@ -102,26 +103,42 @@ void CGUISysFineEditDialogBase::Close()
     m_closing = false;
 }
 
+void CGUISysFineEditDialogBase::CloseIfBoxUnfocused()
+{
+    // The box's focus also changes when the panel becomes key and the box takes the focus it was
+    // given at creation: only a loss ends the edit.
+    if (!Box().HasFocus())
+        Close();
+}
+
 void CGUISysFineEditDialogBase::CloseIfInactive()
 {
     if (HasFocus() || !IsCreated())
         return;
     // Destroying the panel inside its own focus notification would pull the window from under the
     // platform; the invoker drops the call when the panel (or the object) goes first.
-    GetThreadInvoker().Post(new Core::TCommand<CGUISysFineEditDialogBase>(this, &CGUISysFineEditDialogBase::Close),
-                            true);
+    GetThreadInvoker().Post(
+        new Core::TCommand<CGUISysFineEditDialogBase>(this, &CGUISysFineEditDialogBase::CloseUnlessKey), true);
+}
+
+void CGUISysFineEditDialogBase::CloseUnlessKey()
+{
+    // The panel's opener hides it while it creates it and then brings it to the front: a focus
+    // change on the way is no loss of key status, and the panel key again by now stays.
+    if (!HasFocus())
+        Close();
 }
 
 void CGUISysFineEditDialogBase::AddCloseListeners()
 {
-    Box().GetFocusChangedEventProvider().AddListener(m_close);
+    Box().GetFocusChangedEventProvider().AddListener(m_closeIfBoxUnfocused);
     GetFocusChangedEventProvider().AddListener(m_closeIfInactive);
     Box().GetReturnPressedEventProvider().AddListener(m_close);
 }
 
 void CGUISysFineEditDialogBase::RemoveCloseListeners()
 {
-    Box().GetFocusChangedEventProvider().RemoveListener(m_close);
+    Box().GetFocusChangedEventProvider().RemoveListener(m_closeIfBoxUnfocused);
     GetFocusChangedEventProvider().RemoveListener(m_closeIfInactive);
     Box().GetReturnPressedEventProvider().RemoveListener(m_close);
 }

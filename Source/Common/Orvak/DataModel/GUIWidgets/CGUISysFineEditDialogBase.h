@@ -69,12 +69,15 @@ private:
     void OnPanelDestroy();
     void Close();
     void CloseIfInactive();
+    void CloseIfBoxUnfocused();
+    void CloseUnlessKey();
     void AddCloseListeners();
     void RemoveCloseListeners();
 
     CEvents m_events;
     Core::TCommand<CGUISysFineEditDialogBase> m_close;
     Core::TCommand<CGUISysFineEditDialogBase> m_closeIfInactive;
+    Core::TCommand<CGUISysFineEditDialogBase> m_closeIfBoxUnfocused;
     std::unique_ptr<GUI::CWidgetLayoutCell> m_row;
     bool m_holding = false;
     bool m_closing = false;
