@@ -69,13 +69,7 @@ TEST_F(GtkPicture, TheToolkitsTooltipShowsTheOwnersText)
     Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
     ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
 
-    // The real pointer goes over the window, as a user's would.
-    GdkWindow* area = gtk_widget_get_window(AreaOf(window));
-    gint left = 0;
-    gint top = 0;
-    gdk_window_get_origin(area, &left, &top);
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area)));
-    gdk_device_warp(pointer, gdk_window_get_screen(area), left + 30, top + 20);
+    MovePointerOver(window, 30, 20);
     ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
     const std::optional<std::string> expected = Driver::TooltipAt(window, 30, 20);
     ASSERT_TRUE(expected.has_value());

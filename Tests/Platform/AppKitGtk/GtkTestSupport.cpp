@@ -232,6 +232,16 @@ std::string LabelTextIn(GtkWidget* widget)
     return {};
 }
 
+void MovePointerOver(Object* window, int x, int y)
+{
+    GdkWindow* area = gtk_widget_get_window(AreaOf(window));
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_origin(area, &left, &top);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area)));
+    gdk_device_warp(pointer, gdk_window_get_screen(area), left + x, top + y);
+}
+
 std::optional<std::string> ShownTooltip()
 {
     GList* toplevels = gtk_window_list_toplevels();

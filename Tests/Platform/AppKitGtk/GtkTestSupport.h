@@ -56,6 +56,8 @@ GtkWidget* FindShown(bool (*test)(GtkWidget*));
 // The text of the first label inside a widget; empty when none.
 std::string LabelTextIn(GtkWidget* widget);
 
+// Moves the real pointer over a point of the window's drawing area, as a user's would.
+void MovePointerOver(Object* window, int x, int y);
 // The text of the tooltip window the toolkit shows; none while it shows none.
 std::optional<std::string> ShownTooltip();
 

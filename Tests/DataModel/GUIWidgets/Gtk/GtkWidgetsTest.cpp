@@ -80,13 +80,7 @@ TEST_F(GtkSkinWidgets, TheToolkitsTooltipShowsTheParametersCurrentText)
     ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
     gain.SetValue(0.75f);
 
-    // The real pointer goes over the text, as a user's would.
-    GdkWindow* area = gtk_widget_get_window(AreaOf(window));
-    gint left = 0;
-    gint top = 0;
-    gdk_window_get_origin(area, &left, &top);
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area)));
-    gdk_device_warp(pointer, gdk_window_get_screen(area), left + 40, top + 20);
+    MovePointerOver(window, 40, 20);
     ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
     EXPECT_EQ(ShownTooltip(), std::optional<std::string>("0.75 dB"));
     root.RemoveAllChildren();
