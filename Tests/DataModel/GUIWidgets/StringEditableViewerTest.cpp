@@ -165,3 +165,25 @@ TEST(StringEditableViewerControlsTest, EachEventGoesOnOrStopsAsItShould)
         EXPECT_EQ(controls.GetDialog(), nullptr) << c.event;
     }
 }
+
+TEST_F(StringEditableViewerTest, AFieldDestroyedWithItsPanelOpenClosesItFirst)
+{
+    CCaptureString name;
+    OrvakTest::SetString(name, "Bus", "Name", "");
+    CEventCounter released(name.GetReleaseEventProvider());
+    {
+        CGUIStringEditableViewer other(name, true);
+        Place(other, {10, 50}, {100, 20});
+        Driver::Click(m_window, 30, 55);
+        ASSERT_NE(other.GetMouseEvents().GetDialog(), nullptr);
+        EXPECT_TRUE(name.IsCaptured());
+        Driver::Type(other.GetMouseEvents().GetDialog()->GetNativeWindow(), "Aux");
+        m_root.RemoveChild(other);
+    }
+    EXPECT_EQ(released.GetCount(), 1);
+    EXPECT_FALSE(name.IsCaptured());
+    EXPECT_STREQ(name.GetValue(), "Aux");
+    EXPECT_EQ(Driver::Windows().size(), 1u);
+    Driver::Pump();
+    EXPECT_EQ(released.GetCount(), 1) << "nothing of the panel runs later";
+}
