@@ -10,7 +10,11 @@
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -226,6 +230,90 @@ std::string LabelTextIn(GtkWidget* widget)
             return gtk_label_get_text(GTK_LABEL(candidate));
     }
     return {};
+}
+
+void MovePointerOver(Object* window, int x, int y)
+{
+    GdkWindow* area = gtk_widget_get_window(AreaOf(window));
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_origin(area, &left, &top);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area)));
+    gdk_device_warp(pointer, gdk_window_get_screen(area), left + x, top + y);
+}
+
+std::optional<std::string> ShownTooltip()
+{
+    GList* toplevels = gtk_window_list_toplevels();
+    std::optional<std::string> text;
+    for (GList* it = toplevels; it != nullptr; it = it->next)
+    {
+        auto* window = static_cast<GtkWidget*>(it->data);
+        if (gtk_widget_get_visible(window) && gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP &&
+            !LabelTextIn(window).empty())
+            text = LabelTextIn(window);
+    }
+    g_list_free(toplevels);
+    return text;
+}
+
+cairo_surface_t* HeadlessPicture()
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return nullptr;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gtk-picture-" + std::to_string(getpid()) + ".png")).string();
+    const std::string command = std::string("'") + self + "' --headless-picture='" + path + "'";
+    if (std::system(command.c_str()) != 0)
+        return nullptr;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    std::remove(path.c_str());
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    return picture;
+}
+
+int Differences(GdkWindow* window, cairo_surface_t* picture, std::string& first)
+{
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    GdkPixbuf* shown = gdk_pixbuf_get_from_window(window, 0, 0, width, height);
+    if (shown == nullptr)
+    {
+        first = "the window could not be read";
+        return width * height;
+    }
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* pixels = gdk_pixbuf_get_pixels(shown);
+    const int rowstride = gdk_pixbuf_get_rowstride(shown);
+    const int channels = gdk_pixbuf_get_n_channels(shown);
+    int count = 0;
+    first.clear();
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t want = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
+            const unsigned char* p = pixels + y * rowstride + x * channels;
+            const uint32_t got = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            if (want == got)
+                continue;
+            if (count++ == 0)
+            {
+                char text[96];
+                std::snprintf(text, sizeof text, "first at %d,%d: shown %06X, drawn %06X", x, y, got, want);
+                first = text;
+            }
+        }
+    }
+    g_object_unref(shown);
+    return count;
 }
 
 void AnswerWhenShown(std::function<bool()> attempt)

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,18 @@ GtkWidget* FindShownDialog();
 GtkWidget* FindShown(bool (*test)(GtkWidget*));
 // The text of the first label inside a widget; empty when none.
 std::string LabelTextIn(GtkWidget* widget);
+
+// Moves the real pointer over a point of the window's drawing area, as a user's would.
+void MovePointerOver(Object* window, int x, int y);
+// The text of the tooltip window the toolkit shows; none while it shows none.
+std::optional<std::string> ShownTooltip();
+
+// Runs this program again in its Headless picture mode ("--headless-picture=<file>"); the picture
+// it drew, or null when it failed.
+cairo_surface_t* HeadlessPicture();
+// The pixels where the X window and the picture differ (0xRRGGBB each) over the picture's size,
+// counted; `first` names the first.
+int Differences(GdkWindow* window, cairo_surface_t* picture, std::string& first);
 
 // Runs `attempt` every 10 ms on the main loop until it answers true: for answering what a nested
 // loop shows (a menu, a dialog) once it is there.

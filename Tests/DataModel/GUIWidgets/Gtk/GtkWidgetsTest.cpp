@@ -1,0 +1,88 @@
+#include "DataModel/GUIWidgets/Gtk/FineEditPanelScene.h"
+#include "Platform/AppKitGtk/GtkTestSupport.h"
+
+#include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamTooltip.h"
+#include "Orvak/DataModel/Objects/CCaptureString.h"
+#include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/Graphics/CColorDrawer.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+using namespace GtkTest;
+using namespace GuiWidgetsGtkTest;
+using Platform::Runtime::Object;
+namespace Driver = Platform::AppKit::Driver;
+
+namespace
+{
+using GtkSkinWidgets = CGtkTest;
+} // namespace
+
+TEST_F(GtkSkinWidgets, TheOpenFineEditPanelShowsWhatAHeadlessRunDraws)
+{
+    cairo_surface_t* picture = HeadlessPicture();
+    ASSERT_NE(picture, nullptr) << "the Headless run of the panel failed";
+
+    CFineEditPanelScene scene;
+    Object* window = scene.dialog.GetNativeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(scene.gain.IsCaptured());
+    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+    const Orvak::Core::C2DSize content = scene.dialog.GetSystemSize();
+    EXPECT_EQ(cairo_image_surface_get_width(picture), content.width);
+    EXPECT_EQ(cairo_image_surface_get_height(picture), content.height);
+    GdkWindow* shown = gtk_widget_get_window(AreaOf(window));
+    EXPECT_EQ(gdk_window_get_width(shown), content.width);
+    EXPECT_EQ(gdk_window_get_height(shown), content.height);
+    std::string first;
+    // The server shows it once the toolkit has drawn it, a few frames after mapping.
+    const bool same = PumpUntil([&] { return Differences(shown, picture, first) == 0; });
+    EXPECT_TRUE(same) << Differences(shown, picture, first) << " pixels differ; " << first;
+    cairo_surface_destroy(picture);
+    scene.dialog.DestroySystemObject();
+    EXPECT_FALSE(scene.gain.IsCaptured());
+}
+
+TEST_F(GtkSkinWidgets, TheToolkitsTooltipShowsTheParametersCurrentText)
+{
+    Orvak::DataModel::Objects::CCaptureParam gain;
+    gain.GetInfo().SetInfo(Orvak::DataModel::Objects::CParamInfo(Orvak::DataModel::Objects::kParamTypeContinuous, 0.0f,
+                                                                  1.0f, 0.0f, "Gain", "dB", nullptr, nullptr, 1));
+    gain.SetValue(0.5f);
+    Orvak::DataModel::Objects::CCaptureString label;
+    label.SetValue("Gain");
+    Orvak::DataModel::GUIWidgets::CGUIStringViewer text(label, false);
+    text.SetPosition({10, 10});
+    text.SetSize({100, 30});
+    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 255, 255), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
+    root.SetSize({200, 100});
+    root.AddChild(text, 0);
+    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
+
+    Object* window = AppKitTest::MakeWindow("tips", NSMakeRect(0, 0, 200, 100), 1);
+    ASSERT_TRUE(adapter.CreateCustomView(Platform::Runtime::Send<Object*>(window, S("contentView"))));
+    Orvak::DataModel::GUIWidgets::CGUISysParamTooltip tip(gain);
+    ASSERT_TRUE(tip.Create(static_cast<Orvak::GUI::ILightWidget&>(text)));
+    Platform::Runtime::Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+    gain.SetValue(0.75f);
+
+    MovePointerOver(window, 40, 20);
+    ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
+    EXPECT_EQ(ShownTooltip(), std::optional<std::string>("0.75 dB"));
+    root.RemoveAllChildren();
+    Platform::Runtime::Release(window);
+}
