@@ -8,14 +8,12 @@
 //
 //   fuzz_state_chunk -dict=Tests/Fuzz/state.dict -max_total_time=300 new-units/ Tests/Fuzz/corpus/chunk
 
+#include "FuzzPrivateHome.h"
 #include "Host/CBundleAnalyser.h"
 #include "Host/CBundleInstance.h"
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,12 +35,6 @@ struct SFixture
 {
     SFixture()
     {
-        // The instance reads and writes its global settings under the user's folder: a private one.
-        char pattern[] = "/tmp/orvak-fuzz-chunk-XXXXXX";
-        Require(mkdtemp(pattern) != nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         std::string error;
         analyser = Host::CBundleAnalyser::Open(ORVAK_BUNDLE_DIR, 48000.0, error);
         Require(analyser != nullptr);
@@ -57,7 +49,6 @@ struct SFixture
     ~SFixture()
     {
         analyser.reset();
-        std::filesystem::remove_all(home);
     }
 
     [[nodiscard]] CBundleInstance& Instance() const { return analyser->GetInstance(); }
@@ -80,7 +71,8 @@ struct SFixture
         return chunk;
     }
 
-    std::string home;
+    // First made, last gone: the plug-in's files live in it.
+    OrvakFuzz::CPrivateHome home;
     std::unique_ptr<Host::CBundleAnalyser> analyser;
     std::vector<unsigned char> header;
 };

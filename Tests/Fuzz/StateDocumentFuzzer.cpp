@@ -7,6 +7,7 @@
 //
 //   fuzz_state_document -dict=Tests/Fuzz/state.dict -max_total_time=300 new-units/ Tests/Fuzz/corpus/state
 
+#include "FuzzPrivateHome.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/IPluginGUIConnections.h"
 #include "Orvak/Core/CEventProvider.h"
@@ -16,12 +17,9 @@
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,12 +82,6 @@ struct SFixture
 {
     SFixture()
     {
-        // The internals read and write the global settings under the user's folder: a private one.
-        char pattern[] = "/tmp/orvak-fuzz-state-XXXXXX";
-        Require(mkdtemp(pattern) != nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         internals = std::make_unique<CAudioPluginInternals>(new PluginsFilters::CLumetraPro(), 30.0, nullptr,
                                                             &PluginsFilters::GetProductInfo());
         inputs = std::make_unique<CPlainParams>(internals->GetInputParamsInfo());
@@ -101,7 +93,6 @@ struct SFixture
     {
         internals->Disconnect();
         internals.reset();
-        std::filesystem::remove_all(home);
     }
 
     std::string Save() const
@@ -120,7 +111,8 @@ struct SFixture
         return document.LoadFromText(text, static_cast<int>(size)) && internals->DeSerialize(document);
     }
 
-    std::string home;
+    // First made, last gone: the plug-in's files live in it.
+    OrvakFuzz::CPrivateHome home;
     std::unique_ptr<CAudioPluginInternals> internals;
     std::unique_ptr<CPlainParams> inputs;
     std::unique_ptr<CPlainParams> outputs;
