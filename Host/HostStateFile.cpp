@@ -81,7 +81,8 @@ bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SCh
         whole = GetWord(in, at, chunk.id) && GetWord(in, at, size) && size <= kMaxChunkBytes && size <= in.size() - at;
         if (whole)
         {
-            chunk.bytes.assign(in.begin() + static_cast<ptrdiff_t>(at), in.begin() + static_cast<ptrdiff_t>(at + size));
+            const auto* bytes = reinterpret_cast<const unsigned char*>(in.data()) + at;
+            chunk.bytes.assign(bytes, bytes + size);
             at += size;
             read.push_back(std::move(chunk));
         }

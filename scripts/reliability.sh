@@ -95,6 +95,8 @@ measure() {
 
 printf '%-16s %-7s %-18s %10s %9s   %s\n' case road status time memory message
 for road in bundle direct; do
+  # The host's start-up alone (the bundle loaded, an instance made), against which the others count.
+  measure "missing file" $road "$work/missing"
   measure folder $road "$work/folder"
   measure /dev/zero $road /dev/zero
   measure FIFO $road "$work/fifo"
