@@ -86,14 +86,27 @@ bool SameBytes(const std::vector<CBundleInstance::SChunk>& a, const std::vector<
             return false;
     return true;
 }
+
+SFixture& Fixture()
+{
+    static SFixture fixture;
+    return fixture;
+}
 } // namespace
+
+// The bundle is loaded before the first input, so that the fuzzer counts its code from the start.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    (void)Fixture();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The host keeps no chunk larger than this; the instance refuses far smaller ones unread.
     if (size > (1u << 20))
         return 0;
-    static SFixture fixture;
+    SFixture& fixture = Fixture();
     const std::vector<CBundleInstance::SChunk> before = fixture.Chunks();
     if (fixture.Instance().SetChunk(fixture.Record(data, size)) != 0)
     {
