@@ -8,6 +8,7 @@
 #include "PlugInLibrary/ControlValues.h"
 #include "PluginsFilters/CLumetraPro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -221,6 +222,18 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         error = "cannot keep the instance's state before reading '" + path + "': " + error;
         return false;
     }
+    // A chunk the instance does not list would be taken without a word by the layers that ignore
+    // ids they do not know: a renamed or foreign chunk is damage.
+    for (const CBundleInstance::SChunk& chunk : chunks)
+    {
+        const auto listed = [&chunk](const CBundleInstance::SChunk& own) { return own.id == chunk.id; };
+        if (std::none_of(before.begin(), before.end(), listed))
+        {
+            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() +
+                    "' is not one the instance keeps; nothing of it was applied";
+            return false;
+        }
+    }
     for (const CBundleInstance::SChunk& chunk : chunks)
     {
         const int32_t answer = m_instance->SetChunk(chunk);
@@ -228,8 +241,9 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         {
             for (const CBundleInstance::SChunk& previous : before)
                 m_instance->SetChunk(previous);
-            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() + "' got host error " +
-                    std::to_string(answer) + "; nothing of it was applied";
+            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() +
+                    "' is no state the instance can apply (host error " + std::to_string(answer) +
+                    "); nothing of it was applied";
             return false;
         }
     }

@@ -188,8 +188,14 @@ bool CBundleInstance::GetChunks(std::vector<SChunk>& chunks, std::string& error)
         answer = m_bundle.Call<PISelector65Routine>(65, m_type, m_instance, chunk.id, &size);
         if (answer != 0)
             return error = HostError("GetChunkSize", answer), false;
-        if (size < kFicPlugInChunkHeaderSize || size > kMaxChunkBytes)
-            return error = "the instance gives a chunk of " + std::to_string(size) + " bytes", false;
+        if (size < kFicPlugInChunkHeaderSize)
+            return error = "the instance cannot write its chunk '" + chunk.GetIdText() + "' (it gives its size as " +
+                           std::to_string(size) + " bytes)",
+                   false;
+        if (size > kMaxChunkBytes)
+            return error = "the instance's chunk '" + chunk.GetIdText() + "' is " + std::to_string(size) +
+                           " bytes, more than the host keeps",
+                   false;
         // Room for the record's whole layout, however short the chunk.
         chunk.bytes.assign(std::max<size_t>(static_cast<size_t>(size), sizeof(SFicPlugInChunk)), 0);
         auto* record = reinterpret_cast<SFicPlugInChunk*>(chunk.bytes.data());

@@ -1,5 +1,6 @@
 #include "Host/CDirectAnalyser.h"
 
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/Audio/DSP/CRenderRoad.h"
@@ -35,10 +36,20 @@ CDirectAnalyser::~CDirectAnalyser()
 
 bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
 {
-    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromFile(path.c_str()))
+    // The file is the document as an instance keeps it in its chunk, so the same bound holds.
+    constexpr size_t kMaxFileBytes =
+        Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
+    std::string text;
+    std::string reason;
+    if (!ReadRegularFile(path, kMaxFileBytes, text, reason))
     {
-        error = "cannot read the state '" + path + "': no such file, or not an XML document";
+        error = "cannot read the state '" + path + "': " + reason;
+        return false;
+    }
+    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())))
+    {
+        error = "cannot read the state '" + path + "': it is not an XML document, or is cut short";
         return false;
     }
     if (!m_internals->DeSerialize(document))

@@ -1,5 +1,7 @@
 #include "Host/CPlugInBundle.h"
 
+#include "Host/ElfModuleCheck.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -48,6 +50,12 @@ std::unique_ptr<CPlugInBundle> CPlugInBundle::Load(const std::string& folder, st
     std::unique_ptr<CPlugInBundle> bundle(new CPlugInBundle());
     bundle->m_folder = folder;
     bundle->m_modulePath = modules[0];
+    std::string reason;
+    if (!IsWholeElfModule(bundle->m_modulePath, reason))
+    {
+        error = "cannot load the plug-in module '" + bundle->m_modulePath + "': " + reason;
+        return nullptr;
+    }
     bundle->m_module = dlopen(bundle->m_modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (bundle->m_module == nullptr)
     {

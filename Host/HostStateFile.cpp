@@ -1,8 +1,9 @@
 #include "Host/HostStateFile.h"
 
+#include "Host/HostFileRead.h"
+
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace Host
 {
@@ -11,6 +12,8 @@ namespace
 constexpr char kMagic[8] = {'V', 'L', 'R', 'H', 'S', 'T', '0', '1'};
 constexpr auto kMaxChunks = static_cast<uint32_t>(CBundleInstance::kMaxChunks);
 constexpr auto kMaxChunkBytes = static_cast<uint32_t>(CBundleInstance::kMaxChunkBytes);
+// The host's whole file is bounded as one chunk is: a longer file is not read at all.
+constexpr size_t kMaxFileBytes = static_cast<size_t>(CBundleInstance::kMaxChunkBytes);
 
 void PutWord(std::string& out, uint32_t word)
 {
@@ -55,16 +58,11 @@ bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstan
 
 bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SChunk>& chunks, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string in;
+    std::string reason;
+    if (!ReadRegularFile(path, kMaxFileBytes, in, reason))
     {
-        error = "cannot read the state '" + path + "': no such file, or not readable";
-        return false;
-    }
-    const std::string in((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-    {
-        error = "cannot read the state '" + path + "'";
+        error = "cannot read the state '" + path + "': " + reason;
         return false;
     }
     if (in.size() < sizeof kMagic || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
@@ -83,7 +81,8 @@ bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SCh
         whole = GetWord(in, at, chunk.id) && GetWord(in, at, size) && size <= kMaxChunkBytes && size <= in.size() - at;
         if (whole)
         {
-            chunk.bytes.assign(in.begin() + static_cast<ptrdiff_t>(at), in.begin() + static_cast<ptrdiff_t>(at + size));
+            const auto* bytes = reinterpret_cast<const unsigned char*>(in.data()) + at;
+            chunk.bytes.assign(bytes, bytes + size);
             at += size;
             read.push_back(std::move(chunk));
         }

@@ -74,9 +74,12 @@ public:
     // Other chunks are the effect layer's.
     int32_t GetChunkSize(uint32_t id, int32_t* size) override;
     // Writes the text the last GetChunkSize measured (a text made now when none is kept); a record
-    // too small for it (its total size word) is refused with -7157 and left alone.
+    // too small for it (its total size word), or a state that cannot be written, is refused with
+    // -7157 and the record left alone.
     int32_t GetChunk(uint32_t id, SFicPlugInChunk* chunk) override;
-    // A state that does not parse changes nothing; the effect layer answers in every case.
+    // A 'velm' chunk that is no state the instance can apply (no text, longer than a state can be,
+    // not XML, or refused by the state reading) is answered -7157 and changes nothing; the effect
+    // layer answers every other chunk.
     int32_t SetChunk(uint32_t id, SFicPlugInChunk* chunk) override;
     // A 'velm' chunk equals the current state when its text, NUL-terminated within the record, is
     // the current state's text.
@@ -125,6 +128,8 @@ private:
 
     // The state document as text; false when it cannot be written.
     bool SerializeState(std::string& text);
+    // Reads a 'velm' record's state into the internals; false, nothing changed, when it is none.
+    bool RestoreState(const SFicPlugInChunk& chunk);
     // The input node and, when there are outputs, the output node, once the MIDI client is open.
     void OpenMIDIInputAndOutput();
     void CloseMIDIInputAndOutput();

@@ -9,8 +9,10 @@
 #include "Orvak/Audio/Plugin/IAutomationSetting.h"
 #include "Orvak/Audio/Plugin/IMIDICCSetting.h"
 #include "Orvak/Audio/Plugin/MIDICCMapping.h"
+#include "Orvak/Audio/Plugin/ParamValueRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace OrvakExt::RTASPlugin
 {
@@ -97,8 +99,14 @@ void CRTASEffectProcess::ApplyMIDIControlChanges(const uint8_t* events, int32_t 
         for (int k = 0; k < parameters; ++k)
         {
             const auto& setting = settings.GetItem(k);
-            if (Orvak::Audio::Plugin::MIDICCSettingMatches(setting, channel, number))
-                m_inputAdapters.Get(k).SetValue(Orvak::Audio::Plugin::MIDICCInputValue(setting, value));
+            if (!Orvak::Audio::Plugin::MIDICCSettingMatches(setting, channel, number))
+                continue;
+            // A mapping may reach past its parameter's range on purpose (the controller's end then
+            // saturates), but the parameter only ever holds a value within it.
+            CRTASParamAdapter& adapter = m_inputAdapters.Get(k);
+            const float mapped = Orvak::Audio::Plugin::MIDICCInputValue(setting, value);
+            if (!std::isnan(mapped))
+                adapter.SetValue(Orvak::Audio::Plugin::ClampToParamRange(adapter.GetInfo(), mapped));
         }
     }
     if (seen)

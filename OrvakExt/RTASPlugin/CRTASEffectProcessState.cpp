@@ -15,6 +15,7 @@ namespace
 {
 constexpr const char* kStateRoot = "Preset";
 constexpr int32_t kHeaderSize = kFicPlugInChunkHeaderSize;
+constexpr int32_t kMaxStateDocumentSize = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize;
 
 bool IsStateChunk(uint32_t id)
 {
@@ -38,8 +39,21 @@ bool CRTASEffectProcess::SerializeState(std::string& text)
     if (!document.SaveToText(printed) || printed == nullptr)
         return false;
     const std::unique_ptr<char[]> owned(printed);
+    // A state that SetChunk would refuse is not handed out as if it could be restored.
+    if (std::strlen(printed) + 1 > static_cast<size_t>(kMaxStateDocumentSize))
+        return false;
     text.assign(printed);
     return true;
+}
+
+bool CRTASEffectProcess::RestoreState(const SFicPlugInChunk& chunk)
+{
+    const int32_t length = chunk.totalSize - kHeaderSize;
+    if (length <= 0 || length > kMaxStateDocumentSize)
+        return false;
+    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    const auto* data = reinterpret_cast<const char*>(chunk.data);
+    return document.LoadFromText(data, length) && m_internals.DeSerialize(document);
 }
 
 int32_t CRTASEffectProcess::GetChunkSize(uint32_t id, int32_t* size)
@@ -62,7 +76,7 @@ int32_t CRTASEffectProcess::GetChunk(uint32_t id, SFicPlugInChunk* chunk)
     std::string fresh;
     const bool measured = m_hasMeasuredState;
     if (!measured && !SerializeState(fresh))
-        return 0;
+        return kDAEErrNoChunk;
     const std::string& text = measured ? m_measuredState : fresh;
     const int32_t size = RecordSize(text);
     if (size == 0 || chunk->totalSize < size)
@@ -76,14 +90,10 @@ int32_t CRTASEffectProcess::GetChunk(uint32_t id, SFicPlugInChunk* chunk)
 
 int32_t CRTASEffectProcess::SetChunk(uint32_t id, SFicPlugInChunk* chunk)
 {
-    if (IsStateChunk(id) && chunk->totalSize > kHeaderSize)
-    {
-        Orvak::Serialization::CXmlDataObject document(kStateRoot,
-                                                      Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-        const auto* data = reinterpret_cast<const char*>(chunk->data);
-        if (document.LoadFromText(data, chunk->totalSize - kHeaderSize))
-            (void)m_internals.DeSerialize(document);
-    }
+    // A host must learn that the state it restores did not take: answered 0, a project would go on
+    // with the defaults and save them over the user's state.
+    if (IsStateChunk(id) && !RestoreState(*chunk))
+        return kDAEErrNoChunk;
     return CEffectProcessMIDI::SetChunk(id, chunk);
 }
 

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -302,6 +304,24 @@ TEST_F(RTASEffectProcess, AControlChangeSetsEveryParameterListeningToIt)
     EXPECT_EQ(announced.runs, 2);
     instance.ApplyMIDIControlChanges(events.data(), 1);
     EXPECT_EQ(announced.runs, 2);
+}
+
+// A mapping may reach past its parameter's range; the parameter stops at the range's bounds, so what
+// the state saves is what the filter works with.
+TEST_F(RTASEffectProcess, AControlChangeKeepsItsParameterWithinItsRange)
+{
+    CTestInstance& instance = Create();
+    auto& settings = instance.GetInternals().GetMIDIController().GetMIDIInputSettings();
+    auto& adapter = instance.GetInputAdapters().Get(1);
+    const float min = std::min(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax());
+    const float max = std::max(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax());
+    Listen(settings.GetItem(1), 0, 7, -1e30f, 1e30f);
+    for (const auto& [value, expected] : {std::pair<uint8_t, float>{127, max}, {0, min}})
+    {
+        const auto events = ControlChanges({{0xB0, 7, value}}, 1);
+        instance.ApplyMIDIControlChanges(events.data(), 1);
+        EXPECT_EQ(adapter.GetValue(), expected) << int(value);
+    }
 }
 
 TEST_F(RTASEffectProcess, NoMoreEventsAreReadThanTheBufferHolds)

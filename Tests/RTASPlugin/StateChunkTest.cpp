@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -112,35 +114,92 @@ TEST_F(RTASStateChunk, ARestoredStateBringsTheParametersBack)
     EXPECT_STREQ(instance->GetInternals().GetProgramName(), "Wide mix");
 }
 
-TEST_F(RTASStateChunk, ChunksThatAreNoStateChangeNothing)
+// A 'velm' chunk that is no state the instance can apply is answered with the host library's error,
+// so that the host can tell its user, and leaves the whole state as it was.
+TEST_F(RTASStateChunk, ChunksThatAreNoStateAreRefusedAndChangeNothing)
 {
     instance->GetInputAdapters().Get(2).SetValue(7.5f);
     const std::vector<uint8_t> good = Fetch();
     instance->GetInputAdapters().Get(2).SetValue(4.0f);
     const std::string text = Text(good);
+    const std::string before = Text(Fetch());
 
+    const auto withText = [](const std::string& body) {
+        std::vector<uint8_t> record = ChunkRecord(static_cast<int32_t>(kFicPlugInChunkHeaderSize + body.size() + 1), kState);
+        std::memcpy(&record[kFicPlugInChunkHeaderSize], body.c_str(), body.size() + 1);
+        return record;
+    };
+    const auto replaced = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
+    };
     struct SCase
     {
         const char* what;
         std::vector<uint8_t> record;
-        uint32_t id;
     };
     std::vector<SCase> cases;
-    cases.push_back({"header only", ChunkRecord(kFicPlugInChunkHeaderSize, kState), kState});
-    std::vector<uint8_t> garbage = ChunkRecord(80, kState);
-    std::memcpy(&garbage[kFicPlugInChunkHeaderSize], "<Preset><not closed", 19);
-    cases.push_back({"not XML", garbage, kState});
+    cases.push_back({"header only", ChunkRecord(kFicPlugInChunkHeaderSize, kState)});
+    cases.push_back({"not XML", withText("<Preset><not closed")});
     std::vector<uint8_t> cut = good;
     AsChunk(cut)->totalSize = static_cast<int32_t>(kFicPlugInChunkHeaderSize + text.size() / 2);
-    cases.push_back({"cut in half", cut, kState});
-    std::vector<uint8_t> other = good;
-    AsChunk(other)->chunkId = static_cast<int32_t>(kControls);
-    cases.push_back({"the state under the control chunk's id", other, kControls});
+    cases.push_back({"cut in half", cut});
+    cases.push_back({"a later version", withText(replaced("<version>2</version>", "<version>99</version>"))});
+    cases.push_back({"a value that is not a number", withText(replaced("<param1>7.5</param1>", "<param1>nan</param1>"))});
+    cases.push_back({"another document", withText("<GlobalSettings><version>3</version></GlobalSettings>")});
+    // Longer than any state: refused before it is parsed, even though it is a sound document.
+    std::string padded = text;
+    padded.insert(padded.find("<progName>") + 10,
+                  std::string(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize, 'p'));
+    cases.push_back({"longer than a state can be", withText(padded)});
     for (auto& c : cases)
     {
-        (void)group->SetChunk(kMainType, inst, c.id, AsChunk(c.record));
-        EXPECT_EQ(instance->GetInputAdapters().Get(2).GetValue(), 4.0f) << c.what;
+        EXPECT_EQ(group->SetChunk(kMainType, inst, kState, AsChunk(c.record)), -7157) << c.what;
+        EXPECT_EQ(Text(Fetch()), before) << c.what;
     }
+
+    // The state under the control chunk's id is the effect layer's to judge, and changes no parameter.
+    std::vector<uint8_t> other = good;
+    AsChunk(other)->chunkId = static_cast<int32_t>(kControls);
+    (void)group->SetChunk(kMainType, inst, kControls, AsChunk(other));
+    EXPECT_EQ(instance->GetInputAdapters().Get(2).GetValue(), 4.0f);
+}
+
+// A value past its parameter's range is stored at the nearest bound, so the state given out again
+// holds what the instance works with.
+TEST_F(RTASStateChunk, ValuesPastTheirRangeAreKeptWithinIt)
+{
+    auto& adapter = instance->GetInputAdapters().Get(2);
+    const float max = std::max(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax());
+    const float min = std::min(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax());
+    std::string text = Text(Fetch());
+    const size_t at = text.find("<param1>");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const auto& [value, expected] : {std::pair<const char*, float>{"1e30", max}, {"-1e30", min}})
+    {
+        std::string changed = text;
+        changed.replace(at + 8, changed.find("</param1>") - at - 8, value);
+        std::vector<uint8_t> record = ChunkRecord(static_cast<int32_t>(kFicPlugInChunkHeaderSize + changed.size() + 1), kState);
+        std::memcpy(&record[kFicPlugInChunkHeaderSize], changed.c_str(), changed.size() + 1);
+        ASSERT_EQ(group->SetChunk(kMainType, inst, kState, AsChunk(record)), 0) << value;
+        EXPECT_EQ(adapter.GetValue(), expected) << value;
+        EXPECT_EQ(Text(Fetch()).find(value), std::string::npos) << value;
+    }
+}
+
+// A state that cannot be written as a chunk the instance would take back is not handed out: the size
+// is 0 and GetChunk answers the host library's error, the record as the host gave it.
+TEST_F(RTASStateChunk, AStateThatCannotBeWrittenIsAnError)
+{
+    instance->GetInternals().SetProgramName(
+        std::string(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize, 'p').c_str());
+    EXPECT_EQ(Size(), 0);
+    std::vector<uint8_t> record = ChunkRecord(1024, kState);
+    EXPECT_EQ(group->GetChunk(kMainType, inst, kState, AsChunk(record)), -7157);
+    EXPECT_EQ(AsChunk(record)->totalSize, 1024);
+    EXPECT_EQ(record[kFicPlugInChunkHeaderSize], 0) << "nothing written";
 }
 
 TEST_F(RTASStateChunk, ComparesEqualOnlyToTheCurrentStateWithItsNul)

@@ -49,6 +49,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable,
 public:
     using IStaticSettings = IAudioPluginStaticSettings;
 
+    // The longest state document, in bytes, its closing NUL included. A real state (every parameter,
+    // every MIDI and automation setting, the editor's and the model's items) is some tens of
+    // kilobytes: a longer document is damage or an attack, refused before it is parsed, and a state
+    // that would print longer is not saved.
+    static constexpr int kMaxStateDocumentSize = 512 * 1024;
+
     // The filter is required and owned; so is the editor, which may be null. The product description
     // may be null; a copy is kept. The configuration is shared by every instance and outlives them.
     CAudioPluginInternalsBase(DSP::IFilter* filter, double defaultOutputRefreshRate, IPluginGUI* gui,

@@ -3,6 +3,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
 #include "Orvak/Audio/Plugin/IPluginGUI.h"
+#include "Orvak/Audio/Plugin/ParamValueRange.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 #include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CMemDataObject.h"
@@ -206,7 +207,7 @@ public:
         return result;
     }
 
-    // A parameter without its item takes its default.
+    // A parameter without its item takes its default; a value past its range, its nearest bound.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
         Serialization::CListItemKey key(kParamItemName);
@@ -215,7 +216,7 @@ public:
             auto& param = m_params.GetItem(i + 1);
             float value = param.GetInfo().GetDefault();
             (void)stream.ReadFloat(key.Item(i), value);
-            param.SetValue(value);
+            param.SetValue(ClampToParamRange(param.GetInfo(), value));
         }
         return true;
     }
@@ -314,7 +315,7 @@ void CAudioPluginInternalsBase::ApplyState(const Serialization::IReadDataStream&
     {
         float bypass = 0.0f;
         (void)stream.ReadFloat(Key::kBypass, bypass);
-        params->GetItem(0).SetValue(bypass);
+        params->GetItem(0).SetValue(ClampToParamRange(params->GetItem(0).GetInfo(), bypass));
         CInputParamsSerializer reader(*params);
         ReadObjectOrDefaults(stream, Key::kInputParams, reader);
     }

@@ -2,6 +2,7 @@
 
 #include "Orvak/Audio/DSP/ILegacyPreset.h"
 #include "Orvak/Audio/Plugin/ILegacyPresetBankOwner.h"
+#include "Orvak/Audio/Plugin/ParamValueRange.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 #include "Orvak/System/CRandomGenerator.h"
@@ -25,10 +26,16 @@ float RandomValueIn(float min, float max)
 void ApplyPlain(const DSP::ILegacyPreset& preset, IParamObjects& params)
 {
     const Containers::IConstValueVector<float>& values = preset.GetValues();
-    // A preset with fewer values than the filter has parameters leaves the others alone.
+    // A preset with fewer values than the filter has parameters leaves the others alone, as a value
+    // that is not a number leaves its own.
     const int count = std::min(params.GetCount() - 1, values.GetCount());
     for (int i = 0; i < count; ++i)
-        params.GetItem(i + 1).SetValue(values.GetValue(i));
+    {
+        CParamObject& param = params.GetItem(i + 1);
+        const float value = values.GetValue(i);
+        if (!std::isnan(value))
+            param.SetValue(ClampToParamRange(param.GetInfo(), value));
+    }
 }
 
 void ApplyRandom(const DSP::ILegacyPreset& preset, IParamObjects& params)

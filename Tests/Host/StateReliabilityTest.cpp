@@ -1,0 +1,317 @@
+// Saved states are untrusted input on both roads: through the bundle (the host's file of chunks, the
+// state document inside the 'velm' chunk) and with --direct (the document itself). Whatever is
+// wrong with one, the run ends before any output with status 1 and a message naming the file, and
+// the instance keeps the state it had.
+
+#include "Host/CBundleAnalyser.h"
+#include "Host/CDirectAnalyser.h"
+#include "Host/HostRun.h"
+#include "Host/HostStateFile.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Host;
+
+namespace
+{
+constexpr uint32_t kVelmChunk = 0x76656C6D; // 'velm'
+constexpr size_t kChunkHeaderSize = 56;
+constexpr size_t kMaxDocument = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize;
+
+struct SReliabilityRun
+{
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+SReliabilityRun RunHostOn(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunHost(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// `text` with the first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The state's text in the host's file of chunks.
+std::string VelmText(const std::vector<CBundleInstance::SChunk>& chunks)
+{
+    for (const CBundleInstance::SChunk& chunk : chunks)
+        if (chunk.id == kVelmChunk && chunk.bytes.size() > kChunkHeaderSize)
+            return reinterpret_cast<const char*>(chunk.bytes.data() + kChunkHeaderSize);
+    return {};
+}
+
+struct SDamage
+{
+    std::string what;
+    std::string document;
+};
+
+class StateReliability : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A state away from the defaults, saved by each road.
+        const SReliabilityRun direct = RunHostOn({"--direct", "--csv", "--param", "Precision=150", "--param",
+                                                  "Gain=-6", "--state-out", m_directState});
+        ASSERT_EQ(direct.exitCode, kExitSuccess) << direct.err;
+        const SReliabilityRun bundle = RunHostOn({"--bundle", ORVAK_TEST_PRODUCT_BUNDLE, "--csv", "--param",
+                                                  "Precision=150", "--param", "Gain=-6", "--state-out",
+                                                  m_bundleState});
+        ASSERT_EQ(bundle.exitCode, kExitSuccess) << bundle.err;
+        std::string error;
+        ASSERT_TRUE(ReadHostStateFile(m_bundleState, m_bundleChunks, error)) << error;
+    }
+
+    // The document in every damaged form of the table.
+    [[nodiscard]] std::vector<SDamage> Damages() const
+    {
+        const std::string good = ReadBytes(m_directState);
+        std::string deep = "<Preset>";
+        for (int i = 0; i < 400; ++i)
+            deep += "<inputParams>";
+        std::string flipped = good;
+        flipped[flipped.find("<Preset>")] = '{';
+        return {
+            {"empty", ""},
+            {"not XML", "this is not a state\n"},
+            {"cut in half", good.substr(0, good.size() / 2)},
+            {"cut before its end", good.substr(0, good.size() - 4)},
+            {"cut after its root's start", good.substr(0, good.find("<Preset>") + 8)},
+            {"a byte flipped", flipped},
+            {"a later version", Replaced(good, "<version>2</version>", "<version>99</version>")},
+            {"a value that is not a number", Replaced(good, "<param0>150</param0>", "<param0>nan</param0>")},
+            {"an infinite value", Replaced(good, "<param0>150</param0>", "<param0>inf</param0>")},
+            {"a value that is no number", Replaced(good, "<param0>150</param0>", "<param0>wide</param0>")},
+            {"nested past any state", deep},
+            {"another document", "<GlobalSettings><version>3</version></GlobalSettings>"},
+            {"longer than a state can be",
+             Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'))},
+        };
+    }
+
+    // The bundle road's file: the saved chunks with the state document replaced.
+    std::string BundleFileWith(const std::string& document, const std::string& name) const
+    {
+        std::vector<CBundleInstance::SChunk> chunks = m_bundleChunks;
+        for (CBundleInstance::SChunk& chunk : chunks)
+        {
+            if (chunk.id != kVelmChunk)
+                continue;
+            chunk.bytes.resize(kChunkHeaderSize);
+            chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
+            chunk.bytes.push_back(0);
+            const auto total = static_cast<int32_t>(chunk.bytes.size());
+            std::memcpy(chunk.bytes.data(), &total, sizeof total);
+        }
+        const std::string path = (m_folder / name).string();
+        std::string error;
+        EXPECT_TRUE(WriteHostStateFile(path, chunks, error)) << error;
+        return path;
+    }
+
+    // Both roads refuse the file at once: status 1, the file named, no output.
+    static void ExpectRunRefused(const std::vector<std::string>& road, const std::string& path,
+                                 const std::string& why, const std::string& what)
+    {
+        std::vector<std::string> args = road;
+        args.insert(args.end(), {"--csv", "--state-in", path});
+        const SReliabilityRun run = RunHostOn(args);
+        EXPECT_EQ(run.exitCode, kExitFailure) << what;
+        EXPECT_NE(run.err.find("'" + path + "'"), std::string::npos) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(why), std::string::npos) << what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << what;
+    }
+
+    OrvakTest::CTemporaryFolder m_temporary{"velmora-reliability"};
+    const std::filesystem::path m_folder{m_temporary.Path()};
+    const std::string m_directState = (m_folder / "direct.preset").string();
+    const std::string m_bundleState = (m_folder / "bundle.state").string();
+    std::vector<CBundleInstance::SChunk> m_bundleChunks;
+    const std::vector<std::string> m_bundleRoad{"--bundle", ORVAK_TEST_PRODUCT_BUNDLE};
+    const std::vector<std::string> m_directRoad{"--direct"};
+};
+} // namespace
+
+TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
+{
+    std::vector<std::string> directFiles;
+    std::vector<std::string> bundleFiles;
+    const std::vector<SDamage> damages = Damages();
+    for (size_t i = 0; i < damages.size(); ++i)
+    {
+        directFiles.push_back((m_folder / ("damaged-" + std::to_string(i) + ".preset")).string());
+        WriteBytes(directFiles.back(), damages[i].document);
+        bundleFiles.push_back(BundleFileWith(damages[i].document, "damaged-" + std::to_string(i) + ".state"));
+    }
+
+    // Each road's instance, away from its defaults, keeps its state through every refusal.
+    {
+        CDirectAnalyser direct(30.0);
+        std::string error;
+        ASSERT_TRUE(direct.ReadState(m_directState, error)) << error;
+        const std::string directBefore = (m_folder / "direct-before.preset").string();
+        const std::string directAfter = (m_folder / "direct-after.preset").string();
+        ASSERT_TRUE(direct.WriteState(directBefore, error)) << error;
+        const std::unique_ptr<CBundleAnalyser> bundle =
+            CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
+        ASSERT_NE(bundle, nullptr) << error;
+        ASSERT_TRUE(bundle->ReadState(m_bundleState, error)) << error;
+        std::vector<CBundleInstance::SChunk> bundleBefore;
+        ASSERT_TRUE(bundle->GetInstance().GetChunks(bundleBefore, error)) << error;
+        ASSERT_NE(VelmText(bundleBefore).find("<param0>150</param0>"), std::string::npos);
+
+        for (size_t i = 0; i < damages.size(); ++i)
+        {
+            SCOPED_TRACE(damages[i].what);
+            error.clear();
+            EXPECT_FALSE(direct.ReadState(directFiles[i], error));
+            EXPECT_NE(error.find("'" + directFiles[i] + "'"), std::string::npos) << error;
+            ASSERT_TRUE(direct.WriteState(directAfter, error)) << error;
+            EXPECT_EQ(ReadBytes(directAfter), ReadBytes(directBefore));
+
+            error.clear();
+            EXPECT_FALSE(bundle->ReadState(bundleFiles[i], error));
+            EXPECT_NE(error.find("'" + bundleFiles[i] + "'"), std::string::npos) << error;
+            EXPECT_NE(error.find("'velm' is no state the instance can apply"), std::string::npos) << error;
+            std::vector<CBundleInstance::SChunk> bundleAfter;
+            ASSERT_TRUE(bundle->GetInstance().GetChunks(bundleAfter, error)) << error;
+            ASSERT_EQ(bundleAfter.size(), bundleBefore.size());
+            for (size_t k = 0; k < bundleBefore.size(); ++k)
+                EXPECT_EQ(bundleAfter[k].bytes, bundleBefore[k].bytes) << "chunk " << k;
+        }
+    }
+
+    // The host's runs end before any output (the bundle opens once per process: the one above is closed).
+    for (size_t i = 0; i < damages.size(); ++i)
+    {
+        ExpectRunRefused(m_directRoad, directFiles[i], "the state '", damages[i].what);
+        ExpectRunRefused(m_bundleRoad, bundleFiles[i], "no state the instance can apply", damages[i].what);
+    }
+}
+
+// The host's own file around the chunks: a chunk the instance does not keep (renamed), and each
+// road's file given to the other, are refused with a reason.
+TEST_F(StateReliability, FilesOfAnotherKindAreRefusedWithTheReason)
+{
+    std::vector<CBundleInstance::SChunk> renamed = m_bundleChunks;
+    for (CBundleInstance::SChunk& chunk : renamed)
+        if (chunk.id == kVelmChunk)
+            chunk.id = 0x76656C78; // 'velx'
+    const std::string renamedFile = (m_folder / "renamed.state").string();
+    std::string error;
+    ASSERT_TRUE(WriteHostStateFile(renamedFile, renamed, error)) << error;
+    ExpectRunRefused(m_bundleRoad, renamedFile, "its chunk 'velx' is not one the instance keeps", "renamed");
+    ExpectRunRefused(m_bundleRoad, m_directState, "is not a state file of this host", "the direct road's");
+    ExpectRunRefused(m_directRoad, m_bundleState, "not an XML document", "the bundle road's");
+}
+
+// Only a regular file of a state's size is read: a folder, a device that never ends, a pipe without
+// a writer and a file far too large are refused at once, without reading them.
+TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
+{
+    const std::string folder = (m_folder / "a folder").string();
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (m_folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse: no disk space is used, and nothing of it may be read.
+    const std::string huge = (m_folder / "huge.state").string();
+    WriteBytes(huge, "");
+    std::filesystem::resize_file(huge, 300u << 20);
+    const std::string overState = (m_folder / "over.preset").string();
+    WriteBytes(overState, "");
+    std::filesystem::resize_file(overState, kMaxDocument);
+
+    for (const auto& road : {m_bundleRoad, m_directRoad})
+    {
+        ExpectRunRefused(road, folder, "it is a folder", "folder");
+        ExpectRunRefused(road, "/dev/zero", "it is a device", "/dev/zero");
+        ExpectRunRefused(road, fifo, "it is a pipe", "FIFO");
+        ExpectRunRefused(road, huge, "it is larger than the", "300 MB");
+        ExpectRunRefused(road, (m_folder / "missing").string(), "No such file", "missing");
+    }
+    ExpectRunRefused(m_directRoad, overState, "it is larger than the", "one byte past a state");
+}
+
+// A value past its parameter's range is kept at the nearest bound on both roads: what is processed
+// is what is saved again.
+TEST_F(StateReliability, ValuesPastTheirRangeAreSavedAsProcessed)
+{
+    const std::string document = Replaced(ReadBytes(m_directState), "<param1>0</param1>", "<param1>1e30</param1>");
+    const std::string directIn = (m_folder / "far.preset").string();
+    WriteBytes(directIn, document);
+    const std::string directOut = (m_folder / "far-out.preset").string();
+    const SReliabilityRun direct =
+        RunHostOn({"--direct", "--csv", "--state-in", directIn, "--state-out", directOut});
+    ASSERT_EQ(direct.exitCode, kExitSuccess) << direct.err;
+    EXPECT_NE(ReadBytes(directOut).find("<param1>500</param1>"), std::string::npos) << ReadBytes(directOut);
+
+    const std::string bundleIn = BundleFileWith(document, "far.state");
+    const std::string bundleOut = (m_folder / "far-out.state").string();
+    const SReliabilityRun bundle = RunHostOn(
+        {"--bundle", ORVAK_TEST_PRODUCT_BUNDLE, "--csv", "--state-in", bundleIn, "--state-out", bundleOut});
+    ASSERT_EQ(bundle.exitCode, kExitSuccess) << bundle.err;
+    std::vector<CBundleInstance::SChunk> saved;
+    std::string error;
+    ASSERT_TRUE(ReadHostStateFile(bundleOut, saved, error)) << error;
+    EXPECT_NE(VelmText(saved).find("<param1>500</param1>"), std::string::npos) << VelmText(saved);
+}
+
+// A module cut short is refused before the loader maps it (which would end the host with SIGBUS),
+// with a message naming it.
+TEST_F(StateReliability, ACutModuleIsRefusedBeforeItIsLoaded)
+{
+    const std::filesystem::path whole = std::filesystem::path(ORVAK_TEST_PRODUCT_BUNDLE) / "LumetraPro.so";
+    const auto size = std::filesystem::file_size(whole);
+    const std::filesystem::path folder = m_folder / "cut bundle";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path module = folder / "LumetraPro.so";
+    std::filesystem::copy_file(whole, module);
+    for (const uintmax_t length : {size - 1, size / 2, uintmax_t{4096}, uintmax_t{200}, uintmax_t{64}})
+    {
+        SCOPED_TRACE(length);
+        std::filesystem::resize_file(module, length);
+        const SReliabilityRun run = RunHostOn({"--bundle", folder.string(), "--csv"});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_NE(run.err.find("cannot load the plug-in module '" + module.string() + "': it is cut short"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
