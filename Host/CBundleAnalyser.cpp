@@ -296,14 +296,40 @@ void CBundleAnalyser::SendControlChange(const CControlChangeSetting& change)
 
 void CBundleAnalyser::RenderBlock(const float* left, const float* right, int frames)
 {
+    RenderBlocks(left, right, &frames, 1);
+}
+
+void CBundleAnalyser::RenderRunJob(void* argument)
+{
+    SBlockRun& run = *static_cast<SBlockRun*>(argument);
+    // Tokens the blocks send wait for the main thread; it answers them before the queue fills.
+    for (; run.done < run.count && !run.engine->IsTokenQueueHalfFull(); ++run.done)
+    {
+        run.instance->PrepareBlock(run.left + run.offset, run.right + run.offset, run.frames[run.done]);
+        run.instance->Render();
+        run.offset += run.frames[run.done];
+    }
+}
+
+void CBundleAnalyser::RenderBlocks(const float* left, const float* right, const int* frames, int count)
+{
     if (!m_controlChanges.empty())
     {
         m_instance->QueueControlChanges(std::move(m_controlChanges));
         m_controlChanges.clear();
     }
-    m_instance->PrepareBlock(left, right, frames);
-    m_audio->Run(&CBundleInstance::RenderJob, m_instance.get());
-    m_engine->AnswerPendingTokens();
+    SBlockRun run;
+    run.instance = m_instance.get();
+    run.engine = m_engine.get();
+    run.left = left;
+    run.right = right;
+    run.frames = frames;
+    run.count = count;
+    do
+    {
+        m_audio->Run(&CBundleAnalyser::RenderRunJob, &run);
+        m_engine->AnswerPendingTokens();
+    } while (run.done < run.count);
 }
 
 bool CBundleAnalyser::Stop(std::string& error)

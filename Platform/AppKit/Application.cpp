@@ -58,12 +58,12 @@ bool Start(EBackendKind kind)
         }
         else if (kind == EBackendKind::Gtk)
         {
-            std::fprintf(stderr, "AppKit: no Gtk back end: %s\n", reason.c_str());
+            std::fprintf(stderr, "no window can be opened: %s\n", reason.c_str());
             return false;
         }
         else
         {
-            std::fprintf(stderr, "AppKit: no Gtk back end (%s); falling back to Headless\n", reason.c_str());
+            std::fprintf(stderr, "no window can be opened (%s): running without a display\n", reason.c_str());
         }
     }
     if (backend == nullptr)
