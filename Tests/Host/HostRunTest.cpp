@@ -6,12 +6,15 @@
 #include "Host/IAudioSource.h"
 #include "Host/HostRun.h"
 #include "Host/HostWindow.h"
+#include "Platform/Runtime/PlatformModule.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -684,4 +687,45 @@ TEST(OutputPrinter, TableShowsNoNegativeZero)
     COutputPrinter printer(out, COutputPrinter::EFormat::kTable, {"A", "B", "C", "D", "E"});
     printer.WriteRow(1.0, {{-0.001f, "-0.00"}, {-0.0f, "-0"}, {-0.5f, "-0.50"}, {-0.001f, "-0.00 dB"}, {-1.0f, "100% L"}});
     EXPECT_EQ(out.str(), "   1.000     0.00        0    -0.50  0.00 dB   100% L\n");
+}
+
+namespace
+{
+// The loaded libraries of a window system or of EGL, by file name.
+std::string WindowLibrariesLoaded()
+{
+    std::string names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            for (const char* library : {"/libgtk-", "/libgdk-", "/libEGL"})
+                if (name.find(library) != std::string::npos)
+                    *static_cast<std::string*>(data) += name + " ";
+            return 0;
+        },
+        &names);
+    return names;
+}
+} // namespace
+
+// A run without a window loads no GTK, GDK or EGL: the window back end and the OpenGL layer are
+// modules the platform loads on first use. In a fresh process (a death test's child), so that
+// nothing another test did counts; loading the window module then shows the check sees them.
+TEST_F(HostRun, PlainRunLoadsNoWindowSystem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = WriteWav("short.wav", 2, kRate / 10, [](int i, float& l, float& r) { l = Tone(i), r = l; });
+    EXPECT_EXIT(
+        {
+            const CHostResult run = RunProgram({"--csv", path});
+            const std::string loaded = WindowLibrariesLoaded();
+            std::string reason;
+            const bool found =
+                Platform::Runtime::FindPlatformModuleEntry("gtk", "OrvakCreateGtkBackend", reason) != nullptr;
+            const bool seen = WindowLibrariesLoaded().find("/libgtk-3") != std::string::npos;
+            std::fprintf(stderr, "run %d, loaded [%s], module %d %s, seen %d\n", run.exitCode, loaded.c_str(), found,
+                         reason.c_str(), seen);
+            std::exit(run.exitCode == 0 && loaded.empty() && found && seen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "run 0, loaded \\[\\], module 1 , seen 1");
 }
