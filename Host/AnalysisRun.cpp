@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <ostream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Host
@@ -141,11 +142,17 @@ public:
     }
     [[nodiscard]] bool IsFull() const { return m_length + m_blockSize > m_capacity; }
     [[nodiscard]] bool IsEmpty() const { return m_frames.empty(); }
-    void RenderInto(IHostedAnalyser& analyser) const
+    // The run's blocks, until the analyser's FinishBlocks: the run stays unchanged until then.
+    void StartIn(IHostedAnalyser& analyser) const
     {
-        analyser.RenderBlocks(m_left.data(), m_right.data(), m_frames.data(), static_cast<int>(m_frames.size()));
+        analyser.StartBlocks(m_left.data(), m_right.data(), m_frames.data(), static_cast<int>(m_frames.size()));
     }
     [[nodiscard]] int64_t GetUnplaceableSamples() const { return m_unplaceable; }
+
+    // Where the run starts and ends in the audio, and whether a row is read at its end.
+    int64_t start = 0;
+    int64_t end = 0;
+    bool rowDue = false;
 
 private:
     int m_blockSize;
@@ -235,17 +242,19 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     std::vector<COutputValue> values;
 
     // The audio thread gets every block up to the next row (or the next control change) at once;
-    // the outputs are read here, between runs, as a host's meter timer reads them.
-    CBlockRun run(options.blockSize, source.GetChannelCount());
+    // the outputs are read here, between runs, as a host's meter timer reads them. While it renders
+    // one run, this thread reads the next.
+    CBlockRun runs[2] = {CBlockRun(options.blockSize, source.GetChannelCount()),
+                         CBlockRun(options.blockSize, source.GetChannelCount())};
     int64_t position = 0;
     int64_t lastRow = -1;
     bool ended = false;
-    while (!ended)
-    {
+    // Reads the blocks of the next run: up to a row, a control change due, a full run or the end.
+    auto fill = [&](CBlockRun& run) {
         run.Clear();
-        const int64_t runStart = position;
-        bool rowDue = false;
-        while (!rowDue && !run.IsFull())
+        run.start = position;
+        run.rowDue = false;
+        while (!ended && !run.rowDue && !run.IsFull())
         {
             const int frames = run.ReadBlock(source);
             if (frames == 0)
@@ -255,21 +264,32 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             }
             position += frames;
             rows.Advance(frames);
-            rowDue = rows.IsDue();
+            if (rows.IsDue())
+            {
+                rows.Reset();
+                run.rowDue = true;
+            }
             if (changes.IsDue(static_cast<double>(position) / sampleRate))
                 break;
         }
-        if (run.IsEmpty())
-            break;
-        changes.SendDue(analyser, static_cast<double>(runStart) / sampleRate);
-        run.RenderInto(analyser);
-        if (rowDue)
+        run.end = position;
+    };
+    CBlockRun* current = &runs[0];
+    CBlockRun* next = &runs[1];
+    fill(*current);
+    while (!current->IsEmpty())
+    {
+        changes.SendDue(analyser, static_cast<double>(current->start) / sampleRate);
+        current->StartIn(analyser);
+        fill(*next);
+        analyser.FinishBlocks();
+        if (current->rowDue)
         {
-            rows.Reset();
             analyser.ReadOutputs(values);
-            printer.WriteRow(static_cast<double>(position) / sampleRate, values);
-            lastRow = position;
+            printer.WriteRow(static_cast<double>(current->end) / sampleRate, values);
+            lastRow = current->end;
         }
+        std::swap(current, next);
     }
     // The last row stands at the end of the audio, whatever the pacing left; audio without a frame
     // shows the outputs as they stand before any.
@@ -291,8 +311,9 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     if (position == 0 && *source.GetError() == '\0')
         err << kProgram << ": warning: " << what
             << " holds no audio frames; the one row shows the outputs before any audio\n";
-    if (run.GetUnplaceableSamples() != 0)
-        err << kProgram << ": warning: " << what << " holds " << run.GetUnplaceableSamples()
+    const int64_t unplaceable = runs[0].GetUnplaceableSamples() + runs[1].GetUnplaceableSamples();
+    if (unplaceable != 0)
+        err << kProgram << ": warning: " << what << " holds " << unplaceable
             << " samples that are no number (NaN or infinite); the analyser cannot place them, so the rows do not "
                "describe that audio\n";
     const std::string unsent = changes.DescribeUnsent();

@@ -313,23 +313,37 @@ void CBundleAnalyser::RenderRunJob(void* argument)
 
 void CBundleAnalyser::RenderBlocks(const float* left, const float* right, const int* frames, int count)
 {
+    StartBlocks(left, right, frames, count);
+    FinishBlocks();
+}
+
+void CBundleAnalyser::StartBlocks(const float* left, const float* right, const int* frames, int count)
+{
     if (!m_controlChanges.empty())
     {
         m_instance->QueueControlChanges(std::move(m_controlChanges));
         m_controlChanges.clear();
     }
-    SBlockRun run;
-    run.instance = m_instance.get();
-    run.engine = m_engine.get();
-    run.left = left;
-    run.right = right;
-    run.frames = frames;
-    run.count = count;
-    do
+    m_run = SBlockRun();
+    m_run.instance = m_instance.get();
+    m_run.engine = m_engine.get();
+    m_run.left = left;
+    m_run.right = right;
+    m_run.frames = frames;
+    m_run.count = count;
+    m_audio->Start(&CBundleAnalyser::RenderRunJob, &m_run);
+}
+
+void CBundleAnalyser::FinishBlocks()
+{
+    m_audio->Wait();
+    m_engine->AnswerPendingTokens();
+    // A run stopped for the tokens goes on where it stopped.
+    while (m_run.done < m_run.count)
     {
-        m_audio->Run(&CBundleAnalyser::RenderRunJob, &run);
+        m_audio->Run(&CBundleAnalyser::RenderRunJob, &m_run);
         m_engine->AnswerPendingTokens();
-    } while (run.done < run.count);
+    }
 }
 
 bool CBundleAnalyser::Stop(std::string& error)

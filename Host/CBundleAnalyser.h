@@ -46,6 +46,8 @@ public:
     void SendControlChange(const CControlChangeSetting& change) override;
     void RenderBlock(const float* left, const float* right, int frames) override;
     void RenderBlocks(const float* left, const float* right, const int* frames, int count) override;
+    void StartBlocks(const float* left, const float* right, const int* frames, int count) override;
+    void FinishBlocks() override;
     bool Stop(std::string& error) override;
     [[nodiscard]] std::vector<std::string> GetOutputNames() const override;
     void ReadOutputs(std::vector<COutputValue>& values) override;
@@ -86,5 +88,7 @@ private:
     // The control changes for the next block.
     std::vector<SDirectMIDIEvent> m_controlChanges;
     int m_ignoredChanges = 0;
+    // The run the audio thread renders, between StartBlocks and FinishBlocks.
+    SBlockRun m_run;
 };
 } // namespace Host

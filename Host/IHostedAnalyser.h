@@ -35,6 +35,14 @@ public:
         for (int i = 0; i < count; left += frames[i], right += frames[i], ++i)
             RenderBlock(left, right, frames[i]);
     }
+    // The same in two halves: the blocks may go on elsewhere (on an audio thread) until FinishBlocks
+    // returns, and the caller reaches the analyser again only through FinishBlocks; the audio stays
+    // where it is until then.
+    virtual void StartBlocks(const float* left, const float* right, const int* frames, int count)
+    {
+        RenderBlocks(left, right, frames, count);
+    }
+    virtual void FinishBlocks() {}
     // After the last block; false when the blocks could not all be delivered.
     virtual bool Stop(std::string& error) = 0;
 

@@ -72,24 +72,27 @@ pair() {
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "host: $host"
 echo "cores: $cpus of $(nproc); rounds: $rounds; load average before: $(load)"
-printf '%-34s %12s %12s %8s %8s\n' "measure" "bundle ms" "direct ms" "ratio" "goal"
+# The bundle's opening first: the analysis ratios are also given without it, since on a loaded machine
+# it can outweigh a minute of audio.
+set -- $(pair open -- "$tmp/empty.wav" -- --direct "$tmp/empty.wav")
+open_us=$(($2 - $3))
 report() {
     local label=$1 goal=$2 line
     line=$3
     set -- $line
-    awk -v l="$label" -v a="$2" -v b="$3" -v r="$4" -v g="$goal" \
-        'BEGIN { printf "%-34s %12.1f %12.1f %8.2f %8s%s\n", l, a / 1000, b / 1000, r, "<= " g, (r <= g ? "" : "  MISSED") }'
+    awk -v l="$label" -v a="$2" -v b="$3" -v r="$4" -v g="$goal" -v o="$open_us" \
+        'BEGIN { printf "%-24s %10.1f %10.1f %7.2f %6s%-8s %7.2f\n", l, a / 1000, b / 1000, r, "<= " g, (r <= g ? "" : " MISSED"), (a - o) / b }'
 }
+printf '%-24s %10s %10s %7s %14s %7s\n' "measure" "bundle ms" "direct ms" "ratio" "goal" "no open"
 report "60 s, blocks of 512" 1.15 "$(pair r512 -- --block 512 "$tmp/long.wav" -- --direct --block 512 "$tmp/long.wav")"
 report "60 s, blocks of 64" 1.5 "$(pair r64 -- --block 64 "$tmp/long.wav" -- --direct --block 64 "$tmp/long.wav")"
 report "5 s, blocks of 1" 3 "$(pair r1 -- --block 1 "$tmp/short.wav" -- --direct --block 1 "$tmp/short.wav")"
 
 # Start-up: --help alone, and the bundle's opening as the difference of two runs without audio.
-set -- $(pair open -- "$tmp/empty.wav" -- --direct "$tmp/empty.wav")
-open_ms=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
 : >"$tmp/h"
 for ((i = 0; i < rounds; ++i)); do run_ms --help >>"$tmp/h"; done
 help_ms=$(median <"$tmp/h" | awk '{ printf "%.1f", $1 / 1000 }')
+open_ms=$(awk -v o="$open_us" 'BEGIN { printf "%.1f", o / 1000 }')
 awk -v h="$help_ms" -v o="$open_ms" 'BEGIN {
     printf "%-34s %8.1f ms (goal <= 15)%s\n", "--help", h, (h <= 15 ? "" : "  MISSED")
     printf "%-34s %8.1f ms (goal <= 8)%s\n", "bundle open + one instance", o, (o <= 8 ? "" : "  MISSED") }'
