@@ -380,6 +380,17 @@ std::string ReadFile(const std::filesystem::path& path)
     text << stream.rdbuf();
     return text.str();
 }
+
+// Every row reads centred, Correlation 1: what the analyser reads before any sound.
+void ExpectStartingOutputsInEveryRow(const Csv& csv)
+{
+    for (const std::vector<double>& row : csv.rows)
+    {
+        for (int column = kPosition; column < kCorrelation; ++column)
+            ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
+        ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
+    }
+}
 } // namespace
 
 // The master bypass comes first among the parameters: with it on the analyser hears only silence, so
@@ -390,12 +401,7 @@ TEST_F(HostRun, BypassedAnalyserHearsSilence)
     ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
     const Csv csv = ParseCsv(run.out);
     ASSERT_GT(csv.rows.size(), 100u);
-    for (const std::vector<double>& row : csv.rows)
-    {
-        for (int column = kPosition; column < kCorrelation; ++column)
-            ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
-        ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
-    }
+    ExpectStartingOutputsInEveryRow(csv);
     EXPECT_EQ(RunWith({"--csv", "--param", "Bypass=0"}).out, RunWith({"--csv"}).out);
 }
 
@@ -671,12 +677,7 @@ TEST_F(HostRun, BypassHoldsTheStartingOutputsFromTheFirstBlock)
         ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
         const Csv csv = ParseCsv(run.out);
         ASSERT_EQ(csv.rows.size(), 13u);
-        for (const std::vector<double>& row : csv.rows)
-        {
-            for (int column = kPosition; column < kCorrelation; ++column)
-                ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
-            ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
-        }
+        ExpectStartingOutputsInEveryRow(csv);
     }
 }
 

@@ -72,13 +72,10 @@ char* GetUserDataFolderPath(const char* makerFolderName)
 
 char* GetUserDataFolder(const char* makerFolderName)
 {
-    char* preferences = nullptr;
-    System::GetPreferencesFolder(preferences);
-    const CText owned(preferences);
-    if (!preferences)
-        return nullptr;
-    const CText moduleName = GetModuleNameWithoutExtension();
-    return CreateFolderPath(preferences, makerFolderName, moduleName.get());
+    char* path = GetUserDataFolderPath(makerFolderName);
+    if (path)
+        CreateFolderWithParents(path);
+    return path;
 }
 
 char* CreateFolderPath(const char* base, const char* firstPart, const char* secondPart)
