@@ -8,10 +8,16 @@
 #include "PluginsFilters/CLumetraPro.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Host
@@ -32,24 +38,29 @@ void WriteHeading(std::ostream& out, const CHostOptions& options, const IAudioSo
     const CRowPacing pacing = ComputeRowPacing(source.GetSampleRate(), options.refreshRate, options.blockSize);
     char details[256];
     std::snprintf(details, sizeof details,
-                  "%g Hz, %s, %s; blocks of %d frames; outputs read at %g Hz: every %d block%s, %.4g rows/s reached",
+                  "%g Hz, %s, %s; blocks of %d frames; outputs read at %g Hz: every %d block%s, %.4g row%s/s reached",
                   source.GetSampleRate(), source.GetChannelCount() == 1 ? "mono" : "stereo",
                   Seconds(source.GetFrameCount(), source.GetSampleRate()).c_str(), options.blockSize,
-                  options.refreshRate, pacing.blocksPerRow, pacing.blocksPerRow == 1 ? "" : "s", pacing.reachedRate);
+                  options.refreshRate, pacing.blocksPerRow, pacing.blocksPerRow == 1 ? "" : "s", pacing.reachedRate,
+                  pacing.reachedRate == 1.0 ? "" : "s");
     out << (product != nullptr ? product : "") << ", analysing " << what
         << (options.direct ? " in this process" : " through the plug-in bundle") << ": " << details << "\n\n";
 }
 
-// The source's interleaved frames as the analyser's two input channels; mono feeds both.
-void SplitChannels(const float* interleaved, int channels, int frames, float* left, float* right)
+// The source's interleaved frames as the analyser's two input channels; mono feeds both. Answers
+// how many samples are no number (NaN or infinite): the analyser cannot place them.
+int64_t SplitChannels(const float* interleaved, int channels, int frames, float* left, float* right)
 {
     const int second = channels > 1 ? 1 : 0;
+    int64_t unplaceable = 0;
     for (int i = 0; i < frames; ++i)
     {
         const float* frame = interleaved + static_cast<ptrdiff_t>(i) * channels;
         left[i] = frame[0];
         right[i] = frame[second];
+        unplaceable += (std::isfinite(frame[0]) ? 0 : 1) + (channels > 1 && !std::isfinite(frame[1]) ? 1 : 0);
     }
+    return unplaceable;
 }
 
 // The control changes due by the end of a block, in time order (equal times in command-line order).
@@ -69,10 +80,118 @@ public:
             analyser.SendControlChange(m_changes[m_next++]);
     }
 
+    // Whether a change falls due at a block starting at `blockStart`.
+    [[nodiscard]] bool IsDue(double blockStart) const
+    {
+        return m_next < m_changes.size() && m_changes[m_next].seconds <= blockStart;
+    }
+
+    // The changes timed after the end of the audio, as they were typed.
+    [[nodiscard]] std::string DescribeUnsent() const
+    {
+        std::string list;
+        for (size_t i = m_next; i < m_changes.size(); ++i)
+        {
+            const CControlChangeSetting& change = m_changes[i];
+            char text[96];
+            std::snprintf(text, sizeof text, "%s--cc %d,%d,%d@%g", list.empty() ? "" : ", ", change.channel,
+                          change.controller, change.value, change.seconds);
+            list += text;
+        }
+        return list;
+    }
+
 private:
     std::vector<CControlChangeSetting> m_changes;
     size_t m_next = 0;
 };
+
+// The blocks between two meetings of the host and its audio thread, laid end to end: the audio
+// thread renders them in one go, and the host reads the outputs or sends changes only between runs.
+class CBlockRun
+{
+public:
+    // More frames than a row's period needs at any usual rate; a longer period is cut into runs.
+    static constexpr int kMostFrames = 65536;
+
+    CBlockRun(int blockSize, int channels)
+        : m_blockSize(blockSize), m_channels(channels),
+          m_capacity(std::max(blockSize, kMostFrames / blockSize * blockSize)),
+          m_interleaved(static_cast<size_t>(blockSize) * static_cast<size_t>(channels)),
+          m_left(static_cast<size_t>(m_capacity)), m_right(static_cast<size_t>(m_capacity))
+    {
+        m_frames.reserve(static_cast<size_t>(m_capacity / blockSize));
+    }
+
+    void Clear()
+    {
+        m_frames.clear();
+        m_length = 0;
+    }
+    // Reads the source's next block onto the end of the run; answers its frames (0 at the end).
+    int ReadBlock(IAudioSource& source)
+    {
+        const int frames = source.Read(m_interleaved.data(), m_blockSize);
+        if (frames <= 0)
+            return 0;
+        m_unplaceable += SplitChannels(m_interleaved.data(), m_channels, frames, m_left.data() + m_length,
+                                       m_right.data() + m_length);
+        m_frames.push_back(frames);
+        m_length += frames;
+        return frames;
+    }
+    [[nodiscard]] bool IsFull() const { return m_length + m_blockSize > m_capacity; }
+    [[nodiscard]] bool IsEmpty() const { return m_frames.empty(); }
+    // The run's blocks, until the analyser's FinishBlocks: the run stays unchanged until then.
+    void StartIn(IHostedAnalyser& analyser) const
+    {
+        analyser.StartBlocks(m_left.data(), m_right.data(), m_frames.data(), static_cast<int>(m_frames.size()));
+    }
+    [[nodiscard]] int64_t GetUnplaceableSamples() const { return m_unplaceable; }
+
+    // Where the run starts and ends in the audio, and whether a row is read at its end.
+    int64_t start = 0;
+    int64_t end = 0;
+    bool rowDue = false;
+
+private:
+    int m_blockSize;
+    int m_channels;
+    int m_capacity;
+    std::vector<float> m_interleaved;
+    std::vector<float> m_left;
+    std::vector<float> m_right;
+    std::vector<int> m_frames;
+    int m_length = 0;
+    int64_t m_unplaceable = 0;
+};
+
+// The state is written after the run; a file that cannot be written is said before the audio
+// starts, without touching it (an existing state stays as it is until the run has its own).
+bool CheckStateWritable(const std::string& path, std::string& error)
+{
+    std::error_code failure;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, failure))
+    {
+        error = "cannot write the state to '" + path + "': it is a folder";
+        return false;
+    }
+    const bool exists = std::filesystem::exists(file, failure);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!exists && !std::filesystem::is_directory(folder, failure))
+    {
+        error = "cannot write the state to '" + path + "': there is no folder '" + folder.string() + "'";
+        return false;
+    }
+    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0)
+    {
+        error = "cannot write the state to '" + path + "': " +
+                (exists ? "the file is not writable" : "the folder '" + folder.string() + "' is not writable");
+        return false;
+    }
+    return true;
+}
 
 bool Fail(std::ostream& err, const std::string& error)
 {
@@ -102,6 +221,8 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         return Fail(err, error), kExitFailure;
     if (!analyser.ApplyParameters(options, error))
         return Fail(err, error), kExitUsage;
+    if (!options.stateOut.empty() && !CheckStateWritable(options.stateOut, error))
+        return Fail(err, error), kExitFailure;
     const double sampleRate = source.GetSampleRate();
     if (!analyser.Start(sampleRate, error))
         return Fail(err, error), kExitFailure;
@@ -120,30 +241,59 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     CControlChangeQueue changes(options.controlChanges);
     std::vector<COutputValue> values;
 
-    const int channels = source.GetChannelCount();
-    std::vector<float> block(static_cast<size_t>(options.blockSize) * static_cast<size_t>(channels));
-    std::vector<float> left(static_cast<size_t>(options.blockSize));
-    std::vector<float> right(static_cast<size_t>(options.blockSize));
+    // The audio thread gets every block up to the next row (or the next control change) at once;
+    // the outputs are read here, between runs, as a host's meter timer reads them. While it renders
+    // one run, this thread reads the next.
+    CBlockRun runs[2] = {CBlockRun(options.blockSize, source.GetChannelCount()),
+                         CBlockRun(options.blockSize, source.GetChannelCount())};
     int64_t position = 0;
     int64_t lastRow = -1;
-    for (int frames = source.Read(block.data(), options.blockSize); frames > 0;
-         frames = source.Read(block.data(), options.blockSize))
-    {
-        SplitChannels(block.data(), channels, frames, left.data(), right.data());
-        changes.SendDue(analyser, static_cast<double>(position) / sampleRate);
-        analyser.RenderBlock(left.data(), right.data(), frames);
-        position += frames;
-        rows.Advance(frames);
-        if (rows.IsDue())
+    bool ended = false;
+    // Reads the blocks of the next run: up to a row, a control change due, a full run or the end.
+    auto fill = [&](CBlockRun& run) {
+        run.Clear();
+        run.start = position;
+        run.rowDue = false;
+        while (!ended && !run.rowDue && !run.IsFull())
         {
-            rows.Reset();
-            analyser.ReadOutputs(values);
-            printer.WriteRow(static_cast<double>(position) / sampleRate, values);
-            lastRow = position;
+            const int frames = run.ReadBlock(source);
+            if (frames == 0)
+            {
+                ended = true;
+                break;
+            }
+            position += frames;
+            rows.Advance(frames);
+            if (rows.IsDue())
+            {
+                rows.Reset();
+                run.rowDue = true;
+            }
+            if (changes.IsDue(static_cast<double>(position) / sampleRate))
+                break;
         }
+        run.end = position;
+    };
+    CBlockRun* current = &runs[0];
+    CBlockRun* next = &runs[1];
+    fill(*current);
+    while (!current->IsEmpty())
+    {
+        changes.SendDue(analyser, static_cast<double>(current->start) / sampleRate);
+        current->StartIn(analyser);
+        fill(*next);
+        analyser.FinishBlocks();
+        if (current->rowDue)
+        {
+            analyser.ReadOutputs(values);
+            printer.WriteRow(static_cast<double>(current->end) / sampleRate, values);
+            lastRow = current->end;
+        }
+        std::swap(current, next);
     }
-    // The last row stands at the end of the audio, whatever the pacing left.
-    if (position > 0 && lastRow != position)
+    // The last row stands at the end of the audio, whatever the pacing left; audio without a frame
+    // shows the outputs as they stand before any.
+    if (lastRow != position)
     {
         analyser.ReadOutputs(values);
         printer.WriteRow(static_cast<double>(position) / sampleRate, values);
@@ -157,6 +307,19 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     if (*source.GetError() != '\0')
         return Fail(err, std::string(source.GetError()) + "; the rows above cover the " + analysed + " read before"),
                kExitFailure;
+    const std::string what = options.audioFile.empty() ? "the audio" : "'" + options.audioFile + "'";
+    if (position == 0 && *source.GetError() == '\0')
+        err << kProgram << ": warning: " << what
+            << " holds no audio frames; the one row shows the outputs before any audio\n";
+    const int64_t unplaceable = runs[0].GetUnplaceableSamples() + runs[1].GetUnplaceableSamples();
+    if (unplaceable != 0)
+        err << kProgram << ": warning: " << what << " holds " << unplaceable
+            << " samples that are no number (NaN or infinite); the analyser cannot place them, so the rows do not "
+               "describe that audio\n";
+    const std::string unsent = changes.DescribeUnsent();
+    if (!unsent.empty())
+        err << kProgram << ": warning: not sent, timed at or after the end of the audio ("
+            << Seconds(position, sampleRate) << "): " << unsent << "\n";
     const std::string shortfall = source.DescribeShortfall();
     if (!shortfall.empty())
         err << kProgram << ": warning: '" << options.audioFile << "' is cut short: " << shortfall

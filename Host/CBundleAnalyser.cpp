@@ -310,14 +310,54 @@ void CBundleAnalyser::SendControlChange(const CControlChangeSetting& change)
 
 void CBundleAnalyser::RenderBlock(const float* left, const float* right, int frames)
 {
+    RenderBlocks(left, right, &frames, 1);
+}
+
+void CBundleAnalyser::RenderRunJob(void* argument)
+{
+    SBlockRun& run = *static_cast<SBlockRun*>(argument);
+    // Tokens the blocks send wait for the main thread; it answers them before the queue fills.
+    for (; run.done < run.count && !run.engine->IsTokenQueueHalfFull(); ++run.done)
+    {
+        run.instance->PrepareBlock(run.left + run.offset, run.right + run.offset, run.frames[run.done]);
+        run.instance->Render();
+        run.offset += run.frames[run.done];
+    }
+}
+
+void CBundleAnalyser::RenderBlocks(const float* left, const float* right, const int* frames, int count)
+{
+    StartBlocks(left, right, frames, count);
+    FinishBlocks();
+}
+
+void CBundleAnalyser::StartBlocks(const float* left, const float* right, const int* frames, int count)
+{
     if (!m_controlChanges.empty())
     {
         m_instance->QueueControlChanges(std::move(m_controlChanges));
         m_controlChanges.clear();
     }
-    m_instance->PrepareBlock(left, right, frames);
-    m_audio->Run(&CBundleInstance::RenderJob, m_instance.get());
+    m_run = SBlockRun();
+    m_run.instance = m_instance.get();
+    m_run.engine = m_engine.get();
+    m_run.left = left;
+    m_run.right = right;
+    m_run.frames = frames;
+    m_run.count = count;
+    m_audio->Start(&CBundleAnalyser::RenderRunJob, &m_run);
+}
+
+void CBundleAnalyser::FinishBlocks()
+{
+    m_audio->Wait();
     m_engine->AnswerPendingTokens();
+    // A run stopped for the tokens goes on where it stopped.
+    while (m_run.done < m_run.count)
+    {
+        m_audio->Run(&CBundleAnalyser::RenderRunJob, &m_run);
+        m_engine->AnswerPendingTokens();
+    }
 }
 
 bool CBundleAnalyser::Stop(std::string& error)

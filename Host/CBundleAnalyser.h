@@ -45,6 +45,9 @@ public:
     bool Start(double sampleRate, std::string& error) override;
     void SendControlChange(const CControlChangeSetting& change) override;
     void RenderBlock(const float* left, const float* right, int frames) override;
+    void RenderBlocks(const float* left, const float* right, const int* frames, int count) override;
+    void StartBlocks(const float* left, const float* right, const int* frames, int count) override;
+    void FinishBlocks() override;
     bool Stop(std::string& error) override;
     [[nodiscard]] std::vector<std::string> GetOutputNames() const override;
     void ReadOutputs(std::vector<COutputValue>& values) override;
@@ -60,6 +63,20 @@ private:
         const Orvak::DataModel::Objects::IConstParamInfo* info = nullptr;
     };
 
+    // A run of blocks as the audio thread renders it, as far as it got.
+    struct SBlockRun
+    {
+        CBundleInstance* instance = nullptr;
+        const CBundleEngine* engine = nullptr;
+        const float* left = nullptr;
+        const float* right = nullptr;
+        const int* frames = nullptr;
+        int count = 0;
+        int done = 0;
+        int64_t offset = 0;
+    };
+    static void RenderRunJob(void* run);
+
     CBundleAnalyser() = default;
     [[nodiscard]] bool FindControl(const std::string& name, int& control, std::string& error) const;
 
@@ -71,5 +88,7 @@ private:
     // The control changes for the next block.
     std::vector<SDirectMIDIEvent> m_controlChanges;
     int m_ignoredChanges = 0;
+    // The run the audio thread renders, between StartBlocks and FinishBlocks.
+    SBlockRun m_run;
 };
 } // namespace Host

@@ -68,6 +68,12 @@ public:
     void QueueMIDIInput(const SDirectMIDIClientTable* client, int32_t slot, std::vector<SDirectMIDIEvent> events);
     // The client's first registered input slot, or false.
     bool FindMIDIInputSlot(const SDirectMIDIClientTable* client, int32_t& slot) const;
+    // Tokens sent on the audio thread and not answered yet: the audio thread stops a run of blocks
+    // when half the queue is taken, for the main thread to answer them.
+    [[nodiscard]] bool IsTokenQueueHalfFull() const
+    {
+        return m_pendingCount.load(std::memory_order_relaxed) >= kPendingCapacity / 2;
+    }
     // Tokens sent on the audio thread that found the queue full and were not answered.
     [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
 

@@ -33,6 +33,17 @@ std::string Padded(const std::string& text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// A value that rounds to zero from below reads "0.00", not "-0.00": the sign of nothing tells nothing.
+std::string WithoutNegativeZero(const std::string& text)
+{
+    if (text.empty() || text[0] != '-')
+        return text;
+    const size_t end = text.find_first_not_of("0123456789.", 1);
+    const std::string number = text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    if (number.empty() || number.find_first_of("123456789") != std::string::npos)
+        return text;
+    return text.substr(1);
+}
 } // namespace
 
 COutputPrinter::COutputPrinter(std::ostream& out, EFormat format, std::vector<std::string> names)
@@ -78,7 +89,7 @@ void COutputPrinter::WriteRow(double seconds, const std::vector<COutputValue>& v
         std::snprintf(number, sizeof number, "%8.3f", seconds);
         m_out << number;
         for (size_t i = 0; i < m_names.size(); ++i)
-            m_out << "  " << Padded(i < values.size() ? values[i].text : std::string(), m_widths[i]);
+            m_out << "  " << Padded(i < values.size() ? WithoutNegativeZero(values[i].text) : std::string(), m_widths[i]);
     }
     m_out << '\n';
 }

@@ -1,8 +1,11 @@
 #include "Host/CSoundFileSource.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +39,27 @@ std::string FindShortfall(SNDFILE* file)
     }
     return {};
 }
+// Why a file could not be opened, in the host's words: the system's reason when it could not be
+// read at all, else that its contents are no audio libsndfile knows.
+std::string DescribeOpenFailure(const std::string& path)
+{
+    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0)
+    {
+        switch (errno)
+        {
+        case ENOENT:
+            return "there is no such file";
+        case EACCES:
+            return "the file may not be read (permission denied)";
+        default:
+            return std::strerror(errno);
+        }
+    }
+    ::close(opened);
+    return "it holds no audio in a format the host reads (WAV, AIFF, FLAC, Ogg and the other formats of "
+           "libsndfile)";
+}
 } // namespace
 
 void CSoundFileSource::CCloser::operator()(sf_private_tag* file) const
@@ -56,7 +80,7 @@ std::unique_ptr<CSoundFileSource> CSoundFileSource::Open(const std::string& path
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr)
     {
-        error = "cannot read audio file '" + path + "': " + sf_strerror(nullptr);
+        error = "cannot read audio file '" + path + "': " + DescribeOpenFailure(path);
         return nullptr;
     }
     std::unique_ptr<sf_private_tag, CCloser> owner(file);

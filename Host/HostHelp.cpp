@@ -36,8 +36,11 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  Trans. Min Pos  rows: Reverse mirrors the scale, Amount stretches it from its left end (-150%),\n"
         << "  Trans. Max Pos  Offset shifts it by a share of its whole width (100% moves it by 300%); the\n"
         << "                  same scale, not clamped: a transform may carry a value past 150%\n"
-        << "  Correlation     -1 to 1, no unit: 1 the channels move alike (mono, and silence), 0 they are\n"
-        << "                  unrelated (or one is silent), -1 they are opposite (one is the other inverted)\n"
+        << "  Correlation     -1 to 1, no unit: 1 the channels move alike (mono), 0 they are unrelated (or\n"
+        << "                  one is silent), -1 they are opposite (one is the other inverted)\n"
+        << "  Silence         a block whose samples all lie within 1e-10 of 0 is not analysed: every output\n"
+        << "                  holds what it read before, so a run ending in digital silence keeps its last\n"
+        << "                  reading; before any sound the outputs read centred, Correlation 1\n"
         << "\n"
         << "Options:\n"
         << "  --bundle DIR        the plug-in bundle's folder (default: the bundle built beside the host)\n"
@@ -56,7 +59,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                      to the instance's MIDI input when the audio reaches SECONDS (default 0);\n"
         << "                      may be repeated; needs the bundle\n"
         << "  --state-in FILE     reads the plug-in's saved state from FILE before the run\n"
-        << "  --state-out FILE    writes the plug-in's state to FILE after the run\n"
+        << "  --state-out FILE    writes the plug-in's state to FILE after the run (checked before it starts)\n"
         << "  --csv               prints comma-separated values instead of a table\n"
         << "  --window            starts the native interface with real windows when a display can be\n"
         << "                      used (otherwise without, saying why); the outputs stay the same\n"
@@ -68,7 +71,9 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "\n"
         << "Input parameters, named without regard to case; enumerations take a value name or its number.\n"
         << "Rows that share a name take #1 to #3: #1 shapes Trans. Pos, #2 Trans. Min Pos, #3 Trans. Max Pos.\n"
-        << "Bypass is the plug-in's master bypass: while it is On, the analyser hears silence.\n";
+        << "Bypass is the plug-in's master bypass: while it is On the analyser is given silence, so the outputs\n"
+        << "hold (see Silence above). Set with --param it holds from the first block: every row reads centred,\n"
+        << "Correlation 1.\n";
     parameters.WriteHelp(out);
     out << "\n"
         << "Exit status: " << kExitSuccess << " when the run completed, " << kExitFailure

@@ -228,6 +228,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTabl
         else
         {
             error = "unknown option " + Quoted(argument);
+            const std::string nearest =
+                NearestOf(option, {"--help", "--csv", "--direct", "--validate", "--bundle", "--seed", "--cc", "--block",
+                                   "--refresh", "--state-in", "--state-out", "--param", "--window", "--no-window"});
+            if (!nearest.empty())
+                error += "; did you mean " + Quoted(nearest) + "?";
             return false;
         }
     }

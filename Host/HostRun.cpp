@@ -8,6 +8,7 @@
 #include "Host/CSoundFileSource.h"
 #include "Host/HostHelp.h"
 #include "Host/HostOptions.h"
+#include "Host/HostText.h"
 #include "Host/HostValidator.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
@@ -29,12 +30,6 @@ std::unique_ptr<IAudioSource> OpenSource(const CHostOptions& options, std::strin
     return CSoundFileSource::Open(options.audioFile, error);
 }
 
-int Usage(std::ostream& err, const std::string& error)
-{
-    err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
-    return kExitUsage;
-}
-
 std::string DefaultBundle()
 {
 #ifdef ORVAK_HOST_DEFAULT_BUNDLE
@@ -44,6 +39,12 @@ std::string DefaultBundle()
 #endif
 }
 } // namespace
+
+int Usage(std::ostream& err, const std::string& error)
+{
+    err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
+    return kExitUsage;
+}
 
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -61,6 +62,11 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out.flush();
         return out ? kExitSuccess : kExitFailure;
     }
+    if (options.validate && !options.audioFile.empty())
+        return Usage(err, "--validate checks the bundle with audio of its own; it reads no audio file, not " +
+                              Quoted(options.audioFile));
+    if (options.seedGiven && !options.validate)
+        return Usage(err, "--seed sets the validator's random seed; it needs --validate");
     if (options.bundle.empty() && !options.direct)
     {
         options.bundle = DefaultBundle();

@@ -21,4 +21,7 @@ enum EExitCode : int
 // The whole host run for the arguments after the program name: the analyser over an audio file or
 // the generated signal, its outputs written to `out` at the refresh rate, messages to `err`.
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Says what is wrong with the command line and where to read how it goes; answers kExitUsage.
+int Usage(std::ostream& err, const std::string& error);
 } // namespace Host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,4 +12,7 @@ namespace Host
 [[nodiscard]] std::string LowerAscii(std::string_view text);
 // The text in single quotes, as messages show what was typed.
 [[nodiscard]] std::string Quoted(std::string_view text);
+// The candidate nearest to what was typed, for a "did you mean" (fewest letters added, dropped or
+// changed, ignoring case); empty when none is near enough to be what was meant.
+[[nodiscard]] std::string NearestOf(std::string_view typed, std::initializer_list<const char*> candidates);
 } // namespace Host

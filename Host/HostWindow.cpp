@@ -1,5 +1,7 @@
 #include "Host/HostWindow.h"
 
+#include "Host/HostRun.h"
+
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Thread.h"
@@ -11,21 +13,34 @@
 
 namespace Host
 {
-EWindowMode TakeWindowOption(std::vector<std::string>& args)
+EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error)
 {
     EWindowMode mode = EWindowMode::None;
+    bool window = false;
+    bool noWindow = false;
     const auto end = std::find(args.begin(), args.end(), "--");
-    const auto kept = std::remove_if(args.begin(), end, [&mode](const std::string& argument) {
+    const auto kept = std::remove_if(args.begin(), end, [&](const std::string& argument) {
         if (argument == "--window")
-            mode = EWindowMode::Window;
+            mode = EWindowMode::Window, window = true;
         else if (argument == "--no-window")
-            mode = EWindowMode::NoWindow;
+            mode = EWindowMode::NoWindow, noWindow = true;
         else
             return false;
         return true;
     });
     args.erase(kept, end);
+    if (window && noWindow)
+        error = "--window and --no-window contradict each other: give one of them";
     return mode;
+}
+
+int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const EWindowMode mode = TakeWindowOption(args, error);
+    if (!error.empty())
+        return Usage(err, error);
+    return RunWithWindowSystem(mode, [&] { return RunHost(args, out, err); });
 }
 
 int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,16 @@ enum class EWindowMode
     NoWindow,
 };
 
-// Takes "--window" and "--no-window" out of the arguments after the program name; the last one
-// given wins. Arguments after "--" are left alone.
-EWindowMode TakeWindowOption(std::vector<std::string>& args);
+// Takes "--window" and "--no-window" out of the arguments after the program name. Both at once
+// contradict each other: `error` then says so. Arguments after "--" are left alone.
+EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error);
 
 // Starts the native interface on the main thread (the caller's) in the mode, runs `run` on a thread
 // of its own, and turns the main thread's run loop until `run` has returned; answers its status.
 // With EWindowMode::None it only calls `run`.
 int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run);
+
+// The whole program for the arguments after its name: the window options taken out, then the run
+// in the window system they ask for.
+int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 } // namespace Host

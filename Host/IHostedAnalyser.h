@@ -28,6 +28,21 @@ public:
     // A control change sent to the analyser's MIDI input, taken with the next block.
     virtual void SendControlChange(const CControlChangeSetting& change) = 0;
     virtual void RenderBlock(const float* left, const float* right, int frames) = 0;
+    // Blocks one after another with nothing read or changed between them: `frames[i]` frames each,
+    // laid end to end in `left` and `right`.
+    virtual void RenderBlocks(const float* left, const float* right, const int* frames, int count)
+    {
+        for (int i = 0; i < count; left += frames[i], right += frames[i], ++i)
+            RenderBlock(left, right, frames[i]);
+    }
+    // The same in two halves: the blocks may go on elsewhere (on an audio thread) until FinishBlocks
+    // returns, and the caller reaches the analyser again only through FinishBlocks; the audio stays
+    // where it is until then.
+    virtual void StartBlocks(const float* left, const float* right, const int* frames, int count)
+    {
+        RenderBlocks(left, right, frames, count);
+    }
+    virtual void FinishBlocks() {}
     // After the last block; false when the blocks could not all be delivered.
     virtual bool Stop(std::string& error) = 0;
 

@@ -120,6 +120,16 @@ FRun CurrentRun()
     return RunOf(Current());
 }
 
+FRun RunFor(int pairCount)
+{
+    return pairCount < kPlainUnderPairs ? RunPlain : CurrentRun();
+}
+
+FPlace PlaceFor(int pairCount)
+{
+    return pairCount < kPlainUnderPairs ? PlacePlain : CurrentPlace();
+}
+
 bool Force(EPath path)
 {
     if (Find(path) == nullptr)

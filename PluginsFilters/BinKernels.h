@@ -73,6 +73,11 @@ using FPlace = void (*)(const SPlacement& pairs, int* binOfPair);
 [[nodiscard]] FRun CurrentRun();
 [[nodiscard]] FPlace FindPlace(EPath path);
 [[nodiscard]] FPlace CurrentPlace();
+// The path's builds for a run of `pairCount` pairs: a run of fewer than kPlainUnderPairs (a block of
+// a frame or two) is faster on the plain path, whose result is the same to the bit.
+inline constexpr int kPlainUnderPairs = 4;
+[[nodiscard]] FRun RunFor(int pairCount);
+[[nodiscard]] FPlace PlaceFor(int pairCount);
 // Makes every analyser of the process use that path; false (nothing changed) when it is missing.
 bool Force(EPath path);
 [[nodiscard]] const char* Name(EPath path);

@@ -172,7 +172,7 @@ void CPositionHistogram::PlacePairs(const SPairs& pairs, int* binOfPair) const
     const BinKernels::SPlacement placement{pairs.count,  pairs.left,   pairs.right,    pairs.leftEnergy,
                                            pairs.rightEnergy, pairs.energy, pairs.product, m_panLaw,
                                            m_binScale,   static_cast<double>(m_binCount - 1)};
-    BinKernels::CurrentPlace()(placement, binOfPair);
+    BinKernels::PlaceFor(pairs.count)(placement, binOfPair);
 }
 
 BinKernels::EPath CPositionHistogram::GetVectorPath()
@@ -214,7 +214,7 @@ void CPositionHistogram::Analyse(const SPairs& pairs, CAverager& product, CAvera
                              m_releaseCoefficient,
                              {product.value, leftPower.value, rightPower.value},
                              {product.coefficient, leftPower.coefficient, rightPower.coefficient}};
-        BinKernels::CurrentRun()(run);
+        BinKernels::RunFor(pairs.count)(run);
         product.value = run.averages[0];
         leftPower.value = run.averages[1];
         rightPower.value = run.averages[2];

@@ -61,6 +61,32 @@ function(orvak_add_library name)
   endif()
 endfunction()
 
+# orvak_add_platform_module(name DIRS dir... [DEPS target...])
+# A module of the platform library, liborvak_platform_<name>.so beside it, which the platform loads
+# on first use (Platform/Runtime/PlatformModule.h): what only some runs need, with the libraries under
+# it. It links the platform for everything else. Every target that links the platform has its modules
+# built; tests that reach into a module link it (orvak_platform_<name>).
+function(orvak_add_platform_module name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  _orvak_collect(files ${ARG_DIRS})
+  set(target orvak_platform_${name})
+  add_library(${target} SHARED ${files})
+  # Compiled file by file: a module's toolkit macros stay out of any other file.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${target} PUBLIC ${ORVAK_INCLUDE_DIRS})
+  target_link_libraries(${target} PRIVATE orvak_platform ${ARG_DEPS})
+  if(NOT ORVAK_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  # Built for whoever links the platform (through its lowest part, an interface library whose
+  # dependencies pass on to the targets linking it).
+  if(NOT TARGET orvak_platform_modules)
+    add_custom_target(orvak_platform_modules)
+    add_dependencies(orvak_platform_runtime orvak_platform_modules)
+  endif()
+  add_dependencies(orvak_platform_modules ${target})
+endfunction()
+
 function(_orvak_add_shared_part name shared files deps)
   if(NOT TARGET ${shared})
     add_library(${shared} SHARED)

@@ -4,12 +4,12 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Event.h"
-#include "Platform/AppKit/Gtk/GtkBackend.h"
 #include "Platform/AppKit/Headless/HeadlessBackend.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/Autorelease.h"
+#include "Platform/Runtime/PlatformModule.h"
 
 #include <cstdio>
 #include <functional>
@@ -34,6 +34,13 @@ SApplicationState& State()
     static SApplicationState* const state = new SApplicationState;
     return *state;
 }
+// The back end with real windows lives in the Gtk module, loaded only when windows are asked for.
+std::unique_ptr<IBackend> CreateWindowBackend(std::string& reason)
+{
+    using Create = IBackend* (*)(std::string*);
+    const auto create = reinterpret_cast<Create>(Runtime::FindPlatformModuleEntry("gtk", "OrvakCreateGtkBackend", reason));
+    return std::unique_ptr<IBackend>(create != nullptr ? create(&reason) : nullptr);
+}
 } // namespace
 
 bool Start(EBackendKind kind)
@@ -51,19 +58,19 @@ bool Start(EBackendKind kind)
     if (kind != EBackendKind::Headless)
     {
         std::string reason;
-        backend = CreateGtkBackend(reason);
+        backend = CreateWindowBackend(reason);
         if (backend != nullptr)
         {
             running = EBackendKind::Gtk;
         }
         else if (kind == EBackendKind::Gtk)
         {
-            std::fprintf(stderr, "AppKit: no Gtk back end: %s\n", reason.c_str());
+            std::fprintf(stderr, "no window can be opened: %s\n", reason.c_str());
             return false;
         }
         else
         {
-            std::fprintf(stderr, "AppKit: no Gtk back end (%s); falling back to Headless\n", reason.c_str());
+            std::fprintf(stderr, "no window can be opened (%s): running without a display\n", reason.c_str());
         }
     }
     if (backend == nullptr)

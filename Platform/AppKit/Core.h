@@ -217,6 +217,8 @@ void DefineApplicationMethods();
 void DefineGraphicsContextMethods();
 void DefineTrackingMethods();
 void DefineOpenGLMethods();
+// The OpenGL context object made current by makeCurrentContext; not retained.
+[[nodiscard]] Runtime::Object*& CurrentGLObject();
 void DefineControlMethods();
 void DefineTextFieldMethods();
 } // namespace Platform::AppKit::Detail

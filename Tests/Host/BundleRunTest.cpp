@@ -331,3 +331,37 @@ TEST_F(BundleRun, ControlChangesReachTheInstancesMIDIInput)
     EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
     EXPECT_EQ(run.err, "");
 }
+
+namespace
+{
+struct SSteps
+{
+    // Plain data: only the job's hand-over orders the two threads' accesses.
+    std::vector<int> seen;
+    int next = 0;
+};
+} // namespace
+
+// The audio thread's jobs hand their results to the main thread only through the hand-over: each job
+// sees what the main thread wrote before starting it, and the main thread what the job wrote once it
+// waited. Run under ThreadSanitizer, a missing order is a report.
+TEST(AudioThread, HandsEachJobOverWithWhatWasWrittenBeforeIt)
+{
+    CAudioThread audio;
+    SSteps steps;
+    for (int i = 0; i < 2000; ++i)
+    {
+        steps.next = i;
+        if (i % 3 == 0)
+        {
+            audio.Run([](void* data) { auto& s = *static_cast<SSteps*>(data); s.seen.push_back(s.next); }, &steps);
+            continue;
+        }
+        audio.Start([](void* data) { auto& s = *static_cast<SSteps*>(data); s.seen.push_back(s.next); }, &steps);
+        audio.Wait();
+        audio.Wait();
+    }
+    ASSERT_EQ(steps.seen.size(), 2000u);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(steps.seen[static_cast<size_t>(i)], i);
+}

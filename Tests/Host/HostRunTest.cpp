@@ -1,15 +1,20 @@
 #include "Host/AnalysisRun.h"
 #include "Host/CDirectAnalyser.h"
+#include "Host/COutputPrinter.h"
 #include "Host/CSoundFileSource.h"
 #include "Host/HostOptions.h"
 #include "Host/IAudioSource.h"
 #include "Host/HostRun.h"
+#include "Host/HostWindow.h"
+#include "Platform/Runtime/PlatformModule.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -375,6 +380,17 @@ std::string ReadFile(const std::filesystem::path& path)
     text << stream.rdbuf();
     return text.str();
 }
+
+// Every row reads centred, Correlation 1: what the analyser reads before any sound.
+void ExpectStartingOutputsInEveryRow(const Csv& csv)
+{
+    for (const std::vector<double>& row : csv.rows)
+    {
+        for (int column = kPosition; column < kCorrelation; ++column)
+            ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
+        ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
+    }
+}
 } // namespace
 
 // The master bypass comes first among the parameters: with it on the analyser hears only silence, so
@@ -385,12 +401,7 @@ TEST_F(HostRun, BypassedAnalyserHearsSilence)
     ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
     const Csv csv = ParseCsv(run.out);
     ASSERT_GT(csv.rows.size(), 100u);
-    for (const std::vector<double>& row : csv.rows)
-    {
-        for (int column = kPosition; column < kCorrelation; ++column)
-            ASSERT_EQ(row[static_cast<size_t>(column)], 0.0) << "column " << column << " at " << row[kTime];
-        ASSERT_EQ(row[kCorrelation], 1.0) << row[kTime];
-    }
+    ExpectStartingOutputsInEveryRow(csv);
     EXPECT_EQ(RunWith({"--csv", "--param", "Bypass=0"}).out, RunWith({"--csv"}).out);
 }
 
@@ -560,4 +571,162 @@ TEST_F(HostRun, ReadErrorSaysHowMuchWasAnalysed)
     const Csv csv = ParseCsv(out.str());
     ASSERT_FALSE(csv.rows.empty());
     EXPECT_NEAR(csv.rows.back()[kTime], 1000.0 / kRate, 1e-6);
+}
+
+namespace
+{
+// The whole program as a user starts it, through the bundle unless told otherwise.
+CHostResult RunProgram(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunHostProgram(std::move(args), out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+struct STruthCase
+{
+    std::vector<std::string> args;
+    int exitCode;
+    // What stderr says; empty: nothing.
+    std::string message;
+    // Empty: no output at all; else what stdout holds.
+    std::string output;
+};
+} // namespace
+
+// What a user is told: a usage error where the command line contradicts itself, a warning where the
+// run goes on but does not do all it was asked, the cause in the host's own words. Paths "@/name"
+// stand in the test's folder.
+TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
+{
+    const std::string folder = m_folder.string();
+    WriteWav("short.wav", 2, kRate / 10, [](int i, float& l, float& r) { l = Tone(i), r = 0.5f * l; });
+    WriteWav("empty.wav", 2, 0, [](int, float&, float&) {});
+    WriteWav("nan.wav", 2, 4800, [](int, float& l, float& r) { l = r = std::nanf(""); });
+    WriteWav("second.wav", 2, kRate, [](int i, float& l, float& r) { l = r = Tone(i); });
+    const STruthCase cases[] = {
+        {{"--blok", "64"}, kExitUsage, "unknown option '--blok'; did you mean '--block'?", ""},
+        {{"--state_out=x"}, kExitUsage, "did you mean '--state-out'?", ""},
+        {{"--frobnicate"}, kExitUsage, "unknown option '--frobnicate'\nTry 'velmora-host --help'.\n", ""},
+        {{"--validate", "@/short.wav"}, kExitUsage, "--validate checks the bundle with audio of its own; it reads no audio file, not '@/short.wav'", ""},
+        {{"--seed", "7", "@/short.wav"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", ""},
+        {{"--window", "--csv", "--no-window"}, kExitUsage, "--window and --no-window contradict each other", ""},
+        {{"@/missing.wav"}, kExitFailure, "velmora-host: cannot read audio file '@/missing.wav': there is no such file\n", ""},
+        {{"@/"}, kExitFailure, "it is a folder", ""},
+        {{"--csv", "@/empty.wav"}, kExitSuccess,
+         "velmora-host: warning: '@/empty.wav' holds no audio frames; the one row shows the outputs before any audio\n",
+         "Time,Position,Min Position,Max Position,Trans. Pos,Trans. Min Pos,Trans. Max Pos,Correlation\n"
+         "0.000000,0,0,0,0,0,0,0\n"},
+        {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,0\n"},
+        {{"--csv", "@/nan.wav"}, kExitSuccess,
+         "warning: '@/nan.wav' holds 9600 samples that are no number (NaN or infinite); the analyser cannot place "
+         "them", "0.100000,"},
+        {{"--csv", "--cc", "1,7,100@0.05", "--cc", "2,1,0@99", "--cc", "1,7,0@0.1", "@/short.wav"}, kExitSuccess,
+         "velmora-host: warning: not sent, timed at or after the end of the audio (0.100 s): --cc 1,7,0@0.1, "
+         "--cc 2,1,0@99\n", "0.100000,"},
+        {{"--csv", "--state-out", "@/no-such-folder/state", "@/short.wav"}, kExitFailure,
+         "cannot write the state to '@/no-such-folder/state': there is no folder '@/no-such-folder'", ""},
+        {{"--csv", "--direct", "--state-out", "@/", "@/short.wav"}, kExitFailure, "it is a folder", ""},
+        {{"--direct", "--block", "48000", "--refresh", "1", "@/second.wav"}, kExitSuccess, "",
+         "every 1 block, 1 row/s reached"},
+        {{"--help"}, kExitSuccess, "", "Set with --param it holds from the first block"},
+    };
+    auto place = [&folder](std::string text) {
+        for (size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at))
+            text.replace(at, 1, folder);
+        return text;
+    };
+    for (const STruthCase& c : cases)
+    {
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(place(arg));
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CHostResult run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.message.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(place(c.message)), std::string::npos) << run.err;
+        if (c.output.empty())
+            EXPECT_EQ(run.out, "");
+        else
+            EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out.substr(0, 400);
+        // The user meets the program's words, never the platform's or the library's.
+        for (const char* inner : {"AppKit", "Headless", "System error", "Gtk"})
+        {
+            EXPECT_EQ(run.err.find(inner), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find(inner), std::string::npos) << inner;
+        }
+    }
+}
+
+// Set before the audio starts, the master bypass holds from the first block, through the bundle as in
+// this process: the rows never show the audio.
+TEST_F(HostRun, BypassHoldsTheStartingOutputsFromTheFirstBlock)
+{
+    const std::string path = WriteWav("left.wav", 2, kRate / 2, [](int i, float& l, float& r) { l = Tone(i), r = 0.0f; });
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct ? "in this process" : "through the bundle");
+        std::vector<std::string> args = {"--csv", "--param", "Bypass=On", path};
+        if (direct)
+            args.insert(args.begin(), "--direct");
+        const CHostResult run = RunProgram(args);
+        ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+        const Csv csv = ParseCsv(run.out);
+        ASSERT_EQ(csv.rows.size(), 13u);
+        ExpectStartingOutputsInEveryRow(csv);
+    }
+}
+
+// A reading that rounds to zero from below shows no sign in the table; the CSV keeps the number.
+TEST(OutputPrinter, TableShowsNoNegativeZero)
+{
+    std::ostringstream out;
+    COutputPrinter printer(out, COutputPrinter::EFormat::kTable, {"A", "B", "C", "D", "E"});
+    printer.WriteRow(1.0, {{-0.001f, "-0.00"}, {-0.0f, "-0"}, {-0.5f, "-0.50"}, {-0.001f, "-0.00 dB"}, {-1.0f, "100% L"}});
+    EXPECT_EQ(out.str(), "   1.000     0.00        0    -0.50  0.00 dB   100% L\n");
+}
+
+namespace
+{
+// The loaded libraries of a window system or of EGL, by file name.
+std::string WindowLibrariesLoaded()
+{
+    std::string names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            for (const char* library : {"/libgtk-", "/libgdk-", "/libEGL"})
+                if (name.find(library) != std::string::npos)
+                    *static_cast<std::string*>(data) += name + " ";
+            return 0;
+        },
+        &names);
+    return names;
+}
+} // namespace
+
+// A run without a window loads no GTK, GDK or EGL: the window back end and the OpenGL layer are
+// modules the platform loads on first use. In a fresh process (a death test's child), so that
+// nothing another test did counts; loading the window module then shows the check sees them.
+TEST_F(HostRun, PlainRunLoadsNoWindowSystem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = WriteWav("short.wav", 2, kRate / 10, [](int i, float& l, float& r) { l = Tone(i), r = l; });
+    EXPECT_EXIT(
+        {
+            const CHostResult run = RunProgram({"--csv", path});
+            const std::string loaded = WindowLibrariesLoaded();
+            std::string reason;
+            const bool found =
+                Platform::Runtime::FindPlatformModuleEntry("gtk", "OrvakCreateGtkBackend", reason) != nullptr;
+            const bool seen = WindowLibrariesLoaded().find("/libgtk-3") != std::string::npos;
+            std::fprintf(stderr, "run %d, loaded [%s], module %d %s, seen %d\n", run.exitCode, loaded.c_str(), found,
+                         reason.c_str(), seen);
+            std::exit(run.exitCode == 0 && loaded.empty() && found && seen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "run 0, loaded \\[\\], module 1 , seen 1");
 }

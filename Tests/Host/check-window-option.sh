@@ -1,7 +1,7 @@
 #!/bin/sh
 # check-window-option.sh HOST WITH_XVFB: the host's outputs are the same with --window (under a private X
-# server), with --window when DISPLAY names no server (it says it falls back to Headless), and with
-# neither option; every run exits 0.
+# server), with --window when DISPLAY names no server (it says it runs without a display), and with
+# neither option; every run exits 0. No message names the platform's own parts.
 set -u
 host=$1
 xvfb=$2
@@ -17,13 +17,15 @@ fail() {
 
 "$xvfb" "$host" --window >"$tmp/window.out" 2>"$tmp/window.err" || fail "--window failed: $(cat "$tmp/window.err")"
 cmp -s "$tmp/plain.out" "$tmp/window.out" || fail "--window printed other outputs"
-grep -q "Headless" "$tmp/window.err" && fail "--window fell back with a display there: $(cat "$tmp/window.err")"
+grep -q "without a display" "$tmp/window.err" && fail "--window fell back with a display there: $(cat "$tmp/window.err")"
 
 # A display number no server has: Xvfb never gets that far here.
 DISPLAY=:65000 "$host" --window >"$tmp/nowhere.out" 2>"$tmp/nowhere.err" ||
     fail "--window without a server failed: $(cat "$tmp/nowhere.err")"
 cmp -s "$tmp/plain.out" "$tmp/nowhere.out" || fail "--window without a server printed other outputs"
-grep -q "falling back to Headless" "$tmp/nowhere.err" || fail "no word of the fallback: $(cat "$tmp/nowhere.err")"
+grep -q "no window can be opened (cannot open display :65000): running without a display" "$tmp/nowhere.err" ||
+    fail "no word of the fallback: $(cat "$tmp/nowhere.err")"
+grep -Eq "AppKit|Headless|Gtk" "$tmp/nowhere.err" && fail "a message names the platform's parts: $(cat "$tmp/nowhere.err")"
 
 "$host" --no-window >"$tmp/headless.out" 2>"$tmp/headless.err" || fail "--no-window failed: $(cat "$tmp/headless.err")"
 cmp -s "$tmp/plain.out" "$tmp/headless.out" || fail "--no-window printed other outputs"

@@ -145,6 +145,19 @@ TEST(BinKernels, ThePlainPathIsAlwaysThereAndTheWidestIsUsedByDefault)
     EXPECT_FALSE(BinKernels::Force(static_cast<EPath>(BinKernels::kPathCount)));
 }
 
+// A run of a pair or two (blocks of a frame) takes the plain path, whatever path is in use: the
+// vector paths' set-up costs more than they save there, and every path gives the same bits.
+TEST(BinKernels, ShortRunsTakeThePlainPath)
+{
+    for (int pairs = 0; pairs < BinKernels::kPlainUnderPairs; ++pairs)
+    {
+        EXPECT_EQ(BinKernels::RunFor(pairs), &BinKernels::RunPlain) << pairs;
+        EXPECT_EQ(BinKernels::PlaceFor(pairs), &BinKernels::PlacePlain) << pairs;
+    }
+    EXPECT_EQ(BinKernels::RunFor(BinKernels::kPlainUnderPairs), BinKernels::CurrentRun());
+    EXPECT_EQ(BinKernels::PlaceFor(BinKernels::kMaxRunPairs), BinKernels::CurrentPlace());
+}
+
 TEST_P(BinKernelsTest, EveryOddBinCountAndRunLengthGivesThePlainBits)
 {
     // Release 0 decays a bin to nothing at once; a release near 1 keeps tiny values alive long

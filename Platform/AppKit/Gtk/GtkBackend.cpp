@@ -372,3 +372,8 @@ std::unique_ptr<IBackend> CreateGtkBackend(std::string& reason)
     return CGtkBackend::Create(reason);
 }
 } // namespace Platform::AppKit
+
+Platform::AppKit::IBackend* OrvakCreateGtkBackend(std::string* reason)
+{
+    return Platform::AppKit::CreateGtkBackend(*reason).release();
+}

@@ -65,3 +65,7 @@ private:
 // The Gtk back end as the core starts it: null with the reason when no display can be used.
 [[nodiscard]] std::unique_ptr<IBackend> CreateGtkBackend(std::string& reason);
 } // namespace Platform::AppKit
+
+// The same, as the Gtk module ("gtk") hands it to the core, which loads the module on first use: a
+// run without windows so loads no GTK. The caller owns the back end.
+extern "C" Platform::AppKit::IBackend* OrvakCreateGtkBackend(std::string* reason);

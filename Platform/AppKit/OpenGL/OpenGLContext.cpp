@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/AppKit/OpenGL/EglDevice.h"
+#include "Platform/AppKit/OpenGL/OpenGLModule.h"
 
 
 #include <cairo.h>
@@ -55,12 +56,6 @@ struct SGLContext
 };
 
 // The context object made current by makeCurrentContext; not retained.
-Object*& CurrentGLObject()
-{
-    static Object* current = nullptr;
-    return current;
-}
-
 SPixelFormat* FormatOf(Object* format)
 {
     return Runtime::IsKindOfClass(format, Runtime::LookupClass("NSOpenGLPixelFormat"))
@@ -386,31 +381,22 @@ void GLDealloc(Object* self, Selector)
 }
 } // namespace
 
-void NSOpenGLContextClass::clearCurrentContext()
+namespace
+{
+void ClearCurrentContext()
 {
     if (CurrentGLObject() != nullptr || eglGetCurrentContext() != EGL_NO_CONTEXT)
         Bind(nullptr);
 }
-
-Object* NSOpenGLContextClass::currentContext()
-{
-    return CurrentGLObject();
-}
-
-void Detail::DefineOpenGLMethods()
-{
-    Runtime::Class* format = Runtime::LookupClass("NSOpenGLPixelFormat");
-    Define<&PixelFormatInitWithAttributes>(format, "initWithAttributes:");
-    Define<&PixelFormatDealloc>(format, "dealloc");
-    Runtime::Class* context = Runtime::LookupClass("NSOpenGLContext");
-    Define<&GLInitWithFormat>(context, "initWithFormat:shareContext:");
-    Define<&GLMakeCurrentContext>(context, "makeCurrentContext");
-    Define<&GLUpdate>(context, "update");
-    Define<&GLView>(context, "view");
-    Define<&GLSetView>(context, "setView:");
-    Define<&GLClearDrawable>(context, "clearDrawable");
-    Define<&GLFlushBuffer>(context, "flushBuffer");
-    Define<&GLDealloc>(context, "dealloc");
-    App().endOfPass = &NSOpenGLContextClass::clearCurrentContext;
-}
+} // namespace
 } // namespace Platform::AppKit
+
+const Platform::AppKit::SOpenGLMethods* OrvakOpenGLMethods()
+{
+    using namespace Platform::AppKit;
+    static const SOpenGLMethods methods = {
+        &PixelFormatInitWithAttributes, &PixelFormatDealloc, &GLInitWithFormat, &GLMakeCurrentContext, &GLUpdate,
+        &GLView, &GLSetView, &GLClearDrawable, &GLFlushBuffer, &GLDealloc, &ClearCurrentContext,
+    };
+    return &methods;
+}

@@ -1,4 +1,5 @@
 #include "Audio/Plugin/PluginTestSupport.h"
+#include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
@@ -89,8 +90,7 @@ TEST_F(PluginModuleTest, PathsFollowTheModuleFileName)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(paths[i], expected[i]) << "path " << i;
 
-    for (const fs::path& level : {preferences, preferences / "Velmora Audio", user})
-        EXPECT_EQ(Mode(level), 0700u) << level;
+    EXPECT_FALSE(fs::exists(user)) << "made when the settings are first saved";
 }
 
 TEST_F(PluginModuleTest, EveryUserSharesOneConfiguration)
@@ -120,6 +120,24 @@ TEST(PluginDataFolders, CreateFolderPathMakesEveryLevelAndToleratesWhatIsThere)
     std::ofstream(base / "File") << "x";
     EXPECT_EQ(PluginTests::TakeText(CreateFolderPath(base.c_str(), "File", "Name")), (base / "File" / "Name").string())
         << "a failure is left to whoever writes there";
+}
+
+// Finding where the settings live makes nothing: the folder comes with the first save.
+TEST(PluginDataFolders, SettingsFolderIsMadeOnlyWhenSettingsAreSaved)
+{
+    const fs::path config = Home() / "fresh-config";
+    CScopedEnvironment fresh("XDG_CONFIG_HOME", config.c_str());
+    const CAudioPluginDllFilePaths paths;
+    const fs::path file(paths.GetGlobalSettingsFilePath());
+    ASSERT_EQ(file.string().rfind(config.string(), 0), 0u) << file;
+    EXPECT_FALSE(fs::exists(config));
+    CAudioPluginDefaultSettings settings(&paths);
+    settings.Load();
+    EXPECT_FALSE(fs::exists(config));
+    settings.Save();
+    EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    for (fs::path level = file.parent_path(); level != Home(); level = level.parent_path())
+        EXPECT_EQ(Mode(level), 0700u) << level;
 }
 
 TEST(PluginDataFolders, WithoutAPreferencesFolderTheSettingsPathStaysEmpty)

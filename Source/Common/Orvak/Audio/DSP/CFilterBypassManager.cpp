@@ -114,6 +114,12 @@ void CFilterBypassManagerBase::SetBypass(bool bypassed)
     } while (!m_state.compare_exchange_weak(state, changed, std::memory_order_relaxed));
 }
 
+void CFilterBypassManagerBase::SetBypassAtOnce(bool bypassed)
+{
+    const bool active = !bypassed;
+    m_state.store(Pack({active ? 1.0f : 0.0f, false, active}), std::memory_order_relaxed);
+}
+
 void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& block)
 {
     const PackedState begun = m_state.load(std::memory_order_relaxed);

@@ -41,6 +41,8 @@ public:
     void SetRampTime(float milliseconds);
     // Starts a fade toward the new state from the gain reached; nothing when the state is unchanged.
     void SetBypass(bool bypassed);
+    // The state before the first block: taken at once, since nothing was heard to fade from.
+    void SetBypassAtOnce(bool bypassed);
 
     void Process(IFilter& filter, const CProcessBlock& block);
     // For a block whose inputs are silent; answers what the filter's ProcessSilence answered.

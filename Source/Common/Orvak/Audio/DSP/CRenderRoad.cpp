@@ -149,7 +149,12 @@ bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* cons
         m_record.GetVectors().Resize(0, false);
     }
     CFilterBypassManager& bypass = m_instance.GetBypassManager();
-    bypass.SetBypass(m_bypassed);
+    // A bypass set up before the audio starts holds from the first frame: the analyser never hears
+    // what it was told not to.
+    if (m_framePosition == 0)
+        bypass.SetBypassAtOnce(m_bypassed);
+    else
+        bypass.SetBypass(m_bypassed);
     WrapStreams(inputs, inputCount, outputs, outputCount, frames);
 
     CProcessBlock block;

@@ -285,6 +285,9 @@ void CAudioPluginDefaultSettings::Save()
         return;
     Serialization::CXmlDataObject document("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
     (void)Serialize(document);
+    const std::unique_ptr<char[]> folder(System::CFilePath(path).GetFolder());
+    if (folder && folder[0] != '\0')
+        (void)CreateFolderWithParents(folder.get());
     (void)document.SaveToFile(path);
 }
 

@@ -60,7 +60,8 @@ const char* CAudioPluginFilePathsBase::GetLegalFolderPath() const
 CAudioPluginDllFilePaths::CAudioPluginDllFilePaths()
 {
     const std::unique_ptr<char[]> shared(GetSharedDataFolder());
-    const std::unique_ptr<char[]> user(GetUserDataFolder(kMakerFolderName));
+    // The folder is made when the settings are first saved.
+    const std::unique_ptr<char[]> user(GetUserDataFolderPath(kMakerFolderName));
     const char* data = shared.get();
     m_modelFile = JoinPath(data, "Model", "model.model");
     m_sharedModelFile = JoinPath(data, "Model", "shared.model");

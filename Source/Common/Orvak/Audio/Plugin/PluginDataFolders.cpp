@@ -25,21 +25,6 @@ CText GetModuleNameWithoutExtension()
     return CText(file.GetFileNameWithoutExtension());
 }
 
-// Each missing level of the path, from the root down: the preferences folder of a new account may
-// not exist yet.
-void CreateFolderWithParents(const char* path)
-{
-    System::CFilePath normalized(path);
-    normalized.Normalize();
-    Core::CCharString level(normalized.GetString());
-    for (int slash = level.Find('/', 1); slash > 0; slash = level.Find('/', slash + 1))
-    {
-        Core::CCharString parent;
-        parent.AssignLeft(level, slash, true);
-        System::CFilePath::CreateFolder(parent.GetString());
-    }
-    System::CFilePath::CreateFolder(level.GetString());
-}
 } // namespace
 
 char* GetSharedDataFolder()
@@ -56,7 +41,22 @@ char* GetSharedDataFolder()
     return result.Detach();
 }
 
-char* GetUserDataFolder(const char* makerFolderName)
+// The preferences folder of a new account may not exist yet.
+bool CreateFolderWithParents(const char* path)
+{
+    System::CFilePath normalized(path);
+    normalized.Normalize();
+    Core::CCharString level(normalized.GetString());
+    for (int slash = level.Find('/', 1); slash > 0; slash = level.Find('/', slash + 1))
+    {
+        Core::CCharString parent;
+        parent.AssignLeft(level, slash, true);
+        System::CFilePath::CreateFolder(parent.GetString());
+    }
+    return System::CFilePath::CreateFolder(level.GetString());
+}
+
+char* GetUserDataFolderPath(const char* makerFolderName)
 {
     char* preferences = nullptr;
     System::GetPreferencesFolder(preferences);
@@ -64,7 +64,18 @@ char* GetUserDataFolder(const char* makerFolderName)
     if (!preferences)
         return nullptr;
     const CText moduleName = GetModuleNameWithoutExtension();
-    return CreateFolderPath(preferences, makerFolderName, moduleName.get());
+    System::CFilePath path(preferences);
+    path.Append(makerFolderName);
+    path.Append(moduleName.get());
+    return path.Detach();
+}
+
+char* GetUserDataFolder(const char* makerFolderName)
+{
+    char* path = GetUserDataFolderPath(makerFolderName);
+    if (path)
+        CreateFolderWithParents(path);
+    return path;
 }
 
 char* CreateFolderPath(const char* base, const char* firstPart, const char* secondPart)

@@ -13,6 +13,13 @@ namespace Orvak::Audio::Plugin
 // each created on the way (CreateFolderPath). Null when the user has no preferences folder.
 [[nodiscard]] char* GetUserDataFolder(const char* makerFolderName);
 
+// The same folder's path, nothing created: a run that saves no settings leaves no empty folders.
+[[nodiscard]] char* GetUserDataFolderPath(const char* makerFolderName);
+
+// Each missing level of the path, from the root down, readable only by its owner; false when the
+// last level is no folder after it.
+bool CreateFolderWithParents(const char* path);
+
 // Creates the base folder (with any missing parent), then base/firstPart, then base/firstPart/
 // secondPart, each readable only by its owner; folders that exist are fine and failures are left
 // to whoever writes there. Returns the last path.
