@@ -31,12 +31,13 @@ bool IsBlank(char c)
 }
 
 // Finds the end of the first element of the text (just past its end tag) by following the markup
-// as the parser will, and refuses text nested deeper than the limit. Comments, CDATA sections,
+// as the parser will, and refuses text nested deeper than the limit or with an element of more
+// attributes than its limit. Comments, CDATA sections,
 // declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
 // depth, never less. Reports each '&' of the character data that the parser reads references in: the
 // texts between tags and the quoted attribute values.
-bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
+bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
                          const std::function<void(size_t)>& onAmpersand)
 {
     const size_t length = text.size();
@@ -95,6 +96,7 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
         size_t j = i + 1;
         char quote = '\0';
         bool afterEquals = false;
+        int attributes = 0;
         for (; j < length; ++j)
         {
             const char c = text[j];
@@ -110,6 +112,9 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
                 break;
             if (c == '=')
             {
+                // Every '=' outside a value counts, so the count is never below the parser's.
+                if (++attributes > maxAttributes)
+                    return false;
                 afterEquals = true;
                 continue;
             }
@@ -257,7 +262,7 @@ bool CXmlDataObject::LoadDocument(std::string text)
     std::string decoded;
     size_t copied = 0;
     const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
-    if (!FindFirstElementEnd(text, kMaxNestingDepth, end, decode))
+    if (!FindFirstElementEnd(text, kMaxNestingDepth, kMaxAttributesPerElement, end, decode))
         return false;
     decoded.append(text, copied, end - copied);
 

@@ -13,7 +13,9 @@ namespace Orvak::Serialization
 // A load replaces the document; until a load succeeds again the object has no root and every read
 // and write fails. Any root element name is accepted. The declaration and the first element through
 // its end tag are read, and whatever follows (the NUL or padding of a host chunk) is ignored.
-// Malformed text, and text nested deeper than kMaxNestingDepth, is refused.
+// Malformed text, text nested deeper than kMaxNestingDepth and an element with more than
+// kMaxAttributesPerElement attributes are refused before parsing; what is read costs time linear in
+// its size.
 class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
