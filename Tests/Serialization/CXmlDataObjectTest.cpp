@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <locale.h>
@@ -814,4 +817,47 @@ TEST(CXmlDataObject, DamagedStatesAreRefusedAndLeaveNothingToRead)
         EXPECT_EQ(xml.GetItemCount(), 0) << c.what;
         EXPECT_FALSE(xml.WriteInt("version", 3)) << c.what;
     }
+}
+
+// Presets and settings files lie where anyone may put anything: only a regular file within the size
+// limit is read, and what is not one is refused at once, without reading it or waiting on it.
+TEST(CXmlDataObject, FileLoadReadsOnlyRegularFilesWithinTheLimit)
+{
+    const std::string good = TempPath("good.xml");
+    std::ofstream(good, std::ios::binary) << "<Root><x>4</x></Root>";
+    const std::string folder = TempPath("folder.xml");
+    std::filesystem::create_directories(folder);
+    const std::string fifo = TempPath("fifo.xml");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string oversize = TempPath("oversize.xml");
+    std::ofstream(oversize, std::ios::binary) << "<Root><x>4</x></Root>";
+    std::filesystem::resize_file(oversize, CXmlDataObject::kMaxFileSize + 1);
+    const std::string atLimit = TempPath("at-limit.xml");
+    std::ofstream(atLimit, std::ios::binary) << "<Root><x>4</x></Root>";
+    std::filesystem::resize_file(atLimit, 4096);
+
+    const struct
+    {
+        const char* what;
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"a regular file", good, true},
+        {"a file padded with NULs within the limit", atLimit, true},
+        {"a folder", folder, false},
+        {"a pipe with no writer", fifo, false},
+        {"a device that never ends", "/dev/zero", false},
+        {"a file past the limit", oversize, false},
+        {"no file", TempPath("missing.xml"), false},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        ASSERT_TRUE(xml.LoadFromFile(good.c_str()));
+        EXPECT_EQ(xml.LoadFromFile(c.path.c_str()), c.loads) << c.what;
+        EXPECT_EQ(xml.HasValue("x"), c.loads) << c.what;
+    }
+    std::filesystem::remove(oversize);
+    std::filesystem::remove(fifo);
 }

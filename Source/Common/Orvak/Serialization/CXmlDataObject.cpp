@@ -2,7 +2,12 @@
 
 #include <tinyxml.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +225,36 @@ void DecodeWideReference(const std::string& text, size_t at, std::string& decode
         decoded += kReplacementCharacter;
 }
 
+// Only a regular file is read, and only when it holds no more than maxSize bytes: a folder, a device
+// that never ends or a pipe that never closes is refused at once, without waiting for a writer. No
+// more than maxSize + 1 bytes are read, whatever the file grows to meanwhile.
+bool ReadWholeFile(const char* path, long maxSize, std::string& text)
+{
+    const int descriptor = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (descriptor < 0)
+        return false;
+    struct stat info{};
+    bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+    if (read)
+        text.reserve(static_cast<size_t>(info.st_size));
+    char block[8192];
+    while (read)
+    {
+        const ssize_t got = ::read(descriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            read = got == 0;
+            break;
+        }
+        text.append(block, static_cast<size_t>(got));
+        read = text.size() <= static_cast<size_t>(maxSize);
+    }
+    close(descriptor);
+    return read;
+}
+
 // The parser reads files with every line break turned into '\n'.
 void NormalizeLineBreaks(std::string& text)
 {
@@ -290,17 +325,8 @@ bool CXmlDataObject::LoadFromText(const char* text, int length)
 
 bool CXmlDataObject::LoadFromFile(const char* path)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return LoadDocument(std::string());
     std::string text;
-    char block[8192];
-    size_t read;
-    while ((read = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, read);
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readFailed)
+    if (!ReadWholeFile(path, kMaxFileSize, text))
         return LoadDocument(std::string());
     NormalizeLineBreaks(text);
     // A NUL ends the document as it ends a text.

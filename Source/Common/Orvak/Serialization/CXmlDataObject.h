@@ -21,6 +21,9 @@ class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
 public:
     // Deeper text is refused before parsing, so that a crafted file cannot exhaust the stack.
     static constexpr int kMaxNestingDepth = 256;
+    // A file larger than this, or one that is not a regular file (a folder, a device, a pipe), is
+    // refused before anything is read; the documents of this system stay far below.
+    static constexpr long kMaxFileSize = 64L * 1024 * 1024;
 
     CXmlDataObject(const char* rootName, int layout);
     ~CXmlDataObject() override;
