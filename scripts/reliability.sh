@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the reliability benchmark in a Release build of its own (build/bench) and prints, for each
+# reader of untrusted documents, the time and peak memory it takes on the shapes that once cost it
+# the square of its size: one element with 100,000 attributes (about 1 MB), 100,000 items read by
+# name, a bank of 100,000 presets, a collection of 16,384 items and 128 x 128 nested collections. Each
+# case runs in a process of its own, so that the peak memory printed is its own. On a shared machine
+# compare the processor time ("cpu"): waiting for a core only adds wall time.
+#
+#   bash scripts/reliability.sh [CASE [COUNT]]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/bench"
+jobs=${ORVAK_JOBS:-$(nproc)}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVAK_SANITIZE=OFF -DORVAK_TESTS=OFF \
+  -DORVAK_BENCH=ON -DORVAK_FUZZ=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target bench_reliability >&2
+
+if [ $# -gt 0 ]; then
+  exec "$build/bench_reliability" "$@"
+fi
+for name in xml-attributes xml-children presets model-items model-nested; do
+  "$build/bench_reliability" "$name"
+done
