@@ -49,16 +49,26 @@ int Usage(std::ostream& err, const std::string& error)
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     // The parameters are named by the analyser's input rows, the master bypass ahead of them; an
-    // instance of the bundle resolves the same names through its controls.
-    CDirectAnalyser direct(kProductRefreshRate);
-    const CParameterTable parameters(direct.GetInternals().GetInputParamsInfo());
+    // instance of the bundle resolves the same names through its controls. The analyser in this
+    // process is made only where it is used: its internals read the host's own settings and presets,
+    // which a run through the bundle must not touch.
+    std::unique_ptr<CDirectAnalyser> direct;
+    std::unique_ptr<CParameterTable> table;
+    const auto parameters = [&]() -> const CParameterTable& {
+        if (table == nullptr)
+        {
+            direct = std::make_unique<CDirectAnalyser>(kProductRefreshRate);
+            table = std::make_unique<CParameterTable>(direct->GetInternals().GetInputParamsInfo());
+        }
+        return *table;
+    };
     CHostOptions options;
     std::string error;
     if (!ParseHostOptions(args, nullptr, options, error))
         return Usage(err, error);
     if (options.help)
     {
-        WriteHostHelp(out, parameters);
+        WriteHostHelp(out, parameters());
         out.flush();
         return out ? kExitSuccess : kExitFailure;
     }
@@ -80,7 +90,7 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     {
         if (!options.controlChanges.empty())
             return Usage(err, "--cc needs the bundle: the analyser takes MIDI through its instance's MIDI input");
-        if (!ParseHostOptions(args, &parameters, options, error))
+        if (!ParseHostOptions(args, &parameters(), options, error))
             return Usage(err, error);
         options.direct = true;
     }
@@ -92,7 +102,7 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailure;
     }
     if (options.direct)
-        return RunAnalysis(direct, *source, options, out, err);
+        return RunAnalysis(*direct, *source, options, out, err);
 
     std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, source->GetSampleRate(), error);
     if (bundle == nullptr)

@@ -1,15 +1,20 @@
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/IDeSerialize.h"
+#include "Orvak/Serialization/ISerialize.h"
 
 #include "Serialization/SerializationTestTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <locale.h>
@@ -636,4 +641,223 @@ TEST(CXmlDataObject, TypedElementsAndAttributeLayouts)
 
     CXmlDataObject unknownLayout("Root", 7);
     EXPECT_FALSE(unknownLayout.WriteInt("x", 1));
+}
+
+namespace
+{
+struct SXmlEmptyObject : ISerialize
+{
+    bool Serialize(IWriteDataStream& /*stream*/) const override { return true; }
+};
+} // namespace
+
+// An element with as many attributes as the limit reads; one more, anywhere in the document, refuses
+// the whole document before parsing, however many there are.
+TEST(CXmlDataObject, ElementsWithTooManyAttributesAreRefusedBeforeParsing)
+{
+    auto element = [](int attributes, const char* inner) {
+        std::string text = "<a";
+        for (int i = 0; i < attributes; ++i)
+            text += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        return text + "><x>4</x>" + inner + "</a>";
+    };
+    const int limit = CXmlBaseDataObject::kMaxAttributesPerElement;
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"at the limit", element(limit, ""), true},
+        {"one past the limit", element(limit + 1, ""), false},
+        {"past the limit on a nested element", "<Root><x>4</x>" + element(limit + 1, "") + "</Root>", false},
+        {"a hundred thousand", element(100000, ""), false},
+        {"'=' inside values does not count", "<a v='" + std::string(2 * limit, '=') + "'><x>4</x></a>", true},
+        {"many elements at the limit", "<Root><x>4</x>" + [&] {
+             std::string many;
+             for (int i = 0; i < 50; ++i)
+                 many += element(limit, "");
+             return many;
+         }() + "</Root>",
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        EXPECT_EQ(LoadText(xml, c.text), c.read) << c.what;
+        int x = 0;
+        EXPECT_EQ(xml.ReadInt("x", x), c.read) << c.what;
+        EXPECT_EQ(xml.HasValue("x"), c.read) << c.what;
+    }
+}
+
+// So that a document this object writes is one it reads.
+TEST(CXmlDataObject, AttributeWritesStopAtTheLimit)
+{
+    const int limit = CXmlBaseDataObject::kMaxAttributesPerElement;
+    CXmlDataObject xml("Root", CXmlBaseDataObject::kAttributes);
+    for (int i = 0; i < limit; ++i)
+        ASSERT_TRUE(xml.WriteInt(("n" + std::to_string(i)).c_str(), i)) << i;
+    EXPECT_FALSE(xml.WriteInt("one_more", 1));
+    EXPECT_TRUE(xml.WriteInt("n7", 70)) << "an attribute that is there is rewritten";
+    EXPECT_TRUE(xml.WriteObject("nested", SXmlEmptyObject())) << "children are not attributes";
+
+    CXmlDataObject copy("Root", CXmlBaseDataObject::kAttributes);
+    ASSERT_TRUE(LoadText(copy, SaveText(xml)));
+    int value = 0;
+    EXPECT_TRUE(copy.ReadInt("n7", value));
+    EXPECT_EQ(value, 70);
+    EXPECT_EQ(copy.GetItemCount(), limit + 1);
+}
+
+// Lookups in long lists go through an index: it must find what a walk over the children finds, the
+// first of several items of one name, in every layout, and follow every change.
+TEST(CXmlDataObject, LookupsInLongListsFindWhatAWalkFinds)
+{
+    const int count = 1000;
+    for (int layout : {CXmlBaseDataObject::kNamedElements, CXmlBaseDataObject::kTypedElements,
+                       CXmlBaseDataObject::kAttributes})
+    {
+        CXmlDataObject written("Root", layout);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(written.WriteObject(("item" + std::to_string(i)).c_str(), SXmlEmptyObject()));
+        std::string text = SaveText(written);
+        // A second "item5" after the first: the first is the one read.
+        const std::string second = layout == CXmlBaseDataObject::kTypedElements
+                                       ? "<OBJECT name=\"item5\"><INTEGER name=\"v\">2</INTEGER></OBJECT>"
+                                   : layout == CXmlBaseDataObject::kAttributes ? "<item5 v=\"2\"/>"
+                                                                               : "<item5><v>2</v></item5>";
+        text.insert(text.rfind("</Root>"), second);
+
+        CXmlDataObject xml("Root", layout);
+        ASSERT_TRUE(LoadText(xml, text)) << layout;
+        struct SValue : IDeSerialize
+        {
+            int v = 1;
+            bool DeSerialize(const IReadDataStream& stream) override
+            {
+                stream.ReadInt("v", v);
+                return true;
+            }
+        };
+        for (int i = 0; i < count; i += 97)
+            EXPECT_TRUE(xml.HasValue(("item" + std::to_string(i)).c_str())) << layout << " item" << i;
+        EXPECT_FALSE(xml.HasValue("item1000")) << layout;
+        SValue first;
+        EXPECT_TRUE(xml.ReadObject("item5", first));
+        EXPECT_EQ(first.v, 1) << layout;
+
+        // Every change is seen by the next lookup.
+        EXPECT_TRUE(xml.RemoveValue("item5"));
+        SValue later;
+        EXPECT_TRUE(xml.ReadObject("item5", later)) << layout;
+        EXPECT_EQ(later.v, 2) << layout;
+        EXPECT_TRUE(xml.RemoveValue("item5"));
+        EXPECT_FALSE(xml.HasValue("item5")) << layout;
+        EXPECT_TRUE(xml.WriteString("item5", "back"));
+        char* back = nullptr;
+        ASSERT_TRUE(xml.ReadString("item5", back)) << layout;
+        EXPECT_STREQ(back, "back");
+        delete[] back;
+        xml.Clear();
+        EXPECT_FALSE(xml.HasValue("item7")) << layout;
+        EXPECT_TRUE(xml.WriteInt("item7", 7));
+        EXPECT_TRUE(xml.HasValue("item7")) << layout;
+        ASSERT_TRUE(LoadText(xml, "<Root><other>1</other></Root>"));
+        EXPECT_FALSE(xml.HasValue("item7")) << layout << ": a new document, a new index";
+    }
+}
+
+// One table of damage over a saved state: the load is refused, and the object then holds nothing to
+// read or write, whatever it held before.
+TEST(CXmlDataObject, DamagedStatesAreRefusedAndLeaveNothingToRead)
+{
+    CXmlDataObject good("Preset", kNamed);
+    good.WriteInt("version", 3);
+    good.WriteDouble("Attack", 10.0);
+    good.WriteString("progName", "Wide");
+    good.WriteObject("nested", SXmlEmptyObject());
+    const std::string text = SaveText(good);
+    auto flipped = [&](char what, char into) {
+        std::string damaged = text;
+        damaged[damaged.rfind(what)] = into;
+        return damaged;
+    };
+    std::string deep = "<Preset>";
+    for (int i = 0; i < CXmlDataObject::kMaxNestingDepth; ++i)
+        deep += "<a>";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"cut at a quarter", text.substr(0, text.size() / 4)},
+        {"cut in half", text.substr(0, text.size() / 2)},
+        {"cut before the last byte", text.substr(0, text.size() - 1)},
+        {"last '>' flipped", flipped('>', ' ')},
+        {"last '<' flipped", flipped('<', '{')},
+        {"end tag renamed", flipped('P', 'Q')},
+        {"nested past the limit", deep + "<a>" + std::string("</a>") + "</Preset>"},
+        {"a hundred thousand attributes", "<Preset" + [] {
+             std::string many;
+             for (int i = 0; i < 100000; ++i)
+                 many += " a" + std::to_string(i) + "=\"1\"";
+             return many;
+         }() + "/>"},
+        {"not XML", "\x01\x02 version=3 Attack=10"},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        ASSERT_TRUE(LoadText(xml, text));
+        EXPECT_FALSE(LoadText(xml, c.text)) << c.what;
+        double attack = 5.0;
+        EXPECT_FALSE(xml.ReadDouble("Attack", attack)) << c.what;
+        EXPECT_EQ(attack, 5.0) << c.what;
+        EXPECT_EQ(xml.GetItemCount(), 0) << c.what;
+        EXPECT_FALSE(xml.WriteInt("version", 3)) << c.what;
+    }
+}
+
+// Presets and settings files lie where anyone may put anything: only a regular file within the size
+// limit is read, and what is not one is refused at once, without reading it or waiting on it.
+TEST(CXmlDataObject, FileLoadReadsOnlyRegularFilesWithinTheLimit)
+{
+    const std::string good = TempPath("good.xml");
+    std::ofstream(good, std::ios::binary) << "<Root><x>4</x></Root>";
+    const std::string folder = TempPath("folder.xml");
+    std::filesystem::create_directories(folder);
+    const std::string fifo = TempPath("fifo.xml");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string oversize = TempPath("oversize.xml");
+    std::ofstream(oversize, std::ios::binary) << "<Root><x>4</x></Root>";
+    std::filesystem::resize_file(oversize, CXmlDataObject::kMaxFileSize + 1);
+    const std::string atLimit = TempPath("at-limit.xml");
+    std::ofstream(atLimit, std::ios::binary) << "<Root><x>4</x></Root>";
+    std::filesystem::resize_file(atLimit, 4096);
+
+    const struct
+    {
+        const char* what;
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"a regular file", good, true},
+        {"a file padded with NULs within the limit", atLimit, true},
+        {"a folder", folder, false},
+        {"a pipe with no writer", fifo, false},
+        {"a device that never ends", "/dev/zero", false},
+        {"a file past the limit", oversize, false},
+        {"no file", TempPath("missing.xml"), false},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("Preset", kNamed);
+        ASSERT_TRUE(xml.LoadFromFile(good.c_str()));
+        EXPECT_EQ(xml.LoadFromFile(c.path.c_str()), c.loads) << c.what;
+        EXPECT_EQ(xml.HasValue("x"), c.loads) << c.what;
+    }
+    std::filesystem::remove(oversize);
+    std::filesystem::remove(fifo);
 }

@@ -303,6 +303,40 @@ TEST_F(DefaultSettingsTest, DamagedFilesLeaveTheFactoryValues)
     }
 }
 
+// A rate of a few per hour would freeze every output, one far above the sample rate would transfer at
+// every block: a file's rate is held to what the settings dialog offers, and one that is no positive
+// number keeps the factory rate.
+TEST_F(DefaultSettingsTest, RefreshRatesAreHeldToTheDialogsRange)
+{
+    const struct
+    {
+        const char* text;
+        double rate;
+    } cases[] = {
+        {"4.9e-324", CAudioPluginDefaultSettings::kMinOutputRefreshRate},
+        {"1e-300", CAudioPluginDefaultSettings::kMinOutputRefreshRate},
+        {"1e-3", CAudioPluginDefaultSettings::kMinOutputRefreshRate},
+        {"1", 1.0},
+        {"33.5", 33.5},
+        {"500", 500.0},
+        {"500.5", CAudioPluginDefaultSettings::kMaxOutputRefreshRate},
+        {"1e300", CAudioPluginDefaultSettings::kMaxOutputRefreshRate},
+        {"nan", CAudioPluginDefaultSettings::kFactoryOutputRefreshRate},
+        {"inf", CAudioPluginDefaultSettings::kFactoryOutputRefreshRate},
+        {"-inf", CAudioPluginDefaultSettings::kFactoryOutputRefreshRate},
+        {"0", CAudioPluginDefaultSettings::kFactoryOutputRefreshRate},
+        {"-20", CAudioPluginDefaultSettings::kFactoryOutputRefreshRate},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(m_settingsFile, "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(c.text) +
+                                      "</outputRefreshRate></GlobalSettings>");
+        const auto settings = Make(1, 1);
+        settings->Load();
+        EXPECT_EQ(settings->GetOutputRefreshRate(), c.rate) << c.text;
+    }
+}
+
 TEST_F(DefaultSettingsTest, AnOversizedFileIsNotRead)
 {
     WriteFile(m_settingsFile, "<GlobalSettings><version>3</version><outputRefreshRate>5</outputRefreshRate>"

@@ -151,3 +151,71 @@ TEST(AudioPluginXMLPresets, PresetWithoutOwnerIsEmptyAndInert)
     EXPECT_STREQ(preset.GetName(), "");
     preset.Apply();
 }
+
+// A bank of many presets is read whole, each preset by its own object; the walk over the indexes
+// follows the objects present, however large the count.
+TEST(AudioPluginXMLPresets, LargeAndSparseBanksReadEveryPresetPresent)
+{
+    std::string many = "<PresetCount>20000</PresetCount>";
+    for (int i = 0; i < 20000; ++i)
+        many += Preset(i, ("P" + std::to_string(i)).c_str());
+    CTestOwner large(many);
+    ASSERT_TRUE(large.loaded);
+    CAudioPluginXMLPresets bank(large);
+    ASSERT_EQ(bank.GetCount(), 20000);
+    EXPECT_STREQ(bank.GetItem(0).GetName(), "P0");
+    EXPECT_STREQ(bank.GetItem(12345).GetName(), "P12345");
+    EXPECT_STREQ(bank.GetItem(19999).GetName(), "P19999");
+    bank.GetItem(777).Apply();
+    EXPECT_EQ(large.reader.applied, "777");
+
+    // Gaps shorter than a run of missing objects are walked over; a longer one ends the walk.
+    CTestOwner sparse("<PresetCount>2000000000</PresetCount>" + Preset(0, "A") + Preset(15, "B") + Preset(31, "C") +
+                      Preset(60, "D"));
+    ASSERT_TRUE(sparse.loaded);
+    CAudioPluginXMLPresets sparseBank(sparse);
+    EXPECT_EQ(sparseBank.GetCount(), 32);
+    EXPECT_STREQ(sparseBank.GetItem(31).GetName(), "C");
+}
+
+// One table of damage over a bank: a document that cannot be read is refused whole (the internals
+// then fall back to the filter's own presets); one that reads gives only what it holds.
+TEST(AudioPluginXMLPresets, DamagedBanksAreRefusedOrGiveOnlyWhatTheyHold)
+{
+    const std::string good = "<PresetCount>2</PresetCount>" + Preset(0, "A") + Preset(1, "B");
+    std::string deep = "<PresetCount>1</PresetCount><Preset0>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>";
+    std::string attributes = "<PresetCount>1</PresetCount><Preset0";
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + std::to_string(i) + "='1'";
+    attributes += "><progName>A</progName></Preset0>";
+    const struct
+    {
+        const char* what;
+        std::string body;
+        bool loads;
+        const char* names;
+    } cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2), false, ""},
+        {"a tag's '<' flipped", good.substr(0, 20) + "{" + good.substr(21), false, ""},
+        {"deep nesting", deep, false, ""},
+        {"many attributes", attributes, false, ""},
+        {"a count that is NaN", "<PresetCount>nan</PresetCount>" + Preset(0, "A"), true, ""},
+        {"a count past the int range", "<PresetCount>99999999999</PresetCount>" + Preset(0, "A"), true, ""},
+        {"a huge count", "<PresetCount>2147483647</PresetCount>" + Preset(0, "A"), true, "A"},
+        {"a wrong version inside a preset", "<PresetCount>1</PresetCount><Preset0><version>99</version>"
+                                            "<progName>A</progName></Preset0>",
+         true, "A"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTestOwner owner(c.body);
+        EXPECT_EQ(owner.loaded, c.loads);
+        if (!owner.loaded)
+            continue;
+        CAudioPluginXMLPresets bank(owner);
+        EXPECT_EQ(Names(bank), c.names);
+    }
+}

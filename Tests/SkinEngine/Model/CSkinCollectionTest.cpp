@@ -1,5 +1,6 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
@@ -144,47 +145,56 @@ TEST(CSkinCollection, HostileCountsAreBounded)
     EXPECT_EQ(collection.GetCount(), CSkinCollection::kMaxCount);
 }
 
-TEST(CSkinCollection, AllCollectionsTogetherHoldABoundedNumberOfItems)
+TEST(CSkinCollection, CollectionsSharingABudgetHoldABoundedNumberOfItems)
 {
     // Collections nested in items multiply their counts: a model of two nested full collections would
     // otherwise build kMaxCount * kMaxCount items.
+    using Orvak::SkinEngine::CCollectionItemBudget;
     using Orvak::SkinEngine::CSkinCollectionBase;
     Journal journal;
-    const int before = CSkinCollectionBase::GetLiveItemCount();
+    const auto budget = std::make_shared<CCollectionItemBudget>();
     std::vector<std::unique_ptr<CSkinCollection>> full;
-    for (int i = 0; i < 8 && CSkinCollectionBase::GetLiveItemCount() < CSkinCollectionBase::kMaxLiveItems; ++i)
+    for (int i = 0; i < 8 && budget->GetItemCount() < CSkinCollectionBase::kMaxLiveItems; ++i)
     {
         full.push_back(std::make_unique<CSkinCollection>("full"));
+        full.back()->ShareItemBudget(budget);
         full.back()->SetItemFactory(new CJournalFactory(journal, {}));
         full.back()->SetCount(CSkinCollection::kMaxCount);
     }
-    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), CSkinCollectionBase::kMaxLiveItems);
+    EXPECT_EQ(budget->GetItemCount(), CSkinCollectionBase::kMaxLiveItems);
+    EXPECT_TRUE(budget->TakeCutMessages().empty()) << "every count so far fitted";
 
     CSkinCollection last("last");
     last.SetItemFactory(new CJournalFactory(journal, {}));
+    last.SetCount(3);
+    EXPECT_EQ(last.GetCount(), 3) << "a collection of another budget is not starved";
+    last.ShareItemBudget(budget);
+    EXPECT_EQ(budget->GetItemCount(), CSkinCollectionBase::kMaxLiveItems + 3) << "its items move along";
+    last.SetCount(0);
     last.SetCount(3);
     EXPECT_EQ(last.GetCount(), 0);
     full.back()->SetCount(full.back()->GetCount() - 2);
     last.SetCount(3);
     EXPECT_EQ(last.GetCount(), 2) << "as many as fit";
+    const std::vector<std::string> cuts = budget->TakeCutMessages();
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[1], "Collection \"last\" asks for 3 items, beyond the items a model's collections may hold: "
+                       "it holds 2.");
     full.clear();
-    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 2);
+    EXPECT_EQ(budget->GetItemCount(), 2);
 }
 
-TEST(CSkinCollection, ReplacingTheFactoryDropsItsItemsFromTheLiveCount)
+TEST(CSkinCollection, ReplacingTheFactoryDropsItsItemsFromTheBudget)
 {
-    using Orvak::SkinEngine::CSkinCollectionBase;
     Journal journal;
-    const int before = CSkinCollectionBase::GetLiveItemCount();
-    {
-        CSkinCollection collection("swap");
-        collection.SetItemFactory(new CJournalFactory(journal, {}));
-        collection.SetCount(3);
-        collection.SetItemFactory(new CJournalFactory(journal, {}));
-        EXPECT_EQ(collection.GetItemFactory()->GetCount(), 3) << "the new factory builds the count";
-        EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before + 3);
-    }
-    EXPECT_EQ(CSkinCollectionBase::GetLiveItemCount(), before);
+    CSkinCollection collection("swap");
+    collection.SetItemFactory(new CJournalFactory(journal, {}));
+    collection.SetCount(3);
+    collection.SetItemFactory(new CJournalFactory(journal, {}));
+    EXPECT_EQ(collection.GetItemFactory()->GetCount(), 3) << "the new factory builds the count";
+    EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 3);
+    collection.SetItemFactory(nullptr);
+    EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 0);
 }
 
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)
@@ -342,7 +352,6 @@ TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)
 TEST_F(CollectionElements, AnItemThatChangesItsOwnCollectionsCountIsNotLost)
 {
     // Linking the first item sets the count to 0: its slot is gone before the item is stored.
-    const int liveBefore = Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount();
     ASSERT_TRUE(Load(R"(
         <COLLECTION id="knobs" count="3">
             <PARAM id="$item_id$.v" max="10"/><PARAM_LINK from="$item_id$.v" to="knobs.count"/>
@@ -359,7 +368,6 @@ TEST_F(CollectionElements, AnItemThatChangesItsOwnCollectionsCountIsNotLost)
     EXPECT_EQ(CountOf("rows"), 2);
     EXPECT_NE(Param("rows[1].v"), nullptr);
     model.Reset();
-    EXPECT_EQ(Orvak::SkinEngine::CSkinCollectionBase::GetLiveItemCount(), liveBefore);
 }
 
 TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
@@ -384,4 +392,55 @@ TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
     }
     EXPECT_EQ(journal, (Journal{"changing 0", "prepare -2", "disconnect 0", "disconnect 1", "delete 0", "delete 1",
                                 "complete -2", "changed"}));
+}
+
+// A collection cut short by a bound says so in the parse report, its own bound or the model's, nested
+// in items or not. (The model's bound is shown on a budget of a few items: items cost their parse.)
+TEST_F(CollectionElements, CollectionsPastABoundSaySoInTheParseReport)
+{
+    const auto errorsOf = [&] {
+        std::vector<std::string> errors;
+        for (int i = 0; i < log.GetEntries().GetCount(); ++i)
+        {
+            if (log.GetEntries()[i].kind == Orvak::Core::IMessageLog::kError)
+                errors.emplace_back(log.GetEntries()[i].text.GetString());
+        }
+        return errors;
+    };
+    const char* const nested = R"(<COLLECTION id="rows" count="ROWS">
+        <COLLECTION id="$item_id$.cells" count="4" item_name="cell_id"><PARAM id="$cell_id$.v"/></COLLECTION>
+    </COLLECTION>)";
+    const auto rows = [&](int count) {
+        std::string body = nested;
+        return body.replace(body.find("ROWS"), 4, std::to_string(count));
+    };
+    const struct
+    {
+        const char* what;
+        std::string body;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"within the bounds", rows(4), {}},
+        {"past a collection's limit", R"(<COLLECTION id="big" count="5000" max_count="100000"/>)",
+         {"Collection \"big\" asks for 5000 items, beyond the limit of a collection: it holds 4096.",
+          "Collection \"big\" asks for 4096 items, beyond the items a model's collections may hold: it holds 24."}},
+        {"past the model's bound through nesting", rows(6),
+         {"Collection \"rows[4].cells\" asks for 4 items, beyond the items a model's collections may hold: "
+          "it holds 2.",
+          "Collection \"rows[5].cells\" asks for 4 items, beyond the items a model's collections may hold: "
+          "it holds 0."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        model.Reset();
+        const std::string path = folder.Write("model.xml", "<MODEL>" + c.body + "</MODEL>");
+        CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+        factory.ShareCollectionItemBudget(std::make_shared<Orvak::SkinEngine::CCollectionItemBudget>(24), true);
+        factory.Parse(path.c_str(), false);
+        EXPECT_EQ(errorsOf(), c.errors);
+    }
+    EXPECT_EQ(CountOf("rows[3].cells"), 4);
+    EXPECT_EQ(CountOf("rows[4].cells"), 2);
 }

@@ -28,6 +28,12 @@ public:
     {
     }
 
+    // For a list that keeps the elements its count names beyond those present (they read as empty),
+    // so that the stream's items cannot bound the count. Its own bound, maxCount, does: a larger count
+    // is cut to it. The walk still ends after kMaxMissingItems missing in a row, so that it costs what
+    // the stream holds, not what the count says.
+    static CListReadGuard ForSparseList(int count, int maxCount) { return CListReadGuard(count, maxCount); }
+
     bool IsCountValid() const { return m_valid; }
     // Whether the item of this index is still to be read.
     bool Continue(int index) const { return index < m_count && m_missingRun < kMaxMissingItems; }
@@ -37,6 +43,8 @@ public:
     bool WasCut(int index) const { return index < m_count; }
 
 private:
+    CListReadGuard(int count, int maxCount) : m_count(count < maxCount ? count : maxCount), m_valid(count >= 0) {}
+
     int m_count;
     bool m_valid;
     int m_missingRun = 0;

@@ -1,6 +1,7 @@
 #include "Orvak/Serialization/CXmlBaseDataObject.h"
 
 #include "Orvak/Serialization/Base64.h"
+#include "Orvak/Serialization/CXmlChildIndex.h"
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Orvak/Serialization/ISerialize.h"
 
@@ -18,6 +19,8 @@ namespace Orvak::Serialization
 namespace
 {
 const char* const kNameAttribute = "name";
+// Below this many children a scan is cheaper than building the index.
+constexpr int kIndexedChildren = 16;
 
 bool IsNameStart(unsigned char c)
 {
@@ -68,6 +71,15 @@ struct SNumberText<double>
     static double Widen(double v) { return v; }
 };
 
+int CountAttributes(const TiXmlElement& element)
+{
+    int count = 0;
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next())
+        ++count;
+    return count;
+}
+
 char* CopyText(const char* text)
 {
     const size_t length = std::strlen(text);
@@ -88,7 +100,8 @@ bool CXmlBaseDataObject::IsXmlName(const char* name)
 }
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int layout)
-    : m_element(element), m_layout(layout)
+    : m_element(element), m_layout(layout),
+      m_index(std::make_unique<CXmlChildIndex>(layout == kTypedElements ? kNameAttribute : nullptr))
 {
 }
 
@@ -96,7 +109,26 @@ CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 
 void CXmlBaseDataObject::SetElement(TiXmlElement* element)
 {
+    m_index->Drop();
     m_element = element;
+}
+
+void CXmlBaseDataObject::AppendChild(TiXmlElement* child)
+{
+    m_element->LinkEndChild(child);
+    m_index->Added(*child);
+}
+
+void CXmlBaseDataObject::RemoveChild(TiXmlElement* child)
+{
+    m_index->Removing(*child);
+    m_element->RemoveChild(child);
+}
+
+void CXmlBaseDataObject::ClearChildren()
+{
+    m_index->Drop();
+    m_element->Clear();
 }
 
 TiXmlElement* CXmlBaseDataObject::GetElement() const
@@ -120,18 +152,19 @@ TiXmlElement* CXmlBaseDataObject::FindElement(const char* name) const
     TiXmlElement* element = GetElement();
     if (element == nullptr || name == nullptr)
         return nullptr;
+    if (m_index->IsBuilt())
+        return m_index->Find(name);
+    int scanned = 0;
     for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
     {
-        if (m_layout == kTypedElements)
+        if (++scanned > kIndexedChildren)
         {
-            const char* childName = child->Attribute(kNameAttribute);
-            if (childName != nullptr && std::strcmp(childName, name) == 0)
-                return child;
+            m_index->Build(*element);
+            return m_index->Find(name);
         }
-        else if (std::strcmp(child->Value(), name) == 0)
-        {
+        const char* childName = m_layout == kTypedElements ? child->Attribute(kNameAttribute) : child->Value();
+        if (childName != nullptr && std::strcmp(childName, name) == 0)
             return child;
-        }
     }
     return nullptr;
 }
@@ -185,7 +218,7 @@ bool CXmlBaseDataObject::RemoveValue(const char* name)
     if (m_layout == kAttributes)
         element->RemoveAttribute(name);
     if (TiXmlElement* child = FindElement(name))
-        element->RemoveChild(child);
+        RemoveChild(child);
     return true;
 }
 
@@ -194,7 +227,7 @@ void CXmlBaseDataObject::Clear()
     TiXmlElement* element = GetElement();
     if (element == nullptr)
         return;
-    element->Clear();
+    ClearChildren();
     if (m_layout == kAttributes)
     {
         while (const TiXmlAttribute* attribute = element->FirstAttribute())
@@ -326,6 +359,8 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const cha
     RemoveValue(name);
     if (m_layout == kAttributes)
     {
+        if (CountAttributes(*element) >= kMaxAttributesPerElement)
+            return false;
         element->SetAttribute(name, text);
         return true;
     }
@@ -333,7 +368,7 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const cha
     if (m_layout == kTypedElements)
         child->SetAttribute(kNameAttribute, name);
     child->LinkEndChild(new TiXmlText(text));
-    element->LinkEndChild(child.release());
+    AppendChild(child.release());
     return true;
 }
 
@@ -364,7 +399,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
     if (m_layout == kTypedElements)
         child->SetAttribute(kNameAttribute, name);
     TiXmlElement* nestedElement = child.get();
-    element->LinkEndChild(child.release());
+    AppendChild(child.release());
     CXmlBaseDataObject nested(nestedElement, m_layout);
     return object.Serialize(nested);
 }

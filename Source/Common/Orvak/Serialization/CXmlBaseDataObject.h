@@ -2,6 +2,8 @@
 
 #include "Orvak/Serialization/IReadWriteDataStream.h"
 
+#include <memory>
+
 class TiXmlElement;
 
 namespace Orvak::Serialization
@@ -10,6 +12,10 @@ namespace Orvak::Serialization
 // according to the layout. Scalars are held as text, numbers in the "C" conventions whatever the
 // user's locale; data blocks as Base64. A write removes the earlier item of its name and appends the
 // new one, so a rewritten item moves to the end. With no element every read and write fails.
+class CXmlChildIndex;
+
+// Items are found by name in constant time however many the element holds, so that a reader that
+// walks a long list item by item stays linear in the document's size.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
@@ -22,10 +28,18 @@ public:
     // Each scalar is an attribute of the element; nested objects are child elements tagged by name.
     static constexpr int kAttributes = 2;
 
+    // The attributes one element may carry. The parser checks each new attribute against all those
+    // before it, so an element with many of them costs their square: documents with more on any
+    // element are refused, and an attribute write past it fails. Saved state, presets and settings
+    // carry none; this stays far above any document of ours.
+    static constexpr int kMaxAttributesPerElement = 256;
+
     // The element stays owned by its document. Any other layout value leaves the object without an
     // element.
     CXmlBaseDataObject(TiXmlElement* element, int layout);
     ~CXmlBaseDataObject() override;
+    CXmlBaseDataObject(const CXmlBaseDataObject&) = delete;
+    CXmlBaseDataObject& operator=(const CXmlBaseDataObject&) = delete;
 
     // Numeric reads are false, and leave the value alone, when the text holds no number of that kind.
     bool ReadBool(const char* name, bool& value) const override;
@@ -73,10 +87,16 @@ private:
     bool ReadNumber(const char* name, T& value) const;
     bool WriteText(const char* name, const char* text, const char* typedTag);
     TiXmlElement* FindElement(const char* name) const;
+    // Every change to the element's children goes through these, so that the index follows.
+    void AppendChild(TiXmlElement* child);
+    void RemoveChild(TiXmlElement* child);
+    void ClearChildren();
     const char* FindText(const char* name) const;
     bool IsValidItemName(const char* name) const;
 
     TiXmlElement* m_element;
     int m_layout;
+    // Built on the first lookup in an element of many children; const readers share it.
+    std::unique_ptr<CXmlChildIndex> m_index;
 };
 } // namespace Orvak::Serialization

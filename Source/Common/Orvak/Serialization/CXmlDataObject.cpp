@@ -2,7 +2,12 @@
 
 #include <tinyxml.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,12 +36,13 @@ bool IsBlank(char c)
 }
 
 // Finds the end of the first element of the text (just past its end tag) by following the markup
-// as the parser will, and refuses text nested deeper than the limit. Comments, CDATA sections,
+// as the parser will, and refuses text nested deeper than the limit or with an element of more
+// attributes than its limit. Comments, CDATA sections,
 // declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
 // depth, never less. Reports each '&' of the character data that the parser reads references in: the
 // texts between tags and the quoted attribute values.
-bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
+bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
                          const std::function<void(size_t)>& onAmpersand)
 {
     const size_t length = text.size();
@@ -95,6 +101,7 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
         size_t j = i + 1;
         char quote = '\0';
         bool afterEquals = false;
+        int attributes = 0;
         for (; j < length; ++j)
         {
             const char c = text[j];
@@ -110,6 +117,9 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, size_t& end,
                 break;
             if (c == '=')
             {
+                // Every '=' outside a value counts, so the count is never below the parser's.
+                if (++attributes > maxAttributes)
+                    return false;
                 afterEquals = true;
                 continue;
             }
@@ -215,6 +225,36 @@ void DecodeWideReference(const std::string& text, size_t at, std::string& decode
         decoded += kReplacementCharacter;
 }
 
+// Only a regular file is read, and only when it holds no more than maxSize bytes: a folder, a device
+// that never ends or a pipe that never closes is refused at once, without waiting for a writer. No
+// more than maxSize + 1 bytes are read, whatever the file grows to meanwhile.
+bool ReadWholeFile(const char* path, long maxSize, std::string& text)
+{
+    const int descriptor = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (descriptor < 0)
+        return false;
+    struct stat info{};
+    bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+    if (read)
+        text.reserve(static_cast<size_t>(info.st_size));
+    char block[8192];
+    while (read)
+    {
+        const ssize_t got = ::read(descriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            read = got == 0;
+            break;
+        }
+        text.append(block, static_cast<size_t>(got));
+        read = text.size() <= static_cast<size_t>(maxSize);
+    }
+    close(descriptor);
+    return read;
+}
+
 // The parser reads files with every line break turned into '\n'.
 void NormalizeLineBreaks(std::string& text)
 {
@@ -257,7 +297,7 @@ bool CXmlDataObject::LoadDocument(std::string text)
     std::string decoded;
     size_t copied = 0;
     const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
-    if (!FindFirstElementEnd(text, kMaxNestingDepth, end, decode))
+    if (!FindFirstElementEnd(text, kMaxNestingDepth, kMaxAttributesPerElement, end, decode))
         return false;
     decoded.append(text, copied, end - copied);
 
@@ -285,17 +325,8 @@ bool CXmlDataObject::LoadFromText(const char* text, int length)
 
 bool CXmlDataObject::LoadFromFile(const char* path)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return LoadDocument(std::string());
     std::string text;
-    char block[8192];
-    size_t read;
-    while ((read = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, read);
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readFailed)
+    if (!ReadWholeFile(path, kMaxFileSize, text))
         return LoadDocument(std::string());
     NormalizeLineBreaks(text);
     // A NUL ends the document as it ends a text.

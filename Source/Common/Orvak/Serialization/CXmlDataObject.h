@@ -13,12 +13,17 @@ namespace Orvak::Serialization
 // A load replaces the document; until a load succeeds again the object has no root and every read
 // and write fails. Any root element name is accepted. The declaration and the first element through
 // its end tag are read, and whatever follows (the NUL or padding of a host chunk) is ignored.
-// Malformed text, and text nested deeper than kMaxNestingDepth, is refused.
+// Malformed text, text nested deeper than kMaxNestingDepth and an element with more than
+// kMaxAttributesPerElement attributes are refused before parsing; what is read costs time linear in
+// its size.
 class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
     // Deeper text is refused before parsing, so that a crafted file cannot exhaust the stack.
     static constexpr int kMaxNestingDepth = 256;
+    // A file larger than this, or one that is not a regular file (a folder, a device, a pipe), is
+    // refused before anything is read; the documents of this system stay far below.
+    static constexpr long kMaxFileSize = 64L * 1024 * 1024;
 
     CXmlDataObject(const char* rootName, int layout);
     ~CXmlDataObject() override;

@@ -386,14 +386,15 @@ bool CAudioPluginDefaultSettings::ReadSkinFile(const Serialization::IReadDataStr
     return true;
 }
 
-// A rate that is not a positive number would stop or flood the output transfers: it reads as
-// unreadable and the rate stays.
+// A rate that is not a positive number reads as unreadable and the rate stays. A positive one is held
+// to the rates the settings dialog offers: a rate of a few per hour would freeze every output, one
+// above the sample rate would transfer at every block.
 bool CAudioPluginDefaultSettings::ReadOutputRefreshRate(const Serialization::IReadDataStream& stream)
 {
     double rate = 0.0;
     if (!stream.ReadDouble("outputRefreshRate", rate) || !std::isfinite(rate) || rate <= 0.0)
         return false;
-    m_outputRefreshRate.store(rate);
+    m_outputRefreshRate.store(std::clamp(rate, kMinOutputRefreshRate, kMaxOutputRefreshRate));
     return true;
 }
 } // namespace Orvak::Audio::Plugin

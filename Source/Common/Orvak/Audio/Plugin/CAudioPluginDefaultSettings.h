@@ -38,6 +38,9 @@ public:
     static constexpr const char* kTypeGUID = "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}";
     static constexpr int kFileVersion = 3;
     static constexpr double kFactoryOutputRefreshRate = 50.0;
+    // The output refresh rates the settings dialog offers, in Hz; a file's rate is held to them.
+    static constexpr double kMinOutputRefreshRate = 1.0;
+    static constexpr double kMaxOutputRefreshRate = 500.0;
     // A settings file larger than this is not read; real ones stay far below.
     static constexpr long kMaxFileSize = 64L * 1024 * 1024;
 

@@ -20,9 +20,8 @@ int CountPresets(const Serialization::IReadDataStream& document)
     int count = 0;
     if (!document.ReadInt(key.Count(), count))
         return 0;
-    // The bank keeps the presets a count names beyond the objects present (they apply nothing), so
-    // the count is not held against the document's items; the walk below bounds the cost instead.
-    Serialization::CListReadGuard guard(document, count, 0);
+    // The bank keeps the presets a count names beyond the objects present (they apply nothing).
+    auto guard = Serialization::CListReadGuard::ForSparseList(count, CAudioPluginXMLPresets::kMaxPresets);
     if (!guard.IsCountValid())
         return 0;
 

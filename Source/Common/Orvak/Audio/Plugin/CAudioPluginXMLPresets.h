@@ -45,14 +45,17 @@ private:
 
 // The factory preset bank over the owner's preset document: "PresetCount" presets, each reading its
 // own object on demand. The count comes from a file: a missing or negative one gives an empty bank,
-// and a count far beyond the preset objects present is cut down to them, so that a damaged file
-// cannot make the bank allocate more than the document holds. Presets whose object is missing (within
+// a count beyond kMaxPresets is cut to it, and a count far beyond the preset objects present is cut
+// down to them, so that a damaged file cannot make the bank allocate more than the document holds. Presets whose object is missing (within
 // a count that the walk reached) stay in the bank, named "" and applying nothing.
 class CAudioPluginXMLPresets final
     : public Containers::TDynamicCollection<CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
                                             Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>>
 {
 public:
+    // Far above any real bank, which holds a few hundred.
+    static constexpr int kMaxPresets = 1 << 20;
+
     explicit CAudioPluginXMLPresets(IPresetBankOwner& owner);
     CAudioPluginXMLPresets(const CAudioPluginXMLPresets&) = delete;
     CAudioPluginXMLPresets& operator=(const CAudioPluginXMLPresets&) = delete;

@@ -4,24 +4,23 @@
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 namespace Orvak::SkinEngine
 {
-namespace
+CSkinCollectionBase::CSkinCollectionBase(const char* prefix)
+    : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id"), m_budget(std::make_shared<CCollectionItemBudget>())
 {
-// Every item slot of every collection's factory. Models live on several threads.
-std::atomic<int> g_liveCollectionItems{0};
-} // namespace
-
-int CSkinCollectionBase::GetLiveItemCount()
-{
-    return g_liveCollectionItems.load();
 }
 
-CSkinCollectionBase::CSkinCollectionBase(const char* prefix) : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id")
+void CSkinCollectionBase::ShareItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget)
 {
+    if (budget == nullptr || budget == m_budget)
+        return;
+    const int slots = m_factory != nullptr ? m_factory->GetCount() : 0;
+    m_budget->Add(-slots);
+    budget->Add(slots);
+    m_budget = budget;
 }
 
 CSkinCollectionBase::~CSkinCollectionBase()
@@ -61,12 +60,14 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory)
     // A factory replaced takes its slots along: they no longer count among the live items.
     const int dropped = m_factory != nullptr ? m_factory->GetCount() : 0;
     m_factory.reset(factory);
-    g_liveCollectionItems += (m_factory != nullptr ? m_factory->GetCount() : 0) - dropped;
+    m_budget->Add((m_factory != nullptr ? m_factory->GetCount() : 0) - dropped);
     Rebuild();
 }
 
 void CSkinCollectionBase::ChangeCount(int count)
 {
+    if (count > kMaxCount)
+        m_budget->RecordCut(m_prefix.GetString(), count, kMaxCount, "the limit of a collection");
     count = Bounded(count);
     if (count == m_count)
         return;
@@ -85,7 +86,10 @@ void CSkinCollectionBase::Rebuild()
     const int before = m_factory->GetCount();
     if (m_count > before)
     {
-        m_count = before + std::min(m_count - before, std::max(0, kMaxLiveItems - g_liveCollectionItems.load()));
+        const int asked = m_count;
+        m_count = before + m_budget->Fit(m_count - before);
+        if (m_count < asked)
+            m_budget->RecordCut(m_prefix.GetString(), asked, m_count, "the items a model's collections may hold");
         if (m_count == before)
             return;
     }
@@ -95,7 +99,7 @@ void CSkinCollectionBase::Rebuild()
     // built meanwhile, find the new ones counted, and a rebuild nested in this one counts its own.
     int slots = m_factory->GetCount();
     m_factory->PrepareResize(after - before);
-    g_liveCollectionItems += m_factory->GetCount() - slots;
+    m_budget->Add(m_factory->GetCount() - slots);
     for (int index = before; index < after; ++index)
     {
         Containers::CNamedAttributes attributes;
@@ -114,7 +118,7 @@ void CSkinCollectionBase::Rebuild()
     }
     slots = m_factory->GetCount();
     m_factory->CompleteResize(m_count - before);
-    g_liveCollectionItems += m_factory->GetCount() - slots;
+    m_budget->Add(m_factory->GetCount() - slots);
     m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

@@ -5,6 +5,8 @@
 #include "Orvak/Core/TArgEventProvider.h"
 #include "Orvak/DataModel/ICollection.h"
 
+#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
+
 #include <memory>
 
 namespace Orvak::Containers
@@ -22,13 +24,14 @@ class ISkinCollectionItemFactory;
 //
 // Counts come from model files, parameters and saved state, all untrusted: a negative count is 0 and
 // no collection holds more than kMaxCount items. Collections nested in the items of others multiply
-// their counts, so the items of all collections alive at once are bounded too: past kMaxLiveItems a
-// growing collection stops at the count that fits.
+// their counts, so the items of all the collections of one model are bounded too, by the model's item
+// budget: past it a growing collection stops at the count that fits. Every cut is recorded in the
+// budget. A collection has a budget of its own until it shares its model's.
 class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:
     static constexpr int kMaxCount = 4096;
-    static constexpr int kMaxLiveItems = 4 * kMaxCount;
+    static constexpr int kMaxLiveItems = CCollectionItemBudget::kMaxItems;
 
     // Null prefix: the empty one.
     explicit CSkinCollectionBase(const char* prefix);
@@ -52,8 +55,9 @@ public:
 
     // The count a collection may hold: 0 to kMaxCount.
     [[nodiscard]] static int Bounded(int count);
-    // The items of all collections, in every thread.
-    [[nodiscard]] static int GetLiveItemCount();
+    // Makes the collection count its items, those it holds already too, in this budget.
+    void ShareItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget);
+    [[nodiscard]] CCollectionItemBudget& GetItemBudget() const { return *m_budget; }
 
 protected:
     // Stores the count, bounded, and makes the items match it.
@@ -72,6 +76,7 @@ private:
     Core::CCharString m_prefix;
     Core::CCharString m_itemName;
     std::unique_ptr<ISkinCollectionItemFactory> m_factory;
+    std::shared_ptr<CCollectionItemBudget> m_budget;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
 };

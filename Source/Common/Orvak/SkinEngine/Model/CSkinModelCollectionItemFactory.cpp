@@ -26,8 +26,9 @@ void CSkinModelCollectionItem::Disconnect()
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& target, IParsedTemplate* content,
-                                                                 const Serialization::ISerialize& parserState)
-    : m_target(target), m_content(content)
+                                                                 const Serialization::ISerialize& parserState,
+                                                                 std::shared_ptr<CCollectionItemBudget> budget)
+    : m_target(target), m_content(content), m_budget(std::move(budget))
 {
     parserState.Serialize(m_parserState);
 }
@@ -61,6 +62,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     parser.GetPublicState().DeSerialize(m_parserState);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), &m_target, nullptr);
+        factory.ShareCollectionItemBudget(m_budget, false);
         factory.OnModelStart(Containers::CNamedAttributes());
         std::unique_ptr<IParsedTemplateInstance> rest(m_content->Instantiate(attributes, parser));
         if (rest != nullptr)

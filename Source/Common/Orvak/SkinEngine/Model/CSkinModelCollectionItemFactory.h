@@ -9,6 +9,7 @@
 
 namespace Orvak::SkinEngine
 {
+class CCollectionItemBudget;
 class IParsedTemplate;
 class ISkinModel;
 
@@ -33,13 +34,16 @@ private:
 
 // Builds the items of a collection inside a MODEL: each item's content is read by a parser of its own,
 // which starts where the skin's parser stood (root folder, current file), into the item's model with the
-// target model as parent. What is logged while an item is built is dropped.
+// target model as parent. What is logged while an item is built is dropped; collections cut short
+// inside items are recorded in the budget, for the report of the load that built them.
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:
-    // Takes the content over; the public state is copied.
+    // Takes the content over; the public state is copied. The collections of every item count their
+    // items in the budget, when one is given.
     CSkinModelCollectionItemFactory(ISkinModel& target, IParsedTemplate* content,
-                                    const Serialization::ISerialize& parserState);
+                                    const Serialization::ISerialize& parserState,
+                                    std::shared_ptr<CCollectionItemBudget> budget = nullptr);
     CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
     CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
     // Deletes the items still in their slots.
@@ -57,5 +61,6 @@ private:
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_parserState;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
+    std::shared_ptr<CCollectionItemBudget> m_budget;
 };
 } // namespace Orvak::SkinEngine

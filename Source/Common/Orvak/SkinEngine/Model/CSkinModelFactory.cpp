@@ -1,5 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 
+#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
+
 #include "Orvak/Core/CCharStringTokenizer.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/Core/IRefreshTime.h"
@@ -73,7 +75,8 @@ void ForEachName(Containers::IConstValueIterator<const char*>* iterator, F&& vis
 
 CSkinModelFactory::CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model,
                                      ISkinModel* parent, ISkinScriptHost* scriptHost)
-    : m_log(log), m_parser(parser), m_model(model), m_parent(parent), m_scriptHost(scriptHost)
+    : m_log(log), m_itemBudget(std::make_shared<CCollectionItemBudget>()), m_parser(parser), m_model(model),
+      m_parent(parent), m_scriptHost(scriptHost)
 {
     RegisterParseHandlers();
 }
@@ -86,6 +89,15 @@ CSkinModelFactory::~CSkinModelFactory()
 void CSkinModelFactory::SetParentModel(ISkinModel* parent)
 {
     m_parent = parent;
+}
+
+void CSkinModelFactory::ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget,
+                                                  bool reportCuts)
+{
+    if (budget == nullptr)
+        return;
+    m_itemBudget = budget;
+    m_reportsCuts = reportCuts;
 }
 
 ISkinDynamicObjectsDictionary& CSkinModelFactory::GetDictionary()
@@ -285,6 +297,12 @@ bool CSkinModelFactory::OnModelEnd()
     if (m_parent != nullptr)
         result = CopyEntriesToParent();
     result = m_commands.Link(m_log) && result;
+    // Items are built as the counts are linked: every collection cut short so far, nested ones too.
+    if (m_reportsCuts)
+    {
+        for (const std::string& cut : m_itemBudget->TakeCutMessages())
+            LogError(cut.c_str());
+    }
     LogInfo("Storing objects information...");
     ApplyIdLists();
     if (m_parent == nullptr && m_scriptHost != nullptr)

@@ -4,6 +4,8 @@
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/SkinEngine/Model/CModelLinkingCommands.h"
 
+#include <memory>
+
 namespace Orvak::Containers
 {
 class IConstNamedAttributes;
@@ -56,6 +58,7 @@ class TIParametrizedFunction;
 
 namespace Orvak::SkinEngine
 {
+class CCollectionItemBudget;
 class CForEachSkinCollection;
 class CSkinCollection;
 class CSkinParser;
@@ -87,6 +90,9 @@ public:
     virtual ~CSkinModelFactory();
 
     void SetParentModel(ISkinModel* parent);
+    // Counts the items of the collections this load creates in this budget instead of one of the load's
+    // own. The load of an item shares its model's and leaves the cuts to that model's load to report.
+    void ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget, bool reportCuts);
 
     // The pre-parse pass alone; its success lets the next Parse create everything.
     bool PreParse(const char* path);
@@ -234,6 +240,8 @@ private:
     Core::CCharString m_persistentIds;
     Core::CCharString m_exposedIds;
     CoreUtilities::CMemMessageLog* m_log;
+    std::shared_ptr<CCollectionItemBudget> m_itemBudget;
+    bool m_reportsCuts = true;
     CSkinParser* m_parser;
     ISkinModel* m_model;
     ISkinModel* m_parent;

@@ -58,6 +58,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
         return false;
     }
     auto* collection = new CSkinCollection(id);
+    collection->ShareItemBudget(m_itemBudget);
     m_pendingCollection = collection;
     m_pendingForEach = nullptr;
     if (const char* itemName = attributes.GetValue(ModelVocabulary::kItemName))
@@ -73,6 +74,8 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
     int count = Containers::CNamedAttributes::GetIntValue(attributes, ModelVocabulary::kCount, 0);
     count = std::max(count, minimum);
     count = std::min(count, maximum);
+    // The collection records a count past its limit when it is set.
+    const int asked = count;
     count = CSkinCollectionBase::Bounded(count);
 
     bool result = true;
@@ -88,7 +91,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
         result = m_model->AddParam(parameterId.GetString(), wrapper, mask, true);
     }
     ReadPersistenceFlags(id, attributes);
-    m_commands.AddCountCommand(new CountCommand(Core::TArgCommand<CSkinCollection, int>(collection, &CSkinCollection::SetCount), count));
+    m_commands.AddCountCommand(new CountCommand(Core::TArgCommand<CSkinCollection, int>(collection, &CSkinCollection::SetCount), asked));
     return result;
 }
 
@@ -103,6 +106,7 @@ bool CSkinModelFactory::OnForEachStart(const Attributes& attributes)
     }
     const char* id = attributes.GetValue(ModelVocabulary::kId);
     auto* collection = new CForEachSkinCollection(id);
+    collection->ShareItemBudget(m_itemBudget);
     m_pendingForEach = collection;
     m_pendingCollection = nullptr;
     if (const char* itemName = attributes.GetValue(ModelVocabulary::kItemName))
@@ -141,7 +145,7 @@ ISkinCollectionItemFactory* CSkinModelFactory::CreateModelItemFactory()
     if (content == nullptr)
         return nullptr;
     ISkinModel& target = m_parent != nullptr ? *m_parent : *m_model;
-    return new CSkinModelCollectionItemFactory(target, content, m_parser->GetPublicState());
+    return new CSkinModelCollectionItemFactory(target, content, m_parser->GetPublicState(), m_itemBudget);
 }
 
 bool CSkinModelFactory::OnCollectionEnd()

@@ -1,0 +1,233 @@
+// Times the readers of untrusted documents on inputs shaped to find a cost that grows faster than their
+// size: one case per run, so that the peak memory printed is the case's own. Run by
+// scripts/reliability.sh, which prints every case; the figures are for reading, not for a test to hold.
+//
+//   bench_reliability xml-attributes|xml-children|presets|model-items|model-nested [count]
+
+#include "Orvak/Audio/Plugin/CAudioPluginXMLPresets.h"
+#include "Orvak/Audio/Plugin/IPresetBankOwner.h"
+#include "Orvak/Core/IMessageLog.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Math/MathLoadTimeRows.h"
+#include "Orvak/Runtime/ModuleStartup.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/FoundationLoadTimeRows.h"
+#include "Orvak/Serialization/IDeSerialize.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/ModelLoading.h"
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace
+{
+using Orvak::Serialization::CXmlBaseDataObject;
+using Orvak::Serialization::CXmlDataObject;
+
+struct SFigures
+{
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+    size_t bytes = 0;
+    std::string outcome;
+};
+
+void Print(const char* name, long count, const SFigures& figures)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%-16s %8ld items %9.2f KB  %9.4f s (cpu %9.4f s)  peak %7.1f MB  %s\n", name, count,
+                figures.bytes / 1024.0, figures.seconds, figures.cpuSeconds, usage.ru_maxrss / 1024.0,
+                figures.outcome.c_str());
+}
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time and the process's processor time: on a shared machine the second is the one to compare.
+void Time(SFigures& figures, const std::function<void()>& work)
+{
+    const double cpuStart = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.cpuSeconds = CpuSeconds() - cpuStart;
+}
+
+// One element with `count` attributes, the shape that made the XML reader quadratic.
+SFigures XmlAttributes(long count)
+{
+    std::string text = "<Preset>";
+    text.reserve(static_cast<size_t>(count) * 12 + 32);
+    text.pop_back();
+    for (long i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"1\"";
+    text += "/>";
+    CXmlDataObject document("Preset", CXmlBaseDataObject::kNamedElements);
+    SFigures figures;
+    bool loaded = false;
+    Time(figures, [&] { loaded = document.LoadFromText(text.c_str(), static_cast<int>(text.size())); });
+    figures.bytes = text.size();
+    figures.outcome = loaded ? "read" : "refused";
+    return figures;
+}
+
+// One element with `count` children, each then looked up by name as a list reader does.
+SFigures XmlChildren(long count)
+{
+    std::string text = "<Preset><itemCount>" + std::to_string(count) + "</itemCount>";
+    for (long i = 0; i < count; ++i)
+        text += "<item" + std::to_string(i) + ">1</item" + std::to_string(i) + ">";
+    text += "</Preset>";
+    CXmlDataObject document("Preset", CXmlBaseDataObject::kNamedElements);
+    SFigures figures;
+    long found = 0;
+    Time(figures, [&] {
+        if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())))
+            return;
+        for (long i = 0; i < count; ++i)
+        {
+            int value = 0;
+            found += document.ReadInt(("item" + std::to_string(i)).c_str(), value) ? 1 : 0;
+        }
+    });
+    figures.bytes = text.size();
+    figures.outcome = std::to_string(found) + " read";
+    return figures;
+}
+
+class CBankOwner final : public Orvak::Audio::Plugin::IPresetBankOwner, public Orvak::Serialization::IDeSerialize
+{
+public:
+    CXmlDataObject document{"Presets", CXmlBaseDataObject::kNamedElements};
+
+    const Orvak::Serialization::IReadDataStream& GetPresetDocument() const override { return document; }
+    Orvak::Serialization::IDeSerialize& GetPluginStateReader() override { return *this; }
+    bool DeSerialize(const Orvak::Serialization::IReadDataStream& /*stream*/) override { return true; }
+};
+
+std::string TemporaryFile(const char* name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("orvak-reliability-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
+// A factory bank of `count` presets, loaded from its file as an instance loads it, every name read.
+SFigures Presets(long count)
+{
+    const std::string path = TemporaryFile("factory.presets");
+    {
+        std::ofstream file(path);
+        file << "<Presets>\n<PresetCount>" << count << "</PresetCount>\n";
+        for (long i = 0; i < count; ++i)
+            file << "<Preset" << i << "><progName>Preset " << i << "</progName><Attack>10</Attack></Preset" << i
+                 << ">\n";
+        file << "</Presets>\n";
+    }
+    SFigures figures;
+    figures.bytes = std::filesystem::file_size(path);
+    CBankOwner owner;
+    int presets = 0;
+    long named = 0;
+    Time(figures, [&] {
+        if (!owner.document.LoadFromFile(path.c_str()))
+            return;
+        Orvak::Audio::Plugin::CAudioPluginXMLPresets bank(owner);
+        presets = bank.GetCount();
+        for (int i = 0; i < presets; ++i)
+            named += bank.GetItem(i).GetName()[0] != '\0' ? 1 : 0;
+    });
+    std::filesystem::remove(path);
+    figures.outcome = std::to_string(presets) + " presets, " + std::to_string(named) + " named";
+    return figures;
+}
+
+SFigures LoadModel(const std::string& text)
+{
+    const std::string path = TemporaryFile("model.xml");
+    {
+        std::ofstream file(path);
+        file << text;
+    }
+    SFigures figures;
+    figures.bytes = text.size();
+    Orvak::CoreUtilities::CMemMessageLog log;
+    Time(figures, [&] {
+        Orvak::SkinEngine::CSkinModel model(nullptr, nullptr, &log);
+        Orvak::SkinEngine::LoadModelFile(path.c_str(), model, &log);
+    });
+    std::filesystem::remove(path);
+    figures.outcome = std::to_string(log.GetMessagesCount(Orvak::Core::IMessageLog::kError)) + " errors";
+    return figures;
+}
+
+// One collection of `count` items, each a parameter.
+SFigures ModelItems(long count)
+{
+    return LoadModel("<MODEL><COLLECTION id=\"knobs\" count=\"" + std::to_string(count) +
+                     "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></MODEL>");
+}
+
+// `count` rows of `count` cells each.
+SFigures ModelNested(long count)
+{
+    const std::string n = std::to_string(count);
+    return LoadModel("<MODEL><COLLECTION id=\"rows\" count=\"" + n + "\" max_count=\"100000\"><COLLECTION id=\"$item_id$.cells\" count=\"" +
+                     n + "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></COLLECTION></MODEL>");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: %s xml-attributes|xml-children|presets|model-items|model-nested [count]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string which = argv[1];
+    const long count = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+    Orvak::Runtime::CModuleStartup startup(
+        {Orvak::Serialization::GetFoundationLoadTimeRows(), Orvak::Math::GetMathLoadTimeRows()});
+    xercesc::XMLPlatformUtils::Initialize();
+    struct SCase
+    {
+        const char* name;
+        long defaultCount;
+        SFigures (*run)(long);
+    };
+    const SCase cases[] = {{"xml-attributes", 100000, XmlAttributes},
+                           {"xml-children", 100000, XmlChildren},
+                           {"presets", 100000, Presets},
+                           {"model-items", 16384, ModelItems},
+                           {"model-nested", 128, ModelNested}};
+    for (const SCase& c : cases)
+    {
+        if (which == c.name)
+        {
+            const long n = count > 0 ? count : c.defaultCount;
+            Print(c.name, c.name == std::string("model-nested") ? n * n : n, c.run(n));
+            xercesc::XMLPlatformUtils::Terminate();
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "unknown case %s\n", which.c_str());
+    return 2;
+}

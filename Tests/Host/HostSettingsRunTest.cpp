@@ -1,0 +1,162 @@
+// The host program run as a user runs it, each run in a settings folder of its own: a plug-in reads
+// its global settings once per process, so only a process of its own shows what a settings file does.
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+struct SHostRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class HostSettingsRun : public ::testing::Test
+{
+protected:
+    std::filesystem::path Root() const { return m_folder.Path(); }
+
+    std::filesystem::path SettingsFolder(const char* module) const
+    {
+        return Root() / ".config" / "Preferences" / "Velmora Audio" / module;
+    }
+
+    void WriteSettings(const char* module, const std::string& text) const
+    {
+        std::filesystem::create_directories(SettingsFolder(module));
+        std::ofstream(SettingsFolder(module) / "global.pref", std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // The host program with these arguments, its settings under the test's folder.
+    SHostRun Run(std::vector<std::string> args) const
+    {
+        const std::filesystem::path out = Root() / "out.txt";
+        const std::filesystem::path err = Root() / "err.txt";
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+        {
+            if (std::strncmp(*variable, "HOME=", 5) != 0 && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+                environment.emplace_back(*variable);
+        }
+        environment.push_back("HOME=" + m_folder.Path());
+        environment.push_back("XDG_CONFIG_HOME=" + (Root() / ".config").string());
+        args.insert(args.begin(), ORVAK_TEST_HOST_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = 0;
+        SHostRun run;
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        {
+            int status = 0;
+            if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+                run.status = WEXITSTATUS(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        return run;
+    }
+
+    OrvakTest::CTemporaryFolder m_folder;
+};
+
+// The distinct values of the CSV output's column, and the number of rows.
+std::set<std::string> ColumnValues(const std::string& csv, int column, int& rows)
+{
+    std::set<std::string> values;
+    std::stringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    rows = 0;
+    while (std::getline(lines, line))
+    {
+        std::stringstream fields(line);
+        std::string field;
+        for (int i = 0; i <= column && std::getline(fields, field, ','); ++i)
+        {
+        }
+        values.insert(field);
+        ++rows;
+    }
+    return values;
+}
+
+// A settings file anyone may edit holds a refresh rate of outputs: one that would stop them, or
+// transfer at every sample, must still give moving outputs on both roads.
+TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
+{
+    const char* rates[] = {"4.9e-324", "1e-300", "1e-3", "1e300", "nan", "inf"};
+    for (const char* rate : rates)
+    {
+        const std::string settings = "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(rate) +
+                                     "</outputRefreshRate></GlobalSettings>";
+        WriteSettings("LumetraPro", settings);
+        WriteSettings("velmora-host", settings);
+        for (const bool direct : {false, true})
+        {
+            SCOPED_TRACE(std::string(rate) + (direct ? " --direct" : " through the bundle"));
+            std::vector<std::string> args = {"--csv"};
+            if (direct)
+                args.push_back("--direct");
+            const SHostRun run = Run(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            int rows = 0;
+            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+            EXPECT_GE(positions.size(), 5u) << "the generated tone moves for six seconds:\n" << run.out;
+            EXPECT_GT(rows, 100) << "rows follow the host's rate";
+        }
+    }
+}
+
+// Through the bundle, the instance reads its own bundle's settings and presets only: the host makes no
+// plug-in internals of its own, and so never creates its own settings folder.
+TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
+{
+    const SHostRun bundle = Run({"--csv", "--refresh", "5"});
+    ASSERT_EQ(bundle.status, 0) << bundle.err;
+    EXPECT_TRUE(std::filesystem::exists(SettingsFolder("LumetraPro")));
+    EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
+
+    const SHostRun direct = Run({"--csv", "--refresh", "5", "--direct"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_TRUE(std::filesystem::exists(SettingsFolder("velmora-host")));
+}
+} // namespace
