@@ -187,6 +187,7 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
     {
         m_position = position;
     }
+    m_moved.Notify();
 }
 
 void CLightWidget::Move(const Core::C2DPoint& delta)
