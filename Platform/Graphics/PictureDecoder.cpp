@@ -1,0 +1,175 @@
+#include "Platform/Graphics/PictureDecoder.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace Platform::Graphics
+{
+namespace
+{
+// The toolkit's loader of the format the content starts with; null for anything else.
+const char* LoaderTypeOf(const uint8_t* head, std::size_t size)
+{
+    const auto startsWith = [head, size](const char* magic, std::size_t length) {
+        return size >= length && std::memcmp(head, magic, length) == 0;
+    };
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return "jpeg";
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return "gif";
+    if (startsWith("BM", 2))
+        return "bmp";
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4))
+        return "tiff";
+    return nullptr;
+}
+
+struct SSizeCheck
+{
+    int maxPixels;
+    int maxSide;
+    bool refused = false;
+    // The rows the loader has written so far, once the size is known.
+    std::vector<bool> rowsWritten;
+};
+
+// The size the file declares, before the loader allocates anything: a size set to nothing makes
+// every loader stop with an error there.
+void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data)
+{
+    auto* check = static_cast<SSizeCheck*>(data);
+    if (width < 1 || height < 1 || width > check->maxSide || height > check->maxSide ||
+        int64_t{width} * height > check->maxPixels)
+    {
+        check->refused = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+        return;
+    }
+    check->rowsWritten.assign(std::size_t(height), false);
+}
+
+void OnAreaUpdated(GdkPixbufLoader*, gint, gint y, gint, gint height, gpointer data)
+{
+    std::vector<bool>& rows = static_cast<SSizeCheck*>(data)->rowsWritten;
+    for (gint row = std::max(y, 0); row < y + height && std::size_t(row) < rows.size(); ++row)
+        rows[std::size_t(row)] = true;
+}
+
+// Some loaders (BMP) end a file cut short without an error, their pixel memory left as it was
+// allocated: a picture is whole only when each of its rows was written. A GIF's frame may cover
+// part of the picture only, and its loader reports a cut itself.
+bool EveryRowWritten(const SSizeCheck& check, const char* type)
+{
+    return std::strcmp(type, "gif") == 0 ||
+           std::find(check.rowsWritten.begin(), check.rowsWritten.end(), false) == check.rowsWritten.end();
+}
+
+// Feeds the whole file to the loader; false when the loader stopped or the file could not be read.
+bool Feed(GdkPixbufLoader* loader, std::FILE* file, const uint8_t* head, std::size_t headSize,
+          const SSizeCheck& check)
+{
+    if (!gdk_pixbuf_loader_write(loader, head, headSize, nullptr) || check.refused)
+        return false;
+    uint8_t chunk[16384];
+    for (;;)
+    {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        if (got == 0)
+            return std::ferror(file) == 0;
+        if (!gdk_pixbuf_loader_write(loader, chunk, got, nullptr) || check.refused)
+            return false;
+    }
+}
+
+// Copies the toolkit's unpremultiplied red, green, blue (and alpha) bytes; true when some pixel is
+// not opaque.
+bool CopyPixels(const GdkPixbuf* pixbuf, uint8_t* out)
+{
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    bool transparent = false;
+    for (int y = 0; y < height; ++y)
+    {
+        const guint8* in = pixels + std::size_t(y) * stride;
+        uint8_t* row = out + std::size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x, in += channels)
+        {
+            const uint32_t a = alpha ? in[3] : 255;
+            row[x * 4 + 0] = static_cast<uint8_t>(in[2] * a / 255);
+            row[x * 4 + 1] = static_cast<uint8_t>(in[1] * a / 255);
+            row[x * 4 + 2] = static_cast<uint8_t>(in[0] * a / 255);
+            row[x * 4 + 3] = static_cast<uint8_t>(a);
+            transparent = transparent || a != 255;
+        }
+    }
+    return transparent;
+}
+
+bool IsPlainRgb(const GdkPixbuf* pixbuf)
+{
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
+    return gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
+           channels == (alpha ? 4 : 3) && gdk_pixbuf_get_rowstride(pixbuf) >= gdk_pixbuf_get_width(pixbuf) * channels;
+}
+} // namespace
+
+bool DecodePictureFile(const char* path, int maxPixels, int maxSide, PicturePixelsProvider provide,
+                       void* providerContext, bool* transparent)
+{
+    if (transparent != nullptr)
+        *transparent = false;
+    if (path == nullptr || provide == nullptr)
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t head[16];
+    const std::size_t headSize = std::fread(head, 1, sizeof head, file);
+    const char* type = LoaderTypeOf(head, headSize);
+    GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
+    if (loader == nullptr)
+    {
+        std::fclose(file);
+        return false;
+    }
+    SSizeCheck check{maxPixels, maxSide, false, {}};
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
+    g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &check);
+    const bool fed = Feed(loader, file, head, headSize, check);
+    std::fclose(file);
+    // Closed in every case, also after an error: a loader dropped open complains. A picture cut short
+    // is an error of the close.
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr) != FALSE;
+    bool decoded = false;
+    GdkPixbuf* pixbuf = fed && closed && !check.refused && EveryRowWritten(check, type)
+                            ? gdk_pixbuf_loader_get_pixbuf(loader)
+                            : nullptr;
+    if (pixbuf != nullptr && IsPlainRgb(pixbuf))
+    {
+        const int width = gdk_pixbuf_get_width(pixbuf);
+        const int height = gdk_pixbuf_get_height(pixbuf);
+        if (std::size_t(height) == check.rowsWritten.size() && width >= 1 && height >= 1 && width <= maxSide && height <= maxSide && int64_t{width} * height <= maxPixels)
+        {
+            if (uint8_t* out = provide(providerContext, width, height))
+            {
+                const bool anyTransparent = CopyPixels(pixbuf, out);
+                if (transparent != nullptr)
+                    *transparent = anyTransparent;
+                decoded = true;
+            }
+        }
+    }
+    g_object_unref(loader);
+    return decoded;
+}
+} // namespace Platform::Graphics
