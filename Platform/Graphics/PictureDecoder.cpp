@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace Platform::Graphics
@@ -27,6 +28,45 @@ const char* LoaderTypeOf(const uint8_t* head, std::size_t size)
     if (startsWith("II*\0", 4) || startsWith("MM\0*", 4))
         return "tiff";
     return nullptr;
+}
+
+uint32_t ReadLittleEndian(const uint8_t* at, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+// The toolkit's BMP loader sizes its buffers from the file's header before it tells the picture's
+// size (a damaged header length had it ask for 4 GiB): the header is checked here first. Its length
+// is one of the known ones, the pixels start soon after it (a palette of 256 colours and masks, with
+// room to spare) and the size is within the limits.
+bool IsSoundBmpHeader(const uint8_t* head, std::size_t size, int maxPixels, int maxSide)
+{
+    if (size < 26)
+        return false;
+    const uint32_t headerLength = ReadLittleEndian(head + 14, 4);
+    const uint32_t pixelsAt = ReadLittleEndian(head + 10, 4);
+    static const uint32_t kLengths[] = {12, 16, 40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(kLengths), std::end(kLengths), headerLength) == std::end(kLengths) ||
+        pixelsAt > 14 + headerLength + 65536)
+        return false;
+    int64_t width = 0;
+    int64_t height = 0;
+    if (headerLength == 12)
+    {
+        width = ReadLittleEndian(head + 18, 2);
+        height = ReadLittleEndian(head + 20, 2);
+    }
+    else
+    {
+        width = static_cast<int32_t>(ReadLittleEndian(head + 18, 4));
+        // Negative for rows stored top-down.
+        height = static_cast<int32_t>(ReadLittleEndian(head + 22, 4));
+        height = height < 0 ? -height : height;
+    }
+    return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
 struct SSizeCheck
@@ -133,9 +173,11 @@ bool DecodePictureFile(const char* path, int maxPixels, int maxSide, PicturePixe
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return false;
-    uint8_t head[16];
+    uint8_t head[26];
     const std::size_t headSize = std::fread(head, 1, sizeof head, file);
     const char* type = LoaderTypeOf(head, headSize);
+    if (type != nullptr && std::strcmp(type, "bmp") == 0 && !IsSoundBmpHeader(head, headSize, maxPixels, maxSide))
+        type = nullptr;
     GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
     if (loader == nullptr)
     {

@@ -502,6 +502,12 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
         {"bmp cut short", cut(bmp, bmp.size() - 20)},
         {"bmp above the pixel limit", MakeBmp(8192, 4096, {})},
         {"bmp taller than the longest side", MakeBmp(1, 40000, {})},
+        {"bmp of a header 4 GiB long", [&bmp] {
+             std::vector<uint8_t> bytes = bmp;
+             bytes[14] = 0x28;
+             bytes[15] = bytes[16] = bytes[17] = 0xFF;
+             return bytes;
+         }()},
         {"tiff cut short", cut(tiff, tiff.size() / 2)},
         {"no format of ours", {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 1, 2, 3}},
         {"empty", {}},
