@@ -69,6 +69,57 @@ bool IsSoundBmpHeader(const uint8_t* head, std::size_t size, int maxPixels, int 
     return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
+// The toolkit's GIF loader complains aloud of a frame without rows or columns: every frame's
+// descriptor is checked here first. False also for a structure cut short before its first frame.
+bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
+{
+    std::size_t at = 13;
+    if (bytes.size() < at)
+        return false;
+    if ((bytes[10] & 0x80) != 0)
+        at += 3u << ((bytes[10] & 7) + 1);
+    // Sub-blocks up to their empty one; false when they run past the end.
+    const auto skipBlocks = [&bytes, &at] {
+        while (at < bytes.size() && bytes[at] != 0)
+            at += std::size_t(bytes[at]) + 1;
+        ++at;
+        return at <= bytes.size();
+    };
+    bool frames = false;
+    while (at < bytes.size())
+    {
+        const uint8_t kind = bytes[at];
+        if (kind == 0x3B)
+            break;
+        if (kind == 0x21)
+        {
+            at += 2;
+            if (!skipBlocks())
+                return frames;
+        }
+        else if (kind == 0x2C)
+        {
+            if (at + 10 > bytes.size() || ReadLittleEndian(&bytes[at + 5], 2) == 0 ||
+                ReadLittleEndian(&bytes[at + 7], 2) == 0)
+                return false;
+            const uint8_t packed = bytes[at + 9];
+            at += 10;
+            if ((packed & 0x80) != 0)
+                at += 3u << ((packed & 7) + 1);
+            // The LZW code size, then the data.
+            ++at;
+            frames = true;
+            if (!skipBlocks())
+                return true;
+        }
+        else
+        {
+            break;
+        }
+    }
+    return frames;
+}
+
 struct SSizeCheck
 {
     int maxPixels;
@@ -109,21 +160,32 @@ bool EveryRowWritten(const SSizeCheck& check, const char* type)
            std::find(check.rowsWritten.begin(), check.rowsWritten.end(), false) == check.rowsWritten.end();
 }
 
-// Feeds the whole file to the loader; false when the loader stopped or the file could not be read.
-bool Feed(GdkPixbufLoader* loader, std::FILE* file, const uint8_t* head, std::size_t headSize,
-          const SSizeCheck& check)
+// The whole file, or nothing when it cannot be read or is larger than any picture within the
+// limits could be.
+bool ReadFile(const char* path, std::size_t limit, std::vector<uint8_t>& bytes)
 {
-    if (!gdk_pixbuf_loader_write(loader, head, headSize, nullptr) || check.refused)
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
         return false;
     uint8_t chunk[16384];
+    bool read = true;
     for (;;)
     {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
         if (got == 0)
-            return std::ferror(file) == 0;
-        if (!gdk_pixbuf_loader_write(loader, chunk, got, nullptr) || check.refused)
-            return false;
+        {
+            read = std::ferror(file) == 0;
+            break;
+        }
+        if (bytes.size() + got > limit)
+        {
+            read = false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
+    std::fclose(file);
+    return read;
 }
 
 // Copies the toolkit's unpremultiplied red, green, blue (and alpha) bytes; true when some pixel is
@@ -170,25 +232,22 @@ bool DecodePictureFile(const char* path, int maxPixels, int maxSide, PicturePixe
         *transparent = false;
     if (path == nullptr || provide == nullptr)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    // Room for the largest picture within the limits, uncompressed, and its headers.
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, std::size_t(maxPixels) * 4 + (1u << 20), bytes))
         return false;
-    uint8_t head[26];
-    const std::size_t headSize = std::fread(head, 1, sizeof head, file);
-    const char* type = LoaderTypeOf(head, headSize);
-    if (type != nullptr && std::strcmp(type, "bmp") == 0 && !IsSoundBmpHeader(head, headSize, maxPixels, maxSide))
+    const char* type = LoaderTypeOf(bytes.data(), bytes.size());
+    if (type != nullptr && std::strcmp(type, "bmp") == 0 && !IsSoundBmpHeader(bytes.data(), bytes.size(), maxPixels, maxSide))
+        type = nullptr;
+    if (type != nullptr && std::strcmp(type, "gif") == 0 && !HasSoundGifFrames(bytes))
         type = nullptr;
     GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
     if (loader == nullptr)
-    {
-        std::fclose(file);
         return false;
-    }
     SSizeCheck check{maxPixels, maxSide, false, {}};
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
     g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &check);
-    const bool fed = Feed(loader, file, head, headSize, check);
-    std::fclose(file);
+    const bool fed = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr) && !check.refused;
     // Closed in every case, also after an error: a loader dropped open complains. A picture cut short
     // is an error of the close.
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr) != FALSE;

@@ -499,6 +499,12 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
         {"gif cut in its data", cut(gif, gif.size() - 6)},
         {"gif cut in its header", cut(gif, 10)},
         {"gif wider than the longest side", MakeGif(40000, 1, palette, {1}, false)},
+        // Its frame has no columns: the toolkit's loader would complain aloud.
+        {"gif frame without columns", [&gif] {
+             std::vector<uint8_t> bytes = gif;
+             bytes[6 + 7 + 12 + 5] = bytes[6 + 7 + 12 + 6] = 0;
+             return bytes;
+         }()},
         {"bmp cut short", cut(bmp, bmp.size() - 20)},
         {"bmp above the pixel limit", MakeBmp(8192, 4096, {})},
         {"bmp taller than the longest side", MakeBmp(1, 40000, {})},
@@ -512,16 +518,27 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
         {"no format of ours", {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 1, 2, 3}},
         {"empty", {}},
     };
+    // Quietly: the toolkit's image library says nothing either.
+    std::vector<std::string> said;
+    const guint handler = g_log_set_handler(
+        "GdkPixbuf", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(message != nullptr ? message : "");
+        },
+        &said);
     const std::size_t filesBefore = OpenFileCount();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         bool transparent = true;
         EXPECT_EQ(LoadImageFile(WriteBytes("damaged.pic", c.bytes).c_str(), &transparent), nullptr);
+        EXPECT_EQ(said, std::vector<std::string>{});
+        said.clear();
         EXPECT_FALSE(transparent);
         EXPECT_EQ(OpenFileCount(), filesBefore);
     }
     EXPECT_EQ(LoadImageFile((m_dir / "missing.jpg").c_str(), nullptr), nullptr);
+    g_log_remove_handler("GdkPixbuf", handler);
 }
 
 TEST(SharedImage, TheNativeImageIsReleasedOnceAtTheLastShare)
