@@ -69,7 +69,8 @@ bool IsSoundBmpHeader(const uint8_t* head, std::size_t size, int maxPixels, int 
     return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
-// The toolkit's GIF loader complains aloud of a frame without rows or columns: every frame's
+// The toolkit's GIF loader complains aloud of a frame without rows or columns, also of one left so
+// by cutting it to the picture (it lies beyond the picture's right or bottom edge): every frame's
 // descriptor is checked here first. False also for a structure cut short before its first frame.
 bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
 {
@@ -85,6 +86,8 @@ bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
         ++at;
         return at <= bytes.size();
     };
+    const uint32_t screenWidth = ReadLittleEndian(&bytes[6], 2);
+    const uint32_t screenHeight = ReadLittleEndian(&bytes[8], 2);
     bool frames = false;
     while (at < bytes.size())
     {
@@ -100,7 +103,8 @@ bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
         else if (kind == 0x2C)
         {
             if (at + 10 > bytes.size() || ReadLittleEndian(&bytes[at + 5], 2) == 0 ||
-                ReadLittleEndian(&bytes[at + 7], 2) == 0)
+                ReadLittleEndian(&bytes[at + 7], 2) == 0 || ReadLittleEndian(&bytes[at + 1], 2) >= screenWidth ||
+                ReadLittleEndian(&bytes[at + 3], 2) >= screenHeight)
                 return false;
             const uint8_t packed = bytes[at + 9];
             at += 10;
