@@ -118,7 +118,8 @@ bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
         }
         else
         {
-            break;
+            // The loader passes over a stray byte, and so does the check.
+            ++at;
         }
     }
     return frames;

@@ -8,7 +8,9 @@
 // file is left open.
 //
 //   fuzz_png -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/png
-//   fuzz_picture -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/picture
+//   G_DEBUG=fatal-criticals fuzz_picture -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/picture
+// (the toolkit's image library logs instead of failing; made fatal, its criticals become findings, and
+// the input that caused one is left in $TMPDIR/orvak-fuzz-png-<pid>.picture)
 
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/NativeGraphics.h"
