@@ -1,6 +1,8 @@
 // libFuzzer target over picture loading (built with ORVAK_FUZZ=ON and clang).
 //
-// Each input is written to a file named .png and loaded the way skins load their pictures. Besides
+// Each input is written to a file named .png (fuzz_png: the PNG decoder) or, built with
+// ORVAK_FUZZ_PICTURE_EXTENSION=".picture" (fuzz_picture), to a file the platform decoder takes (JPEG,
+// GIF, BMP, TIFF), and loaded the way skins load their pictures. Besides
 // crashes, leaks and sanitizer findings, it checks what image users rely on: an image comes with its
 // size within the decoding limits and 32 bits a pixel, a failure comes with the flag false, and no
 // file is left open. The system's decoder is not instrumented, so the input's own header says what
@@ -9,6 +11,9 @@
 // sound and hostile.
 //
 //   fuzz_png -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/png
+//   G_DEBUG=fatal-criticals fuzz_picture -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/picture
+// (the toolkit's image library logs instead of failing; made fatal, its criticals become findings, and
+// the input that caused one is left in $TMPDIR/orvak-fuzz-png-<pid>.picture)
 
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/NativeGraphics.h"
@@ -20,6 +25,10 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+#ifndef ORVAK_FUZZ_PICTURE_EXTENSION
+#define ORVAK_FUZZ_PICTURE_EXTENSION ".png"
+#endif
 
 namespace
 {
@@ -46,7 +55,7 @@ const std::string& InputPath()
     static const std::string path = [] {
         const char* dir = std::getenv("TMPDIR");
         return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/orvak-fuzz-png-" +
-               std::to_string(getpid()) + ".png";
+               std::to_string(getpid()) + ORVAK_FUZZ_PICTURE_EXTENSION;
     }();
     return path;
 }

@@ -4,7 +4,9 @@
 #include "Orvak/GUI/IKeyboardTarget.h"
 #include "Orvak/GUI/IMouseTarget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidget.h"
+#include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/CWidget.h"
+#include "Orvak/GUI/Mac/OSXCursors.h"
 #include "Orvak/Graphics/C2DGraphicsBase.h"
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CSimple2DRegion.h"
@@ -136,6 +138,21 @@ uint8_t AlphaAt(const Graphics::IBitmap& bitmap, C2DPoint point)
     return static_cast<uint8_t>(pixel >> 24);
 }
 } // namespace
+
+TEST_F(LightWidgetTest, CursorsAreClonedOnTheWayEvenTheWidgetsOwn)
+{
+    auto cursor = std::unique_ptr<ICursor>(CreateSystemCursor(12));
+    root.SetCursor(cursor.get());
+    ASSERT_NE(root.GetCursor(), nullptr);
+    EXPECT_NE(root.GetCursor(), cursor.get());
+    cursor.reset();
+    EXPECT_EQ(root.GetCursor()->GetNativeCursor(), GetSystemCursor(12));
+    root.SetCursor(root.GetCursor());
+    ASSERT_NE(root.GetCursor(), nullptr);
+    EXPECT_EQ(root.GetCursor()->GetNativeCursor(), GetSystemCursor(12)) << "its own cursor again";
+    root.SetCursor(nullptr);
+    EXPECT_EQ(root.GetCursor(), nullptr);
+}
 
 TEST_F(LightWidgetTest, InvalidationIsClippedToTheParent)
 {

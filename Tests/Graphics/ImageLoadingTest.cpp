@@ -2,10 +2,13 @@
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/PictureDecoder.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +112,114 @@ std::vector<uint8_t> HandMadePng(uint32_t width, uint32_t height, uint8_t colorT
     return out;
 }
 
+
+void PutLittleEndian(std::vector<uint8_t>& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 24-bit BMP of the given declared size holding the pixels (red, green, blue; top row first),
+// stored bottom-up in rows padded to 4 bytes.
+std::vector<uint8_t> MakeBmp(int width, int height, const std::vector<uint8_t>& rgb)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> out = {'B', 'M'};
+    PutLittleEndian(out, 54 + uint32_t(stride) * height, 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, 54, 4);
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, uint32_t(width), 4);
+    PutLittleEndian(out, uint32_t(height), 4);
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, 24, 2);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, uint32_t(stride) * height, 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, 0, 8);
+    for (int y = height - 1; y >= 0 && !rgb.empty(); --y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* pixel = &rgb[(std::size_t(y) * width + x) * 3];
+            out.insert(out.end(), {pixel[2], pixel[1], pixel[0]});
+        }
+        out.insert(out.end(), std::size_t(stride - width * 3), 0);
+    }
+    return out;
+}
+
+// A GIF of four palette colours (index 3 transparent when asked) holding the indices, top row first.
+// Its compressed data sends every index as a literal and clears the code table every two codes, so
+// that every code stays 3 bits wide.
+std::vector<uint8_t> MakeGif(int width, int height, const std::vector<uint8_t>& palette,
+                             const std::vector<uint8_t>& indices, bool transparentIndex3)
+{
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
+    PutLittleEndian(out, uint32_t(width), 2);
+    PutLittleEndian(out, uint32_t(height), 2);
+    out.insert(out.end(), {0x81, 0, 0});
+    out.insert(out.end(), palette.begin(), palette.end());
+    if (transparentIndex3)
+        out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
+    out.push_back(0x2C);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, uint32_t(width), 2);
+    PutLittleEndian(out, uint32_t(height), 2);
+    out.insert(out.end(), {0, 2});
+    std::vector<uint8_t> codes = {4};
+    for (std::size_t i = 0; i < indices.size(); ++i)
+    {
+        if (i > 0 && i % 2 == 0)
+            codes.push_back(4);
+        codes.push_back(indices[i]);
+    }
+    codes.push_back(5);
+    std::vector<uint8_t> packed;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const uint8_t code : codes)
+    {
+        bits |= uint32_t(code) << count;
+        count += 3;
+        for (; count >= 8; count -= 8, bits >>= 8)
+            packed.push_back(static_cast<uint8_t>(bits));
+    }
+    if (count > 0)
+        packed.push_back(static_cast<uint8_t>(bits));
+    for (std::size_t at = 0; at < packed.size(); at += 255)
+    {
+        const std::size_t length = std::min<std::size_t>(255, packed.size() - at);
+        out.push_back(static_cast<uint8_t>(length));
+        out.insert(out.end(), packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + length));
+    }
+    out.insert(out.end(), {0, 0x3B});
+    return out;
+}
+
+// The picture encoded by the toolkit's image library in a format it writes (JPEG, TIFF).
+std::vector<uint8_t> Encode(const char* type, int width, int height, bool alpha, const std::vector<uint8_t>& pixels)
+{
+    const int channels = alpha ? 4 : 3;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, width, height);
+    guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&pixels[std::size_t(y) * width * channels], width * channels,
+                    rows + std::size_t(y) * gdk_pixbuf_get_rowstride(pixbuf));
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    const bool saved = std::string(type) == "jpeg"
+                           ? gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, "quality", "100", nullptr)
+                           : gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
+    g_object_unref(pixbuf);
+    std::vector<uint8_t> out;
+    if (saved)
+        out.assign(buffer, buffer + size);
+    g_free(buffer);
+    return out;
+}
+
 std::size_t OpenFileCount()
 {
     std::size_t count = 0;
@@ -175,6 +286,21 @@ SDecoded Decode(const std::string& path)
     ReleaseNativeContext(context);
     delete[] memory;
     return decoded;
+}
+
+// The pixels the platform decoder writes for a file (premultiplied blue, green, red, alpha bytes).
+std::vector<uint8_t> PixelsOf(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    const auto provide = [](void* out, int width, int height) -> uint8_t* {
+        auto& memory = *static_cast<std::vector<uint8_t>*>(out);
+        memory.resize(std::size_t(width) * height * 4);
+        return memory.data();
+    };
+    if (!Platform::Graphics::DecodePictureFile(path.c_str(), kMaxDecodedImagePixels, kMaxDecodedImageSide, provide,
+                                               &bytes, nullptr))
+        bytes.clear();
+    return bytes;
 }
 } // namespace
 
@@ -287,6 +413,132 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
         EXPECT_FALSE(transparent);
         EXPECT_EQ(OpenFileCount(), filesBefore);
     }
+}
+
+TEST_F(ImageLoading, JpegGifBmpAndTiffDecodeByTheirContentToPremultipliedBlueGreenRedAlpha)
+{
+    const std::vector<uint8_t> palette = {200, 100, 50, 1, 2, 3, 0, 255, 0, 9, 9, 9};
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        C2DSize size;
+        std::vector<uint8_t> pixels; // the first two
+        bool transparent;
+    } cases[] = {
+        {"strip.bmp", MakeBmp(3, 2, {200, 100, 50, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), {3, 2},
+         {50, 100, 200, 255, 3, 2, 1, 255}, false},
+        {"knob.gif", MakeGif(3, 2, palette, {0, 1, 2, 3, 0, 1}, false), {3, 2}, {50, 100, 200, 255, 3, 2, 1, 255}, false},
+        {"see-through.gif", MakeGif(2, 2, palette, {3, 0, 1, 3}, true), {2, 2}, {0, 0, 0, 0, 50, 100, 200, 255}, true},
+        {"strip.tif", Encode("tiff", 2, 1, false, {200, 100, 50, 10, 20, 30}), {2, 1},
+         {50, 100, 200, 255, 30, 20, 10, 255}, false},
+        // A GIF by its content, whatever the name says.
+        {"named.png.bak", MakeGif(1, 1, palette, {1}, false), {1, 1}, {3, 2, 1, 255}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool transparent = !c.transparent;
+        const std::string path = WriteBytes(c.name, c.bytes);
+        NativeImage image = LoadImageFile(path.c_str(), &transparent);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(GetNativeImageSize(image), c.size);
+        EXPECT_EQ(Platform::Graphics::GetImageBitsPerPixel(image), 32);
+        const std::vector<uint8_t> pixels = PixelsOf(path);
+        ASSERT_EQ(pixels.size(), std::size_t(c.size.width) * c.size.height * 4);
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + std::ptrdiff_t(c.pixels.size())), c.pixels);
+        EXPECT_EQ(transparent, c.transparent);
+        ReleaseNativeImage(image);
+    }
+
+    // JPEG is lossy: two flat blocks of 8 × 8 come back within a few steps of their colours.
+    std::vector<uint8_t> blocks;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            blocks.insert(blocks.end(), {uint8_t(x < 8 ? 200 : 20), 100, uint8_t(x < 8 ? 50 : 220)});
+    bool transparent = true;
+    const std::string photo = WriteBytes("photo.jpg", Encode("jpeg", 16, 8, false, blocks));
+    NativeImage jpeg = LoadImageFile(photo.c_str(), &transparent);
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(GetNativeImageSize(jpeg), C2DSize(16, 8));
+    EXPECT_FALSE(transparent);
+    const std::vector<uint8_t> pixels = PixelsOf(photo);
+    ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
+    const auto near = [](uint8_t value, int expected) { return std::abs(int(value) - expected) <= 6; };
+    const uint8_t* left = &pixels[(4 * 16 + 3) * 4];
+    const uint8_t* right = &pixels[(4 * 16 + 12) * 4];
+    EXPECT_TRUE(near(left[0], 50) && near(left[1], 100) && near(left[2], 200) && left[3] == 255)
+        << int(left[0]) << "," << int(left[1]) << "," << int(left[2]);
+    EXPECT_TRUE(near(right[0], 220) && near(right[1], 100) && near(right[2], 20) && right[3] == 255)
+        << int(right[0]) << "," << int(right[1]) << "," << int(right[2]);
+    ReleaseNativeImage(jpeg);
+}
+
+TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
+{
+    const std::vector<uint8_t> palette = {200, 100, 50, 1, 2, 3, 0, 255, 0, 9, 9, 9};
+    std::vector<uint8_t> flat(32 * 32 * 3, 90);
+    const std::vector<uint8_t> jpeg = Encode("jpeg", 32, 32, false, flat);
+    ASSERT_GT(jpeg.size(), 100u);
+    const std::vector<uint8_t> gif = MakeGif(4, 4, palette, std::vector<uint8_t>(16, 1), false);
+    const std::vector<uint8_t> bmp = MakeBmp(4, 4, std::vector<uint8_t>(48, 7));
+    const std::vector<uint8_t> tiff = Encode("tiff", 4, 4, false, std::vector<uint8_t>(48, 7));
+    ASSERT_GT(tiff.size(), 50u);
+    const auto cut = [](const std::vector<uint8_t>& bytes, std::size_t keep) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep));
+    };
+    std::vector<uint8_t> jpegGarbage = cut(jpeg, 3);
+    jpegGarbage.insert(jpegGarbage.end(), 200, 0x5A);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"jpeg cut in half", cut(jpeg, jpeg.size() / 2)},
+        {"jpeg of garbage", jpegGarbage},
+        {"gif cut in its data", cut(gif, gif.size() - 6)},
+        {"gif cut in its header", cut(gif, 10)},
+        {"gif wider than the longest side", MakeGif(40000, 1, palette, {1}, false)},
+        // Its frame has no columns: the toolkit's loader would complain aloud.
+        {"gif frame without columns", [&gif] {
+             std::vector<uint8_t> bytes = gif;
+             bytes[6 + 7 + 12 + 5] = bytes[6 + 7 + 12 + 6] = 0;
+             return bytes;
+         }()},
+        {"bmp cut short", cut(bmp, bmp.size() - 20)},
+        {"bmp above the pixel limit", MakeBmp(8192, 4096, {})},
+        {"bmp taller than the longest side", MakeBmp(1, 40000, {})},
+        {"bmp of a header 4 GiB long", [&bmp] {
+             std::vector<uint8_t> bytes = bmp;
+             bytes[14] = 0x28;
+             bytes[15] = bytes[16] = bytes[17] = 0xFF;
+             return bytes;
+         }()},
+        {"tiff cut short", cut(tiff, tiff.size() / 2)},
+        {"no format of ours", {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 1, 2, 3}},
+        {"empty", {}},
+    };
+    // Quietly: the toolkit's image library says nothing either.
+    std::vector<std::string> said;
+    const guint handler = g_log_set_handler(
+        "GdkPixbuf", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(message != nullptr ? message : "");
+        },
+        &said);
+    const std::size_t filesBefore = OpenFileCount();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool transparent = true;
+        EXPECT_EQ(LoadImageFile(WriteBytes("damaged.pic", c.bytes).c_str(), &transparent), nullptr);
+        EXPECT_EQ(said, std::vector<std::string>{});
+        said.clear();
+        EXPECT_FALSE(transparent);
+        EXPECT_EQ(OpenFileCount(), filesBefore);
+    }
+    EXPECT_EQ(LoadImageFile((m_dir / "missing.jpg").c_str(), nullptr), nullptr);
+    g_log_remove_handler("GdkPixbuf", handler);
 }
 
 TEST(SharedImage, TheNativeImageIsReleasedOnceAtTheLastShare)

@@ -151,6 +151,19 @@ TEST_F(ButtonsTest, AUserClickRunsTheHandlerOnTheNewStateThenTheListeners)
     EXPECT_FALSE(box.IsChecked());
 }
 
+TEST_F(ButtonsTest, EachPressOfADoubleClickTogglesACheckBox)
+{
+    OrvakTest::CTestCheckBox box;
+    Place(box, 10, 10);
+    ClickOnce(18, 18, 1);
+    ClickOnce(18, 18, 2);
+    EXPECT_EQ(box.log, (std::vector<std::string>{"handler on", "clicked", "handler off", "clicked"}));
+    EXPECT_FALSE(box.IsChecked());
+    box.log.clear();
+    ClickOnce(18, 18, 3);
+    EXPECT_EQ(box.log, (std::vector<std::string>{"handler on", "clicked"})) << "and a third";
+}
+
 TEST_F(ButtonsTest, TheStyleSwitchesAtOnceAndClearingSendsOnlyTheType)
 {
     OrvakTest::CTestCheckBox box;

@@ -274,6 +274,20 @@ TEST_F(LightTooltipTest, ALightWidgetsTooltipCoversItsVisiblePartWhereItIsHit)
     EXPECT_EQ(At(145, 45), std::nullopt);
 }
 
+TEST_F(LightTooltipTest, TheRectangleFollowsALightWidgetThatOnlyMoves)
+{
+    CTooltip onA;
+    onA.SetText("A");
+    ASSERT_TRUE(onA.Create(static_cast<ILightWidget&>(a)));
+    a.SetPosition({20, 50});
+    EXPECT_EQ(At(25, 55), Text("A"));
+    EXPECT_EQ(At(59, 89), Text("A"));
+    EXPECT_EQ(At(15, 15), std::nullopt) << "nothing left where it was";
+    a.Move({-10, -40});
+    EXPECT_EQ(At(15, 15), Text("A")) << "back";
+    EXPECT_EQ(At(55, 85), std::nullopt);
+}
+
 TEST_F(LightTooltipTest, ALightWidgetDestroyedFirstTakesTheTooltipAway)
 {
     struct SCase

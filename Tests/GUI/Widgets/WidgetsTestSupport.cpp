@@ -30,12 +30,12 @@ void CNativeControlsTest::Place(Orvak::GUI::CWidget& widget, int x, int y)
     Platform::AppKit::Driver::Pump();
 }
 
-void CNativeControlsTest::ClickOnce(int x, int y)
+void CNativeControlsTest::ClickOnce(int x, int y, int clickCount)
 {
     // Posted now, the release comes while the control tracks the press.
     Platform::Foundation::CThread::Main()->RunLoop().Post(
         [this, x, y] { Platform::AppKit::Driver::MouseUp(m_window, x, y); });
-    Platform::AppKit::Driver::MouseDown(m_window, x, y, 0, 0, 1);
+    Platform::AppKit::Driver::MouseDown(m_window, x, y, 0, 0, clickCount);
 }
 
 const char* CNativeControlsTest::PlatformClassOf(Orvak::GUI::CWidget& widget)

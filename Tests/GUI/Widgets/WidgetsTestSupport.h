@@ -17,9 +17,9 @@ protected:
 
     // Creates the widget at (x, y) of the parent widget and lets the window draw.
     void Place(Orvak::GUI::CWidget& widget, int x, int y);
-    // A single click at a content pixel, however soon after the last one: a quick second click
-    // would count as a double click, whose down the widgets keep from their controls.
-    void ClickOnce(int x, int y);
+    // A click at a content pixel with the click count given: by default a single click, however soon
+    // after the last one.
+    void ClickOnce(int x, int y, int clickCount = 1);
     // The platform class of the widget's view: the run-time subclass's superclass.
     static const char* PlatformClassOf(Orvak::GUI::CWidget& widget);
 

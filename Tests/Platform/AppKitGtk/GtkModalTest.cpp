@@ -190,7 +190,7 @@ TEST_F(GtkModal, AFileChooserAnswersTheFileSetInItAfterConfirmingTheOverwrite)
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path folder = pattern;
     const std::string chosen = (folder / "chosen.preset").string();
-    // The toolkit's chooser selects existing files only; saving over one asks first.
+    // Saving over an existing file asks first.
     std::fclose(std::fopen(chosen.c_str(), "w"));
     std::string title;
     bool confirmed = false;
@@ -199,22 +199,31 @@ TEST_F(GtkModal, AFileChooserAnswersTheFileSetInItAfterConfirmingTheOverwrite)
         if (dialog == nullptr || !GTK_IS_FILE_CHOOSER(dialog))
             return false;
         title = gtk_window_get_title(GTK_WINDOW(dialog)) != nullptr ? gtk_window_get_title(GTK_WINDOW(dialog)) : "";
-        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), chosen.c_str());
-        // Accepted with the dialog's own button once the chooser has taken the name, as a user would;
-        // then the question whether to replace the file is answered yes.
-        AnswerWhenShown([dialog, &chosen, &confirmed] {
+        // Typed into the name field, as a user would. Selecting the file instead (set_filename) is carried
+        // out only once the chooser has listed the folder, and on a busy machine it was seen to be dropped:
+        // the name then never changed and the test waited for it for ever.
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "chosen.preset");
+        // The question whether to replace the file is answered yes by a poll of its own: the chooser may
+        // ask it inside the click below, and a poll never ticks again inside its own tick.
+        AnswerWhenShown([&confirmed] {
             GtkWidget* question = FindShown([](GtkWidget* w) -> bool { return GTK_IS_MESSAGE_DIALOG(w); });
-            if (question != nullptr)
-            {
-                confirmed = true;
-                gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
-                return true;
-            }
+            if (question == nullptr)
+                return false;
+            confirmed = true;
+            gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
+            return true;
+        });
+        // Accepted with the dialog's own button, once, when the chooser has taken the name, as a user
+        // would. The chooser checks the file in the background before it asks; a second click drops the
+        // check under way and starts another, so clicking at every tick never lets one finish on a busy
+        // machine.
+        AnswerWhenShown([dialog, &chosen] {
             gchar* taken = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-            if (taken != nullptr && chosen == taken)
-                gtk_widget_activate(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
+            const bool ready = taken != nullptr && chosen == taken;
             g_free(taken);
-            return false;
+            if (ready)
+                gtk_widget_activate(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
+            return ready;
         });
         return true;
     });

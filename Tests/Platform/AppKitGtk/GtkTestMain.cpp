@@ -11,6 +11,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+// The sanitizers' settings travel with the program, so that a run by hand checks what ctest checks.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" ORVAK_TEST_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+namespace
+{
+// What the toolkit reads from the environment, fixed here and not by the caller: no accessibility
+// bus, settings kept in memory (no desktop's settings service), X11, and the tests' private fonts.
+// The user's data and configuration folders become a private folder of this process: the file
+// chooser reads the bookmarks there and writes the recent files, which parallel tests would share
+// (and the user would find the tests' files in their own list).
+std::string FixToolkitEnvironment()
+{
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("FONTCONFIG_FILE", ORVAK_TEST_FONTS_CONF, 1);
+    std::string home = (std::filesystem::temp_directory_path() / "gtk-test-home-XXXXXX").string();
+    if (mkdtemp(home.data()) == nullptr)
+        return {};
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    {
+        const std::string folder = home + "/" + (name[4] == 'D' ? "data" : "config");
+        std::filesystem::create_directory(folder);
+        setenv(name, folder.c_str(), 1);
+    }
+    return home;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,9 +72,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "test_appkit_gtk: DISPLAY is not set; run it under scripts/with-xvfb.sh\n");
         return 77;
     }
+    const std::string home = FixToolkitEnvironment();
     GtkTest::CaptureGLibMessages();
     // A display that is named but cannot be used is a failure, never a skip.
-    if (!Platform::AppKit::Start(Platform::AppKit::EBackendKind::Gtk))
-        return 1;
-    return RUN_ALL_TESTS();
+    const int status = Platform::AppKit::Start(Platform::AppKit::EBackendKind::Gtk) ? RUN_ALL_TESTS() : 1;
+    if (!home.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return status;
 }

@@ -220,13 +220,18 @@ TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
         Release(window);
     }
 
-    // The content's top-left on the 1280 × 1024 screen: 1024 - 300 - 100 = 624.
+    // Core frames count up from the screen's bottom, the toolkit's down from its top: the screen's
+    // height, whatever the server made it, links the two.
+    GdkRectangle screen{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+    const int height = screen.height;
+    ASSERT_GE(height, 500) << "the windows below fit a screen of 500 pixels";
     Object* parent = ShowRecordingWindow("parent", NSMakeRect(100, 300, 200, 100));
     gint x = 0;
     gint y = 0;
     gdk_window_get_origin(gtk_widget_get_window(AreaOf(parent)), &x, &y);
     EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 624);
+    EXPECT_EQ(y, height - 300 - 100);
 
     Object* child = MakeWindow("child", NSMakeRect(120, 320, 50, 40), 0);
     Send<void>(child, S("setAlphaValue:"), 0.5f);
@@ -237,17 +242,17 @@ TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
 
     // The user moves the parent (here the toolkit itself does): the core follows, and the child with it.
     gtk_window_move(GTK_WINDOW(GtkWindowOf(parent)), 300, 200);
-    ASSERT_TRUE(PumpUntil([parent] {
+    ASSERT_TRUE(PumpUntil([parent, height] {
         const NSRect frame = Send<NSRect>(parent, S("frame"));
-        return frame.origin.x == 300.0f && frame.origin.y == 1024.0f - 200.0f - 100.0f;
+        return frame.origin.x == 300.0f && frame.origin.y == static_cast<float>(height - 200 - 100);
     }));
     const NSRect childFrame = Send<NSRect>(child, S("frame"));
     EXPECT_EQ(childFrame.origin.x, 320.0f);
-    EXPECT_EQ(childFrame.origin.y, 1024.0f - 200.0f - 100.0f + 20.0f);
-    ASSERT_TRUE(PumpUntil([child, &x, &y] {
+    EXPECT_EQ(childFrame.origin.y, static_cast<float>(height - 200 - 100 + 20));
+    ASSERT_TRUE(PumpUntil([child, height, &x, &y] {
         gdk_window_get_origin(gtk_widget_get_window(AreaOf(child)), &x, &y);
-        // The child's top was 1024 - 320 - 40 = 664; the parent's went up from 624 to 200.
-        return x == 320 && y == 664 - (624 - 200);
+        // The child's top went up by as much as the parent's, from height - 300 - 100 to 200.
+        return x == 320 && y == (height - 320 - 40) - (height - 300 - 100 - 200);
     })) << x << "," << y;
 
     Send<void>(parent, S("removeChildWindow:"), child);

@@ -2,6 +2,7 @@
 #include "Orvak/Graphics/CSharedNativeRef.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/PictureDecoder.h"
 
 #include <png.h>
 
@@ -178,12 +179,24 @@ NativeContext LoadPngBitmapContext(const char* path, bool* transparent)
 
 NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent)
 {
-    // No platform decoder on this platform yet. One that reads a 24-bit picture hands it on in the
-    // 32-bit layout with the flag false; a 32-bit picture unchanged with the flag true.
-    (void)path;
-    if (transparent != nullptr)
+    // The context is made only once the picture is decoded, its pixels written straight into it.
+    NativeContext context = nullptr;
+    const auto provide = [](void* made, int width, int height) -> uint8_t* {
+        NativeContext& out = *static_cast<NativeContext*>(made);
+        out = CreateTopDownBitmapContext({width, height}, 32);
+        return out != nullptr ? static_cast<uint8_t*>(GetBitmapContextData(out)) : nullptr;
+    };
+    if (!Platform::Graphics::DecodePictureFile(path, kMaxDecodedImagePixels, kMaxDecodedImageSide, provide, &context,
+                                               transparent))
+    {
+        if (context != nullptr)
+            DestroyOwnedContext(context);
+        return nullptr;
+    }
+    NativeImage image = CreateImageFromBitmapContext(context, true, nullptr, nullptr);
+    if (image == nullptr && transparent != nullptr)
         *transparent = false;
-    return nullptr;
+    return image;
 }
 
 NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt, ImageReleaseCallback release,

@@ -26,7 +26,9 @@ inline constexpr int kMaxDecodedImageSide = 1 << 15;
 // context into an image (or is freed with delete[] of the context's data).
 [[nodiscard]] NativeContext LoadPngBitmapContext(const char* path, bool* transparent);
 
-// The platform's decoder for the other formats. This platform decodes none yet: null, flag false.
+// The platform's decoder for the other formats: JPEG, GIF, BMP and TIFF by their content, within the
+// same limits as PNG, into the 32-bit layout of LoadPngBitmapContext; null and the flag false for
+// anything else or a damaged file.
 [[nodiscard]] NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent);
 
 // An image over the context's pixels. Adopting, the image takes over the context's reference and

@@ -187,6 +187,7 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
     {
         m_position = position;
     }
+    m_moved.Notify();
 }
 
 void CLightWidget::Move(const Core::C2DPoint& delta)
@@ -307,8 +308,10 @@ void CLightWidget::Invalidate() { InvalidateRect({{0, 0}, GetGraphicsSize()}); }
 
 void CLightWidget::SetCursor(const ICursor* cursor)
 {
+    // The clone is made first: the caller may hand in the widget's own cursor.
+    ICursor* clone = cursor != nullptr ? cursor->Clone() : nullptr;
     delete m_cursor;
-    m_cursor = cursor != nullptr ? cursor->Clone() : nullptr;
+    m_cursor = clone;
 }
 
 ICursor* CLightWidget::GetCursor() { return m_cursor; }

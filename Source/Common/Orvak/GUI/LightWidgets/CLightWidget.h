@@ -134,6 +134,8 @@ public:
     // Fired first in the destructor, while the widget still answers, so that whoever keeps a pointer
     // to the widget (a tooltip over it) lets go of it.
     Core::IEventProvider& GetDeletedEventProvider() { return m_deleted; }
+    // Fired after each change of the widget's position in its parent, once the redraw is asked for.
+    Core::IEventProvider& GetMovedEventProvider() { return m_moved; }
     // The concrete widget's own controls; by default targets that do nothing.
     virtual IKeyboardTarget& GetUserKeyboardTarget();
     virtual IMouseTarget& GetUserMouseTarget();
@@ -214,6 +216,7 @@ private:
     Core::CEventProvider m_invalidated;
     Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidatedRect;
     Core::CEventProvider m_sizeChanged;
+    Core::CEventProvider m_moved;
     Core::CEventProvider m_mouseOverChanged;
     Core::CEventProvider m_focusChanged;
     Core::CEventProvider m_opacityChanged;

@@ -299,6 +299,8 @@ void CWidget::OnNativeInputEvent(COSXNativeNSEvent& event)
         const COSXMouseEvent mouseEvent(event, m_rightButtonDown, m_leftButtonDown, m_otherButtonDown);
         if (clicks < 2)
             mouse.OnLeftButtonDown(mouseEvent);
+        else
+            PassFurtherPress(event);
         break;
     }
     case AppKit::NSLeftMouseUp:
@@ -319,6 +321,8 @@ void CWidget::OnNativeInputEvent(COSXNativeNSEvent& event)
         m_rightButtonDown = true;
         if (clicks < 2)
             mouse.OnRightButtonDown(mouseEvent);
+        else
+            PassFurtherPress(event);
         break;
     }
     case AppKit::NSRightMouseUp:
@@ -363,6 +367,15 @@ void CWidget::OnNativeInputEvent(COSXNativeNSEvent& event)
             DefaultProc(event);
         break;
     }
+}
+
+void CWidget::PassFurtherPress(COSXNativeNSEvent& event)
+{
+    // The framework's targets hear nothing of a double click's second press, but a native control
+    // left to its platform's handling must see every press: a check box clicked twice quickly
+    // toggles twice.
+    if (&GetMouseTarget() == &m_mouseTarget && m_nativeView != nullptr)
+        DefaultProc(event);
 }
 
 void CWidget::OnFlagsChanged(COSXNativeNSEvent& event)

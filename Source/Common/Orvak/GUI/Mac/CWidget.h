@@ -82,6 +82,8 @@ protected:
 private:
     [[nodiscard]] bool HasCustomInputTargets();
     void OnFlagsChanged(Private::COSXNativeNSEvent& event);
+    // A press after the first of a multiple click.
+    void PassFurtherPress(Private::COSXNativeNSEvent& event);
     [[nodiscard]] Graphics::IBitmap* ProvideOffscreenBitmap();
 
     CNativeWidgetEventsHandler m_eventsHandler;

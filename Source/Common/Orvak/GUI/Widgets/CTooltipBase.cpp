@@ -23,6 +23,7 @@ CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text, bool)
       m_font(new Graphics::CFont(Graphics::CFont::GetDefaultFontDescription())),
       m_textListener(this, &CTooltipBase::OnTextChanged),
       m_sizeListener(this, &CTooltipBase::Refresh),
+      m_moveListener(this, &CTooltipBase::Refresh),
       m_hostDeletedListener(this, &CTooltipBase::OnHostDeleted),
       m_owner(Runtime::CreateInstance(GetOwnerClass()))
 {
@@ -174,7 +175,12 @@ void CTooltipBase::AttachListeners()
     {
         m_hostLightWidget->GetSizeChangedEventProvider().AddListener(m_sizeListener);
         if (auto* light = dynamic_cast<CLightWidget*>(m_hostLightWidget))
+        {
             m_hostDeleted = &light->GetDeletedEventProvider();
+            // A widget that only moves keeps its size: the rectangle follows it all the same.
+            m_hostMoved = &light->GetMovedEventProvider();
+            m_hostMoved->AddListener(m_moveListener);
+        }
     }
     if (m_hostDeleted != nullptr)
         m_hostDeleted->AddListener(m_hostDeletedListener);
@@ -198,7 +204,10 @@ void CTooltipBase::Detach()
         m_hostLightWidget->GetSizeChangedEventProvider().RemoveListener(m_sizeListener);
     if (m_hostDeleted != nullptr)
         m_hostDeleted->RemoveListener(m_hostDeletedListener);
+    if (m_hostMoved != nullptr)
+        m_hostMoved->RemoveListener(m_moveListener);
     m_hostDeleted = nullptr;
+    m_hostMoved = nullptr;
     m_hostWidget = nullptr;
     m_hostLightWidget = nullptr;
 }

@@ -17,7 +17,7 @@ namespace Orvak::GUI::Widgets
 // A text tooltip over a native widget, a light widget or a window's content, shown by the
 // platform's own tooltips: a rectangle registered on the native view, whose text the platform asks
 // for when the pointer rests there. The text is read at that moment, so a changing text needs no
-// refresh; the rectangle follows the host's size. A host may be destroyed before its tooltip: the
+// refresh; the rectangle follows the host's size and a light host's moves. A host may be destroyed before its tooltip: the
 // tooltip then takes its rectangle away and lets go of the host.
 class CTooltipBase : public virtual IChildCreate
 {
@@ -69,9 +69,12 @@ private:
     ILightWidget* m_hostLightWidget = nullptr;
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
+    Core::TCommand<CTooltipBase> m_moveListener;
     Core::TCommand<CTooltipBase> m_hostDeletedListener;
     // The host's deleted event while the tooltip listens to it; null when the host has none.
     Core::IEventProvider* m_hostDeleted = nullptr;
+    // The light host's moved event while the tooltip listens to it.
+    Core::IEventProvider* m_hostMoved = nullptr;
     int m_tag = -1;
     // The view the tag is registered on, retained until the tag is removed from it: the host may
     // lose the view, or go, first.
