@@ -10,6 +10,7 @@
 #include "Orvak/Audio/Plugin/IMIDICCSetting.h"
 #include "Orvak/Containers/IValueVector.h"
 #include "Orvak/Core/IEventProvider.h"
+#include "Platform/HostInterface/StandInDirectMIDI.h"
 #include "Support/CountingCommand.h"
 #include "Support/Patience.h"
 
