@@ -12,8 +12,10 @@
 #include "Host/HostValidator.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <system_error>
 
 namespace Host
 {
@@ -30,10 +32,16 @@ std::unique_ptr<IAudioSource> OpenSource(const CHostOptions& options, std::strin
     return CSoundFileSource::Open(options.audioFile, error);
 }
 
+// The bundle folder beside the running program, so that the two run together wherever they were
+// copied; beside the working folder's when the program cannot be found.
 std::string DefaultBundle()
 {
 #ifdef ORVAK_HOST_DEFAULT_BUNDLE
-    return ORVAK_HOST_DEFAULT_BUNDLE;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return ORVAK_HOST_DEFAULT_BUNDLE;
+    return (program.parent_path() / ORVAK_HOST_DEFAULT_BUNDLE).string();
 #else
     return {};
 #endif

@@ -33,8 +33,8 @@ namespace OrvakExt::RTASPlugin
 //
 // Threads: the host's main thread creates, initialises, configures, saves and restores the instance;
 // the audio thread renders. Values cross between them through the adapters' atomic caches and the
-// bypass flag; the render takes no lock but the internals' output lock and the adapters' event
-// locks, and allocates nothing.
+// bypass flag; the render waits on no lock (it only tries the internals' output lock, and the events
+// it notifies are lock-free), and allocates nothing.
 class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS
 {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Orvak/Audio/Plugin/CSnapshotEventProvider.h"
 #include "Orvak/Audio/Plugin/IPluginGUIConnections.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
-#include "Orvak/System/CMTEventProvider.h"
 
 #include <stdint.h>
 
@@ -20,7 +20,8 @@ using ParamInfos = Orvak::Containers::IVector<Orvak::DataModel::Objects::IConstP
 // The framework's side of one host control: a parameter object whose value is the host control's,
 // cached as a float. Changes made by the framework (editor, MIDI input, automation output) go to the
 // host; changes from the host are announced to the framework. The cached value and the capture flag
-// are read and written on the audio thread and the main thread without a lock.
+// are read and written on the audio thread and the main thread without a lock, and the events notify
+// without one: their listeners run on the thread that changed the value, the audio thread included.
 class CRTASParamAdapter final
     : public virtual Orvak::DataModel::TICaptureObject<float, Orvak::DataModel::Objects::IConstParamInfo>
 {
@@ -81,9 +82,10 @@ private:
     CProcess* m_process = nullptr;
     ParamInfos* m_infos = nullptr;
     std::atomic<uint32_t>* m_changes = nullptr;
-    Orvak::System::CMTEventProvider m_valueChanged;
-    Orvak::System::CMTEventProvider m_captureStarted;
-    Orvak::System::CMTEventProvider m_captureReleased;
+    // Notified from the audio thread too, which must not wait for an editor thread: lock-free.
+    Orvak::Audio::Plugin::CSnapshotEventProvider m_valueChanged;
+    Orvak::Audio::Plugin::CSnapshotEventProvider m_captureStarted;
+    Orvak::Audio::Plugin::CSnapshotEventProvider m_captureReleased;
     std::atomic<bool> m_captured{false};
     std::atomic<uint64_t> m_cached{0};
 };

@@ -81,7 +81,9 @@ CProcess* MakeInstance()
     if (HostFixture::setup.analyser)
         return OrvakExt::RTASPlugin::CreateRTASEffectProcess(new PluginsFilters::CLumetraPro(), 50.0, nullptr,
                                                              &PluginsFilters::GetProductInfo());
-    auto* filter = new PluginTests::CPluginTestFilter(HostFixture::setup.inputs, HostFixture::setup.outputs, 0, 0, 0);
+    auto* filter = new PluginTests::CPluginTestFilter(HostFixture::setup.inputs, HostFixture::setup.outputs,
+                                                   HostFixture::setup.curves, HostFixture::setup.surfaces,
+                                                   HostFixture::setup.strings);
     if (HostFixture::setup.configure)
         HostFixture::setup.configure(*filter);
     bool reset = true;

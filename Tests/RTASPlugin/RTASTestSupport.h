@@ -67,6 +67,9 @@ struct SInstanceSetup
     bool analyser = false;
     int inputs = 3;
     int outputs = 2;
+    int curves = 0;
+    int surfaces = 0;
+    int strings = 0;
     std::function<void(PluginTests::CPluginTestFilter&)> configure;
 };
 

@@ -102,3 +102,30 @@ TEST(CMTEventProvider, ConcurrentUseIsSafe)
     churn.join();
     EXPECT_GT(steady.runs, 0);
 }
+
+// The notification that finds no listener takes no lock, yet a reader that adds its listener and then
+// reads the announced value never misses both the value and the notification (the value's own
+// accesses are relaxed: only the provider orders them).
+TEST(CMTEventProvider, AListenerAddedDuringANotificationMissesNothing)
+{
+    constexpr int kRounds = 2000;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        CMTEventProvider provider;
+        std::atomic<int> value{0};
+        std::atomic<bool> go{false};
+        CCountingCommand listener;
+        std::thread notifier([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            value.store(1, std::memory_order_relaxed);
+            provider.Notify();
+        });
+        go = true;
+        provider.AddListener(listener);
+        const bool sawValue = value.load(std::memory_order_relaxed) == 1;
+        notifier.join();
+        ASSERT_TRUE(sawValue || listener.runs == 1) << "round " << round;
+        provider.RemoveListener(listener);
+    }
+}

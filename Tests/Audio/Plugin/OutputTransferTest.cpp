@@ -181,28 +181,32 @@ TEST_F(OutputTransferTest, TransferNeverWaitsForAReader)
     EXPECT_EQ(TakeText(internals.GetOutputStrings().GetItem(0).CreateValue()), "R 12");
 }
 
-// An event that another thread is notifying at the moment of a transfer is announced at the next
-// transfer instead of making the audio thread wait; the value is stored at once all the same.
-TEST_F(OutputTransferTest, BusyEventIsAnnouncedAtTheNextTransfer)
+// An event that another thread is notifying at the moment of a transfer does not hold the audio thread
+// up: the transfer stores the value and its other listeners hear of it at once; the listener still
+// running on the other thread runs once more there when it returns, so it hears of it too.
+TEST_F(OutputTransferTest, BusyEventNeverHoldsTheTransferUp)
 {
     CAudioPluginInternalsBase& internals = MakeInternals(1, 0);
     auto& factory = internals.GetOutputCurves().GetFactory(0);
     CGate inListener;
     CGate release;
     std::atomic<std::thread::id> blockOn{};
+    std::atomic<int> blockerRuns{0};
     struct SBlocker
     {
         CGate& entered;
         CGate& release;
         std::atomic<std::thread::id>& blockOn;
+        std::atomic<int>& runs;
         void OnEvent()
         {
+            ++runs;
             if (std::this_thread::get_id() != blockOn.load())
                 return;
             entered.Open();
             release.Wait();
         }
-    } blocker{inListener, release, blockOn};
+    } blocker{inListener, release, blockOn, blockerRuns};
     Orvak::Core::TCommand<SBlocker> blockingListener(&blocker, &SBlocker::OnEvent);
     factory.GetValueChangedEventProvider().AddListener(blockingListener);
     CSharedEventCount announced(factory.GetValueChangedEventProvider());
@@ -216,15 +220,16 @@ TEST_F(OutputTransferTest, BusyEventIsAnnouncedAtTheNextTransfer)
     m_filter->ChangeCurve(0, 7.0f);
     internals.UpdateOutputData();
     EXPECT_FALSE(m_filter->curvesDirty.items[0].IsDirty()) << "stored at once";
+    EXPECT_EQ(announced.Take(), 1) << "announced at once to the listener that was free";
+    EXPECT_EQ(blockerRuns.load(), 1) << "the busy listener is not run a second time at once";
     release.Open();
     other.join();
-    EXPECT_EQ(announced.Take(), 1) << "only the other thread's own notification";
+    EXPECT_EQ(blockerRuns.load(), 2) << "run again on its own thread for the transfer";
+    EXPECT_EQ(announced.Take(), 1) << "the other thread's own notification";
     EXPECT_EQ(HeldCurve(0), 7.0f);
 
     internals.UpdateOutputData();
-    EXPECT_EQ(announced.Take(), 1) << "the change, announced late but once";
-    internals.UpdateOutputData();
-    EXPECT_EQ(announced.Take(), 0);
+    EXPECT_EQ(announced.Take(), 0) << "nothing left to announce";
     factory.GetValueChangedEventProvider().RemoveListener(blockingListener);
 }
 

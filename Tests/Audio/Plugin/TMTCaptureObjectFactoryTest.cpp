@@ -9,6 +9,17 @@
 #include "Orvak/DataModel/Objects/CSurfaceInfo.h"
 #include "Orvak/Math/CConstantBinaryFunction.h"
 #include "Orvak/Math/CConstantFunction.h"
+#include "Orvak/Math/CBinaryFunctionComposition.h"
+#include "Orvak/Math/CBinaryFunctionProxy.h"
+#include "Orvak/Math/CBinaryFunctionsCombination.h"
+#include "Orvak/Math/CFunctionProxy.h"
+#include "Orvak/Math/CFunctionsCombination.h"
+#include "Orvak/Math/CFunctionsComposition.h"
+#include "Orvak/Math/CSweptCurvesFunction.h"
+#include "Orvak/Math/CJoinedFunctions.h"
+#include "Orvak/Math/TBinaryFunction.h"
+#include "Orvak/Math/TFunction.h"
+#include "Orvak/Math/TFunctionsOperation.h"
 #include "Orvak/System/CCriticalSection.h"
 #include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
@@ -23,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using Orvak::Audio::Plugin::CMTCurveFactories;
@@ -214,6 +226,138 @@ TEST(MTCaptureObjectFactory, StagedCopiesFollowTheClassOfEachValue)
     {
         publish(*values[i]);
         EXPECT_EQ(held(5.0f), expected[i]) << "publication " << i;
+    }
+}
+
+namespace
+{
+// Stages and publishes values made for 1, 2, then 3 (the last two counted) into a fresh factory; the
+// allocations of the counted ones, with the value held at the end evaluated at (0.5, 0.5).
+template <class Factory, class Make>
+long CountedTransferAllocations(const Make& make, float& held)
+{
+    Factory factory;
+    factory.SetValue(*make(0.0f));
+    factory.PrepareSpare();
+    const auto first = make(1.0f), second = make(2.0f), third = make(3.0f);
+    factory.Stage(*first);
+    factory.PublishLocked();
+    long allocations = 0;
+    {
+        const OrvakTest::CountAllocations counter;
+        factory.Stage(*second);
+        factory.PublishLocked();
+        factory.Stage(*third);
+        factory.PublishLocked();
+        allocations = counter.GetCount();
+    }
+    const std::unique_ptr<const std::remove_pointer_t<typename Factory::Created>> copy(factory.CreateValue());
+    if constexpr (std::is_same_v<Factory, CMTCurveFactory>)
+        held = copy->Evaluate(0.5f);
+    else
+        held = copy->Evaluate(0.5f, 0.5f);
+    return allocations;
+}
+} // namespace
+
+// Every class of curve and surface an output may hold is copied in place by the transfer: once a copy
+// of the class exists, the audio thread allocates nothing for it.
+TEST(MTCaptureObjectFactory, EveryCurveAndSurfaceClassIsCopiedInPlace)
+{
+    using namespace Orvak::Math;
+    using Curve = std::unique_ptr<IFunction>;
+    using Surface = std::unique_ptr<IBinaryFunction>;
+    struct SCurveCase
+    {
+        const char* name;
+        std::function<Curve(float)> make;
+        float expected;
+    };
+    const SCurveCase curves[] = {
+        {"constant", [](float v) { return Curve(new CConstantFunction(v)); }, 3.0f},
+        {"library function", [](float) { return Curve(TFunction<&FunctionsLibrary::Square>::GetInstance()->Clone()); },
+         0.25f},
+        {"joined",
+         [](float v) {
+             auto* joined = new CJoinedFunctions(2, true);
+             joined->SetJunction(0, 0.0f);
+             joined->SetFunction(0, new CConstantFunction(-v));
+             joined->SetFunction(1, new CConstantFunction(v));
+             return Curve(joined);
+         },
+         3.0f},
+        {"composition",
+         [](float v) {
+             auto* chain = new CFunctionsComposition(2, true);
+             chain->SetFunction(0, new CConstantFunction(v));
+             chain->SetFunction(1, TFunction<&FunctionsLibrary::Square>::GetInstance()->Clone());
+             return Curve(chain);
+         },
+         9.0f},
+        {"operation",
+         [](float v) {
+             auto* sum = new TFunctionsOperation<&FunctionsLibrary::Sum>(2, true);
+             sum->SetFunction(0, new CConstantFunction(v));
+             sum->SetFunction(1, nullptr);
+             return Curve(sum);
+         },
+         3.0f},
+        {"proxy", [](float v) { return Curve(new CFunctionProxy(new CConstantFunction(v), true)); }, 3.0f},
+        {"combination",
+         [](float v) {
+             return Curve(new CFunctionsCombination(new CConstantFunction(v), new CConstantFunction(1.0f),
+                                                    TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance()->Clone(),
+                                                    true));
+         },
+         4.0f},
+    };
+    for (const SCurveCase& c : curves)
+    {
+        float held = 0.0f;
+        EXPECT_EQ(CountedTransferAllocations<CMTCurveFactory>(c.make, held), 0) << c.name;
+        EXPECT_EQ(held, c.expected) << c.name;
+    }
+
+    struct SSurfaceCase
+    {
+        const char* name;
+        std::function<Surface(float)> make;
+        float expected;
+    };
+    const SSurfaceCase surfaces[] = {
+        {"constant", [](float v) { return Surface(new CConstantBinaryFunction(v)); }, 3.0f},
+        {"library function",
+         [](float) { return Surface(TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance()->Clone()); }, 1.0f},
+        {"proxy", [](float v) { return Surface(new CBinaryFunctionProxy(new CConstantBinaryFunction(v), true)); },
+         3.0f},
+        {"composition",
+         [](float v) {
+             return Surface(new CBinaryFunctionComposition(new CConstantFunction(v),
+                                                           new CConstantBinaryFunction(0.0f), true));
+         },
+         3.0f},
+        {"combination",
+         [](float v) {
+             return Surface(new CBinaryFunctionsCombination(
+                 new CConstantBinaryFunction(v), new CConstantBinaryFunction(2.0f),
+                 TBinaryFunction<&FunctionsLibrary::Product>::GetInstance()->Clone(), true));
+         },
+         6.0f},
+        {"swept curves",
+         [](float v) {
+             auto* swept = new CSweptCurvesFunction();
+             swept->SetSize(4);
+             for (int i = 0; i < 6; ++i)
+                 swept->AddCurve(static_cast<float>(i), CConstantFunction(v - 5.0f + static_cast<float>(i)));
+             return Surface(swept);
+         },
+         3.0f},
+    };
+    for (const SSurfaceCase& c : surfaces)
+    {
+        float held = 0.0f;
+        EXPECT_EQ(CountedTransferAllocations<Orvak::Audio::Plugin::CMTSurfaceFactory>(c.make, held), 0) << c.name;
+        EXPECT_EQ(held, c.expected) << c.name;
     }
 }
 

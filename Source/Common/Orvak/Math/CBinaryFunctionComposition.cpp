@@ -78,6 +78,16 @@ float CBinaryFunctionComposition::Evaluate(float x, float y) const
     return m_function.GetObject()->Evaluate(inner);
 }
 
+bool CBinaryFunctionComposition::CopyInPlace(const IBinaryFunction& source)
+{
+    const CBinaryFunctionComposition* composition = AsExactClass(*this, source);
+    return composition != nullptr &&
+           m_functionTarget.Copy(m_function.GetObject(), m_function.GetOwnership() == 1,
+                                 composition->m_function.GetObject()) &&
+           m_binaryFunctionTarget.Copy(m_binaryFunction.GetObject(), m_binaryFunction.GetOwnership() == 1,
+                                       composition->m_binaryFunction.GetObject());
+}
+
 IBinaryFunction* CBinaryFunctionComposition::Clone() const
 {
     return new CBinaryFunctionComposition(*this);

@@ -3,6 +3,7 @@
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
@@ -12,7 +13,7 @@ namespace Orvak::Math
 //
 // Saved as "function", then "binaryFunction": nested objects, each holding one function in the
 // runtime-typed form of a held pointer.
-class CBinaryFunctionComposition : public virtual IBinaryFunction
+class CBinaryFunctionComposition : public virtual IBinaryFunction, public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}";
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    // Between compositions of exactly this class, when both held functions are owned and copy in place.
+    bool CopyInPlace(const IBinaryFunction& source) override;
     // Reads both items, replacing the held functions. What was read is owned; an item that cannot be
     // read, or that was saved as null, leaves the shared identity or average in its place, not owned.
     // True when both items were read.
@@ -44,5 +47,7 @@ public:
 private:
     Core::TOwnershipWithClone<const IFunction> m_function;
     Core::TOwnershipWithClone<const IBinaryFunction> m_binaryFunction;
+    TInPlaceTarget<IFunction> m_functionTarget;
+    TInPlaceTarget<IBinaryFunction> m_binaryFunctionTarget;
 };
 } // namespace Orvak::Math

@@ -51,6 +51,13 @@ float CBinaryFunctionProxy::Evaluate(float x, float y) const
     return m_value.GetObject()->Evaluate(x, y);
 }
 
+bool CBinaryFunctionProxy::CopyInPlace(const IBinaryFunction& source)
+{
+    const CBinaryFunctionProxy* proxy = AsExactClass(*this, source);
+    return proxy != nullptr &&
+           m_valueTarget.Copy(m_value.GetObject(), m_value.GetOwnership() == 1, proxy->m_value.GetObject());
+}
+
 IBinaryFunction* CBinaryFunctionProxy::Clone() const
 {
     return new CBinaryFunctionProxy(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/TOwnership.h"
+#include "Orvak/Math/TICopyInPlace.h"
 #include "Orvak/Math/IBinaryFunction.h"
 
 namespace Orvak::Math
@@ -11,7 +12,7 @@ namespace Orvak::Math
 // deleted.
 //
 // Saved as "value": the held function in its runtime-typed form.
-class CBinaryFunctionProxy : public virtual IBinaryFunction
+class CBinaryFunctionProxy : public virtual IBinaryFunction, public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{3F409A8F-20F5-4531-80DA-99441215C125}";
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    // Between proxies of exactly this class, when the held function is owned and copies in place.
+    bool CopyInPlace(const IBinaryFunction& source) override;
     // A function that cannot be read, or a saved null, leaves the proxy on its default; only a
     // missing or unreadable "value" gives false.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
@@ -41,5 +44,6 @@ public:
 
 private:
     Core::TOwnershipWithClone<const IBinaryFunction> m_value;
+    TInPlaceTarget<IBinaryFunction> m_valueTarget;
 };
 } // namespace Orvak::Math

@@ -27,6 +27,12 @@ float CBinaryFunctionsCombination::Evaluate(float x, float y) const
     return m_combineFunction->Evaluate(a, b);
 }
 
+bool CBinaryFunctionsCombination::CopyInPlace(const IBinaryFunction& source)
+{
+    const CBinaryFunctionsCombination* combination = AsExactClass(*this, source);
+    return combination != nullptr && CopyFunctionsInPlace(*combination);
+}
+
 IBinaryFunction* CBinaryFunctionsCombination::Clone() const
 {
     return new CBinaryFunctionsCombination(*this);

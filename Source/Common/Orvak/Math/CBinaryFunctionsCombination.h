@@ -5,7 +5,7 @@
 namespace Orvak::Math
 {
 // f(x, y) = combine(func1(x, y), func2(x, y)): a surface made of two surfaces.
-class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunction>
+class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunction>, public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}";
@@ -21,6 +21,8 @@ public:
 
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    // Between combinations of exactly this class, as the combination's in-place copy allows.
+    bool CopyInPlace(const IBinaryFunction& source) override;
     [[nodiscard]] const char* GetTypeName() const override;
 
     // The object-factory registrations of the class, under its own GUID and under IBinaryFunction's. Part

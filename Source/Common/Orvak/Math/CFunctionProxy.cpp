@@ -51,6 +51,13 @@ float CFunctionProxy::Evaluate(float x) const
     return m_value.GetObject()->Evaluate(x);
 }
 
+bool CFunctionProxy::CopyInPlace(const IFunction& source)
+{
+    const CFunctionProxy* proxy = AsExactClass(*this, source);
+    return proxy != nullptr &&
+           m_valueTarget.Copy(m_value.GetObject(), m_value.GetOwnership() == 1, proxy->m_value.GetObject());
+}
+
 IFunction* CFunctionProxy::Clone() const
 {
     return new CFunctionProxy(*this);

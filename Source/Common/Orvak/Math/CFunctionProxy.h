@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/TOwnership.h"
+#include "Orvak/Math/TICopyInPlace.h"
 #include "Orvak/Math/IFunction.h"
 
 namespace Orvak::Math
@@ -10,7 +11,7 @@ namespace Orvak::Math
 // holds a function; without one it holds the shared identity, never owned, never deleted.
 //
 // Saved as "value": the held function in its runtime-typed form.
-class CFunctionProxy : public virtual IFunction
+class CFunctionProxy : public virtual IFunction, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}";
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] IFunction* Clone() const override;
+    // Between proxies of exactly this class, when the held function is owned and copies in place.
+    bool CopyInPlace(const IFunction& source) override;
     // A function that cannot be read, or a saved null, leaves the proxy on its default; only a
     // missing or unreadable "value" gives false.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
@@ -40,5 +43,6 @@ public:
 
 private:
     Core::TOwnershipWithClone<const IFunction> m_value;
+    TInPlaceTarget<IFunction> m_valueTarget;
 };
 } // namespace Orvak::Math

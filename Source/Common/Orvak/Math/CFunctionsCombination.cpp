@@ -26,6 +26,12 @@ float CFunctionsCombination::Evaluate(float x) const
     return m_combineFunction->Evaluate(a, b);
 }
 
+bool CFunctionsCombination::CopyInPlace(const IFunction& source)
+{
+    const CFunctionsCombination* combination = AsExactClass(*this, source);
+    return combination != nullptr && CopyFunctionsInPlace(*combination);
+}
+
 IFunction* CFunctionsCombination::Clone() const
 {
     return new CFunctionsCombination(*this);

@@ -5,7 +5,7 @@
 namespace Orvak::Math
 {
 // f(x) = combine(func1(x), func2(x)): a curve made of two curves.
-class CFunctionsCombination : public TNFunctionsCombination<IFunction>
+class CFunctionsCombination : public TNFunctionsCombination<IFunction>, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{FA439331-DF20-4e00-8922-1FEEE83F9B39}";
@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] IFunction* Clone() const override;
+    // Between combinations of exactly this class, as the combination's in-place copy allows.
+    bool CopyInPlace(const IFunction& source) override;
     [[nodiscard]] const char* GetTypeName() const override;
 
     // The object-factory registrations of the class, under its own GUID and under IFunction's. Part

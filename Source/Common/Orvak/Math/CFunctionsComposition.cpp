@@ -28,6 +28,12 @@ float CFunctionsComposition::Evaluate(float x) const
     return value;
 }
 
+bool CFunctionsComposition::CopyInPlace(const IFunction& source)
+{
+    const CFunctionsComposition* composition = AsExactClass(*this, source);
+    return composition != nullptr && CopyFunctionsInPlace(*composition);
+}
+
 CFunctionsComposition* CFunctionsComposition::Clone() const
 {
     return new CFunctionsComposition(*this);

@@ -10,7 +10,7 @@ namespace Orvak::Math
 // ones, is the identity.
 //
 // The saved form is the aggregate's.
-class CFunctionsComposition : public TNFunctionsAggregate<IFunction>
+class CFunctionsComposition : public TNFunctionsAggregate<IFunction>, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{C6B18AB7-10C4-46c3-975E-91255060ECA9}";
@@ -23,6 +23,8 @@ public:
 
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] CFunctionsComposition* Clone() const override;
+    // Between compositions of exactly this class, as the aggregate's in-place copy allows.
+    bool CopyInPlace(const IFunction& source) override;
     [[nodiscard]] const char* GetTypeName() const override;
 
     // The object-factory registrations of the class, under its own GUID and under IFunction's. Part

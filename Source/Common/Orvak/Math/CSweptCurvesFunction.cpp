@@ -94,6 +94,21 @@ CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& source)
     m_curves.reserve(source.m_curves.size());
     for (const auto& curve : source.m_curves)
         m_curves.push_back(CloneOf(curve.get()));
+    m_curveTargets.resize(m_curves.size());
+}
+
+bool CSweptCurvesFunction::CopyInPlace(const IBinaryFunction& source)
+{
+    const CSweptCurvesFunction* swept = AsExactClass(*this, source);
+    if (swept == nullptr || swept->m_curves.size() != m_curves.size() || m_curveTargets.size() != m_curves.size() ||
+        !m_defaultTarget.Copy(m_defaultFunction.get(), true, swept->m_defaultFunction.get()))
+        return false;
+    for (size_t i = 0; i < m_curves.size(); ++i)
+    {
+        if (!m_curveTargets[i].Copy(m_curves[i].get(), true, swept->m_curves[i].get()))
+            return false;
+    }
+    return m_ring.CopyInPlace(swept->m_ring);
 }
 
 CSweptCurvesFunction::~CSweptCurvesFunction() = default;

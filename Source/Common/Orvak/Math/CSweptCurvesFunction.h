@@ -4,6 +4,7 @@
 #include "Orvak/Math/ISweptHistory.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,9 @@ namespace Orvak::Math
 //
 // Saved as CSweptValues is, with each curve slot and the default function ("defaultValue") in the
 // runtime-typed form of a held pointer; an empty slot as a saved null.
-class CSweptCurvesFunction : public virtual IBinaryFunction, public ISweptHistory
+class CSweptCurvesFunction : public virtual IBinaryFunction,
+                             public ISweptHistory,
+                             public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
@@ -51,6 +54,9 @@ public:
     // held one as null) counts as the default function.
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    // Between histories of exactly this class with as many slots, each empty where the source's is
+    // and copying the source's curve in place, as the default function must too.
+    bool CopyInPlace(const IBinaryFunction& source) override;
     // Reads everything back. The curves are kept only when the whole list was read. A default function
     // that cannot be read, or was saved as null, becomes a constant 0. A stream whose parts do not fit
     // together (see CSweptTimeRing::IsConsistent) leaves the object without slots and with a constant
@@ -70,5 +76,9 @@ private:
     // One slot per ring slot; an empty slot holds null.
     std::vector<std::unique_ptr<const IFunction>> m_curves;
     CSweptTimeRing m_ring;
+    // The in-place copy interfaces of the default function and of each slot's curve; as many as
+    // there are slots in a copy (the only object copied into in place), none elsewhere.
+    TInPlaceTarget<IFunction> m_defaultTarget;
+    std::vector<TInPlaceTarget<IFunction>> m_curveTargets;
 };
 } // namespace Orvak::Math

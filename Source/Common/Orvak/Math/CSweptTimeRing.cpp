@@ -63,6 +63,22 @@ void CSweptTimeRing::Empty()
     m_times.Resize(0, true);
 }
 
+bool CSweptTimeRing::CopyInPlace(const CSweptTimeRing& source)
+{
+    const int size = source.m_times.GetCount();
+    if (size > m_times.GetCapacity())
+        return false;
+    m_times.Resize(size, false);
+    for (int i = 0; i < size; ++i)
+        m_times[i] = source.m_times[i];
+    m_currentIndex = source.m_currentIndex;
+    m_mask = source.m_mask;
+    m_pointsCount = source.m_pointsCount;
+    m_duration = source.m_duration;
+    m_pointsPerSecond = source.m_pointsPerSecond;
+    return true;
+}
+
 void CSweptTimeRing::Invalidate()
 {
     Empty();

@@ -65,6 +65,9 @@ public:
     void Empty();
     // The state after a stream that does not fit together: no slot, mask 0, currentIndex 0, no point.
     void Invalidate();
+    // Takes the source's whole state into the slots this ring has; false, and this ring unchanged,
+    // when it has fewer than the source.
+    bool CopyInPlace(const CSweptTimeRing& source);
 
     [[nodiscard]] int GetSize() const { return m_times.GetCount(); }
     [[nodiscard]] int GetPointsCount() const { return m_pointsCount; }

@@ -32,6 +32,12 @@ IBinaryFunction* TBinaryFunction<F>::Clone() const
 }
 
 template <BinaryLibraryFunction F>
+bool TBinaryFunction<F>::CopyInPlace(const IBinaryFunction& source)
+{
+    return AsExactClass(*this, source) != nullptr;
+}
+
+template <BinaryLibraryFunction F>
 bool TBinaryFunction<F>::DeSerialize(const Serialization::IReadDataStream& /*stream*/)
 {
     return true;

@@ -2,6 +2,7 @@
 
 #include "Orvak/Math/FunctionsLibrary.h"
 #include "Orvak/Math/IBinaryFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
@@ -17,7 +18,7 @@ struct TBinaryFunctionGUID;
 //
 // Instances exist for the functions of FunctionsLibrary listed at the end of this file.
 template <BinaryLibraryFunction F>
-class TBinaryFunction : public IBinaryFunction
+class TBinaryFunction : public IBinaryFunction, public virtual TICopyInPlace<IBinaryFunction>
 {
 public:
     static constexpr const char* kTypeGUID = TBinaryFunctionGUID<F>::kValue;
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x, float y) const override;
     [[nodiscard]] IBinaryFunction* Clone() const override;
+    // Any object of exactly this class is already a copy: nothing to copy.
+    bool CopyInPlace(const IBinaryFunction& source) override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // Built on the first call, safely against concurrent first calls; lives until the module unloads.

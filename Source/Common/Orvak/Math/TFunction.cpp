@@ -32,6 +32,12 @@ IFunction* TFunction<F>::Clone() const
 }
 
 template <UnaryLibraryFunction F>
+bool TFunction<F>::CopyInPlace(const IFunction& source)
+{
+    return AsExactClass(*this, source) != nullptr;
+}
+
+template <UnaryLibraryFunction F>
 bool TFunction<F>::DeSerialize(const Serialization::IReadDataStream& /*stream*/)
 {
     return true;

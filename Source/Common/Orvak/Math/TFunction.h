@@ -2,6 +2,7 @@
 
 #include "Orvak/Math/FunctionsLibrary.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
@@ -17,7 +18,7 @@ struct TUnaryFunctionGUID;
 //
 // Instances exist for the functions of FunctionsLibrary listed at the end of this file.
 template <UnaryLibraryFunction F>
-class TFunction : public virtual IFunction
+class TFunction : public virtual IFunction, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = TUnaryFunctionGUID<F>::kValue;
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] const char* GetTypeName() const override;
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] IFunction* Clone() const override;
+    // Any object of exactly this class is already a copy: nothing to copy.
+    bool CopyInPlace(const IFunction& source) override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // Built on the first call, safely against concurrent first calls; lives until the module unloads.

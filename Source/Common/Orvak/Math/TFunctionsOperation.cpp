@@ -36,6 +36,13 @@ float TFunctionsOperation<F>::Evaluate(float x) const
 }
 
 template <BinaryLibraryFunction F>
+bool TFunctionsOperation<F>::CopyInPlace(const IFunction& source)
+{
+    const TFunctionsOperation* operation = AsExactClass(*this, source);
+    return operation != nullptr && CopyFunctionsInPlace(*operation);
+}
+
+template <BinaryLibraryFunction F>
 TFunctionsOperation<F>* TFunctionsOperation<F>::Clone() const
 {
     return new TFunctionsOperation(*this);

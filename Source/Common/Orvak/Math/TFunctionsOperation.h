@@ -19,7 +19,7 @@ struct TFunctionsOperationGUID;
 //
 // Instances exist for FunctionsLibrary's Sum, Difference, Product and Division.
 template <BinaryLibraryFunction F>
-class TFunctionsOperation : public TNFunctionsAggregate<IFunction>
+class TFunctionsOperation : public TNFunctionsAggregate<IFunction>, public virtual TICopyInPlace<IFunction>
 {
 public:
     static constexpr const char* kTypeGUID = TFunctionsOperationGUID<F>::kValue;
@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] float Evaluate(float x) const override;
     [[nodiscard]] TFunctionsOperation* Clone() const override;
+    // Between operations of exactly this class, as the aggregate's in-place copy allows.
+    bool CopyInPlace(const IFunction& source) override;
     [[nodiscard]] const char* GetTypeName() const override;
 
     // Registers the operation with the object factory under its own class GUID and under IFunction's.

@@ -29,4 +29,36 @@ const T* AsExactClass(const T& self, const I& source)
         return nullptr;
     return static_cast<const T*>(dynamic_cast<const void*>(&source));
 }
+
+// The in-place copy interface of a sub-function that an object holds, looked up again only when the
+// object holds another one (or, at the same address, one of another class): the lookup crosses the
+// class graph by name, too slow for every copy. A copy of the holder starts without it.
+template <class I>
+class TInPlaceTarget
+{
+public:
+    TInPlaceTarget() = default;
+    TInPlaceTarget(const TInPlaceTarget& /*source*/) {}
+    TInPlaceTarget& operator=(const TInPlaceTarget& /*source*/) { return *this; }
+
+    // Copies `from` into `held`, a sub-function its holder owns (`owned`); a lent one is a copy only of
+    // itself. False when the two cannot be made equal without a new object.
+    bool Copy(const I* held, bool owned, const I* from)
+    {
+        if (!owned || held == nullptr || from == nullptr)
+            return held == from;
+        if (held != m_object || typeid(*held) != *m_type)
+        {
+            m_object = held;
+            m_type = &typeid(*held);
+            m_target = dynamic_cast<TICopyInPlace<I>*>(const_cast<I*>(held));
+        }
+        return m_target != nullptr && m_target->CopyInPlace(*from);
+    }
+
+private:
+    const I* m_object = nullptr;
+    const std::type_info* m_type = nullptr;
+    TICopyInPlace<I>* m_target = nullptr;
+};
 } // namespace Orvak::Math

@@ -83,6 +83,13 @@ TNFunctionsCombination<T>::TNFunctionsCombination(const TNFunctionsCombination& 
 }
 
 template <class T>
+bool TNFunctionsCombination<T>::CopyFunctionsInPlace(const TNFunctionsCombination& source)
+{
+    return m_func1Target.Copy(m_func1, m_owned, source.m_func1) && m_func2Target.Copy(m_func2, m_owned, source.m_func2) &&
+           m_combineTarget.Copy(m_combineFunction, m_owned, source.m_combineFunction);
+}
+
+template <class T>
 TNFunctionsCombination<T>::~TNFunctionsCombination()
 {
     DeleteFunctions();

@@ -3,6 +3,7 @@
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IConstant.h"
 #include "Orvak/Math/IFunction.h"
+#include "Orvak/Math/TICopyInPlace.h"
 
 namespace Orvak::Math
 {
@@ -40,6 +41,9 @@ public:
 protected:
     // A new default operand, owned by the caller.
     [[nodiscard]] virtual T* CreateDefaultOperand() const = 0;
+    // The in-place copy of all three functions, for a concrete class's CopyInPlace (TICopyInPlace):
+    // only when this combination owns them and each copies the source's in place. Allocates nothing.
+    bool CopyFunctionsInPlace(const TNFunctionsCombination& source);
 
     const T* m_func1;
     const T* m_func2;
@@ -48,6 +52,10 @@ protected:
 
 private:
     void DeleteFunctions();
+
+    TInPlaceTarget<T> m_func1Target;
+    TInPlaceTarget<T> m_func2Target;
+    TInPlaceTarget<IBinaryFunction> m_combineTarget;
     const T* ReadOperand(const Serialization::IReadDataStream& stream, const char* key, bool& result) const;
 };
 

@@ -2,96 +2,31 @@
 
 #include "Orvak/Core/CAutoLock.h"
 
-#ifdef __linux__
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
-// ThreadSanitizer does not see fences, so it could neither check the path that notifies without the
-// lock nor trust it: its builds take the lock for every notification, which it does check.
-#if defined(__SANITIZE_THREAD__)
-#define ORVAK_FENCED_NOTIFY 0
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ORVAK_FENCED_NOTIFY 0
-#endif
-#endif
-#ifndef ORVAK_FENCED_NOTIFY
-#define ORVAK_FENCED_NOTIFY 1
-#endif
-
 namespace Orvak::System
 {
 using Core::CAutoLock;
 
-namespace
-{
-// Whether the process orders memory with expedited barriers: one system call on the side that adds a
-// first listener makes every thread of the process pass a full barrier, so the notifying side needs
-// none. Registered once; without them both sides use a full fence.
-bool ExpeditedBarriers()
-{
-    static const bool registered = [] {
-#ifdef __linux__
-        return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-#else
-        return false;
-#endif
-    }();
-    return registered;
-}
-
-#if ORVAK_FENCED_NOTIFY
-// Between a notifier's writes and its test for listeners.
-void LightBarrier()
-{
-    if (ExpeditedBarriers())
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    else
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-}
-
-// Between raising the flag for a first listener and anything its owner reads next.
-void HeavyBarrier()
-{
-#ifdef __linux__
-    if (ExpeditedBarriers() && syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0)
-        return;
-#endif
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-}
-#else
-void HeavyBarrier() {}
-#endif
-} // namespace
-
-CMTEventProvider::CMTEventProvider()
-{
-    // Registered here rather than by a first notification, which may come from the audio thread.
-    (void)ExpeditedBarriers();
-}
+// The listener flag is only ever changed and read by read-modify-write operations, which always see
+// the latest value in the flag's single modification order. So either a notifier's read comes after
+// the change that raised the flag (and it takes the lock and notifies), or the change comes after
+// the read, reads what the read wrote and acquires what the notifier released: everything the
+// notifier wrote before it. Plain acquire/release pairs, which ThreadSanitizer checks as they run.
+CMTEventProvider::CMTEventProvider() = default;
 
 void CMTEventProvider::UpdateListenersFlag() const
 {
     const bool listened = HasListeners();
-    if (listened == m_hasListeners.load(std::memory_order_relaxed))
+    if (listened == (m_hasListeners.load(std::memory_order_relaxed) != 0))
         return;
-    m_hasListeners.store(listened, std::memory_order_relaxed);
-    // A notifier that still saw no listener took no lock: what it wrote before must be visible
-    // to the new listener's owner.
-    if (listened)
-        HeavyBarrier();
+    // Acquires the writes of every notifier that still saw no listener.
+    (void)m_hasListeners.exchange(listened ? 1 : 0, std::memory_order_acq_rel);
 }
 
 bool CMTEventProvider::AnyListener() const
 {
-#if ORVAK_FENCED_NOTIFY
-    LightBarrier();
-    return m_hasListeners.load(std::memory_order_relaxed);
-#else
-    return true;
-#endif
+    // A read-modify-write that changes nothing: it releases the notifier's earlier writes to the
+    // next change of the flag, and acquires the listener list's publication when it sees one.
+    return m_hasListeners.fetch_or(0, std::memory_order_acq_rel) != 0;
 }
 
 CMTEventProvider::~CMTEventProvider()
@@ -99,7 +34,6 @@ CMTEventProvider::~CMTEventProvider()
     // Lets a notification still running on another thread finish before the list goes.
     CAutoLock guard(m_lock);
 }
-
 void CMTEventProvider::AddListener(Core::ICommand& listener)
 {
     CAutoLock guard(m_lock);
@@ -136,22 +70,5 @@ void CMTEventProvider::Notify() const
     CEventProvider::Notify();
     // Entries removed while their listeners ran are gone only now.
     UpdateListenersFlag();
-}
-
-bool CMTEventProvider::TryNotify() const
-{
-    if (!AnyListener())
-        return true;
-    if (!m_lock.TryLock())
-        return false;
-    // Released however the listeners leave, without taking the lock a second time.
-    struct SRelease
-    {
-        CCriticalSection& lock;
-        ~SRelease() { lock.Unlock(); }
-    } release{m_lock};
-    CEventProvider::Notify();
-    UpdateListenersFlag();
-    return true;
 }
 } // namespace Orvak::System

@@ -12,11 +12,10 @@ namespace Orvak::System
 // held; a listener may add or remove listeners of the same provider, but must not wait for another
 // thread that is itself waiting to add or remove one.
 //
-// A notification with no listener returns at once, without the lock and without a memory fence (a
-// thread that must not wait, such as the audio thread, notifies many providers that nobody listens
-// to). Adding the first listener pays for that instead: a reader that adds its listener and then reads
-// the value the event announces either sees the value written before the notification or gets the
-// notification.
+// A notification with no listener returns at once, without the lock (a thread that must not wait,
+// such as the audio thread, notifies many providers that nobody listens to), yet never misses a
+// listener: a reader that adds its listener and then reads the value the event announces either sees
+// the value written before the notification or gets the notification.
 class CMTEventProvider : public Core::CEventProvider
 {
 public:
@@ -29,9 +28,6 @@ public:
     void RemoveListener(const Core::ICommand& listener) override;
 
     void Notify() const override;
-    // Notifies only when no other thread is using the provider, without waiting: for a thread that
-    // must not wait (the audio thread), which tries again later. True when it notified.
-    bool TryNotify() const;
 
 private:
     // Under the lock, after the list changed.
@@ -40,6 +36,7 @@ private:
     [[nodiscard]] bool AnyListener() const;
 
     mutable CCriticalSection m_lock;
-    mutable std::atomic<bool> m_hasListeners{false};
+    // 1 while the list has an entry. Changed and tested only by read-modify-writes (see the source).
+    mutable std::atomic<int> m_hasListeners{0};
 };
 } // namespace Orvak::System

@@ -219,7 +219,7 @@ void CAudioPluginInternalsBase::UpdateOutputData()
             m_outputSurfaces.GetFactory(i).MarkChanged();
         }
     }
-    // Announced once each, and late only when a reader was using an event at this moment.
+    // Announced once each; an event another thread is notifying does not hold the transfer up.
     for (int i = 0; i < m_outputCurves.GetCount(); ++i)
         m_outputCurves.GetFactory(i).AnnounceChange();
     for (int i = 0; i < m_outputSurfaces.GetCount(); ++i)

@@ -93,7 +93,7 @@ public:
     // Copies the changed output curves, surfaces and texts for the editor and announces them, still
     // under the output lock. Allocates nothing once each output has been copied twice at its size,
     // and never waits: while a reader holds the lock the transfer is left, flags set, to the next
-    // one, and an event that another thread is using at that moment is announced at the next one.
+    // one; the events announce without a lock.
     void UpdateOutputData();
 
     [[nodiscard]] const char* GetProgramName() const { return m_programName.GetString(); }

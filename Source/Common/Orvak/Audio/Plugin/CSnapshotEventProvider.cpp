@@ -7,14 +7,18 @@
 
 namespace Orvak::Audio::Plugin
 {
+struct CSnapshotEventProvider::SEntry
+{
+    Core::ICommand* listener = nullptr;
+    // Runs asked for and not yet begun, plus the one under way: the notifier that raises it from 0
+    // runs the listener, and again for whatever was asked while it ran.
+    std::atomic<int> requests{0};
+    // The thread running the listener (see ThisThread), for nested notifications.
+    std::atomic<const void*> runner{nullptr};
+};
+
 struct CSnapshotEventProvider::SSnapshot
 {
-    struct SEntry
-    {
-        Core::ICommand* listener = nullptr;
-        std::atomic<bool> busy{false};
-    };
-
     explicit SSnapshot(int size) : count(size), entries(new SEntry[size]) {}
 
     int count;
@@ -32,6 +36,12 @@ struct SNotifyingFrame
 };
 
 thread_local const SNotifyingFrame* t_notifying = nullptr;
+
+// A mark of the calling thread, unique among the threads alive.
+const void* ThisThread()
+{
+    return &t_notifying;
+}
 } // namespace
 
 CSnapshotEventProvider::CSnapshotEventProvider() : m_current(nullptr), m_readers(0) {}
@@ -85,16 +95,32 @@ void CSnapshotEventProvider::Notify() const
     if (snapshot != nullptr)
     {
         for (int index = 0; index < snapshot->count; ++index)
-        {
-            SSnapshot::SEntry& entry = snapshot->entries[index];
-            if (entry.busy.exchange(true, std::memory_order_acquire))
-                continue;
-            entry.listener->Execute();
-            entry.busy.store(false, std::memory_order_release);
-        }
+            Run(snapshot->entries[index]);
     }
     t_notifying = frame.outer;
     m_readers.fetch_sub(1, std::memory_order_release);
+}
+
+void CSnapshotEventProvider::Run(SEntry& entry)
+{
+    const void* self = ThisThread();
+    // Running further up on this very thread: skipped, as a nested notification skips it.
+    if (entry.runner.load(std::memory_order_relaxed) == self)
+        return;
+    // Running on another thread: that thread runs it once more when it returns.
+    if (entry.requests.fetch_add(1, std::memory_order_acq_rel) != 0)
+        return;
+    for (;;)
+    {
+        entry.runner.store(self, std::memory_order_relaxed);
+        entry.listener->Execute();
+        entry.runner.store(nullptr, std::memory_order_relaxed);
+        int served = 1;
+        if (entry.requests.compare_exchange_strong(served, 0, std::memory_order_acq_rel, std::memory_order_acquire))
+            return;
+        // However many were asked for while it ran, one more run answers them all.
+        (void)entry.requests.exchange(1, std::memory_order_acq_rel);
+    }
 }
 
 CSnapshotEventProvider::SSnapshot* CSnapshotEventProvider::Follow(const Core::ICommand* removed,

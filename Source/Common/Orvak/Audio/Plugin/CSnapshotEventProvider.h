@@ -16,10 +16,13 @@ namespace Orvak::Audio::Plugin
 // waiting for a running notification to end if need be. So when RemoveListener returns, the listener
 // is not running and will not run again, and it may be deleted.
 //
-// Listeners run in order of addition; one still running from an earlier notification is skipped.
-// A listener may add or remove listeners of its own event; a listener it removes then may still run
-// in the pass that is under way, so it must not delete another listener of the event. The provider
-// must not be destroyed while it notifies.
+// Listeners run in order of addition, on the notifying thread. A notification never waits for a
+// listener that another thread is running: it asks that thread to run it once more when it returns,
+// so no notification is lost and no listener runs on two threads at once (while the listener list
+// stays as it is). A nested notification on the thread that runs a listener skips it. A listener may
+// add or remove listeners of its own event; a listener it removes then may still run in the pass that
+// is under way, so it must not delete another listener of the event. The provider must not be
+// destroyed while it notifies.
 class CSnapshotEventProvider final : public virtual Core::IEventProvider, public virtual Core::INotify
 {
 public:
@@ -37,12 +40,15 @@ public:
     void Notify() const override;
 
 private:
+    struct SEntry;
     struct SSnapshot;
 
     // Builds the array that follows the current one: without `removed`, then with `added` (either may
     // be null).
     [[nodiscard]] SSnapshot* Follow(const Core::ICommand* removed, Core::ICommand* added) const;
     void Publish(SSnapshot* next);
+    // Runs one entry's listener by the rules above.
+    static void Run(SEntry& entry);
     [[nodiscard]] bool IsNotifyingOnThisThread() const;
 
     std::mutex m_writeLock;

@@ -158,8 +158,10 @@ void TMTCaptureObjectFactory<T, I>::KeepTextBuffer(char* text, size_t capacity)
 template <class T, class I>
 void TMTCaptureObjectFactory<T, I>::AnnounceChange()
 {
-    if (m_changePending && m_valueChanged.TryNotify())
-        m_changePending = false;
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    m_valueChanged.Notify();
 }
 
 template <class T, class I>

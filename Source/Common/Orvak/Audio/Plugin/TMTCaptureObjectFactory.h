@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvak/Audio/Plugin/CSnapshotEventProvider.h"
 #include "Orvak/Containers/IValueVector.h"
 #include "Orvak/Containers/IVector.h"
 #include "Orvak/Core/CEventProvider.h"
@@ -8,7 +9,6 @@
 #include "Orvak/DataModel/TICaptureObjectFactory.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
-#include "Orvak/System/CMTEventProvider.h"
 
 #include <atomic>
 #include <cstddef>
@@ -20,9 +20,9 @@
 // same lock, so a reader never sees a value half replaced and never keeps a reference into it.
 //
 // The audio thread neither allocates nor waits once warmed up: it prepares each new value in a spare
-// copy kept from the value held before, swaps the two under the lock only when it gets the lock at
-// once, and announces a change only when no other thread is using the event at that moment; what it
-// could not do stays to do at its next transfer.
+// copy kept from the value held before and swaps the two under the lock only when it gets the lock at
+// once; what it could not do stays to do at its next transfer. The events notify without a lock, so
+// their listeners run on the audio thread too.
 
 namespace Orvak::Math
 {
@@ -88,8 +88,7 @@ public:
     // Texts, under the lock: stores a text that differs from the held one into the spare buffer (new
     // only for a text longer than any before), swaps it in and fires the inner event; true on a change.
     bool StoreTextLocked(const char* text);
-    // A change to announce. AnnounceChange fires the value-changed event for it, unless another thread
-    // is using the event right now; it then stays to announce at the next call.
+    // A change to announce. AnnounceChange fires the value-changed event for it.
     void MarkChanged() { m_changePending = true; }
     void AnnounceChange();
     // Prepares the spare from the held value, so that the first Stage can copy in place; off the
@@ -130,9 +129,10 @@ private:
     Core::CEventProvider m_innerChanged;
     Core::ILock* m_lock = nullptr;
     I* m_info = nullptr;
-    System::CMTEventProvider m_valueChanged;
-    System::CMTEventProvider m_captureStarted;
-    System::CMTEventProvider m_captureReleased;
+    // Lock-free: the audio thread announces values on them.
+    CSnapshotEventProvider m_valueChanged;
+    CSnapshotEventProvider m_captureStarted;
+    CSnapshotEventProvider m_captureReleased;
     // Captured and released from the editor's threads.
     std::atomic<bool> m_captured{false};
 };

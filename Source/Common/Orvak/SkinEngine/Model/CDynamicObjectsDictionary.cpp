@@ -4,6 +4,7 @@
 #include "Orvak/Containers/TStdIterator.h"
 #include "Orvak/Containers/TStdPairFirstValueAccess.h"
 #include "Orvak/Core/IMessageLog.h"
+#include "Orvak/Runtime/IDynamicObject.h"
 
 #include <memory>
 
