@@ -5,9 +5,9 @@
 // GIF, BMP, TIFF), and loaded the way skins load their pictures. Besides
 // crashes, leaks and sanitizer findings, it checks what image users rely on: an image comes with its
 // size within the decoding limits and 32 bits a pixel, a failure comes with the flag false, and no
-// file is left open. The system's decoder is not instrumented, so the input's own header says what
-// the loader must do: only a file that starts as a PNG gives an image, of the size its header
-// announces, and a header beyond the limits gives none. The corpus starts from the test fixtures,
+// file is left open. The system's PNG decoder is not instrumented, so for fuzz_png the input's own
+// header says what the loader must do: only a file that starts as a PNG gives an image, of the size
+// its header announces, and a header beyond the limits gives none. The corpus starts from the test fixtures,
 // sound and hostile.
 //
 //   fuzz_png -max_len=65536 -max_total_time=300 new-units/ Tests/Fuzz/corpus/png
@@ -28,6 +28,10 @@
 
 #ifndef ORVAK_FUZZ_PICTURE_EXTENSION
 #define ORVAK_FUZZ_PICTURE_EXTENSION ".png"
+// Only the PNG decoder's images are held to the size their header announces.
+constexpr bool kPngHeaderSaysTheSize = true;
+#else
+constexpr bool kPngHeaderSaysTheSize = false;
 #endif
 
 namespace
@@ -89,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     else
     {
         const Orvak::Core::C2DSize imageSize = Orvak::Graphics::GetNativeImageSize(image);
-        if (!png || !withinLimits || imageSize.width != width || imageSize.height != height)
+        if (kPngHeaderSaysTheSize && (!png || !withinLimits || imageSize.width != width || imageSize.height != height))
             std::abort();
         if (imageSize.width < 1 || imageSize.height < 1 ||
             int64_t{imageSize.width} * imageSize.height > Orvak::Graphics::kMaxDecodedImagePixels ||

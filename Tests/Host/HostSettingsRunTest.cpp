@@ -146,17 +146,19 @@ TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
     }
 }
 
-// Through the bundle, the instance reads its own bundle's settings and presets only: the host makes no
-// plug-in internals of its own, and so never creates its own settings folder.
+// Through the bundle, the instance reads its own bundle's settings only: the host makes no plug-in
+// internals of its own. Neither road makes a settings folder when it saves nothing.
 TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
 {
-    const SHostRun bundle = Run({"--csv", "--refresh", "5"});
-    ASSERT_EQ(bundle.status, 0) << bundle.err;
-    EXPECT_TRUE(std::filesystem::exists(SettingsFolder("LumetraPro")));
-    EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
-
-    const SHostRun direct = Run({"--csv", "--refresh", "5", "--direct"});
-    ASSERT_EQ(direct.status, 0) << direct.err;
-    EXPECT_TRUE(std::filesystem::exists(SettingsFolder("velmora-host")));
+    for (const bool direct : {false, true})
+    {
+        std::vector<std::string> args = {"--csv", "--refresh", "5"};
+        if (direct)
+            args.push_back("--direct");
+        const SHostRun run = Run(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(SettingsFolder("LumetraPro")));
+        EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
+    }
 }
 } // namespace
