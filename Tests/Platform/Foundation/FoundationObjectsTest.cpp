@@ -48,6 +48,8 @@ Object* MakeArrayItem()
 // The string as the native layer makes it: alloc, then init.
 CObjectRef AllocString(const char* text)
 {
+    // The class is made with the first string the process asks for, whichever test runs first.
+    CObjectRef::Adopt(MakeString(""));
     return CObjectRef::Adopt(Send<Object*>(CreateInstance(LookupClass("NSString")), kInitWithUTF8String, text));
 }
 } // namespace
