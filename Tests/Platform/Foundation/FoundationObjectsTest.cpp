@@ -48,9 +48,7 @@ Object* MakeArrayItem()
 // The string as the native layer makes it: alloc, then init.
 CObjectRef AllocString(const char* text)
 {
-    // The class is made with the first string the process asks for, whichever test runs first.
-    CObjectRef::Adopt(MakeString(""));
-    return CObjectRef::Adopt(Send<Object*>(CreateInstance(LookupClass("NSString")), kInitWithUTF8String, text));
+    return CObjectRef::Adopt(Send<Object*>(CreateInstance(StringClass()), kInitWithUTF8String, text));
 }
 } // namespace
 
@@ -139,7 +137,7 @@ TEST(Numbers, HoldTheirValueAndTheConvenienceOneIsAutoreleased)
     }
     EXPECT_EQ(PendingAutoreleaseCount(), 0u);
     const CObjectRef made =
-        CObjectRef::Adopt(Send<Object*>(CreateInstance(LookupClass("NSNumber")), Selector::Register("initWithInt:"), 7));
+        CObjectRef::Adopt(Send<Object*>(CreateInstance(NumberClass()), Selector::Register("initWithInt:"), 7));
     EXPECT_EQ(NumberIntValue(made.Get()), 7);
     EXPECT_EQ(NumberIntValue(nullptr), 0);
 }
@@ -148,7 +146,7 @@ TEST(Arrays, RetainWhatTheyHoldAndRefuseMisuse)
 {
     const CMisuseRecorder misuse;
     g_arrayItemDeallocs = 0;
-    Object* array = Send<Object*>(CreateInstance(LookupClass("NSMutableArray")), Selector::Register("initWithCapacity:"), 3u);
+    Object* array = Send<Object*>(CreateInstance(MutableArrayClass()), Selector::Register("initWithCapacity:"), 3u);
     Object* items[] = {MakeArrayItem(), MakeArrayItem(), MakeArrayItem()};
     for (Object* item : items)
     {
