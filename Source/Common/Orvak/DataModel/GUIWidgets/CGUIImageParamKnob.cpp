@@ -2,7 +2,7 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUIImageParamKnob::CGUIImageParamKnob(Controls::ICaptureParam& param) : m_control(param)
+CGUIImageParamKnob::CGUIImageParamKnob(Controls::ICaptureParam& param) : CParamKnobWidget(param)
 {
     ConnectGraphicsListeners();
     SetAutoFocus(true);
@@ -12,11 +12,5 @@ CGUIImageParamKnob::CGUIImageParamKnob(Controls::ICaptureParam& param) : m_contr
 CGUIImageParamKnob::~CGUIImageParamKnob()
 {
     DisconnectGraphicsListeners();
-}
-
-void CGUIImageParamKnob::SetPixelRange(int pixels)
-{
-    m_mouseControl.SetPixelRange(pixels);
-    m_keyboardControl.SetPixelRange(pixels);
 }
 } // namespace Orvak::DataModel::GUIWidgets

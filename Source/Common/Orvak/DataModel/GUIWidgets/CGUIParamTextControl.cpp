@@ -5,7 +5,7 @@
 namespace Orvak::DataModel::GUIWidgets
 {
 CGUIParamTextControl::CGUIParamTextControl(Controls::ICaptureParam& param, bool transparent)
-    : m_control(param), m_viewer(param)
+    : CParamKnobWidget(param), m_viewer(param)
 {
     SetAutoFocus(true);
     SetMouseSensitive(true);
@@ -19,11 +19,5 @@ CGUIParamTextControl::CGUIParamTextControl(Controls::ICaptureParam& param, bool 
 CGUIParamTextControl::~CGUIParamTextControl()
 {
     DisconnectGraphicsListeners();
-}
-
-void CGUIParamTextControl::SetPixelRange(int pixels)
-{
-    m_mouseControl.SetPixelRange(pixels);
-    m_keyboardControl.SetPixelRange(pixels);
 }
 } // namespace Orvak::DataModel::GUIWidgets
