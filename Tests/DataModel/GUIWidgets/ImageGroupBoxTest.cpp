@@ -19,7 +19,8 @@ namespace
 // Cell i's colour: distinct, opaque.
 CRGBColor CellColor(int i)
 {
-    return CRGBColor(static_cast<uint8_t>(20 + 25 * i), static_cast<uint8_t>(200 - 20 * i), static_cast<uint8_t>(60 * (i % 4)));
+    return CRGBColor(static_cast<uint8_t>(20 + 25 * i), static_cast<uint8_t>(200 - 20 * i),
+                     static_cast<uint8_t>(60 * (i % 4)));
 }
 
 uint32_t Pixel(const CRGBColor& color)
@@ -124,7 +125,8 @@ TEST_F(ImageGroupBoxTest, PictureShowsEachColourOverItsCell)
 TEST_F(ImageGroupBoxTest, ATiledEdgeRepeatsFromItsOriginAndEndsInASlice)
 {
     // An 8-pixel top edge whose columns differ, along 25 pixels between the corners.
-    auto edge = OrvakTest::MakeImage(C2DSize(8, 10), [](int x, int) { return CRGBColor(static_cast<uint8_t>(30 * x), 0, 0); });
+    auto edge = OrvakTest::MakeImage(C2DSize(8, 10),
+                                     [](int x, int) { return CRGBColor(static_cast<uint8_t>(30 * x), 0, 0); });
     Fill();
     box.GetBoxGraphics().SetImage(4, *edge, nullptr);
     Place(box, {20, 20}, {45, 40});

@@ -208,7 +208,7 @@ TEST_F(ImageParamKnobTest, WheelArrowsAndSignsStepThroughThePositions)
         float from;
         float to;
     };
-    const auto wheel = [this](float delta, unsigned modifiers = 0) { Driver::Wheel(m_window, 20, 110, delta, modifiers); };
+    const auto wheel = [this](float delta) { Driver::Wheel(m_window, 20, 110, delta); };
     const SCase cases[] = {
         {"wheel", 5, 0.0F, 0.25F},     {"Up", 5, 0.0F, 0.25F},         {"+", 5, 0.0F, 0.25F},
         {"PageUp", 5, 0.0F, 1.0F},     {"Up", -1, 0.0F, 1.0F / 60.0F}, {"PageDown", -1, 0.5F, 0.5F - 5.0F / 60.0F},

@@ -40,8 +40,8 @@ private:
 
     Graphics::CTextDrawer m_textDrawer;
     std::array<Graphics::CRGBColor, PushableWidget::kStateCount> m_colors{};
-    Core::TArgCommand<CTextControlGraphics, const Core::C2DRectangle&> m_redrawRelay{this,
-                                                                                     &CTextControlGraphics::RelayRedraw};
+    Core::TArgCommand<CTextControlGraphics, const Core::C2DRectangle&> m_redrawRelay{
+        this, &CTextControlGraphics::RelayRedraw};
     Core::TCommand<CTextControlGraphics> m_stateListener{this, &CTextControlGraphics::ApplyStateColor};
     Core::TCommand<CTextControlGraphics> m_sizeListener{this, &CTextControlGraphics::UpdateSize};
     Core::TIConstValue<PushableWidget::EStateValue>& m_state;
