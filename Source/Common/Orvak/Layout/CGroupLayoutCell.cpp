@@ -151,13 +151,27 @@ int CGroupLayoutCell::GetLayoutType() const
     return m_layoutType;
 }
 
+int CGroupLayoutCell::EffectiveLayoutType() const
+{
+    // A value written from outside 0..2 (a skin's property) lays out as the default column.
+    return m_layoutType == kRowLayout || m_layoutType == kLayerStackLayout ? m_layoutType : kColumnLayout;
+}
+
+float CGroupLayoutCell::UsableFlex(const CLayoutOptions& options)
+{
+    // A negative weight would shrink items below their size: it takes no share.
+    const float flex = options.GetFlex();
+    return flex > 0.0f ? flex : 0.0f;
+}
+
 void CGroupLayoutCell::UpdateLayout(bool computeChildren)
 {
     const int64_t hm = GetHMargin();
     const int64_t vm = GetVMargin();
     const SAxis horizontal{true};
     const SAxis vertical{false};
-    if (m_layoutType == kLayerStackLayout)
+    const int layoutType = EffectiveLayoutType();
+    if (layoutType == kLayerStackLayout)
     {
         int64_t width = 0;
         int64_t height = 0;
@@ -172,12 +186,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
         SetContentSize(width, height);
         return;
     }
-    if (m_layoutType != kRowLayout && m_layoutType != kColumnLayout)
-    {
-        SetContentSize(hm, vm);
-        return;
-    }
-    const bool row = m_layoutType == kRowLayout;
+    const bool row = layoutType == kRowLayout;
     const SAxis& main = row ? horizontal : vertical;
     const SAxis& cross = row ? vertical : horizontal;
     const int64_t mainMargin = row ? hm : vm;
@@ -213,7 +222,7 @@ bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flex
     {
         if (!IsCounted(entry))
             continue;
-        flexSum += entry.options.GetFlex();
+        flexSum += UsableFlex(entry.options);
         Core::C2DSize size = entry.child->GetSize();
         if (entry.options.IsWidthSet())
             size.width = FractionOf(width, entry.options.GetWidth());
@@ -237,7 +246,7 @@ bool CGroupLayoutCell::ApplyFlex(bool horizontal, int64_t freeSpace, float flexS
     bool changed = false;
     for (SChildEntry& entry : m_children)
     {
-        const float flex = entry.options.GetFlex();
+        const float flex = UsableFlex(entry.options);
         if (!IsCounted(entry) || flex == 0.0f)
             continue;
         const float share = unit * flex + carry;
@@ -263,8 +272,9 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
                        int64_t{size.height} - 2 * int64_t{GetVMargin()}, flexSum))
         UpdateLayout(false);
 
-    const bool row = m_layoutType == kRowLayout;
-    if ((row || m_layoutType == kColumnLayout) && flexSum != 0.0f && !std::isnan(flexSum))
+    const int layoutType = EffectiveLayoutType();
+    const bool row = layoutType == kRowLayout;
+    if (layoutType != kLayerStackLayout && flexSum != 0.0f && !std::isnan(flexSum))
     {
         const SAxis main{row};
         const int64_t freeSpace = main.Of(size) - main.Of(GetContentSize());
@@ -272,10 +282,10 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
             UpdateLayout(false);
     }
 
-    if (row || m_layoutType == kColumnLayout)
-        PlaceLine(position, row);
-    else if (m_layoutType == kLayerStackLayout)
+    if (layoutType == kLayerStackLayout)
         PlaceLayers(position);
+    else
+        PlaceLine(position, row);
 }
 
 void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal)

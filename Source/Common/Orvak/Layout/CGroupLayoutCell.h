@@ -44,6 +44,8 @@ public:
 private:
     using Entries = std::list<SChildEntry>;
 
+    [[nodiscard]] int EffectiveLayoutType() const;
+    [[nodiscard]] static float UsableFlex(const CLayoutOptions& options);
     bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
     bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
     void PlaceLine(const Core::C2DPoint& position, bool horizontal);
