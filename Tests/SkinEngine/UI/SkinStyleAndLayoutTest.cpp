@@ -1,0 +1,283 @@
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/GUI/CWidgetLayoutCell.h"
+#include "Orvak/Graphics/CFont.h"
+#include "Orvak/Graphics/CFontDescription.h"
+#include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Orvak::Containers::CNamedAttributes;
+using Orvak::Containers::IConstNamedAttributes;
+using Orvak::Core::C2DSize;
+using Orvak::SkinEngine::CSkinUIElementsHandler;
+namespace Layout = Orvak::Layout;
+
+namespace
+{
+struct SText
+{
+    std::string name;
+    uint32_t color;
+    std::string face;
+    int height;
+};
+
+// A handler on a parser and a skin data without window, under a root column 300 by 100 that the test
+// owns. Stand-ins for the layout and widget elements still to come:
+//   ROW / COLUMN [width height margin spacing ...]: a group cell, placed and exposed as those elements do;
+//   TABLE: a table cell without row;
+//   TEXT name="t": notes the current style; TOOLTIP: reads font attributes into a font of its own;
+//   IMAGE_PARAM_KNOB name="k" width height: a native test widget in its own layout cell.
+class SkinStyleAndLayout : public ::testing::Test
+{
+protected:
+    SkinStyleAndLayout()
+    {
+        skinData.SetElementsExtension(&elements);
+        elements.Also("ROW", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            return OpenGroup(h, a, Layout::kRowLayout);
+        });
+        elements.Also("COLUMN", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            return OpenGroup(h, a, Layout::kColumnLayout);
+        });
+        elements.Also("TABLE", [](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            auto* table = new Layout::CTableLayoutCell(0, 0, 0, 0, 0, 0);
+            h.PushTable(table);
+            h.ApplyGroupCellAttributes(*table, a);
+            return h.PlaceLayoutCell(table, a);
+        });
+        elements.Also("TEXT", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            const Orvak::Graphics::CSharedFont& font = h.GetCurrentFont();
+            texts.push_back({a.GetValue("name"), h.GetCurrentTextColor(), font.GetFaceName(), font.GetHeight()});
+            h.PushOpenCell(nullptr);
+            h.PushOpenWidget(nullptr, nullptr);
+            return true;
+        });
+        elements.Also("TOOLTIP", [](CSkinUIElementsHandler&, const IConstNamedAttributes& a) {
+            Orvak::Graphics::CFontDescription own;
+            CSkinUIElementsHandler::ReadFontAttributes(own, a);
+            return true;
+        });
+        elements.Also("IMAGE_PARAM_KNOB", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            auto* widget = new OrvakTest::CSkinTestWidget(a.GetValue("name"), elements.log);
+            const C2DSize size(CNamedAttributes::GetIntValue(a, "width", 10),
+                               CNamedAttributes::GetIntValue(a, "height", 10));
+            widget->SetSize(size);
+            knobs[a.GetValue("name")] = widget;
+            return h.PlaceSystemWidget(*widget, a, size, false, false, true);
+        });
+        handler = std::make_unique<CSkinUIElementsHandler>(&log, &parser, skinData,
+                                                           &Orvak::GUI::CResourcesManager::GetInstance(), nullptr);
+        parser.SetRootElementName("SKIN");
+        root.SetAutoSize(false);
+        root.SetFixedSize(C2DSize(300, 100));
+        UseRoot();
+    }
+
+    static bool OpenGroup(CSkinUIElementsHandler& h, const IConstNamedAttributes& a, int type)
+    {
+        h.PushStyleState(a);
+        const int margin = CNamedAttributes::GetIntValue(a, "margin", 0);
+        auto* cell = new Layout::CGroupLayoutCell(CNamedAttributes::GetIntValue(a, "width", 0),
+                                                  CNamedAttributes::GetIntValue(a, "height", 0),
+                                                  CNamedAttributes::GetIntValue(a, "h_margin", margin),
+                                                  CNamedAttributes::GetIntValue(a, "v_margin", margin),
+                                                  CNamedAttributes::GetIntValue(a, "spacing", 0), type);
+        cell->SetAutoWidth(a.GetValue("width") == nullptr);
+        cell->SetAutoHeight(a.GetValue("height") == nullptr);
+        const bool exposed = h.ExposeGroupLayoutProperties(*cell, a);
+        return h.PlaceLayoutCell(cell, a) && exposed;
+    }
+
+    void UseRoot()
+    {
+        CSkinUIElementsHandler::CHandlerState state;
+        state.defaultParentCell = &root;
+        handler->SetState(state);
+    }
+
+    // Parses the skin's content with the names the skin asks for.
+    bool Parse(const std::string& content, const std::vector<std::string>& asked = {})
+    {
+        for (const std::string& name : asked)
+            handler->GetModelFactory().GetExposure().AddName(name.c_str());
+        const std::string path = folder.Write("skin.xml", "<SKIN>" + content + "</SKIN>");
+        const bool parsed = parser.Parse(path.c_str());
+        root.SetLayoutActive(true);
+        return parsed;
+    }
+
+    Orvak::SkinEngine::CParamObject* Find(const char* name)
+    {
+        return Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CParamObject>(
+            skinData.GetModel().GetObjects(), name, false);
+    }
+
+    // The cells the root holds, in order.
+    Layout::ILayoutCell& Child(size_t index) { return *children.at(index); }
+
+    Layout::CGroupLayoutCell root{300, 100, 0, 0, 0, Layout::kColumnLayout};
+    Orvak::SkinEngine::Testing::CTempFolder folder;
+    Orvak::CoreUtilities::CMemMessageLog log;
+    Orvak::SkinEngine::CSkinParser parser{&log};
+    OrvakTest::CTestElements elements;
+    Orvak::SkinEngine::CGUISkinData skinData{nullptr, nullptr, &log};
+    std::unique_ptr<CSkinUIElementsHandler> handler;
+    std::vector<SText> texts;
+    std::map<std::string, OrvakTest::CSkinTestWidget*> knobs;
+    std::vector<Layout::ILayoutCell*> children;
+};
+
+CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    CNamedAttributes attributes;
+    for (const auto& [name, value] : values)
+        attributes.SetValue(name, value);
+    return attributes;
+}
+} // namespace
+
+TEST(SkinStyle, FontAttributesCombineWithTheInheritedFont)
+{
+    struct SCase
+    {
+        int height, width;
+        const char* attribute;
+        const char* value;
+        int expectedHeight, expectedWidth;
+    };
+    const SCase cases[] = {
+        {12, 10, "font_size", "150%", 18, 15},
+        {12, 10, "font_size", "12", 12, 0},
+        {12, 10, "font_size", "-20", 0, 0},
+        {12, 10, "font_height", "-20", -8, 10},
+        {20, 10, "font_size", "+10%", 30, 0},
+        {20, 10, "font_height", "+10%", 22, 10},
+        {20, 10, "font_height", "12-", 32, 10},
+        {20, 10, "font_width", "50%", 20, 5},
+        {20, 10, "font_size", "abc", 20, 10},
+        {20, 10, "font_height", "", 20, 10},
+        {2000000000, 10, "font_size", "+2000000000", 2147483647, 0},
+        {2000000000, 10, "font_height", "150%", 2147483647, 10},
+    };
+    for (const SCase& c : cases)
+    {
+        Orvak::Graphics::CFontDescription font;
+        font.SetHeight(c.height);
+        font.SetWidth(c.width);
+        font.SetWeight(400);
+        CSkinUIElementsHandler::ReadFontAttributes(font, Attributes({{c.attribute, c.value}}));
+        EXPECT_EQ(font.GetHeight(), c.expectedHeight) << c.attribute << "=" << c.value;
+        EXPECT_EQ(font.GetWidth(), c.expectedWidth) << c.attribute << "=" << c.value;
+        EXPECT_EQ(font.GetWeight(), 400);
+    }
+
+    Orvak::Graphics::CFontDescription font;
+    font.SetHeight(12);
+    font.SetWidth(10);
+    CSkinUIElementsHandler::ReadFontAttributes(
+        font, Attributes({{"font_size", "150%"}, {"font_width", "8"}, {"font_weight", "600"}, {"font_face", "Serif"},
+                          {"text_decoration", "underline"}, {"font_style", "italic"}, {"font_quality", "cleartype"},
+                          {"font_escapement", "12.5"}}));
+    EXPECT_EQ(font.GetHeight(), 18) << "font_width acts on the result of font_size";
+    EXPECT_EQ(font.GetWidth(), 8);
+    EXPECT_NE(font.GetWeight(), 700) << "600 is no keyword";
+    EXPECT_STREQ(font.GetFaceName(), "Serif");
+    EXPECT_TRUE(font.IsUnderline());
+    EXPECT_TRUE(font.IsItalic());
+    EXPECT_EQ(font.GetQuality(), 2);
+    EXPECT_FLOAT_EQ(font.GetEscapement(), 12.5f);
+    CSkinUIElementsHandler::ReadFontAttributes(
+        font, Attributes({{"font_weight", "bold"}, {"text_decoration", "none"}, {"font_style", "Italic"}}));
+    EXPECT_EQ(font.GetWeight(), 700);
+    EXPECT_FALSE(font.IsUnderline());
+    EXPECT_TRUE(font.IsItalic()) << "keywords are case-sensitive";
+}
+
+TEST_F(SkinStyleAndLayout, TextColoursCascadeToTheContentAndEndAtTheClose)
+{
+    ASSERT_TRUE(Parse(R"(<TEXT name="plain"/>
+        <TEXT name="no hash" text_color="FF0000"/>
+        <TEXT name="short" text_color="#F00"/>
+        <TEXT name="orange" text_color="#FF8000"/>
+        <TEXT name="first char" text_color="a#00FF00"/>
+        <ROW text_color="#0000FF" font_size="20"><TEXT name="in row"/><TEXT name="own" text_color="#00FF00"/></ROW>
+        <TEXT name="after row"/>
+        <TOOLTIP text_color="#FF0000" font_size="30"/>
+        <TEXT name="after tooltip"/>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    const uint32_t blue = 0xFF0000;
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"plain", 0},     {"no hash", 0},         {"short", 0x0F00}, {"orange", 0x0080FF}, {"first char", 0},
+        {"in row", blue}, {"own", 0x00FF00},      {"after row", 0},  {"after tooltip", 0},
+    };
+    ASSERT_EQ(texts.size(), expected.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_EQ(texts[i].name, expected[i].first);
+        EXPECT_EQ(texts[i].color, expected[i].second) << texts[i].name;
+    }
+    const Orvak::Graphics::IFontDescription& system = Orvak::Graphics::CFont::GetDefaultFontDescription();
+    EXPECT_EQ(texts[0].face, system.GetFaceName());
+    EXPECT_EQ(texts[0].height, system.GetHeight());
+    EXPECT_EQ(texts[5].height, 20);
+    EXPECT_EQ(texts[7].height, system.GetHeight()) << "the row's font ends at its close";
+    EXPECT_EQ(texts[8].height, system.GetHeight()) << "a tooltip's font never reaches later elements";
+    const CSkinUIElementsHandler::SStackDepths depths = handler->GetStackDepths();
+    EXPECT_EQ(depths.fonts + depths.textColors + depths.openCells, 0u);
+
+    const Orvak::Graphics::CSharedFont& base = handler->GetBaseState().baseFont;
+    EXPECT_EQ(base.GetWeight(), 400);
+    EXPECT_FALSE(base.IsUnderline());
+    EXPECT_EQ(handler->GetBaseState().baseTextColor, 0u);
+}
+
+TEST_F(SkinStyleAndLayout, LoadFontRegistersTheFileUntilTheSkinUnloads)
+{
+    ASSERT_FALSE(Parse(R"(<LOAD_FONT/>)"));
+    EXPECT_NE(Orvak::SkinEngine::Testing::LogText(log).find("E: Cannot load font. \"file\" attribute missing."), std::string::npos);
+
+    // The private font configuration leaves this face out: only the skin's file can offer it.
+    constexpr const char* kFamily = "DejaVu Math TeX Gyre";
+    const std::string copy = folder.Write("fonts/Face.ttf", "");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    handler->Reset();
+    UseRoot();
+    ASSERT_TRUE(Parse(R"(<LOAD_FONT file="fonts/Face.ttf"/><LOAD_FONT file="fonts/Missing.ttf"/>
+        <TEXT name="t" font_face="DejaVu Math TeX Gyre"/>)") == false);
+    const std::string text = Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_NE(text.find("E: Could not load font " + folder.PathOf("fonts/Missing.ttf")), std::string::npos) << text;
+    EXPECT_EQ(text.find("Could not load font " + copy), std::string::npos) << text;
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].face, kFamily);
+    Orvak::Graphics::CSharedFont drawn(handler->GetBaseState().baseFont);
+    drawn.SetFaceName(kFamily);
+    EXPECT_EQ(Platform::Graphics::CopyFontFamilyName(drawn.GetNativeFont()), kFamily);
+
+    skinData.Unload();
+    Platform::Graphics::Font* after = Platform::Graphics::CreateFont(kFamily, 21.0);
+    EXPECT_NE(Platform::Graphics::CopyFontFamilyName(after), kFamily);
+    Platform::Runtime::Release(after);
+}
