@@ -45,7 +45,7 @@ struct SText
 //   ROW / COLUMN [width height margin spacing ...]: a group cell, placed and exposed as those elements do;
 //   TABLE: a table cell without row;
 //   TEXT name="t": notes the current style; TOOLTIP: reads font attributes into a font of its own;
-//   IMAGE_PARAM_KNOB name="k" width height: a native test widget in its own layout cell.
+//   IMAGE_PARAM_KNOB name="k" w h: a native test widget of that size in its own layout cell.
 class SkinStyleAndLayout : public ::testing::Test
 {
 protected:
@@ -81,8 +81,7 @@ protected:
         elements.Also("IMAGE_PARAM_KNOB", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
             h.PushStyleState(a);
             auto* widget = new OrvakTest::CSkinTestWidget(a.GetValue("name"), elements.log);
-            const C2DSize size(CNamedAttributes::GetIntValue(a, "width", 10),
-                               CNamedAttributes::GetIntValue(a, "height", 10));
+            const C2DSize size(CNamedAttributes::GetIntValue(a, "w", 10), CNamedAttributes::GetIntValue(a, "h", 10));
             widget->SetSize(size);
             knobs[a.GetValue("name")] = widget;
             return h.PlaceSystemWidget(*widget, a, size, false, false, true);
@@ -95,7 +94,7 @@ protected:
         UseRoot();
     }
 
-    static bool OpenGroup(CSkinUIElementsHandler& h, const IConstNamedAttributes& a, int type)
+    bool OpenGroup(CSkinUIElementsHandler& h, const IConstNamedAttributes& a, int type)
     {
         h.PushStyleState(a);
         const int margin = CNamedAttributes::GetIntValue(a, "margin", 0);
@@ -106,6 +105,8 @@ protected:
                                                   CNamedAttributes::GetIntValue(a, "spacing", 0), type);
         cell->SetAutoWidth(a.GetValue("width") == nullptr);
         cell->SetAutoHeight(a.GetValue("height") == nullptr);
+        if (const char* name = a.GetValue("name"))
+            groups[name] = cell;
         const bool exposed = h.ExposeGroupLayoutProperties(*cell, a);
         return h.PlaceLayoutCell(cell, a) && exposed;
     }
@@ -134,8 +135,19 @@ protected:
             skinData.GetModel().GetObjects(), name, false);
     }
 
-    // The cells the root holds, in order.
-    Layout::ILayoutCell& Child(size_t index) { return *children.at(index); }
+    float Read(const char* name)
+    {
+        Orvak::SkinEngine::CParamObject* param = Find(name);
+        EXPECT_NE(param, nullptr) << name;
+        return param != nullptr ? param->GetValue() : -1000.0f;
+    }
+
+    void Write(const char* name, float value)
+    {
+        Orvak::SkinEngine::CParamObject* param = Find(name);
+        ASSERT_NE(param, nullptr) << name;
+        param->SetValue(value);
+    }
 
     Layout::CGroupLayoutCell root{300, 100, 0, 0, 0, Layout::kColumnLayout};
     Orvak::SkinEngine::Testing::CTempFolder folder;
@@ -146,7 +158,7 @@ protected:
     std::unique_ptr<CSkinUIElementsHandler> handler;
     std::vector<SText> texts;
     std::map<std::string, OrvakTest::CSkinTestWidget*> knobs;
-    std::vector<Layout::ILayoutCell*> children;
+    std::map<std::string, Layout::CGroupLayoutCell*> groups;
 };
 
 CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> values)
@@ -280,4 +292,94 @@ TEST_F(SkinStyleAndLayout, LoadFontRegistersTheFileUntilTheSkinUnloads)
     Platform::Graphics::Font* after = Platform::Graphics::CreateFont(kFamily, 21.0);
     EXPECT_NE(Platform::Graphics::CopyFontFamilyName(after), kFamily);
     Platform::Runtime::Release(after);
+}
+
+TEST_F(SkinStyleAndLayout, GroupCellsTakeTheirAttributesAndExposeOnlyWhatTheSkinAsksFor)
+{
+    ASSERT_TRUE(Parse(R"(<ROW name="g" id="g" internal_h_align="Left" internal_v_align="bottom" display="0"
+                              max_h_margin="100" min_spacing="50" max_spacing="10"/>
+        <ROW name="anonymous" internal_h_align="right" display="false"/>)",
+                      {"g.spacing", "g.h_margin", "g.display", "g.layout_type.max"}))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    Layout::CGroupLayoutCell& g = *groups.at("g");
+    EXPECT_EQ(g.GetInternalHAlign(), 1) << "keywords are case-sensitive";
+    EXPECT_EQ(g.GetInternalVAlign(), 2);
+    EXPECT_TRUE(g.GetDisplay()) << "only \"false\" hides";
+    EXPECT_EQ(groups.at("anonymous")->GetInternalHAlign(), 2);
+    EXPECT_FALSE(groups.at("anonymous")->GetDisplay());
+
+    for (const char* absent : {"g.v_margin", "g.internal_h_align", "g.internal_v_align", "g.layout_type"})
+        EXPECT_EQ(Find(absent), nullptr) << absent;
+    const auto* max = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CConstParamObject>(
+        skinData.GetModel().GetObjects(), "g.layout_type.max", false);
+    ASSERT_NE(max, nullptr) << "a companion alone makes the property without its name";
+    EXPECT_EQ(max->GetValue(), 2.0f);
+    EXPECT_EQ(Find("g.spacing")->GetInfo().GetMin(), 50.0f) << "limits are taken as written";
+    EXPECT_EQ(Find("g.spacing")->GetInfo().GetMax(), 10.0f);
+    EXPECT_EQ(Find("g.h_margin")->GetInfo().GetMax(), 100.0f);
+
+    struct SWrite
+    {
+        const char* name;
+        float value;
+        int (*read)(const Layout::CGroupLayoutCell&);
+        int expected;
+    };
+    const SWrite writes[] = {
+        {"g.spacing", 2.9f, [](const Layout::CGroupLayoutCell& c) { return c.GetSpacing(); }, 2},
+        {"g.spacing", -2.9f, [](const Layout::CGroupLayoutCell& c) { return c.GetSpacing(); }, -2},
+        {"g.h_margin", 250.0f, [](const Layout::CGroupLayoutCell& c) { return c.GetHMargin(); }, 250},
+        {"g.display", 0.0f, [](const Layout::CGroupLayoutCell& c) { return int(c.GetDisplay()); }, 0},
+        {"g.display", 0.4f, [](const Layout::CGroupLayoutCell& c) { return int(c.GetDisplay()); }, 1},
+        {"g.display", 0.0f, [](const Layout::CGroupLayoutCell& c) { return int(c.GetDisplay()); }, 0},
+        {"g.display", 1.0f, [](const Layout::CGroupLayoutCell& c) { return int(c.GetDisplay()); }, 1},
+    };
+    for (const SWrite& w : writes)
+    {
+        Write(w.name, w.value);
+        EXPECT_EQ(w.read(g), w.expected) << w.name << " <- " << w.value;
+        EXPECT_EQ(Read(w.name), static_cast<float>(w.expected)) << w.name;
+    }
+}
+
+TEST_F(SkinStyleAndLayout, TheLayoutTypeTruncatesWrittenValues)
+{
+    ASSERT_TRUE(Parse(R"(<ROW name="g" id="g"/>)", {"g.layout_type"}));
+    for (const auto& [value, expected] : {std::pair{2.9f, 2}, {-0.5f, 0}, {1.0f, 1}})
+    {
+        Write("g.layout_type", value);
+        EXPECT_EQ(groups.at("g")->GetLayoutType(), expected) << value;
+    }
+}
+
+TEST_F(SkinStyleAndLayout, ATakenNameFailsTheSecondElementAndKeepsTheFirstObject)
+{
+    EXPECT_FALSE(Parse(R"(<ROW name="first" id="g" h_margin="1"/><ROW name="second" id="g" h_margin="2"/>)",
+                       {"g.h_margin", "g.spacing"}));
+    EXPECT_NE(Orvak::SkinEngine::Testing::LogText(log).find(
+                  "'g.h_margin' : this object identifier already exists, use another identifier."),
+              std::string::npos)
+        << Orvak::SkinEngine::Testing::LogText(log);
+    Write("g.h_margin", 7.0f);
+    EXPECT_EQ(groups.at("first")->GetHMargin(), 7);
+    EXPECT_EQ(groups.at("second")->GetHMargin(), 2);
+    Write("g.spacing", 5.0f);
+    EXPECT_EQ(groups.at("first")->GetSpacing(), 5) << "the second element exposes nothing after the refusal";
+}
+
+TEST(SkinExposure, AFlagWithoutTextsOfItsOwnPrintsTwoDecimals)
+{
+    const Orvak::SkinEngine::SExposedParam record{".flag", nullptr, 0, 0.0f, 1.0f, nullptr, nullptr};
+    const Orvak::DataModel::Objects::CParamInfo info =
+        Orvak::SkinEngine::DescribeExposedParam(record, "k.flag", 1.0f);
+    EXPECT_STREQ(info.GetName(), "k.flag");
+    EXPECT_EQ(info.GetType(), 0);
+    EXPECT_EQ(info.GetDefault(), 1.0f);
+    for (const auto& [value, expected] : {std::pair{0.0f, "0.00"}, {1.0f, "1.00"}})
+    {
+        char* text = nullptr;
+        info.GetValueToText().GetText(value, &text);
+        EXPECT_STREQ(text, expected);
+        delete[] text;
+    }
 }
