@@ -135,6 +135,19 @@ protected:
             skinData.GetModel().GetObjects(), name, false);
     }
 
+    // Back to an empty skin under the root.
+    void Restart()
+    {
+        handler->Reset();
+        skinData.Unload();
+        knobs.clear();
+        groups.clear();
+        UseRoot();
+    }
+
+    Orvak::Core::C2DPoint Where(const char* knob) { return knobs.at(knob)->GetPosition(); }
+    int WidthOf(const char* knob) { return knobs.at(knob)->GetSize().width; }
+
     float Read(const char* name)
     {
         Orvak::SkinEngine::CParamObject* param = Find(name);
@@ -382,4 +395,120 @@ TEST(SkinExposure, AFlagWithoutTextsOfItsOwnPrintsTwoDecimals)
         EXPECT_STREQ(text, expected);
         delete[] text;
     }
+}
+
+TEST_F(SkinStyleAndLayout, PercentWidthsTakeAFractionOfTheParentsInnerWidth)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"50%", 140}, {"150", 150}, {"%", 150}, {"abc%", 150}, {"50%x", 150}, {"-10%", 150}, {"0%", 0},
+    };
+    for (const auto& [width, expected] : cases)
+    {
+        Restart();
+        ASSERT_TRUE(Parse(std::string(R"(<ROW width="300" height="20" h_margin="10">
+            <IMAGE_PARAM_KNOB name="k" w="150" width=")") + width + R"("/></ROW>)"));
+        EXPECT_EQ(WidthOf("k"), expected) << width;
+    }
+}
+
+TEST_F(SkinStyleAndLayout, FlexSharesTheSpareRoomOfARowWithoutLosingPixels)
+{
+    ASSERT_TRUE(Parse(R"(<ROW width="300" height="20"><IMAGE_PARAM_KNOB name="a" w="105" flex="1"/>
+                             <IMAGE_PARAM_KNOB name="b" w="105" flex="2"/></ROW>
+        <ROW width="100" height="20"><IMAGE_PARAM_KNOB name="c" w="0" flex="1"/>
+             <IMAGE_PARAM_KNOB name="d" w="0" flex="1"/><IMAGE_PARAM_KNOB name="e" w="0" flex="1"/></ROW>
+        <ROW width="100" height="20"><IMAGE_PARAM_KNOB name="f" w="10"/></ROW>)"));
+    EXPECT_EQ(WidthOf("a"), 135);
+    EXPECT_EQ(WidthOf("b"), 165);
+    EXPECT_EQ(WidthOf("c"), 33);
+    EXPECT_EQ(WidthOf("d"), 34);
+    EXPECT_EQ(WidthOf("e"), 33);
+    EXPECT_EQ(WidthOf("f"), 10) << "no flex: its own width";
+}
+
+TEST_F(SkinStyleAndLayout, PositionsReplaceTheAlignmentAndTheMargin)
+{
+    ASSERT_TRUE(Parse(R"(<COLUMN width="300" margin="10">
+        <IMAGE_PARAM_KNOB name="letters" w="20" h_align="right" h_position="abc"/>
+        <IMAGE_PARAM_KNOB name="ten" w="20" h_align="right" h_position="10"/>
+        <IMAGE_PARAM_KNOB name="right" w="20" h_align="right"/>
+        <IMAGE_PARAM_KNOB name="middle" w="20" h_align="middle"/></COLUMN>)"));
+    EXPECT_EQ(Where("letters").x, 0) << "a position of letters is 0, and set";
+    EXPECT_EQ(Where("ten").x, 10);
+    EXPECT_EQ(Where("right").x, 300 - 10 - 20);
+    EXPECT_EQ(Where("middle").x, (300 - 20) / 2);
+}
+
+TEST_F(SkinStyleAndLayout, AWidgetsPlacementAndVisibilityAreModelParameters)
+{
+    ASSERT_TRUE(Parse(R"(<COLUMN width="300"><IMAGE_PARAM_KNOB name="knob" id="knob" w="20"/>
+                         <IMAGE_PARAM_KNOB name="below" w="20"/></COLUMN>)",
+                      {"knob.h_align", "knob.visible"}))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_EQ(Find("knob.flex"), nullptr);
+    EXPECT_EQ(Find("knob.v_align"), nullptr);
+    EXPECT_EQ(Read("knob.h_align"), 1.0f);
+    EXPECT_EQ(Find("knob.h_align")->GetInfo().GetMax(), 2.0f);
+    Write("knob.h_align", 2.7f);
+    EXPECT_EQ(Read("knob.h_align"), 2.0f);
+    EXPECT_EQ(Where("knob").x, 300 - 20);
+
+    const Orvak::Core::C2DPoint below = Where("below");
+    EXPECT_EQ(Read("knob.visible"), 1.0f);
+    Write("knob.visible", 0.0f);
+    EXPECT_FALSE(knobs.at("knob")->IsVisible());
+    root.SetLayoutActive(false);
+    root.SetLayoutActive(true);
+    EXPECT_EQ(Where("below"), below) << "a hidden widget keeps its space";
+    Write("knob.visible", 1.0f);
+    EXPECT_TRUE(knobs.at("knob")->IsVisible());
+}
+
+// Values outside 0..2 written to the settings, and a negative flex, lay out as the defaults.
+TEST_F(SkinStyleAndLayout, OutOfRangeValuesWrittenToTheLayoutLayOutAsTheDefaults)
+{
+    ASSERT_TRUE(Parse(R"(<ROW id="g" name="g" width="300" height="60" margin="5">
+                           <IMAGE_PARAM_KNOB name="k" id="k" w="20" h="10"/>
+                           <IMAGE_PARAM_KNOB name="n" w="30" h="10"/></ROW>)",
+                      {"g.layout_type", "g.internal_h_align", "g.internal_v_align", "k.h_align", "k.v_align",
+                       "k.flex"}))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    const auto layOut = [&] {
+        root.SetLayoutActive(false);
+        root.SetLayoutActive(true);
+        return std::vector<Orvak::Core::C2DPoint>{Where("k"), Where("n"),
+                                                   Orvak::Core::C2DPoint(WidthOf("k"), WidthOf("n"))};
+    };
+    const std::pair<const char*, float> settings[] = {
+        {"g.layout_type", 1.0f}, {"g.internal_h_align", 1.0f}, {"g.internal_v_align", 1.0f},
+        {"k.h_align", 1.0f},     {"k.v_align", 1.0f},          {"k.flex", 0.0f},
+    };
+    for (const auto& [name, defaultValue] : settings)
+    {
+        Write(name, defaultValue);
+        const std::vector<Orvak::Core::C2DPoint> expected = layOut();
+        // Any flex above 0 is a share; below 0 it is out of range.
+        const float high = std::string(name) == "k.flex" ? -3.0f : 3.0f;
+        for (float value : {high, -1.0f})
+        {
+            Write(name, value);
+            EXPECT_EQ(layOut(), expected) << name << " <- " << value;
+        }
+        Write(name, defaultValue);
+    }
+}
+
+TEST_F(SkinStyleAndLayout, ACellThatNoParentTakesIsKeptUntilTheSkinUnloads)
+{
+    EXPECT_TRUE(Parse(R"(<TABLE><ROW name="orphan" id="o"><IMAGE_PARAM_KNOB name="inside" w="5"/></ROW></TABLE>)",
+                      {"o.h_align", "o.spacing"}));
+    const std::string text = Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_NE(text.find("W: ROW: the element is in no layout and is not shown."), std::string::npos) << text;
+    EXPECT_EQ(Find("o.h_align"), nullptr) << "a refused cell has no placement options";
+    EXPECT_NE(Find("o.spacing"), nullptr);
+    EXPECT_EQ(handler->GetStackDepths().openCells, 0u);
+    skinData.Reset();
+    skinData.Unload();
+    skinData.Unload();
+    EXPECT_TRUE(skinData.IsEmpty());
 }
