@@ -512,3 +512,32 @@ TEST_F(SkinStyleAndLayout, ACellThatNoParentTakesIsKeptUntilTheSkinUnloads)
     skinData.Unload();
     EXPECT_TRUE(skinData.IsEmpty());
 }
+
+TEST_F(SkinStyleAndLayout, TheContentOfAWidgetIsLaidOutByItsOwnCellSettings)
+{
+    ASSERT_TRUE(Parse(R"(<COLUMN width="300"><IMAGE_PARAM_KNOB name="w" id="w" w="100" h="50" layout_type="row"
+                               margin="3" internal_h_align="left" internal_v_align="top">
+        <IMAGE_PARAM_KNOB name="a" w="10"/><IMAGE_PARAM_KNOB name="b" w="20"/></IMAGE_PARAM_KNOB></COLUMN>)",
+                      {"w.h_margin", "w.layout_type", "w.spacing", "w.internal_h_align"}))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_EQ(Where("a").x, 3);
+    EXPECT_EQ(Where("b").x, 13) << "side by side";
+    EXPECT_EQ(Where("a").y, Where("b").y);
+    EXPECT_EQ(Read("w.h_margin"), 3.0f);
+    EXPECT_EQ(Read("w.layout_type"), 0.0f);
+    EXPECT_EQ(Read("w.internal_h_align"), 0.0f);
+
+    const auto layOut = [&] {
+        root.SetLayoutActive(false);
+        root.SetLayoutActive(true);
+    };
+    Write("w.h_margin", 8.0f);
+    Write("w.spacing", 2.0f);
+    layOut();
+    EXPECT_EQ(Where("a").x, 8);
+    EXPECT_EQ(Where("b").x, 20);
+    Write("w.layout_type", 1.0f);
+    layOut();
+    EXPECT_EQ(Where("a").x, (100 - 10) / 2);
+    EXPECT_GT(Where("b").y, Where("a").y) << "one below the other";
+}

@@ -164,10 +164,12 @@ float CGroupLayoutCell::UsableFlex(const CLayoutOptions& options)
     return flex > 0.0f ? flex : 0.0f;
 }
 
+// The group's own settings are read directly: a group that lays its content out in an inner group
+// answers the inner group's through the interface.
 void CGroupLayoutCell::UpdateLayout(bool computeChildren)
 {
-    const int64_t hm = GetHMargin();
-    const int64_t vm = GetVMargin();
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
     const SAxis horizontal{true};
     const SAxis vertical{false};
     const int layoutType = EffectiveLayoutType();
@@ -268,8 +270,9 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
     StorePosition(position);
     const Core::C2DSize size = GetSize();
     float flexSum = 0.0f;
-    if (ApplyFractions(int64_t{size.width} - 2 * int64_t{GetHMargin()},
-                       int64_t{size.height} - 2 * int64_t{GetVMargin()}, flexSum))
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
+    if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
         UpdateLayout(false);
 
     const int layoutType = EffectiveLayoutType();
@@ -293,9 +296,12 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
     const SAxis main{horizontal};
     const SAxis cross{!horizontal};
     const Core::C2DSize size = GetSize();
-    const int64_t mainMargin = horizontal ? GetHMargin() : GetVMargin();
-    const int64_t crossMargin = horizontal ? GetVMargin() : GetHMargin();
-    const int internalAlign = horizontal ? GetInternalHAlign() : GetInternalVAlign();
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
+    const int64_t mainMargin = horizontal ? hm : vm;
+    const int64_t crossMargin = horizontal ? vm : hm;
+    const int internalAlign =
+        horizontal ? CBaseGroupLayoutCell::GetInternalHAlign() : CBaseGroupLayoutCell::GetInternalVAlign();
     const int64_t mainStart = main.Of(position);
     const int64_t crossStart = cross.Of(position);
     int64_t running = mainStart + mainMargin + InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
@@ -324,7 +330,7 @@ void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position)
 {
     const Core::C2DSize size = GetSize();
     const SAxis axes[] = {{true}, {false}};
-    const int64_t margins[] = {GetHMargin(), GetVMargin()};
+    const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
     for (SChildEntry& entry : m_children)
     {
         if (entry.child == nullptr)

@@ -36,10 +36,11 @@ public:
     void SetLayoutActive(bool active) override;
     void UpdateLayout(bool computeChildren) override;
 
-    void SetSpacing(int spacing);
-    [[nodiscard]] int GetSpacing() const;
-    void SetLayoutType(int layoutType);
-    [[nodiscard]] int GetLayoutType() const;
+    // Virtual for groups that lay their content out in an inner group.
+    virtual void SetSpacing(int spacing);
+    [[nodiscard]] virtual int GetSpacing() const;
+    virtual void SetLayoutType(int layoutType);
+    [[nodiscard]] virtual int GetLayoutType() const;
 
 private:
     using Entries = std::list<SChildEntry>;
