@@ -239,10 +239,10 @@ private:
     // The innermost parents, or the base state's.
     [[nodiscard]] GUI::ILightWidget* CurrentLightParent() const;
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
-    // Group settings and exposure shared by both kinds of widget cell.
-    template <class Cell>
-    bool SetUpWidgetLayoutCell(Cell& cell, const Attributes& attributes, const Core::C2DSize& size, bool autoWidth,
-                               bool autoHeight, bool applyFixedSize);
+    // Both kinds of widget cell.
+    template <class Cell, class Widget>
+    Cell* MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes, const Core::C2DSize& size,
+                               bool autoWidth, bool autoHeight, bool applyFixedSize);
     // Cells that no parent holds, kept by the skin data; a warning names the element.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
 

@@ -210,24 +210,32 @@ bool CSkinUIElementsHandler::PlaceLayoutCell(IGroupLayoutCell* cell, const Attri
     return result;
 }
 
-template <class Cell>
-bool CSkinUIElementsHandler::SetUpWidgetLayoutCell(Cell& cell, const Attributes& attributes, const Core::C2DSize& size,
-                                                   bool autoWidth, bool autoHeight, bool applyFixedSize)
+template <class Cell, class Widget>
+Cell* CSkinUIElementsHandler::MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes,
+                                                   const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                   bool applyFixedSize)
 {
-    cell.SetAutoWidth(autoWidth);
-    cell.SetAutoHeight(autoHeight);
+    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
+    auto* cell = new Cell(widget, CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
+                          CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
+                          CNamedAttributes::GetIntValue(attributes, "spacing", 0), LayoutTypeOf(attributes));
+    cell->SetAutoWidth(autoWidth);
+    cell->SetAutoHeight(autoHeight);
     if (!(autoWidth && autoHeight) && applyFixedSize)
-        cell.SetFixedSize(size);
-    const bool exposed = ExposeGroupLayoutProperties(cell, attributes);
-    const bool placed = PlaceLayoutCell(&cell, attributes);
+        cell->SetFixedSize(size);
+    // Placed and pushed even when a property was refused: the element's close pops it.
+    const bool exposed = ExposeGroupLayoutProperties(*cell, attributes);
+    const bool placed = PlaceLayoutCell(cell, attributes);
     if (!exposed || !placed)
-        return false;
+        return nullptr;
     const char* id = ElementId(attributes);
     if (id == nullptr)
-        return true;
+        return cell;
     const SExposedParam visible{".visible", nullptr, 0, 0.0f, 1.0f, "Hide;Show", nullptr};
-    return ExposeWritableParam<Cell, bool>(m_skinData.GetModel(), m_modelFactory.GetExposure(), id, visible, cell,
-                                           &Cell::IsWidgetVisible, &Cell::SetWidgetVisible);
+    return ExposeWritableParam<Cell, bool>(m_skinData.GetModel(), m_modelFactory.GetExposure(), id, visible, *cell,
+                                           &Cell::IsWidgetVisible, &Cell::SetWidgetVisible)
+               ? cell
+               : nullptr;
 }
 
 GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget* widget,
@@ -235,12 +243,8 @@ GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWid
                                                                        const Core::C2DSize& size, bool autoWidth,
                                                                        bool autoHeight, bool applyFixedSize)
 {
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
-    auto* cell = new GUI::CWidgetLayoutCell(widget, CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
-                                            CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
-                                            CNamedAttributes::GetIntValue(attributes, "spacing", 0),
-                                            LayoutTypeOf(attributes));
-    return SetUpWidgetLayoutCell(*cell, attributes, size, autoWidth, autoHeight, applyFixedSize) ? cell : nullptr;
+    return MakeWidgetLayoutCell<GUI::CWidgetLayoutCell>(widget, attributes, size, autoWidth, autoHeight,
+                                                        applyFixedSize);
 }
 
 GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::ILightWidget* widget,
@@ -248,12 +252,8 @@ GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI:
                                                                             const Core::C2DSize& size, bool autoWidth,
                                                                             bool autoHeight, bool applyFixedSize)
 {
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
-    auto* cell = new GUI::CLightWidgetLayoutCell(widget, CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
-                                                 CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
-                                                 CNamedAttributes::GetIntValue(attributes, "spacing", 0),
-                                                 LayoutTypeOf(attributes));
-    return SetUpWidgetLayoutCell(*cell, attributes, size, autoWidth, autoHeight, applyFixedSize) ? cell : nullptr;
+    return MakeWidgetLayoutCell<GUI::CLightWidgetLayoutCell>(widget, attributes, size, autoWidth, autoHeight,
+                                                             applyFixedSize);
 }
 
 bool CSkinUIElementsHandler::PlaceSystemWidget(GUI::CWidget& widget, const Attributes& attributes,
