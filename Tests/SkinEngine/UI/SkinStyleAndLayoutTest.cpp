@@ -4,6 +4,8 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/GUI/CResourcesManager.h"
 #include "Orvak/GUI/CWidgetLayoutCell.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/CFontDescription.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
@@ -45,7 +47,8 @@ struct SText
 //   ROW / COLUMN [width height margin spacing ...]: a group cell, placed and exposed as those elements do;
 //   TABLE: a table cell without row;
 //   TEXT name="t": notes the current style; TOOLTIP: reads font attributes into a font of its own;
-//   IMAGE_PARAM_KNOB name="k" w h: a native test widget of that size in its own layout cell.
+//   IMAGE_PARAM_KNOB name="k" w h: a native test widget of that size in its own layout cell;
+//   IMAGE_GROUP_BOX name="l" w h: a light widget, the child of the open light widget or in a native view.
 class SkinStyleAndLayout : public ::testing::Test
 {
 protected:
@@ -85,6 +88,25 @@ protected:
             widget->SetSize(size);
             knobs[a.GetValue("name")] = widget;
             return h.PlaceSystemWidget(*widget, a, size, false, false, true);
+        });
+        elements.Also("IMAGE_GROUP_BOX", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            auto* widget = new Orvak::GUI::LightWidgets::CTextLightWidget(true);
+            const C2DSize size(CNamedAttributes::GetIntValue(a, "w", 10), CNamedAttributes::GetIntValue(a, "h", 10));
+            widget->SetSize(size);
+            lights[a.GetValue("name")] = widget;
+            const auto depths = h.GetStackDepths();
+            if (depths.openWidgets == 0)
+            {
+                auto* adapter = new Orvak::GUI::CLightWidgetAdapter(widget, 1);
+                adapter->SetSize(size);
+                h.GetSkinData().AddWidget(adapter);
+                return h.PlaceAdapterWidget(*adapter, a, size, false, false, true);
+            }
+            h.GetSkinData().AddLightWidget(widget);
+            const bool placed = h.CreateWidgetLayoutCell(widget, a, size, false, false, true) != nullptr;
+            h.PushOpenWidget(nullptr, widget);
+            return placed;
         });
         handler = std::make_unique<CSkinUIElementsHandler>(&log, &parser, skinData,
                                                            &Orvak::GUI::CResourcesManager::GetInstance(), nullptr);
@@ -172,6 +194,7 @@ protected:
     std::vector<SText> texts;
     std::map<std::string, OrvakTest::CSkinTestWidget*> knobs;
     std::map<std::string, Layout::CGroupLayoutCell*> groups;
+    std::map<std::string, Orvak::GUI::ILightWidget*> lights;
 };
 
 CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> values)
@@ -540,4 +563,23 @@ TEST_F(SkinStyleAndLayout, TheContentOfAWidgetIsLaidOutByItsOwnCellSettings)
     layOut();
     EXPECT_EQ(Where("a").x, (100 - 10) / 2);
     EXPECT_GT(Where("b").y, Where("a").y) << "one below the other";
+}
+
+TEST_F(SkinStyleAndLayout, LightWidgetsInsideALightWidgetAreLaidOutInItsCoordinates)
+{
+    ASSERT_TRUE(Parse(R"(<COLUMN width="300"><IMAGE_GROUP_BOX name="outer" id="o" w="100" h="40" layout_type="row"
+                              internal_h_align="left">
+        <IMAGE_GROUP_BOX name="x" id="x" w="10"/><IMAGE_GROUP_BOX name="y" w="20"/></IMAGE_GROUP_BOX></COLUMN>)",
+                      {"o.visible", "x.visible", "x.v_align"}))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_EQ(lights.at("x")->GetPosition().x, 0);
+    EXPECT_EQ(lights.at("y")->GetPosition().x, 10) << "light children side by side in the adapter's row";
+    EXPECT_EQ(Read("x.visible"), 1.0f);
+    EXPECT_EQ(Find("x.v_align")->GetInfo().GetMax(), 2.0f);
+    Write("x.visible", 0.0f);
+    EXPECT_FALSE(lights.at("x")->IsVisible());
+    Write("o.visible", 0.0f);
+    EXPECT_EQ(Read("o.visible"), 0.0f);
+    const CSkinUIElementsHandler::SStackDepths depths = handler->GetStackDepths();
+    EXPECT_EQ(depths.openWidgets + depths.openCells, 0u);
 }
