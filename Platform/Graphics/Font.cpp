@@ -2,10 +2,15 @@
 #include "Platform/Graphics/Internal.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace Platform::Graphics
 {
@@ -149,5 +154,70 @@ unsigned GetFontTraits(const Font* font)
     if (pango_font_description_get_weight(description) >= PANGO_WEIGHT_SEMIBOLD)
         traits |= kFontTraitBold;
     return traits;
+}
+namespace
+{
+std::mutex& FontFilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::string>& RegisteredFontFiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+int ApplicationFaceCount()
+{
+    const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    return set != nullptr ? set->nfont : 0;
+}
+
+// Pango caches what fontconfig matched; it must look again.
+void FontsChanged()
+{
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map))
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+}
+} // namespace
+
+bool RegisterFontFile(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    const std::lock_guard<std::mutex> lock(FontFilesMutex());
+    std::vector<std::string>& files = RegisteredFontFiles();
+    if (std::find(files.begin(), files.end(), path) != files.end())
+        return true;
+    if (FcConfigGetCurrent() == nullptr)
+        return false;
+    // A file that holds no face (missing, unreadable, not a font) adds nothing to the application set.
+    const int before = ApplicationFaceCount();
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)) == FcFalse ||
+        ApplicationFaceCount() <= before)
+        return false;
+    files.emplace_back(path);
+    FontsChanged();
+    return true;
+}
+
+void UnregisterFontFile(const char* path)
+{
+    if (path == nullptr)
+        return;
+    const std::lock_guard<std::mutex> lock(FontFilesMutex());
+    std::vector<std::string>& files = RegisteredFontFiles();
+    const auto found = std::find(files.begin(), files.end(), path);
+    if (found == files.end())
+        return;
+    files.erase(found);
+    // fontconfig forgets application fonts only all at once: the others are added back.
+    FcConfigAppFontClear(nullptr);
+    for (const std::string& file : files)
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FontsChanged();
 }
 } // namespace Platform::Graphics

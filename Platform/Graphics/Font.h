@@ -30,6 +30,13 @@ inline constexpr double kSystemFontSize = 13.0;
 // The system interface font at the size (kSystemFontSize for 0 or less).
 [[nodiscard]] Font* CreateSystemFont(double pointSize);
 
+// Makes the faces of a TrueType or OpenType file available by family name to the fonts created
+// afterwards in this process. False, and nothing registered, when the file holds no face fontconfig
+// can read. Registering a path again keeps one registration.
+[[nodiscard]] bool RegisterFontFile(const char* path);
+// Takes the faces of a registered file away again; nothing for a path not registered.
+void UnregisterFontFile(const char* path);
+
 // Read-back; empty, 0 and 0 for null or for an object that is not a font.
 [[nodiscard]] std::string CopyFontFamilyName(const Font* font);
 [[nodiscard]] double GetFontSize(const Font* font);

@@ -2,10 +2,14 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Font.h"
 #include "Support/EventCounter.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -238,13 +242,42 @@ TEST(Font, DefaultFontIsTheSystemInterfaceFont)
     EXPECT_EQ(PG::CopyFontFamilyName(native), "DejaVu Sans");
 }
 
-TEST(FontFiles, PrivateFontFilesAreNotLoaded)
+TEST(FontFiles, FilesWithoutAFaceAreRefused)
 {
-    for (const char* path : {"skin/fonts/Custom.ttf", "", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    OrvakTest::CTemporaryFolder folder;
+    const std::string notAFont = folder.Path() + "/Custom.ttf";
+    std::ofstream(notAFont) << "not a font";
+    for (const std::string& path : {std::string("skin/fonts/Missing.ttf"), std::string(), notAFont, folder.Path()})
     {
-        UnloadFontFile(path);
-        EXPECT_FALSE(LoadFontFile(path)) << path;
+        UnloadFontFile(path.c_str());
+        EXPECT_FALSE(LoadFontFile(path.c_str())) << path;
     }
     EXPECT_FALSE(LoadFontFile(nullptr));
     UnloadFontFile(nullptr);
+}
+
+// The private configuration leaves this face out, so only the loaded file can offer its family.
+TEST(FontFiles, ALoadedFileOffersItsFamilyUntilUnloaded)
+{
+    constexpr const char* kFamily = "DejaVu Math TeX Gyre";
+    OrvakTest::CTemporaryFolder folder;
+    const std::string path = folder.Path() + "/SkinFace.ttf";
+    std::error_code error;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", path, error);
+    ASSERT_FALSE(error) << error.message();
+    const auto family = [&](double size) {
+        PG::Font* font = PG::CreateFont(kFamily, size);
+        const std::string name = PG::CopyFontFamilyName(font);
+        Platform::Runtime::Release(font);
+        return name;
+    };
+    ASSERT_NE(family(11.0), kFamily);
+
+    ASSERT_TRUE(LoadFontFile(path.c_str()));
+    EXPECT_TRUE(LoadFontFile(path.c_str())) << "a second load keeps the one registration";
+    EXPECT_EQ(family(12.0), kFamily);
+
+    UnloadFontFile(path.c_str());
+    EXPECT_NE(family(13.0), kFamily);
+    UnloadFontFile(path.c_str());
 }

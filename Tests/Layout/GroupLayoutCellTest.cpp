@@ -73,7 +73,7 @@ TEST(GroupLayoutCell, MeasuresItsContent)
         {"empty row", kRowLayout, 2, 3, 4, {}, {4, 0}},
         {"empty column", kColumnLayout, 2, 3, 4, {}, {0, 6}},
         {"empty layer stack", kLayerStackLayout, 2, 3, 4, {}, {0, 0}},
-        {"unknown layout type", 7, 2, 3, 4, {{30, 10}}, {2, 3}},
+        {"unknown layout type: a column", 7, 2, 3, 4, {{30, 10}}, {34, 16}},
     };
     for (const auto& c : cases)
     {
@@ -194,7 +194,7 @@ TEST(GroupLayoutCell, AlignsChildrenAndItsContent)
         {Align::kLeft, Align::kTop, Align::kLeft, {2 + 0, 3}},
         {Align::kLeft, Align::kVCenter, Align::kHCenter, {2 + 35, (40 - 11) / 2}},
         {Align::kLeft, Align::kBottom, Align::kRight, {2 + 70, 40 - 11 - 3}},
-        {Align::kLeft, 9, 9, {2, (40 - 11) / 2}},
+        {Align::kLeft, 9, 9, {2 + 35, (40 - 11) / 2}},
     };
     for (const auto& c : cases)
     {
@@ -209,6 +209,38 @@ TEST(GroupLayoutCell, AlignsChildrenAndItsContent)
         f.group->SetLayoutActive(true);
         EXPECT_EQ(f.Spy(0).LastPlace(), c.expected) << c.hAlign << "/" << c.vAlign << "/" << c.internalH;
     }
+}
+
+// Skins write these settings as numbers; a value outside 0..2 lays out as the setting's default.
+TEST(GroupLayoutCell, OutOfRangeSettingsLayOutAsTheDefaults)
+{
+    const auto layOut = [](int layoutType, int internalAlign, int itemAlign, float flex) {
+        CGroupFixture f(layoutType, 2, 3, 1, {{10, 11}, {20, 5}});
+        for (int i = 0; i < 2; ++i)
+        {
+            CLayoutOptions options;
+            options.SetHAlign(itemAlign);
+            options.SetVAlign(itemAlign);
+            options.SetFlex(i == 0 ? flex : 0.0f);
+            f.Add(i, options);
+        }
+        f.group->SetAutoSize(false);
+        f.group->SetFixedSize(C2DSize(84, 40));
+        f.group->SetInternalAlign(internalAlign, internalAlign);
+        f.group->SetLayoutActive(true);
+        f.group->Place(C2DPoint(0, 0));
+        return std::vector<C2DPoint>{f.Spy(0).LastPlace(), f.Spy(1).LastPlace(),
+                                     C2DPoint(f.Spy(0).GetSize().width, f.Spy(0).GetSize().height)};
+    };
+    const std::vector<C2DPoint> defaults = layOut(kColumnLayout, Align::kHCenter, Align::kHCenter, 0.0f);
+    for (int value : {3, -1, INT_MIN})
+    {
+        EXPECT_EQ(layOut(value, Align::kHCenter, Align::kHCenter, 0.0f), defaults) << "layout type " << value;
+        EXPECT_EQ(layOut(kColumnLayout, value, Align::kHCenter, 0.0f), defaults) << "internal align " << value;
+        EXPECT_EQ(layOut(kColumnLayout, Align::kHCenter, value, 0.0f), defaults) << "item align " << value;
+    }
+    EXPECT_EQ(layOut(kColumnLayout, Align::kHCenter, Align::kHCenter, -2.0f), defaults) << "a negative flex";
+    EXPECT_NE(layOut(kColumnLayout, Align::kHCenter, Align::kHCenter, 2.0f), defaults);
 }
 
 TEST(GroupLayoutCell, InsertPositionKeepsTheOrderOfConsecutiveAdditions)

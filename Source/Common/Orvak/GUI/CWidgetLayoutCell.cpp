@@ -52,6 +52,66 @@ void CWidgetLayoutCell::SetInternalAlign(int hAlign, int vAlign)
     m_inner.SetInternalAlign(hAlign, vAlign);
 }
 
+void CWidgetLayoutCell::SetInternalHAlign(int align)
+{
+    m_inner.SetInternalHAlign(align);
+}
+
+int CWidgetLayoutCell::GetInternalHAlign() const
+{
+    return m_inner.GetInternalHAlign();
+}
+
+void CWidgetLayoutCell::SetInternalVAlign(int align)
+{
+    m_inner.SetInternalVAlign(align);
+}
+
+int CWidgetLayoutCell::GetInternalVAlign() const
+{
+    return m_inner.GetInternalVAlign();
+}
+
+void CWidgetLayoutCell::SetHMargin(int margin)
+{
+    m_inner.SetHMargin(margin);
+}
+
+int CWidgetLayoutCell::GetHMargin() const
+{
+    return m_inner.GetHMargin();
+}
+
+void CWidgetLayoutCell::SetVMargin(int margin)
+{
+    m_inner.SetVMargin(margin);
+}
+
+int CWidgetLayoutCell::GetVMargin() const
+{
+    return m_inner.GetVMargin();
+}
+
+void CWidgetLayoutCell::SetSpacing(int spacing)
+{
+    m_inner.SetSpacing(spacing);
+}
+
+int CWidgetLayoutCell::GetSpacing() const
+{
+    return m_inner.GetSpacing();
+}
+
+void CWidgetLayoutCell::SetLayoutType(int layoutType)
+{
+    m_inner.SetLayoutType(layoutType);
+}
+
+int CWidgetLayoutCell::GetLayoutType() const
+{
+    return m_inner.GetLayoutType();
+}
+
 void CWidgetLayoutCell::SetFixedSize(const Core::C2DSize& size)
 {
     CGroupLayoutCell::SetFixedSize(size);

@@ -30,7 +30,20 @@ public:
     Layout::ILayoutOptions* AddCell(Layout::ILayoutCell* cell, const Layout::CLayoutOptions& options,
                                     bool owned) override;
     void Clear() override;
+    // The content's settings are the inner group's.
     void SetInternalAlign(int hAlign, int vAlign) override;
+    void SetInternalHAlign(int align) override;
+    [[nodiscard]] int GetInternalHAlign() const override;
+    void SetInternalVAlign(int align) override;
+    [[nodiscard]] int GetInternalVAlign() const override;
+    void SetHMargin(int margin) override;
+    [[nodiscard]] int GetHMargin() const override;
+    void SetVMargin(int margin) override;
+    [[nodiscard]] int GetVMargin() const override;
+    void SetSpacing(int spacing) override;
+    [[nodiscard]] int GetSpacing() const override;
+    void SetLayoutType(int layoutType) override;
+    [[nodiscard]] int GetLayoutType() const override;
     void SetFixedSize(const Core::C2DSize& size) override;
     void SetAutoWidth(bool automatic) override;
     void SetAutoHeight(bool automatic) override;

@@ -2,6 +2,7 @@
 #include "Orvak/Graphics/CFontManager.h"
 #include "Orvak/Graphics/CSharedFont.h"
 #include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Font.h"
 
 namespace Orvak::Graphics
 {
@@ -116,12 +117,13 @@ const IFontDescription& CFont::GetDefaultFontDescription()
     return DefaultFont();
 }
 
-bool LoadFontFile(const char*)
+bool LoadFontFile(const char* path)
 {
-    return false;
+    return Platform::Graphics::RegisterFontFile(path);
 }
 
-void UnloadFontFile(const char*)
+void UnloadFontFile(const char* path)
 {
+    Platform::Graphics::UnregisterFontFile(path);
 }
 } // namespace Orvak::Graphics

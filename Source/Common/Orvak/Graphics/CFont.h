@@ -45,8 +45,9 @@ private:
     Core::TCommand<CFont> m_listener{this, &CFont::MarkStale};
 };
 
-// Private font files are not loaded on this platform: LoadFontFile makes no font available and
-// answers false for any path; UnloadFontFile does nothing.
+// A TrueType or OpenType file whose faces are offered by family name to the fonts made afterwards, in
+// this whole process: false, and nothing offered, for a file that is missing, unreadable or holds no
+// face. UnloadFontFile withdraws them; it does nothing for a path that was not loaded.
 bool LoadFontFile(const char* path);
 void UnloadFontFile(const char* path);
 } // namespace Orvak::Graphics

@@ -200,10 +200,11 @@ int64_t CBaseGroupLayoutCell::AlignInBox(int64_t start, int64_t box, int64_t siz
 
 int64_t CBaseGroupLayoutCell::InternalOffset(int64_t extent, int64_t content, int align)
 {
-    if (align == Core::Align::kHCenter)
-        return (extent - content) / 2;
+    // A value written from outside 0..2 (a skin's property) centres, as an unset alignment does.
+    if (align == Core::Align::kLeft)
+        return 0;
     if (align == Core::Align::kRight)
         return extent - content;
-    return 0;
+    return (extent - content) / 2;
 }
 } // namespace Orvak::Layout

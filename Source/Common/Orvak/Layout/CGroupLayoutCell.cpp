@@ -151,13 +151,29 @@ int CGroupLayoutCell::GetLayoutType() const
     return m_layoutType;
 }
 
+int CGroupLayoutCell::EffectiveLayoutType() const
+{
+    // A value written from outside 0..2 (a skin's property) lays out as the default column.
+    return m_layoutType == kRowLayout || m_layoutType == kLayerStackLayout ? m_layoutType : kColumnLayout;
+}
+
+float CGroupLayoutCell::UsableFlex(const CLayoutOptions& options)
+{
+    // A negative weight would shrink items below their size: it takes no share.
+    const float flex = options.GetFlex();
+    return flex > 0.0f ? flex : 0.0f;
+}
+
+// The group's own settings are read directly: a group that lays its content out in an inner group
+// answers the inner group's through the interface.
 void CGroupLayoutCell::UpdateLayout(bool computeChildren)
 {
-    const int64_t hm = GetHMargin();
-    const int64_t vm = GetVMargin();
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
     const SAxis horizontal{true};
     const SAxis vertical{false};
-    if (m_layoutType == kLayerStackLayout)
+    const int layoutType = EffectiveLayoutType();
+    if (layoutType == kLayerStackLayout)
     {
         int64_t width = 0;
         int64_t height = 0;
@@ -172,12 +188,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
         SetContentSize(width, height);
         return;
     }
-    if (m_layoutType != kRowLayout && m_layoutType != kColumnLayout)
-    {
-        SetContentSize(hm, vm);
-        return;
-    }
-    const bool row = m_layoutType == kRowLayout;
+    const bool row = layoutType == kRowLayout;
     const SAxis& main = row ? horizontal : vertical;
     const SAxis& cross = row ? vertical : horizontal;
     const int64_t mainMargin = row ? hm : vm;
@@ -213,7 +224,7 @@ bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flex
     {
         if (!IsCounted(entry))
             continue;
-        flexSum += entry.options.GetFlex();
+        flexSum += UsableFlex(entry.options);
         Core::C2DSize size = entry.child->GetSize();
         if (entry.options.IsWidthSet())
             size.width = FractionOf(width, entry.options.GetWidth());
@@ -237,7 +248,7 @@ bool CGroupLayoutCell::ApplyFlex(bool horizontal, int64_t freeSpace, float flexS
     bool changed = false;
     for (SChildEntry& entry : m_children)
     {
-        const float flex = entry.options.GetFlex();
+        const float flex = UsableFlex(entry.options);
         if (!IsCounted(entry) || flex == 0.0f)
             continue;
         const float share = unit * flex + carry;
@@ -259,12 +270,14 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
     StorePosition(position);
     const Core::C2DSize size = GetSize();
     float flexSum = 0.0f;
-    if (ApplyFractions(int64_t{size.width} - 2 * int64_t{GetHMargin()},
-                       int64_t{size.height} - 2 * int64_t{GetVMargin()}, flexSum))
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
+    if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
         UpdateLayout(false);
 
-    const bool row = m_layoutType == kRowLayout;
-    if ((row || m_layoutType == kColumnLayout) && flexSum != 0.0f && !std::isnan(flexSum))
+    const int layoutType = EffectiveLayoutType();
+    const bool row = layoutType == kRowLayout;
+    if (layoutType != kLayerStackLayout && flexSum != 0.0f && !std::isnan(flexSum))
     {
         const SAxis main{row};
         const int64_t freeSpace = main.Of(size) - main.Of(GetContentSize());
@@ -272,10 +285,10 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
             UpdateLayout(false);
     }
 
-    if (row || m_layoutType == kColumnLayout)
-        PlaceLine(position, row);
-    else if (m_layoutType == kLayerStackLayout)
+    if (layoutType == kLayerStackLayout)
         PlaceLayers(position);
+    else
+        PlaceLine(position, row);
 }
 
 void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal)
@@ -283,9 +296,12 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
     const SAxis main{horizontal};
     const SAxis cross{!horizontal};
     const Core::C2DSize size = GetSize();
-    const int64_t mainMargin = horizontal ? GetHMargin() : GetVMargin();
-    const int64_t crossMargin = horizontal ? GetVMargin() : GetHMargin();
-    const int internalAlign = horizontal ? GetInternalHAlign() : GetInternalVAlign();
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
+    const int64_t mainMargin = horizontal ? hm : vm;
+    const int64_t crossMargin = horizontal ? vm : hm;
+    const int internalAlign =
+        horizontal ? CBaseGroupLayoutCell::GetInternalHAlign() : CBaseGroupLayoutCell::GetInternalVAlign();
     const int64_t mainStart = main.Of(position);
     const int64_t crossStart = cross.Of(position);
     int64_t running = mainStart + mainMargin + InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
@@ -314,7 +330,7 @@ void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position)
 {
     const Core::C2DSize size = GetSize();
     const SAxis axes[] = {{true}, {false}};
-    const int64_t margins[] = {GetHMargin(), GetVMargin()};
+    const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
     for (SChildEntry& entry : m_children)
     {
         if (entry.child == nullptr)

@@ -36,14 +36,17 @@ public:
     void SetLayoutActive(bool active) override;
     void UpdateLayout(bool computeChildren) override;
 
-    void SetSpacing(int spacing);
-    [[nodiscard]] int GetSpacing() const;
-    void SetLayoutType(int layoutType);
-    [[nodiscard]] int GetLayoutType() const;
+    // Virtual for groups that lay their content out in an inner group.
+    virtual void SetSpacing(int spacing);
+    [[nodiscard]] virtual int GetSpacing() const;
+    virtual void SetLayoutType(int layoutType);
+    [[nodiscard]] virtual int GetLayoutType() const;
 
 private:
     using Entries = std::list<SChildEntry>;
 
+    [[nodiscard]] int EffectiveLayoutType() const;
+    [[nodiscard]] static float UsableFlex(const CLayoutOptions& options);
     bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
     bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
     void PlaceLine(const Core::C2DPoint& position, bool horizontal);

@@ -43,7 +43,8 @@ void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 
 void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
 {
-    if (cell != nullptr)
+    // Listed once, as it is deleted once at unload.
+    if (cell != nullptr && std::find(m_layoutCells.begin(), m_layoutCells.end(), cell) == m_layoutCells.end())
         m_layoutCells.push_back(cell);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Orvak/Core/C2DSize.h"
+#include "Orvak/Graphics/CSharedFont.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
@@ -19,8 +21,11 @@ class ICommand;
 
 namespace Orvak::GUI
 {
+class CLightWidgetAdapter;
+class CLightWidgetLayoutCell;
 class CResourcesManager;
 class CWidget;
+class CWidgetLayoutCell;
 class IChildCreate;
 class ILightWidget;
 class IWidget;
@@ -33,12 +38,14 @@ class I3DObject;
 
 namespace Orvak::Graphics
 {
-class CSharedFont;
+class IFontDescription;
 }
 
 namespace Orvak::Layout
 {
+class CGroupLayoutCell;
 class CTableLayoutCell;
+class ILayoutOptions;
 class IGroupLayoutCell;
 class ILayoutCell;
 class ITableLayoutRow;
@@ -66,6 +73,12 @@ public:
     class CHandlerState : public ISkinUIHandlerState
     {
     public:
+        // The default style: the system font at weight 400 without underline, black.
+        CHandlerState();
+        CHandlerState(const CHandlerState& other) = default;
+        CHandlerState& operator=(const CHandlerState& other);
+        ~CHandlerState() override = default;
+
         [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> Clone() const override;
         [[nodiscard]] Layout::ILayoutCell* GetLayoutCell() const override;
 
@@ -78,6 +91,11 @@ public:
         GUI::IWidget* lastPlacedNativeWidget = nullptr;
         GUI::ILightWidget* lastPlacedLightWidget = nullptr;
         GUI::OpenGL::I3DObject* default3DParent = nullptr;
+        // The style when the style stacks are empty; colours are 0x00BBGGRR.
+        Graphics::CSharedFont baseFont;
+        uint32_t baseTextColor = 0;
+        // Light widgets inside light widgets become their light children; off, each gets a native view.
+        bool lightMode = true;
     };
 
     // An entry of the open-widget stack: the widgets that receive the next native and light children.
@@ -134,6 +152,39 @@ public:
     void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
     // The font (owned from now on; null for none) and colour of the element that opens.
     void PushStyle(Graphics::CSharedFont* font, uint32_t textColor);
+    // Style: every element that has a style pushes one font and one colour, from the current ones and its
+    // own font attributes and "text_color"; its close pops them.
+    void PushStyleState(const Attributes& attributes);
+    static void ReadFontAttributes(Graphics::IFontDescription& description, const Attributes& attributes);
+    bool OnLoadFontOpen(const Attributes& attributes);
+    [[nodiscard]] Graphics::CSharedFont& GetCurrentFont();
+    [[nodiscard]] uint32_t GetCurrentTextColor() const;
+
+    // Layout: the settings of a group cell and its exposed properties; answer false when the model
+    // refused a property the skin asked for.
+    bool ApplyGroupCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+    bool ExposeGroupLayoutProperties(Layout::CGroupLayoutCell& cell, const Attributes& attributes);
+    // The placement options of an item in its parent; null options do nothing.
+    bool ApplyLayoutOptions(Layout::ILayoutOptions* options, const Attributes& attributes);
+    // Adds the cell to the current parent with the element's options and makes it the current parent.
+    // A cell that no parent takes is kept by the skin data until the skin unloads.
+    bool PlaceLayoutCell(Layout::IGroupLayoutCell* cell, const Attributes& attributes);
+    // Wraps a widget in a layout cell of its own, placed as PlaceLayoutCell does; null when a property
+    // or the placing failed (the cell is placed and pushed even then).
+    GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                   const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                   bool applyFixedSize);
+    GUI::CLightWidgetLayoutCell* CreateWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                        const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                        bool applyFixedSize);
+    // Places a native widget, queues its opening, hands it to the skin data and makes it the open widget.
+    bool PlaceSystemWidget(GUI::CWidget& widget, const Attributes& attributes, const Core::C2DSize& size,
+                           bool autoWidth, bool autoHeight, bool applyFixedSize);
+    // The same for the native view of a light widget (already in the skin data), whose light widget
+    // receives the light children.
+    bool PlaceAdapterWidget(GUI::CLightWidgetAdapter& adapter, const Attributes& attributes,
+                            const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -188,6 +239,12 @@ private:
     // The innermost parents, or the base state's.
     [[nodiscard]] GUI::ILightWidget* CurrentLightParent() const;
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
+    // Both kinds of widget cell.
+    template <class Cell, class Widget>
+    Cell* MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes, const Core::C2DSize& size,
+                               bool autoWidth, bool autoHeight, bool applyFixedSize);
+    // Cells that no parent holds, kept by the skin data; a warning names the element.
+    void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
 
     CSkinParser* m_parser;
     std::deque<Layout::IGroupLayoutCell*> m_openCells;
