@@ -100,34 +100,56 @@ bool CXmlBaseDataObject::IsXmlName(const char* name)
 }
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int layout)
-    : m_element(element), m_layout(layout),
-      m_index(std::make_unique<CXmlChildIndex>(layout == kTypedElements ? kNameAttribute : nullptr))
+    : m_element(element), m_layout(layout)
 {
 }
 
-CXmlBaseDataObject::~CXmlBaseDataObject() = default;
+CXmlBaseDataObject::~CXmlBaseDataObject()
+{
+    delete m_index.load(std::memory_order_acquire);
+}
+
+CXmlChildIndex& CXmlBaseDataObject::BuildIndex(TiXmlElement& element) const
+{
+    CXmlChildIndex* index = m_index.load(std::memory_order_acquire);
+    if (index == nullptr)
+    {
+        // Readers of one element may get here together: the first index stored is the one kept.
+        auto* created = new CXmlChildIndex(m_layout == kTypedElements ? kNameAttribute : nullptr);
+        if (m_index.compare_exchange_strong(index, created, std::memory_order_acq_rel, std::memory_order_acquire))
+            index = created;
+        else
+            delete created;
+    }
+    index->Build(element);
+    return *index;
+}
 
 void CXmlBaseDataObject::SetElement(TiXmlElement* element)
 {
-    m_index->Drop();
+    if (CXmlChildIndex* index = m_index.load(std::memory_order_acquire))
+        index->Drop();
     m_element = element;
 }
 
 void CXmlBaseDataObject::AppendChild(TiXmlElement* child)
 {
     m_element->LinkEndChild(child);
-    m_index->Added(*child);
+    if (CXmlChildIndex* index = m_index.load(std::memory_order_acquire))
+        index->Added(*child);
 }
 
 void CXmlBaseDataObject::RemoveChild(TiXmlElement* child)
 {
-    m_index->Removing(*child);
+    if (CXmlChildIndex* index = m_index.load(std::memory_order_acquire))
+        index->Removing(*child);
     m_element->RemoveChild(child);
 }
 
 void CXmlBaseDataObject::ClearChildren()
 {
-    m_index->Drop();
+    if (CXmlChildIndex* index = m_index.load(std::memory_order_acquire))
+        index->Drop();
     m_element->Clear();
 }
 
@@ -152,16 +174,13 @@ TiXmlElement* CXmlBaseDataObject::FindElement(const char* name) const
     TiXmlElement* element = GetElement();
     if (element == nullptr || name == nullptr)
         return nullptr;
-    if (m_index->IsBuilt())
-        return m_index->Find(name);
+    if (const CXmlChildIndex* index = m_index.load(std::memory_order_acquire); index != nullptr && index->IsBuilt())
+        return index->Find(name);
     int scanned = 0;
     for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
     {
         if (++scanned > kIndexedChildren)
-        {
-            m_index->Build(*element);
-            return m_index->Find(name);
-        }
+            return BuildIndex(*element).Find(name);
         const char* childName = m_layout == kTypedElements ? child->Attribute(kNameAttribute) : child->Value();
         if (childName != nullptr && std::strcmp(childName, name) == 0)
             return child;

@@ -2,7 +2,7 @@
 
 #include "Orvak/Serialization/IReadWriteDataStream.h"
 
-#include <memory>
+#include <atomic>
 
 class TiXmlElement;
 
@@ -96,7 +96,9 @@ private:
 
     TiXmlElement* m_element;
     int m_layout;
-    // Built on the first lookup in an element of many children; const readers share it.
-    std::unique_ptr<CXmlChildIndex> m_index;
+    // Created and built on the first lookup in an element of many children (an object over a small
+    // element, as most nested ones are, never makes one); const readers share it.
+    CXmlChildIndex& BuildIndex(TiXmlElement& element) const;
+    mutable std::atomic<CXmlChildIndex*> m_index{nullptr};
 };
 } // namespace Orvak::Serialization

@@ -21,6 +21,11 @@ void CXmlChildIndex::Build(TiXmlElement& element)
     if (IsBuilt())
         return;
     m_children.clear();
+    // Sized once for all the children, rather than rehashed as it grows.
+    size_t count = 0;
+    for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+        ++count;
+    m_children.reserve(count);
     for (TiXmlElement* child = element.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
     {
         if (const char* name = NameOf(*child))

@@ -18,9 +18,11 @@ namespace Orvak::Serialization
 {
 namespace
 {
-bool StartsWith(const std::string& text, size_t at, const char* prefix)
+// Asked at every '<' of a document: kept inline, with the prefix's length known.
+template <size_t N>
+bool StartsWith(const std::string& text, size_t at, const char (&prefix)[N])
 {
-    return text.compare(at, std::strlen(prefix), prefix) == 0;
+    return at <= text.size() && text.size() - at >= N - 1 && std::memcmp(text.data() + at, prefix, N - 1) == 0;
 }
 
 // Whether the parser takes the character after '<' as the start of an element name.
@@ -258,8 +260,11 @@ bool ReadWholeFile(const char* path, long maxSize, std::string& text)
 // The parser reads files with every line break turned into '\n'.
 void NormalizeLineBreaks(std::string& text)
 {
-    size_t out = 0;
-    for (size_t i = 0; i < text.size(); ++i)
+    const size_t first = text.find('\r');
+    if (first == std::string::npos)
+        return;
+    size_t out = first;
+    for (size_t i = first; i < text.size(); ++i)
     {
         if (text[i] == '\r')
         {
@@ -299,7 +304,16 @@ bool CXmlDataObject::LoadDocument(std::string text)
     const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
     if (!FindFirstElementEnd(text, kMaxNestingDepth, kMaxAttributesPerElement, end, decode))
         return false;
-    decoded.append(text, copied, end - copied);
+    // Most documents hold no reference to write out: they are read where they lie, not copied.
+    if (copied == 0)
+    {
+        text.resize(end);
+        decoded.swap(text);
+    }
+    else
+    {
+        decoded.append(text, copied, end - copied);
+    }
 
     // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
     // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it

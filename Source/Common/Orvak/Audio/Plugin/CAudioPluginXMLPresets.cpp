@@ -63,7 +63,7 @@ const char* CAudioPluginXMLPreset::GetName()
     Serialization::CListItemKey key(kPresetPrefix);
     CProgramNameDeSerializer reader;
     if (m_owner->GetPresetDocument().ReadObject(key.Item(m_index), reader))
-        m_name = reader.GetName();
+        m_name = reader.TakeName();
     return m_name.GetString();
 }
 

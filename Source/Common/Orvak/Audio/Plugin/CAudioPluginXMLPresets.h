@@ -5,6 +5,8 @@
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/Serialization/IDeSerialize.h"
 
+#include <utility>
+
 namespace Orvak::Audio::Plugin
 {
 class IPresetBankOwner;
@@ -16,6 +18,8 @@ public:
     // False, with the name left as it was, when there is no "progName".
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
     [[nodiscard]] const Core::CCharString& GetName() const { return m_name; }
+    // The name read, handed over without a copy; the reader's own is left empty.
+    [[nodiscard]] Core::CCharString TakeName() { return std::move(m_name); }
 
 private:
     Core::CCharString m_name;

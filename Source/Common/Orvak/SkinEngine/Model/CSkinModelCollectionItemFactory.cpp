@@ -25,6 +25,37 @@ void CSkinModelCollectionItem::Disconnect()
     m_model.Clear();
 }
 
+// A parser and a model factory with every handler registered, reading one item's content after another.
+// What is logged while an item is read is dropped.
+class CSkinModelCollectionItemFactory::CItemReader
+{
+public:
+    CItemReader(ISkinModel& target, ISkinModel& firstModel, const std::shared_ptr<CCollectionItemBudget>& budget)
+        : m_parser(&m_log), m_factory(&m_log, &m_parser, &firstModel, &target, nullptr)
+    {
+        m_factory.ShareCollectionItemBudget(budget, false);
+    }
+
+    void Read(ISkinModel& model, IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes,
+              const Serialization::CMemDataObject& parserState)
+    {
+        m_log.Clear();
+        m_parser.GetPublicState().DeSerialize(parserState);
+        m_factory.SetModel(&model);
+        m_factory.OnModelStart(Containers::CNamedAttributes());
+        std::unique_ptr<IParsedTemplateInstance> rest(content.Instantiate(attributes, m_parser));
+        if (rest != nullptr)
+            rest->Resume();
+        m_factory.OnModelEnd();
+        m_log.Clear();
+    }
+
+private:
+    CoreUtilities::CMemMessageLog m_log;
+    CSkinParser m_parser;
+    CSkinModelFactory m_factory;
+};
+
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& target, IParsedTemplate* content,
                                                                  const Serialization::ISerialize& parserState,
                                                                  std::shared_ptr<CCollectionItemBudget> budget)
@@ -57,17 +88,17 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     if (index < 0 || index >= GetCount() || m_content == nullptr)
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_target);
-    CoreUtilities::CMemMessageLog log;
-    CSkinParser parser(&log);
-    parser.GetPublicState().DeSerialize(m_parserState);
+    if (m_reading)
     {
-        CSkinModelFactory factory(&log, &parser, &item->GetModel(), &m_target, nullptr);
-        factory.ShareCollectionItemBudget(m_budget, false);
-        factory.OnModelStart(Containers::CNamedAttributes());
-        std::unique_ptr<IParsedTemplateInstance> rest(m_content->Instantiate(attributes, parser));
-        if (rest != nullptr)
-            rest->Resume();
-        factory.OnModelEnd();
+        CItemReader(m_target, item->GetModel(), m_budget).Read(item->GetModel(), *m_content, attributes, m_parserState);
+    }
+    else
+    {
+        if (m_reader == nullptr)
+            m_reader = std::make_unique<CItemReader>(m_target, item->GetModel(), m_budget);
+        m_reading = true;
+        m_reader->Read(item->GetModel(), *m_content, attributes, m_parserState);
+        m_reading = false;
     }
     // The item's own links may have changed the collection's count meanwhile and taken its slot away.
     if (index < GetCount())

@@ -28,13 +28,16 @@ public:
     CSkinModel& GetModel() { return m_model; }
 
 private:
+    class CItemReader;
+
     ISkinModel& m_target;
     CSkinModel m_model;
 };
 
-// Builds the items of a collection inside a MODEL: each item's content is read by a parser of its own,
-// which starts where the skin's parser stood (root folder, current file), into the item's model with the
-// target model as parent. What is logged while an item is built is dropped; collections cut short
+// Builds the items of a collection inside a MODEL: each item's content is read by a parser that starts
+// where the skin's parser stood (root folder, current file), into the item's model with the target model
+// as parent. One parser and model factory, with their handlers, read every item of the collection in
+// turn; an item built while another is being read (its links changed the count) gets its own. What is logged while an item is built is dropped; collections cut short
 // inside items are recorded in the budget, for the report of the load that built them.
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
@@ -57,10 +60,15 @@ public:
     void CompleteResize(int delta) override;
 
 private:
+    class CItemReader;
+
     ISkinModel& m_target;
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_parserState;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
     std::shared_ptr<CCollectionItemBudget> m_budget;
+    // Made on the first item; busy while it reads one.
+    std::unique_ptr<CItemReader> m_reader;
+    bool m_reading = false;
 };
 } // namespace Orvak::SkinEngine

@@ -91,6 +91,11 @@ void CSkinModelFactory::SetParentModel(ISkinModel* parent)
     m_parent = parent;
 }
 
+void CSkinModelFactory::SetModel(ISkinModel* model)
+{
+    m_model = model;
+}
+
 void CSkinModelFactory::ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget,
                                                   bool reportCuts)
 {

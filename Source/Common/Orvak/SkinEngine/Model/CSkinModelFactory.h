@@ -90,6 +90,8 @@ public:
     virtual ~CSkinModelFactory();
 
     void SetParentModel(ISkinModel* parent);
+    // The model the next load fills, for a factory that reads one item after another.
+    void SetModel(ISkinModel* model);
     // Counts the items of the collections this load creates in this budget instead of one of the load's
     // own. The load of an item shares its model's and leaves the cuts to that model's load to report.
     void ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget, bool reportCuts);
