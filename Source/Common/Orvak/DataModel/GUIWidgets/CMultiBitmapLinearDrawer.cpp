@@ -49,10 +49,12 @@ CMultiBitmapLinearDrawer::GetBands() const
     std::array<SBand, kBandCount> bands{};
     if (m_horizontal)
         bands = {SBand{0, m_marginBefore, startSelected}, SBand{m_marginBefore, filled, true},
-                 SBand{m_marginBefore + filled, empty, false}, SBand{length - m_marginAfter, m_marginAfter, endSelected}};
+                 SBand{m_marginBefore + filled, empty, false},
+                 SBand{length - m_marginAfter, m_marginAfter, endSelected}};
     else
         bands = {SBand{0, m_marginAfter, endSelected}, SBand{m_marginAfter, empty, false},
-                 SBand{m_marginAfter + empty, filled, true}, SBand{length - m_marginBefore, m_marginBefore, startSelected}};
+                 SBand{m_marginAfter + empty, filled, true},
+                 SBand{length - m_marginBefore, m_marginBefore, startSelected}};
     // Margins longer than the bar give bands of negative length or outside the bar: they draw
     // nothing, and none reaches past the bar.
     for (SBand& band : bands)
