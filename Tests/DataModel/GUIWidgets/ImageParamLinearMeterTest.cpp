@@ -1,4 +1,4 @@
-#include "DataModel/GUIWidgets/LinearWidgetsTestSupport.h"
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -16,12 +16,6 @@ namespace Driver = Platform::AppKit::Driver;
 
 namespace
 {
-CRGBColor FromPixel(uint32_t pixel)
-{
-    return CRGBColor(static_cast<uint8_t>(pixel >> 16U), static_cast<uint8_t>(pixel >> 8U),
-                     static_cast<uint8_t>(pixel));
-}
-
 // A linear meter on a level from 0 to 1, at 0; images of index 1 unless a test adds index 0.
 class ImageParamLinearMeterTest : public OrvakTest::CLightWidgetsTest
 {
@@ -150,7 +144,7 @@ TEST_F(ImageParamLinearMeterTest, TheWindowShowsTheBandsAndTheThumbAsTheBitmapDo
         const C2DPoint cross = c.horizontal ? C2DPoint(0, 7) : C2DPoint(5, 0);
         const auto shown = OrvakTest::Bands(static_cast<int>(c.line.size()), [&](int i) {
             const C2DPoint at = c.horizontal ? C2DPoint(i, cross.y) : C2DPoint(cross.x, i);
-            return FromPixel(Driver::PixelAt(m_window, 50 + at.x, 50 + at.y));
+            return OrvakTest::ColorOf(Driver::PixelAt(m_window, 50 + at.x, 50 + at.y));
         });
         EXPECT_EQ(shown, c.line) << c.horizontal;
 

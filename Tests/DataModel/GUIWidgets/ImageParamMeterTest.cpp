@@ -1,3 +1,4 @@
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -18,12 +19,7 @@ namespace Driver = Platform::AppKit::Driver;
 
 namespace
 {
-constexpr int kFrames = 11;
-
-uint32_t Pixel(const CRGBColor& color)
-{
-    return 0xFF000000U | (uint32_t(color.red) << 16U) | (uint32_t(color.green) << 8U) | color.blue;
-}
+constexpr int kMeterFrames = 11;
 
 // Frame f of the active strip, and of the inactive one.
 CRGBColor FrameColor(int frame, bool active)
@@ -32,9 +28,10 @@ CRGBColor FrameColor(int frame, bool active)
 }
 
 // A vertical strip of 10 x 10 flat frames.
-std::unique_ptr<Orvak::Graphics::ISharedImage> Strip(bool active)
+std::unique_ptr<Orvak::Graphics::ISharedImage> MeterStrip(bool active)
 {
-    return OrvakTest::MakeImage(C2DSize(10, 10 * kFrames), [active](int, int y) { return FrameColor(y / 10, active); });
+    return OrvakTest::MakeImage(C2DSize(10, 10 * kMeterFrames),
+                                [active](int, int y) { return FrameColor(y / 10, active); });
 }
 
 // An 11-frame meter at (50, 50) on an output from -1 to 1, at 0.
@@ -45,7 +42,7 @@ protected:
     {
         CLightWidgetsTest::SetUp();
         OrvakTest::SetParam(output, kParamTypeContinuous, -1.0F, 1.0F, 0.0F, "Correlation", "");
-        meter.GetMeterGraphics().SetImagesCount(kFrames);
+        meter.GetMeterGraphics().SetImagesCount(kMeterFrames);
         meter.GetMeterGraphics().SetStateImage(InactiveWidget::eActive, *active);
         meter.GetMeterGraphics().SetStateImage(InactiveWidget::eInactive, *inactive);
         meter.GetMeterGraphics().UpdateSize();
@@ -66,8 +63,8 @@ protected:
     void OnRedraw(const C2DRectangle&) { ++redraws; }
 
     CCaptureParam output;
-    std::unique_ptr<Orvak::Graphics::ISharedImage> active = Strip(true);
-    std::unique_ptr<Orvak::Graphics::ISharedImage> inactive = Strip(false);
+    std::unique_ptr<Orvak::Graphics::ISharedImage> active = MeterStrip(true);
+    std::unique_ptr<Orvak::Graphics::ISharedImage> inactive = MeterStrip(false);
     CGUIImageParamMeter meter{output};
     int redraws = 0;
     Orvak::Core::TArgCommand<ImageParamMeterTest, const C2DRectangle&> redrawListener{
@@ -88,19 +85,19 @@ TEST_F(ImageParamMeterTest, TheValueChoosesTheNearestFrameAndEndFramesBeyondTheR
     {
         output.SetValue(c.value);
         EXPECT_EQ(meter.GetMeterGraphics().GetFrame(), c.frame) << c.value;
-        EXPECT_EQ(Shown(), Pixel(FrameColor(c.frame, true))) << c.value;
+        EXPECT_EQ(Shown(), OrvakTest::Argb(FrameColor(c.frame, true))) << c.value;
     }
 }
 
 TEST_F(ImageParamMeterTest, DisablingShowsTheInactiveStripAtTheSameFrame)
 {
     output.SetValue(0.4F);
-    ASSERT_EQ(Shown(), Pixel(FrameColor(7, true)));
+    ASSERT_EQ(Shown(), OrvakTest::Argb(FrameColor(7, true)));
     meter.SetEnabled(false);
     EXPECT_EQ(meter.GetInactiveState().GetValue(), InactiveWidget::eInactive);
-    EXPECT_EQ(Shown(), Pixel(FrameColor(7, false)));
+    EXPECT_EQ(Shown(), OrvakTest::Argb(FrameColor(7, false)));
     meter.SetEnabled(true);
-    EXPECT_EQ(Shown(), Pixel(FrameColor(7, true)));
+    EXPECT_EQ(Shown(), OrvakTest::Argb(FrameColor(7, true)));
 }
 
 TEST_F(ImageParamMeterTest, OnlyAChangedFrameOrStripAsksForARedraw)
@@ -153,6 +150,6 @@ TEST_F(ImageParamMeterTest, AFramesCountBelowOneCountsAsOneAndSetsTheStepsUnless
     EXPECT_EQ(meter.GetMeterGraphics().GetFrame(), 0);
 
     meter.GetMeterGraphics().SetKeepSteps(true);
-    meter.GetMeterGraphics().SetImagesCount(kFrames);
+    meter.GetMeterGraphics().SetImagesCount(kMeterFrames);
     EXPECT_EQ(meter.GetViewer().GetStepsCount(), 1);
 }

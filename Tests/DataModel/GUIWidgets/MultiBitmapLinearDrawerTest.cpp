@@ -1,4 +1,4 @@
-#include "DataModel/GUIWidgets/LinearWidgetsTestSupport.h"
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CMultiBitmapLinearDrawer.h"

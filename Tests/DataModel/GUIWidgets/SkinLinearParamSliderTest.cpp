@@ -1,4 +1,4 @@
-#include "DataModel/GUIWidgets/LinearWidgetsTestSupport.h"
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CSkinLinearParamSlider.h"

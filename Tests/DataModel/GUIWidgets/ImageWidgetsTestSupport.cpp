@@ -1,4 +1,4 @@
-#include "DataModel/GUIWidgets/LinearWidgetsTestSupport.h"
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -46,6 +46,17 @@ std::string Bands(int count, const std::function<Orvak::Graphics::CRGBColor(int)
     for (int i = 0; i < count; ++i)
         bands += Band(pixel(i));
     return bands;
+}
+
+uint32_t Argb(const Orvak::Graphics::CRGBColor& color)
+{
+    return 0xFF000000U | (uint32_t(color.red) << 16U) | (uint32_t(color.green) << 8U) | color.blue;
+}
+
+Orvak::Graphics::CRGBColor ColorOf(uint32_t pixel)
+{
+    return Orvak::Graphics::CRGBColor(static_cast<uint8_t>(pixel >> 16U), static_cast<uint8_t>(pixel >> 8U),
+                                      static_cast<uint8_t>(pixel));
 }
 
 std::string Runs(std::initializer_list<std::pair<char, int>> runs)

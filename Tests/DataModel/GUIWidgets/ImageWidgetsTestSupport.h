@@ -5,11 +5,12 @@
 #include "Orvak/Graphics/CRGBColor.h"
 #include "Orvak/Graphics/IImage.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-// Flat images, hit-test masks and pixel readings for the bar widgets' tests.
+// Flat images, hit-test masks and pixel readings for the image widgets' tests.
 namespace OrvakTest
 {
 inline const Orvak::Graphics::CRGBColor kBackgroundColor(40, 90, 200);
@@ -29,6 +30,12 @@ inline const Orvak::Graphics::CRGBColor kThumbColor(20, 180, 60);
 
 // The letters along a line, from the reading of each place.
 [[nodiscard]] std::string Bands(int count, const std::function<Orvak::Graphics::CRGBColor(int)>& pixel);
+
+// A colour as the 32-bit pixel a window shows it (opaque ARGB).
+[[nodiscard]] uint32_t Argb(const Orvak::Graphics::CRGBColor& color);
+
+// The colour of such a pixel.
+[[nodiscard]] Orvak::Graphics::CRGBColor ColorOf(uint32_t pixel);
 
 // The text of runs: {{'b', 3}, {'s', 2}} is "bbbss".
 [[nodiscard]] std::string Runs(std::initializer_list<std::pair<char, int>> runs);
