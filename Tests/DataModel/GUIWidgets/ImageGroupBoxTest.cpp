@@ -1,3 +1,4 @@
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -21,11 +22,6 @@ CRGBColor CellColor(int i)
 {
     return CRGBColor(static_cast<uint8_t>(20 + 25 * i), static_cast<uint8_t>(200 - 20 * i),
                      static_cast<uint8_t>(60 * (i % 4)));
-}
-
-uint32_t Pixel(const CRGBColor& color)
-{
-    return 0xFF000000U | (uint32_t(color.red) << 16U) | (uint32_t(color.green) << 8U) | color.blue;
 }
 
 // 10 x 10 corners and 10-pixel edges of flat colours, each image 10 x 10.
@@ -119,7 +115,7 @@ TEST_F(ImageGroupBoxTest, PictureShowsEachColourOverItsCell)
     const int x[] = {25, 215, 25, 215, 120, 25, 215, 120, 120};
     const int y[] = {25, 25, 115, 115, 25, 70, 70, 115, 70};
     for (int i = 0; i < CImageGroupBoxGraphics::kCellCount; ++i)
-        EXPECT_EQ(Driver::PixelAt(m_window, x[i], y[i]), Pixel(CellColor(i))) << "cell " << i;
+        EXPECT_EQ(Driver::PixelAt(m_window, x[i], y[i]), OrvakTest::Argb(CellColor(i))) << "cell " << i;
 }
 
 TEST_F(ImageGroupBoxTest, ATiledEdgeRepeatsFromItsOriginAndEndsInASlice)
@@ -133,8 +129,9 @@ TEST_F(ImageGroupBoxTest, ATiledEdgeRepeatsFromItsOriginAndEndsInASlice)
     const int origin = 30;
     for (int copy = 0; copy < 3; ++copy)
         for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(Driver::PixelAt(m_window, origin + 8 * copy + column, 25), Pixel(CRGBColor(30 * column, 0, 0)))
+            EXPECT_EQ(Driver::PixelAt(m_window, origin + 8 * copy + column, 25),
+                      OrvakTest::Argb(CRGBColor(30 * column, 0, 0)))
                 << copy << " " << column;
-    EXPECT_EQ(Driver::PixelAt(m_window, origin + 24, 25), Pixel(CRGBColor(0, 0, 0))) << "the slice";
-    EXPECT_EQ(Driver::PixelAt(m_window, origin + 25, 25), Pixel(CellColor(1))) << "the corner after it";
+    EXPECT_EQ(Driver::PixelAt(m_window, origin + 24, 25), OrvakTest::Argb(CRGBColor(0, 0, 0))) << "the slice";
+    EXPECT_EQ(Driver::PixelAt(m_window, origin + 25, 25), OrvakTest::Argb(CellColor(1))) << "the corner after it";
 }

@@ -1,3 +1,4 @@
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -63,11 +64,6 @@ std::unique_ptr<Orvak::Graphics::ISharedImage> Strip(const std::vector<CRGBColor
 {
     return OrvakTest::MakeImage(C2DSize(20, 20 * static_cast<int>(frames.size())),
                                 [frames](int, int y) { return frames[static_cast<size_t>(y / 20)]; });
-}
-
-uint32_t Pixel(const CRGBColor& color)
-{
-    return 0xFF000000U | (uint32_t(color.red) << 16U) | (uint32_t(color.green) << 8U) | color.blue;
 }
 
 const std::vector<CRGBColor> kNormal = {CRGBColor(255, 0, 0), CRGBColor(0, 255, 0), CRGBColor(0, 0, 255),
@@ -348,15 +344,16 @@ TEST_F(ImageParamKnobTest, HoverOverTheSameStripDoesNotRedraw)
 
 TEST_F(ImageParamKnobTest, PictureFollowsTheDragFrameByFrameAndShowsThePushedStrip)
 {
-    EXPECT_EQ(Shown(), Pixel(kNormal[0]));
+    EXPECT_EQ(Shown(), OrvakTest::Argb(kNormal[0]));
     Press();
-    EXPECT_EQ(Shown(), Pixel(kPushed[0]));
+    EXPECT_EQ(Shown(), OrvakTest::Argb(kPushed[0]));
     for (int frame = 1; frame < 4; ++frame)
     {
         DragUp(20 * frame);
-        EXPECT_EQ(Shown(), Pixel(kPushed[static_cast<size_t>(frame)])) << frame;
-        EXPECT_EQ(Driver::PixelAt(m_window, 11, 101), Pixel(kPushed[static_cast<size_t>(frame)])) << "the corner";
+        EXPECT_EQ(Shown(), OrvakTest::Argb(kPushed[static_cast<size_t>(frame)])) << frame;
+        EXPECT_EQ(Driver::PixelAt(m_window, 11, 101), OrvakTest::Argb(kPushed[static_cast<size_t>(frame)]))
+            << "the corner";
     }
     Driver::MouseUp(m_window, 20, 50);
-    EXPECT_EQ(Shown(), Pixel(kNormal[3]));
+    EXPECT_EQ(Shown(), OrvakTest::Argb(kNormal[3]));
 }
