@@ -1,5 +1,5 @@
+#include "DataModel/GUIWidgets/ButtonsTestSupport.h"
 #include "DataModel/GUIWidgets/ParamLogTestSupport.h"
-#include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUIImageParamButton.h"
@@ -30,12 +30,12 @@ using Log = std::vector<std::string>;
 
 // An image button at (10, 100) and an invisible one at (60, 100), both 20 x 20, each on its own
 // parameter 0 .. 1 defaulting to 0.5, continuous until a test gives it positions.
-class ParamButtonTest : public OrvakTest::CLightWidgetsTest
+class ParamButtonTest : public OrvakTest::CButtonsTest
 {
 protected:
     void SetUp() override
     {
-        CLightWidgetsTest::SetUp();
+        CButtonsTest::SetUp();
         for (CCaptureParam* param : {&imageParam, &invisibleParam})
         {
             OrvakTest::SetParam(*param, kParamTypeContinuous, 0.0F, 1.0F, 0.0F);
@@ -51,33 +51,14 @@ protected:
         imageLog.Take();
         invisibleLog.Take();
     }
-    void TearDown() override
-    {
-        m_root.RemoveAllChildren();
-        CLightWidgetsTest::TearDown();
-    }
     static void SetDefault(CCaptureParam& param, float value)
     {
         param.GetInfo().SetInfo(Orvak::DataModel::Objects::CParamInfo(kParamTypeContinuous, 0.0F, 1.0F, value, "Gain",
                                                                        "dB", nullptr, nullptr, 1));
     }
-    // As a user does: into the view, over the button, then a press. Presses alternate between two
-    // points too far apart to make a double click.
-    void Press(int x, int button = 0, unsigned modifiers = 0)
-    {
-        m_pressY = m_pressY == 104 ? 114 : 104;
-        Driver::MouseMove(m_window, 200, 150);
-        Driver::MouseMove(m_window, x, m_pressY);
-        Driver::MouseMove(m_window, x + 1, m_pressY);
-        Driver::MouseDown(m_window, x, m_pressY, button, modifiers);
-    }
-    void Click(int x, unsigned modifiers = 0)
-    {
-        Press(x, 0, modifiers);
-        Driver::MouseUp(m_window, x, m_pressY, 0, modifiers);
-    }
+    void Click(int x, unsigned modifiers = 0) { CButtonsTest::Click(x, 110, modifiers); }
+    void Press(int x, int button = 0) { CButtonsTest::Press(x, 110, button); }
 
-    int m_pressY = 114;
     CCaptureParam imageParam;
     CCaptureParam invisibleParam;
     CParamLog imageLog{imageParam};
@@ -175,8 +156,8 @@ TEST_F(ParamButtonTest, ADoubleClickStepsTwice)
 {
     image.GetControl().SetStepsCount(5);
     Click(20);
-    Driver::MouseDown(m_window, 20, m_pressY);
-    Driver::MouseUp(m_window, 20, m_pressY);
+    Driver::MouseDown(m_window, 20, PressY());
+    Driver::MouseUp(m_window, 20, PressY());
     EXPECT_FLOAT_EQ(imageParam.GetValue(), 0.5F);
     EXPECT_FALSE(imageParam.IsCaptured());
     EXPECT_FALSE(image.GetState().IsPushed());
@@ -229,7 +210,7 @@ TEST_F(ParamButtonTest, AltClickAndRightPressSetTheDefaultWithoutShowingPushed)
     Press(20, 1);
     EXPECT_EQ(imageLog.Take(), (Log{"capture", "500"}));
     EXPECT_TRUE(imageParam.IsCaptured()) << "held until the right button comes up";
-    Driver::MouseUp(m_window, 20, m_pressY, 1);
+    Driver::MouseUp(m_window, 20, PressY(), 1);
     EXPECT_EQ(imageLog.Take(), Log{"release"});
     for (int state : states)
         EXPECT_NE(state, PushableWidget::ePushed);
