@@ -2,9 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUIImageParamButton::CGUIImageParamButton(Controls::ICaptureParam& param) : m_control(param)
+CGUIImageParamButton::CGUIImageParamButton(Controls::ICaptureParam& param) : CParamButtonWidget(param)
 {
-    SetAutoFocus(true);
     ConnectGraphicsListeners();
 }
 

@@ -2,11 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(Controls::ICaptureParam& param) : m_control(param)
+CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(Controls::ICaptureParam& param) : CToggleSwitchWidget(param)
 {
-    SetAutoFocus(true);
-    // Position 0 is the minimum and 1 the maximum, whatever the parameter's own steps.
-    m_control.SetStepsCount(2);
     ConnectGraphicsListeners();
 }
 

@@ -2,9 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUIInvisibleParamButton::CGUIInvisibleParamButton(Controls::ICaptureParam& param) : m_control(param)
+CGUIInvisibleParamButton::CGUIInvisibleParamButton(Controls::ICaptureParam& param) : CParamButtonWidget(param)
 {
-    SetAutoFocus(true);
     ConnectGraphicsListeners();
 }
 
