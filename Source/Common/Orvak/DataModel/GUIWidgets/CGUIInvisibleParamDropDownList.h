@@ -8,7 +8,8 @@
 namespace Orvak::DataModel::GUIWidgets
 {
 // A menu button that draws nothing (a skin's "INVISIBLE_PARAM_MENU_BUTTON"), laid over a picture.
-class CGUIInvisibleParamDropDownList : public Core::TRefHolder<CDropDownListButtonAction, 0>, public CGUIInvisibleActionButton
+class CGUIInvisibleParamDropDownList : public Core::TRefHolder<CDropDownListButtonAction, 0>,
+                                       public CGUIInvisibleActionButton
 {
 public:
     // The parameter must outlive the button, or be replaced through the control's Connect first.

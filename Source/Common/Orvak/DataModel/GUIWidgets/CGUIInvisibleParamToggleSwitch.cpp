@@ -2,7 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUIInvisibleParamToggleSwitch::CGUIInvisibleParamToggleSwitch(Controls::ICaptureParam& param) : CToggleSwitchWidget(param)
+CGUIInvisibleParamToggleSwitch::CGUIInvisibleParamToggleSwitch(Controls::ICaptureParam& param)
+    : CToggleSwitchWidget(param)
 {
     ConnectGraphicsListeners();
 }
