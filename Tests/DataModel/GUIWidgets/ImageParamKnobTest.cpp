@@ -1,4 +1,5 @@
 #include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
+#include "DataModel/GUIWidgets/ParamLogTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 #include "Graphics/SurfaceTestSupport.h"
 
@@ -20,45 +21,13 @@ using Orvak::DataModel::Objects::CCaptureParam;
 using Orvak::DataModel::Objects::CParamInfo;
 using Orvak::DataModel::Objects::kParamTypeContinuous;
 using Orvak::Graphics::CRGBColor;
+using OrvakTest::CParamLog;
 using Platform::AppKit::SKey;
 namespace Driver = Platform::AppKit::Driver;
 namespace AppKit = Platform::AppKit;
 
 namespace
 {
-// A parameter's captures, releases and values, in order.
-class CParamLog
-{
-public:
-    explicit CParamLog(CCaptureParam& param) : m_param(param)
-    {
-        m_param.GetCaptureEventProvider().AddListener(m_captureListener);
-        m_param.GetReleaseEventProvider().AddListener(m_releaseListener);
-        m_param.GetValueChangedEventProvider().AddListener(m_valueListener);
-    }
-    ~CParamLog()
-    {
-        m_param.GetCaptureEventProvider().RemoveListener(m_captureListener);
-        m_param.GetReleaseEventProvider().RemoveListener(m_releaseListener);
-        m_param.GetValueChangedEventProvider().RemoveListener(m_valueListener);
-    }
-    CParamLog(const CParamLog&) = delete;
-    CParamLog& operator=(const CParamLog&) = delete;
-
-    std::vector<std::string> Take() { return std::exchange(m_entries, {}); }
-
-private:
-    void OnCapture() { m_entries.emplace_back("capture"); }
-    void OnRelease() { m_entries.emplace_back("release"); }
-    void OnValue() { m_entries.push_back(std::to_string(std::lround(m_param.GetValue() * 1000.0F))); }
-
-    CCaptureParam& m_param;
-    std::vector<std::string> m_entries;
-    Orvak::Core::TCommand<CParamLog> m_captureListener{this, &CParamLog::OnCapture};
-    Orvak::Core::TCommand<CParamLog> m_releaseListener{this, &CParamLog::OnRelease};
-    Orvak::Core::TCommand<CParamLog> m_valueListener{this, &CParamLog::OnValue};
-};
-
 // A vertical strip of flat frames, 20 x 20 each, in the colours given top first.
 std::unique_ptr<Orvak::Graphics::ISharedImage> Strip(const std::vector<CRGBColor>& frames)
 {

@@ -1,9 +1,11 @@
 #include "DataModel/GUIWidgets/Gtk/FineEditPanelScene.h"
 #include "Platform/AppKitGtk/GtkTestSupport.h"
 
+#include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamDropDownList.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTooltip.h"
 #include "Orvak/DataModel/Objects/CCaptureString.h"
+#include "Orvak/DataModel/Objects/CEnumToText.h"
 #include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/Graphics/CColorDrawer.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace GtkTest;
 using namespace GuiWidgetsGtkTest;
@@ -83,6 +86,58 @@ TEST_F(GtkSkinWidgets, TheToolkitsTooltipShowsTheParametersCurrentText)
     MovePointerOver(window, 40, 20);
     ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
     EXPECT_EQ(ShownTooltip(), std::optional<std::string>("0.75 dB"));
+    root.RemoveAllChildren();
+    Platform::Runtime::Release(window);
+}
+
+TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsListingTheValueTexts)
+{
+    using namespace Orvak::DataModel::Objects;
+    CCaptureParam law;
+    law.GetInfo().SetInfo(CParamInfo(kParamTypeInteger, 0.0f, 2.0f, 0.0f, "Pan Law", "", nullptr,
+                                     new CEnumToText("-3 dB;-4.5 dB;-6 dB", 0), 1));
+    law.SetValue(1.0f);
+    Orvak::DataModel::GUIWidgets::CGUIInvisibleParamDropDownList button(law);
+    button.GetMenuAction().GetTextViewer().GetFormatter().SetContent("{text_value}");
+    button.SetPosition({10, 10});
+    button.SetSize({40, 20});
+    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 255, 255), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
+    root.SetSize({200, 100});
+    root.AddChild(button, 0);
+    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
+    Object* window = AppKitTest::MakeWindow("menu", NSMakeRect(0, 0, 200, 100), 1);
+    ASSERT_TRUE(adapter.CreateCustomView(Platform::Runtime::Send<Object*>(window, S("contentView"))));
+    Platform::Runtime::Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+
+    std::vector<std::string> titles;
+    std::vector<bool> checked;
+    AnswerWhenShown([&] {
+        GtkWidget* shown = FindShownMenu();
+        if (shown == nullptr)
+            return false;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
+        for (GList* at = items; at != nullptr; at = at->next)
+        {
+            auto* item = static_cast<GtkWidget*>(at->data);
+            titles.push_back(LabelTextIn(item));
+            checked.push_back(GTK_IS_CHECK_MENU_ITEM(item) &&
+                              gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)) != FALSE);
+        }
+        GtkWidget* third = static_cast<GtkWidget*>(g_list_nth_data(items, 2));
+        g_list_free(items);
+        if (third != nullptr)
+            gtk_menu_shell_activate_item(GTK_MENU_SHELL(shown), third, TRUE);
+        return true;
+    });
+    // What a click on the button runs.
+    button.GetMenuAction().Execute();
+    EXPECT_EQ(titles, (std::vector<std::string>{"-3 dB", "-4.5 dB", "-6 dB"}));
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(button.GetControl().GetPosition(), 1.0f);
+    EXPECT_FALSE(law.IsCaptured());
+    EXPECT_EQ(FindShownMenu(), nullptr);
     root.RemoveAllChildren();
     Platform::Runtime::Release(window);
 }
