@@ -5,8 +5,8 @@
 // output refresh rate read is one the settings dialog offers, or the factory rate; no setting list
 // changes size; and what was read saves and loads back the same.
 //
-//   fuzz_global_settings -dict=Tests/Fuzz/settings.dict -max_len=65536 -max_total_time=300 new-units/ \
-//       Tests/Fuzz/corpus/settings
+//   fuzz_global_settings -dict=Tests/Fuzz/settings.dict -max_len=65536 -max_total_time=300
+//       new-units/ Tests/Fuzz/corpus/settings
 
 #include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"

@@ -6,8 +6,8 @@
 // presets than its bound, nor more than the walk over the document's objects can reach, and that every
 // name is a text.
 //
-//   fuzz_preset_bank -dict=Tests/Fuzz/preset.dict -max_len=65536 -max_total_time=300 new-units/ \
-//       Tests/Fuzz/corpus/preset
+//   fuzz_preset_bank -dict=Tests/Fuzz/preset.dict -max_len=65536 -max_total_time=300
+//       new-units/ Tests/Fuzz/corpus/preset
 
 #include "Orvak/Audio/Plugin/CAudioPluginXMLPresets.h"
 #include "Orvak/Audio/Plugin/IPresetBankOwner.h"
