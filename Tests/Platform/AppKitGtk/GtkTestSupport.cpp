@@ -257,14 +257,14 @@ std::optional<std::string> ShownTooltip()
     return text;
 }
 
-cairo_surface_t* HeadlessPicture()
+cairo_surface_t* HeadlessPicture(const std::string& option)
 {
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
         return nullptr;
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("gtk-picture-" + std::to_string(getpid()) + ".png")).string();
-    const std::string command = std::string("'") + self + "' --headless-picture='" + path + "'";
+    const std::string command = std::string("'") + self + "' " + option + "'" + path + "'";
     if (std::system(command.c_str()) != 0)
         return nullptr;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());

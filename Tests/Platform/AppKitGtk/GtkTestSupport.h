@@ -61,9 +61,9 @@ void MovePointerOver(Object* window, int x, int y);
 // The text of the tooltip window the toolkit shows; none while it shows none.
 std::optional<std::string> ShownTooltip();
 
-// Runs this program again in its Headless picture mode ("--headless-picture=<file>"); the picture
-// it drew, or null when it failed.
-cairo_surface_t* HeadlessPicture();
+// Runs this program again in its Headless picture mode (`option` followed by the file, by default
+// "--headless-picture=<file>"); the picture it drew, or null when it failed.
+cairo_surface_t* HeadlessPicture(const std::string& option = "--headless-picture=");
 // The pixels where the X window and the picture differ (0xRRGGBB each) over the picture's size,
 // counted; `first` names the first.
 int Differences(GdkWindow* window, cairo_surface_t* picture, std::string& first);

@@ -24,27 +24,23 @@ CFineEditPanelScene::CFineEditPanelScene()
     dialog.SetVisible(true);
 }
 
+int WriteWindowPicture(Platform::Runtime::Object* window, const std::string& path)
+{
+    AppKit::Driver::Pump();
+    AppKit::Driver::DisplayAll();
+    const std::vector<unsigned char> png = AppKit::Driver::SnapshotPng(window);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return 1;
+    const bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
 int WriteHeadlessPicture(const std::string& path)
 {
     if (!AppKit::Start(AppKit::EBackendKind::Headless))
         return 1;
-    int status = 1;
-    {
-        CFineEditPanelScene scene;
-        AppKit::Driver::Pump();
-        AppKit::Driver::DisplayAll();
-        const std::vector<unsigned char> png = AppKit::Driver::SnapshotPng(scene.dialog.GetNativeWindow());
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file != nullptr && !png.empty())
-        {
-            const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-            status = std::fclose(file) == 0 && written ? 0 : 1;
-        }
-        else if (file != nullptr)
-        {
-            std::fclose(file);
-        }
-    }
-    return status;
+    CFineEditPanelScene scene;
+    return WriteWindowPicture(scene.dialog.GetNativeWindow(), path);
 }
 } // namespace GuiWidgetsGtkTest

@@ -3,6 +3,7 @@
 #include "Orvak/DataModel/Controls/CParamViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
+#include "Platform/Runtime/Runtime.h"
 
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     Orvak::DataModel::Controls::CParamControl control{gain};
     Orvak::DataModel::GUIWidgets::CGUISysParamFineEditDialog dialog{control};
 };
+
+// Draws the window and writes its content as PNG; the exit status.
+int WriteWindowPicture(Platform::Runtime::Object* window, const std::string& path);
 
 // Headless: opens the panel, draws it and writes its content as PNG; the exit status.
 int WriteHeadlessPicture(const std::string& path);

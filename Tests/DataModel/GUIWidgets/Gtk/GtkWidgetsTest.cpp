@@ -1,4 +1,5 @@
 #include "DataModel/GUIWidgets/Gtk/FineEditPanelScene.h"
+#include "DataModel/GUIWidgets/Gtk/GridSurfaceScene.h"
 #include "Platform/AppKitGtk/GtkTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamDropDownList.h"
@@ -56,6 +57,22 @@ TEST_F(GtkSkinWidgets, TheOpenFineEditPanelShowsWhatAHeadlessRunDraws)
     cairo_surface_destroy(picture);
     scene.dialog.DestroySystemObject();
     EXPECT_FALSE(scene.gain.IsCaptured());
+}
+
+TEST_F(GtkSkinWidgets, TheGridAndSurfaceViewerShowsWhatAHeadlessRunDraws)
+{
+    cairo_surface_t* picture = HeadlessPicture("--headless-3d-picture=");
+    ASSERT_NE(picture, nullptr) << "the Headless run of the scene failed";
+    ASSERT_EQ(cairo_image_surface_get_width(picture), CGridSurfaceScene::kSize);
+    ASSERT_EQ(cairo_image_surface_get_height(picture), CGridSurfaceScene::kSize);
+
+    CGridSurfaceScene scene;
+    ASSERT_TRUE(PumpUntil([&scene] { return gtk_widget_get_mapped(AreaOf(scene.window)) != FALSE; }));
+    GdkWindow* shown = gtk_widget_get_window(AreaOf(scene.window));
+    std::string first;
+    const bool same = PumpUntil([&] { return Differences(shown, picture, first) == 0; });
+    EXPECT_TRUE(same) << Differences(shown, picture, first) << " pixels differ; " << first;
+    cairo_surface_destroy(picture);
 }
 
 TEST_F(GtkSkinWidgets, TheToolkitsTooltipShowsTheParametersCurrentText)

@@ -2,6 +2,7 @@
 // own under a private X server (scripts/with-xvfb.sh); listing the tests needs no display.
 
 #include "DataModel/GUIWidgets/Gtk/FineEditPanelScene.h"
+#include "DataModel/GUIWidgets/Gtk/GridSurfaceScene.h"
 #include "Platform/AppKitGtk/GtkTestSupport.h"
 
 #include "Platform/AppKit/Application.h"
@@ -14,10 +15,13 @@
 
 int main(int argc, char** argv)
 {
-    // The picture test's Headless run of the same panel, in a process of its own.
+    // The picture tests' Headless runs of the same scenes, each in a process of its own.
     constexpr const char kPicture[] = "--headless-picture=";
     if (argc == 2 && std::strncmp(argv[1], kPicture, sizeof kPicture - 1) == 0)
         return GuiWidgetsGtkTest::WriteHeadlessPicture(argv[1] + sizeof kPicture - 1);
+    constexpr const char kScenePicture[] = "--headless-3d-picture=";
+    if (argc == 2 && std::strncmp(argv[1], kScenePicture, sizeof kScenePicture - 1) == 0)
+        return GuiWidgetsGtkTest::WriteGridSurfacePicture(argv[1] + sizeof kScenePicture - 1);
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
