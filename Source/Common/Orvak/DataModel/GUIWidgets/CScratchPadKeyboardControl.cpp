@@ -11,15 +11,6 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-namespace
-{
-bool IsCharacter(const GUI::IKeyEvent& event, char lower)
-{
-    const int character = event.GetCharacter();
-    return character == lower || character == lower - 'a' + 'A';
-}
-} // namespace
-
 CScratchPadKeyboardControl::CScratchPadKeyboardControl(GUI::IKeyboardTarget& next, GUI::ILightWidget& widget,
                                                        Controls::IParamControl& x, Controls::IParamControl& y,
                                                        Controls::IParamControl& z)
@@ -47,16 +38,7 @@ void CScratchPadKeyboardControl::Move(Controls::IParamControl& control, float pi
 
 bool CScratchPadKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
 {
-    const int key = event.GetKey();
-    if (key >= GUI::eKeyUp && key <= GUI::eKeyPageDown)
-        return true;
-    if (key == GUI::eKeyOther)
-    {
-        const int character = event.GetCharacter();
-        if (character == '+' || character == '-' || IsCharacter(event, 'd') || IsCharacter(event, 'e'))
-            return true;
-    }
-    return CKeyboardTarget::AcceptsKey(event);
+    return ParamKnobGesture::IsParamKey(event) || CKeyboardTarget::AcceptsKey(event);
 }
 
 void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
@@ -93,12 +75,12 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             Move(m_z, m_zPixelRange, valueSign * repeats);
         else if (event.GetCharacter() == '-')
             Move(m_z, m_zPixelRange, -valueSign * repeats);
-        else if (IsCharacter(event, 'd'))
+        else if (ParamKnobGesture::IsLetter(event, 'd'))
         {
             for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
                 control->ResetToDefault();
         }
-        else if (IsCharacter(event, 'e') && m_fineEditEnabled)
+        else if (ParamKnobGesture::IsLetter(event, 'e') && m_fineEditEnabled)
         {
             Core::C2DPoint point = GUI::GetLightWidgetScreenPosition(m_widget);
             const Core::C2DSize size = m_widget.GetSize();
