@@ -39,8 +39,8 @@ namespace OrvakTest
 void CLightWidgetsTest::SetUp()
 {
     CNativeTest::SetUp();
-    m_root.SetSize({300, 200});
-    m_window = Keep(MakeKeyNativeWindow(NSMakeRect(100, 400, 300, 200), 0));
+    m_root.SetSize(m_windowSize);
+    m_window = Keep(MakeKeyNativeWindow(NSMakeRect(100, 400, m_windowSize.width, m_windowSize.height), 0));
     ASSERT_TRUE(m_adapter.CreateCustomView(ContentViewOf(m_window)));
     Platform::AppKit::Driver::Pump();
 }

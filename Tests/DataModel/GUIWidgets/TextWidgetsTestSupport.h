@@ -28,16 +28,21 @@ void SetString(Orvak::DataModel::Objects::CCaptureString& string, const char* te
 
 namespace OrvakTest
 {
-// Light widgets on a white background, in an adapter that fills a 300 x 200 key window.
+// Light widgets on a white background, in an adapter that fills a key window, 300 x 200 unless a
+// fixture's constructor gives another size.
 class CLightWidgetsTest : public CNativeTest
 {
 protected:
+    CLightWidgetsTest() = default;
+    explicit CLightWidgetsTest(Orvak::Core::C2DSize windowSize) : m_windowSize(windowSize) {}
+
     void SetUp() override;
     void TearDown() override;
 
     // Adds the widget at the position (with its size, unless empty), and lets the window draw.
     void Place(Orvak::GUI::CLightWidget& widget, Orvak::Core::C2DPoint position, Orvak::Core::C2DSize size = {});
 
+    Orvak::Core::C2DSize m_windowSize{300, 200};
     Orvak::Graphics::CColorDrawer m_background{Orvak::Graphics::CRGBColor(255, 255, 255), false};
     Orvak::GUI::LightWidgets::CGraphicsLightWidget m_root{&m_background, 0};
     Orvak::GUI::CLightWidgetAdapter m_adapter{&m_root, 0};

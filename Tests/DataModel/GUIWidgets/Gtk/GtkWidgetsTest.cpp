@@ -3,6 +3,7 @@
 #include "Platform/AppKitGtk/GtkTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamDropDownList.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIParamMouseCoordinates.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTooltip.h"
 #include "Orvak/DataModel/Objects/CCaptureString.h"
@@ -155,6 +156,43 @@ TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsListingTheValueTexts)
     EXPECT_FLOAT_EQ(button.GetControl().GetPosition(), 1.0f);
     EXPECT_FALSE(law.IsCaptured());
     EXPECT_EQ(FindShownMenu(), nullptr);
+    root.RemoveAllChildren();
+    Platform::Runtime::Release(window);
+}
+
+TEST_F(GtkSkinWidgets, TheXYPadsParametersFollowTheRealPointer)
+{
+    using namespace Orvak::DataModel::Objects;
+    CCaptureParam x;
+    CCaptureParam y;
+    for (CCaptureParam* param : {&x, &y})
+    {
+        param->GetInfo().SetInfo(CParamInfo(kParamTypeContinuous, 0.0f, 1.0f, 0.0f, "Axis", "", nullptr, nullptr, 1));
+        param->SetValue(0.0f);
+    }
+    Orvak::DataModel::GUIWidgets::CGUIParamMouseCoordinates pad(x, y);
+    pad.SetPosition({20, 20});
+    pad.SetSize({101, 51});
+    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 255, 255), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
+    root.SetSize({200, 100});
+    root.AddChild(pad, 0);
+    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
+    Object* window = AppKitTest::MakeWindow("pad", NSMakeRect(0, 0, 200, 100), 1);
+    ASSERT_TRUE(adapter.CreateCustomView(Platform::Runtime::Send<Object*>(window, S("contentView"))));
+    Platform::Runtime::Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+
+    // Entering the pad is no move over it: the pointer goes on by a pixel.
+    MovePointerOver(window, 69, 45);
+    Pump();
+    MovePointerOver(window, 70, 45);
+    EXPECT_TRUE(PumpUntil([&] { return x.GetValue() == 0.5f && y.GetValue() == 0.5f; }))
+        << x.GetValue() << ", " << y.GetValue();
+    MovePointerOver(window, 120, 20);
+    EXPECT_TRUE(PumpUntil([&] { return x.GetValue() == 1.0f && y.GetValue() == 1.0f; }))
+        << x.GetValue() << ", " << y.GetValue();
+    EXPECT_FALSE(x.IsCaptured() || y.IsCaptured());
     root.RemoveAllChildren();
     Platform::Runtime::Release(window);
 }

@@ -9,15 +9,6 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-namespace
-{
-bool IsCharacter(const GUI::IKeyEvent& event, char lower)
-{
-    const int character = event.GetCharacter();
-    return character == lower || character == lower - 'a' + 'A';
-}
-} // namespace
-
 CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget& next, GUI::ILightWidget& widget,
                                                      Controls::IParamControl& control)
     : CKeyboardTarget(&next), m_control(control), m_widget(widget)
@@ -44,15 +35,8 @@ void CParamKnobKeyboardControl::MovePages(int count)
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
 {
-    const int key = event.GetKey();
-    if (key == GUI::eKeyShift || (key >= GUI::eKeyUp && key <= GUI::eKeyPageDown))
+    if (event.GetKey() == GUI::eKeyShift || ParamKnobGesture::IsParamKey(event))
         return true;
-    if (key == GUI::eKeyOther)
-    {
-        const int character = event.GetCharacter();
-        if (character == '+' || character == '-' || IsCharacter(event, 'd') || IsCharacter(event, 'e'))
-            return true;
-    }
     return CKeyboardTarget::AcceptsKey(event);
 }
 
@@ -83,9 +67,9 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             Move(valueSign * repeats);
         else if (event.GetCharacter() == '-')
             Move(-valueSign * repeats);
-        else if (IsCharacter(event, 'd'))
+        else if (ParamKnobGesture::IsLetter(event, 'd'))
             m_control.ResetToDefault();
-        else if (IsCharacter(event, 'e'))
+        else if (ParamKnobGesture::IsLetter(event, 'e'))
             ParamKnobGesture::OpenFineEditDialog(m_dialog, m_widget, m_control,
                                                  GUI::GetLightWidgetScreenPosition(m_widget));
         break;

@@ -2,6 +2,7 @@
 
 #include "Orvak/DataModel/Controls/IParamViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
+#include "Orvak/GUI/IKeyEvent.h"
 #include "Orvak/GUI/ILightWidget.h"
 
 namespace Orvak::DataModel::GUIWidgets::ParamKnobGesture
@@ -20,6 +21,23 @@ float Step(const Controls::IParamControl& control, float pixelRange, float units
     if (pixelRange == 0.0F)
         return 0.0F;
     return units / pixelRange * FineRatio(control);
+}
+
+bool IsLetter(const GUI::IKeyEvent& event, char lower)
+{
+    const int character = event.GetCharacter();
+    return character == lower || character == lower - 'a' + 'A';
+}
+
+bool IsParamKey(const GUI::IKeyEvent& event)
+{
+    const int key = event.GetKey();
+    if (key >= GUI::eKeyUp && key <= GUI::eKeyPageDown)
+        return true;
+    if (key != GUI::eKeyOther)
+        return false;
+    const int character = event.GetCharacter();
+    return character == '+' || character == '-' || IsLetter(event, 'd') || IsLetter(event, 'e');
 }
 
 void OpenFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& dialog, GUI::ILightWidget& widget,

@@ -11,6 +11,7 @@ class IParamControl;
 
 namespace Orvak::GUI
 {
+class IKeyEvent;
 class ILightWidget;
 }
 
@@ -28,6 +29,13 @@ namespace ParamKnobGesture
 // 1 / pixel range of the range each (scaled by the fine ratio). Nothing moves on a mapping of a
 // single position or with a pixel range of 0.
 [[nodiscard]] float Step(const Controls::IParamControl& control, float pixelRange, float units);
+
+// Whether the key types the lower-case letter or its capital.
+[[nodiscard]] bool IsLetter(const GUI::IKeyEvent& event, char lower);
+
+// The keys that move, reset or open a parameter: the arrows, Page Up and Down, "+", "-", "d" and
+// "e" (either case).
+[[nodiscard]] bool IsParamKey(const GUI::IKeyEvent& event);
 
 // Replaces the panel opened before with a new one on the control, its corner at the screen point.
 void OpenFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& dialog, GUI::ILightWidget& widget,
