@@ -110,7 +110,7 @@ TEST_F(SkinWidgetAttributes, BufferingCachesLightWidgetsAndChoosesTheOffscreenMo
     EXPECT_TRUE(lights.at("buffered")->IsCached());
     EXPECT_FALSE(lights.at("plain")->IsCached());
 
-    const std::pair<const char*, int> natives_[] = {
+    const std::pair<const char*, int> modes[] = {
         {R"(offscreen_type="card" anti_flicker="false")", 0},
         {"", 2},
         {R"(offscreen_type="card")", 1},
@@ -119,7 +119,7 @@ TEST_F(SkinWidgetAttributes, BufferingCachesLightWidgetsAndChoosesTheOffscreenMo
         {R"(offscreen_type="card" buffered="yes")", 0},
         {R"(offscreen_type="card" anti_flicker="true" buffered="true")", 1},
     };
-    for (const auto& [attributes, mode] : natives_)
+    for (const auto& [attributes, mode] : modes)
     {
         Restart();
         ASSERT_TRUE(Parse(std::string(R"(<TEXT_EDIT_BOX name="n" )") + attributes + "/>"));

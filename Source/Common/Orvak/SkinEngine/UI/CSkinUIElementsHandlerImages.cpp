@@ -40,8 +40,8 @@ struct SFramePiece
     int slot;
 };
 constexpr SFramePiece kFramePieces[] = {
-    {"_top_left", 0}, {"_top", 4},    {"_top_right", 1},   {"_left", 5},         {"_center", 8},
-    {"_right", 6},    {"_bottom_left", 2}, {"_bottom", 7}, {"_bottom_right", 3},
+    {"_top_left", 0}, {"_top", 4}, {"_top_right", 1}, {"_left", 5}, {"_center", 8},
+    {"_right", 6}, {"_bottom_left", 2}, {"_bottom", 7}, {"_bottom_right", 3},
 };
 
 template <class Target>

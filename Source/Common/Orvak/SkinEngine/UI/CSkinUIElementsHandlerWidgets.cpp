@@ -77,9 +77,10 @@ public:
 };
 
 // The system cursors by name, at the index of their kind.
-constexpr const char* kSystemCursorNames[] = {"normal", "hand",         "cross",         "wait", "up",
-                                              "size",   "size_h",       "size_v",        "size_up_left",
-                                              "size_up_right", "no",    "working",       "Ibeam", "open_hand"};
+constexpr const char* kSystemCursorNames[] = {
+    "normal", "hand", "cross", "wait", "up", "size", "size_h",
+    "size_v", "size_up_left", "size_up_right", "no", "working", "Ibeam", "open_hand",
+};
 
 int SystemCursorKind(const char* name)
 {
