@@ -367,3 +367,59 @@ TEST_F(SkinBindings, UnloadingPutsEveryTargetBackOnItsPlaceholderBeforeTheObject
             EXPECT_TRUE(onPlaceholder) << name;
     }
 }
+
+TEST_F(SkinBindings, ABindingMayNameAPropertyOfAnElementWrittenAfterIt)
+{
+    ASSERT_TRUE(Load(R"(<IMAGE_PARAM_KNOB name="k" param_id="g.spacing"/><IMAGE_PARAM_METER name="m" param_id="t.display"/>
+        <ROW id="g" spacing="3"/><TABLE id="t"/>)"))
+        << m_report;
+    EXPECT_TRUE(IsBoundTo("k", "g.spacing"));
+    EXPECT_TRUE(IsBoundTo("m", "t.display"));
+}
+
+TEST_F(SkinBindings, ThePreParseDeclaresWhatTheBindingElementsNameWhereverTheyStand)
+{
+    struct SCase
+    {
+        const char* elements;
+        std::vector<const char*> declared;
+        std::vector<const char*> left;
+    };
+    const SCase cases[] = {
+        {R"(<IMAGE_PARAM_KNOB/><IMAGE_PARAM_KNOB param_id="k1" x_param_id="k2"/>)", {"k1"}, {"k2"}},
+        {R"(<XY_ZOOM_SELECT_PAD x_param_id="z1" y_param_id="z2" x_zoom_param_id="z3" y_zoom_param_id="z4"
+                                x_offset_param_id="z5" y_offset_param_id="z6" z_param_id="z7"/>)",
+         {"z1", "z2", "z3", "z4", "z5", "z6"},
+         {"z7"}},
+        {R"(<XYZ_PARAM_SCRATCH_PAD x_param_id="s1" y_param_id="s2" z_param_id="s3" param_id="s4"/>)",
+         {"s1", "s2", "s3"},
+         {"s4"}},
+        {R"(<XY_CURVES_3D x_curve_id="c1" y_curve_id="c2" curve_id="c3"/>)", {"c1", "c2"}, {"c3"}},
+        {R"(<GRID_3D x_param_info_id="i1" z_param_info_id="i2" param_info_id="i3"/><COLOR_SCALE param_info_id="i4"/>)",
+         {"i1", "i2", "i4"},
+         {"i3"}},
+        {R"(<INVISIBLE_ACTION_BUTTON action="a1" action_id="a2"/>)", {"a1", "a2"}, {}},
+        {R"(<VIEW_3D id="v" persistent_viewpoint="true"/>)",
+         {"v.transform.tx", "v.transform.ty", "v.transform.tz", "v.transform.rx", "v.transform.ry", "v.transform.rz"},
+         {}},
+        {R"(<VIEW_3D id="w" persistent_viewpoint="yes"/><VIEW_3D persistent_viewpoint="true"/>
+            <VIEW_3D id="" persistent_viewpoint="true"/>)",
+         {},
+         {"w.transform.tx", ".transform.tx"}},
+        {R"(<ROW><IMAGE><TABLE><TOOLTIP string_id="t1"/></TABLE></IMAGE></ROW><SURFACE_COLORMAP_2DPLOT surface_id="t2"/>
+            <PARAM_LINK from="t3" to="t4"/>)",
+         {"t1", "t2", "t3", "t4"},
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        m_window->DestroySystemObject();
+        const std::string path = m_folder.Write("skin.xml", std::string("<SKIN>") + c.elements + "</SKIN>");
+        const Orvak::SkinEngine::ISkinModelExposure* exposure = m_window->PreParse(path.c_str());
+        ASSERT_NE(exposure, nullptr) << c.elements;
+        for (const char* name : c.declared)
+            EXPECT_TRUE(exposure->IsRequired(name)) << name;
+        for (const char* name : c.left)
+            EXPECT_FALSE(exposure->IsRequired(name)) << name;
+    }
+}
