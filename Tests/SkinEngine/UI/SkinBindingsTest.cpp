@@ -13,6 +13,11 @@
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
+#include "Orvak/Core/IRefreshTime.h"
+#include "Orvak/Runtime/IDynamicObject.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
 #include <gtest/gtest.h>
@@ -422,4 +427,42 @@ TEST_F(SkinBindings, ThePreParseDeclaresWhatTheBindingElementsNameWhereverTheySt
         for (const char* name : c.left)
             EXPECT_FALSE(exposure->IsRequired(name)) << name;
     }
+}
+
+// The section's links and lists name a property of an element written after it, and a binding written
+// before it names one of its parameters: all of them are resolved once, when the skin closes.
+TEST_F(SkinBindings, AModelSectionInsideTheSkinIsLinkedWithTheSkin)
+{
+    const std::string skin = R"(<IMAGE_PARAM_KNOB name="k" param_id="m"/><IMAGE_PARAM_METER name="in" param_id="dsp.input1"/>
+        <MODEL id="inner" refresh_time_ms="40"><PARAM id="m" max="1" default="1"/>
+          <PARAM_LINK from="m" to="c.display"/><PERSISTENT_OBJECTS object_ids="c.display;m"/></MODEL>
+        <CELL id="c"/>)";
+    ASSERT_TRUE(Load(skin)) << m_report;
+    for (const char* unexpected : {"error", "persistent", "Unknown"})
+        EXPECT_EQ(m_report.find(unexpected), std::string::npos) << m_report;
+    EXPECT_TRUE(IsBoundTo("k", "m"));
+    EXPECT_STRNE(Model().GetName(), "inner") << "the section does not start a model of its own";
+    Orvak::Runtime::IDynamicObject* input = Model().GetObjects().FindObject("dsp.input1");
+    ASSERT_NE(input, nullptr);
+    const auto* refresh =
+        static_cast<Orvak::Core::IRefreshTime*>(input->GetMember(Orvak::Runtime::MemberNames::kRefreshTime));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->GetRefreshTime(), 40) << "the section's refresh time reaches the objects made before it";
+
+    auto* m = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "m", false);
+    auto* display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    ASSERT_NE(display, nullptr);
+    m->SetValue(0.0f);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "linked";
+    Orvak::Serialization::CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+
+    EXPECT_NE(Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetPersistentObjects(), "c.display", false),
+              nullptr);
+
+    // The link keeps the display on the parameter's value, which the state restores too.
+    ASSERT_TRUE(Load(skin)) << m_report;
+    ASSERT_TRUE(m_window->DeSerialize(saved));
+    display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "saved with the skin's state";
 }

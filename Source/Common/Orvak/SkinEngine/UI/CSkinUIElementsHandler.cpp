@@ -86,6 +86,8 @@ void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
 void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory.RegisterParseHandlers();
+    RegisterStart("MODEL", &CSkinUIElementsHandler::OnModelOpen);
+    RegisterEnd("MODEL", &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
