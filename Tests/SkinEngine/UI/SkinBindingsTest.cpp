@@ -141,7 +141,7 @@ protected:
     struct THeld : Orvak::Core::IDestroy
     {
         template <class Source>
-        THeld(Source& source, std::function<void()> onDelete) : target(source), onDelete(std::move(onDelete))
+        explicit THeld(Source& source) : target(source)
         {
         }
         ~THeld() override { onDelete(); }
@@ -210,11 +210,11 @@ protected:
             CSkinModel& model = h.GetSkinData().GetModel();
             const char* name = a.GetValue("name");
             const std::string key = name != nullptr ? name : element;
-            const auto source = [this, key] { return m_bound.at(key).source(); };
             const auto atPlaceholder = [placeholder, &model] { return static_cast<const void*>(&placeholder(model)); };
-            auto* held = new THeld<Target>(placeholder(model), [this, key, source, atPlaceholder] {
-                m_onPlaceholderAtDelete[key] = source() == atPlaceholder();
-            });
+            auto* held = new THeld<Target>(placeholder(model));
+            held->onDelete = [this, key, held, atPlaceholder] {
+                m_onPlaceholderAtDelete[key] = held->target.GetSource() == atPlaceholder();
+            };
             model.TakeOwnership(held);
             Target* target = &held->target;
             m_bound[key] = SBound{[target] { return target->GetSource(); },
@@ -465,4 +465,21 @@ TEST_F(SkinBindings, AModelSectionInsideTheSkinIsLinkedWithTheSkin)
     ASSERT_TRUE(m_window->DeSerialize(saved));
     display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
     EXPECT_EQ(display->GetValue(), 0.0f) << "saved with the skin's state";
+}
+
+// The items' targets listen to the skin's objects; they leave them when the items go with the skin.
+TEST_F(SkinBindings, TheItemsOfACollectionBindToTheSkinsObjects)
+{
+    const std::string skin = std::string(kModel) + R"(<COLLECTION id="list" count="2">
+        <IMAGE_PARAM_KNOB name="k" param_id="p"/><TEXT_FIELD name="f" string_id="s"/></COLLECTION>)";
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(Load(skin)) << m_report;
+        EXPECT_TRUE(IsBoundTo("k", "p"));
+        EXPECT_TRUE(IsBoundTo("f", "s"));
+        m_window->DestroySystemObject();
+        EXPECT_EQ(m_onPlaceholderAtDelete.size(), 2u);
+        for (const auto& [name, onPlaceholder] : m_onPlaceholderAtDelete)
+            EXPECT_TRUE(onPlaceholder) << name;
+    }
 }
