@@ -438,7 +438,7 @@ TEST_F(SkinBindings, AModelSectionInsideTheSkinIsLinkedWithTheSkin)
           <PARAM_LINK from="m" to="c.display"/><PERSISTENT_OBJECTS object_ids="c.display;m"/></MODEL>
         <CELL id="c"/>)";
     ASSERT_TRUE(Load(skin)) << m_report;
-    for (const char* unexpected : {"error", "persistent", "Unknown"})
+    for (const char* unexpected : {"error", "warning"})
         EXPECT_EQ(m_report.find(unexpected), std::string::npos) << m_report;
     EXPECT_TRUE(IsBoundTo("k", "m"));
     EXPECT_STRNE(Model().GetName(), "inner") << "the section does not start a model of its own";
