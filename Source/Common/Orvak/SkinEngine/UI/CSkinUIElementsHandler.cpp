@@ -8,6 +8,7 @@
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/ModelVocabulary.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
@@ -86,6 +87,9 @@ void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
 void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory.RegisterParseHandlers();
+    RegisterStart(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelOpen);
+    RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
+    RegisterLayoutElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
@@ -94,11 +98,6 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterImageElements();
     if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
         extension->RegisterElements(*this);
-}
-
-void CSkinUIElementsHandler::RegisterPreParseElements()
-{
-    m_modelFactory.RegisterPreParseHandlers();
 }
 
 void CSkinUIElementsHandler::RegisterElementOpen(const char* element, CSkinParser::CStartHandler* open)
