@@ -36,6 +36,20 @@ namespace Orvak::GUI::OpenGL
 class I3DObject;
 }
 
+namespace Orvak::DataModel::Controls
+{
+class CParamControl;
+class ICurveViewer;
+class IParamViewer;
+class IParamViewerConfig;
+class ISurfaceViewer;
+} // namespace Orvak::DataModel::Controls
+
+namespace Orvak::DataModel::GUIWidgets
+{
+class CPushableWidgetState;
+}
+
 namespace Orvak::Graphics
 {
 class IFontDescription;
@@ -184,6 +198,26 @@ public:
     // receives the light children.
     bool PlaceAdapterWidget(GUI::CLightWidgetAdapter& adapter, const Attributes& attributes,
                             const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
+
+    // Parameter mappings: the mapping attributes read under a prefix ("x_", "y_"... or null for none), and
+    // the properties they expose under the element's id. Each answers false only when the model refused a
+    // property the skin asked for; everything is still applied then.
+    bool ReadParamViewerConfig(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
+                               const char* prefix);
+    bool ReadXYZParamViewerConfigs(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                   const char* prefix);
+    // Both axes, then the unprefixed "orientation".
+    bool ReadCurveViewerConfig(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                               const char* prefix);
+    // A meter's mapping and its read-only position.
+    bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // A control's mapping, fine ratio and writable position; the skin data follows its captures.
+    bool ReadParamControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                    const char* prefix);
+    bool ExposeParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                 const char* prefix);
+    // The pressed flag of a pushable widget, which the model may read but not write.
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
 
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
