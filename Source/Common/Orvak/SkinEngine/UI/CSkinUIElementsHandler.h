@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <utility>
@@ -40,6 +41,7 @@ class CResourcesManager;
 class CWidget;
 class CWidgetLayoutCell;
 class IChildCreate;
+class ICursor;
 class ILightWidget;
 class IWidget;
 } // namespace Orvak::GUI
@@ -66,6 +68,13 @@ class CPushableWidgetState;
 namespace Orvak::Graphics
 {
 class IFontDescription;
+class ISharedBitmap;
+class ISharedImage;
+} // namespace Orvak::Graphics
+
+namespace Orvak::DataModel::GUIWidgets
+{
+class CPushableImageWidgetGraphics;
 }
 
 namespace Orvak::Layout
@@ -276,6 +285,20 @@ public:
                                  const char* prefix);
     // The pressed flag of a pushable widget, which the model may read but not write.
     bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+
+    // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
+    // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
+    // only when the model refused one of the last three.
+    bool ReadLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
+    bool ReadWidgetAttributes(GUI::IWidget& widget, const Attributes& attributes);
+    // Opens the widget of a light-widget element (owned from now on): a light child of the open light
+    // widget in light mode, else in a native view of its own; its common attributes are read, it is
+    // placed with the size (negative parts taken as 0) and flags, and becomes the open widget.
+    bool OpenLightWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool defaultMouseSensitive,
+                         const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
+    // The cursor that "cursor" names (owned by the caller); null when absent, or with a warning when it
+    // names no usable cursor.
+    [[nodiscard]] GUI::ICursor* ReadCursorAttribute(const Attributes& attributes);
 
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
