@@ -1,93 +1,33 @@
-#include "GUI/Mac/NativeTestSupport.h"
-#include "SkinEngine/Parser/SkinParserTestSupport.h"
+#include "SkinEngine/UI/SkinElementsTestSupport.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
-#include "Orvak/CoreUtilities/CMemMessageLog.h"
-#include "Orvak/GUI/CResourcesManager.h"
 #include "Orvak/GUI/ICursor.h"
-#include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
-#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
-#include "Orvak/Graphics/CColorDrawer.h"
-#include "Orvak/Layout/CGroupLayoutCell.h"
-#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
-#include "Orvak/SkinEngine/Parser/CSkinParser.h"
-#include "Orvak/SkinEngine/UI/CGUISkinData.h"
-#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
-#include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-using Orvak::Containers::CNamedAttributes;
 using Orvak::Containers::IConstNamedAttributes;
 using Orvak::SkinEngine::CSkinUIElementsHandler;
+using OrvakTest::NameOf;
 
 namespace
 {
-// A native widget that notes whether its redraws are deferred.
-class CRecordingWidget : public Orvak::GUI::CCustomWidget
-{
-public:
-    void SetDeferredRedraw(bool deferred) override
-    {
-        deferredRedraw = deferred;
-        CCustomWidget::SetDeferredRedraw(deferred);
-    }
-
-    bool deferredRedraw = false;
-};
-
-// The test's elements, each opened by the given operation.
-class CElements : public Orvak::SkinEngine::ISkinUIElementsExtension
-{
-public:
-    using Open = std::function<bool(CSkinUIElementsHandler&, const IConstNamedAttributes&)>;
-
-    void RegisterElements(CSkinUIElementsHandler& handler) override
-    {
-        for (const auto& [element, open] : opens)
-            handler.RegisterElementOpen(element.c_str(), new COpen(handler, open));
-    }
-
-    std::map<std::string, Open> opens;
-
-private:
-    class COpen : public Orvak::SkinEngine::CSkinParser::CStartHandler
-    {
-    public:
-        COpen(CSkinUIElementsHandler& handler, Open open) : m_handler(handler), m_open(std::move(open)) {}
-        bool Execute(const IConstNamedAttributes& attributes) override { return m_open(m_handler, attributes); }
-
-    private:
-        CSkinUIElementsHandler& m_handler;
-        Open m_open;
-    };
-};
-
-std::string NameOf(const IConstNamedAttributes& attributes)
-{
-    const char* name = attributes.GetValue("name");
-    return name != nullptr ? name : "";
-}
-
-// A handler on a parser and a skin data without window, building under a root cell and a root light
-// widget that the test owns. Stand-ins for the widget elements:
-//   IMAGE_PARAM_KNOB name="k": a light widget opened as elements that take the mouse by default are;
+// Stand-ins for the widget elements:
+//   IMAGE_PARAM_KNOB name="k": a light widget (created disabled, opacity 0.7) opened as elements that
+//   take the mouse by default are;
 //   IMAGE_PARAM_METER name="m": the same for elements that do not;
-//   TEXT_EDIT_BOX name="n": a native widget that reads the common attributes.
-class SkinWidgetAttributes : public OrvakTest::CNativeTest
+//   TEXT_EDIT_BOX name="n": a native widget (the same) that reads the common attributes.
+class SkinWidgetAttributes : public OrvakTest::SkinElementsTest
 {
 protected:
     void SetUp() override
     {
-        CNativeTest::SetUp();
+        SkinElementsTest::SetUp();
         const auto openLight = [this](bool sensitive) {
             return [this, sensitive](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
                 h.PushStyleState(a);
@@ -102,7 +42,7 @@ protected:
         elements.opens["IMAGE_PARAM_METER"] = openLight(false);
         elements.opens["TEXT_EDIT_BOX"] = [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
             h.PushStyleState(a);
-            auto* widget = new CRecordingWidget;
+            auto* widget = new OrvakTest::CRecordingWidget;
             widget->SetEnabled(false);
             widget->SetOpacity(0.7f);
             natives[NameOf(a)] = widget;
@@ -110,83 +50,17 @@ protected:
             h.PushOpenWidget(widget, nullptr);
             return h.ReadWidgetAttributes(*widget, a);
         };
-        skinData.SetElementsExtension(&elements);
-        handler = std::make_unique<CSkinUIElementsHandler>(&log, &parser, skinData,
-                                                           &Orvak::GUI::CResourcesManager::GetInstance(), nullptr);
-        parser.SetRootElementName("SKIN");
-        UseRoot(true);
     }
 
-    void TearDown() override
-    {
-        handler.reset();
-        skinData.Unload();
-        rootLight.RemoveAllChildren();
-        CNativeTest::TearDown();
-    }
-
-    void UseRoot(bool lightMode)
-    {
-        CSkinUIElementsHandler::CHandlerState state;
-        state.defaultParentCell = &root;
-        state.defaultLightParent = &rootLight;
-        state.lightMode = lightMode;
-        handler->SetState(state);
-    }
-
-    // Parses the skin's content with the names the skin asks for.
-    bool Parse(const std::string& content, const std::vector<std::string>& asked = {})
-    {
-        for (const std::string& name : asked)
-            handler->GetModelFactory().GetExposure().AddName(name.c_str());
-        const std::string path = folder.Write("skin.xml", "<SKIN>" + content + "</SKIN>");
-        return parser.Parse(path.c_str());
-    }
-
-    // Back to an empty skin.
     void Restart(bool lightMode = true)
     {
-        handler->Reset();
-        skinData.Unload();
-        rootLight.RemoveAllChildren();
+        SkinElementsTest::Restart(lightMode);
         lights.clear();
         natives.clear();
-        log.Clear();
-        UseRoot(lightMode);
     }
 
-    Orvak::SkinEngine::CParamObject* Find(const char* name)
-    {
-        return Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CParamObject>(
-            skinData.GetModel().GetObjects(), name, false);
-    }
-    Orvak::SkinEngine::CConstParamObject* FindConst(const char* name)
-    {
-        return Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CConstParamObject>(
-            skinData.GetModel().GetObjects(), name, false);
-    }
-
-    std::vector<std::string> Warnings()
-    {
-        std::vector<std::string> texts;
-        const auto& entries = log.GetEntries();
-        for (int i = 0; i < entries.GetCount(); ++i)
-            if (entries[i].kind == Orvak::Core::IMessageLog::kWarning)
-                texts.emplace_back(entries[i].text.GetString());
-        return texts;
-    }
-
-    Orvak::SkinEngine::Testing::CTempFolder folder;
-    Orvak::CoreUtilities::CMemMessageLog log;
-    Orvak::SkinEngine::CSkinParser parser{&log};
-    CElements elements;
-    Orvak::SkinEngine::CGUISkinData skinData{nullptr, nullptr, &log};
-    std::unique_ptr<CSkinUIElementsHandler> handler;
-    Orvak::Layout::CGroupLayoutCell root{300, 100, 0, 0, 0, Orvak::Layout::kColumnLayout};
-    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(), false};
-    Orvak::GUI::LightWidgets::CGraphicsLightWidget rootLight{&background, 0};
     std::map<std::string, Orvak::GUI::ILightWidget*> lights;
-    std::map<std::string, CRecordingWidget*> natives;
+    std::map<std::string, OrvakTest::CRecordingWidget*> natives;
 };
 } // namespace
 

@@ -92,6 +92,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
     RegisterStart(Names::kForEach, &CSkinUIElementsHandler::OnForEachOpen);
     RegisterEnd(Names::kForEach, &CSkinUIElementsHandler::OnForEachClose);
+    RegisterImageElements();
     if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
         extension->RegisterElements(*this);
 }

@@ -300,6 +300,24 @@ public:
     // names no usable cursor.
     [[nodiscard]] GUI::ICursor* ReadCursorAttribute(const Attributes& attributes);
 
+    // Images: the image that the name parts name (see the parser's FindFilePathAttribute), its
+    // transparency from a "_mask" variant, and its hit mask from a "_mouse_mask" variant or from its
+    // own alpha. Answers whether it has transparency; both outputs empty when there is no image.
+    bool LoadImageFromParts(const Attributes& attributes, std::initializer_list<const char*> parts,
+                            std::unique_ptr<Graphics::ISharedImage>& image,
+                            std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
+                        std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    // Puts the image of the name parts into a slot of the target drawer (SkinUIStateImages.h); false,
+    // and the slot left as it was, without an image.
+    template <class Target>
+    bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
+                        int slot);
+    // "image" and its four state variants, then the drawer takes the size of its largest image.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+    bool OnImageOpen(const Attributes& attributes);
+    bool OnImageGroupBoxOpen(const Attributes& attributes);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -350,6 +368,7 @@ private:
     template <class Member>
     void RegisterEnd(const char* element, Member member);
     bool HandOver(bool forEach);
+    void RegisterImageElements();
     void Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command);
     void DetachItemFactories();
     // The innermost parents, or the base state's.
