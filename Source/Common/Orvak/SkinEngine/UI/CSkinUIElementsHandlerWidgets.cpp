@@ -13,7 +13,7 @@
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
-#include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
+#include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,34 +87,6 @@ int SystemCursorKind(const char* name)
         if (std::strcmp(kSystemCursorNames[kind], name) == 0)
             return kind;
     return -1;
-}
-
-// "opacity": a fraction, or a percentage when a "%" stands anywhere in it; kept within [0, 1], NaN
-// giving 0 as the widgets take it.
-float ReadOpacity(const char* text)
-{
-    const bool percent = std::strchr(text, '%') != nullptr;
-    double value = 0.0;
-    if (Core::CCharString::ParseDouble(text, value) <= 0)
-        value = percent ? 100.0 : 1.0;
-    if (percent)
-        value *= 0.01;
-    return value > 0.0 ? static_cast<float>(std::min(value, 1.0)) : 0.0f;
-}
-
-// Adds the wrapper that make() builds under the id and the record's suffix, described with the default,
-// when the skin asks for that name; true when not asked for or accepted.
-template <class Make>
-bool ExposeProperty(ISkinModel& model, const ISkinModelExposure& exposure, const char* id,
-                    const SExposedParam& record, float defaultValue, Make make)
-{
-    Core::CCharString name;
-    const int mask = GetExposureMask(exposure, id, record.suffix, name);
-    if (mask == 0)
-        return true;
-    auto* wrapper = make();
-    wrapper->GetOwnedInfo().SetInfo(DescribeExposedParam(record, name.GetString(), defaultValue));
-    return model.AddParam(name.GetString(), wrapper, mask, true);
 }
 
 // ".mouse_over", ".focus" and ".opacity" of the widget, in this order; the first refusal stops.
