@@ -11,6 +11,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamButton.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamDropDownList.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamToggleSwitch.h"
+#include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
@@ -30,19 +31,16 @@ bool IsLooping(const Containers::IConstNamedAttributes& attributes)
     return !CNamedAttributes::ValueEquals(attributes, "loop", "false");
 }
 
-// An invisible element's size: each of "width" and "height" left out, or -1, is the layout's to choose.
-struct SInvisibleSize
+// An invisible element opens at the size of "width" and "height"; each of them left out, or -1, is
+// the layout's to choose.
+bool OpenInvisible(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+                   const Containers::IConstNamedAttributes& attributes)
 {
-    explicit SInvisibleSize(const Containers::IConstNamedAttributes& attributes)
-        : width(CNamedAttributes::GetIntValue(attributes, "width", kAutomaticSize)),
-          height(CNamedAttributes::GetIntValue(attributes, "height", kAutomaticSize))
-    {
-    }
-    [[nodiscard]] Core::C2DSize Size() const { return {std::max(width, 0), std::max(height, 0)}; }
-
-    int width;
-    int height;
-};
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kAutomaticSize);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kAutomaticSize);
+    return handler.OpenLightWidget(widget, attributes, true, {std::max(width, 0), std::max(height, 0)},
+                                   width == kAutomaticSize, height == kAutomaticSize, true);
+}
 } // namespace
 
 void CSkinUIElementsHandler::RegisterParamControlElements()
@@ -97,10 +95,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamButtonOpen(const Attributes& attrib
     ConnectParamById(button->GetControl(), attributes);
     button->SetLoop(IsLooping(attributes));
     const bool result = ReadParamControlAttributes(button->GetControl(), attributes, nullptr);
-    const SInvisibleSize size(attributes);
-    return OpenLightWidget(button, attributes, true, size.Size(), size.width == kAutomaticSize,
-                           size.height == kAutomaticSize, true) &&
-           result;
+    return OpenInvisible(*this, button, attributes) && result;
 }
 
 bool CSkinUIElementsHandler::OnImageParamToggleSwitchOpen(const Attributes& attributes)
@@ -121,10 +116,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamToggleSwitchOpen(const Attributes& 
     auto* toggle = new CGUIInvisibleParamToggleSwitch(*m_skinData.GetModel().GetNotFoundParam());
     const bool result = ReadParamControlAttributes(toggle->GetControl(), attributes, nullptr);
     ConnectParamById(toggle->GetControl(), attributes);
-    const SInvisibleSize size(attributes);
-    return OpenLightWidget(toggle, attributes, true, size.Size(), size.width == kAutomaticSize,
-                           size.height == kAutomaticSize, true) &&
-           result;
+    return OpenInvisible(*this, toggle, attributes) && result;
 }
 
 bool CSkinUIElementsHandler::OnImageParamMenuButtonOpen(const Attributes& attributes)
@@ -148,10 +140,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamMenuButtonOpen(const Attributes& at
     result = m_modelFactory.ReadValueTextAttributes(menu->GetMenuAction().GetTextViewer().GetFormatter(), attributes) &&
              result;
     ConnectParamById(menu->GetControl(), attributes);
-    const SInvisibleSize size(attributes);
-    return OpenLightWidget(menu, attributes, true, size.Size(), size.width == kAutomaticSize,
-                           size.height == kAutomaticSize, true) &&
-           result;
+    return OpenInvisible(*this, menu, attributes) && result;
 }
 
 bool CSkinUIElementsHandler::OnImageActionButtonOpen(const Attributes& attributes)
@@ -170,8 +159,6 @@ bool CSkinUIElementsHandler::OnInvisibleActionButtonOpen(const Attributes& attri
     PushStyleState(attributes);
     auto* button = new CGUIInvisibleActionButton(*m_skinData.GetModel().GetNotFoundAction());
     ConnectActionById(*button, attributes);
-    const SInvisibleSize size(attributes);
-    return OpenLightWidget(button, attributes, true, size.Size(), size.width == kAutomaticSize,
-                           size.height == kAutomaticSize, true);
+    return OpenInvisible(*this, button, attributes);
 }
 } // namespace Orvak::SkinEngine
