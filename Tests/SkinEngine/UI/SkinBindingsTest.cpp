@@ -13,6 +13,11 @@
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
+#include "Orvak/Core/IRefreshTime.h"
+#include "Orvak/Runtime/IDynamicObject.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +141,7 @@ protected:
     struct THeld : Orvak::Core::IDestroy
     {
         template <class Source>
-        THeld(Source& source, std::function<void()> onDelete) : target(source), onDelete(std::move(onDelete))
+        explicit THeld(Source& source) : target(source)
         {
         }
         ~THeld() override { onDelete(); }
@@ -205,11 +210,11 @@ protected:
             CSkinModel& model = h.GetSkinData().GetModel();
             const char* name = a.GetValue("name");
             const std::string key = name != nullptr ? name : element;
-            const auto source = [this, key] { return m_bound.at(key).source(); };
             const auto atPlaceholder = [placeholder, &model] { return static_cast<const void*>(&placeholder(model)); };
-            auto* held = new THeld<Target>(placeholder(model), [this, key, source, atPlaceholder] {
-                m_onPlaceholderAtDelete[key] = source() == atPlaceholder();
-            });
+            auto* held = new THeld<Target>(placeholder(model));
+            held->onDelete = [this, key, held, atPlaceholder] {
+                m_onPlaceholderAtDelete[key] = held->target.GetSource() == atPlaceholder();
+            };
             model.TakeOwnership(held);
             Target* target = &held->target;
             m_bound[key] = SBound{[target] { return target->GetSource(); },
@@ -363,6 +368,117 @@ TEST_F(SkinBindings, UnloadingPutsEveryTargetBackOnItsPlaceholderBeforeTheObject
             EXPECT_FALSE(IsOnPlaceholder(name)) << name;
         m_window->DestroySystemObject();
         ASSERT_EQ(m_onPlaceholderAtDelete.size(), 8u);
+        for (const auto& [name, onPlaceholder] : m_onPlaceholderAtDelete)
+            EXPECT_TRUE(onPlaceholder) << name;
+    }
+}
+
+TEST_F(SkinBindings, ABindingMayNameAPropertyOfAnElementWrittenAfterIt)
+{
+    ASSERT_TRUE(Load(R"(<IMAGE_PARAM_KNOB name="k" param_id="g.spacing"/><IMAGE_PARAM_METER name="m" param_id="t.display"/>
+        <ROW id="g" spacing="3"/><TABLE id="t"/>)"))
+        << m_report;
+    EXPECT_TRUE(IsBoundTo("k", "g.spacing"));
+    EXPECT_TRUE(IsBoundTo("m", "t.display"));
+}
+
+TEST_F(SkinBindings, ThePreParseDeclaresWhatTheBindingElementsNameWhereverTheyStand)
+{
+    struct SCase
+    {
+        const char* elements;
+        std::vector<const char*> declared;
+        std::vector<const char*> left;
+    };
+    const SCase cases[] = {
+        {R"(<IMAGE_PARAM_KNOB/><IMAGE_PARAM_KNOB param_id="k1" x_param_id="k2"/>)", {"k1"}, {"k2"}},
+        {R"(<XY_ZOOM_SELECT_PAD x_param_id="z1" y_param_id="z2" x_zoom_param_id="z3" y_zoom_param_id="z4"
+                                x_offset_param_id="z5" y_offset_param_id="z6" z_param_id="z7"/>)",
+         {"z1", "z2", "z3", "z4", "z5", "z6"},
+         {"z7"}},
+        {R"(<XYZ_PARAM_SCRATCH_PAD x_param_id="s1" y_param_id="s2" z_param_id="s3" param_id="s4"/>)",
+         {"s1", "s2", "s3"},
+         {"s4"}},
+        {R"(<XY_CURVES_3D x_curve_id="c1" y_curve_id="c2" curve_id="c3"/>)", {"c1", "c2"}, {"c3"}},
+        {R"(<GRID_3D x_param_info_id="i1" z_param_info_id="i2" param_info_id="i3"/><COLOR_SCALE param_info_id="i4"/>)",
+         {"i1", "i2", "i4"},
+         {"i3"}},
+        {R"(<INVISIBLE_ACTION_BUTTON action="a1" action_id="a2"/>)", {"a1", "a2"}, {}},
+        {R"(<VIEW_3D id="v" persistent_viewpoint="true"/>)",
+         {"v.transform.tx", "v.transform.ty", "v.transform.tz", "v.transform.rx", "v.transform.ry", "v.transform.rz"},
+         {}},
+        {R"(<VIEW_3D id="w" persistent_viewpoint="yes"/><VIEW_3D persistent_viewpoint="true"/>
+            <VIEW_3D id="" persistent_viewpoint="true"/>)",
+         {},
+         {"w.transform.tx", ".transform.tx"}},
+        {R"(<ROW><IMAGE><TABLE><TOOLTIP string_id="t1"/></TABLE></IMAGE></ROW><SURFACE_COLORMAP_2DPLOT surface_id="t2"/>
+            <PARAM_LINK from="t3" to="t4"/>)",
+         {"t1", "t2", "t3", "t4"},
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        m_window->DestroySystemObject();
+        const std::string path = m_folder.Write("skin.xml", std::string("<SKIN>") + c.elements + "</SKIN>");
+        const Orvak::SkinEngine::ISkinModelExposure* exposure = m_window->PreParse(path.c_str());
+        ASSERT_NE(exposure, nullptr) << c.elements;
+        for (const char* name : c.declared)
+            EXPECT_TRUE(exposure->IsRequired(name)) << name;
+        for (const char* name : c.left)
+            EXPECT_FALSE(exposure->IsRequired(name)) << name;
+    }
+}
+
+// The section's links and lists name a property of an element written after it, and a binding written
+// before it names one of its parameters: all of them are resolved once, when the skin closes.
+TEST_F(SkinBindings, AModelSectionInsideTheSkinIsLinkedWithTheSkin)
+{
+    const std::string skin = R"(<IMAGE_PARAM_KNOB name="k" param_id="m"/><IMAGE_PARAM_METER name="in" param_id="dsp.input1"/>
+        <MODEL id="inner" refresh_time_ms="40"><PARAM id="m" max="1" default="1"/>
+          <PARAM_LINK from="m" to="c.display"/><PERSISTENT_OBJECTS object_ids="c.display;m"/></MODEL>
+        <CELL id="c"/>)";
+    ASSERT_TRUE(Load(skin)) << m_report;
+    for (const char* unexpected : {"error", "warning"})
+        EXPECT_EQ(m_report.find(unexpected), std::string::npos) << m_report;
+    EXPECT_TRUE(IsBoundTo("k", "m"));
+    EXPECT_STRNE(Model().GetName(), "inner") << "the section does not start a model of its own";
+    Orvak::Runtime::IDynamicObject* input = Model().GetObjects().FindObject("dsp.input1");
+    ASSERT_NE(input, nullptr);
+    const auto* refresh =
+        static_cast<Orvak::Core::IRefreshTime*>(input->GetMember(Orvak::Runtime::MemberNames::kRefreshTime));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->GetRefreshTime(), 40) << "the section's refresh time reaches the objects made before it";
+
+    auto* m = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "m", false);
+    auto* display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    ASSERT_NE(display, nullptr);
+    m->SetValue(0.0f);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "linked";
+    Orvak::Serialization::CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+
+    EXPECT_NE(Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetPersistentObjects(), "c.display", false),
+              nullptr);
+
+    // The link keeps the display on the parameter's value, which the state restores too.
+    ASSERT_TRUE(Load(skin)) << m_report;
+    ASSERT_TRUE(m_window->DeSerialize(saved));
+    display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "saved with the skin's state";
+}
+
+// The items' targets listen to the skin's objects; they leave them when the items go with the skin.
+TEST_F(SkinBindings, TheItemsOfACollectionBindToTheSkinsObjects)
+{
+    const std::string skin = std::string(kModel) + R"(<COLLECTION id="list" count="2">
+        <IMAGE_PARAM_KNOB name="k" param_id="p"/><TEXT_FIELD name="f" string_id="s"/></COLLECTION>)";
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(Load(skin)) << m_report;
+        EXPECT_TRUE(IsBoundTo("k", "p"));
+        EXPECT_TRUE(IsBoundTo("f", "s"));
+        m_window->DestroySystemObject();
+        EXPECT_EQ(m_onPlaceholderAtDelete.size(), 2u);
         for (const auto& [name, onPlaceholder] : m_onPlaceholderAtDelete)
             EXPECT_TRUE(onPlaceholder) << name;
     }

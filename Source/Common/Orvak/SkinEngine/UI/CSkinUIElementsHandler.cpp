@@ -8,6 +8,7 @@
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/ModelVocabulary.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
@@ -86,6 +87,8 @@ void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
 void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory.RegisterParseHandlers();
+    RegisterStart(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelOpen);
+    RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
     RegisterParamControlElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);

@@ -208,6 +208,12 @@ public:
     bool OnTableOpen(const Attributes& attributes);
     bool OnTableRowOpen(const Attributes& attributes);
 
+    // A MODEL section inside the skin: its objects join the skin's model, which its SKIN element starts and
+    // ends, so that its links and lists may name properties of elements written after it. The open only
+    // applies the section's refresh times; the close does nothing.
+    bool OnModelOpen(const Attributes& attributes);
+    bool OnModelClose() { return true; }
+
     // Close operations.
     bool OnWidgetClose();
     bool OnRowClose() { return PopElementState(); }
