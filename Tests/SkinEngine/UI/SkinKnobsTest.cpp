@@ -73,7 +73,7 @@ TEST_F(SkinKnobs, KnobDragsAlongItsOrientationAndItsValueMovesIt)
     ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="v" id="v" param_id="p" image="knob.png" images_count="3"
                               orientation="Horizontal"/>
                          <IMAGE_PARAM_KNOB name="h" param_id="q" image="knob.png" images_count="3"
-                              orientation="horizontal"/></ROW>)",
+                              orientation="horizontal" pixel_range="120"/></ROW>)",
                      model))
         << m_report;
     Param("p").SetValue(0.0f);
@@ -89,11 +89,12 @@ TEST_F(SkinKnobs, KnobDragsAlongItsOrientationAndItsValueMovesIt)
     EXPECT_EQ(Param("p").GetValue(), 10.0f);
     EXPECT_EQ(ConstParam("v.pushed").GetValue(), 0.0f);
 
+    // Twice the pixels for the whole range: the same drag goes half the way.
     const C2DPoint h = CentreOf("h");
     Press(h);
     DragTo({h.x + 60, h.y});
     ReleaseAt({h.x + 60, h.y});
-    EXPECT_EQ(Param("q").GetValue(), 10.0f);
+    EXPECT_EQ(Param("q").GetValue(), 5.0f);
 
     // The knob's own value, written through the model, moves it to mid travel and sets its parameter.
     Param("v.value").SetValue(0.5f);
