@@ -194,4 +194,14 @@ TEST_F(SkinKnobs, LinearMeterWithoutSelectedPictureDrawsNoSelectedPart)
         EXPECT_EQ(pixel & 0xFFFFFFu, rgb) << name;
     }
 }
+// Every element still opens, and the skin reports the name it could not publish twice.
+TEST_F(SkinKnobs, ATakenPropertyNameFailsTheSkin)
+{
+    Picture("knob.png", 40, 80);
+    m_asked = {"k.value"};
+    EXPECT_FALSE(Load(R"(<IMAGE_PARAM_KNOB id="k" param_id="p" image="knob.png"/>
+                         <IMAGE_PARAM_SLIDER id="k" param_id="p"/>)",
+                      kKnobModel));
+    EXPECT_NE(m_report.find("'k.value'"), std::string::npos) << m_report;
+}
 } // namespace
