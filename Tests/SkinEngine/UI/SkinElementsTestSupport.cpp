@@ -36,7 +36,7 @@ void CElementOpens::RegisterElements(CSkinUIElementsHandler& handler)
         handler.RegisterElementOpen(element.c_str(), new COpen(handler, open));
 }
 
-std::string NameOf(const IConstNamedAttributes& attributes)
+std::string NameAttributeOf(const IConstNamedAttributes& attributes)
 {
     const char* name = attributes.GetValue("name");
     return name != nullptr ? name : "";

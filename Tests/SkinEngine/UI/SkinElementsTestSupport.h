@@ -46,7 +46,7 @@ public:
 };
 
 // The "name" attribute, or the empty text.
-std::string NameOf(const Orvak::Containers::IConstNamedAttributes& attributes);
+std::string NameAttributeOf(const Orvak::Containers::IConstNamedAttributes& attributes);
 
 // A handler of the full parse on a parser and a skin data without window, building under a root
 // column 300 by 100 and a root light widget that the test owns, in light mode.

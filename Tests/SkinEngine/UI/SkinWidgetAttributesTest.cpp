@@ -13,7 +13,7 @@
 
 using Orvak::Containers::IConstNamedAttributes;
 using Orvak::SkinEngine::CSkinUIElementsHandler;
-using OrvakTest::NameOf;
+using OrvakTest::NameAttributeOf;
 
 namespace
 {
@@ -34,7 +34,7 @@ protected:
                 auto* widget = new Orvak::GUI::LightWidgets::CTextLightWidget(true);
                 widget->SetEnabled(false);
                 widget->SetOpacity(0.7f);
-                lights[NameOf(a)] = widget;
+                lights[NameAttributeOf(a)] = widget;
                 return h.OpenLightWidget(widget, a, sensitive, {20, 10}, false, false, true);
             };
         };
@@ -45,7 +45,7 @@ protected:
             auto* widget = new OrvakTest::CRecordingWidget;
             widget->SetEnabled(false);
             widget->SetOpacity(0.7f);
-            natives[NameOf(a)] = widget;
+            natives[NameAttributeOf(a)] = widget;
             h.GetSkinData().AddWidget(widget);
             h.PushOpenWidget(widget, nullptr);
             return h.ReadWidgetAttributes(*widget, a);

@@ -70,6 +70,7 @@ class CPushableWidgetState;
 namespace Orvak::Graphics
 {
 class CImageCatalog;
+class CImageGraphics;
 class IFontDescription;
 class ISharedBitmap;
 class ISharedImage;
@@ -332,6 +333,9 @@ public:
                             std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
                         std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    // The named image into the drawer, tiled with "repeat", stretched with "stretch" (which wins), the
+    // drawer sized to it; false without an image.
+    bool LoadImageGraphics(Graphics::CImageGraphics& graphics, const Attributes& attributes, const char* name);
     // Puts the image of the name parts into a slot of the target drawer (SkinUIStateImages.h); false,
     // and the slot left as it was, without an image.
     template <class Target>

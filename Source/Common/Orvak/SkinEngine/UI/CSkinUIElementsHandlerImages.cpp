@@ -53,11 +53,6 @@ void PutImage(Target& target, int slot, const Graphics::ISharedImage& image, con
     else
         target.SetImage(slot, image, hitBitmap);
 }
-
-bool IsTrue(const Containers::IConstNamedAttributes& attributes, const char* name)
-{
-    return CNamedAttributes::ValueEquals(attributes, name, "true");
-}
 } // namespace
 
 void PutStateImage(Graphics::CImageCatalog& target, int slot, const Graphics::ISharedImage& image,
@@ -130,24 +125,31 @@ bool CSkinUIElementsHandler::LoadStateImages(CPushableImageWidgetGraphics& graph
     return true;
 }
 
+bool CSkinUIElementsHandler::LoadImageGraphics(Graphics::CImageGraphics& graphics, const Attributes& attributes,
+                                               const char* name)
+{
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> hitBitmap;
+    const bool transparent = LoadNamedImage(attributes, name, image, hitBitmap);
+    if (image != nullptr && transparent)
+        graphics.SetAlphaImage(*image, hitBitmap.get(), kStateImageAlpha);
+    else if (image != nullptr)
+        graphics.SetImage(*image, hitBitmap.get());
+    if (CNamedAttributes::ValueEquals(attributes, "repeat", "true"))
+        graphics.SetDrawMode(Graphics::CImageGraphics::kRepeat);
+    if (CNamedAttributes::ValueEquals(attributes, "stretch", "true"))
+        graphics.SetDrawMode(Graphics::CImageGraphics::kStretch);
+    graphics.AdjustSizeToImage();
+    return image != nullptr;
+}
+
 bool CSkinUIElementsHandler::OnImageOpen(const Attributes& attributes)
 {
     PushStyleState(attributes);
     auto* widget = new GUI::LightWidgets::CBitmapLightWidget;
     Graphics::CImageGraphics& graphics = widget->GetImageGraphics();
-    std::unique_ptr<Graphics::ISharedImage> image;
-    std::unique_ptr<Graphics::ISharedBitmap> hitBitmap;
-    const bool transparent = LoadNamedImage(attributes, kImage, image, hitBitmap);
-    if (image != nullptr && transparent)
-        graphics.SetAlphaImage(*image, hitBitmap.get(), kStateImageAlpha);
-    else if (image != nullptr)
-        graphics.SetImage(*image, hitBitmap.get());
-    const bool repeat = IsTrue(attributes, "repeat");
-    if (repeat)
-        graphics.SetDrawMode(Graphics::CImageGraphics::kRepeat);
-    if (IsTrue(attributes, "stretch"))
-        graphics.SetDrawMode(Graphics::CImageGraphics::kStretch);
-    graphics.AdjustSizeToImage();
+    LoadImageGraphics(graphics, attributes, kImage);
+    const bool repeat = CNamedAttributes::ValueEquals(attributes, "repeat", "true");
     const Core::C2DSize imageSize = graphics.GetImageSize();
     const int width = CNamedAttributes::GetIntValue(attributes, "width", kNoSize);
     const int height = CNamedAttributes::GetIntValue(attributes, "height", kNoSize);

@@ -7,8 +7,6 @@
 #include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Orvak/Graphics/CColorDrawer.h"
 #include "Orvak/Graphics/CImageGraphics.h"
-#include "Orvak/Graphics/IBitmap.h"
-#include "Orvak/Graphics/IImage.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIFactory.h"
 #include "Orvak/SkinEngine/UI/ISkinWindow.h"
@@ -142,10 +140,8 @@ namespace
 SBackground ReadBackground(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
     SBackground background;
-    std::unique_ptr<Graphics::ISharedImage> image;
-    std::unique_ptr<Graphics::ISharedBitmap> hitBitmap;
-    const bool transparent = handler.LoadNamedImage(attributes, "background_image", image, hitBitmap);
-    if (image == nullptr)
+    auto graphics = std::make_unique<Graphics::CImageGraphics>();
+    if (!handler.LoadImageGraphics(*graphics, attributes, "background_image"))
     {
         const CNamedAttributes::SColor color =
             CNamedAttributes::GetColorValue(attributes, "background_color", CNamedAttributes::SColor());
@@ -153,19 +149,8 @@ SBackground ReadBackground(CSkinUIElementsHandler& handler, const IConstNamedAtt
             std::make_unique<Graphics::CColorDrawer>(Graphics::CRGBColor(color.red, color.green, color.blue), true);
         return background;
     }
-    auto graphics = std::make_unique<Graphics::CImageGraphics>();
-    if (transparent)
-        graphics->SetAlphaImage(*image, hitBitmap.get(), 255);
-    else
-        graphics->SetImage(*image, hitBitmap.get());
-    const bool repeat = IsTrue(attributes, "repeat");
-    if (repeat)
-        graphics->SetDrawMode(Graphics::CImageGraphics::kRepeat);
-    if (IsTrue(attributes, "stretch"))
-        graphics->SetDrawMode(Graphics::CImageGraphics::kStretch);
-    graphics->AdjustSizeToImage();
     // A tiled background goes as far as the content; any other is the content's size.
-    if (!repeat)
+    if (!IsTrue(attributes, "repeat"))
     {
         background.size = graphics->GetSize();
         background.grows = false;
