@@ -123,6 +123,8 @@ TEST_F(SkinKnobs, SliderIsSizedByBarAndThumbUnlessTold)
         {R"(orientation="horizontal" image="bar.png" thumb_image="thumb.png" margin_before="5" margin_after="6")",
          {100, 20}},
         {R"(orientation="horizontal" image="bar.png" thumb_image="thumb.png" margin_before="-9")", {111, 20}},
+        // The thumb's top edge on the bar's centre line: 20 below it, 4 of the bar above.
+        {R"(orientation="horizontal" image="bar.png" thumb_image="thumb.png" thumb_v_center="0")", {111, 24}},
         {R"(image="vbar.png" thumb_image="vthumb.png")", {20, 111}},
         {R"(image="vbar.png")", {10, 100}},
     };
