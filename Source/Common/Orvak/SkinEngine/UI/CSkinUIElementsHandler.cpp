@@ -90,6 +90,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterStart(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelOpen);
     RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
+    RegisterParamControlElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);

@@ -51,8 +51,25 @@ namespace Orvak::GUI::OpenGL
 class I3DObject;
 }
 
+namespace Orvak::DataModel::Controls
+{
+class CParamControl;
+class ICurveViewer;
+class IParamViewer;
+class IParamViewerConfig;
+class ISurfaceViewer;
+} // namespace Orvak::DataModel::Controls
+
+namespace Orvak::DataModel::GUIWidgets
+{
+class CFilmStripParamGraphics;
+class CMultiBitmapLinearDrawer;
+class CPushableWidgetState;
+} // namespace Orvak::DataModel::GUIWidgets
+
 namespace Orvak::Graphics
 {
+class CImageCatalog;
 class CImageGraphics;
 class IFontDescription;
 class ISharedBitmap;
@@ -259,6 +276,41 @@ public:
     bool PlaceAdapterWidget(GUI::CLightWidgetAdapter& adapter, const Attributes& attributes,
                             const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
 
+    // Parameter mappings: the mapping attributes read under a prefix ("x_", "y_"... or null for none), and
+    // the properties they expose under the element's id. Each answers false only when the model refused a
+    // property the skin asked for; everything is still applied then.
+    bool ReadParamViewerConfig(DataModel::Controls::IParamViewerConfig& config, const Attributes& attributes,
+                               const char* prefix);
+    bool ReadXYZParamViewerConfigs(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                   const char* prefix);
+    // Both axes, then the unprefixed "orientation".
+    bool ReadCurveViewerConfig(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                               const char* prefix);
+    // A meter's mapping and its read-only position.
+    bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // A control's mapping, fine ratio and writable position; the skin data follows its captures.
+    bool ReadParamControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                    const char* prefix);
+    bool ExposeParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                 const char* prefix);
+    // The pressed flag of a pushable widget, which the model may read but not write.
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+
+    // The parameter controls, meters and buttons; each answers false only when a property the skin asked
+    // for was refused or the placing failed.
+    bool OnImageParamKnobOpen(const Attributes& attributes);
+    bool OnImageParamSliderOpen(const Attributes& attributes);
+    bool OnImageParamMeterOpen(const Attributes& attributes);
+    bool OnImageParamLinearMeterOpen(const Attributes& attributes);
+    bool OnImageParamButtonOpen(const Attributes& attributes);
+    bool OnInvisibleParamButtonOpen(const Attributes& attributes);
+    bool OnImageParamToggleSwitchOpen(const Attributes& attributes);
+    bool OnInvisibleParamToggleSwitchOpen(const Attributes& attributes);
+    bool OnImageParamMenuButtonOpen(const Attributes& attributes);
+    bool OnInvisibleParamMenuButtonOpen(const Attributes& attributes);
+    bool OnImageActionButtonOpen(const Attributes& attributes);
+    bool OnInvisibleActionButtonOpen(const Attributes& attributes);
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -325,9 +377,25 @@ public:
         size_t openCells, tables, objects3D, openWidgets, fonts, textColors;
     };
     [[nodiscard]] SStackDepths GetStackDepths() const;
+    // The innermost open widget; both null when none is open.
+    [[nodiscard]] SOpenWidget GetTopOpenWidget() const
+    {
+        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr} : m_openWidgets.back();
+    }
     [[nodiscard]] size_t GetQueuedOpensCount() const;
 
 private:
+    // The open operations of the controls, meters and buttons above.
+    void RegisterParamControlElements();
+    // A film strip's "images_count", kept within what a strip can show.
+    static void ReadImagesCount(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes);
+    // The first states (normal, disabled, hover, focus, pushed) of a film strip's "image" attributes.
+    void LoadFilmStripImages(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes,
+                             int states);
+    // The first states (normal, disabled, hover, focus) of a bar's "image" and "image_selected", and of
+    // its thumb's "thumb_image".
+    void LoadBarImages(DataModel::GUIWidgets::CMultiBitmapLinearDrawer& bar, Graphics::CImageCatalog& thumb,
+                       const Attributes& attributes, int states);
     // Where the items of one collection join the queue: at the collection's place in the document.
     class CInsertionPoint;
     struct SQueued

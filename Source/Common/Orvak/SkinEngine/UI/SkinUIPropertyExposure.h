@@ -28,19 +28,21 @@ int GetExposureMask(const ISkinModelExposure& exposure, const char* id, const ch
 DataModel::Objects::CParamInfo DescribeExposedParam(const SExposedParam& record, const char* name, float value);
 
 // Adds the parameter over the target when its name is asked for; true when not asked for or accepted by
-// the model, which owns the wrapper in every case.
+// the model, which owns the wrapper in every case. Without the target's change event the parameter
+// announces its own writes only.
 template <class Object, class V>
 bool ExposeWritableParam(ISkinModel& model, const ISkinModelExposure& exposure, const char* id,
                          const SExposedParam& record, Object& target,
                          typename TModelPropertyWrapper<Object, V>::Getter getter,
-                         typename TModelPropertyWrapper<Object, V>::Setter setter)
+                         typename TModelPropertyWrapper<Object, V>::Setter setter,
+                         Core::IEventProvider* changed = nullptr)
 {
     Core::CCharString name;
     const int mask = GetExposureMask(exposure, id, record.suffix, name);
     if (mask == 0)
         return true;
     auto* wrapper =
-        new TModelPropertyWrapper<Object, V>(&target, getter, setter, nullptr, nullptr, nullptr, nullptr, nullptr);
+        new TModelPropertyWrapper<Object, V>(&target, getter, setter, nullptr, nullptr, changed, nullptr, nullptr);
     wrapper->GetOwnedInfo().SetInfo(
         DescribeExposedParam(record, name.GetString(), static_cast<float>((target.*getter)())));
     return model.AddParam(name.GetString(), wrapper, mask, true);

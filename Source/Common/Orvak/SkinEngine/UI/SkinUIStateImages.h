@@ -14,6 +14,7 @@ class CImageCatalog;
 
 namespace Orvak::DataModel::GUIWidgets
 {
+class CFilmStripParamGraphics;
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 } // namespace Orvak::DataModel::GUIWidgets
@@ -30,6 +31,9 @@ void PutStateImage(Graphics::CImageCatalog& target, int slot, const Graphics::IS
 void PutStateImage(DataModel::GUIWidgets::CImageGroupBoxGraphics& target, int slot,
                    const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* hitBitmap, bool transparent);
 void PutStateImage(DataModel::GUIWidgets::CPushableImageWidgetGraphics& target, int slot,
+                   const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* hitBitmap, bool transparent);
+// The strips of knobs, buttons and meters (CSkinUIElementsHandlerKnobs.cpp).
+void PutStateImage(DataModel::GUIWidgets::CFilmStripParamGraphics& target, int slot,
                    const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* hitBitmap, bool transparent);
 
 template <class Target>
