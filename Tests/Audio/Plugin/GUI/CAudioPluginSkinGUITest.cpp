@@ -224,20 +224,17 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
         std::vector<std::string> expected;
     };
     const SCase cases[] = {
-        {"none declared", "", true, true, {}},
         {"every name", "OpenMenu;DisplayAbout;OpenManual;OpenWebsite;Undo;Redo;LoadPreset;SavePreset;"
                        "ResetPresetMIDISettings", true, true,
          {"OpenMenu", "DisplayAbout", "OpenManual", "OpenWebsite", "Undo", "Redo", "LoadPreset", "SavePreset",
           "ResetPresetMIDISettings"}},
         {"no history", "Undo;Redo;OpenMenu", false, true, {"OpenMenu"}},
         {"no state", "LoadPreset;SavePreset;Undo", true, false, {"Undo"}},
+        {"none declared, after skins that declared them", "", true, true, {}},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.title);
-        m_state.gui = nullptr;
-        m_editor = std::make_unique<PluginGUITests::CTestEditor>(m_menus);
-        m_state.gui = m_editor.get();
         m_settings->SetSkinFile(GoodSkin("skin.xml", c.declared).c_str());
         Orvak::Audio::Plugin::CGUIConnections record(m_record);
         record.history = c.history ? &m_history : nullptr;

@@ -5,6 +5,7 @@
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -62,8 +63,14 @@ std::string EditorTest::Write(const std::string& name, const std::string& text) 
 
 std::string EditorTest::GoodSkin(const std::string& name, const std::string& declared) const
 {
-    const std::string exposed = declared.empty() ? "" : R"(<EXPOSED_OBJECTS object_ids=")" + declared + R"("/>)";
-    return Write(name, "<SKIN>" + exposed + "</SKIN>");
+    std::string buttons;
+    for (size_t start = 0; start < declared.size();)
+    {
+        const size_t end = std::min(declared.find(';', start), declared.size());
+        buttons += R"(<INVISIBLE_ACTION_BUTTON action=")" + declared.substr(start, end - start) + R"("/>)";
+        start = end + 1;
+    }
+    return Write(name, "<SKIN>" + buttons + "</SKIN>");
 }
 
 std::string EditorTest::BrokenSkin(const std::string& name) const

@@ -98,7 +98,7 @@ protected:
 
     // Writes a file into the private folder and answers its path.
     std::string Write(const std::string& name, const std::string& text) const;
-    // A skin that loads, declaring the object names given (";"-separated).
+    // A skin that loads, with an action button for each of the names given (";"-separated).
     std::string GoodSkin(const std::string& name, const std::string& declared = "") const;
     // A skin that never loads: its XML ends before its root does.
     std::string BrokenSkin(const std::string& name) const;
