@@ -27,14 +27,16 @@ using OrvakTest::NativeObject;
 class CTestPaths final : public Orvak::Audio::Plugin::IAudioPluginDataPath
 {
 public:
-    [[nodiscard]] const char* GetModelFilePath() const override { return ""; }
-    [[nodiscard]] const char* GetSharedModelFilePath() const override { return ""; }
+    [[nodiscard]] const char* GetModelFilePath() const override { return model.c_str(); }
+    [[nodiscard]] const char* GetSharedModelFilePath() const override { return sharedModel.c_str(); }
     [[nodiscard]] const char* GetManualFilePath() const override { return ""; }
     [[nodiscard]] const char* GetGlobalSettingsFilePath() const override { return globalSettings.c_str(); }
     [[nodiscard]] const char* GetDefaultSkinFilePath() const override { return defaultSkin.c_str(); }
     [[nodiscard]] const char* GetFactoryPresetsFilePath() const override { return ""; }
     [[nodiscard]] const char* GetLegalFolderPath() const override { return ""; }
 
+    std::string model;
+    std::string sharedModel;
     std::string globalSettings;
     std::string defaultSkin;
 };
