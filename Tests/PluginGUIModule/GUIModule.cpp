@@ -6,7 +6,6 @@
 #include "Orvak/Serialization/CMemDataObject.h"
 
 #include <cstring>
-#include <string>
 
 #define GUI_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,6 +19,15 @@ void CopyOut(const char* text, char* out, size_t size)
     std::strncpy(out, text != nullptr ? text : "", size - 1);
     out[size - 1] = '\0';
 }
+
+// Gives the editor the preset's own skin as a saved state holds it.
+void RestorePresetSkin(Orvak::Audio::Plugin::CAudioPluginSkinGUI& editor, const char* savedText)
+{
+    Orvak::Serialization::CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", savedText);
+    editor.DeSerialize(preset);
+}
 } // namespace
 
 // An editor of this module that shows the preset's own skin at the absolute path writes its state:
@@ -27,10 +35,7 @@ void CopyOut(const char* text, char* out, size_t size)
 GUI_MODULE_EXPORT void GUIModuleSaveSkinFile(const char* absolutePath, char* out, size_t size)
 {
     Orvak::Audio::Plugin::CAudioPluginSkinGUI editor;
-    Orvak::Serialization::CMemDataObject preset;
-    preset.WriteBool("useDefault", false);
-    preset.WriteString("skinFile", absolutePath);
-    editor.DeSerialize(preset);
+    RestorePresetSkin(editor, absolutePath);
     Orvak::Serialization::CMemDataObject saved;
     editor.Serialize(saved);
     char* text = nullptr;
@@ -44,9 +49,6 @@ GUI_MODULE_EXPORT void GUIModuleSaveSkinFile(const char* absolutePath, char* out
 GUI_MODULE_EXPORT void GUIModuleRestoreSkinFile(const char* savedText, char* out, size_t size)
 {
     Orvak::Audio::Plugin::CAudioPluginSkinGUI editor;
-    Orvak::Serialization::CMemDataObject saved;
-    saved.WriteBool("useDefault", false);
-    saved.WriteString("skinFile", savedText);
-    editor.DeSerialize(saved);
+    RestorePresetSkin(editor, savedText);
     CopyOut(editor.GetSkinFile(), out, size);
 }

@@ -251,9 +251,7 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
         EXPECT_EQ(offered, c.expected);
         m_editor->SetConnections(&m_record);
     }
-    m_settings->SetSkinFile(GoodSkin("skin.xml", "Undo;Redo").c_str());
-    m_editor->SetConnections(&m_record);
-    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_TRUE(OpenWithGlobalSkin("Undo;Redo"));
     ASSERT_NE(SkinAction("Undo"), nullptr);
     EXPECT_STREQ(SkinAction("Undo")->GetInfo().GetName(), "Undo");
     EXPECT_STREQ(SkinAction("Redo")->GetInfo().GetName(), "Redo");
@@ -276,9 +274,7 @@ TEST_F(Editor, ARightClickOrAControlClickOnTheSkinOpensTheMenuAfterTheClickRetur
 
 TEST_F(Editor, AnUndoQueuedWhenTheEditorReconnectsNeverRuns)
 {
-    m_settings->SetSkinFile(GoodSkin("skin.xml", "Undo").c_str());
-    m_editor->SetConnections(&m_record);
-    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_TRUE(OpenWithGlobalSkin("Undo"));
     m_state.value = 1;
     m_history.Record();
     ASSERT_TRUE(m_history.CanUndo());
@@ -291,9 +287,7 @@ TEST_F(Editor, AnUndoQueuedWhenTheEditorReconnectsNeverRuns)
 
 TEST_F(Editor, AnUndoPostedFromTheSkinRunsOnceTheClickHasReturned)
 {
-    m_settings->SetSkinFile(GoodSkin("skin.xml", "Undo").c_str());
-    m_editor->SetConnections(&m_record);
-    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_TRUE(OpenWithGlobalSkin("Undo"));
     m_state.value = 1;
     m_history.Record();
     SkinAction("Undo")->Execute();
@@ -304,9 +298,7 @@ TEST_F(Editor, AnUndoPostedFromTheSkinRunsOnceTheClickHasReturned)
 
 TEST_F(Editor, AnEditorDestroyedWithTheMenuQueuedRunsNothingAfterwards)
 {
-    m_settings->SetSkinFile(GoodSkin("skin.xml", "OpenMenu").c_str());
-    m_editor->SetConnections(&m_record);
-    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_TRUE(OpenWithGlobalSkin("OpenMenu"));
     SkinAction("OpenMenu")->Execute();
     SkinAction("OpenMenu")->Execute();
     m_state.gui = nullptr;

@@ -73,6 +73,13 @@ std::string EditorTest::GoodSkin(const std::string& name, const std::string& dec
     return Write(name, "<SKIN>" + buttons + "</SKIN>");
 }
 
+bool EditorTest::OpenWithGlobalSkin(const std::string& declared)
+{
+    m_settings->SetSkinFile(GoodSkin("skin.xml", declared).c_str());
+    m_editor->SetConnections(&m_record);
+    return m_editor->Open(m_parent) && SkinShown();
+}
+
 std::string EditorTest::BrokenSkin(const std::string& name) const
 {
     return Write(name, "<SKIN><PARAM id=");

@@ -102,6 +102,9 @@ protected:
     std::string Write(const std::string& name, const std::string& text) const;
     // A skin that loads, with an action button for each of the names given (";"-separated).
     std::string GoodSkin(const std::string& name, const std::string& declared = "") const;
+    // Makes a skin with those action buttons the global skin, reconnects the editor and opens it: true
+    // when the skin is shown.
+    bool OpenWithGlobalSkin(const std::string& declared);
     // A skin that never loads: its XML ends before its root does.
     std::string BrokenSkin(const std::string& name) const;
     // The content view of a host window.
