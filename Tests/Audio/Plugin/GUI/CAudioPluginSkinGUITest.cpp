@@ -68,12 +68,11 @@ TEST_F(Editor, ANewInstanceShowsTheGlobalSkinAtTheFirstOpenAndRecordsItsFirstSte
 TEST_F(Editor, ASecondOpenWhileOpenMovesTheEditorIntoTheNewViewWithoutReloading)
 {
     ASSERT_TRUE(m_editor->Open(m_parent));
-    NativeObject* skinView = m_editor->GetSkinWindow().GetNativeView();
-    ASSERT_NE(skinView, nullptr);
+    OrvakTest::CEventCounter loadedChanged(m_editor->GetSkinWindow().GetLoadedEventProvider());
     NativeObject* other = NewParentView();
     ASSERT_TRUE(m_editor->Open(other));
     EXPECT_EQ(SuperviewOf(m_editor->GetNativeView()), other);
-    EXPECT_EQ(m_editor->GetSkinWindow().GetNativeView(), skinView);
+    EXPECT_EQ(loadedChanged.GetCount(), 0) << "not reloaded";
     EXPECT_TRUE(SkinShown());
 }
 
@@ -106,16 +105,19 @@ TEST_F(Editor, ReconnectingClosesTheEditorResetsTheSkinToTheGlobalOneAndListensO
     ASSERT_TRUE(m_editor->Open(m_parent));
     m_editor->SetPresetSkin();
     ASSERT_EQ(m_editor->GetSkinFile(), own);
-    const auto* undoBefore = SkinAction("Undo");
-    ASSERT_NE(undoBefore, nullptr);
+    ASSERT_NE(SkinAction("Undo"), nullptr);
 
     m_editor->SetConnections(&m_record);
     EXPECT_EQ(m_editor->GetNativeView(), nullptr);
     EXPECT_FALSE(SkinShown());
     EXPECT_EQ(m_editor->GetSkinFile(), global);
     ASSERT_TRUE(m_editor->Open(m_parent));
-    EXPECT_NE(SkinAction("Undo"), nullptr);
-    EXPECT_NE(SkinAction("Undo"), undoBefore) << "a new undo action";
+    ASSERT_NE(SkinAction("Undo"), nullptr);
+    OrvakTest::CEventCounter undoChanged(SkinAction("Undo")->GetEnabledChangedEventProvider());
+    ASSERT_TRUE(SkinAction("Undo")->IsEnabled());
+    m_history.Clear();
+    EXPECT_FALSE(SkinAction("Undo")->IsEnabled());
+    EXPECT_EQ(undoChanged.GetCount(), 1) << "the new undo action follows the history, once";
 
     OrvakTest::CEventCounter notified(m_editor->GetNotificationEventProvider());
     m_model.changed.Notify();
@@ -200,13 +202,13 @@ TEST_F(Editor, UsingTheGlobalSkinOnRestoreLoadsItOnlyWhenOpenAndDifferent)
     ASSERT_TRUE(m_editor->DeSerialize(preset));
     ASSERT_TRUE(m_editor->Open(m_parent));
     ASSERT_EQ(m_editor->GetSkinFile(), own);
-    NativeObject* ownView = m_editor->GetSkinWindow().GetNativeView();
+    OrvakTest::CEventCounter loadedChanged(m_editor->GetSkinWindow().GetLoadedEventProvider());
     ASSERT_TRUE(m_editor->DeSerialize(preset));
-    EXPECT_EQ(m_editor->GetSkinWindow().GetNativeView(), ownView) << "the same skin is not reloaded";
+    EXPECT_EQ(loadedChanged.GetCount(), 0) << "the same skin is not reloaded";
     ASSERT_TRUE(m_editor->DeSerialize(useGlobal));
     EXPECT_EQ(m_editor->GetSkinFile(), global);
     EXPECT_TRUE(SkinShown());
-    EXPECT_NE(m_editor->GetSkinWindow().GetNativeView(), ownView) << "reloaded";
+    EXPECT_EQ(loadedChanged.GetCount(), 2) << "unloaded and loaded";
 }
 
 // Skins and their actions

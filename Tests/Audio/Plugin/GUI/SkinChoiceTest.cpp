@@ -2,6 +2,7 @@
 
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Platform/AppKit/Driver.h"
+#include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +131,14 @@ TEST_F(SkinChoice, ADeletedPresetSkinThatTheUserReplacesStaysThePresetsOwn)
 TEST_F(SkinChoice, SetPresetSkinCancelledAtOnceOnlyClearsTheFlag)
 {
     ASSERT_TRUE(m_editor->Open(m_parent));
-    NativeObject* view = m_editor->GetSkinWindow().GetNativeView();
+    OrvakTest::CEventCounter loadedChanged(m_editor->GetSkinWindow().GetLoadedEventProvider());
     const std::string before = m_editor->GetSkinFile();
     ASSERT_FALSE(m_history.CanUndo());
     m_editor->SetPresetSkin();
     EXPECT_EQ(PanelTitles(), std::vector<std::string>{"Choose skin for current preset"});
     EXPECT_FALSE(m_editor->IsUsingGlobalSkin());
     EXPECT_EQ(m_editor->GetSkinFile(), before);
-    EXPECT_EQ(m_editor->GetSkinWindow().GetNativeView(), view) << "not reloaded";
+    EXPECT_EQ(loadedChanged.GetCount(), 0) << "not reloaded";
     EXPECT_FALSE(m_history.CanUndo()) << "no undo step";
 }
 
@@ -163,11 +164,11 @@ TEST_F(SkinChoice, UseGlobalSkinOnThePresetsOwnCopyOfTheGlobalFileOnlySetsTheFla
     m_editor->SetPresetSkin();
     ASSERT_FALSE(m_editor->IsUsingGlobalSkin());
     ASSERT_TRUE(m_history.CanUndo()) << "choosing a skin is an undo step";
-    NativeObject* view = m_editor->GetSkinWindow().GetNativeView();
+    OrvakTest::CEventCounter loadedChanged(m_editor->GetSkinWindow().GetLoadedEventProvider());
 
     m_editor->UseGlobalSkin();
     EXPECT_TRUE(m_editor->IsUsingGlobalSkin());
-    EXPECT_EQ(m_editor->GetSkinWindow().GetNativeView(), view) << "not reloaded";
+    EXPECT_EQ(loadedChanged.GetCount(), 0) << "not reloaded";
     m_history.Undo();
     EXPECT_FALSE(m_history.CanUndo()) << "no undo step of its own";
 }
