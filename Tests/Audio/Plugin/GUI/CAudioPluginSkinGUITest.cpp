@@ -76,6 +76,33 @@ TEST_F(Editor, ASecondOpenWhileOpenMovesTheEditorIntoTheNewViewWithoutReloading)
     EXPECT_TRUE(SkinShown());
 }
 
+TEST_F(Editor, ASecondOpenGivesTheNewHostWindowTheSkinsOpacity)
+{
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    m_editor->GetSkinWindow().SetOpacity(0.5f);
+    NativeObject* firstWindow = m_parentWindow;
+    NativeObject* other = NewParentView();
+    ASSERT_NE(m_parentWindow, firstWindow);
+    const auto alpha = [](NativeObject* window) {
+        return Platform::Runtime::Send<CGFloat>(window, Orvak::GUI::NativeSelector::Register("alphaValue"));
+    };
+    EXPECT_EQ(alpha(m_parentWindow), 1.0);
+    ASSERT_TRUE(m_editor->Open(other));
+    EXPECT_EQ(alpha(m_parentWindow), alpha(firstWindow));
+    EXPECT_LT(alpha(m_parentWindow), 1.0);
+}
+
+TEST_F(Editor, SetRectPlacesTheEditorAndSizesTheSkin)
+{
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    m_editor->SetRect(10, 20, 110, 70);
+    EXPECT_EQ(m_editor->GetSize(), Orvak::Core::C2DSize(100, 50));
+    const NSRect frame = OrvakTest::FrameOf(static_cast<NativeObject*>(m_editor->GetNativeView()));
+    EXPECT_EQ(frame.size.width, 100);
+    EXPECT_EQ(frame.size.height, 50);
+    EXPECT_EQ(frame.origin.x, 10);
+}
+
 TEST_F(Editor, CloseDestroysTheViewsAndTheNextOpenLoadsTheSkinAgain)
 {
     ASSERT_TRUE(m_editor->Open(m_parent));

@@ -2,6 +2,7 @@
 
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/MessageSend.h"
 #include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,25 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
             EXPECT_FALSE(std::filesystem::exists(m_paths.globalSettings)) << "nothing saved";
         m_editor->SetConnections(nullptr);
     }
+}
+
+TEST_F(SkinChoice, AnEditorLeftEmptyLoadsAgainAtTheNextOpenInTheNewView)
+{
+    m_settings->SetSkinFile(BrokenSkin("global.xml").c_str());
+    m_editor->SetConnections(&m_record);
+    BrokenSkin("default.xml");
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_FALSE(SkinShown());
+    ASSERT_NE(m_editor->GetNativeView(), nullptr) << "open, without a skin";
+
+    GoodSkin("default.xml");
+    NativeObject* other = NewParentView();
+    ASSERT_TRUE(m_editor->Open(other));
+    EXPECT_TRUE(SkinShown());
+    EXPECT_EQ(m_editor->GetSkinFile(), m_paths.defaultSkin);
+    EXPECT_EQ(Platform::Runtime::Send<NativeObject*>(static_cast<NativeObject*>(m_editor->GetNativeView()),
+                                                     Orvak::GUI::NativeSelector::Register("superview")),
+              other);
 }
 
 TEST_F(SkinChoice, ADeletedPresetSkinThatTheUserReplacesStaysThePresetsOwn)
