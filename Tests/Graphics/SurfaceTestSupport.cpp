@@ -5,7 +5,6 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Context.h"
 
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -352,30 +351,6 @@ std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
     }
     return std::unique_ptr<Orvak::Graphics::ISharedImage>(
         dynamic_cast<Orvak::Graphics::ISharedImage*>(bitmap.CreateImage()));
-}
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    bool written = false;
-    if (setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, rgba.data() + std::size_t(y) * width * 4);
-        png_write_end(png, info);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return written;
 }
 
 void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext)

@@ -9,6 +9,7 @@
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Platform/Graphics/Recording.h"
 #include "Platform/Graphics/TextLine.h"
+#include "Support/PngFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -225,9 +226,6 @@ private:
 [[nodiscard]] std::unique_ptr<Orvak::Graphics::ISharedImage> MakeImage(
     const Orvak::Core::C2DSize& size,
     const std::function<Orvak::Graphics::CRGBColor(int x, int y)>& pixel = nullptr);
-
-// Writes an 8-bit RGBA picture, rows top first, four bytes a pixel; false on failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // What blending a channel of 255 over 0 with the coverage gives.
 [[nodiscard]] constexpr int BlendedFull(int coverage)

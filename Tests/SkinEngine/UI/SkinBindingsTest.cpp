@@ -13,6 +13,11 @@
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
+#include "Orvak/Core/IRefreshTime.h"
+#include "Orvak/Runtime/IDynamicObject.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +141,7 @@ protected:
     struct THeld : Orvak::Core::IDestroy
     {
         template <class Source>
-        THeld(Source& source, std::function<void()> onDelete) : target(source), onDelete(std::move(onDelete))
+        explicit THeld(Source& source) : target(source)
         {
         }
         ~THeld() override { onDelete(); }
@@ -205,11 +210,11 @@ protected:
             CSkinModel& model = h.GetSkinData().GetModel();
             const char* name = a.GetValue("name");
             const std::string key = name != nullptr ? name : element;
-            const auto source = [this, key] { return m_bound.at(key).source(); };
             const auto atPlaceholder = [placeholder, &model] { return static_cast<const void*>(&placeholder(model)); };
-            auto* held = new THeld<Target>(placeholder(model), [this, key, source, atPlaceholder] {
-                m_onPlaceholderAtDelete[key] = source() == atPlaceholder();
-            });
+            auto* held = new THeld<Target>(placeholder(model));
+            held->onDelete = [this, key, held, atPlaceholder] {
+                m_onPlaceholderAtDelete[key] = held->target.GetSource() == atPlaceholder();
+            };
             model.TakeOwnership(held);
             Target* target = &held->target;
             m_bound[key] = SBound{[target] { return target->GetSource(); },
@@ -421,5 +426,60 @@ TEST_F(SkinBindings, ThePreParseDeclaresWhatTheBindingElementsNameWhereverTheySt
             EXPECT_TRUE(exposure->IsRequired(name)) << name;
         for (const char* name : c.left)
             EXPECT_FALSE(exposure->IsRequired(name)) << name;
+    }
+}
+
+// The section's links and lists name a property of an element written after it, and a binding written
+// before it names one of its parameters: all of them are resolved once, when the skin closes.
+TEST_F(SkinBindings, AModelSectionInsideTheSkinIsLinkedWithTheSkin)
+{
+    const std::string skin = R"(<IMAGE_PARAM_KNOB name="k" param_id="m"/><IMAGE_PARAM_METER name="in" param_id="dsp.input1"/>
+        <MODEL id="inner" refresh_time_ms="40"><PARAM id="m" max="1" default="1"/>
+          <PARAM_LINK from="m" to="c.display"/><PERSISTENT_OBJECTS object_ids="c.display;m"/></MODEL>
+        <CELL id="c"/>)";
+    ASSERT_TRUE(Load(skin)) << m_report;
+    for (const char* unexpected : {"error", "warning"})
+        EXPECT_EQ(m_report.find(unexpected), std::string::npos) << m_report;
+    EXPECT_TRUE(IsBoundTo("k", "m"));
+    EXPECT_STRNE(Model().GetName(), "inner") << "the section does not start a model of its own";
+    Orvak::Runtime::IDynamicObject* input = Model().GetObjects().FindObject("dsp.input1");
+    ASSERT_NE(input, nullptr);
+    const auto* refresh =
+        static_cast<Orvak::Core::IRefreshTime*>(input->GetMember(Orvak::Runtime::MemberNames::kRefreshTime));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->GetRefreshTime(), 40) << "the section's refresh time reaches the objects made before it";
+
+    auto* m = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "m", false);
+    auto* display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    ASSERT_NE(display, nullptr);
+    m->SetValue(0.0f);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "linked";
+    Orvak::Serialization::CMemDataObject saved;
+    ASSERT_TRUE(m_window->Serialize(saved));
+
+    EXPECT_NE(Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetPersistentObjects(), "c.display", false),
+              nullptr);
+
+    // The link keeps the display on the parameter's value, which the state restores too.
+    ASSERT_TRUE(Load(skin)) << m_report;
+    ASSERT_TRUE(m_window->DeSerialize(saved));
+    display = Orvak::SkinEngine::FindDictionaryObject<CParamObject>(Model().GetObjects(), "c.display", false);
+    EXPECT_EQ(display->GetValue(), 0.0f) << "saved with the skin's state";
+}
+
+// The items' targets listen to the skin's objects; they leave them when the items go with the skin.
+TEST_F(SkinBindings, TheItemsOfACollectionBindToTheSkinsObjects)
+{
+    const std::string skin = std::string(kModel) + R"(<COLLECTION id="list" count="2">
+        <IMAGE_PARAM_KNOB name="k" param_id="p"/><TEXT_FIELD name="f" string_id="s"/></COLLECTION>)";
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(Load(skin)) << m_report;
+        EXPECT_TRUE(IsBoundTo("k", "p"));
+        EXPECT_TRUE(IsBoundTo("f", "s"));
+        m_window->DestroySystemObject();
+        EXPECT_EQ(m_onPlaceholderAtDelete.size(), 2u);
+        for (const auto& [name, onPlaceholder] : m_onPlaceholderAtDelete)
+            EXPECT_TRUE(onPlaceholder) << name;
     }
 }

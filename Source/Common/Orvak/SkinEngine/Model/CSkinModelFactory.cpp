@@ -248,6 +248,15 @@ void CSkinModelFactory::DefineParserVariables()
 
 bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
 {
+    ApplyRefreshTimes(attributes);
+    m_model->SetName(attributes.GetValue(Names::kId));
+    if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
+        AddAliveParameter();
+    return true;
+}
+
+void CSkinModelFactory::ApplyRefreshTimes(const Attributes& attributes)
+{
     const int modelRefreshTime = CNamedAttributes::GetIntValue(attributes, Names::kRefreshTimeMs, -1);
     ISkinDynamicObjectsDictionary& objects = m_model->GetObjects();
     std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(objects.GetIterator());
@@ -263,10 +272,6 @@ bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
         else if (modelRefreshTime != -1)
             refresh->SetRefreshTime(modelRefreshTime);
     }
-    m_model->SetName(attributes.GetValue(Names::kId));
-    if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
-        AddAliveParameter();
-    return true;
 }
 
 bool CSkinModelFactory::CopyEntriesToParent()

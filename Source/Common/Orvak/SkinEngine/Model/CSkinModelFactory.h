@@ -107,6 +107,9 @@ public:
     void DefineParserVariables();
 
     bool OnModelStart(const Attributes& attributes);
+    // The refresh times that the attributes give the model's objects registered so far: "<id>_refresh_time"
+    // for one object, else "refresh_time_ms" for all.
+    void ApplyRefreshTimes(const Attributes& attributes);
     bool OnModelEnd();
     // Empties the id lists and the command lists (deleting what did not run) and forgets the pre-parse.
     void Cleanup();

@@ -8,6 +8,7 @@
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/ModelVocabulary.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
@@ -86,12 +87,15 @@ void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
 void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory.RegisterParseHandlers();
+    RegisterStart(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelOpen);
+    RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
     RegisterStart(Names::kForEach, &CSkinUIElementsHandler::OnForEachOpen);
     RegisterEnd(Names::kForEach, &CSkinUIElementsHandler::OnForEachClose);
+    RegisterImageElements();
     if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
         extension->RegisterElements(*this);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <utility>
@@ -40,6 +41,7 @@ class CResourcesManager;
 class CWidget;
 class CWidgetLayoutCell;
 class IChildCreate;
+class ICursor;
 class ILightWidget;
 class IWidget;
 } // namespace Orvak::GUI
@@ -52,6 +54,13 @@ class I3DObject;
 namespace Orvak::Graphics
 {
 class IFontDescription;
+class ISharedBitmap;
+class ISharedImage;
+} // namespace Orvak::Graphics
+
+namespace Orvak::DataModel::GUIWidgets
+{
+class CPushableImageWidgetGraphics;
 }
 
 namespace Orvak::Layout
@@ -182,6 +191,12 @@ public:
     bool OnTableOpen(const Attributes& attributes);
     bool OnTableRowOpen(const Attributes& attributes);
 
+    // A MODEL section inside the skin: its objects join the skin's model, which its SKIN element starts and
+    // ends, so that its links and lists may name properties of elements written after it. The open only
+    // applies the section's refresh times; the close does nothing.
+    bool OnModelOpen(const Attributes& attributes);
+    bool OnModelClose() { return true; }
+
     // Close operations.
     bool OnWidgetClose();
     bool OnRowClose() { return PopElementState(); }
@@ -243,6 +258,38 @@ public:
     bool PlaceAdapterWidget(GUI::CLightWidgetAdapter& adapter, const Attributes& attributes,
                             const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
 
+    // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
+    // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
+    // only when the model refused one of the last three.
+    bool ReadLightWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
+    bool ReadWidgetAttributes(GUI::IWidget& widget, const Attributes& attributes);
+    // Opens the widget of a light-widget element (owned from now on): a light child of the open light
+    // widget in light mode, else in a native view of its own; its common attributes are read, it is
+    // placed with the size (negative parts taken as 0) and flags, and becomes the open widget.
+    bool OpenLightWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool defaultMouseSensitive,
+                         const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
+    // The cursor that "cursor" names (owned by the caller); null when absent, or with a warning when it
+    // names no usable cursor.
+    [[nodiscard]] GUI::ICursor* ReadCursorAttribute(const Attributes& attributes);
+
+    // Images: the image that the name parts name (see the parser's FindFilePathAttribute), its
+    // transparency from a "_mask" variant, and its hit mask from a "_mouse_mask" variant or from its
+    // own alpha. Answers whether it has transparency; both outputs empty when there is no image.
+    bool LoadImageFromParts(const Attributes& attributes, std::initializer_list<const char*> parts,
+                            std::unique_ptr<Graphics::ISharedImage>& image,
+                            std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
+                        std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    // Puts the image of the name parts into a slot of the target drawer (SkinUIStateImages.h); false,
+    // and the slot left as it was, without an image.
+    template <class Target>
+    bool LoadStateImage(Target& target, const Attributes& attributes, std::initializer_list<const char*> parts,
+                        int slot);
+    // "image" and its four state variants, then the drawer takes the size of its largest image.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+    bool OnImageOpen(const Attributes& attributes);
+    bool OnImageGroupBoxOpen(const Attributes& attributes);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -293,6 +340,7 @@ private:
     template <class Member>
     void RegisterEnd(const char* element, Member member);
     bool HandOver(bool forEach);
+    void RegisterImageElements();
     void Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command);
     void DetachItemFactories();
     // The innermost parents, or the base state's.

@@ -76,28 +76,4 @@ void CSkinUIFactory::RegisterSkinElements()
                                         new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinClose));
     m_handler.RegisterElements();
 }
-
-// The root element's own attributes (its look, texts and window properties) come with the root
-// element's family; what stands here starts the model, takes the refresh priority and builds the widgets
-// in the window.
-bool CSkinUIFactory::OnSkinOpen(const Containers::IConstNamedAttributes& attributes)
-{
-    const bool result = m_handler.GetModelFactory().OnModelStart(attributes);
-    // Without the attribute the skin keeps the priority of the skin before it.
-    if (attributes.GetValue(Names::kRefreshPriority) != nullptr)
-    {
-        const bool normal = CNamedAttributes::ValueEquals(attributes, Names::kRefreshPriority, Names::kNormal);
-        const bool high = CNamedAttributes::ValueEquals(attributes, Names::kRefreshPriority, Names::kHigh);
-        m_window->SetRefreshPriority(normal ? 1 : high ? 2 : 0);
-    }
-    m_handler.PushOpenWidget(m_window, nullptr);
-    m_handler.SetLastPlacedWidgets(nullptr, nullptr);
-    return result;
-}
-
-bool CSkinUIFactory::OnSkinClose()
-{
-    m_handler.PopOpenWidget();
-    return m_handler.BuildWidgets();
-}
 } // namespace Orvak::SkinEngine

@@ -1,0 +1,181 @@
+// The elements handler's images: image attributes turned into pictures with their transparency and hit
+// masks, the per-state images of image widgets, and the IMAGE and IMAGE_GROUP_BOX elements.
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIImageGroupBox.h"
+#include "Orvak/DataModel/GUIWidgets/CImageGroupBoxGraphics.h"
+#include "Orvak/DataModel/GUIWidgets/CPushableImageWidgetGraphics.h"
+#include "Orvak/DataModel/GUIWidgets/PushableWidget.h"
+#include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Orvak/Graphics/CGraphicResourcesManager.h"
+#include "Orvak/Graphics/CImageCatalog.h"
+#include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvak::SkinEngine
+{
+namespace
+{
+using Containers::CNamedAttributes;
+using DataModel::GUIWidgets::CImageGroupBoxGraphics;
+using DataModel::GUIWidgets::CPushableImageWidgetGraphics;
+
+using CPath = std::unique_ptr<char[]>;
+
+constexpr const char* kImage = "image";
+constexpr const char* kMaskParts[] = {"_mask"};
+constexpr const char* kMouseMaskParts[] = {"_mouse", "_mask"};
+// "width" and "height" when the element gives none: the size comes from the content.
+constexpr int kNoSize = -1;
+
+// The nine pieces of a frame, in the order they are loaded.
+struct SFramePiece
+{
+    const char* suffix;
+    int slot;
+};
+constexpr SFramePiece kFramePieces[] = {
+    {"_top_left", 0}, {"_top", 4},    {"_top_right", 1},   {"_left", 5},         {"_center", 8},
+    {"_right", 6},    {"_bottom_left", 2}, {"_bottom", 7}, {"_bottom_right", 3},
+};
+
+template <class Target>
+void PutImage(Target& target, int slot, const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* hitBitmap,
+              bool transparent)
+{
+    if (transparent)
+        target.SetAlphaImage(slot, image, hitBitmap, kStateImageAlpha);
+    else
+        target.SetImage(slot, image, hitBitmap);
+}
+
+bool IsTrue(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    return CNamedAttributes::ValueEquals(attributes, name, "true");
+}
+} // namespace
+
+void PutStateImage(Graphics::CImageCatalog& target, int slot, const Graphics::ISharedImage& image,
+                   const Graphics::ISharedBitmap* hitBitmap, bool transparent)
+{
+    PutImage(target, slot, image, hitBitmap, transparent);
+}
+
+void PutStateImage(CImageGroupBoxGraphics& target, int slot, const Graphics::ISharedImage& image,
+                   const Graphics::ISharedBitmap* hitBitmap, bool transparent)
+{
+    PutImage(target, slot, image, hitBitmap, transparent);
+}
+
+void PutStateImage(CPushableImageWidgetGraphics& target, int slot, const Graphics::ISharedImage& image,
+                   const Graphics::ISharedBitmap* hitBitmap, bool transparent)
+{
+    // The button's plain form takes no hit mask: an opaque image with a mouse mask of its own is drawn
+    // blended at full opacity instead, which looks the same and keeps the mask.
+    if (transparent || hitBitmap != nullptr)
+        target.SetAlphaImage(slot, image, hitBitmap, kStateImageAlpha);
+    else
+        target.SetImage(slot, image);
+}
+
+bool CSkinUIElementsHandler::LoadImageFromParts(const Attributes& attributes, std::initializer_list<const char*> parts,
+                                                std::unique_ptr<Graphics::ISharedImage>& image,
+                                                std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap)
+{
+    image.reset();
+    hitBitmap.reset();
+    const int count = static_cast<int>(parts.size());
+    const CPath path(m_parser->FindFilePathAttribute(attributes, parts.begin(), count));
+    if (path == nullptr)
+        return false;
+    const CPath maskPath(m_parser->FindFilePathAttributeWithSuffixes(attributes, parts.begin(), count, kMaskParts,
+                                                                     static_cast<int>(std::size(kMaskParts))));
+    Graphics::CGraphicResourcesManager& resources =
+        (m_resourcesManager != nullptr ? *m_resourcesManager : GUI::CResourcesManager::GetInstance())
+            .GetGraphicResourcesManager();
+    bool transparent = false;
+    image.reset(resources.GetImage(path.get(), maskPath.get(), &transparent));
+    if (image == nullptr)
+        return false;
+    const CPath mouseMaskPath(m_parser->FindFilePathAttributeWithSuffixes(
+        attributes, parts.begin(), count, kMouseMaskParts, static_cast<int>(std::size(kMouseMaskParts))));
+    if (mouseMaskPath != nullptr)
+        hitBitmap.reset(resources.GetBitmap(mouseMaskPath.get()));
+    else if (transparent)
+        hitBitmap.reset(resources.GetAlphaBitmap(path.get()));
+    return transparent;
+}
+
+bool CSkinUIElementsHandler::LoadNamedImage(const Attributes& attributes, const char* name,
+                                            std::unique_ptr<Graphics::ISharedImage>& image,
+                                            std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap)
+{
+    return LoadImageFromParts(attributes, {name}, image, hitBitmap);
+}
+
+bool CSkinUIElementsHandler::LoadStateImages(CPushableImageWidgetGraphics& graphics, const Attributes& attributes)
+{
+    namespace State = DataModel::GUIWidgets::PushableWidget;
+    LoadStateImage(graphics, attributes, {kImage}, State::eNormal);
+    LoadStateImage(graphics, attributes, {kImage, "_disabled"}, State::eDisabled);
+    LoadStateImage(graphics, attributes, {kImage, "_hover"}, State::eMouseOver);
+    LoadStateImage(graphics, attributes, {kImage, "_focus"}, State::eFocused);
+    LoadStateImage(graphics, attributes, {kImage, "_pushed"}, State::ePushed);
+    graphics.AdjustSizeToImages();
+    return true;
+}
+
+bool CSkinUIElementsHandler::OnImageOpen(const Attributes& attributes)
+{
+    PushStyleState(attributes);
+    auto* widget = new GUI::LightWidgets::CBitmapLightWidget;
+    Graphics::CImageGraphics& graphics = widget->GetImageGraphics();
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> hitBitmap;
+    const bool transparent = LoadNamedImage(attributes, kImage, image, hitBitmap);
+    if (image != nullptr && transparent)
+        graphics.SetAlphaImage(*image, hitBitmap.get(), kStateImageAlpha);
+    else if (image != nullptr)
+        graphics.SetImage(*image, hitBitmap.get());
+    const bool repeat = IsTrue(attributes, "repeat");
+    if (repeat)
+        graphics.SetDrawMode(Graphics::CImageGraphics::kRepeat);
+    if (IsTrue(attributes, "stretch"))
+        graphics.SetDrawMode(Graphics::CImageGraphics::kStretch);
+    graphics.AdjustSizeToImage();
+    const Core::C2DSize imageSize = graphics.GetImageSize();
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNoSize);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNoSize);
+    const Core::C2DSize size(width != kNoSize ? width : imageSize.width, height != kNoSize ? height : imageSize.height);
+    return OpenLightWidget(widget, attributes, false, size, width == kNoSize && repeat, height == kNoSize && repeat,
+                           true);
+}
+
+bool CSkinUIElementsHandler::OnImageGroupBoxOpen(const Attributes& attributes)
+{
+    PushStyleState(attributes);
+    auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox;
+    for (const SFramePiece& piece : kFramePieces)
+        LoadStateImage(box->GetBoxGraphics(), attributes, {kImage, piece.suffix}, piece.slot);
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNoSize);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNoSize);
+    // Sizes below 0 other than "none" count as 0 here too.
+    const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
+    const bool result = OpenLightWidget(box, attributes, false, size, width == kNoSize, height == kNoSize, true);
+    if (width != kNoSize && height != kNoSize)
+        box->GetBoxGraphics().SetSize(size);
+    return result;
+}
+
+void CSkinUIElementsHandler::RegisterImageElements()
+{
+    using Open = Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const Attributes&>;
+    RegisterElementOpen("IMAGE", new Open(this, &CSkinUIElementsHandler::OnImageOpen));
+    RegisterElementOpen("IMAGE_GROUP_BOX", new Open(this, &CSkinUIElementsHandler::OnImageGroupBoxOpen));
+}
+} // namespace Orvak::SkinEngine

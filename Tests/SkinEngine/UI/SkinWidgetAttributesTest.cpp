@@ -1,0 +1,287 @@
+#include "SkinEngine/UI/SkinElementsTestSupport.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/GUI/ICursor.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/GUI/Mac/OSXCursors.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using Orvak::Containers::IConstNamedAttributes;
+using Orvak::SkinEngine::CSkinUIElementsHandler;
+using OrvakTest::NameOf;
+
+namespace
+{
+// Stand-ins for the widget elements:
+//   IMAGE_PARAM_KNOB name="k": a light widget (created disabled, opacity 0.7) opened as elements that
+//   take the mouse by default are;
+//   IMAGE_PARAM_METER name="m": the same for elements that do not;
+//   TEXT_EDIT_BOX name="n": a native widget (the same) that reads the common attributes.
+class SkinWidgetAttributes : public OrvakTest::SkinElementsTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinElementsTest::SetUp();
+        const auto openLight = [this](bool sensitive) {
+            return [this, sensitive](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+                h.PushStyleState(a);
+                auto* widget = new Orvak::GUI::LightWidgets::CTextLightWidget(true);
+                widget->SetEnabled(false);
+                widget->SetOpacity(0.7f);
+                lights[NameOf(a)] = widget;
+                return h.OpenLightWidget(widget, a, sensitive, {20, 10}, false, false, true);
+            };
+        };
+        elements.opens["IMAGE_PARAM_KNOB"] = openLight(true);
+        elements.opens["IMAGE_PARAM_METER"] = openLight(false);
+        elements.opens["TEXT_EDIT_BOX"] = [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            auto* widget = new OrvakTest::CRecordingWidget;
+            widget->SetEnabled(false);
+            widget->SetOpacity(0.7f);
+            natives[NameOf(a)] = widget;
+            h.GetSkinData().AddWidget(widget);
+            h.PushOpenWidget(widget, nullptr);
+            return h.ReadWidgetAttributes(*widget, a);
+        };
+    }
+
+    void Restart(bool lightMode = true)
+    {
+        SkinElementsTest::Restart(lightMode);
+        lights.clear();
+        natives.clear();
+    }
+
+    std::map<std::string, Orvak::GUI::ILightWidget*> lights;
+    std::map<std::string, OrvakTest::CRecordingWidget*> natives;
+};
+} // namespace
+
+TEST_F(SkinWidgetAttributes, OpacityIsAFractionOrAPercentageKeptWithinZeroAndOne)
+{
+    const std::pair<const char*, float> cases[] = {
+        {"0.5", 0.5f}, {"50%", 0.5f}, {"150%", 1.0f}, {"-0.2", 0.0f}, {"%", 1.0f},
+        {"abc", 1.0f}, {"40 %", 0.4f}, {"", 0.7f}, {"nan", 0.0f},
+    };
+    std::string content;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        content += "<IMAGE_PARAM_METER name=\"m" + std::to_string(i) + "\" opacity=\"" + cases[i].first + "\"/>";
+    ASSERT_TRUE(Parse(content + R"(<IMAGE_PARAM_METER name="absent"/>)"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FLOAT_EQ(lights.at("m" + std::to_string(i))->GetOpacity(), cases[i].second) << cases[i].first;
+    EXPECT_FLOAT_EQ(lights.at("absent")->GetOpacity(), 0.7f);
+}
+
+TEST_F(SkinWidgetAttributes, OnlyFalseHidesDisablesOrStopsAutoFocusAndNoEnabledMeansEnabled)
+{
+    ASSERT_TRUE(Parse(R"(<IMAGE_PARAM_METER name="no" visible="no" auto_focus="no" enabled="no"/>
+        <IMAGE_PARAM_METER name="false" visible="false" auto_focus="false" enabled="false"/>
+        <IMAGE_PARAM_METER name="plain"/>
+        <TEXT_EDIT_BOX name="native" visible="false"/><TEXT_EDIT_BOX name="native plain"/>)"));
+    Orvak::GUI::ILightWidget& no = *lights.at("no");
+    EXPECT_TRUE(no.IsVisible());
+    EXPECT_TRUE(no.IsAutoFocus());
+    EXPECT_TRUE(no.IsEnabled());
+    Orvak::GUI::ILightWidget& off = *lights.at("false");
+    EXPECT_FALSE(off.IsVisible());
+    EXPECT_FALSE(off.IsAutoFocus());
+    EXPECT_FALSE(off.IsEnabled());
+    // Created disabled, enabled by the missing attribute; auto focus is left as the widget had it.
+    EXPECT_TRUE(lights.at("plain")->IsEnabled());
+    EXPECT_FALSE(natives.at("native")->IsVisible());
+    EXPECT_TRUE(natives.at("native plain")->IsEnabled());
+}
+
+TEST_F(SkinWidgetAttributes, BufferingCachesLightWidgetsAndChoosesTheOffscreenModeOfNativeOnes)
+{
+    ASSERT_TRUE(Parse(R"(<IMAGE_PARAM_METER name="buffered false" buffered="false" anti_flicker="true"/>
+        <IMAGE_PARAM_METER name="anti flicker" anti_flicker="true"/>
+        <IMAGE_PARAM_METER name="buffered" buffered="true" anti_flicker="false"/>
+        <IMAGE_PARAM_METER name="plain"/>)"));
+    EXPECT_FALSE(lights.at("buffered false")->IsCached());
+    EXPECT_TRUE(lights.at("anti flicker")->IsCached());
+    EXPECT_TRUE(lights.at("buffered")->IsCached());
+    EXPECT_FALSE(lights.at("plain")->IsCached());
+
+    const std::pair<const char*, int> natives_[] = {
+        {R"(offscreen_type="card" anti_flicker="false")", 0},
+        {"", 2},
+        {R"(offscreen_type="card")", 1},
+        {R"(offscreen_type="none")", 0},
+        {R"(offscreen_type="bitmap")", 2},
+        {R"(offscreen_type="card" buffered="yes")", 0},
+        {R"(offscreen_type="card" anti_flicker="true" buffered="true")", 1},
+    };
+    for (const auto& [attributes, mode] : natives_)
+    {
+        Restart();
+        ASSERT_TRUE(Parse(std::string(R"(<TEXT_EDIT_BOX name="n" )") + attributes + "/>"));
+        EXPECT_EQ(natives.at("n")->GetOffscreenMode(), mode) << attributes;
+        EXPECT_FALSE(natives.at("n")->deferredRedraw);
+    }
+}
+
+TEST_F(SkinWidgetAttributes, NativeWidgetsRedrawDeferredOnlyAtHighRefreshPriority)
+{
+    for (const int priority : {0, 1, 2})
+    {
+        Restart();
+        skinData.SetRefreshPriority(priority);
+        ASSERT_TRUE(Parse(R"(<TEXT_EDIT_BOX name="n"/><IMAGE_PARAM_METER name="m" system_widget="true"/>)"));
+        EXPECT_EQ(natives.at("n")->deferredRedraw, priority == 2) << priority;
+    }
+    skinData.SetRefreshPriority(0);
+}
+
+TEST_F(SkinWidgetAttributes, MouseSensitivityDefaultsByElementAndOnlyItsOppositeWordChangesIt)
+{
+    struct SCase
+    {
+        const char* value; // null: absent
+        bool knob;
+        bool meter;
+    };
+    const SCase cases[] = {
+        {nullptr, true, false}, {"false", false, false}, {"true", true, true}, {"yes", true, false}, {"no", true, false},
+    };
+    for (const SCase& c : cases)
+    {
+        Restart();
+        const std::string attribute = c.value != nullptr ? std::string(" mouse_sensitive=\"") + c.value + "\"" : "";
+        ASSERT_TRUE(Parse("<IMAGE_PARAM_KNOB name=\"k\"" + attribute + "/><IMAGE_PARAM_METER name=\"m\"" +
+                          attribute + "/>"));
+        EXPECT_EQ(lights.at("k")->IsMouseSensitive(), c.knob) << (c.value ? c.value : "absent");
+        EXPECT_EQ(lights.at("m")->IsMouseSensitive(), c.meter) << (c.value ? c.value : "absent");
+    }
+}
+
+TEST_F(SkinWidgetAttributes, ALightWidgetInsideAnotherBecomesItsChildAndElseGetsANativeViewOfItsOwn)
+{
+    ASSERT_TRUE(Parse(R"(<IMAGE_PARAM_METER name="outer"><IMAGE_PARAM_KNOB name="inner"/></IMAGE_PARAM_METER>
+        <IMAGE_PARAM_METER name="own" system_widget="true" opacity="0.25" id="own"/>)",
+                      {"own.opacity"}));
+    EXPECT_EQ(lights.at("outer")->GetParent(), &rootLight);
+    EXPECT_EQ(lights.at("inner")->GetParent(), lights.at("outer"));
+    // The system widget's light widget is the root of a native view, which its attributes went to.
+    Orvak::GUI::ILightWidget& own = *lights.at("own");
+    EXPECT_EQ(own.GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(own.GetOpacity(), 0.7f);
+    Orvak::SkinEngine::CParamObject* opacity = Find("own.opacity");
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_FLOAT_EQ(opacity->GetValue(), 0.25f);
+    opacity->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(own.GetOpacity(), 0.7f);
+    EXPECT_FLOAT_EQ(opacity->GetValue(), 0.5f);
+
+    // Outside light mode every light widget gets its own view.
+    Restart(false);
+    ASSERT_TRUE(Parse(R"(<IMAGE_PARAM_METER name="m"/>)"));
+    EXPECT_EQ(lights.at("m")->GetParent(), nullptr);
+    EXPECT_FALSE(skinData.IsEmpty());
+}
+
+TEST_F(SkinWidgetAttributes, TheCommonPropertiesAreExposedUnderTheIdOnlyWhenAsked)
+{
+    ASSERT_TRUE(Parse(R"(<IMAGE_PARAM_KNOB name="k" id="k" opacity="40%" enabled="false"/>
+                         <IMAGE_PARAM_KNOB name="quiet" id="quiet"/>)",
+                      {"k.mouse_over", "k.focus", "k.opacity", "k.enabled"}));
+    Orvak::GUI::ILightWidget& knob = *lights.at("k");
+    struct SCase
+    {
+        const char* name;
+        int type;
+        float defaultValue;
+        const char* text; // of the default
+    };
+    const SCase cases[] = {
+        {"k.mouse_over", 0, 0.0f, "0.00"},
+        {"k.focus", 0, 0.0f, "0.00"},
+        {"k.opacity", 2, 0.4f, "0.40"},
+        {"k.enabled", 0, 0.0f, "disabled"},
+    };
+    for (const SCase& c : cases)
+    {
+        Orvak::SkinEngine::CConstParamObject* param = FindConst(c.name);
+        ASSERT_NE(param, nullptr) << c.name;
+        const Orvak::DataModel::Objects::IConstParamInfo& info = param->GetInfo();
+        EXPECT_STREQ(info.GetName(), c.name);
+        EXPECT_EQ(info.GetType(), c.type) << c.name;
+        EXPECT_FLOAT_EQ(info.GetMin(), 0.0f);
+        EXPECT_FLOAT_EQ(info.GetMax(), 1.0f);
+        EXPECT_FLOAT_EQ(info.GetDefault(), c.defaultValue) << c.name;
+        char* text = nullptr;
+        info.GetValueToText().GetText(c.defaultValue, &text);
+        EXPECT_STREQ(text != nullptr ? text : "", c.text) << c.name;
+        delete[] text;
+    }
+    // Only the mouse-over state is read-only.
+    EXPECT_EQ(Find("k.mouse_over"), nullptr);
+    ASSERT_NE(Find("k.focus"), nullptr);
+    Find("k.opacity")->SetValue(0.9f);
+    EXPECT_FLOAT_EQ(knob.GetOpacity(), 0.9f);
+    Find("k.enabled")->SetValue(1.0f);
+    EXPECT_TRUE(knob.IsEnabled());
+    knob.SetOpacity(0.3f);
+    EXPECT_FLOAT_EQ(Find("k.opacity")->GetValue(), 0.3f);
+    EXPECT_EQ(Find("quiet.opacity"), nullptr);
+    EXPECT_EQ(Find("quiet.focus"), nullptr);
+}
+
+TEST_F(SkinWidgetAttributes, ARefusedPropertyFailsTheElementWhichIsStillBuilt)
+{
+    // The second knob's ".mouse_over" is refused as a duplicate: its ".focus" is not exposed either.
+    EXPECT_FALSE(Parse(R"(<IMAGE_PARAM_KNOB name="a" id="k"/><IMAGE_PARAM_KNOB name="b" id="k" opacity="0.5"/>)",
+                       {"k.mouse_over", "k.focus"}));
+    EXPECT_EQ(lights.at("b")->GetParent(), &rootLight);
+    EXPECT_FLOAT_EQ(lights.at("b")->GetOpacity(), 0.5f);
+    EXPECT_EQ(log.GetMessagesCount(Orvak::Core::IMessageLog::kError), 1);
+}
+
+TEST_F(SkinWidgetAttributes, ACursorIsASystemCursorByExactNameOrAFileThatThisPlatformCannotLoad)
+{
+    struct SCase
+    {
+        const char* value;
+        int kind;            // -1: none
+        std::string warning; // empty: none
+    };
+    const std::string folderPath = folder.PathOf("x.cur");
+    const SCase cases[] = {
+        {"system::hand", 1, ""},
+        {"system::Hand", -1, "'Hand': unknown system cursor. Using default cursor instead."},
+        {"system::", -1, "'': unknown system cursor. Using default cursor instead."},
+        {"cursors/system::wait", 3, ""},
+        {"system::open_hand", 13, ""},
+        {"x.cur", -1, "'" + folderPath + "': could not load cursor. Using default cursor instead."},
+    };
+    for (const SCase& c : cases)
+    {
+        Restart();
+        ASSERT_TRUE(Parse(std::string(R"(<IMAGE_PARAM_METER name="m" cursor=")") + c.value + R"("/>
+            <TEXT_EDIT_BOX name="n" cursor=")" + c.value + R"("/>
+            <IMAGE_PARAM_METER name="plain"/><TEXT_EDIT_BOX name="plain"/>)"));
+        Orvak::GUI::ICursor* light = lights.at("m")->GetCursor();
+        Orvak::GUI::ICursor* native = natives.at("n")->GetCursor();
+        ASSERT_NE(light, nullptr) << c.value;
+        ASSERT_NE(native, nullptr) << c.value;
+        // Without a usable cursor the widget keeps the one it had.
+        const Orvak::GUI::ICursor* lightCursor = c.kind < 0 ? lights.at("plain")->GetCursor() : nullptr;
+        const Orvak::GUI::ICursor* nativeCursor = c.kind < 0 ? natives.at("plain")->GetCursor() : nullptr;
+        EXPECT_EQ(light->GetNativeCursor(), lightCursor != nullptr ? lightCursor->GetNativeCursor()
+                                                                   : Orvak::GUI::GetSystemCursor(c.kind))
+            << c.value;
+        EXPECT_EQ(native->GetNativeCursor(), nativeCursor != nullptr ? nativeCursor->GetNativeCursor()
+                                                                     : Orvak::GUI::GetSystemCursor(c.kind))
+            << c.value;
+        const std::vector<std::string> expected =
+            c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning, c.warning};
+        EXPECT_EQ(Warnings(), expected) << c.value;
+    }
+}
