@@ -165,22 +165,23 @@ TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
 
     const std::string slow =
         "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate></GlobalSettings>";
-    for (const char* owner : {"velmora-host", "LumetraPro"})
+    for (const std::string owner : {"velmora-host", "LumetraPro"})
     {
-        SCOPED_TRACE(std::string("slow settings of ") + owner);
+        SCOPED_TRACE("slow settings of " + owner);
+        const bool bundles = owner == "LumetraPro";
         std::filesystem::remove_all(Root() / ".config");
-        WriteSettings(owner, slow);
+        WriteSettings(owner.c_str(), slow);
         const SHostRun run = Run({"--csv", "--refresh", "50"});
         ASSERT_EQ(run.status, 0) << run.err;
         int rows = 0;
         const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
         EXPECT_GT(rows, 200) << "rows follow the host's rate";
         // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
-        if (std::strcmp(owner, "LumetraPro") == 0)
+        if (bundles)
             EXPECT_LE(positions.size(), 8u) << run.out;
         else
             EXPECT_GE(positions.size(), 50u) << run.out;
-        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), std::strcmp(owner, "LumetraPro") == 0);
+        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), bundles);
     }
 }
 } // namespace
