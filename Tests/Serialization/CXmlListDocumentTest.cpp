@@ -72,7 +72,7 @@ std::string Dump(const IReadDataStream& stream)
     return dump.text;
 }
 
-std::string TempPath(const char* name)
+std::string ListFilePath(const char* name)
 {
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : "/tmp") + "/" + name;
@@ -135,14 +135,14 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
 // document's reader reads them.
 TEST(CXmlListDocument, FileLoadsReadOnlyRegularFilesAndAFailureForgetsTheDocument)
 {
-    const std::string good = TempPath("list-good.xml");
+    const std::string good = ListFilePath("list-good.xml");
     std::ofstream(good, std::ios::binary) << "<Presets><x>4</x></Presets>";
-    const std::string folder = TempPath("list-folder.xml");
+    const std::string folder = ListFilePath("list-folder.xml");
     std::filesystem::create_directories(folder);
-    const std::string fifo = TempPath("list-fifo.xml");
+    const std::string fifo = ListFilePath("list-fifo.xml");
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string oversize = TempPath("list-oversize.xml");
+    const std::string oversize = ListFilePath("list-oversize.xml");
     std::ofstream(oversize, std::ios::binary) << "<Presets><x>4</x></Presets>";
     std::filesystem::resize_file(oversize, CXmlDataObject::kMaxFileSize + 1);
     const struct
@@ -156,7 +156,7 @@ TEST(CXmlListDocument, FileLoadsReadOnlyRegularFilesAndAFailureForgetsTheDocumen
         {"a pipe with no writer", fifo, false},
         {"a device that never ends", "/dev/zero", false},
         {"a file past the limit", oversize, false},
-        {"no file", TempPath("list-missing.xml"), false},
+        {"no file", ListFilePath("list-missing.xml"), false},
     };
     for (const auto& c : cases)
     {
