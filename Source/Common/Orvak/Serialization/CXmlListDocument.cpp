@@ -145,6 +145,8 @@ bool CXmlListDocument::LoadDocument(std::string text)
     // is always there to end it for the parser a moment.
     for (SItem& item : items)
     {
+        if (item.start + item.length >= text.size())
+            return false;
         char& after = text[item.start + item.length];
         const char kept = after;
         after = '\0';
