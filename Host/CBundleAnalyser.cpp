@@ -234,9 +234,9 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
             return false;
         }
     }
-    for (const CBundleInstance::SChunk& chunk : chunks)
+    for (CBundleInstance::SChunk& chunk : chunks)
     {
-        const int32_t answer = m_instance->SetChunk(chunk);
+        const int32_t answer = m_instance->HandOverChunk(chunk);
         if (answer != 0)
         {
             for (const CBundleInstance::SChunk& previous : before)

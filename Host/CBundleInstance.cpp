@@ -212,12 +212,20 @@ bool CBundleInstance::GetChunks(std::vector<SChunk>& chunks, std::string& error)
 
 int32_t CBundleInstance::SetChunk(const SChunk& chunk) const
 {
-    if (chunk.bytes.size() < static_cast<size_t>(kFicPlugInChunkHeaderSize))
+    SChunk copy = chunk;
+    return HandOverChunk(copy);
+}
+
+int32_t CBundleInstance::HandOverChunk(SChunk& chunk) const
+{
+    const size_t size = chunk.bytes.size();
+    if (size < static_cast<size_t>(kFicPlugInChunkHeaderSize))
         return -1;
-    std::vector<unsigned char> copy(std::max(chunk.bytes.size(), sizeof(SFicPlugInChunk)), 0);
-    std::memcpy(copy.data(), chunk.bytes.data(), chunk.bytes.size());
-    auto* record = reinterpret_cast<SFicPlugInChunk*>(copy.data());
-    record->totalSize = static_cast<int32_t>(chunk.bytes.size());
+    // Room for the record's whole layout, however short the chunk.
+    if (size < sizeof(SFicPlugInChunk))
+        chunk.bytes.resize(sizeof(SFicPlugInChunk), 0);
+    auto* record = reinterpret_cast<SFicPlugInChunk*>(chunk.bytes.data());
+    record->totalSize = static_cast<int32_t>(size);
     return m_bundle.Call<PISelector67Routine>(67, m_type, m_instance, chunk.id, record);
 }
 

@@ -78,6 +78,9 @@ public:
     bool GetChunks(std::vector<SChunk>& chunks, std::string& error) const;
     // 0 when the instance took the chunk, else its host error.
     int32_t SetChunk(const SChunk& chunk) const;
+    // As SetChunk, for a chunk the caller keeps no further use for: handed over where it lies rather
+    // than copied, so a large one costs nothing more. Its record's size field is set to its length.
+    int32_t HandOverChunk(SChunk& chunk) const;
     // Whether the instance's state equals the chunk; false also when it cannot compare.
     [[nodiscard]] bool CompareChunk(const SChunk& chunk) const;
 

@@ -21,15 +21,17 @@ void PutWord(std::string& out, uint32_t word)
         out.push_back(static_cast<char>((word >> shift) & 0xFF));
 }
 
-// Reads a big-endian word at `at`, or false when fewer than four bytes remain.
-bool GetWord(const std::string& in, size_t& at, uint32_t& word)
+// Reads a big-endian word from the file, or false when fewer than four bytes are left of it.
+bool GetWord(CRegularFileReader& file, size_t& left, uint32_t& word)
 {
-    if (in.size() - at < 4)
+    unsigned char bytes[4] = {};
+    std::string reason;
+    if (left < sizeof bytes || !file.Read(bytes, sizeof bytes, reason))
         return false;
+    left -= sizeof bytes;
     word = 0;
-    for (int i = 0; i < 4; ++i)
-        word = word << 8 | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
-    at += 4;
+    for (const unsigned char byte : bytes)
+        word = word << 8 | byte;
     return true;
 }
 } // namespace
@@ -58,38 +60,42 @@ bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstan
 
 bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SChunk>& chunks, std::string& error)
 {
-    std::string in;
+    // Each chunk is read straight into its own bytes: a large state costs its size once, not once
+    // for the file and again for the chunk.
+    CRegularFileReader file;
     std::string reason;
-    if (!ReadRegularFile(path, kMaxFileBytes, in, reason))
+    if (!file.Open(path, kMaxFileBytes, reason))
     {
         error = "cannot read the state '" + path + "': " + reason;
         return false;
     }
-    if (in.size() < sizeof kMagic || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
+    char magic[sizeof kMagic] = {};
+    if (!file.Read(magic, sizeof magic, reason) || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
     {
         error = "'" + path + "' is not a state file of this host";
         return false;
     }
-    size_t at = sizeof kMagic;
+    // What remains of the file as its size was announced: no chunk may claim more.
+    size_t left = file.GetSize() - sizeof kMagic;
     uint32_t count = 0;
     std::vector<CBundleInstance::SChunk> read;
-    bool whole = GetWord(in, at, count) && count <= kMaxChunks;
+    bool whole = GetWord(file, left, count) && count <= kMaxChunks;
     for (uint32_t i = 0; whole && i < count; ++i)
     {
         CBundleInstance::SChunk chunk;
         uint32_t size = 0;
-        whole = GetWord(in, at, chunk.id) && GetWord(in, at, size) && size <= kMaxChunkBytes && size <= in.size() - at;
+        whole = GetWord(file, left, chunk.id) && GetWord(file, left, size) && size <= kMaxChunkBytes && size <= left;
         if (whole)
         {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(in.data()) + at;
-            chunk.bytes.assign(bytes, bytes + size);
-            at += size;
+            chunk.bytes.resize(size);
+            whole = file.Read(chunk.bytes.data(), size, reason);
+            left -= size;
             read.push_back(std::move(chunk));
         }
     }
-    if (!whole || at != in.size())
+    if (!whole || left != 0 || !file.AtEnd(reason))
     {
-        error = "the state '" + path + "' is cut short or damaged (" + std::to_string(in.size()) +
+        error = "the state '" + path + "' is cut short or damaged (" + std::to_string(file.GetSize()) +
                 " bytes); nothing of it was applied";
         return false;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints what refusing a hostile --state-in costs the stand-in host on both roads: the exit status,
-# the wall time and the peak memory of each run. The cases: a folder, /dev/zero, a FIFO without a
+# the wall time, the processor time (user + system), the processor time beyond the host's start-up
+# (the run with a missing file, on the same road) and the peak memory of each run. The cases: a folder, /dev/zero, a FIFO without a
 # writer, a 300 MB file, and a 50 MB state (inside the 'velm' chunk through the bundle, the XML
 # document itself with --direct). A run is stopped after LIMIT seconds (default 30).
 #
@@ -66,13 +67,15 @@ truncate -s 300M "$work/huge"
 } >"$work/large.preset"
 with_document "$work/bundle.state" "$work/large.preset" >"$work/large.state"
 
+# The processor time of the run with a missing file, per road: the host's start-up alone.
+declare -A startup
 measure() {
-  local name=$1 road=$2 file=$3 status=0 seconds memory="?" runner killer
+  local name=$1 road=$2 file=$3 status=0 seconds memory="?" cpu="?" beyond="?" user system runner killer
   local args=(--csv --state-in "$file")
   if [ "$road" = direct ]; then args=(--direct "${args[@]}"); else args=(--bundle "$bundle" "${args[@]}"); fi
   if [ -x /usr/bin/time ]; then
     # GNU time waits for the host itself, so its figures hold even for a host stopped at the limit.
-    /usr/bin/time -f '%e %M' -o "$work/time" "$host" "${args[@]}" >/dev/null 2>"$work/err" &
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$host" "${args[@]}" >/dev/null 2>"$work/err" &
     runner=$!
     (sleep "$limit" && pkill -KILL -P "$runner") 2>/dev/null &
     killer=$!
@@ -80,8 +83,11 @@ measure() {
     pkill -P "$killer" 2>/dev/null || true
     wait "$killer" 2>/dev/null || true
     # When the host did not exit 0, the first line says how it ended.
-    read -r seconds memory < <(tail -n 1 "$work/time")
+    read -r seconds user system memory < <(tail -n 1 "$work/time")
     memory="$((memory / 1024)) MB"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+    if [ "$name" = "missing file" ]; then startup[$road]=$cpu; fi
+    beyond=$(awk -v c="$cpu" -v b="${startup[$road]:-0}" 'BEGIN { printf "%+.2f", c - b }')
   else
     local start
     start=$(date +%s%N)
@@ -89,11 +95,12 @@ measure() {
     seconds=$(awk -v n=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", n / 1e9 }')
   fi
   if [ "$status" -eq 137 ] || grep -q 'signal 9' "$work/time" 2>/dev/null; then status="stopped at ${limit} s"; fi
-  printf '%-16s %-7s %-18s %8s s %9s   %s\n' "$name" "$road" "$status" "$seconds" "$memory" \
+  printf '%-16s %-7s %-18s %8s s %7s s %7s s %9s   %s\n' "$name" "$road" "$status" "$seconds" "$cpu" "$beyond" \
+    "$memory" \
     "$(head -n 1 "$work/err" | cut -c 1-120)"
 }
 
-printf '%-16s %-7s %-18s %10s %9s   %s\n' case road status time memory message
+printf '%-16s %-7s %-18s %10s %9s %9s %9s   %s\n' case road status time cpu "beyond" memory message
 for road in bundle direct; do
   # The host's start-up alone (the bundle loaded, an instance made), against which the others count.
   measure "missing file" $road "$work/missing"

@@ -11,6 +11,7 @@
 #include "Orvak/Math/MathLoadTimeRows.h"
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/CXmlListDocument.h"
 #include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
@@ -115,7 +116,7 @@ SFigures XmlChildren(long count)
 class CBankOwner final : public Orvak::Audio::Plugin::IPresetBankOwner, public Orvak::Serialization::IDeSerialize
 {
 public:
-    CXmlDataObject document{"Presets", CXmlBaseDataObject::kNamedElements};
+    Orvak::Serialization::CXmlListDocument document;
 
     const Orvak::Serialization::IReadDataStream& GetPresetDocument() const override { return document; }
     Orvak::Serialization::IDeSerialize& GetPluginStateReader() override { return *this; }

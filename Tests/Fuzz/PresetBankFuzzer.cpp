@@ -3,8 +3,9 @@
 // that reads what a plug-in state holds.
 //
 // Besides crashes, leaks, hangs and sanitizer findings, it checks that the bank never holds more
-// presets than its bound, nor more than the walk over the document's objects can reach, and that every
-// name is a text.
+// presets than its bound, nor more than the walk over the document's objects can reach, that every
+// name is a text, and that the bank's document, read a preset at a time, refuses what the whole
+// document's reader refuses and gives the same presets with the same names.
 //
 //   fuzz_preset_bank -dict=Tests/Fuzz/preset.dict -max_len=65536 -max_total_time=300
 //       new-units/ Tests/Fuzz/corpus/preset
@@ -14,6 +15,7 @@
 #include "Orvak/Core/TDynamicVector.h"
 #include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/CXmlListDocument.h"
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/TVectorSerializer.h"
@@ -65,14 +67,21 @@ public:
     }
 };
 
-class CBankOwner final : public Orvak::Audio::Plugin::IPresetBankOwner
+template <class TDocument>
+class TBankOwner final : public Orvak::Audio::Plugin::IPresetBankOwner
 {
 public:
-    CXmlDataObject document{"Presets", CXmlBaseDataObject::kNamedElements};
+    TDocument document;
     CStateReader reader;
 
     const IReadDataStream& GetPresetDocument() const override { return document; }
     Orvak::Serialization::IDeSerialize& GetPluginStateReader() override { return reader; }
+};
+
+class CWholeDocument final : public CXmlDataObject
+{
+public:
+    CWholeDocument() : CXmlDataObject("Presets", CXmlBaseDataObject::kNamedElements) {}
 };
 
 const std::string& InputPath()
@@ -94,10 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(std::fwrite(data, 1, size, file) == size);
     Require(std::fclose(file) == 0);
 
-    CBankOwner owner;
-    if (owner.document.LoadFromFile(path.c_str()))
+    TBankOwner<Orvak::Serialization::CXmlListDocument> owner;
+    TBankOwner<CWholeDocument> whole;
+    const bool loaded = owner.document.LoadFromFile(path.c_str());
+    Require(loaded == whole.document.LoadFromFile(path.c_str()));
+    if (loaded)
     {
         Orvak::Audio::Plugin::CAudioPluginXMLPresets bank(owner);
+        Orvak::Audio::Plugin::CAudioPluginXMLPresets wholeBank(whole);
+        Require(bank.GetCount() == wholeBank.GetCount());
+        Require(owner.document.GetItemCount() == whole.document.GetItemCount());
         const int count = bank.GetCount();
         // A walk over missing objects ends after a run of them, so each object present reaches at
         // most that run further.
@@ -106,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(count >= 0 && count <= Orvak::Audio::Plugin::CAudioPluginXMLPresets::kMaxPresets && count <= reach);
         for (int i = 0; i < count; ++i)
         {
-            Require(bank.GetItem(i).GetName() != nullptr);
+            const char* name = bank.GetItem(i).GetName();
+            Require(name != nullptr && std::string(name) == wholeBank.GetItem(i).GetName());
             bank.GetItem(i).Apply();
         }
     }

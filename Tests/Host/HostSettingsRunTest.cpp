@@ -147,7 +147,9 @@ TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
 }
 
 // Through the bundle, the instance reads its own bundle's settings only: the host makes no plug-in
-// internals of its own. Neither road makes a settings folder when it saves nothing.
+// internals of its own. The slowest refresh rate there is (one output transfer a second) shows which
+// file the bundle road read: written as the bundle's settings it slows the outputs, written as the
+// host's own it changes nothing. Neither road makes a settings folder when it saves nothing.
 TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
 {
     for (const bool direct : {false, true})
@@ -159,6 +161,27 @@ TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("LumetraPro")));
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
+    }
+
+    const std::string slow =
+        "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate></GlobalSettings>";
+    for (const std::string owner : {"velmora-host", "LumetraPro"})
+    {
+        SCOPED_TRACE("slow settings of " + owner);
+        const bool bundles = owner == "LumetraPro";
+        std::filesystem::remove_all(Root() / ".config");
+        WriteSettings(owner.c_str(), slow);
+        const SHostRun run = Run({"--csv", "--refresh", "50"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int rows = 0;
+        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+        EXPECT_GT(rows, 200) << "rows follow the host's rate";
+        // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
+        if (bundles)
+            EXPECT_LE(positions.size(), 8u) << run.out;
+        else
+            EXPECT_GE(positions.size(), 50u) << run.out;
+        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), bundles);
     }
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Orvak/Serialization/CXmlDataObject.h"
 
+#include "Orvak/Serialization/XmlDocumentText.h"
+
 #include <tinyxml.h>
 
 #include <fcntl.h>
@@ -43,10 +45,14 @@ bool IsBlank(char c)
 // declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
 // depth, never less. Reports each '&' of the character data that the parser reads references in: the
-// texts between tags and the quoted attribute values.
+// texts between tags and the quoted attribute values; and, when asked, where each element directly
+// inside the first one starts and ends (just past its end tag).
 bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
-                         const std::function<void(size_t)>& onAmpersand)
+                         const std::function<void(size_t)>& onAmpersand,
+                         const std::function<void(size_t, size_t)>& onChild = nullptr)
 {
+    // Where the element now open directly inside the first one starts.
+    size_t childStart = 0;
     const size_t length = text.size();
     int depth = 0;
     size_t i = 0;
@@ -87,6 +93,8 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
                 end = i;
                 return true;
             }
+            if (depth == 1 && onChild)
+                onChild(childStart, i);
             continue;
         }
         if (i + 1 >= length || !StartsElementName(text[i + 1]))
@@ -133,7 +141,10 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
         if (j >= length)
             return false;
         const bool empty = text[j - 1] == '/';
+        const size_t start = i;
         i = j + 1;
+        if (depth == 1)
+            childStart = start;
         if (empty)
         {
             if (depth == 0)
@@ -141,6 +152,8 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
                 end = i;
                 return true;
             }
+            if (depth == 1 && onChild)
+                onChild(start, i);
             continue;
         }
         if (++depth > maxDepth)
@@ -237,12 +250,17 @@ bool ReadWholeFile(const char* path, long maxSize, std::string& text)
         return false;
     struct stat info{};
     bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+    // Read in place, one byte beyond the size announced so that a file grown meanwhile is seen, and
+    // never more than maxSize + 1 bytes in all.
+    const size_t bound = static_cast<size_t>(maxSize) + 1;
+    size_t filled = 0;
     if (read)
-        text.reserve(static_cast<size_t>(info.st_size));
-    char block[8192];
-    while (read)
+        text.resize(std::min(static_cast<size_t>(info.st_size) + 1, bound));
+    while (read && filled < bound)
     {
-        const ssize_t got = ::read(descriptor, block, sizeof block);
+        if (filled == text.size())
+            text.resize(std::min(text.size() * 2 + 4096, bound));
+        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -250,9 +268,10 @@ bool ReadWholeFile(const char* path, long maxSize, std::string& text)
             read = got == 0;
             break;
         }
-        text.append(block, static_cast<size_t>(got));
-        read = text.size() <= static_cast<size_t>(maxSize);
+        filled += static_cast<size_t>(got);
     }
+    text.resize(filled);
+    read = read && filled <= static_cast<size_t>(maxSize);
     close(descriptor);
     return read;
 }
@@ -288,6 +307,45 @@ CXmlDataObject::CXmlDataObject(const char* rootName, int layout)
 
 CXmlDataObject::~CXmlDataObject() = default;
 
+bool XmlDocumentText::ReadFile(const char* path, long maxSize, std::string& text)
+{
+    text.clear();
+    if (!ReadWholeFile(path, maxSize, text))
+        return false;
+    NormalizeLineBreaks(text);
+    // A NUL ends the document as it ends a text.
+    text.resize(strnlen(text.c_str(), text.size()));
+    return true;
+}
+
+bool XmlDocumentText::Prepare(std::string& text, int maxDepth, int maxAttributes)
+{
+    if (StartsWith(text, 0, "\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    size_t end = 0;
+    std::string decoded;
+    size_t copied = 0;
+    const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
+    if (!FindFirstElementEnd(text, maxDepth, maxAttributes, end, decode))
+        return false;
+    // Most documents hold no reference to write out: they are read where they lie, not copied.
+    if (copied == 0)
+    {
+        text.resize(end);
+        return true;
+    }
+    decoded.append(text, copied, end - copied);
+    text.swap(decoded);
+    return true;
+}
+
+bool XmlDocumentText::ForEachChild(const std::string& text, int maxDepth, int maxAttributes,
+                                   const std::function<void(size_t, size_t)>& onChild)
+{
+    size_t end = 0;
+    return FindFirstElementEnd(text, maxDepth, maxAttributes, end, [](size_t) {}, onChild);
+}
+
 bool CXmlDataObject::LoadDocument(std::string text)
 {
     KeepWhiteSpace();
@@ -296,29 +354,12 @@ bool CXmlDataObject::LoadDocument(std::string text)
     document.ClearError();
     SetElement(nullptr);
 
-    if (StartsWith(text, 0, "\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    size_t end = 0;
-    std::string decoded;
-    size_t copied = 0;
-    const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
-    if (!FindFirstElementEnd(text, kMaxNestingDepth, kMaxAttributesPerElement, end, decode))
+    if (!XmlDocumentText::Prepare(text, kMaxNestingDepth, kMaxAttributesPerElement))
         return false;
-    // Most documents hold no reference to write out: they are read where they lie, not copied.
-    if (copied == 0)
-    {
-        text.resize(end);
-        decoded.swap(text);
-    }
-    else
-    {
-        decoded.append(text, copied, end - copied);
-    }
-
     // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
     // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it
     // or step past the end of the text.
-    document.Parse(decoded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
     if (root == nullptr)
     {
@@ -340,11 +381,8 @@ bool CXmlDataObject::LoadFromText(const char* text, int length)
 bool CXmlDataObject::LoadFromFile(const char* path)
 {
     std::string text;
-    if (!ReadWholeFile(path, kMaxFileSize, text))
+    if (!XmlDocumentText::ReadFile(path, kMaxFileSize, text))
         return LoadDocument(std::string());
-    NormalizeLineBreaks(text);
-    // A NUL ends the document as it ends a text.
-    text.resize(strnlen(text.c_str(), text.size()));
     return LoadDocument(std::move(text));
 }
 

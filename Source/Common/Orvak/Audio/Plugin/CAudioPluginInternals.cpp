@@ -52,7 +52,6 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_inputParams(m_bypassParam, filter->GetInputParamsInfo()),
       m_outputParams(&filter->GetOutputParamsInfo()),
       m_midiController(m_inputParams.GetCount(), m_outputParams->GetCount()),
-      m_presetsDocument("Presets", Serialization::CXmlBaseDataObject::kNamedElements),
       m_programName("User"),
       m_history(this),
       m_configuration(configuration),

@@ -18,6 +18,7 @@
 #include "Orvak/DataModel/Objects/CProductInfo.h"
 #include "Orvak/Serialization/CIncrementalHistoryManager.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/CXmlListDocument.h"
 #include "Orvak/System/CCriticalSection.h"
 
 #include <memory>
@@ -144,7 +145,8 @@ private:
     Core::TValue<bool, System::CMTEventProvider> m_midiInputUseDefaults{true};
     Core::TValue<bool, System::CMTEventProvider> m_midiOutputUseDefaults{true};
     Core::TValue<bool, System::CMTEventProvider> m_automationOutputUseDefaults{true};
-    Serialization::CXmlDataObject m_presetsDocument;
+    // Parsed a preset at a time: a bank of many presets keeps its text, not a tree of it.
+    Serialization::CXmlListDocument m_presetsDocument;
     Core::CCharString m_programName;
     Serialization::CIncrementalHistoryManager m_history;
     IStaticSettings* m_configuration;

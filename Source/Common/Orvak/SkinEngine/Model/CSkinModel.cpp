@@ -30,11 +30,45 @@ Core::IEventProvider* FindPersistenceEvent(Runtime::IDynamicObject& entry)
 }
 } // namespace
 
+struct CSkinModel::SPlaceholders
+{
+    SPlaceholders();
+
+    DataModel::Objects::CCaptureParam param;
+    DataModel::Objects::CCaptureCurve curve;
+    DataModel::Objects::CCaptureSurface surface;
+    DataModel::Objects::CCaptureString text;
+    DataModel::Objects::CAction action{nullptr, 0};
+};
+
+CSkinModel::SPlaceholders::SPlaceholders()
+{
+    CParamInfo& info = param.GetInfo();
+    info.SetType(DataModel::Objects::kParamTypeContinuous);
+    info.SetName("?");
+    info.SetUnit("?");
+    // The axes of the other placeholders are the parameter's description without its comment.
+    curve.GetInfo().SetName("?");
+    curve.GetInfo().SetComment("Curve not found");
+    curve.GetInfo().SetXInfo(info);
+    curve.GetInfo().SetYInfo(info);
+    surface.GetInfo().SetName("?");
+    surface.GetInfo().SetComment("Surface not found");
+    surface.GetInfo().SetXInfo(info);
+    surface.GetInfo().SetYInfo(info);
+    surface.GetInfo().SetZInfo(info);
+    info.SetComment("Parameter not found");
+    text.GetInfo().SetName("?");
+    text.GetInfo().SetComment("String not found");
+    text.SetValue("?");
+    action.GetInfo().SetName("?");
+    action.GetInfo().SetComment("Action not found");
+}
+
 CSkinModel::CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                        Core::IMessageLog* log)
     : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker), m_objects(log)
 {
-    BuildPlaceholders();
 }
 
 CSkinModel::~CSkinModel()
@@ -43,28 +77,36 @@ CSkinModel::~CSkinModel()
     CSkinModel::Reset();
 }
 
-void CSkinModel::BuildPlaceholders()
+CSkinModel::SPlaceholders& CSkinModel::GetPlaceholders()
 {
-    CParamInfo& param = m_notFoundParam.GetInfo();
-    param.SetType(DataModel::Objects::kParamTypeContinuous);
-    param.SetName("?");
-    param.SetUnit("?");
-    // The axes of the other placeholders are the parameter's description without its comment.
-    m_notFoundCurve.GetInfo().SetName("?");
-    m_notFoundCurve.GetInfo().SetComment("Curve not found");
-    m_notFoundCurve.GetInfo().SetXInfo(param);
-    m_notFoundCurve.GetInfo().SetYInfo(param);
-    m_notFoundSurface.GetInfo().SetName("?");
-    m_notFoundSurface.GetInfo().SetComment("Surface not found");
-    m_notFoundSurface.GetInfo().SetXInfo(param);
-    m_notFoundSurface.GetInfo().SetYInfo(param);
-    m_notFoundSurface.GetInfo().SetZInfo(param);
-    param.SetComment("Parameter not found");
-    m_notFoundString.GetInfo().SetName("?");
-    m_notFoundString.GetInfo().SetComment("String not found");
-    m_notFoundString.SetValue("?");
-    m_notFoundAction.GetInfo().SetName("?");
-    m_notFoundAction.GetInfo().SetComment("Action not found");
+    if (m_placeholders == nullptr)
+        m_placeholders = std::make_unique<SPlaceholders>();
+    return *m_placeholders;
+}
+
+CParamObject* CSkinModel::GetNotFoundParam()
+{
+    return &GetPlaceholders().param;
+}
+
+CCurveObject* CSkinModel::GetNotFoundCurve()
+{
+    return &GetPlaceholders().curve;
+}
+
+CStringObject* CSkinModel::GetNotFoundString()
+{
+    return &GetPlaceholders().text;
+}
+
+CSurfaceObject* CSkinModel::GetNotFoundSurface()
+{
+    return &GetPlaceholders().surface;
+}
+
+DataModel::Objects::IAction* CSkinModel::GetNotFoundAction()
+{
+    return &GetPlaceholders().action;
 }
 
 Core::IMessageLog* CSkinModel::SetMessageLog(Core::IMessageLog* log)

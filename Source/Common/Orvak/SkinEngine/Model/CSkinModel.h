@@ -14,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
 
+#include <memory>
 #include <vector>
 
 namespace Orvak::Core
@@ -138,11 +139,11 @@ public:
     [[nodiscard]] const char* GetName() const override { return m_name.GetString(); }
     void SetName(const char* name) override { m_name = name; }
 
-    CParamObject* GetNotFoundParam() override { return &m_notFoundParam; }
-    CCurveObject* GetNotFoundCurve() override { return &m_notFoundCurve; }
-    CStringObject* GetNotFoundString() override { return &m_notFoundString; }
-    CSurfaceObject* GetNotFoundSurface() override { return &m_notFoundSurface; }
-    DataModel::Objects::IAction* GetNotFoundAction() override { return &m_notFoundAction; }
+    CParamObject* GetNotFoundParam() override;
+    CCurveObject* GetNotFoundCurve() override;
+    CStringObject* GetNotFoundString() override;
+    CSurfaceObject* GetNotFoundSurface() override;
+    DataModel::Objects::IAction* GetNotFoundAction() override;
 
     System::ITimerProvider* GetTimerProvider() override { return m_timerProvider; }
     System::IThreadInvoker* GetThreadInvoker() override { return m_threadInvoker; }
@@ -230,17 +231,16 @@ private:
     void StopListening(Runtime::IDynamicObject& entry);
     void OnPersistentChanged() { m_persistentChanged.Notify(); }
     void OnPersistentNotify() { m_persistentNotify.Notify(); }
-    void BuildPlaceholders();
+    // The objects a link that names nothing falls back on, made when the first of them is asked for:
+    // most models (each item of a long collection has one) never ask.
+    struct SPlaceholders;
+    SPlaceholders& GetPlaceholders();
 
     std::vector<DataModel::IDisconnectAndPause*> m_links;
     std::vector<Core::IDisconnect*> m_disconnects;
     std::vector<DataModel::IProxyValueUpdate*> m_proxies;
     std::vector<Core::IDestroy*> m_owned;
-    DataModel::Objects::CCaptureParam m_notFoundParam;
-    DataModel::Objects::CCaptureCurve m_notFoundCurve;
-    DataModel::Objects::CCaptureSurface m_notFoundSurface;
-    DataModel::Objects::CCaptureString m_notFoundString;
-    DataModel::Objects::CAction m_notFoundAction{nullptr, 0};
+    std::unique_ptr<SPlaceholders> m_placeholders;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_threadInvoker;
     CDynamicObjectsDictionary m_persistent;
