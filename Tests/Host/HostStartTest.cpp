@@ -1,7 +1,7 @@
 // The program's start: --help and a bad command line are answered by the program alone, without the
 // host's module and the libraries under it (the analyser, the platform's graphics, the audio file
-// reader, the XML reader); a run loads the module. What the loader opened is read from its own
-// report (LD_DEBUG=files).
+// reader, the XML reader); a run loads the module, and no module of the platform that only a window
+// or a picture needs. What the loader opened is read from its own report (LD_DEBUG=files).
 
 #include "Host/CDirectAnalyser.h"
 #include "Host/CParameterTable.h"
@@ -27,6 +27,8 @@ using Host::kExitUsage;
 // The libraries that a run needs and an answer from the command line alone must not load.
 constexpr const char* kRunLibraries[] = {"liborvak_host", "liborvak_platform", "libcairo", "libpango",
                                          "libgdk_pixbuf", "libglib", "libsndfile", "libxerces", "libgtk"};
+// What only a window, OpenGL or a picture in a format besides PNG needs: a plain run loads none of it.
+constexpr const char* kOnDemandLibraries[] = {"libgdk_pixbuf", "libgtk", "libgdk-", "libEGL", "liborvak_platform_"};
 
 struct SStartCase
 {
@@ -80,8 +82,9 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         {{"--validate", "a.wav"}, kExitUsage, "--validate checks the bundle with audio of its own", false},
         {{"--seed", "7"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", false},
         {{"--direct", "--cc", "1,7,100"}, kExitUsage, "--cc needs the bundle", false},
-        // A run: the module is loaded, and says what is wrong in the host's own words.
+        // Runs: the module is loaded, and says what is wrong in the host's own words.
         {{"--csv", "missing.wav"}, kExitFailure, "velmora-host: cannot read audio file 'missing.wav'", true},
+        {{"--csv", "--refresh", "5"}, kExitSuccess, "", true},
     };
     const std::string help = HelpOfThisProcess();
     for (const SStartCase& c : cases)
@@ -101,13 +104,15 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
             EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         }
         // The help printed is the one the host's code writes today: made at build time, it is never stale.
-        if (c.status == kExitSuccess)
+        if (c.status == kExitSuccess && !c.run)
         {
             EXPECT_EQ(run.out, help);
         }
         const std::string loaded = LoadedFiles(folder);
         ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << "the loader's report is read: " << loaded;
         EXPECT_EQ(loaded.find("liborvak_host") != std::string::npos, c.run) << loaded;
+        for (const char* library : kOnDemandLibraries)
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
         if (c.run)
             continue;
         for (const char* library : kRunLibraries)
