@@ -32,9 +32,14 @@ int RunModule(int argc, char** argv)
     auto entry = handle != nullptr ? reinterpret_cast<Entry>(dlsym(handle, kModuleEntry)) : nullptr;
     if (entry == nullptr)
     {
-        const char* reason = dlerror();
-        std::cerr << Host::kProgram << ": cannot load the host's module " << module << ": "
-                  << (reason != nullptr ? reason : "it has no entry point") << "\n";
+        // The loader's reason starts with the path, which the message gives once.
+        const char* error = dlerror();
+        std::string reason = error != nullptr ? error : "it has no entry point";
+        const std::string prefix = module.string() + ": ";
+        if (reason.compare(0, prefix.size(), prefix) == 0)
+            reason.erase(0, prefix.size());
+        std::cerr << Host::kProgram << ": cannot load the host's module '" << module.string() << "' (" << reason
+                  << "); it belongs beside the program\n";
         return Host::kExitFailure;
     }
     // Kept loaded: the run's threads and handlers are done with it only when the process ends.

@@ -38,6 +38,14 @@ loads=$(cat "$tmp"/loads.* 2>/dev/null | grep "calling init:")
 for name in "$(basename "$platform")" "$(basename "$module")" "bundle/$(basename "$bundle"/*.so)"; do
     echo "$loads" | grep -q "calling init: $moved/$name\$" || fail "$name was not loaded from the copy: $loads"
 done
+# The program copied without its module says so, in one sentence, and fails.
+mkdir -p "$tmp/alone" && cp "$host" "$tmp/alone/" || fail "cannot copy the host alone"
+"$tmp/alone/$(basename "$host")" "$tmp/none.wav" >"$tmp/alone.out" 2>"$tmp/alone.err"
+status=$?
+[ "$status" -eq 1 ] || fail "the host without its module ended with $status"
+grep -q "cannot load the host's module '$tmp/alone/$(basename "$module")' (.*); it belongs beside the program" \
+    "$tmp/alone.err" || fail "the host without its module said: $(cat "$tmp/alone.err")"
+
 built=$(dirname "$host")
 echo "$loads" | grep -q "calling init: $built/" && fail "the moved host loaded from the build folder: $loads"
 exit 0
