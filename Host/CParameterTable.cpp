@@ -1,5 +1,6 @@
 #include "Host/CParameterTable.h"
 
+#include "Host/HostOptions.h"
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
@@ -268,5 +269,28 @@ std::string CParameterTable::DescribeDefault(int index) const
     if (m_rows[static_cast<size_t>(index)].valueNames.empty() && unit != nullptr && *unit != '\0')
         text += std::string(" ") + unit;
     return text;
+}
+
+bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable* parameters, CHostOptions& options,
+                      std::string& error)
+{
+    if (!ParseHostCommandLine(args, options, error))
+        return false;
+    if (parameters == nullptr)
+        return true;
+    for (const std::string& text : options.parameterTexts)
+    {
+        CParameterSetting setting;
+        if (!parameters->ParseAssignment(text, setting.index, setting.value, error))
+            return false;
+        options.parameters.push_back(setting);
+    }
+    return true;
+}
+
+bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,
+                      std::string& error)
+{
+    return ParseHostOptions(args, &parameters, options, error);
 }
 } // namespace Host

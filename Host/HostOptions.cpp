@@ -1,6 +1,5 @@
 #include "Host/HostOptions.h"
 
-#include "Host/CParameterTable.h"
 #include "Host/HostText.h"
 
 #include <charconv>
@@ -88,14 +87,7 @@ private:
 };
 } // namespace
 
-bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,
-                      std::string& error)
-{
-    return ParseHostOptions(args, &parameters, options, error);
-}
-
-bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable* parameters, CHostOptions& options,
-                      std::string& error)
+bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& options, std::string& error)
 {
     options = CHostOptions();
     CArguments arguments(args);
@@ -218,12 +210,6 @@ bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTabl
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
             options.parameterTexts.push_back(value);
-            if (parameters == nullptr)
-                continue;
-            CParameterSetting setting;
-            if (!parameters->ParseAssignment(value, setting.index, setting.value, error))
-                return false;
-            options.parameters.push_back(setting);
         }
         else
         {

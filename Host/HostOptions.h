@@ -59,12 +59,15 @@ struct CHostOptions
     uint64_t seed = 0;
 };
 
-// Reads the arguments after the program name:
+// Reads the arguments after the program name, the parameters as texts only:
 //   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --state-in FILE --state-out FILE
 //   --csv --bundle DIR --direct --cc CH,CTL,VALUE[@SECONDS] (repeatable) --validate --seed N --help/-h
 // An option's value follows it or is joined with "="; "--" ends the options. False with a message
-// on an unknown option, a missing or invalid value, a parameter the table refuses, or a second file.
-// Without a table the parameters are kept as texts only.
+// on an unknown option, a missing or invalid value, or a second file. It needs nothing of the
+// analyser, so that the program answers a bad command line without loading it.
+bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& options, std::string& error);
+// The same, then each parameter resolved against the table's rows: false also for a parameter the
+// table refuses. Without a table the parameters are kept as texts only.
 bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable* parameters, CHostOptions& options,
                       std::string& error);
 bool ParseHostOptions(const std::vector<std::string>& args, const CParameterTable& parameters, CHostOptions& options,

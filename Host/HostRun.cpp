@@ -6,9 +6,9 @@
 #include "Host/CGeneratedSignal.h"
 #include "Host/CParameterTable.h"
 #include "Host/CSoundFileSource.h"
+#include "Host/HostCommandLine.h"
 #include "Host/HostHelp.h"
 #include "Host/HostOptions.h"
-#include "Host/HostText.h"
 #include "Host/HostValidator.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
@@ -48,12 +48,6 @@ std::string DefaultBundle()
 }
 } // namespace
 
-int Usage(std::ostream& err, const std::string& error)
-{
-    err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
-    return kExitUsage;
-}
-
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     // The parameters are named by the analyser's input rows, the master bypass ahead of them; an
@@ -80,24 +74,18 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out.flush();
         return out ? kExitSuccess : kExitFailure;
     }
-    if (options.validate && !options.audioFile.empty())
-        return Usage(err, "--validate checks the bundle with audio of its own; it reads no audio file, not " +
-                              Quoted(options.audioFile));
-    if (options.seedGiven && !options.validate)
-        return Usage(err, "--seed sets the validator's random seed; it needs --validate");
     if (options.bundle.empty() && !options.direct)
     {
         options.bundle = DefaultBundle();
         // Built without the product's bundle, the host can only run the analyser in this process.
         options.direct = options.bundle.empty();
     }
+    if (!CheckOptionCombination(options, error))
+        return Usage(err, error);
     if (options.validate)
-        return options.direct ? Usage(err, "--validate checks a bundle; it cannot run with --direct")
-                              : RunValidator(options, out, err);
+        return RunValidator(options, out, err);
     if (options.direct)
     {
-        if (!options.controlChanges.empty())
-            return Usage(err, "--cc needs the bundle: the analyser takes MIDI through its instance's MIDI input");
         if (!ParseHostOptions(args, &parameters(), options, error))
             return Usage(err, error);
         options.direct = true;

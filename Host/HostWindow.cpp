@@ -6,34 +6,12 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Thread.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
 namespace Host
 {
-EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error)
-{
-    EWindowMode mode = EWindowMode::None;
-    bool window = false;
-    bool noWindow = false;
-    const auto end = std::find(args.begin(), args.end(), "--");
-    const auto kept = std::remove_if(args.begin(), end, [&](const std::string& argument) {
-        if (argument == "--window")
-            mode = EWindowMode::Window, window = true;
-        else if (argument == "--no-window")
-            mode = EWindowMode::NoWindow, noWindow = true;
-        else
-            return false;
-        return true;
-    });
-    args.erase(kept, end);
-    if (window && noWindow)
-        error = "--window and --no-window contradict each other: give one of them";
-    return mode;
-}
-
 int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
     std::string error;

@@ -4,7 +4,8 @@
 # bundle's opening with one instance (a run of a file without frames through the bundle, less the same
 # run in this process). Runs are paired and interleaved, each pair in alternating order, so that a
 # load that changes while the benchmark runs weighs on both sides alike; the medians are printed with
-# the goals beside them and the machine's load before and after.
+# the goals beside them and the machine's load before and after. The goals are in wall time; the
+# processor time (user and system, all threads) beside them is what to compare on a busy machine.
 #
 #   bash Bench/Host/whole-process.sh [HOST] [ROUNDS]
 #
@@ -39,18 +40,20 @@ noise "$tmp/long.wav" 60
 noise "$tmp/short.wav" 5
 noise "$tmp/empty.wav" 0
 
-# Milliseconds of one run, its output thrown away.
+# One run, its output thrown away: its wall time, then its processor time (user and system, of every
+# thread), in microseconds. On a loaded machine the processor time is the steadier of the two.
 run_ms() {
-    local start end
-    start=$(date +%s%N)
-    taskset -c "$cpus" "$host" "${extra[@]}" "$@" >/dev/null 2>&1 || { echo "whole-process: '$*' failed" >&2; exit 1; }
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+    local times TIMEFORMAT='%3R %3U %3S'
+    times=$( { time taskset -c "$cpus" "$host" "${extra[@]}" "$@" >/dev/null 2>&1; } 2>&1 ) ||
+        { echo "whole-process: '$*' failed" >&2; exit 1; }
+    set -- $times
+    awk -v r="$1" -v u="$2" -v s="$3" 'BEGIN { printf "%d %d\n", r * 1e6, (u + s) * 1e6 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# pair NAME -- A... -- B...: the medians of A and B (microseconds) and of the ratio A/B of each pair.
+# pair NAME -- A... -- B...: the medians of A and B (microseconds) and of the ratio A/B of each pair,
+# in wall time, then the same in processor time.
 pair() {
     local name=$1; shift
     local a=() b=()
@@ -59,14 +62,16 @@ pair() {
     shift
     b=("$@")
     run_ms "${a[@]}" >/dev/null; run_ms "${b[@]}" >/dev/null
-    : >"$tmp/a"; : >"$tmp/b"; : >"$tmp/r"
+    : >"$tmp/a"; : >"$tmp/b"; : >"$tmp/r"; : >"$tmp/ca"; : >"$tmp/cb"; : >"$tmp/cr"
     for ((i = 0; i < rounds; ++i)); do
         local ta tb
         if ((i % 2 == 0)); then ta=$(run_ms "${a[@]}"); tb=$(run_ms "${b[@]}"); else tb=$(run_ms "${b[@]}"); ta=$(run_ms "${a[@]}"); fi
-        echo "$ta" >>"$tmp/a"; echo "$tb" >>"$tmp/b"
-        awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f\n", a / b }' >>"$tmp/r"
+        set -- $ta $tb
+        echo "$1" >>"$tmp/a"; echo "$3" >>"$tmp/b"; echo "$2" >>"$tmp/ca"; echo "$4" >>"$tmp/cb"
+        awk -v a="$1" -v b="$3" 'BEGIN { printf "%.4f\n", a / b }' >>"$tmp/r"
+        awk -v a="$2" -v b="$4" 'BEGIN { printf "%.4f\n", (b > 0 ? a / b : 0) }' >>"$tmp/cr"
     done
-    echo "$name $(median <"$tmp/a") $(median <"$tmp/b") $(median <"$tmp/r")"
+    echo "$name $(median <"$tmp/a") $(median <"$tmp/b") $(median <"$tmp/r") $(median <"$tmp/ca") $(median <"$tmp/cb") $(median <"$tmp/cr")"
 }
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -76,24 +81,30 @@ echo "cores: $cpus of $(nproc); rounds: $rounds; load average before: $(load)"
 # it can outweigh a minute of audio.
 set -- $(pair open -- "$tmp/empty.wav" -- --direct "$tmp/empty.wav")
 open_us=$(($2 - $3))
+open_cpu_us=$(($5 - $6))
 report() {
     local label=$1 goal=$2 line
     line=$3
     set -- $line
-    awk -v l="$label" -v a="$2" -v b="$3" -v r="$4" -v g="$goal" -v o="$open_us" \
-        'BEGIN { printf "%-24s %10.1f %10.1f %7.2f %6s%-8s %7.2f\n", l, a / 1000, b / 1000, r, "<= " g, (r <= g ? "" : " MISSED"), (a - o) / b }'
+    awk -v l="$label" -v a="$2" -v b="$3" -v r="$4" -v g="$goal" -v o="$open_us" -v ca="$5" -v cb="$6" -v cr="$7" \
+        'BEGIN { printf "%-24s %10.1f %10.1f %7.2f %6s%-8s %7.2f   %8.1f %8.1f %7.2f\n", l, a / 1000, b / 1000, r, "<= " g,
+                 (r <= g ? "" : " MISSED"), (a - o) / b, ca / 1000, cb / 1000, cr }'
 }
-printf '%-24s %10s %10s %7s %14s %7s\n' "measure" "bundle ms" "direct ms" "ratio" "goal" "no open"
+printf '%-24s %10s %10s %7s %14s %7s   %8s %8s %7s\n' "measure" "bundle ms" "direct ms" "ratio" "goal" "no open" \
+    "cpu ms" "direct" "ratio"
 report "60 s, blocks of 512" 1.15 "$(pair r512 -- --block 512 "$tmp/long.wav" -- --direct --block 512 "$tmp/long.wav")"
 report "60 s, blocks of 64" 1.5 "$(pair r64 -- --block 64 "$tmp/long.wav" -- --direct --block 64 "$tmp/long.wav")"
 report "5 s, blocks of 1" 3 "$(pair r1 -- --block 1 "$tmp/short.wav" -- --direct --block 1 "$tmp/short.wav")"
 
 # Start-up: --help alone, and the bundle's opening as the difference of two runs without audio.
-: >"$tmp/h"
-for ((i = 0; i < rounds; ++i)); do run_ms --help >>"$tmp/h"; done
+: >"$tmp/h"; : >"$tmp/ch"
+for ((i = 0; i < rounds; ++i)); do set -- $(run_ms --help); echo "$1" >>"$tmp/h"; echo "$2" >>"$tmp/ch"; done
 help_ms=$(median <"$tmp/h" | awk '{ printf "%.1f", $1 / 1000 }')
+help_cpu_ms=$(median <"$tmp/ch" | awk '{ printf "%.1f", $1 / 1000 }')
 open_ms=$(awk -v o="$open_us" 'BEGIN { printf "%.1f", o / 1000 }')
-awk -v h="$help_ms" -v o="$open_ms" 'BEGIN {
-    printf "%-34s %8.1f ms (goal <= 15)%s\n", "--help", h, (h <= 15 ? "" : "  MISSED")
-    printf "%-34s %8.1f ms (goal <= 8)%s\n", "bundle open + one instance", o, (o <= 8 ? "" : "  MISSED") }'
+open_cpu_ms=$(awk -v o="$open_cpu_us" 'BEGIN { printf "%.1f", o / 1000 }')
+awk -v h="$help_ms" -v o="$open_ms" -v ch="$help_cpu_ms" -v co="$open_cpu_ms" 'BEGIN {
+    printf "%-34s %8.1f ms (goal <= 15)%-8s  processor time %6.1f ms\n", "--help", h, (h <= 15 ? "" : "  MISSED"), ch
+    printf "%-34s %8.1f ms (goal <= 8)%-9s  processor time %6.1f ms\n", "bundle open + one instance", o,
+        (o <= 8 ? "" : "  MISSED"), co }'
 echo "load average after: $(load)"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace Host;
@@ -339,6 +341,8 @@ struct SSteps
     // Plain data: only the job's hand-over orders the two threads' accesses.
     std::vector<int> seen;
     int next = 0;
+    // How long each job takes, in microseconds.
+    int pause = 0;
 };
 } // namespace
 
@@ -347,21 +351,44 @@ struct SSteps
 // waited. Run under ThreadSanitizer, a missing order is a report.
 TEST(AudioThread, HandsEachJobOverWithWhatWasWrittenBeforeIt)
 {
-    CAudioThread audio;
-    SSteps steps;
-    for (int i = 0; i < 2000; ++i)
+    // Jobs and pauses of no length and of a while: a side that waits finds the other still at work or
+    // already done, asleep or not.
+    struct SPace
     {
-        steps.next = i;
-        if (i % 3 == 0)
+        int jobs;
+        int jobMicroseconds;
+        int pauseMicroseconds;
+    };
+    const int beyond = 500;
+    for (const SPace pace : {SPace{2000, 0, 0}, SPace{60, beyond, 0}, SPace{60, 0, beyond}})
+    {
+        SCOPED_TRACE(::testing::Message() << pace.jobMicroseconds << " us jobs, " << pace.pauseMicroseconds
+                                          << " us between");
+        CAudioThread audio;
+        SSteps steps;
+        steps.pause = pace.jobMicroseconds;
+        const CAudioThread::Job step = [](void* data) {
+            auto& s = *static_cast<SSteps*>(data);
+            if (s.pause > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(s.pause));
+            s.seen.push_back(s.next);
+        };
+        for (int i = 0; i < pace.jobs; ++i)
         {
-            audio.Run([](void* data) { auto& s = *static_cast<SSteps*>(data); s.seen.push_back(s.next); }, &steps);
-            continue;
+            steps.next = i;
+            if (pace.pauseMicroseconds > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(pace.pauseMicroseconds));
+            if (i % 3 == 0)
+            {
+                audio.Run(step, &steps);
+                continue;
+            }
+            audio.Start(step, &steps);
+            audio.Wait();
+            audio.Wait();
         }
-        audio.Start([](void* data) { auto& s = *static_cast<SSteps*>(data); s.seen.push_back(s.next); }, &steps);
-        audio.Wait();
-        audio.Wait();
+        ASSERT_EQ(steps.seen.size(), static_cast<size_t>(pace.jobs));
+        for (int i = 0; i < pace.jobs; ++i)
+            ASSERT_EQ(steps.seen[static_cast<size_t>(i)], i);
     }
-    ASSERT_EQ(steps.seen.size(), 2000u);
-    for (int i = 0; i < 2000; ++i)
-        ASSERT_EQ(steps.seen[static_cast<size_t>(i)], i);
 }

@@ -1,41 +1,22 @@
 // The host program run as a user runs it, each run in a settings folder of its own: a plug-in reads
 // its global settings once per process, so only a process of its own shows what a settings file does.
 
+#include "Host/HostProcess.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
-struct SHostRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using HostTest::SHostRun;
 
 class HostSettingsRun : public ::testing::Test
 {
@@ -54,46 +35,7 @@ protected:
     }
 
     // The host program with these arguments, its settings under the test's folder.
-    SHostRun Run(std::vector<std::string> args) const
-    {
-        const std::filesystem::path out = Root() / "out.txt";
-        const std::filesystem::path err = Root() / "err.txt";
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable)
-        {
-            if (std::strncmp(*variable, "HOME=", 5) != 0 && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
-                environment.emplace_back(*variable);
-        }
-        environment.push_back("HOME=" + m_folder.Path());
-        environment.push_back("XDG_CONFIG_HOME=" + (Root() / ".config").string());
-        args.insert(args.begin(), ORVAK_TEST_HOST_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t child = 0;
-        SHostRun run;
-        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
-        {
-            int status = 0;
-            if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-                run.status = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
+    SHostRun Run(std::vector<std::string> args) const { return HostTest::RunHostProcess(Root(), std::move(args)); }
 
     OrvakTest::CTemporaryFolder m_folder;
 };

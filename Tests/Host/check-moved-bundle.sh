@@ -1,11 +1,12 @@
 #!/bin/sh
-# check-moved-bundle.sh HOST BUNDLE_DIR PLATFORM_LIBRARY: the host, its bundle folder and the platform
-# library copied together to another folder run the main command there as in the build folder: the
-# same rows and the same saved state, and every one of the three loaded from the copy.
+# check-moved-bundle.sh HOST BUNDLE_DIR PLATFORM_LIBRARY HOST_MODULE: the host with its module, its
+# bundle folder and the platform library copied together to another folder run the main command there
+# as in the build folder: the same rows and the same saved state, and every one loaded from the copy.
 set -u
 host=$1
 bundle=$2
 platform=$3
+module=$4
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/moved-bundle.XXXXXX") || exit 1
 trap 'rm -rf "$tmp"' EXIT
 tmp=$(cd "$tmp" && pwd -P)
@@ -22,7 +23,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 moved="$tmp/elsewhere/Velmora"
 mkdir -p "$moved"
-cp "$host" "$platform" "$moved/" || fail "cannot copy the host"
+cp "$host" "$platform" "$module" "$moved/" || fail "cannot copy the host"
 cp -R "$bundle" "$moved/bundle" || fail "cannot copy the bundle"
 
 (cd "$tmp" && LD_DEBUG=files LD_DEBUG_OUTPUT="$tmp/loads" "$moved/$(basename "$host")" \
@@ -34,9 +35,17 @@ cmp -s "$tmp/built.state" "$tmp/moved.state" || fail "the moved host saved anoth
 # What the loader opened: the copy's platform library and bundle, nothing of the build folder's.
 loads=$(cat "$tmp"/loads.* 2>/dev/null | grep "calling init:")
 [ -n "$loads" ] || fail "the loader reported nothing"
-for name in "$(basename "$platform")" "bundle/$(basename "$bundle"/*.so)"; do
+for name in "$(basename "$platform")" "$(basename "$module")" "bundle/$(basename "$bundle"/*.so)"; do
     echo "$loads" | grep -q "calling init: $moved/$name\$" || fail "$name was not loaded from the copy: $loads"
 done
+# The program copied without its module says so, in one sentence, and fails.
+mkdir -p "$tmp/alone" && cp "$host" "$tmp/alone/" || fail "cannot copy the host alone"
+"$tmp/alone/$(basename "$host")" "$tmp/none.wav" >"$tmp/alone.out" 2>"$tmp/alone.err"
+status=$?
+[ "$status" -eq 1 ] || fail "the host without its module ended with $status"
+grep -q "cannot load the host's module '$tmp/alone/$(basename "$module")' (.*); it belongs beside the program" \
+    "$tmp/alone.err" || fail "the host without its module said: $(cat "$tmp/alone.err")"
+
 built=$(dirname "$host")
 echo "$loads" | grep -q "calling init: $built/" && fail "the moved host loaded from the build folder: $loads"
 exit 0

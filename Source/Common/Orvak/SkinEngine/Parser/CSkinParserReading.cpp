@@ -21,8 +21,10 @@ using Orvak::System::CFilePath;
 
 namespace
 {
-// The XML library is started by the first reader of the process and stopped by the last one, whatever
-// the thread: its own start-up is not safe to run from two threads at once.
+// The XML library is started by the first reader of the process, whatever the thread: its own start-up
+// is not safe to run from two threads at once. Its start builds tables over the whole of Unicode, which
+// costs more than reading a model, so once started it stays started until the module is unloaded (or
+// the process ends) rather than being stopped by the last reader and started again by the next.
 class CXMLLibraryUse
 {
 public:
@@ -39,6 +41,8 @@ public:
             {
                 return;
             }
+            // Made after the lock, so it is destroyed before it.
+            static CKeptStarted kept;
         }
         ++Users();
         m_started = true;
@@ -59,6 +63,20 @@ public:
     [[nodiscard]] bool IsStarted() const { return m_started; }
 
 private:
+    // One use held from the first start to the module's end.
+    struct CKeptStarted
+    {
+        CKeptStarted() { ++Users(); }
+        ~CKeptStarted()
+        {
+            const std::lock_guard<std::mutex> lock(Mutex());
+            if (--Users() == 0)
+                xercesc::XMLPlatformUtils::Terminate();
+        }
+        CKeptStarted(const CKeptStarted&) = delete;
+        CKeptStarted& operator=(const CKeptStarted&) = delete;
+    };
+
     static std::mutex& Mutex()
     {
         static std::mutex mutex;

@@ -1,0 +1,68 @@
+#include "Host/HostCommandLine.h"
+
+#include "Host/HostOptions.h"
+#include "Host/HostRun.h"
+#include "Host/HostText.h"
+#include "Host/HostWindow.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace Host
+{
+EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error)
+{
+    EWindowMode mode = EWindowMode::None;
+    bool window = false;
+    bool noWindow = false;
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const auto kept = std::remove_if(args.begin(), end, [&](const std::string& argument) {
+        if (argument == "--window")
+            mode = EWindowMode::Window, window = true;
+        else if (argument == "--no-window")
+            mode = EWindowMode::NoWindow, noWindow = true;
+        else
+            return false;
+        return true;
+    });
+    args.erase(kept, end);
+    if (window && noWindow)
+        error = "--window and --no-window contradict each other: give one of them";
+    return mode;
+}
+
+int Usage(std::ostream& err, const std::string& error)
+{
+    err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
+    return kExitUsage;
+}
+
+bool CheckOptionCombination(const CHostOptions& options, std::string& error)
+{
+    if (options.validate && !options.audioFile.empty())
+        error = "--validate checks the bundle with audio of its own; it reads no audio file, not " +
+                Quoted(options.audioFile);
+    else if (options.seedGiven && !options.validate)
+        error = "--seed sets the validator's random seed; it needs --validate";
+    else if (options.validate && options.direct)
+        error = "--validate checks a bundle; it cannot run with --direct";
+    else if (options.direct && !options.controlChanges.empty())
+        error = "--cc needs the bundle: the analyser takes MIDI through its instance's MIDI input";
+    else
+        return true;
+    return false;
+}
+
+ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
+{
+    (void)TakeWindowOption(args, error);
+    if (!error.empty())
+        return ECommandLine::UsageError;
+    CHostOptions options;
+    if (!ParseHostCommandLine(args, options, error))
+        return ECommandLine::UsageError;
+    if (options.help)
+        return ECommandLine::Help;
+    return CheckOptionCombination(options, error) ? ECommandLine::Run : ECommandLine::UsageError;
+}
+} // namespace Host

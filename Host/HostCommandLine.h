@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line alone decides, before anything a run needs is loaded: the help and a bad
+// command line are answered by the program without the analyser, the bundle's libraries or the
+// audio file reader.
+namespace Host
+{
+struct CHostOptions;
+
+enum class ECommandLine
+{
+    // A run: the host's libraries are needed.
+    Run,
+    // --help (or -h): the help is printed and nothing else happens.
+    Help,
+    // A bad command line: `error` says what is wrong.
+    UsageError,
+};
+
+// The arguments after the program name, window options included.
+[[nodiscard]] ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error);
+
+// Options that contradict each other, whatever the bundle: false with the message.
+[[nodiscard]] bool CheckOptionCombination(const CHostOptions& options, std::string& error);
+} // namespace Host

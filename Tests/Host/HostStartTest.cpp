@@ -1,0 +1,121 @@
+// The program's start: --help and a bad command line are answered by the program alone, without the
+// host's module and the libraries under it (the analyser, the platform's graphics, the audio file
+// reader, the XML reader); a run loads the module, and no module of the platform that only a window
+// or a picture needs. What the loader opened is read from its own report (LD_DEBUG=files).
+
+#include "Host/CDirectAnalyser.h"
+#include "Host/CParameterTable.h"
+#include "Host/HostHelp.h"
+#include "Host/HostProcess.h"
+#include "Host/HostRun.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Host::kExitFailure;
+using Host::kExitSuccess;
+using Host::kExitUsage;
+
+// The libraries that a run needs and an answer from the command line alone must not load.
+constexpr const char* kRunLibraries[] = {"liborvak_host", "liborvak_platform", "libcairo", "libpango",
+                                         "libgdk_pixbuf", "libglib", "libsndfile", "libxerces", "libgtk"};
+// What only a window, OpenGL or a picture in a format besides PNG needs: a plain run loads none of it.
+constexpr const char* kOnDemandLibraries[] = {"libgdk_pixbuf", "libgtk", "libgdk-", "libEGL", "liborvak_platform_"};
+
+struct SStartCase
+{
+    std::vector<std::string> args;
+    int status;
+    // What stderr holds; empty: nothing.
+    std::string message;
+    // Whether the host's module is loaded.
+    bool run;
+};
+
+// The help as the host writes it from the analyser's rows in this process.
+std::string HelpOfThisProcess()
+{
+    Host::CDirectAnalyser analyser(50.0);
+    const Host::CParameterTable table(analyser.GetInternals().GetInputParamsInfo());
+    std::ostringstream help;
+    Host::WriteHostHelp(help, table);
+    return help.str();
+}
+
+// The files the loader opened, by the names it was asked for, from its report in `folder`.
+std::string LoadedFiles(const std::filesystem::path& folder)
+{
+    std::string files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename().string().rfind("loads.", 0) != 0)
+            continue;
+        std::istringstream report(HostTest::ReadWholeFile(entry.path()));
+        for (std::string line; std::getline(report, line);)
+        {
+            const size_t at = line.find("file=");
+            if (at != std::string::npos)
+                files += line.substr(at + 5, line.find(' ', at) - at - 5) + " ";
+        }
+    }
+    return files;
+}
+} // namespace
+
+TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
+{
+    const SStartCase cases[] = {
+        {{"--help"}, kExitSuccess, "", false},
+        {{"-h", "--csv"}, kExitSuccess, "", false},
+        {{"--blok", "64"}, kExitUsage, "unknown option '--blok'; did you mean '--block'?\nTry 'velmora-host --help'.\n",
+         false},
+        {{"--window", "--help", "--no-window"}, kExitUsage, "--window and --no-window contradict each other", false},
+        {{"--block", "0"}, kExitUsage, "--block takes a whole number of frames from 1 to 65536, not '0'", false},
+        {{"--validate", "a.wav"}, kExitUsage, "--validate checks the bundle with audio of its own", false},
+        {{"--seed", "7"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", false},
+        {{"--direct", "--cc", "1,7,100"}, kExitUsage, "--cc needs the bundle", false},
+        // Runs: the module is loaded, and says what is wrong in the host's own words.
+        {{"--csv", "missing.wav"}, kExitFailure, "velmora-host: cannot read audio file 'missing.wav'", true},
+        {{"--csv", "--refresh", "5"}, kExitSuccess, "", true},
+    };
+    const std::string help = HelpOfThisProcess();
+    for (const SStartCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const OrvakTest::CTemporaryFolder home;
+        const std::filesystem::path folder(home.Path());
+        const HostTest::SHostRun run = HostTest::RunHostProcess(
+            folder, c.args, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (folder / "loads").string()});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.message.empty())
+        {
+            EXPECT_EQ(run.err, "");
+        }
+        else
+        {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+        // The help printed is the one the host's code writes today: made at build time, it is never stale.
+        if (c.status == kExitSuccess && !c.run)
+        {
+            EXPECT_EQ(run.out, help);
+        }
+        const std::string loaded = LoadedFiles(folder);
+        ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << "the loader's report is read: " << loaded;
+        EXPECT_EQ(loaded.find("liborvak_host") != std::string::npos, c.run) << loaded;
+        for (const char* library : kOnDemandLibraries)
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
+        if (c.run)
+            continue;
+        for (const char* library : kRunLibraries)
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
+    }
+}
