@@ -450,6 +450,11 @@ GrafPtr NewTestPort(const Rect& bounds, Point screen)
     return port;
 }
 
+GrafPtr NewOffscreenTestPort(const Rect& bounds)
+{
+    return Detail::NewPort(bounds, Point{0, 0});
+}
+
 void DisposeTestPort(GrafPtr port)
 {
     if (port == nullptr)

@@ -147,6 +147,8 @@ struct SDrawCall
 // The new port becomes current. Its clip is wide open, its colours black on white, its background
 // pattern white, both modes srcCopy.
 [[nodiscard]] GrafPtr NewTestPort(const Rect& bounds, Point screen = Point{0, 0});
+// A port of no window, as an offscreen one is.
+[[nodiscard]] GrafPtr NewOffscreenTestPort(const Rect& bounds);
 // Disposes of the port and its window; the current port becomes another one, or none.
 void DisposeTestPort(GrafPtr port);
 [[nodiscard]] const std::vector<SDrawCall>& GetDrawCalls(GrafPtr port);
