@@ -6,6 +6,7 @@
 #include "Host/CGeneratedSignal.h"
 #include "Host/CParameterTable.h"
 #include "Host/CSoundFileSource.h"
+#include "Host/EditorRun.h"
 #include "Host/HostHelp.h"
 #include "Host/HostOptions.h"
 #include "Host/HostText.h"
@@ -56,6 +57,12 @@ int Usage(std::ostream& err, const std::string& error)
 
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    return RunHost(args, {}, out, err);
+}
+
+int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPicture>& pictures, std::ostream& out,
+            std::ostream& err)
+{
     // The parameters are named by the analyser's input rows, the master bypass ahead of them; an
     // instance of the bundle resolves the same names through its controls. The analyser in this
     // process is made only where it is used: its internals read the host's own settings and presets,
@@ -91,6 +98,20 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // Built without the product's bundle, the host can only run the analyser in this process.
         options.direct = options.bundle.empty();
     }
+    if (!pictures.empty())
+    {
+        if (options.direct)
+            return Usage(err, "--editor-png pictures the bundle's editor; it cannot run with --direct");
+        if (options.validate)
+            return Usage(err, "--editor-png pictures an analysis; it cannot run with --validate");
+        for (const CEditorPicture& picture : pictures)
+        {
+            if (!picture.atEnd)
+                return Usage(err, "--editor-png " + picture.path +
+                                      "@SECONDS: pictures while the audio plays are not available yet; FILE alone "
+                                      "pictures the editor at the end of the audio");
+        }
+    }
     if (options.validate)
         return options.direct ? Usage(err, "--validate checks a bundle; it cannot run with --direct")
                               : RunValidator(options, out, err);
@@ -118,6 +139,8 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << kProgram << ": " << error << "\n";
         return kExitFailure;
     }
+    if (!pictures.empty())
+        return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
     return RunAnalysis(*bundle, *source, options, out, err);
 }
 } // namespace Host
