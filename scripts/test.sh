@@ -15,7 +15,7 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
 
 # ThreadSanitizer: only the executables whose tests run threads, and what they link.
 tsan_build=${ORVAK_TSAN_BUILD_DIR:-build/tsan}
-tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp test_plugin test_gui test_host test_pluginlibrary test_skinmodel test_rtasplugin test_skinui test_bundle_data)
+tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp test_plugin test_gui test_host test_pluginlibrary test_skinmodel test_rtasplugin test_skinui test_plugin_gui test_bundle_data)
 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON >/dev/null
 cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
 # Chosen by executable, not by label: a label may also name executables that only the first build makes.

@@ -77,11 +77,19 @@ private:
 class CRecordingPresenter : public Orvak::SkinEngine::IParsingReportPresenter
 {
 public:
-    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
-    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
-    void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
+    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char* text, const char* title) override { Note(text, title); }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char* text, const char* title) override { Note(text, title); }
+    void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char* text, const char* title) override { Note(text, title); }
 
     std::vector<std::string> titles;
+    std::vector<std::string> texts;
+
+private:
+    void Note(const char* text, const char* title)
+    {
+        titles.emplace_back(title);
+        texts.emplace_back(text);
+    }
 };
 
 // The test skins' elements, standing in for the widget elements still to come:

@@ -189,6 +189,8 @@ public:
     void TakeOwnership(Core::IDestroy* object) override;
 
     ISkinModelExposure& GetExposure() override { return m_exposure; }
+    // The names asked for so far are forgotten: the next reader starts its own set.
+    void ClearExposure() { m_exposure.Clear(); }
     bool MakePersistent(const char* id, bool notify) override;
     bool ExposeObject(const char* id) override;
     [[nodiscard]] const ISkinDynamicObjectsDictionary& GetExposedObjects() const override { return m_exposed; }

@@ -10,6 +10,12 @@ const char* IdText(const char* id)
 }
 } // namespace
 
+void CSkinModelExposure::Clear()
+{
+    m_names.clear();
+    m_patterns.clear();
+}
+
 void CSkinModelExposure::AddName(const char* id)
 {
     const char* text = IdText(id);

@@ -9,7 +9,7 @@
 
 namespace Orvak::SkinEngine
 {
-// The exposure set of a model. It only grows; it dies with its model.
+// The exposure set of a model. It grows until cleared, which a skin window does before each skin it reads.
 class CSkinModelExposure : public virtual ISkinModelExposure
 {
 public:
@@ -17,6 +17,8 @@ public:
     ~CSkinModelExposure() override = default;
 
     void AddName(const char* id) override;
+    // Forgets every identifier and pattern.
+    void Clear();
     [[nodiscard]] int GetMask(const char* id) const override;
     [[nodiscard]] bool IsRequired(const char* id) const override { return Matches(id); }
     [[nodiscard]] int GetCurveInfoMask(const char* id) const override;

@@ -64,6 +64,9 @@ CGUISkinWindow::~CGUISkinWindow()
 
 ISkinModelExposure* CGUISkinWindow::PreParse(const char* path)
 {
+    // The set answered is this skin's alone: what an earlier skin asked for (the full parse asks for
+    // everything) must not reach the objects and actions its owner now offers.
+    m_skinData.GetModel().ClearExposure();
     const bool preParsed = m_factory.PreParse(path);
     const int errors = m_log.GetMessagesCount(Core::IMessageLog::kError);
     ReportLog();

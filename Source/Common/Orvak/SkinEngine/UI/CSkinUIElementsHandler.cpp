@@ -86,6 +86,7 @@ void CSkinUIElementsHandler::RegisterEnd(const char* element, Member member)
 void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory.RegisterParseHandlers();
+    RegisterLayoutElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
@@ -93,11 +94,6 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd(Names::kForEach, &CSkinUIElementsHandler::OnForEachClose);
     if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
         extension->RegisterElements(*this);
-}
-
-void CSkinUIElementsHandler::RegisterPreParseElements()
-{
-    m_modelFactory.RegisterPreParseHandlers();
 }
 
 void CSkinUIElementsHandler::RegisterElementOpen(const char* element, CSkinParser::CStartHandler* open)

@@ -4,6 +4,7 @@
 #include "Orvak/Graphics/CSharedFont.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/Model/ModelInterfaces.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/ISkinWidgetOpenList.h"
 
@@ -17,6 +18,18 @@
 namespace Orvak::Core
 {
 class ICommand;
+template <class T>
+class TIConnect;
+} // namespace Orvak::Core
+
+namespace Orvak::DataModel::Controls
+{
+class CParamViewerConfig;
+}
+
+namespace Orvak::DataModel::Objects
+{
+class IConstAction;
 }
 
 namespace Orvak::GUI
@@ -45,6 +58,7 @@ namespace Orvak::Layout
 {
 class CGroupLayoutCell;
 class CTableLayoutCell;
+enum ELayoutType : int;
 class ILayoutOptions;
 class IGroupLayoutCell;
 class ILayoutCell;
@@ -118,11 +132,55 @@ public:
 
     // The model language's elements, then the skin UI's, then those of the skin data's extension.
     void RegisterElements();
-    // The declarations of the pre-parse.
+    // The declarations of the pre-parse: the model language's, then one operation for every element that
+    // binds to model objects, which adds the identifiers it names to the model's exposure set.
     void RegisterPreParseElements();
     // Registers the open operation of an element of the skin language (owned by the parser), with the
     // element's close operation when it has one.
     void RegisterElementOpen(const char* element, CSkinParser::CStartHandler* open);
+
+    // Pre-parse operations; each answers true, and an absent attribute declares nothing.
+    bool DeclareStringId(const Attributes& attributes);
+    bool DeclareParamId(const Attributes& attributes);
+    bool DeclareXYZParamIds(const Attributes& attributes);
+    bool DeclareZoomPadParamIds(const Attributes& attributes);
+    bool DeclareParamInfoId(const Attributes& attributes);
+    bool DeclareXYZParamInfoIds(const Attributes& attributes);
+    bool DeclareCurveId(const Attributes& attributes);
+    bool DeclareSurfaceId(const Attributes& attributes);
+    bool DeclareActionId(const Attributes& attributes);
+    bool DeclareXYCurveIds(const Attributes& attributes);
+    bool DeclareView3DTransform(const Attributes& attributes);
+
+    // Bindings by identifier: each records the connection of the target to the model object its attribute
+    // (the prefix, null for none, followed by the base name) names, made when the skin's model is linked,
+    // and the move back to the model's placeholder of that kind when the skin data is reset. Without the
+    // attribute nothing is recorded and the target stays as it is.
+    void ConnectParamById(Core::TIConnect<CParamObject>& target, const Attributes& attributes,
+                          const char* prefix = nullptr);
+    void ConnectConstParamById(Core::TIConnect<CConstParamObject>& target, const Attributes& attributes);
+    void ConnectParamInfoById(DataModel::Controls::CParamViewerConfig& target, const Attributes& attributes,
+                              const char* prefix = nullptr);
+    void ConnectConstCurveById(Core::TIConnect<CConstCurveObject>& target, const Attributes& attributes,
+                               const char* prefix = nullptr);
+    void ConnectStringById(Core::TIConnect<CStringObject>& target, const Attributes& attributes,
+                           const char* prefix = nullptr);
+    void ConnectConstStringById(Core::TIConnect<CConstStringObject>& target, const Attributes& attributes,
+                                const char* prefix = nullptr);
+    void ConnectConstSurfaceById(Core::TIConnect<CConstSurfaceObject>& target, const Attributes& attributes);
+    // "action", else "action_id".
+    void ConnectActionById(Core::TIConnect<DataModel::Objects::IConstAction>& target, const Attributes& attributes);
+
+    // Layout elements: each pushes its style state and a group or table cell, placed in the current parent,
+    // which becomes the parent of its content; TABLE_ROW only starts a row of the innermost open table.
+    bool OnGroupOpen(const Attributes& attributes, Layout::ELayoutType layoutType);
+    bool OnRowOpen(const Attributes& attributes);
+    bool OnColumnOpen(const Attributes& attributes);
+    bool OnLayerStackOpen(const Attributes& attributes);
+    // Vertical unless "layout_type" is "row" or "layer_stack".
+    bool OnCellOpen(const Attributes& attributes);
+    bool OnTableOpen(const Attributes& attributes);
+    bool OnTableRowOpen(const Attributes& attributes);
 
     // Close operations.
     bool OnWidgetClose();
@@ -229,6 +287,7 @@ private:
     };
     using CQueue = std::list<SQueued>;
 
+    void RegisterLayoutElements();
     template <class Member>
     void RegisterStart(const char* element, Member member);
     template <class Member>

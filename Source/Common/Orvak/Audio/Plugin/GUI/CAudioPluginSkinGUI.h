@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Orvak/Audio/Plugin/CGUIConnections.h"
+#include "Orvak/Audio/Plugin/IPluginGUI.h"
+#include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/Objects/CGuardedThreadInvoker.h"
+#include "Orvak/DataModel/Objects/TActionWrapper.h"
+#include "Orvak/DataModel/Objects/TConstAsyncActionWrapper.h"
+#include "Orvak/GUI/CMouseTarget.h"
+#include "Orvak/GUI/Mac/CWidget.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
+#include "Orvak/System/CCriticalSection.h"
+
+namespace Orvak::Audio::Plugin
+{
+// The editor of one plug-in instance: a skin window inside an isolation widget, both made in the view
+// that the host gives to Open. Around the skin it keeps a copy of the instance's connection record, the
+// choice of skin (the global skin of the global settings, or the preset's own file), the built-in
+// actions that skins and the editor menu run, and the events the host adapter follows (size,
+// notification, opacity). The choice of skin and the skin's own state are part of the plug-in state.
+//
+// Everything runs on the host's main thread, the thread of the skin window. Connecting, opening,
+// closing and (de)serializing hold the editor's recursive lock. The actions that open menus or dialogs,
+// and the undo and redo actions, post their member to the skin window's thread; a post still queued
+// when its action or the editor goes runs nothing.
+class CAudioPluginSkinGUI : public virtual IPluginGUI
+{
+public:
+    CAudioPluginSkinGUI();
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+    CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+    ~CAudioPluginSkinGUI() override;
+
+    void OnIdle() override {}
+    // Connects to the record (again), which closes the editor and resets the skin to the global skin;
+    // null disconnects.
+    void SetConnections(const IPluginGUIConnections* connections) override;
+    // Opens the editor in the view, or moves an open editor into it; false only for a null view. A
+    // skin that cannot be loaded leaves the editor open and empty.
+    bool Open(void* parentView) override;
+    void Close() override;
+    void SetVisible(bool visible) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+    void Redraw() override;
+    [[nodiscard]] Core::C2DSize GetSize() override;
+    [[nodiscard]] const char* GetTitle() override { return ""; }
+    [[nodiscard]] void* GetNativeView() override;
+    Core::IEventProvider& GetSizeChangedEventProvider() override { return m_sizeChanged; }
+    Core::IEventProvider& GetNotificationEventProvider() override { return m_notification; }
+    [[nodiscard]] float GetOpacity() override;
+    Core::IEventProvider& GetOpacityChangedEventProvider() override;
+
+    // "useDefault", "skinFile" (relative to the shared data folder when inside it, only for a preset's
+    // own skin), then the skin window's items. Always true.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Missing items keep the current values; an open editor loads a skin that changed. Always true.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // Loads the skin file into the skin window, with the plug-in's objects, models and the built-in
+    // actions that the skin refers to; true when the skin window was made.
+    bool LoadSkin();
+    // The preset's skin, else the global skin, else one the user chooses, else the global or the
+    // factory default skin, with a message at each failure; false when even the factory default
+    // failed.
+    bool LoadSkinWithFallbacks();
+    // Asks for a skin file until one loads (true) or the user cancels (false).
+    bool ChooseSkin();
+    // The menu's "Set Preset Skin..." and "Use Global Skin".
+    void SetPresetSkin();
+    void UseGlobalSkin();
+
+    [[nodiscard]] bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
+    [[nodiscard]] const char* GetSkinFile() const { return m_skinFile.GetString(); }
+    SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
+
+protected:
+    virtual void DoSerialize(Serialization::IWriteDataStream& stream) const;
+    virtual void DoDeSerialize(const Serialization::IReadDataStream& stream);
+    virtual void DisplayAbout();
+    virtual void OpenSkinsPage();
+    virtual void OpenWebsite();
+    virtual void OpenManual();
+    virtual void OpenMenu();
+    virtual void ShowLegalInformation();
+    virtual void LoadPreset();
+    virtual void SavePreset();
+    virtual void ResetPresetMIDISettings();
+    virtual void OnMIDIInputSettingsEdited();
+    virtual void OnMIDIOutputSettingsEdited();
+
+private:
+    using CSyncAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
+    using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
+
+    // Runs the open-menu action on a right click or a Control-click on the skin.
+    class CContextClickTarget final : public GUI::CMouseTarget
+    {
+    public:
+        explicit CContextClickTarget(Core::ICommand& command) : m_command(command) {}
+        void OnLeftClick(const GUI::IMouseEvent&) override { m_command.Execute(); }
+        void OnRightClick(const GUI::IMouseEvent&) override { m_command.Execute(); }
+
+    private:
+        Core::ICommand& m_command;
+    };
+
+    void OnSkinWindowResized();
+    void NotifySizeChanged() { m_sizeChanged.Notify(); }
+    void ListenToModel(bool listen);
+    void CreateHistoryActions();
+    void DeleteHistoryActions();
+    void TakeGlobalSkinFile();
+    void TakeDefaultSkinFile();
+    [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
+    void ShowError(const char* text);
+    void RecordUndoStep();
+
+    bool m_useGlobalSkin = true;
+    Core::CCharString m_skinFile;
+    Core::CCharString m_dataFolder;
+    Core::TCommand<CAudioPluginSkinGUI> m_resizeCommand{this, &CAudioPluginSkinGUI::OnSkinWindowResized};
+    Core::TCommand<CAudioPluginSkinGUI> m_sizeNotifyCommand{this, &CAudioPluginSkinGUI::NotifySizeChanged};
+    Core::CEventProvider m_sizeChanged;
+    Core::CEventProvider m_notification;
+    Core::TConstCommand<Core::INotify> m_notificationForwarder{&m_notification, &Core::INotify::Notify};
+    SkinEngine::CGUISkinWindow m_skinWindow;
+    GUI::CIsolationWidget m_isolation;
+    CGUIConnections m_connections;
+    // Posts of the size notification run nothing once the editor is gone.
+    DataModel::Objects::CGuardedThreadInvoker m_sizeNotifyInvoker{&m_skinWindow.GetThreadInvoker()};
+    CAsyncAction m_openMenuAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::OpenMenu};
+    CAsyncAction m_loadPresetAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::LoadPreset};
+    CSyncAction m_savePresetAction{*this, &CAudioPluginSkinGUI::SavePreset};
+    CSyncAction m_aboutAction{*this, &CAudioPluginSkinGUI::DisplayAbout};
+    CSyncAction m_manualAction{*this, &CAudioPluginSkinGUI::OpenManual};
+    CSyncAction m_websiteAction{*this, &CAudioPluginSkinGUI::OpenWebsite};
+    CSyncAction m_resetMIDIAction{*this, &CAudioPluginSkinGUI::ResetPresetMIDISettings};
+    CSyncAction m_legalAction{*this, &CAudioPluginSkinGUI::ShowLegalInformation};
+    Core::TCommand<CAudioPluginSkinGUI> m_midiInputEdited{this, &CAudioPluginSkinGUI::OnMIDIInputSettingsEdited};
+    Core::TCommand<CAudioPluginSkinGUI> m_midiOutputEdited{this, &CAudioPluginSkinGUI::OnMIDIOutputSettingsEdited};
+    DataModel::Objects::IConstAction* m_undoAction = nullptr;
+    DataModel::Objects::IConstAction* m_redoAction = nullptr;
+    mutable System::CCriticalSection m_lock;
+    Serialization::CMemDataObject m_presetDialogState;
+    Serialization::CMemDataObject m_globalDialogState;
+    CContextClickTarget m_contextClickTarget{m_openMenuAction};
+};
+} // namespace Orvak::Audio::Plugin

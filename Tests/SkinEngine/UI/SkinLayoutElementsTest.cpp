@@ -1,0 +1,260 @@
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+using Orvak::Containers::CNamedAttributes;
+using Orvak::Containers::IConstNamedAttributes;
+using Orvak::Core::C2DSize;
+using Orvak::SkinEngine::CSkinUIElementsHandler;
+using Orvak::SkinEngine::Testing::LogText;
+namespace Layout = Orvak::Layout;
+
+namespace
+{
+// The layout elements on a handler, a parser and a skin data without window, under a root column 300 by
+// 100 that the test owns and lays out. Stand-ins:
+//   IMAGE_PARAM_KNOB name="k" w h: a native test widget of that size in its own layout cell;
+//   PROBE name="p": notes the current parent cell and table.
+class SkinLayoutElements : public ::testing::Test
+{
+protected:
+    SkinLayoutElements()
+    {
+        skinData.SetElementsExtension(&elements);
+        elements.Also("IMAGE_PARAM_KNOB", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            h.PushStyleState(a);
+            auto* widget = new OrvakTest::CSkinTestWidget(a.GetValue("name"), elements.log);
+            const C2DSize size(CNamedAttributes::GetIntValue(a, "w", 10), CNamedAttributes::GetIntValue(a, "h", 10));
+            widget->SetSize(size);
+            knobs[a.GetValue("name")] = widget;
+            return h.PlaceSystemWidget(*widget, a, size, false, false, true);
+        });
+        elements.Also("PROBE", [this](CSkinUIElementsHandler& h, const IConstNamedAttributes& a) {
+            const CSkinUIElementsHandler::CHandlerState state = h.MakeCollectionState();
+            cells[a.GetValue("name")] = state.defaultParentCell;
+            tables[a.GetValue("name")] = state.defaultTable;
+            return true;
+        });
+        handler = std::make_unique<CSkinUIElementsHandler>(&log, &parser, skinData,
+                                                           &Orvak::GUI::CResourcesManager::GetInstance(), nullptr);
+        parser.SetRootElementName("SKIN");
+        root.SetAutoSize(false);
+        root.SetFixedSize(C2DSize(300, 100));
+        Restart();
+    }
+
+    ~SkinLayoutElements() override { Restart(); }
+
+    bool Parse(const std::string& content)
+    {
+        const std::string path = folder.Write("skin.xml", "<SKIN>" + content + "</SKIN>");
+        return parser.Parse(path.c_str());
+    }
+
+    // Parses and lays the root out.
+    bool Build(const std::string& content)
+    {
+        const bool parsed = Parse(content);
+        root.SetLayoutActive(true);
+        return parsed;
+    }
+
+    // Back to an empty skin under the root.
+    void Restart()
+    {
+        handler->Reset();
+        skinData.Unload();
+        root.SetLayoutActive(false);
+        knobs.clear();
+        cells.clear();
+        tables.clear();
+        log.Clear();
+        CSkinUIElementsHandler::CHandlerState state;
+        state.defaultParentCell = &root;
+        handler->SetState(state);
+    }
+
+    Layout::CGroupLayoutCell& Group(const char* probe)
+    {
+        auto* group = dynamic_cast<Layout::CGroupLayoutCell*>(cells.at(probe));
+        EXPECT_NE(group, nullptr) << probe;
+        return *group;
+    }
+
+    Orvak::Core::C2DPoint Where(const char* knob) { return knobs.at(knob)->GetPosition(); }
+
+    Layout::CGroupLayoutCell root{300, 100, 0, 0, 0, Layout::kColumnLayout};
+    Orvak::SkinEngine::Testing::CTempFolder folder;
+    Orvak::CoreUtilities::CMemMessageLog log;
+    Orvak::SkinEngine::CSkinParser parser{&log};
+    OrvakTest::CTestElements elements;
+    Orvak::SkinEngine::CGUISkinData skinData{nullptr, nullptr, &log};
+    std::unique_ptr<CSkinUIElementsHandler> handler;
+    std::map<std::string, OrvakTest::CSkinTestWidget*> knobs;
+    std::map<std::string, Layout::IGroupLayoutCell*> cells;
+    std::map<std::string, Layout::CTableLayoutCell*> tables;
+};
+} // namespace
+
+TEST_F(SkinLayoutElements, EachGroupElementArrangesItsContentItsOwnWay)
+{
+    struct SCase
+    {
+        const char* group;
+        int layoutType;
+    };
+    const SCase cases[] = {
+        {R"(<ROW>)", Layout::kRowLayout},
+        {R"(<COLUMN>)", Layout::kColumnLayout},
+        {R"(<LAYER_STACK>)", Layout::kLayerStackLayout},
+        {R"(<CELL>)", Layout::kColumnLayout},
+        {R"(<CELL layout_type="row">)", Layout::kRowLayout},
+        {R"(<CELL layout_type="layer_stack">)", Layout::kLayerStackLayout},
+        {R"(<CELL layout_type="column">)", Layout::kColumnLayout},
+        {R"(<CELL layout_type="ROW">)", Layout::kColumnLayout},
+    };
+    for (const SCase& c : cases)
+    {
+        Restart();
+        const std::string group = c.group;
+        const std::string element = group.substr(1, group.find_first_of(" >") - 1);
+        ASSERT_TRUE(Parse(group + R"(<PROBE name="g"/></)" + element + ">")) << LogText(log);
+        EXPECT_EQ(Group("g").GetLayoutType(), c.layoutType) << c.group;
+    }
+
+    Restart();
+    ASSERT_TRUE(Parse(R"(<ROW margin="3" v_margin="5" spacing="4"><PROBE name="g"/></ROW>)"));
+    EXPECT_EQ(Group("g").GetHMargin(), 3);
+    EXPECT_EQ(Group("g").GetVMargin(), 5);
+    EXPECT_EQ(Group("g").GetSpacing(), 4);
+    EXPECT_EQ(handler->GetStackDepths().openCells + handler->GetStackDepths().fonts, 0u);
+}
+
+TEST_F(SkinLayoutElements, AGivenSizeFixesTheGroupAndAnAbsentOneFollowsTheContent)
+{
+    struct SCase
+    {
+        const char* size;
+        C2DSize expected;
+    };
+    const SCase cases[] = {
+        {"", C2DSize(40, 20)},
+        {R"(width="-1" height="-1")", C2DSize(40, 20)},
+        {R"(width="50")", C2DSize(50, 20)},
+        {R"(height="12px")", C2DSize(40, 12)},
+        {R"(width="abc")", C2DSize(40, 20)},
+        {R"(width="50%")", C2DSize(50, 20)},
+    };
+    for (const SCase& c : cases)
+    {
+        Restart();
+        ASSERT_TRUE(Parse(std::string("<COLUMN ") + c.size + R"(><PROBE name="g"/>
+            <IMAGE_PARAM_KNOB name="k" w="40" h="20"/></COLUMN>)"));
+        Layout::CGroupLayoutCell& group = Group("g");
+        group.ComputeSize();
+        EXPECT_EQ(group.GetSize(), c.expected) << c.size;
+    }
+
+    // A percentage also gives the group that share of its parent.
+    Restart();
+    ASSERT_TRUE(Build(R"(<ROW width="300" internal_h_align="left"><COLUMN width="50%"/><IMAGE_PARAM_KNOB name="after"/></ROW>)"));
+    EXPECT_EQ(Where("after").x, 150);
+}
+
+TEST_F(SkinLayoutElements, ATableSpacesItsColumnsAndRows)
+{
+    ASSERT_TRUE(Build(R"(<TABLE spacing="4" h_spacing="-1" v_spacing="2" margin="1">
+        <TABLE_ROW/><IMAGE_PARAM_KNOB name="a"/><IMAGE_PARAM_KNOB name="b"/>
+        <TABLE_ROW/><IMAGE_PARAM_KNOB name="c"/></TABLE>)"))
+        << LogText(log);
+    EXPECT_EQ(Where("b").x - Where("a").x, 10 + 4) << "-1 is the spacing";
+    EXPECT_EQ(Where("c").y - Where("a").y, 10 + 2);
+    EXPECT_EQ(Where("c").x, Where("a").x);
+}
+
+TEST_F(SkinLayoutElements, ARowIsAsHighAsItsHeightSays)
+{
+    const std::pair<const char*, int> cases[] = {
+        {R"(height="50%")", 50}, {R"(height="25.5%")", 25}, {R"(height="30")", 30}, {R"(height="12.5")", 12},
+        {R"(height="50%x")", 50}, {R"(height="%")", 10},    {R"(height="-5")", 10}, {R"(height="")", 10},
+        {"", 10},
+    };
+    for (const auto& [height, expected] : cases)
+    {
+        Restart();
+        ASSERT_TRUE(Build(std::string(R"(<TABLE height="100" internal_v_align="top"><TABLE_ROW )") + height +
+                          R"(/><IMAGE_PARAM_KNOB name="first"/><TABLE_ROW/><IMAGE_PARAM_KNOB name="second"/></TABLE>)"))
+            << LogText(log);
+        EXPECT_EQ(Where("second").y, expected) << height;
+    }
+}
+
+TEST_F(SkinLayoutElements, TableRowsGoToTheInnermostOpenTableAndTheirContentToTheCurrentParent)
+{
+    ASSERT_TRUE(Build(R"(<TABLE><TABLE_ROW/><ROW><TABLE_ROW/>
+                             <IMAGE_PARAM_KNOB name="a"/><IMAGE_PARAM_KNOB name="b"/></ROW>
+                           <IMAGE_PARAM_KNOB name="c"/></TABLE>)"))
+        << LogText(log);
+    EXPECT_EQ(Where("a").y, Where("b").y) << "side by side in the row";
+    EXPECT_GT(Where("b").x, Where("a").x);
+    EXPECT_GT(Where("c").y, Where("a").y) << "the row of the inner TABLE_ROW";
+
+    Restart();
+    ASSERT_TRUE(Build(R"(<TABLE><TABLE_ROW/><IMAGE_PARAM_KNOB name="a"/>
+                           <TABLE><TABLE_ROW/><IMAGE_PARAM_KNOB name="inner"/></TABLE>
+                           <TABLE_ROW/><IMAGE_PARAM_KNOB name="c"/></TABLE>)"))
+        << LogText(log);
+    EXPECT_EQ(Where("c").x, Where("a").x) << "first column of the outer table";
+    EXPECT_GT(Where("c").y, Where("a").y);
+    EXPECT_GT(Where("inner").x, Where("a").x);
+    EXPECT_EQ(handler->GetStackDepths().tables, 0u);
+}
+
+TEST_F(SkinLayoutElements, ContentOutsideATablesRowsIsKeptOutOfTheLayoutWithAWarning)
+{
+    EXPECT_TRUE(Build(R"(<TABLE><IMAGE_PARAM_KNOB name="early"/><TABLE_ROW/><IMAGE_PARAM_KNOB name="later"/></TABLE>)"));
+    EXPECT_NE(LogText(log).find("W: IMAGE_PARAM_KNOB: the element is in no layout and is not shown."),
+              std::string::npos)
+        << LogText(log);
+
+    Restart();
+    EXPECT_FALSE(Parse(R"(<ROW/><TABLE_ROW height="5"/><IMAGE_PARAM_KNOB name="k"/>)"));
+    EXPECT_NE(LogText(log).find("E: Cannot TABLE_ROW element outside a TABLE element."), std::string::npos)
+        << LogText(log);
+    const CSkinUIElementsHandler::SStackDepths depths = handler->GetStackDepths();
+    EXPECT_EQ(depths.fonts + depths.textColors + depths.openCells, 0u) << "the close pops what the open pushed";
+}
+
+namespace
+{
+using SkinLayoutLoads = OrvakTest::SkinWindowTest;
+} // namespace
+
+// Cells that a group holds and the skin data lists too, and rows that collection items add to the skin's
+// table, are each released once.
+TEST_F(SkinLayoutLoads, ASkinOfNestedRowsTablesAndACollectionLoadsAndUnloadsCleanly)
+{
+    const std::string skin = R"(<SKIN><COLUMN><ROW><TABLE spacing="2"><TABLE_ROW/><IMAGE name="A"/>
+        <COLLECTION id="list" count="3"><TABLE_ROW height="20"/><CELL><IMAGE name="I"/></CELL></COLLECTION>
+        <TABLE_ROW/><TABLE><TABLE_ROW/><LAYER_STACK><IMAGE name="B"/></LAYER_STACK></TABLE></TABLE></ROW>
+        <CELL layout_type="row"><IMAGE name="C"/></CELL></COLUMN></SKIN>)";
+    for (int round = 0; round < 4; ++round)
+    {
+        ASSERT_TRUE(LoadSkin(skin));
+        m_window->DestroySystemObject();
+        EXPECT_TRUE(m_window->GetSkinData().IsEmpty());
+    }
+}
