@@ -49,35 +49,45 @@ CRTASPluginViewHelper::CRTASPluginViewHelper(Orvak::Audio::Plugin::IPluginGUI* g
     : m_sizeChangedCommand(this, &CRTASPluginViewHelper::OnGUISizeChanged),
       m_gui(gui),
       m_process(process),
-      m_window(std::make_unique<CMyRTASWindow>()),
       m_opacityCommand(this, &CRTASPluginViewHelper::OnGUIOpacityChanged)
 {
-    static const NativeSelector init = NativeSelector::Register("init");
-    const Orvak::GUI::CAutoreleasePool pool;
-    m_blankView = Send<NativeObject*>(Platform::Runtime::CreateInstance(Platform::Runtime::LookupClass("NSView")), init);
+    // The blank view and our window are made on the main thread, where the host shows the view,
+    // when first needed: the host may make its instances on any thread.
     m_gui->GetSizeChangedEventProvider().AddListener(m_sizeChangedCommand);
     m_gui->GetOpacityChangedEventProvider().AddListener(m_opacityCommand);
 }
 
 CRTASPluginViewHelper::~CRTASPluginViewHelper()
 {
-    const Orvak::GUI::CAutoreleasePool pool;
-    // The editor's views live in our window: it lets go of them before the window goes.
-    if (m_guiOpen)
-        m_gui->Close();
-    Platform::Runtime::Release(std::exchange(m_blankView, nullptr));
-    m_window->DestroySystemObject();
-    ReleaseHostWindow();
+    if (m_guiOpen || m_blankView != nullptr || m_window != nullptr || m_hostWindowRef != nullptr)
+    {
+        const Orvak::GUI::CAutoreleasePool pool;
+        // The editor's views live in our window: it lets go of them before the window goes.
+        if (m_guiOpen)
+            m_gui->Close();
+        Platform::Runtime::Release(std::exchange(m_blankView, nullptr));
+        if (m_window != nullptr)
+            m_window->DestroySystemObject();
+        ReleaseHostWindow();
+    }
     m_gui->GetSizeChangedEventProvider().RemoveListener(m_sizeChangedCommand);
     m_gui->GetOpacityChangedEventProvider().RemoveListener(m_opacityCommand);
 }
 
 void CRTASPluginViewHelper::GetViewRect(Rect* rect)
 {
-    if (!m_guiOpen && m_blankView != nullptr)
+    static const NativeSelector init = NativeSelector::Register("init");
+    if (!m_guiOpen)
     {
-        m_gui->Open(m_blankView);
-        m_guiOpen = true;
+        const Orvak::GUI::CAutoreleasePool pool;
+        if (m_blankView == nullptr)
+            m_blankView =
+                Send<NativeObject*>(Platform::Runtime::CreateInstance(Platform::Runtime::LookupClass("NSView")), init);
+        if (m_blankView != nullptr)
+        {
+            m_gui->Open(m_blankView);
+            m_guiOpen = true;
+        }
     }
     *rect = HostRect(m_gui->GetSize());
 }
@@ -90,6 +100,8 @@ void CRTASPluginViewHelper::SetViewPort(GrafPtr port)
     static const NativeSelector initWithWindowRef = NativeSelector::Register("initWithWindowRef:");
     static const NativeSelector contentView = NativeSelector::Register("contentView");
     const Orvak::GUI::CAutoreleasePool pool;
+    if (m_window == nullptr)
+        m_window = std::make_unique<CMyRTASWindow>();
     if (port == nullptr)
     {
         m_gui->Close();
@@ -155,7 +167,7 @@ void CRTASPluginViewHelper::OnGUISizeChanged()
     m_guiSize = size;
     const Rect rect = HostRect(size);
     view->SetRect(&rect);
-    if (Orvak::GUI::IWidget* content = m_window->GetContent())
+    if (Orvak::GUI::IWidget* content = m_window != nullptr ? m_window->GetContent() : nullptr)
         content->SetSize(size);
     // Last: the host may answer by closing the editor.
     NotifyHostWindowResized(m_process);

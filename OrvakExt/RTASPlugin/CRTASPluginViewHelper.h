@@ -45,7 +45,8 @@ public:
     void OnGUIOpacityChanged();
 
     [[nodiscard]] bool IsGUIOpen() const { return m_guiOpen; }
-    [[nodiscard]] CMyRTASWindow& GetWindow() { return *m_window; }
+    // Our window, made by the first SetViewPort; null before.
+    [[nodiscard]] CMyRTASWindow* GetWindow() const { return m_window.get(); }
     // The host's window as the kit wraps it; null while there is no port.
     [[nodiscard]] Platform::Runtime::Object* GetHostWindow() const { return m_hostWindow; }
 

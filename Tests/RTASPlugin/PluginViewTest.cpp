@@ -187,11 +187,18 @@ TEST_F(PluginView, TheViewSizeBeforeAnyPortOpensTheEditorInABlankView)
     EXPECT_EQ(rect.right, 300);
     EXPECT_TRUE(helper.IsGUIOpen());
     EXPECT_EQ(editor->trace, "open ");
-    EXPECT_FALSE(helper.GetWindow().IsCreated()) << "no window of ours before a port";
+    EXPECT_EQ(helper.GetWindow(), nullptr) << "no window of ours before a port";
 
     // Asked again, the editor stays where it is.
     EXPECT_EQ(instance.GetViewRect(&rect), 0);
     EXPECT_EQ(editor->trace, "open ");
+
+    // Open in the blank view, the editor's size goes to the host's view before any window of ours.
+    editor->Resize(C2DSize(320, 240));
+    Rect view{};
+    instance.GetView()->GetRect(&view);
+    EXPECT_EQ(view.bottom, 240);
+    EXPECT_EQ(view.right, 320);
 
     // The host's rectangle holds 16-bit sides: a huge editor is clamped, never wrapped.
     editor->size = C2DSize(40000, 70000);
@@ -211,7 +218,8 @@ TEST_F(PluginView, APortPlacesOurWindowOverItAndANullPortClosesIt)
 
     EXPECT_EQ(instance.SetViewPort(port), 0);
     CRTASPluginViewHelper& helper = *instance.GetViewHelper();
-    CMyRTASWindow& ours = helper.GetWindow();
+    ASSERT_NE(helper.GetWindow(), nullptr);
+    CMyRTASWindow& ours = *helper.GetWindow();
     ASSERT_TRUE(ours.IsCreated());
     EXPECT_TRUE(helper.IsGUIOpen());
     EXPECT_EQ(helper.GetHostWindow(), host.native);
@@ -255,7 +263,8 @@ TEST_F(PluginView, ASecondHostWindowTakesOverOurOneWindow)
     SHostWindow& first = MakeHostWindow("First", 0, 0);
     SHostWindow& second = MakeHostWindow("Second", 200, 100);
     ASSERT_EQ(instance.SetViewPort(GetWindowPort(first.ref)), 0);
-    CMyRTASWindow& ours = instance.GetViewHelper()->GetWindow();
+    ASSERT_NE(instance.GetViewHelper()->GetWindow(), nullptr);
+    CMyRTASWindow& ours = *instance.GetViewHelper()->GetWindow();
     Object* native = ours.GetNativeWindow();
     ASSERT_NE(native, nullptr);
 
@@ -286,7 +295,7 @@ TEST_F(PluginView, ASizeChangeReachesTheHostOnce)
     EXPECT_EQ(view.left, 0);
     EXPECT_EQ(view.bottom, 260);
     EXPECT_EQ(view.right, 420);
-    EXPECT_EQ(instance.GetViewHelper()->GetWindow().GetContent()->GetSize(), C2DSize(420, 260));
+    EXPECT_EQ(instance.GetViewHelper()->GetWindow()->GetContent()->GetSize(), C2DSize(420, 260));
     const std::vector<SEngineToken>& tokens = dae.GetDispatchedTokens();
     ASSERT_EQ(tokens.size(), before + 1);
     const SEngineToken& token = tokens.back();
@@ -340,7 +349,7 @@ TEST_F(PluginView, AHostThatClosesTheEditorOnTheTokenIsSafe)
     editor->Resize(C2DSize(320, 240));
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(instance.GetViewHelper()->IsGUIOpen());
-    EXPECT_FALSE(instance.GetViewHelper()->GetWindow().IsCreated());
+    EXPECT_FALSE(instance.GetViewHelper()->GetWindow()->IsCreated());
     EXPECT_EQ(CFGetRetainCount(host.ref), 1);
 }
 
@@ -351,7 +360,8 @@ TEST_F(PluginView, AKeyDownGoesBackToTheHostsWindowOnce)
     CTestInstance& instance = Create();
     SHostWindow& host = MakeHostWindow("Session", 0, 0);
     ASSERT_EQ(instance.SetViewPort(GetWindowPort(host.ref)), 0);
-    CMyRTASWindow& ours = instance.GetViewHelper()->GetWindow();
+    ASSERT_NE(instance.GetViewHelper()->GetWindow(), nullptr);
+    CMyRTASWindow& ours = *instance.GetViewHelper()->GetWindow();
     // Windows in front of the host's that must be passed over: one whose title cannot be read,
     // one titled as ours, a floating palette.
     SHostWindow& unreadable = MakeHostWindow("Unreadable", 10, 10);
