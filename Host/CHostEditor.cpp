@@ -4,7 +4,9 @@
 #include "Host/HostText.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <cstdio>
@@ -21,6 +23,8 @@ using Platform::Runtime::Send;
 // Where the host's plug-in window opens on the screen, as a host places its windows.
 constexpr int16_t kWindowLeft = 80;
 constexpr int16_t kWindowTop = 80;
+// Longer than the period of the slowest timer an editor runs (a skin's refresh is at least 10 Hz).
+constexpr uint64_t kSettleNs = 150'000'000;
 
 // Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
 // picture half written, and a failure leaves an existing file alone.
@@ -129,12 +133,19 @@ Object* CHostEditor::FindEditorWindow() const
     return nullptr;
 }
 
-bool CHostEditor::WritePicture(const std::string& path, std::string& error) const
+std::vector<unsigned char> CHostEditor::TakePicture() const
 {
+    // The editor's timers tick on this thread's loop: turning it for longer than the slowest refresh
+    // a skin asks for lets each of them tick since the last block.
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    loop.RunUntil([] { return false; }, kSettleNs);
     Platform::AppKit::Driver::Pump();
     Object* window = FindEditorWindow();
-    const std::vector<unsigned char> png =
-        window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>();
+    return window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>();
+}
+
+bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error)
+{
     if (png.empty())
     {
         error = "cannot picture the editor for " + Quoted(path) + ": it has no window on screen";

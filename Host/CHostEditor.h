@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Host
 {
@@ -28,9 +29,11 @@ public:
     void OnViewResized();
     // The editor's own window: the one whose parent is the host's; null for none.
     [[nodiscard]] Platform::Runtime::Object* FindEditorWindow() const;
-    // The editor's drawing, once every pending call and due timer has run, as a PNG written beside
-    // the file and renamed to it; false with a message naming the file.
-    bool WritePicture(const std::string& path, std::string& error) const;
+    // The editor's drawing as PNG bytes, once the main loop has turned long enough for every timer
+    // of the editor to tick; empty when it has no window on screen.
+    [[nodiscard]] std::vector<unsigned char> TakePicture() const;
+    // The picture written beside the file and renamed to it; false with a message naming the file.
+    static bool WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error);
 
     [[nodiscard]] Platform::Runtime::Object* GetHostWindow() const { return m_native; }
     [[nodiscard]] int GetWidth() const { return m_width; }

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Application.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -27,12 +28,18 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         return kExitFailure;
     }
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
-    int status = RunAnalysis(analyser, source, options, out, err);
+    // Each picture is taken when the audio reaches its time, and written after the rows and the state.
+    std::vector<std::vector<unsigned char>> taken(pictures.size());
+    CRunPauses pauses;
+    for (const CEditorPicture& picture : pictures)
+        pauses.times.push_back(picture.atEnd ? std::numeric_limits<double>::infinity() : picture.seconds);
+    pauses.pause = [&](size_t index) { taken[index] = editor->TakePicture(); };
+    int status = RunAnalysis(analyser, source, options, out, err, &pauses);
     if (status == kExitSuccess)
     {
-        for (const CEditorPicture& picture : pictures)
+        for (size_t i = 0; i < pictures.size(); ++i)
         {
-            if (!editor->WritePicture(picture.path, error))
+            if (!CHostEditor::WritePicture(pictures[i].path, taken[i], error))
             {
                 err << kProgram << ": " << error << "\n";
                 status = kExitFailure;

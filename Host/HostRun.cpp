@@ -104,13 +104,6 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
             return Usage(err, "--editor-png pictures the bundle's editor; it cannot run with --direct");
         if (options.validate)
             return Usage(err, "--editor-png pictures an analysis; it cannot run with --validate");
-        for (const CEditorPicture& picture : pictures)
-        {
-            if (!picture.atEnd)
-                return Usage(err, "--editor-png " + picture.path +
-                                      "@SECONDS: pictures while the audio plays are not available yet; FILE alone "
-                                      "pictures the editor at the end of the audio");
-        }
     }
     if (options.validate)
         return options.direct ? Usage(err, "--validate checks a bundle; it cannot run with --direct")

@@ -175,13 +175,18 @@ TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
     ASSERT_EQ(plain.status, 0) << plain.err;
 
     const std::filesystem::path picture = Root() / "editor.png";
-    const SHostRun shown = Run({"--csv", "--refresh", "5", "--editor-png", picture.string()});
+    const std::filesystem::path early = Root() / "early.png";
+    const SHostRun shown =
+        Run({"--csv", "--refresh", "5", "--editor-png", picture.string(), "--editor-png", early.string() + "@1"});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, plain.out);
-    const std::string png = ReadAll(picture);
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_FALSE(std::filesystem::exists(picture.string() + ".part")) << "written beside, then renamed";
+    EXPECT_EQ(shown.out, plain.out) << "the pauses change no row";
+    for (const std::filesystem::path& path : {picture, early})
+    {
+        const std::string png = ReadAll(path);
+        ASSERT_GT(png.size(), 24u) << path;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".part")) << "written beside, then renamed";
+    }
 
     const std::string unwritable = (Root() / "missing" / "editor.png").string();
     const SHostRun failed = Run({"--csv", "--refresh", "5", "--editor-png", unwritable});
