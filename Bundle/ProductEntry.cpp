@@ -4,6 +4,7 @@
 
 #include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
 #include "Orvak/Audio/DSP/CProcessInfo.h"
+#include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 #include "Orvak/Audio/Plugin/IPluginGUI.h"
 #include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
@@ -56,10 +57,10 @@ IFilter* CreateProductFilter()
     return new PluginsFilters::CLumetraPro();
 }
 
-// The editor comes with the skinned interface; until then instances have none.
+// Every instance's editor: the skinned interface, opened when the host asks for the view.
 IPluginGUI* CreateProductGUI()
 {
-    return nullptr;
+    return new Orvak::Audio::Plugin::CAudioPluginSkinGUI();
 }
 
 // The analyser's audio inputs and outputs as a temporary analyser describes them, built once (the

@@ -63,6 +63,42 @@ int64_t SplitChannels(const float* interleaved, int channels, int frames, float*
     return unplaceable;
 }
 
+// The run's pauses in time order (equal times in the order given).
+class CPauseQueue
+{
+public:
+    explicit CPauseQueue(const CRunPauses* pauses) : m_pauses(pauses)
+    {
+        if (pauses == nullptr)
+            return;
+        for (size_t i = 0; i < pauses->times.size(); ++i)
+            m_order.push_back(i);
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [pauses](size_t a, size_t b) { return pauses->times[a] < pauses->times[b]; });
+    }
+
+    [[nodiscard]] bool IsDue(double seconds) const
+    {
+        return m_next < m_order.size() && m_pauses->times[m_order[m_next]] <= seconds;
+    }
+    void PauseDue(double seconds)
+    {
+        while (IsDue(seconds))
+            m_pauses->pause(m_order[m_next++]);
+    }
+    // Every pause not reached within the audio, at its end.
+    void PauseRest()
+    {
+        while (m_next < m_order.size())
+            m_pauses->pause(m_order[m_next++]);
+    }
+
+private:
+    const CRunPauses* m_pauses;
+    std::vector<size_t> m_order;
+    size_t m_next = 0;
+};
+
 // The control changes due by the end of a block, in time order (equal times in command-line order).
 class CControlChangeQueue
 {
@@ -214,7 +250,7 @@ CRowPacing ComputeRowPacing(double sampleRate, double refreshRate, int blockSize
 }
 
 int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOptions& options, std::ostream& out,
-                std::ostream& err)
+                std::ostream& err, const CRunPauses* pauses)
 {
     std::string error;
     if (!options.stateIn.empty() && !analyser.ReadState(options.stateIn, error))
@@ -240,6 +276,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     rows.SetSampleRate(sampleRate);
     CControlChangeQueue changes(options.controlChanges);
     std::vector<COutputValue> values;
+    CPauseQueue stops(pauses);
 
     // The audio thread gets every block up to the next row (or the next control change) at once;
     // the outputs are read here, between runs, as a host's meter timer reads them. While it renders
@@ -269,13 +306,15 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
                 rows.Reset();
                 run.rowDue = true;
             }
-            if (changes.IsDue(static_cast<double>(position) / sampleRate))
+            if (changes.IsDue(static_cast<double>(position) / sampleRate) ||
+                stops.IsDue(static_cast<double>(position) / sampleRate))
                 break;
         }
         run.end = position;
     };
     CBlockRun* current = &runs[0];
     CBlockRun* next = &runs[1];
+    stops.PauseDue(0.0);
     fill(*current);
     while (!current->IsEmpty())
     {
@@ -289,6 +328,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             printer.WriteRow(static_cast<double>(current->end) / sampleRate, values);
             lastRow = current->end;
         }
+        stops.PauseDue(static_cast<double>(current->end) / sampleRate);
         std::swap(current, next);
     }
     // The last row stands at the end of the audio, whatever the pacing left; audio without a frame
@@ -298,6 +338,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         analyser.ReadOutputs(values);
         printer.WriteRow(static_cast<double>(position) / sampleRate, values);
     }
+    stops.PauseRest();
     const bool delivered = analyser.Stop(error);
 
     out.flush();

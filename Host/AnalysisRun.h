@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <vector>
 
 namespace Host
 {
@@ -19,9 +22,18 @@ struct CRowPacing
 };
 [[nodiscard]] CRowPacing ComputeRowPacing(double sampleRate, double refreshRate, int blockSize);
 
+// Stops in a run: `pause` is called with each time's index once the audio reaches the time (in time
+// order, on the running thread), every block before that point rendered and none after it. A time of
+// 0 is reached before the first block; one past the end of the audio at its end.
+struct CRunPauses
+{
+    std::vector<double> times;
+    std::function<void(size_t index)> pause;
+};
+
 // One analysis: the state and the settings, the heading, the audio block by block with the outputs
 // read between blocks at the refresh rate, a last row at the end of the audio, then the state
 // written. Answers the host's exit status; messages go to `err`.
 int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOptions& options, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, const CRunPauses* pauses = nullptr);
 } // namespace Host

@@ -34,6 +34,7 @@ public:
     ~CBundleAnalyser() override;
 
     [[nodiscard]] CBundleInstance& GetInstance() { return *m_instance; }
+    [[nodiscard]] CBundleEngine& GetEngine() { return *m_engine; }
     // Resolves "NAME=VALUE" to a control and its control value, or false with a message.
     bool ResolveAssignment(const std::string& text, int& control, int32_t& value, std::string& error) const;
     // The raw control values of the output controls, in column order.

@@ -20,6 +20,7 @@ CBundleEngine* g_active = nullptr;
 
 constexpr uint32_t kSetValue = 0x53455456;    // 'SETV'
 constexpr uint32_t kCurrentValue = 0x4341564C; // 'CAVL'
+constexpr uint32_t kViewResized = 0x574E5253;  // 'WNRS'
 
 // The engine's token dispatch, on whichever thread the plug-in sends from: it records nothing,
 // allocates nothing and takes no lock.
@@ -29,6 +30,8 @@ int32_t DispatchToken(SEngineToken* token)
         return -1;
     if (g_active != nullptr && token->type == kSetValue && token->subtype == kCurrentValue)
         g_active->OnToken(*token);
+    else if (g_active != nullptr && token->type == kSetValue && token->subtype == kViewResized)
+        g_active->OnViewResized();
     return 0;
 }
 
@@ -205,6 +208,13 @@ void CBundleEngine::OnToken(const SEngineToken& token)
     }
     m_pending[count] = token;
     m_pendingCount.store(count + 1, std::memory_order_release);
+}
+
+void CBundleEngine::OnViewResized()
+{
+    // The editor lives on the main thread; a resize from anywhere else is no view's.
+    if (std::this_thread::get_id() == m_mainThread && m_viewResized)
+        m_viewResized();
 }
 
 void CBundleEngine::AnswerPendingTokens()

@@ -58,6 +58,8 @@ public:
 
     // Called on the main thread with each 'SETV'/'CAVL' token.
     void SetTokenAnswer(TokenAnswer answer) { m_answer = std::move(answer); }
+    // Called on the main thread when an instance says its view changed its size ('SETV'/'WNRS').
+    void SetViewResizedAnswer(std::function<void()> answer) { m_viewResized = std::move(answer); }
     void AnswerPendingTokens();
     [[nodiscard]] Platform::HostInterface::CStandInDAE& GetEngineFramework() { return *m_dae; }
     // How many direct-MIDI clients registered so far, and the table of the n-th (from 0) while it
@@ -79,6 +81,7 @@ public:
 
     // A token the plug-in dispatched, on whichever thread it did.
     void OnToken(const SEngineToken& token);
+    void OnViewResized();
 
 private:
     static constexpr size_t kPendingCapacity = 1024;
@@ -100,6 +103,7 @@ private:
     std::map<void*, SDataBlock> m_blocks;
     std::vector<SWorker> m_published;
     TokenAnswer m_answer;
+    std::function<void()> m_viewResized;
     // Written by the audio thread while the main thread waits for its block, read by the main thread
     // after it; the count publishes the tokens.
     std::array<SEngineToken, kPendingCapacity> m_pending{};

@@ -229,6 +229,16 @@ int32_t CBundleInstance::HandOverChunk(SChunk& chunk) const
     return m_bundle.Call<PISelector67Routine>(67, m_type, m_instance, chunk.id, record);
 }
 
+int32_t CBundleInstance::GetViewRect(Rect& rect) const
+{
+    return m_bundle.Call<PISelector4Routine>(4, m_type, m_instance, &rect);
+}
+
+int32_t CBundleInstance::SetViewPort(GrafPtr port) const
+{
+    return m_bundle.Call<PISelector47Routine>(47, m_type, m_instance, port);
+}
+
 bool CBundleInstance::CompareChunk(const SChunk& chunk) const
 {
     if (chunk.bytes.size() < static_cast<size_t>(kFicPlugInChunkHeaderSize))

@@ -92,6 +92,10 @@ public:
     // The engine's sample rate for the bundle's instances.
     int32_t SetSampleRate(double sampleRate) const;
 
+    // The instance's view: its size, and the port it shows in (null takes it away); the host error or 0.
+    int32_t GetViewRect(Rect& rect) const;
+    int32_t SetViewPort(GrafPtr port) const;
+
     // Hands the next Render one block of `frames` frames (at most kMaxFrames) where it lies, as an
     // engine hands a plug-in its track's buffers, without a copy: the block must stay valid and
     // unchanged until Render returns. Before the first block the inputs are silent.

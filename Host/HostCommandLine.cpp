@@ -1,5 +1,6 @@
 #include "Host/HostCommandLine.h"
 
+#include "Host/EditorOptions.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
@@ -53,16 +54,32 @@ bool CheckOptionCombination(const CHostOptions& options, std::string& error)
     return false;
 }
 
+bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string& error)
+{
+    if (pictures && options.direct)
+        error = "--editor-png pictures the bundle's editor; it cannot run with --direct";
+    else if (pictures && options.validate)
+        error = "--editor-png pictures an analysis; it cannot run with --validate";
+    else
+        return true;
+    return false;
+}
+
 ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
 {
     (void)TakeWindowOption(args, error);
     if (!error.empty())
+        return ECommandLine::UsageError;
+    std::vector<CEditorPicture> pictures;
+    if (!TakeEditorOptions(args, pictures, error))
         return ECommandLine::UsageError;
     CHostOptions options;
     if (!ParseHostCommandLine(args, options, error))
         return ECommandLine::UsageError;
     if (options.help)
         return ECommandLine::Help;
-    return CheckOptionCombination(options, error) ? ECommandLine::Run : ECommandLine::UsageError;
+    return CheckOptionCombination(options, error) && CheckEditorPictures(options, !pictures.empty(), error)
+               ? ECommandLine::Run
+               : ECommandLine::UsageError;
 }
 } // namespace Host

@@ -25,4 +25,7 @@ enum class ECommandLine
 
 // Options that contradict each other, whatever the bundle: false with the message.
 [[nodiscard]] bool CheckOptionCombination(const CHostOptions& options, std::string& error);
+
+// Pictures of the editor need the bundle's editor and an analysis: false with the message otherwise.
+[[nodiscard]] bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string& error);
 } // namespace Host

@@ -6,6 +6,7 @@
 #include "Host/CGeneratedSignal.h"
 #include "Host/CParameterTable.h"
 #include "Host/CSoundFileSource.h"
+#include "Host/EditorRun.h"
 #include "Host/HostCommandLine.h"
 #include "Host/HostHelp.h"
 #include "Host/HostOptions.h"
@@ -50,6 +51,12 @@ std::string DefaultBundle()
 
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    return RunHost(args, {}, out, err);
+}
+
+int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPicture>& pictures, std::ostream& out,
+            std::ostream& err)
+{
     // The parameters are named by the analyser's input rows, the master bypass ahead of them; an
     // instance of the bundle resolves the same names through its controls. The analyser in this
     // process is made only where it is used: its internals read the host's own settings and presets,
@@ -80,7 +87,7 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // Built without the product's bundle, the host can only run the analyser in this process.
         options.direct = options.bundle.empty();
     }
-    if (!CheckOptionCombination(options, error))
+    if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
         return Usage(err, error);
     if (options.validate)
         return RunValidator(options, out, err);
@@ -106,6 +113,8 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << kProgram << ": " << error << "\n";
         return kExitFailure;
     }
+    if (!pictures.empty())
+        return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
     return RunAnalysis(*bundle, *source, options, out, err);
 }
 } // namespace Host

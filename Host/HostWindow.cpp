@@ -1,5 +1,6 @@
 #include "Host/HostWindow.h"
 
+#include "Host/EditorRun.h"
 #include "Host/HostRun.h"
 
 #include "Platform/AppKit/Application.h"
@@ -18,6 +19,11 @@ int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostrea
     const EWindowMode mode = TakeWindowOption(args, error);
     if (!error.empty())
         return Usage(err, error);
+    std::vector<CEditorPicture> pictures;
+    if (!TakeEditorOptions(args, pictures, error))
+        return Usage(err, error);
+    if (!pictures.empty())
+        return RunWithEditorWindowSystem(mode, [&] { return RunHost(args, pictures, out, err); });
     return RunWithWindowSystem(mode, [&] { return RunHost(args, out, err); });
 }
 

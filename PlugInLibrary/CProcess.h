@@ -235,6 +235,8 @@ public:
     // The host's object for the instance, set by the effect layer; null without one.
     void SetHostObject(IPIHostInstance* object) { m_hostObject = object; }
     [[nodiscard]] IPIHostInstance* GetHostObject() const { return m_hostObject; }
+    // The engine's name of the instance, by which tokens about it address it; 0 before it has one.
+    [[nodiscard]] int32_t GetInstanceNameId() const { return m_instanceNameId; }
     // Set on the audio thread after each rendered block, cleared where the meters are read.
     void SetRendered(bool rendered) { m_rendered.store(rendered, std::memory_order_relaxed); }
     [[nodiscard]] bool IsRendered() const { return m_rendered.load(std::memory_order_relaxed); }

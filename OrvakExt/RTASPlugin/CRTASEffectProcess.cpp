@@ -4,7 +4,8 @@
 #include "Orvak/Audio/DSP/IOutputDataSync.h"
 #include "Orvak/Audio/DSP/IProcessInfo.h"
 #include "OrvakExt/RTASPlugin/CRTASPluginControl.h"
-#include "PlugInLibrary/CCustomView.h"
+#include "OrvakExt/RTASPlugin/CRTASPluginView.h"
+#include "OrvakExt/RTASPlugin/CRTASPluginViewHelper.h"
 
 #include <algorithm>
 #include <string>
@@ -21,18 +22,22 @@ constexpr int32_t kAllChannels = 0xFFFF;
 CRTASEffectProcess::CRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, double defaultOutputRefreshRate,
                                        Orvak::Audio::Plugin::IPluginGUI* gui,
                                        const Orvak::DataModel::Objects::IConstProductInfo* product)
-    : m_internals(filter, defaultOutputRefreshRate, gui, product)
+    : m_internals(filter, defaultOutputRefreshRate, gui, product), m_gui(gui)
 {
     AddChunk(kStateChunkID, kStateChunkName, kStateChunkSizeEntry);
     // The render reads the host's values again only when one of them changed.
     m_inputAdapters.Fill(this, m_internals.GetInputParamsInfo(), 1, true);
     m_outputAdapters.Fill(this, m_internals.GetOutputParamsInfo(), m_inputAdapters.GetCount() + 1);
     m_internals.Connect(&m_inputAdapters, &m_outputAdapters);
+    if (m_gui != nullptr)
+        m_viewHelper = std::make_unique<CRTASPluginViewHelper>(m_gui, this);
 }
 
 CRTASEffectProcess::~CRTASEffectProcess()
 {
     CloseMIDIInputAndOutput();
+    // The editor closes while it is still connected to the parameters.
+    m_viewHelper.reset();
     m_internals.Disconnect();
 }
 
@@ -145,7 +150,25 @@ int32_t CRTASEffectProcess::UpdateControlValue(int32_t control, int32_t value)
 
 CPlugInView* CRTASEffectProcess::CreateView()
 {
-    return new CCustomView();
+    return new CRTASPluginView(m_gui);
+}
+
+int32_t CRTASEffectProcess::GetViewRect(Rect* bounds)
+{
+    if (m_viewHelper != nullptr && bounds != nullptr)
+    {
+        m_viewHelper->GetViewRect(bounds);
+        return 0;
+    }
+    return CProcess::GetViewRect(bounds);
+}
+
+int32_t CRTASEffectProcess::SetViewPort(GrafPtr port)
+{
+    const int32_t answer = CProcess::SetViewPort(port);
+    if (m_viewHelper != nullptr)
+        m_viewHelper->SetViewPort(port);
+    return answer;
 }
 
 CProcess* CreateRTASEffectProcess(Orvak::Audio::DSP::IFilter* filter, double defaultOutputRefreshRate,

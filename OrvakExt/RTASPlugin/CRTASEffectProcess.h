@@ -23,6 +23,8 @@ class IPluginGUI;
 
 namespace OrvakExt::RTASPlugin
 {
+class CRTASPluginViewHelper;
+
 // One plug-in instance as the host sees it, rendered by the host's real-time engine. Its behaviour is
 // the plug-in internals': the analyser behind the master bypass, the parameters (host control 1 the
 // bypass, then the analyser's inputs, then its outputs shown as "OUT:" controls), the MIDI and
@@ -67,8 +69,12 @@ public:
     using CEffectProcessRTAS::GetLatency;
     // The bypass flag (control 1), the adapter of the control, then the host library's part.
     int32_t UpdateControlValue(int32_t control, int32_t value) override;
-    // A plain view that draws nothing: the editor opens in it.
+    // A view that draws nothing: the editor is a window of ours above it.
     [[nodiscard]] CPlugInView* CreateView() override;
+    // With an editor, its size, opened in a blank view when the host asks before any port.
+    int32_t GetViewRect(Rect* bounds) override;
+    // The host library's part, then, with an editor, the editor shown over the port (closed for null).
+    int32_t SetViewPort(GrafPtr port) override;
 
     // The state chunk 'velm': the 56-byte header, then the state document as NUL-terminated text.
     // Other chunks are the effect layer's.
@@ -94,6 +100,8 @@ public:
     [[nodiscard]] int32_t GetOutputParamCount() const { return m_outputAdapters.GetCount(); }
     [[nodiscard]] CEffectMIDIOtherBufferedNode* GetMIDIInputNode() const { return m_midiInputNode; }
     [[nodiscard]] CEffectMIDIRTASBufferedOutputNode* GetMIDIOutputNode() const { return m_midiOutputNode; }
+    // Null without an editor.
+    [[nodiscard]] CRTASPluginViewHelper* GetViewHelper() const { return m_viewHelper.get(); }
 
 protected:
     void InitEffect() override;
@@ -157,6 +165,9 @@ private:
     // The block's latest control change, announced once per block.
     Orvak::Audio::Plugin::CMIDICCMessage m_blockMessage;
     alignas(16) uint8_t m_midiEvents[kMIDIEventCapacity * kMIDIEventRecordSize] = {};
+    // The editor, owned by the internals; null without one.
+    Orvak::Audio::Plugin::IPluginGUI* m_gui;
+    std::unique_ptr<CRTASPluginViewHelper> m_viewHelper;
 };
 
 // Initialises the filter at the creation rate and makes the instance around it.

@@ -65,6 +65,7 @@ typedef unsigned char KeyMapByteArray[16];
 enum : OSErr
 {
     noErr = 0,
+    paramErr = -50,
     memFullErr = -108,
     nilHandleErr = -109,
     memLockedErr = -117,

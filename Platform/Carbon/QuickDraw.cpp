@@ -48,6 +48,26 @@ Platform::Carbon::SDrawCall& Platform::Carbon::Detail::RecordDrawCall(const char
     return call;
 }
 
+GrafPort* Platform::Carbon::Detail::NewPort(const Rect& bounds, Point screen)
+{
+    auto port = std::make_unique<GrafPort>();
+    port->bounds = bounds;
+    port->screen = screen;
+    port->clip.push_back(kWideOpen);
+    g_ports.push_back(std::move(port));
+    g_currentPort = g_ports.back().get();
+    return g_currentPort;
+}
+
+void Platform::Carbon::Detail::DisposePort(GrafPort* port)
+{
+    g_ports.erase(std::remove_if(g_ports.begin(), g_ports.end(),
+                                 [port](const std::unique_ptr<GrafPort>& p) { return p.get() == port; }),
+                  g_ports.end());
+    if (g_currentPort == port)
+        g_currentPort = g_ports.empty() ? nullptr : g_ports.back().get();
+}
+
 GrafPort& Platform::Carbon::Detail::CurrentPort()
 {
     return *g_currentPort;
@@ -412,7 +432,7 @@ OSErr PlotIcon(const Rect* frame, Handle icon)
 
 WindowRef GetWindowFromPort(CGrafPtr port)
 {
-    return port != nullptr ? &port->window : nullptr;
+    return port != nullptr ? port->window : nullptr;
 }
 
 void InvalWindowRect(WindowRef window, const Rect* rect)
@@ -425,22 +445,24 @@ namespace Platform::Carbon
 {
 GrafPtr NewTestPort(const Rect& bounds, Point screen)
 {
-    auto port = std::make_unique<GrafPort>();
-    port->bounds = bounds;
-    port->screen = screen;
-    port->clip.push_back(kWideOpen);
-    g_ports.push_back(std::move(port));
-    g_currentPort = g_ports.back().get();
-    return g_currentPort;
+    GrafPort* port = Detail::NewPort(bounds, screen);
+    Detail::ListWindow(new OpaqueWindowPtr(), port);
+    return port;
+}
+
+GrafPtr NewOffscreenTestPort(const Rect& bounds)
+{
+    return Detail::NewPort(bounds, Point{0, 0});
 }
 
 void DisposeTestPort(GrafPtr port)
 {
-    g_ports.erase(std::remove_if(g_ports.begin(), g_ports.end(),
-                                 [port](const std::unique_ptr<GrafPort>& p) { return p.get() == port; }),
-                  g_ports.end());
-    if (g_currentPort == port)
-        g_currentPort = g_ports.empty() ? nullptr : g_ports.back().get();
+    if (port == nullptr)
+        return;
+    if (port->window != nullptr)
+        DisposeWindow(port->window);
+    else
+        Detail::DisposePort(port);
 }
 
 const std::vector<SDrawCall>& GetDrawCalls(GrafPtr port)

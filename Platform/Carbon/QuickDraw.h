@@ -142,10 +142,13 @@ struct SDrawCall
     std::vector<Point> points; // a polygon's, in order
 };
 
-// A port with the given bounds whose top-left sits at `screen` on the stand-in screen, and its window.
+// A port with the given bounds whose top-left sits at `screen` on the stand-in screen, and its window
+// (hidden, untitled, of the document class, in front of the list).
 // The new port becomes current. Its clip is wide open, its colours black on white, its background
 // pattern white, both modes srcCopy.
 [[nodiscard]] GrafPtr NewTestPort(const Rect& bounds, Point screen = Point{0, 0});
+// A port of no window, as an offscreen one is.
+[[nodiscard]] GrafPtr NewOffscreenTestPort(const Rect& bounds);
 // Disposes of the port and its window; the current port becomes another one, or none.
 void DisposeTestPort(GrafPtr port);
 [[nodiscard]] const std::vector<SDrawCall>& GetDrawCalls(GrafPtr port);

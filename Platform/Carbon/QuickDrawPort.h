@@ -2,7 +2,8 @@
 
 // The inside of the stand-in's ports, shared by its drawing and text calls; not for callers.
 
-#include "Platform/Carbon/QuickDraw.h"
+#include "Platform/Carbon/Windows.h"
+#include "Platform/CoreFoundation/CFObject.h"
 
 #include <string>
 #include <vector>
@@ -18,11 +19,23 @@ struct MacPolygon
     std::vector<Point> points;
 };
 
-struct OpaqueWindowPtr
+// A window record: a counted object, whose first reference is its maker's (dropped by DisposeWindow).
+// It stays in the window list, and keeps its port, until it is disposed of or its last reference goes.
+struct OpaqueWindowPtr final : Platform::CoreFoundation::CObject
 {
+    OpaqueWindowPtr() = default;
+    ~OpaqueWindowPtr() override;
+
     std::vector<Rect> invalidated;
     // The interface kit's window the host made this one through; weak, cleared as it goes.
     void* native = nullptr;
+    std::string title;
+    WindowClass windowClass = kDocumentWindowClass;
+    bool visible = false;
+    // A test's way to make CopyWindowTitleAsCFString fail on this window.
+    bool titleCopyFails = false;
+    // The window's port while the window is listed; null once disposed of.
+    GrafPort* port = nullptr;
 };
 
 struct GrafPort
@@ -40,7 +53,8 @@ struct GrafPort
     int16_t font = 0;
     int16_t size = 0;
     int16_t face = 0;
-    OpaqueWindowPtr window;
+    // The window the port belongs to, null once it has gone.
+    WindowRef window = nullptr;
     std::vector<Platform::Carbon::SDrawCall> calls;
     // The polygon that MoveTo and LineTo add to, between OpenPoly and ClosePoly.
     MacPolygon* openPolygon = nullptr;
@@ -54,4 +68,10 @@ namespace Platform::Carbon::Detail
 SDrawCall& RecordDrawCall(const char* what);
 // Every port made and not yet disposed of, oldest first.
 [[nodiscard]] std::vector<GrafPort*> AllPorts();
+// A new port with the bounds at `screen` (its window not yet set); it becomes current.
+[[nodiscard]] GrafPort* NewPort(const Rect& bounds, Point screen);
+// Frees the port; the current port becomes another one, or none.
+void DisposePort(GrafPort* port);
+// Puts a new record in front of the window list, with its port.
+void ListWindow(WindowRef window, GrafPort* port);
 } // namespace Platform::Carbon::Detail

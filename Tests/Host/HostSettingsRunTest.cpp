@@ -126,4 +126,41 @@ TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
         EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), bundles);
     }
 }
+
+// The editor opens only when a picture is asked for: the rows are those of the plain run, and the
+// picture is the editor's drawing, of the skin the settings name. One that cannot be written is said,
+// naming its file, after the rows; with --direct the option is a usage error.
+TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
+{
+    const std::filesystem::path skin = Root() / "skin.xml";
+    std::ofstream(skin, std::ios::binary | std::ios::trunc) << "<SKIN></SKIN>";
+    WriteSettings("LumetraPro", "<GlobalSettings><version>3</version><skinFile>" + skin.string() +
+                                    "</skinFile></GlobalSettings>");
+    const SHostRun plain = Run({"--csv", "--refresh", "5"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+
+    const std::filesystem::path picture = Root() / "editor.png";
+    const std::filesystem::path early = Root() / "early.png";
+    const SHostRun shown =
+        Run({"--csv", "--refresh", "5", "--editor-png", picture.string(), "--editor-png", early.string() + "@1"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, plain.out) << "the pauses change no row";
+    for (const std::filesystem::path& path : {picture, early})
+    {
+        const std::string png = HostTest::ReadWholeFile(path);
+        ASSERT_GT(png.size(), 24u) << path;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".part")) << "written beside, then renamed";
+    }
+
+    const std::string unwritable = (Root() / "missing" / "editor.png").string();
+    const SHostRun failed = Run({"--csv", "--refresh", "5", "--editor-png", unwritable});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, plain.out) << "the rows come first";
+    EXPECT_NE(failed.err.find("'" + unwritable + "'"), std::string::npos) << failed.err;
+
+    const SHostRun direct = Run({"--direct", "--editor-png", picture.string()});
+    EXPECT_EQ(direct.status, 2);
+    EXPECT_NE(direct.err.find("cannot run with --direct"), std::string::npos) << direct.err;
+}
 } // namespace

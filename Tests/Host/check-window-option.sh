@@ -1,7 +1,9 @@
 #!/bin/sh
 # check-window-option.sh HOST WITH_XVFB: the host's outputs are the same with --window (under a private X
 # server), with --window when DISPLAY names no server (it says it runs without a display), and with
-# neither option; every run exits 0. No message names the platform's own parts.
+# neither option; every run exits 0. No message names the platform's own parts. With --editor-png the
+# editor opens on the private display (a skin named by settings of the run's own), its picture is
+# written, and the rows stay those of the plain run.
 set -u
 host=$1
 xvfb=$2
@@ -29,4 +31,14 @@ grep -Eq "AppKit|Headless|Gtk" "$tmp/nowhere.err" && fail "a message names the p
 
 "$host" --no-window >"$tmp/headless.out" 2>"$tmp/headless.err" || fail "--no-window failed: $(cat "$tmp/headless.err")"
 cmp -s "$tmp/plain.out" "$tmp/headless.out" || fail "--no-window printed other outputs"
+
+settings="$tmp/config/Preferences/Velmora Audio/LumetraPro"
+mkdir -p "$settings" || exit 1
+printf '<SKIN></SKIN>\n' >"$tmp/skin.xml"
+printf '<GlobalSettings><version>3</version><skinFile>%s</skinFile></GlobalSettings>\n' "$tmp/skin.xml" \
+    >"$settings/global.pref"
+HOME=$tmp XDG_CONFIG_HOME=$tmp/config "$xvfb" "$host" --window --editor-png "$tmp/w.png" >"$tmp/editor.out" \
+    2>"$tmp/editor.err" || fail "--window --editor-png failed: $(cat "$tmp/editor.err")"
+cmp -s "$tmp/plain.out" "$tmp/editor.out" || fail "--editor-png printed other outputs"
+[ "$(head -c 4 "$tmp/w.png" | tail -c 3)" = PNG ] || fail "--editor-png wrote no picture: $(cat "$tmp/editor.err")"
 exit 0

@@ -69,8 +69,8 @@ const Orvak::Audio::DSP::CProcessInfo kStereo(2, 2, nullptr, nullptr);
 
 } // namespace
 
-CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made)
-    : CRTASEffectProcess(made, 50.0, nullptr, &kTestProduct), filter(*made)
+CTestInstance::CTestInstance(PluginTests::CPluginTestFilter* made, Orvak::Audio::Plugin::IPluginGUI* gui)
+    : CRTASEffectProcess(made, 50.0, gui, &kTestProduct), filter(*made)
 {
 }
 
@@ -88,7 +88,7 @@ CProcess* MakeInstance()
         HostFixture::setup.configure(*filter);
     bool reset = true;
     filter->Initialize(44100.0, reset);
-    return new CTestInstance(filter);
+    return new CTestInstance(filter, HostFixture::setup.gui ? HostFixture::setup.gui() : nullptr);
 }
 } // namespace
 

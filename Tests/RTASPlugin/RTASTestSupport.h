@@ -50,7 +50,8 @@ public:
 class CTestInstance final : public OrvakExt::RTASPlugin::CRTASEffectProcess
 {
 public:
-    explicit CTestInstance(PluginTests::CPluginTestFilter* filter);
+    // The editor, when given, is the instance's from now on.
+    explicit CTestInstance(PluginTests::CPluginTestFilter* filter, Orvak::Audio::Plugin::IPluginGUI* gui = nullptr);
 
     using CRTASEffectProcess::ApplyMIDIControlChanges;
     using CRTASEffectProcess::SendOutputData;
@@ -71,6 +72,8 @@ struct SInstanceSetup
     int surfaces = 0;
     int strings = 0;
     std::function<void(PluginTests::CPluginTestFilter&)> configure;
+    // Makes the instance's editor; none without.
+    std::function<Orvak::Audio::Plugin::IPluginGUI*()> gui;
 };
 
 // The host side in this process: the engine stand-ins, a bundle folder and the product's group over

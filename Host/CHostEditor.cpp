@@ -1,0 +1,161 @@
+#include "Host/CHostEditor.h"
+
+#include "Host/CBundleInstance.h"
+#include "Host/HostText.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/Foundation/Thread.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace Host
+{
+namespace
+{
+using Platform::Runtime::Object;
+using Platform::Runtime::Selector;
+using Platform::Runtime::Send;
+
+// Where the host's plug-in window opens on the screen, as a host places its windows.
+constexpr int16_t kWindowLeft = 80;
+constexpr int16_t kWindowTop = 80;
+// Longer than the period of the slowest timer an editor runs (a skin's refresh is at least 10 Hz).
+constexpr uint64_t kSettleNs = 150'000'000;
+
+// Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
+// picture half written, and a failure leaves an existing file alone.
+bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    const std::string part = path + ".part";
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file || std::rename(part.c_str(), path.c_str()) != 0)
+    {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const std::string& title, std::string& error)
+{
+    static const Selector init = Selector::Register("initWithContentRect:styleMask:backing:defer:");
+    static const Selector setTitle = Selector::Register("setTitle:");
+    static const Selector setReleasedWhenClosed = Selector::Register("setReleasedWhenClosed:");
+    static const Selector orderFront = Selector::Register("orderFront:");
+    std::unique_ptr<CHostEditor> editor(new CHostEditor(instance));
+    if (!editor->ReadViewSize())
+    {
+        error = "the plug-in shows no editor (its view has no size)";
+        return nullptr;
+    }
+    const Rect content{kWindowTop, kWindowLeft, static_cast<int16_t>(kWindowTop + editor->m_height),
+                       static_cast<int16_t>(kWindowLeft + editor->m_width)};
+    if (CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &content, &editor->m_window) != noErr)
+    {
+        error = "cannot make the plug-in window";
+        return nullptr;
+    }
+    CFStringRef name = CFStringCreateWithCString(nullptr, title.c_str(), kCFStringEncodingMacRoman);
+    SetWindowTitleWithCFString(editor->m_window, name);
+    CFRelease(name);
+    ShowWindow(editor->m_window);
+
+    // The kit's window of the plug-in window, placed where the toolbox window is.
+    const NSRect frame{{static_cast<CGFloat>(kWindowLeft), static_cast<CGFloat>(kWindowTop)},
+                       {static_cast<CGFloat>(editor->m_width), static_cast<CGFloat>(editor->m_height)}};
+    editor->m_native = Send<Object*>(Platform::Runtime::CreateInstance(Platform::Runtime::LookupClass("NSWindow")), init,
+                                     frame, NSUInteger{Platform::AppKit::NSTitledWindowMask},
+                                     NSUInteger{Platform::AppKit::NSBackingStoreBuffered}, static_cast<signed char>(NO));
+    Send<void>(editor->m_native, setReleasedWhenClosed, static_cast<signed char>(NO));
+    Object* text = Platform::Foundation::MakeString(title.c_str());
+    Send<void>(editor->m_native, setTitle, text);
+    Platform::Runtime::Release(text);
+    Send<void>(editor->m_native, orderFront, static_cast<Object*>(nullptr));
+    Platform::Carbon::SetNativeWindow(editor->m_window, editor->m_native);
+
+    const int32_t answer = instance.SetViewPort(GetWindowPort(editor->m_window));
+    if (answer != 0)
+    {
+        error = "the plug-in did not take its window (host error " + std::to_string(answer) + ")";
+        return nullptr;
+    }
+    return editor;
+}
+
+CHostEditor::~CHostEditor()
+{
+    static const Selector close = Selector::Register("close");
+    if (m_window != nullptr && GetWindowPort(m_window) != nullptr)
+        m_instance.SetViewPort(nullptr);
+    if (m_native != nullptr)
+    {
+        Send<void>(m_native, close);
+        Platform::Runtime::Release(m_native);
+    }
+    if (m_window != nullptr)
+        DisposeWindow(m_window);
+}
+
+bool CHostEditor::ReadViewSize()
+{
+    Rect view{};
+    if (m_instance.GetViewRect(view) != 0)
+        return false;
+    m_width = view.right - view.left;
+    m_height = view.bottom - view.top;
+    return m_width > 0 && m_height > 0;
+}
+
+void CHostEditor::OnViewResized()
+{
+    static const Selector setContentSize = Selector::Register("setContentSize:");
+    if (!ReadViewSize())
+        return;
+    Send<void>(m_native, setContentSize,
+               NSSize{static_cast<CGFloat>(m_width), static_cast<CGFloat>(m_height)});
+}
+
+Object* CHostEditor::FindEditorWindow() const
+{
+    static const Selector parentWindow = Selector::Register("parentWindow");
+    for (Object* window : Platform::AppKit::Driver::Windows())
+    {
+        if (Send<Object*>(window, parentWindow) == m_native)
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<unsigned char> CHostEditor::TakePicture() const
+{
+    // The editor's timers tick on this thread's loop: turning it for longer than the slowest refresh
+    // a skin asks for lets each of them tick since the last block.
+    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
+    loop.RunUntil([] { return false; }, kSettleNs);
+    Platform::AppKit::Driver::Pump();
+    Object* window = FindEditorWindow();
+    return window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>();
+}
+
+bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error)
+{
+    if (png.empty())
+    {
+        error = "cannot picture the editor for " + Quoted(path) + ": it has no window on screen";
+        return false;
+    }
+    if (!WriteBeside(path, png))
+    {
+        error = "cannot write the editor picture " + Quoted(path);
+        return false;
+    }
+    return true;
+}
+} // namespace Host

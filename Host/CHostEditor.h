@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/Carbon/Windows.h"
+#include "Platform/Runtime/Runtime.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host
+{
+class CBundleInstance;
+
+// The instance's editor as a host shows it: a plug-in window of the host's, titled with the product's
+// name (a toolbox window made through the kit, the kit's window in its record), sized to the
+// instance's view and given to it as the view's port; resized when the instance says its view
+// changed; taken away (a null port) when closed. Main thread only, the thread that started the kit.
+class CHostEditor
+{
+public:
+    // The editor open; null with a message when the instance shows none (an empty view).
+    static std::unique_ptr<CHostEditor> Open(CBundleInstance& instance, const std::string& title, std::string& error);
+    // Takes the port away, then closes the host's window.
+    ~CHostEditor();
+    CHostEditor(const CHostEditor&) = delete;
+    CHostEditor& operator=(const CHostEditor&) = delete;
+
+    // Sizes the host's window to the view's new size.
+    void OnViewResized();
+    // The editor's own window: the one whose parent is the host's; null for none.
+    [[nodiscard]] Platform::Runtime::Object* FindEditorWindow() const;
+    // The editor's drawing as PNG bytes, once the main loop has turned long enough for every timer
+    // of the editor to tick; empty when it has no window on screen.
+    [[nodiscard]] std::vector<unsigned char> TakePicture() const;
+    // The picture written beside the file and renamed to it; false with a message naming the file.
+    static bool WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error);
+
+    [[nodiscard]] Platform::Runtime::Object* GetHostWindow() const { return m_native; }
+    [[nodiscard]] int GetWidth() const { return m_width; }
+    [[nodiscard]] int GetHeight() const { return m_height; }
+
+private:
+    explicit CHostEditor(CBundleInstance& instance) : m_instance(instance) {}
+    bool ReadViewSize();
+
+    CBundleInstance& m_instance;
+    WindowRef m_window = nullptr;
+    Platform::Runtime::Object* m_native = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+} // namespace Host
