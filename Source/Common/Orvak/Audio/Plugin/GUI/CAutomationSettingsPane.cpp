@@ -20,7 +20,7 @@ using DataModel::GUIWidgets::CGUISysParamCheckBox;
 
 namespace
 {
-constexpr int kMainSpacing = 15;
+constexpr int kTablePageSpacing = 15;
 constexpr int kTableHSpacing = 10;
 constexpr int kTableVSpacing = 5;
 constexpr int kSeparatorHeight = 5;
@@ -50,7 +50,7 @@ int CAutomationSettingsPane::RowCount() const
 
 bool CAutomationSettingsPane::OnCreate()
 {
-    if (!OpenFrame(kMainSpacing) || !AddUseGlobalRow("Use global setting"))
+    if (!OpenFrame(kTablePageSpacing) || !AddUseGlobalRow("Use global setting"))
         return false;
     auto* table = new Layout::CTableLayoutCell(-1, -1, 0, 0, kTableHSpacing, kTableVSpacing);
     AddToGroup(MainCell(), table, kHCenter, kVCenter);

@@ -17,7 +17,7 @@ using Core::Align::kVCenter;
 
 namespace
 {
-constexpr int kMainSpacing = 5;
+constexpr int kGeneralPageSpacing = 5;
 constexpr int kPathRowSpacing = 10;
 constexpr int kRateRowSpacing = 5;
 constexpr Core::C2DSize kPathBoxSize{450, 20};
@@ -37,7 +37,7 @@ CGeneralSettingsPane::~CGeneralSettingsPane()
 
 bool CGeneralSettingsPane::OnCreate()
 {
-    if (!OpenFrame(kMainSpacing))
+    if (!OpenFrame(kGeneralPageSpacing))
         return false;
     if (GetUseGlobalFlag() != nullptr && !AddUseGlobalRow("Use global skin"))
         return false;
