@@ -1,6 +1,7 @@
+#include "Support/EventCounter.h"
+
 #include "Orvak/Audio/Plugin/CMIDICCSetting.h"
 #include "Orvak/Audio/Plugin/GUI/SettingsBindings.h"
-#include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,7 @@ using Orvak::DataModel::Objects::kParamTypeBoolean;
 using Orvak::DataModel::Objects::kParamTypeContinuous;
 using Orvak::DataModel::Objects::kParamTypeInteger;
 
-namespace
-{
-// Counts the change notifications of a binding.
-struct SChangeCounter
-{
-    explicit SChangeCounter(Orvak::Core::IEventProvider& event) : event(event) { event.AddListener(listener); }
-    ~SChangeCounter() { event.RemoveListener(listener); }
-    void OnChanged() { ++changes; }
-
-    Orvak::Core::IEventProvider& event;
-    int changes = 0;
-    Orvak::Core::TCommand<SChangeCounter> listener{this, &SChangeCounter::OnChanged};
-};
-} // namespace
+using OrvakTest::CEventCounter;
 
 TEST(SettingsBindingsTest, AFlagIsSetForAnythingButZeroAndNaN)
 {
@@ -113,25 +101,25 @@ TEST(SettingsBindingsTest, EveryWriteNotifiesAlsoWithAnUnchangedValue)
     CMIDICCSetting setting;
     setting.SetChannel(5);
     auto channel = BindChannel(setting, false);
-    SChangeCounter counter(channel->GetValueChangedEventProvider());
+    CEventCounter counter(channel->GetValueChangedEventProvider());
     channel->SetValue(5.0f);
     channel->SetValue(5.0f);
-    EXPECT_EQ(counter.changes, 2);
+    EXPECT_EQ(counter.GetCount(), 2);
 
     CSettingFlag flag(true);
     auto flagBinding = BindFlag(flag);
-    SChangeCounter flagCounter(flagBinding->GetValueChangedEventProvider());
+    CEventCounter flagCounter(flagBinding->GetValueChangedEventProvider());
     flagBinding->SetValue(1.0f);
-    EXPECT_EQ(flagCounter.changes, 1);
+    EXPECT_EQ(flagCounter.GetCount(), 1);
 
     CCaptureParam param;
     param.GetInfo().SetMax(12.0f);
     auto paramBinding = BindParam(param);
     EXPECT_EQ(paramBinding->GetInfo().GetMax(), 12.0f) << "the parameter's own description";
-    SChangeCounter paramCounter(paramBinding->GetValueChangedEventProvider());
+    CEventCounter paramCounter(paramBinding->GetValueChangedEventProvider());
     param.SetValue(0.0f);
     paramBinding->SetValue(0.0f);
-    EXPECT_EQ(paramCounter.changes, 2) << "the parameter's value-set event, once per write";
+    EXPECT_EQ(paramCounter.GetCount(), 2) << "the parameter's value-set event, once per write";
     paramBinding->Capture();
     EXPECT_TRUE(param.IsCaptured());
     EXPECT_TRUE(paramBinding->IsCaptured());

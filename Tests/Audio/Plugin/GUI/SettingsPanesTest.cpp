@@ -46,6 +46,35 @@ public:
     std::deque<Item> items;
 };
 
+// An automation setting whose events tell whether anyone still listens.
+class CWatchedSetting final : public IAutomationSetting
+{
+public:
+    class CWatchedEvent final : public Orvak::Core::CEventProvider
+    {
+    public:
+        using CEventProvider::HasListeners;
+    };
+
+    [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
+    void SetEnabled(bool enabled) override
+    {
+        if (enabled == m_enabled)
+            return;
+        m_enabled = enabled;
+        enabledChanged.Notify();
+        changed.Notify();
+    }
+    Orvak::Core::IEventProvider& GetEnabledChangedEventProvider() override { return enabledChanged; }
+    Orvak::Core::IEventProvider& GetChangedEventProvider() override { return changed; }
+
+    CWatchedEvent enabledChanged;
+    CWatchedEvent changed;
+
+private:
+    bool m_enabled = false;
+};
+
 using CParams = TItems<CCaptureParam, Orvak::DataModel::TICaptureObject<float, IConstParamInfo>>;
 using CSettings = TItems<CAutomationSetting, IAutomationSetting>;
 
@@ -296,15 +325,23 @@ TEST_F(AutomationPane, RowsFollowTheSmallerCount)
 TEST_F(AutomationPane, ADestroyedPaneLeavesNoListenerBehind)
 {
     CParams params(2);
-    CSettings settings(2);
+    TItems<CWatchedSetting, IAutomationSetting> settings(2);
     CSettingFlag useGlobal(false);
     for (bool closeViewFirst : {true, false})
     {
-        Show(std::make_unique<CAutomationSettingsPane>(params, settings, &useGlobal));
-        ClickOn(*static_cast<CAutomationSettingsPane&>(*m_pane).GetAllParametersBox());
+        auto& pane = Show(std::make_unique<CAutomationSettingsPane>(params, settings, &useGlobal));
+        ClickOn(*pane.GetAllParametersBox());
+        ClickOn(*pane.GetRowBoxes()[1]);
+        ASSERT_TRUE(settings.items[0].IsEnabled());
+        ASSERT_FALSE(settings.items[1].IsEnabled());
         if (closeViewFirst)
             m_pane->DestroySystemObject();
         m_pane.reset();
+        for (auto& setting : settings.items)
+        {
+            EXPECT_FALSE(setting.enabledChanged.HasListeners()) << closeViewFirst;
+            EXPECT_FALSE(setting.changed.HasListeners()) << closeViewFirst;
+        }
         // Changes after the pane went reach nothing of it (a listener left behind would run in freed
         // memory).
         useGlobal.SetValue(true);
