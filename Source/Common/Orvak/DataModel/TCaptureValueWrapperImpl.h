@@ -5,6 +5,7 @@
 #include "Orvak/Core/SaturatedInt.h"
 #include "Orvak/DataModel/TCaptureValueWrapper.h"
 
+#include <cstdint>
 #include <type_traits>
 
 namespace Orvak::DataModel
@@ -16,6 +17,8 @@ float ToFloat(V value)
 {
     if constexpr (std::is_same_v<V, bool>)
         return value ? 1.0f : 0.0f;
+    else if constexpr (std::is_enum_v<V>)
+        return static_cast<float>(static_cast<std::uint32_t>(value)); // a code reads as an unsigned number
     else
         return static_cast<float>(value);
 }

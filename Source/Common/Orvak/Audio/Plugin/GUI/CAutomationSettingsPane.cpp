@@ -1,0 +1,119 @@
+#include "Orvak/Audio/Plugin/GUI/CAutomationSettingsPane.h"
+
+#include "Orvak/Core/Align.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/Graphics/CFontManager.h"
+#include "Orvak/Graphics/CSharedFont.h"
+#include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
+
+#include <algorithm>
+
+namespace Orvak::Audio::Plugin
+{
+using Core::Align::kHCenter;
+using Core::Align::kLeft;
+using Core::Align::kTop;
+using Core::Align::kVCenter;
+using DataModel::GUIWidgets::CGUISysParamCheckBox;
+
+namespace
+{
+constexpr int kTablePageSpacing = 15;
+constexpr int kTableHSpacing = 10;
+constexpr int kTableVSpacing = 5;
+constexpr int kSeparatorHeight = 5;
+constexpr int kHorizontalLineScroll = 5;
+constexpr int kVerticalLineScroll = 20;
+constexpr int kFontWidth = 14;
+constexpr int kBoldWeight = 700;
+} // namespace
+
+CAutomationSettingsPane::CAutomationSettingsPane(const IParamObjects& params, IAutomationSettings& settings,
+                                                 CSettingFlag* useGlobal)
+    : CSettingsPane(useGlobal), m_params(params), m_settings(settings)
+{
+    SetHorizontalLineScroll(kHorizontalLineScroll);
+    SetVerticalLineScroll(kVerticalLineScroll);
+}
+
+CAutomationSettingsPane::~CAutomationSettingsPane()
+{
+    OnDestroy();
+}
+
+int CAutomationSettingsPane::RowCount() const
+{
+    return std::max(0, std::min(m_params.GetCount(), m_settings.GetCount()));
+}
+
+bool CAutomationSettingsPane::OnCreate()
+{
+    if (!OpenFrame(kTablePageSpacing) || !AddUseGlobalRow("Use global setting"))
+        return false;
+    auto* table = new Layout::CTableLayoutCell(-1, -1, 0, 0, kTableHSpacing, kTableVSpacing);
+    AddToGroup(MainCell(), table, kHCenter, kVCenter);
+
+    // The fonts live until the end of the building; each label keeps a copy.
+    GUI::LightWidgets::CTextLightWidget probe(true);
+    Graphics::CSharedFont normal(&Graphics::CFontManager::GetInstance(), probe.GetTextDrawer().GetFont());
+    normal.SetWidth(kFontWidth);
+    Graphics::CSharedFont bold(normal);
+    bold.SetWeight(kBoldWeight);
+    Graphics::CSharedFont boldItalic(bold);
+    boldItalic.SetItalic(true);
+
+    table->AddRow({});
+    AddToGroup(*table, CellOf(MakeLabel("Parameter Name", &bold)), kHCenter, kTop);
+    AddToGroup(*table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kTop);
+    Layout::CGroupLayoutCell* title = MakeGroup(0, Layout::kColumnLayout);
+    AddToGroup(*title, CellOf(MakeLabel("Enable", &bold)), kHCenter, kVCenter);
+    AddToGroup(*title, CellOf(MakeLabel("Automation", &bold)), kHCenter, kVCenter);
+    AddToGroup(*table, title, kHCenter, kTop);
+    table->AddRow({});
+
+    // The "All Parameters" box drives every row only once it is clicked: the link writes on changes
+    // of its source alone, never while it is being built.
+    auto& all = Keep(std::make_unique<DataModel::Objects::CCaptureParam>());
+    all.GetInfo() = MakeSettingInfo(DataModel::Objects::kParamTypeBoolean, 0.0f, 1.0f, 0.0f);
+    DataModel::Objects::CMultipleCaptureParamLink& allLink = MakeLink();
+    allLink.SetModifyOnly(true);
+    allLink.SetEnabled(true);
+    allLink.AddSource(&all);
+    m_allBox = CreateWidget(std::make_unique<CGUISysParamCheckBox>(all));
+    if (m_allBox == nullptr)
+        return false;
+    BindEnable(*m_allBox);
+    table->AddRow({});
+    AddToGroup(*table, CellOf(MakeLabel("All Parameters ", &boldItalic)), kLeft, kVCenter);
+    AddToGroup(*table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kVCenter);
+    AddToGroup(*table, CellOf(*m_allBox), kHCenter, kVCenter);
+    table->AddRow({-1.0f, kSeparatorHeight});
+
+    for (int i = 0; i < RowCount(); ++i)
+    {
+        auto& enabled = Keep(BindEnabled(m_settings.GetItem(i)));
+        allLink.AddTarget(&enabled);
+        auto* box = CreateWidget(std::make_unique<CGUISysParamCheckBox>(enabled));
+        if (box == nullptr)
+            return false;
+        BindEnable(*box);
+        m_rowBoxes.push_back(box);
+        const char* name = m_params.GetItem(i).GetInfo().GetName();
+        table->AddRow({});
+        AddToGroup(*table, CellOf(MakeLabel(name != nullptr ? name : "", &normal)), kLeft, kVCenter);
+        AddToGroup(*table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kVCenter);
+        AddToGroup(*table, CellOf(*box), kHCenter, kVCenter);
+    }
+    CloseFrame(true);
+    return true;
+}
+
+void CAutomationSettingsPane::OnDestroy()
+{
+    m_allBox = nullptr;
+    m_rowBoxes.clear();
+    TakeDown();
+}
+} // namespace Orvak::Audio::Plugin
