@@ -50,7 +50,7 @@ public:
     // Far above any real instance's state: a larger count or chunk, from the plug-in or from a
     // saved state, is damage.
     static constexpr int32_t kMaxChunks = 64;
-    static constexpr int32_t kMaxChunkBytes = 64 << 20;
+    static constexpr int32_t kMaxChunkBytes = 16 << 20;
 
     // Null with a message naming the bundle's module and the host error.
     static std::unique_ptr<CBundleInstance> Create(CPlugInBundle& bundle, CBundleEngine& engine, double sampleRate,
