@@ -92,6 +92,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterLayoutElements();
     RegisterParamControlElements();
     RegisterTextElements();
+    RegisterCurveGraphElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);
