@@ -1,5 +1,7 @@
 #include "SkinEngine/UI/SkinDisplayTestSupport.h"
 
+#include "Graphics/SurfaceTestSupport.h"
+
 #include "Orvak/DataModel/GUIWidgets/CGUICurveGridViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUICurveViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIXCurveRuler.h"
@@ -9,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
+using Orvak::Core::C2DPoint;
 using Orvak::Core::C2DSize;
+using Orvak::Graphics::CRGBColor;
 using namespace Orvak::DataModel::GUIWidgets;
 
 namespace
@@ -156,5 +163,89 @@ TEST_F(SkinCurveGraphs, ScaleRefusesAFormatThatIsNoNumberFormat)
     EXPECT_EQ(label(Named<CGUIXCurveRuler>("x").GetRulerGraphics(), 0.25f),
               label(Named<CGUIXCurveRuler>("same").GetRulerGraphics(), 0.25f));
     EXPECT_EQ(label(Named<CGUIYCurveRuler>("y").GetRulerGraphics(), 0.25f), "0.250");
+}
+
+// The colours the grid draws its lines in.
+std::set<std::tuple<int, int, int>> LineColors(CGridGraphics& grid)
+{
+    OrvakTest::CRecordingSurface surface;
+    grid.Draw(surface, nullptr);
+    std::set<std::tuple<int, int, int>> colors;
+    CRGBColor current;
+    for (const OrvakTest::SSurfaceCall& call : surface.Calls())
+    {
+        if (call.operation == "SetColor")
+            current = call.color;
+        if (call.operation == "DrawLine")
+            colors.insert({current.red, current.green, current.blue});
+    }
+    return colors;
+}
+
+TEST_F(SkinCurveGraphs, GridSubdivisionsTakeTheMainColourUnlessGivenTheirOwn)
+{
+    const char* grid = R"(curve_id="c" x_positions_count="3" y_positions_count="3" x_subdiv_count="1"
+                          y_subdiv_count="1" width="100" height="100")";
+    ASSERT_TRUE(Load(std::string(R"(<COLUMN text_color="#112233">)") + R"(<CURVE_GRID name="plain" )" + grid +
+                         R"(/><CURVE_GRID name="green" color="#00FF00" )" + grid +
+                         R"(/><CURVE_GRID name="own" color="#00FF00" subdiv_color="#0000FF" origin_color="#FF0000" )" +
+                         grid + "/></COLUMN>",
+                     kCurves))
+        << m_report;
+    using Colors = std::set<std::tuple<int, int, int>>;
+    EXPECT_EQ(LineColors(Named<CGUICurveGridViewer>("plain").GetGridGraphics()), (Colors{{0x11, 0x22, 0x33}}));
+    EXPECT_EQ(LineColors(Named<CGUICurveGridViewer>("green").GetGridGraphics()),
+              (Colors{{0x11, 0x22, 0x33}, {0, 0xFF, 0}}));
+    EXPECT_EQ(LineColors(Named<CGUICurveGridViewer>("own").GetGridGraphics()),
+              (Colors{{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}}));
+}
+
+// Where the labels' text boxes start, in drawing order.
+std::vector<C2DPoint> LabelCorners(CGUIRulerGraphics& ruler)
+{
+    OrvakTest::CRecordingSurface surface;
+    ruler.Draw(surface, nullptr);
+    std::vector<C2DPoint> corners;
+    C2DPoint origin;
+    for (const OrvakTest::SSurfaceCall& call : surface.Calls())
+    {
+        if (call.operation == "Translate")
+            origin = C2DPoint(origin.x + call.destination.x, origin.y + call.destination.y);
+        if (call.operation == "DrawText")
+            corners.emplace_back(origin.x + call.rectangle.x, origin.y + call.rectangle.y);
+    }
+    return corners;
+}
+
+TEST_F(SkinCurveGraphs, ScalesCentreAndKeepMarginsOnlyByTheirOwnAttributes)
+{
+    const std::string scale = R"(curve_id="c" x_positions_count="3" y_positions_count="3" value_format=".0"
+                                 content="{value}" width="120" height="120")";
+    ASSERT_TRUE(Load("<ROW>" + std::string(R"(<CURVE_XSCALE name="x" )") + scale +
+                         R"(/><CURVE_XSCALE name="centred" text_h_align="center" )" + scale +
+                         R"(/><CURVE_XSCALE name="centre" text_h_align="centre" v_margin="10" )" + scale +
+                         R"(/><CURVE_XSCALE name="margin" h_margin="10" )" + scale +
+                         R"(/><CURVE_YSCALE name="y" )" + scale + R"(/><CURVE_YSCALE name="yh" h_margin="10" )" + scale +
+                         R"(/><CURVE_YSCALE name="ymargin" v_margin="10" )" + scale + "/></ROW>",
+                     kCurves))
+        << m_report;
+    const auto corners = [this](const char* name) {
+        if (std::string(name)[0] == 'y')
+            return LabelCorners(Named<CGUIYCurveRuler>(name).GetRulerGraphics());
+        return LabelCorners(Named<CGUIXCurveRuler>(name).GetRulerGraphics());
+    };
+    const std::vector<C2DPoint> plain = corners("x");
+    ASSERT_EQ(plain.size(), 3u);
+    // Labels of one character, 10 pixels wide: centred, each starts 5 pixels earlier.
+    const std::vector<C2DPoint> centred = corners("centred");
+    ASSERT_EQ(centred.size(), 3u);
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(centred[i].x, plain[i].x - 5) << i;
+    EXPECT_EQ(corners("centre"), plain) << "only the exact word centres, and v_margin is the Y scale's";
+
+    EXPECT_NE(corners("margin"), plain);
+    ASSERT_EQ(corners("y").size(), 3u);
+    EXPECT_EQ(corners("yh"), corners("y")) << "h_margin is the X scale's";
+    EXPECT_NE(corners("ymargin"), corners("y"));
 }
 } // namespace
