@@ -46,15 +46,15 @@ using Containers::IConstNamedAttributes;
 using namespace DataModel::GUIWidgets;
 using CConstParamWrapper = ISkinModel::TConstWrapper<float, ISkinModel::ParamInfo>;
 
-constexpr int kNotGiven = -1;
-constexpr int kBooleanType = 0;
-constexpr int kIntegerType = 1;
+constexpr int kGraphSizeNotGiven = -1;
+constexpr int kGraphBooleanType = 0;
+constexpr int kGraphIntegerType = 1;
 // 2 to the power 31: more extra pixels than any zoom gives.
 constexpr float kMaxExtraPixels = 2147483648.0f;
 constexpr float kDefaultSampleRate = 1.0f;
 constexpr int kDefaultPositionsCount = 1024;
 
-const char* ElementId(const IConstNamedAttributes& attributes)
+const char* GraphElementId(const IConstNamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
     return id != nullptr && *id != '\0' ? id : nullptr;
@@ -99,8 +99,8 @@ struct SGraphSize
 
 SGraphSize ReadGraphSize(const IConstNamedAttributes& attributes)
 {
-    return {CNamedAttributes::GetIntValue(attributes, "width", kNotGiven),
-            CNamedAttributes::GetIntValue(attributes, "height", kNotGiven)};
+    return {CNamedAttributes::GetIntValue(attributes, "width", kGraphSizeNotGiven),
+            CNamedAttributes::GetIntValue(attributes, "height", kGraphSizeNotGiven)};
 }
 
 // The extra pixels of a drawer, read by the model and announced when its zoom or size changes.
@@ -113,7 +113,7 @@ bool ExposeExtraPixels(ISkinModel& model, const ISkinModelExposure& exposure, co
     if (mask == 0)
         return true;
     auto* wrapper = new TConstModelPropertyWrapper<Drawer, float>(&drawer, getter, &changed, nullptr, nullptr);
-    const SExposedParam record{suffix, nullptr, kIntegerType, 0.0f, kMaxExtraPixels, nullptr, nullptr};
+    const SExposedParam record{suffix, nullptr, kGraphIntegerType, 0.0f, kMaxExtraPixels, nullptr, nullptr};
     wrapper->GetOwnedInfo().SetInfo(DescribeExposedParam(record, name.GetString(), (drawer.*getter)()));
     return model.AddParam(name.GetString(), static_cast<CConstParamWrapper*>(wrapper), mask, true);
 }
@@ -130,7 +130,7 @@ bool ExposeBothExtraPixels(ISkinModel& model, const ISkinModelExposure& exposure
 template <class Drawer>
 bool ExposeAntiAlias(ISkinModel& model, const ISkinModelExposure& exposure, const char* id, Drawer& drawer)
 {
-    const SExposedParam record{".anti_alias", nullptr, kBooleanType, 0.0f, 1.0f, "Off;On", nullptr};
+    const SExposedParam record{".anti_alias", nullptr, kGraphBooleanType, 0.0f, 1.0f, "Off;On", nullptr};
     return ExposeWritableParam<Drawer, bool>(model, exposure, id, record, drawer, &Drawer::IsAntiAlias,
                                              &Drawer::SetAntiAlias);
 }
@@ -141,8 +141,8 @@ bool OpenCurveGraphWidget(CSkinUIElementsHandler& handler, GUI::ILightWidget* wi
     const SGraphSize given = ReadGraphSize(attributes);
     const Core::C2DSize size(std::max(given.width, 0), std::max(given.height, 0));
     widget->GetGraphics().SetSize(size);
-    return handler.OpenLightWidget(widget, attributes, false, size, given.width == kNotGiven,
-                                   given.height == kNotGiven, true);
+    return handler.OpenLightWidget(widget, attributes, false, size, given.width == kGraphSizeNotGiven,
+                                   given.height == kGraphSizeNotGiven, true);
 }
 
 // The scales differ only in their ruler and in the names of their margin and alignment.
@@ -188,7 +188,7 @@ bool CSkinUIElementsHandler::OnCurveGraphOpen(const Attributes& attributes)
     const float rate = CNamedAttributes::GetFloatValue(attributes, "sample_rate", kDefaultSampleRate);
     drawer.SetSampleRate(std::isnan(rate) ? kDefaultSampleRate
                                           : std::min(rate, static_cast<float>(kMaxSamplesPerPixel)));
-    if (const char* id = ElementId(attributes))
+    if (const char* id = GraphElementId(attributes))
     {
         ISkinModel& model = m_skinData.GetModel();
         const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
@@ -218,7 +218,7 @@ bool CSkinUIElementsHandler::OnXYCurvesGraphOpen(const Attributes& attributes)
     drawer.SetPositionsCount(std::min(
         CNamedAttributes::GetIntValue(attributes, "positions_count", kDefaultPositionsCount),
         CXYCurvesGraphics::kMaxPositionsCount));
-    if (const char* id = ElementId(attributes))
+    if (const char* id = GraphElementId(attributes))
     {
         const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
         result = ExposeBothExtraPixels(model, exposure, id, drawer, &CXYCurvesGraphics::GetXExtraPixels,
@@ -226,12 +226,12 @@ bool CSkinUIElementsHandler::OnXYCurvesGraphOpen(const Attributes& attributes)
                                        drawer.GetExtraPixelsChangedEventProvider()) &&
                  result;
         result = ExposeAntiAlias(model, exposure, id, drawer) && result;
-        const SExposedParam styleRecord{".graph_style", nullptr, kIntegerType, 0.0f, 1.0f, "Dots;Curve", nullptr};
+        const SExposedParam styleRecord{".graph_style", nullptr, kGraphIntegerType, 0.0f, 1.0f, "Dots;Curve", nullptr};
         result = ExposeWritableParam<CXYCurvesGraphics, int>(model, exposure, id, styleRecord, drawer,
                                                              &CXYCurvesGraphics::GetGraphStyle,
                                                              &CXYCurvesGraphics::SetGraphStyle) &&
                  result;
-        const SExposedParam countRecord{".positions_count", nullptr, kIntegerType, 0.0f, kMaxExtraPixels, nullptr,
+        const SExposedParam countRecord{".positions_count", nullptr, kGraphIntegerType, 0.0f, kMaxExtraPixels, nullptr,
                                         nullptr};
         result = ExposeWritableParam<CXYCurvesGraphics, int>(model, exposure, id, countRecord, drawer,
                                                              &CXYCurvesGraphics::GetPositionsCount,
@@ -258,7 +258,7 @@ bool CSkinUIElementsHandler::OnCurveGridOpen(const Attributes& attributes)
     drawer.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
     drawer.SetXSubdivCount(CNamedAttributes::GetIntValue(attributes, "x_subdiv_count", 0));
     drawer.SetYSubdivCount(CNamedAttributes::GetIntValue(attributes, "y_subdiv_count", 0));
-    if (const char* id = ElementId(attributes))
+    if (const char* id = GraphElementId(attributes))
         result = ExposeBothExtraPixels(m_skinData.GetModel(), m_modelFactory.GetExposure(), id, drawer,
                                        &CGridGraphics::GetMaxXExtraPixels, &CGridGraphics::GetMaxYExtraPixels,
                                        drawer.GetExtraPixelsEventProvider()) &&
