@@ -111,11 +111,21 @@ TEST_F(SkinCurveGraphs, XYGraphBindsBothCurvesAndBoundsItsPositions)
     EXPECT_EQ(&xy.GetYCurveViewer().GetCurve(), FindDictionaryObject<CConstCurveObject>(objects, "d", false));
     EXPECT_FLOAT_EQ(xy.GetXYCurvesGraphics().GetXExtraPixels(), 50.0f) << "the x curve's values zoom horizontally";
     EXPECT_EQ(xy.GetXYCurvesGraphics().GetPositionsCount(), 1);
+    const auto drawings = [&xy] {
+        OrvakTest::CRecordingSurface surface;
+        xy.GetXYCurvesGraphics().Draw(surface, nullptr);
+        int count = 0;
+        for (const OrvakTest::SSurfaceCall& call : surface.Calls())
+            count += call.operation.rfind("Draw", 0) == 0 || call.operation.rfind("Fill", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(drawings(), 0) << "one position draws nothing";
 
     Param("xy.positions_count").SetValue(1.9f);
     EXPECT_EQ(xy.GetXYCurvesGraphics().GetPositionsCount(), 1);
     Param("xy.positions_count").SetValue(300.0f);
     EXPECT_EQ(xy.GetXYCurvesGraphics().GetPositionsCount(), 300);
+    EXPECT_GT(drawings(), 0);
     Param("xy.graph_style").SetValue(1.0f);
     EXPECT_EQ(xy.GetXYCurvesGraphics().GetGraphStyle(), 1);
 
