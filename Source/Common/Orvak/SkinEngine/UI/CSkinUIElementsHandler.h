@@ -74,6 +74,7 @@ class CImageGraphics;
 class IFontDescription;
 class ISharedBitmap;
 class ISharedImage;
+class CTextDrawer;
 } // namespace Orvak::Graphics
 
 namespace Orvak::DataModel::GUIWidgets
@@ -346,6 +347,22 @@ public:
     bool OnImageOpen(const Attributes& attributes);
     bool OnImageGroupBoxOpen(const Attributes& attributes);
 
+    // Texts: the drawer takes the current font and text colour, a transparent background and the format
+    // of "multiline", "word_break", "text_h_align" and "text_v_align"; always true.
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+    bool OnTextOpen(const Attributes& attributes);
+    bool OnTextFieldOpen(const Attributes& attributes);
+    bool OnParamTextOpen(const Attributes& attributes);
+    bool OnParamTextControlOpen(const Attributes& attributes);
+
+    // Curve graphs, their grids and scales; each answers false only when a property the skin asked for
+    // was refused or the placing failed.
+    bool OnCurveGraphOpen(const Attributes& attributes);
+    bool OnXYCurvesGraphOpen(const Attributes& attributes);
+    bool OnCurveGridOpen(const Attributes& attributes);
+    bool OnCurveXScaleOpen(const Attributes& attributes);
+    bool OnCurveYScaleOpen(const Attributes& attributes);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -387,6 +404,8 @@ public:
 private:
     // The open operations of the controls, meters and buttons above.
     void RegisterParamControlElements();
+    void RegisterTextElements();
+    void RegisterCurveGraphElements();
     // A film strip's "images_count", kept within what a strip can show.
     static void ReadImagesCount(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes);
     // The first states (normal, disabled, hover, focus, pushed) of a film strip's "image" attributes.
