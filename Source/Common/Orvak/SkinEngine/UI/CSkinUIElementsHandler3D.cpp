@@ -51,7 +51,7 @@ using GUI::OpenGL::I3DObject;
 
 constexpr const char* kViewerInViewer = "Cannot instantiate a 3D viewer within another";
 constexpr const char* kObjectOutsideViewer = "Cannot create 3D Object outside of a 3D Viewer";
-constexpr int kNotGiven = -1;
+constexpr int kViewerSizeNotGiven = -1;
 // Strings are published with their ".info" and ".default".
 constexpr int kStringMask = 7;
 
@@ -115,31 +115,31 @@ struct SViewpointParam
 
 using CViewerParamWrapper = TModelPropertyWrapper<COpenGLWidget, float>;
 
-constexpr int kBooleanType = 0;
-constexpr int kIntegerType = 1;
-constexpr int kContinuousType = 2;
+constexpr int kSceneBooleanType = 0;
+constexpr int kSceneIntegerType = 1;
+constexpr int kSceneContinuousType = 2;
 
 const SViewpointParam kRatios[] = {
-    {{".x_ratio", nullptr, kContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetXRatio,
+    {{".x_ratio", nullptr, kSceneContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetXRatio,
      &COpenGLWidget::SetXRatio, nullptr},
-    {{".y_ratio", nullptr, kContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetYRatio,
+    {{".y_ratio", nullptr, kSceneContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetYRatio,
      &COpenGLWidget::SetYRatio, nullptr},
-    {{".z_ratio", nullptr, kContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetZRatio,
+    {{".z_ratio", nullptr, kSceneContinuousType, 0.0f, 1.0f, nullptr, nullptr}, &COpenGLWidget::GetZRatio,
      &COpenGLWidget::SetZRatio, nullptr},
 };
 
 const SViewpointParam kTransforms[] = {
-    {{".transform.rx", nullptr, kContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationX,
+    {{".transform.rx", nullptr, kSceneContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationX,
      &COpenGLWidget::SetRotationX, &COpenGLWidget::GetRotationXChangedEventProvider},
-    {{".transform.ry", nullptr, kContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationY,
+    {{".transform.ry", nullptr, kSceneContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationY,
      &COpenGLWidget::SetRotationY, &COpenGLWidget::GetRotationYChangedEventProvider},
-    {{".transform.rz", nullptr, kContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationZ,
+    {{".transform.rz", nullptr, kSceneContinuousType, -180.0f, 180.0f, nullptr, nullptr}, &COpenGLWidget::GetRotationZ,
      &COpenGLWidget::SetRotationZ, &COpenGLWidget::GetRotationZChangedEventProvider},
-    {{".transform.tx", nullptr, kContinuousType, -10.0f, 10.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationX,
+    {{".transform.tx", nullptr, kSceneContinuousType, -10.0f, 10.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationX,
      &COpenGLWidget::SetTranslationX, &COpenGLWidget::GetTranslationXChangedEventProvider},
-    {{".transform.ty", nullptr, kContinuousType, -10.0f, 10.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationY,
+    {{".transform.ty", nullptr, kSceneContinuousType, -10.0f, 10.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationY,
      &COpenGLWidget::SetTranslationY, &COpenGLWidget::GetTranslationYChangedEventProvider},
-    {{".transform.tz", nullptr, kContinuousType, -20.0f, 0.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationZ,
+    {{".transform.tz", nullptr, kSceneContinuousType, -20.0f, 0.0f, nullptr, nullptr}, &COpenGLWidget::GetTranslationZ,
      &COpenGLWidget::SetTranslationZ, &COpenGLWidget::GetTranslationZChangedEventProvider},
 };
 
@@ -249,16 +249,17 @@ bool CSkinUIElementsHandler::OnView3DOpen(const Attributes& attributes)
     viewer->ResetViewpoint();
 
     const char* id = SceneElementId(attributes);
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNotGiven);
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kViewerSizeNotGiven);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kViewerSizeNotGiven);
     // A side below 0 is no size a view can have.
     viewer->SetSize({std::max(width, 0), std::max(height, 0)});
     const bool persistent = CNamedAttributes::ValueEquals(attributes, "persistent_viewpoint", SkinUIVocabulary::kTrue);
 
     bool result = id == nullptr || ExposeViewer(m_skinData, m_modelFactory, id, *viewer, persistent);
     result = ReadWidgetAttributes(*viewer, attributes) && result;
-    return PlaceSystemWidget(*viewer, attributes, viewer->GetSize(), width == kNotGiven, height == kNotGiven, true) &&
-           result;
+    const bool autoWidth = width == kViewerSizeNotGiven;
+    const bool autoHeight = height == kViewerSizeNotGiven;
+    return PlaceSystemWidget(*viewer, attributes, viewer->GetSize(), autoWidth, autoHeight, true) && result;
 }
 
 bool CSkinUIElementsHandler::OnView3DClose()
@@ -304,10 +305,10 @@ bool CSkinUIElementsHandler::Read3DObjectAttributes(I3DObject& object, const Att
         return true;
     ISkinModel& model = m_skinData.GetModel();
     const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
-    const SExposedParam opacity{".opacity", nullptr, kContinuousType, 0.0f, 1.0f, nullptr, nullptr};
+    const SExposedParam opacity{".opacity", nullptr, kSceneContinuousType, 0.0f, 1.0f, nullptr, nullptr};
     bool result = ExposeWritableParam<I3DObject, float>(model, exposure, id, opacity, object, &I3DObject::GetOpacity,
                                                         &I3DObject::SetOpacity);
-    const SExposedParam visible{".visible", nullptr, kBooleanType, 0.0f, 1.0f, "false;true", nullptr};
+    const SExposedParam visible{".visible", nullptr, kSceneBooleanType, 0.0f, 1.0f, "false;true", nullptr};
     return ExposeWritableParam<I3DObject, bool>(model, exposure, id, visible, object, &I3DObject::IsVisible,
                                                 &I3DObject::SetVisible) &&
            result;
@@ -343,7 +344,7 @@ bool CSkinUIElementsHandler::OnColorSurface3DOpen(const Attributes& attributes)
     auto* wrapper = new TModelPropertyWrapper<C3DColorSurface, int>(
         surface, &C3DColorSurface::GetDrawStyle, &C3DColorSurface::SetDrawStyle, nullptr, nullptr, nullptr, nullptr,
         nullptr);
-    const SExposedParam record{".draw_style", nullptr, kIntegerType, 1.0f, 2.0f, nullptr, nullptr};
+    const SExposedParam record{".draw_style", nullptr, kSceneIntegerType, 1.0f, 2.0f, nullptr, nullptr};
     DataModel::Objects::CParamInfo description =
         DescribeExposedParam(record, name.GetString(), static_cast<float>(surface->GetDrawStyle()));
     description.SetValueToText(new DataModel::Objects::CEnumToText("wireframe;solid", e3DWireframe), 1);
@@ -369,7 +370,7 @@ bool CSkinUIElementsHandler::OnXYCurves3DOpen(const Attributes& attributes)
     // The count sizes what each frame computes: kept within what the object can draw.
     const int count = CNamedAttributes::GetIntValue(attributes, "positions_count", 1024);
     curves->SetPositionsCount(std::clamp(count, 0, C3DXYZCurves::kMaxPositionsCount));
-    const SExposedParam record{".positions_count", nullptr, kIntegerType, 0.0f, 2147483648.0f, nullptr, nullptr};
+    const SExposedParam record{".positions_count", nullptr, kSceneIntegerType, 0.0f, 2147483648.0f, nullptr, nullptr};
     return ExposeWritableParam<C3DXYZCurves, int>(m_skinData.GetModel(), m_modelFactory.GetExposure(),
                                                   SceneElementId(attributes), record, *curves,
                                                   &C3DXYZCurves::GetPositionsCount, &C3DXYZCurves::SetPositionsCount) &&
