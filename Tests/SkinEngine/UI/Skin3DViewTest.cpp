@@ -5,13 +5,11 @@
 #include "Support/EventCounter.h"
 
 #include "Orvak/DataModel/GUIWidgets/C3DColorSurface.h"
-#include "Orvak/DataModel/GUIWidgets/C3DGrid.h"
 #include "Orvak/DataModel/GUIWidgets/C3DXYZCurves.h"
 #include "Orvak/GUI/OpenGL/CGUI3DObjectViewer.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
-#include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +27,11 @@ using Orvak::DataModel::GUIWidgets::C3DXYZCurves;
 using Orvak::GUI::OpenGL::CGUI3DObjectViewer;
 using Orvak::GUI::OpenGL::I3DObject;
 using Orvak::SkinEngine::CSkinUIElementsHandler;
-namespace Driver = Platform::AppKit::Driver;
 
-namespace
+namespace Skin3DViewTest
 {
-using Attributes = Orvak::Containers::IConstNamedAttributes;
-using Open = bool (CSkinUIElementsHandler::*)(const Attributes&);
+using SceneAttributes = Orvak::Containers::IConstNamedAttributes;
+using ElementOpen = bool (CSkinUIElementsHandler::*)(const SceneAttributes&);
 
 // Where an element of the skin found the handler: the innermost open widget, the current 3D parent and
 // the depth of the open cells.
@@ -55,7 +53,7 @@ protected:
         Note("COLOR_SURFACE_3D", &CSkinUIElementsHandler::OnColorSurface3DOpen, false);
         Note("XY_CURVES_3D", &CSkinUIElementsHandler::OnXYCurves3DOpen, false);
         Note("GRID_3D", &CSkinUIElementsHandler::OnGrid3DOpen, false);
-        m_elements.Also("PROBE", [this](CSkinUIElementsHandler& handler, const Attributes& a) {
+        m_elements.Also("PROBE", [this](CSkinUIElementsHandler& handler, const SceneAttributes& a) {
             m_probes[OrvakTest::NameAttributeOf(a)] = SProbe{handler.GetTopOpenWidget().nativeWidget,
                                                              handler.MakeCollectionState().default3DParent,
                                                              handler.GetStackDepths().openCells};
@@ -64,9 +62,9 @@ protected:
     }
 
     // Notes the viewer (the innermost open widget) or the object (the current 3D parent) it opened.
-    void Note(const char* element, Open open, bool viewer)
+    void Note(const char* element, ElementOpen open, bool viewer)
     {
-        m_elements.Also(element, [this, open, viewer](CSkinUIElementsHandler& handler, const Attributes& a) {
+        m_elements.Also(element, [this, open, viewer](CSkinUIElementsHandler& handler, const SceneAttributes& a) {
             const bool opened = (handler.*open)(a);
             const std::string name = OrvakTest::NameAttributeOf(a);
             if (opened && !name.empty())
@@ -213,7 +211,7 @@ TEST_F(Skin3DView, TheOpenGLTextsReadEmptyUntilTheViewHasItsContext)
     m_asked = {names[0], names[1], names[2]};
     // Read while the skin is parsed, before its widgets are opened.
     std::vector<std::string> early;
-    m_elements.Also("READ", [&](CSkinUIElementsHandler& handler, const Attributes&) {
+    m_elements.Also("READ", [&](CSkinUIElementsHandler& handler, const SceneAttributes&) {
         for (const char* name : names)
         {
             auto* text = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CConstStringObject>(
@@ -367,27 +365,24 @@ TEST_F(Skin3DView, APositionsCountStaysWithinWhatTheCurvesCanDraw)
     }
 }
 
-// What an object draws, read back through GL's feedback mode in the viewer's context, in window pixels
-// of a 200 by 200 viewport over the scene's -0.5 .. 1.5.
+// What is drawn, read back through GL's feedback mode in the viewer's context, in window pixels.
 struct SDrawnVertex
 {
     GLfloat kind;
     float x, y, red, green, blue;
 };
 
-std::vector<SDrawnVertex> DrawnBy(CGUI3DObjectViewer& viewer, I3DObject& object)
+// Draws in the viewer's context what draw() draws, read back in feedback mode.
+std::vector<SDrawnVertex> Feedback(CGUI3DObjectViewer& viewer, const std::function<void()>& draw)
 {
     viewer.MakeCurrentContext();
-    glViewport(0, 0, 200, 200);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, 1.5, -0.5, 1.5, -2.0, 2.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // Drawn once as usual first: the renderer sets its vertex stages up at the first drawing, which
+    // feedback mode alone never does.
+    draw();
     std::vector<GLfloat> buffer(1 << 20);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    object.Render();
+    draw();
     const GLint used = glRenderMode(GL_RENDER);
     CGUI3DObjectViewer::ClearCurrentContext();
     std::vector<SDrawnVertex> vertices;
@@ -414,6 +409,29 @@ std::vector<SDrawnVertex> DrawnBy(CGUI3DObjectViewer& viewer, I3DObject& object)
         }
     }
     return vertices;
+}
+
+// The object alone, in window pixels of a 200 by 200 viewport over the scene's -0.5 .. 1.5.
+std::vector<SDrawnVertex> DrawnBy(CGUI3DObjectViewer& viewer, I3DObject& object)
+{
+    return Feedback(viewer, [&object] {
+        glViewport(0, 0, 200, 200);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.5, 1.5, -0.5, 1.5, -2.0, 2.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        object.Render();
+    });
+}
+
+// The whole scene as the viewer draws it, through its own camera.
+std::vector<SDrawnVertex> SceneOf(CGUI3DObjectViewer& viewer)
+{
+    return Feedback(viewer, [&viewer] {
+        viewer.SetupViewport();
+        viewer.RenderScene();
+    });
 }
 
 TEST_F(Skin3DView, CurvesTakeTheViewersTextColourAndAGridMovesWithItsSurface)
@@ -450,4 +468,37 @@ TEST_F(Skin3DView, CurvesTakeTheViewersTextColourAndAGridMovesWithItsSurface)
         EXPECT_NEAR(moved[i].y - still[i].y, 50.0f, 1e-2f) << i;
     }
 }
-} // namespace
+} // namespace Skin3DViewTest
+
+namespace Skin3DViewTest
+{
+TEST_F(Skin3DView, AnXRatioOfOneHalfHalvesTheSceneAlongX)
+{
+    PauseLeakCheckUntilTearDown();
+    m_asked = {"v.x_ratio"};
+    ASSERT_TRUE(Load(R"(<VIEW_3D id="v" name="v" width="200" height="200" x_ratio="3" transform.tz="-4">)"
+                     R"(<GRID_3D name="g" )"
+                     R"(x_param_info_id="p.info" y_param_info_id="p.info" z_param_info_id="p.info"/></VIEW_3D>)",
+                     R"(<PARAM id="p" min="-1" max="1"/>)"))
+        << m_report;
+    Show();
+    ASSERT_TRUE(Viewer("v").HasContext());
+    Orvak::SkinEngine::CParamObject& ratio = *FindParam("v.x_ratio");
+    EXPECT_EQ(ratio.GetInfo().GetMax(), 1.0f);
+    ratio.SetValue(1.0f);
+    const std::vector<SDrawnVertex> whole = SceneOf(Viewer("v"));
+    ratio.SetValue(0.5f);
+    const std::vector<SDrawnVertex> half = SceneOf(Viewer("v"));
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(whole.size(), half.size());
+    bool spread = false;
+    for (size_t i = 0; i < whole.size(); ++i)
+    {
+        // Seen from straight ahead, x is scaled about the view's centre and y stays.
+        EXPECT_NEAR(half[i].x - 100.0f, (whole[i].x - 100.0f) * 0.5f, 1e-2f) << i;
+        EXPECT_NEAR(half[i].y, whole[i].y, 1e-2f) << i;
+        spread = spread || std::abs(whole[i].x - 100.0f) > 10.0f;
+    }
+    EXPECT_TRUE(spread) << "the grid reaches across the view";
+}
+} // namespace Skin3DViewTest
