@@ -282,6 +282,21 @@ TEST_F(Skin3DView, AViewerInsideAnotherIsRefusedAndLeavesTheOuterOneOpen)
     EXPECT_EQ(m_probes.at("outside").openCells, before.openCells - 1);
 }
 
+TEST_F(Skin3DView, CollectionItemsInAViewerHangTheirObjectsIntoIt)
+{
+    ASSERT_TRUE(Load(R"(<VIEW_3D name="v"><COLLECTION id="list" count="2"><GRID_3D name="g"><PROBE name="in"/>)"
+                     R"(</GRID_3D><PROBE name="after"/></COLLECTION></VIEW_3D>)"))
+        << m_report;
+    EXPECT_EQ(m_probes.at("in").parent3D, m_objects.at("g"));
+    EXPECT_EQ(m_probes.at("after").parent3D, m_objects.at("v")) << "the viewer's scene root";
+
+    m_report.clear();
+    m_viewers.clear();
+    Load(R"(<VIEW_3D name="v"><COLLECTION id="list" count="1"><VIEW_3D name="inner"/></COLLECTION></VIEW_3D>)");
+    EXPECT_EQ(m_viewers.count("inner"), 0u);
+    EXPECT_NE(m_report.find("Cannot instantiate a 3D viewer within another"), std::string::npos) << m_report;
+}
+
 TEST_F(Skin3DView, ObjectsOutsideAViewerAreRefused)
 {
     for (const char* element : {"COLOR_SURFACE_3D", "XY_CURVES_3D", "GRID_3D"})
@@ -385,6 +400,7 @@ std::vector<SDrawnVertex> Feedback(CGUI3DObjectViewer& viewer, const std::functi
     draw();
     const GLint used = glRenderMode(GL_RENDER);
     CGUI3DObjectViewer::ClearCurrentContext();
+    EXPECT_GE(used, 0) << "feedback buffer too small";
     std::vector<SDrawnVertex> vertices;
     for (GLint i = 0; i < used;)
     {

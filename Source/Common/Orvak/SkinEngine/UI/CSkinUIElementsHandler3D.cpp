@@ -10,6 +10,7 @@
 #include "Orvak/DataModel/Objects/CEnumToText.h"
 #include "Orvak/DataModel/Objects/CStringInfo.h"
 #include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
+#include "Orvak/GUI/IChildCreate.h"
 #include "Orvak/GUI/OpenGL/CGUI3DObjectViewer.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
@@ -206,6 +207,63 @@ bool ExposeViewer(CGUISkinData& skinData, CSkinModelFactory& factory, const char
     }
     return result;
 }
+
+// The place in a viewer's scene of an object built for an item of a collection. The item, and with it
+// the object and the placeholders it may show, can go before the viewer does: the viewer's tree keeps
+// this stand-in, and the item's skin data the object itself.
+class CItemSceneSlot : public GUI::OpenGL::C3DObjectBase
+{
+public:
+    explicit CItemSceneSlot(I3DObject& object) : m_object(&object)
+    {
+        m_object->GetChangedEventProvider().AddListener(m_objectChanged);
+    }
+    ~CItemSceneSlot() override { Detach(); }
+    CItemSceneSlot(const CItemSceneSlot&) = delete;
+    CItemSceneSlot& operator=(const CItemSceneSlot&) = delete;
+
+    void Detach()
+    {
+        if (m_object == nullptr)
+            return;
+        m_object->GetChangedEventProvider().RemoveListener(m_objectChanged);
+        m_object = nullptr;
+        NotifyChanged();
+    }
+    void DrawContent() override
+    {
+        if (m_object != nullptr && m_object->IsVisible())
+            m_object->Render();
+    }
+
+private:
+    I3DObject* m_object;
+    Core::TCommand<CItemSceneSlot> m_objectChanged{this, &CItemSceneSlot::NotifyChanged};
+};
+
+// Owns an item's object in the item's skin data, which deletes it after the item's model let go of it
+// and before the item's placeholders go.
+class CItemSceneObjectOwner : public GUI::IChildCreate
+{
+public:
+    CItemSceneObjectOwner(I3DObject* object, CItemSceneSlot* slot) : m_object(object), m_slot(slot) {}
+    ~CItemSceneObjectOwner() override
+    {
+        m_slot->Detach();
+        delete m_object;
+    }
+    CItemSceneObjectOwner(const CItemSceneObjectOwner&) = delete;
+    CItemSceneObjectOwner& operator=(const CItemSceneObjectOwner&) = delete;
+
+    // Nothing to open: the object is drawn by the viewer.
+    bool Create(GUI::ILightWidget&) override { return true; }
+    bool Create(GUI::IWindow&) override { return true; }
+    bool Create(GUI::IWidget&) override { return true; }
+
+private:
+    I3DObject* m_object;
+    CItemSceneSlot* m_slot;
+};
 } // namespace
 
 void CSkinUIElementsHandler::Register3DElements()
@@ -288,7 +346,14 @@ bool CSkinUIElementsHandler::Open3DObject(I3DObject* object)
             m_log->Log(Core::IMessageLog::kError, kObjectOutsideViewer, 0);
         return false;
     }
-    parent->AddChild(object);
+    if (m_parentSkinData == nullptr)
+        parent->AddChild(object);
+    else
+    {
+        auto* slot = new CItemSceneSlot(*object);
+        parent->AddChild(slot);
+        m_skinData.AddWidget(new CItemSceneObjectOwner(object, slot));
+    }
     Push3DObject(object);
     return true;
 }
