@@ -99,6 +99,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterStart(Names::kForEach, &CSkinUIElementsHandler::OnForEachOpen);
     RegisterEnd(Names::kForEach, &CSkinUIElementsHandler::OnForEachClose);
     RegisterImageElements();
+    Register3DElements();
     if (ISkinUIElementsExtension* extension = m_skinData.GetElementsExtension())
         extension->RegisterElements(*this);
 }
@@ -183,13 +184,6 @@ bool CSkinUIElementsHandler::OnTableRowClose()
     if (!m_textColors.empty())
         m_textColors.pop_back();
     return true;
-}
-
-bool CSkinUIElementsHandler::OnView3DClose()
-{
-    Pop3DObject();
-    PopOpenWidget();
-    return PopElementState();
 }
 
 bool CSkinUIElementsHandler::PopElementState()
@@ -310,6 +304,7 @@ void CSkinUIElementsHandler::Reset()
     m_openCells.clear();
     m_tables.clear();
     m_3DObjects.clear();
+    m_refusedViewers = 0;
     m_openWidgets.clear();
     m_textColors.clear();
     m_fonts.clear();

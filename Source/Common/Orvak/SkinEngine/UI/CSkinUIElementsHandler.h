@@ -98,6 +98,14 @@ namespace Orvak::SkinEngine
 class CGUISkinData;
 class CSkinUICollectionItemFactory;
 
+// How a colour surface of a 3D view is drawn.
+enum E3DDrawStyle : int
+{
+    e3DPoints = 0,
+    e3DWireframe = 1,
+    e3DSolid = 2,
+};
+
 // The object whose operations the skin parser calls for the elements of a skin's UI. It keeps where the
 // next element goes (the open cells, tables, 3D objects and widgets), and the queue of widget openings,
 // run in document order once the skin and its model are complete. The elements' own open operations
@@ -225,6 +233,7 @@ public:
     bool OnTableClose();
     bool OnTableRowClose();
     bool On3DObjectClose() { return Pop3DObject(); }
+    // A viewer refused inside another closes its style only.
     bool OnView3DClose();
     bool OnTooltipClose() { return true; }
     bool OnParamTooltipClose() { return true; }
@@ -363,6 +372,16 @@ public:
     bool OnCurveXScaleOpen(const Attributes& attributes);
     bool OnCurveYScaleOpen(const Attributes& attributes);
 
+    // The 3D view and the objects of its scene, each hung into the innermost open one; false when the
+    // element is outside a view (or a view inside another), or a property the skin asked for was refused.
+    bool OnView3DOpen(const Attributes& attributes);
+    bool OnColorSurface3DOpen(const Attributes& attributes);
+    bool OnXYCurves3DOpen(const Attributes& attributes);
+    bool OnGrid3DOpen(const Attributes& attributes);
+    bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+    // "points" and "wireframe" after the prefix (null for none) and "draw_style"; anything else solid.
+    static E3DDrawStyle ReadDrawStyleAttribute(const Attributes& attributes, const char* prefix = nullptr);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -432,6 +451,12 @@ private:
     void RegisterEnd(const char* element, Member member);
     bool HandOver(bool forEach);
     void RegisterImageElements();
+    void Register3DElements();
+    // The top of the 3D object stack, else the base state's.
+    [[nodiscard]] GUI::OpenGL::I3DObject* Current3DParent() const;
+    // Adds a new object to the current 3D parent and makes it the current one; false, with an error,
+    // when there is no parent (the object is deleted then).
+    bool Open3DObject(GUI::OpenGL::I3DObject* object);
     void Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command);
     void DetachItemFactories();
     // The innermost parents, or the base state's.
@@ -463,6 +488,8 @@ private:
     CGUISkinData* m_parentSkinData;
     ISkinWidgetOpenList* m_openListTarget;
     bool m_layoutActiveAtBuild = true;
+    // VIEW_3D elements refused inside an open viewer and not yet closed: they pushed their style only.
+    int m_refusedViewers = 0;
     CHandlerState m_baseState;
 };
 } // namespace Orvak::SkinEngine
