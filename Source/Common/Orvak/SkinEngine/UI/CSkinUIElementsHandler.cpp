@@ -91,6 +91,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
     RegisterParamControlElements();
+    RegisterPlotAndPadElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);

@@ -311,6 +311,17 @@ public:
     bool OnImageActionButtonOpen(const Attributes& attributes);
     bool OnInvisibleActionButtonOpen(const Attributes& attributes);
 
+    // The colour map of a surface, colour scales, rulers and grids, and the pads; each answers false only
+    // when a property the skin asked for was refused or the placing failed.
+    bool OnSurfaceColormap2DPlotOpen(const Attributes& attributes);
+    bool OnColorScaleOpen(const Attributes& attributes);
+    bool OnRulerOpen(const Attributes& attributes);
+    bool OnGridOpen(const Attributes& attributes);
+    bool OnXYParamPadOpen(const Attributes& attributes);
+    bool OnXYZoomSelectPadOpen(const Attributes& attributes);
+    bool OnXYZImageParamJoystickOpen(const Attributes& attributes);
+    bool OnXYZParamScratchPadOpen(const Attributes& attributes);
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -387,6 +398,8 @@ public:
 private:
     // The open operations of the controls, meters and buttons above.
     void RegisterParamControlElements();
+    // The open operations of the plots and pads above.
+    void RegisterPlotAndPadElements();
     // A film strip's "images_count", kept within what a strip can show.
     static void ReadImagesCount(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes);
     // The first states (normal, disabled, hover, focus, pushed) of a film strip's "image" attributes.
