@@ -92,6 +92,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterLayoutElements();
     RegisterParamControlElements();
     RegisterPlotAndPadElements();
+    RegisterTextElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);

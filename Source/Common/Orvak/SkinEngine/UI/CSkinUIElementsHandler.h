@@ -74,6 +74,7 @@ class CImageGraphics;
 class IFontDescription;
 class ISharedBitmap;
 class ISharedImage;
+class CTextDrawer;
 } // namespace Orvak::Graphics
 
 namespace Orvak::DataModel::GUIWidgets
@@ -357,6 +358,14 @@ public:
     bool OnImageOpen(const Attributes& attributes);
     bool OnImageGroupBoxOpen(const Attributes& attributes);
 
+    // Texts: the drawer takes the current font and text colour, a transparent background and the format
+    // of "multiline", "word_break", "text_h_align" and "text_v_align"; always true.
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+    bool OnTextOpen(const Attributes& attributes);
+    bool OnTextFieldOpen(const Attributes& attributes);
+    bool OnParamTextOpen(const Attributes& attributes);
+    bool OnParamTextControlOpen(const Attributes& attributes);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -400,6 +409,7 @@ private:
     void RegisterParamControlElements();
     // The open operations of the plots and pads above.
     void RegisterPlotAndPadElements();
+    void RegisterTextElements();
     // A film strip's "images_count", kept within what a strip can show.
     static void ReadImagesCount(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes);
     // The first states (normal, disabled, hover, focus, pushed) of a film strip's "image" attributes.

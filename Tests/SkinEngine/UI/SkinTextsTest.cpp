@@ -1,0 +1,213 @@
+#include "SkinEngine/UI/SkinDisplayTestSupport.h"
+
+#include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIParamTextWidget.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIStringEditableViewer.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/Graphics/CTextDrawer.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using Orvak::Core::C2DSize;
+using Orvak::Graphics::CRGBColor;
+using Orvak::Graphics::CTextFormat;
+using Orvak::GUI::LightWidgets::CTextLightWidget;
+using namespace Orvak::DataModel::GUIWidgets;
+
+namespace
+{
+using SkinTexts = OrvakTest::SkinDisplayTest;
+
+constexpr const char* kTextModel =
+    R"(<PARAM id="p" max="100"/><PERSISTENT_PARAMS param_ids="p"/><STRING id="s" value="abc"/>)";
+
+Orvak::SkinEngine::CStringObject& StringOf(Orvak::SkinEngine::CGUISkinWindow& window, const char* id)
+{
+    auto* string = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CStringObject>(
+        window.GetSkinData().GetModel().GetObjects(), id, false);
+    EXPECT_NE(string, nullptr) << id;
+    return *string;
+}
+
+TEST_F(SkinTexts, TextFormatFollowsOnlyTheExactWords)
+{
+    struct SCase
+    {
+        const char* attributes;
+        CTextFormat format;
+    };
+    constexpr int32_t kLine = CTextFormat::kSingleLine;
+    const SCase cases[] = {
+        {"", {kLine, 1, 1}},
+        {R"(text_h_align="left" text_v_align="top")", {kLine, 0, 0}},
+        {R"(text_h_align="right" text_v_align="bottom")", {kLine, 2, 2}},
+        {R"(text_h_align="centre")", {kLine, 1, 1}},
+        {R"(text_h_align="middle")", {kLine, 1, 1}},
+        {R"(text_h_align="Left" text_v_align="Top")", {kLine, 1, 1}},
+        {R"(multiline="true")", {0, 1, 1}},
+        {R"(multiline="yes")", {kLine, 1, 1}},
+        // Word break only where there is a width to break at.
+        {R"(word_break="true")", {kLine, 1, 1}},
+        {R"(word_break="true" width="100")", {kLine | CTextFormat::kWordBreak, 1, 1}},
+        {R"(word_break="True" width="100")", {kLine, 1, 1}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<TEXT name="t" value="x" )") + c.attributes + "/>")) << m_report;
+        EXPECT_EQ(Named<CTextLightWidget>("t").GetTextDrawer().GetTextFormat(), c.format);
+    }
+}
+
+TEST_F(SkinTexts, TextTakesTheStyleAndATransparentBackground)
+{
+    ASSERT_TRUE(Load(R"(<COLUMN text_color="#102030" font_size="17"><TEXT name="t" value="x"/>
+                        <PARAM_TEXT name="p" text_color="#0000FF"/></COLUMN>)",
+                     kTextModel))
+        << m_report;
+    Orvak::Graphics::CTextDrawer& drawer = Named<CTextLightWidget>("t").GetTextDrawer();
+    EXPECT_EQ(drawer.GetTextColor(), CRGBColor(0x10, 0x20, 0x30));
+    EXPECT_TRUE(drawer.IsTransparent());
+    EXPECT_EQ(Named<CGUIParamTextWidget>("p").GetTextDrawer().GetTextColor(), CRGBColor(0, 0, 0xFF));
+}
+
+TEST_F(SkinTexts, TextIsSizedByItsMeasureUnlessGivenASize)
+{
+    // 10 pixels a character, lines of 12.
+    const std::string word = R"(value="aaaa bbbb cccc dddd")";
+    struct SCase
+    {
+        std::string attributes;
+        C2DSize size;
+    };
+    const SCase cases[] = {
+        {"", {0, 12}},
+        {word, {190, 12}},
+        {word + R"( word_break="true")", {190, 12}},
+        // Breaking is the drawing layer's: it measures one line whatever the width.
+        {word + R"( word_break="true" width="100")", {100, 12}},
+        {word + R"( width="100" height="40")", {100, 40}},
+        {word + R"( width="-1" height="-1")", {190, 12}},
+        {word + R"( height="30")", {190, 30}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" )" + c.attributes + "/></ROW>")) << m_report;
+        EXPECT_EQ(Named("t").GetSize(), c.size);
+    }
+}
+
+TEST_F(SkinTexts, TextKeepsItsBuildSizeInTheLayoutWhileParamTextFollowsItsValue)
+{
+    ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" string_id="s"/><TEXT name="a" value="x"/>
+                         <PARAM_TEXT name="free" param_id="p" value_format=".0" content="{value}"/><TEXT name="b" value="x"/>
+                         <PARAM_TEXT name="fixed" param_id="p" value_format=".0" content="{value}" width="50"/>
+                         <TEXT name="c" value="x"/></ROW>)",
+                     kTextModel))
+        << m_report;
+    Param("p").SetValue(5.0f);
+    Relayout();
+    const auto x = [this](const char* name) { return Named(name).GetWindowPosition().x; };
+    EXPECT_EQ(x("b") - x("free"), 10);
+    EXPECT_EQ(x("c") - x("fixed"), 50);
+
+    // The drawers follow their texts; the cells keep their places.
+    StringOf(*m_window, "s").SetValue("abcdefgh");
+    Param("p").SetValue(100.0f);
+    Relayout();
+    EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(80, 12));
+    EXPECT_EQ(Named<CGUIParamTextWidget>("free").GetTextDrawer().GetSize(), C2DSize(30, 12));
+    EXPECT_EQ(x("c") - x("fixed"), 50);
+    EXPECT_STREQ(Named<CGUIParamTextWidget>("free").GetViewer().GetValue(), "100");
+}
+
+TEST_F(SkinTexts, ParamTextControlStateColoursDefaultToTheirNeighbours)
+{
+    struct SCase
+    {
+        const char* attributes;
+        // Disabled, normal, focused, mouse over, pushed.
+        uint32_t colors[5];
+    };
+    const SCase cases[] = {
+        {"", {0x111111, 0x111111, 0x111111, 0x111111, 0x111111}},
+        {R"(text_color_hover="#FF0000")", {0x111111, 0x111111, 0xFF0000, 0xFF0000, 0xFF0000}},
+        {R"(text_color_focus="#00FF00")", {0x111111, 0x111111, 0x00FF00, 0x111111, 0x00FF00}},
+        {R"(text_color_disabled="#0000FF" text_color_pushed="#222222")",
+         {0x0000FF, 0x111111, 0x111111, 0x111111, 0x222222}},
+        {R"(text_color_hover="FF0000")", {0x111111, 0x111111, 0x111111, 0x111111, 0x111111}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<PARAM_TEXT_CONTROL name="c" param_id="p" text_color="#111111" )") +
+                             c.attributes + "/>",
+                         kTextModel))
+            << m_report;
+        auto& control = Named<CGUIParamTextControl>("c");
+        for (int state = 0; state < 5; ++state)
+        {
+            control.GetState().SetValue(static_cast<PushableWidget::EStateValue>(state));
+            const uint32_t rgb = c.colors[state];
+            EXPECT_EQ(control.GetTextGraphics().GetTextDrawer().GetTextColor(),
+                      CRGBColor(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))
+                << "state " << state;
+        }
+    }
+}
+
+TEST_F(SkinTexts, OnlyTheEditableTextsTakeTheMouseByDefault)
+{
+    ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" value="x"/><TEXT_FIELD name="f" string_id="s"/>
+                         <PARAM_TEXT name="p" param_id="p"/><PARAM_TEXT_CONTROL name="c" param_id="p"/>
+                         <TEXT name="t2" value="x" mouse_sensitive="true"/>
+                         <PARAM_TEXT_CONTROL name="c2" param_id="p" mouse_sensitive="false"/></ROW>)",
+                     kTextModel))
+        << m_report;
+    EXPECT_FALSE(Named("t").IsMouseSensitive());
+    EXPECT_TRUE(Named("f").IsMouseSensitive());
+    EXPECT_FALSE(Named("p").IsMouseSensitive());
+    EXPECT_TRUE(Named("c").IsMouseSensitive());
+    EXPECT_TRUE(Named("t2").IsMouseSensitive());
+    EXPECT_FALSE(Named("c2").IsMouseSensitive());
+}
+
+TEST_F(SkinTexts, BoundTextsShowTheirObjectsAndTheFieldCountsForUndo)
+{
+    ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" string_id="s"/><TEXT_FIELD name="f" string_id="s"/>
+                         <PARAM_TEXT_CONTROL name="c" param_id="p" value_format=".0" content="{value}"
+                              orientation="horizontal" pixel_range="100"/></ROW>)",
+                     kTextModel))
+        << m_report;
+    StringOf(*m_window, "s").SetValue("def");
+    EXPECT_STREQ(Named<CGUIStringViewer>("t").GetViewer().GetValue(), "def");
+
+    // The field's string is the skin's: a gesture on it is one undo step.
+    auto& field = Named<CGUIStringEditableViewer>("f");
+    EXPECT_EQ(&field.GetControl().GetString(), static_cast<Orvak::DataModel::Controls::ICaptureString*>(
+                                                   &StringOf(*m_window, "s")));
+    OrvakTest::CFakeHistory history;
+    m_window->SetHistoryManager(&history);
+    field.GetControl().Capture();
+    Param("p").SetValue(3.0f);
+    field.GetControl().Release();
+    EXPECT_EQ(history.records, 1);
+    m_window->SetHistoryManager(nullptr);
+
+    // The control drags horizontally over 100 pixels for the whole range and shows its value.
+    Show();
+    Param("p").SetValue(0.0f);
+    const Orvak::Core::C2DPoint at = CentreOf("c");
+    Press(at);
+    DragTo({at.x + 50, at.y});
+    ReleaseAt({at.x + 50, at.y});
+    EXPECT_FLOAT_EQ(Param("p").GetValue(), 50.0f);
+    EXPECT_STREQ(Named<CGUIParamTextControl>("c").GetViewer().GetValue(), "50");
+}
+} // namespace
