@@ -46,6 +46,12 @@ class ILightWidget;
 class IWidget;
 } // namespace Orvak::GUI
 
+namespace Orvak::GUI::Widgets
+{
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Orvak::GUI::Widgets
+
 namespace Orvak::GUI::OpenGL
 {
 class I3DObject;
@@ -69,6 +75,7 @@ class CPushableWidgetState;
 
 namespace Orvak::Graphics
 {
+class CFont;
 class CImageCatalog;
 class CImageGraphics;
 class IFontDescription;
@@ -323,6 +330,17 @@ public:
     bool OnXYZImageParamJoystickOpen(const Attributes& attributes);
     bool OnXYZParamScratchPadOpen(const Attributes& attributes);
 
+    // Native edit boxes: the style's font and text colour, the box's colours and options, the common
+    // widget attributes and a fixed size (100 x 20 unless given).
+    bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
+    bool OnTextEditBoxOpen(const Attributes& attributes);
+    bool OnParamTextEditBoxOpen(const Attributes& attributes);
+    // Tooltips of the enclosing widget: colours, timing and a font from the shared tooltip font, none
+    // of them from the style state.
+    void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    bool OnTooltipOpen(const Attributes& attributes);
+    bool OnParamTooltipOpen(const Attributes& attributes);
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -407,7 +425,7 @@ public:
 private:
     // The open operations of the controls, meters and buttons above.
     void RegisterParamControlElements();
-    // The open operations of the plots and pads above.
+    // The open operations of the edit boxes, tooltips, plots and pads above.
     void RegisterPlotAndPadElements();
     void RegisterTextElements();
     // A film strip's "images_count", kept within what a strip can show.
@@ -468,5 +486,7 @@ private:
     ISkinWidgetOpenList* m_openListTarget;
     bool m_layoutActiveAtBuild = true;
     CHandlerState m_baseState;
+    // The font every tooltip starts from, made by the first tooltip element.
+    std::unique_ptr<Graphics::CFont> m_tooltipFont;
 };
 } // namespace Orvak::SkinEngine

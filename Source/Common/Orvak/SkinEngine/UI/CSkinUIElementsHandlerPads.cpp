@@ -83,6 +83,10 @@ void CSkinUIElementsHandler::RegisterPlotAndPadElements()
         Open open;
     };
     static const SOpen opens[] = {
+        {"TEXT_EDIT_BOX", &CSkinUIElementsHandler::OnTextEditBoxOpen},
+        {"PARAM_TEXT_EDIT_BOX", &CSkinUIElementsHandler::OnParamTextEditBoxOpen},
+        {"TOOLTIP", &CSkinUIElementsHandler::OnTooltipOpen},
+        {"PARAM_TOOLTIP", &CSkinUIElementsHandler::OnParamTooltipOpen},
         {"SURFACE_COLORMAP_2DPLOT", &CSkinUIElementsHandler::OnSurfaceColormap2DPlotOpen},
         {"COLOR_SCALE", &CSkinUIElementsHandler::OnColorScaleOpen},
         {"RULER", &CSkinUIElementsHandler::OnRulerOpen},
