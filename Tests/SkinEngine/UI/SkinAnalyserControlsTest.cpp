@@ -1,9 +1,13 @@
-#include "SkinEngine/UI/SkinControlsTestSupport.h"
+#include "SkinEngine/UI/SkinDisplayTestSupport.h"
 
 #include "Audio/Plugin/PluginTestFilter.h"
 
+#include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
 #include "Orvak/Audio/Plugin/PluginModelObjects.h"
+#include "Orvak/DataModel/GUIWidgets/CGUICurveViewer.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIXCurveRuler.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Platform/AppKit/Driver.h"
 #include "PluginsFilters/CLumetraPro.h"
@@ -12,6 +16,7 @@
 
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +49,7 @@ public:
 
 // The analyser's instance as the host adapter builds it, without an editor; skins reach its objects as
 // the plug-in's editor offers them, by the names "dsp.input<row>" (row 0 the bypass).
-class SkinAnalyserControls : public OrvakTest::SkinControlsTest
+class SkinAnalyserControls : public OrvakTest::SkinDisplayTest
 {
 protected:
     SkinAnalyserControls()
@@ -57,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        SkinControlsTest::TearDown();
+        SkinDisplayTest::TearDown();
         m_internals.Disconnect();
     }
 
@@ -115,5 +120,68 @@ TEST_F(SkinAnalyserControls, SwitchResetsThePeakExactlyWhileHeld)
     ReleaseAt(CentreOf("s"));
     Advance(100);
     EXPECT_EQ(Input(8).GetValue(), 0.0f);
+}
+
+TEST_F(SkinAnalyserControls, HistogramsShowALeftOnlySignalAtTheLeftOfTheirAxis)
+{
+    ASSERT_TRUE(Load(R"(<LAYER_STACK>
+            <CURVE_GRID curve_id="dsp.output_curve0" x_positions_count="7" width="300" height="100"/>
+            <CURVE_GRAPH name="instant" curve_id="dsp.output_curve0" width="300" height="100"/>
+            <CURVE_GRAPH curve_id="dsp.output_curve1" width="300" height="100" graph_style="bargraph"/>
+            <CURVE_GRAPH curve_id="dsp.output_curve2" width="300" height="100"/>
+            <CURVE_GRAPH curve_id="dsp.output_curve3" width="300" height="100"/></LAYER_STACK>
+            <CURVE_XSCALE name="scale" curve_id="dsp.output_curve0" x_positions_count="7" width="300" height="20"
+                 content="{text_value}"/>)"))
+        << m_report;
+    constexpr double kRate = 48000.0;
+    constexpr int kBlock = 512;
+    Orvak::Audio::Plugin::CAudioPluginRoadInstance instance(m_internals);
+    Orvak::Audio::DSP::CRenderRoad road(instance, kRate, 50.0);
+    std::vector<float> left(kBlock);
+    std::vector<float> right(kBlock, 0.0f);
+    for (int i = 0; i < kBlock; ++i)
+        left[static_cast<size_t>(i)] = (i % 2 == 0 ? 0.5f : -0.5f);
+    for (int block = 0; block < 40; ++block)
+    {
+        const float* inputs[] = {left.data(), right.data()};
+        (void)road.Render(inputs, 2, nullptr, 0, kBlock);
+    }
+    // The labels, as the scale writes them one by one while it draws.
+    auto& scale = Named<Orvak::DataModel::GUIWidgets::CGUIXCurveRuler>("scale");
+    Orvak::DataModel::Controls::CParamTextViewer& labels = scale.GetRulerGraphics().GetTextViewer();
+    struct SLabels : Orvak::Core::ICommand
+    {
+        explicit SLabels(Orvak::DataModel::Controls::CParamTextViewer& viewer) : viewer(viewer) {}
+        void Execute() override { texts.insert(viewer.GetValue()); }
+        Orvak::DataModel::Controls::CParamTextViewer& viewer;
+        std::set<std::string> texts;
+    } written(labels);
+    labels.GetValueChangedEventProvider().AddListener(written);
+    Advance(100);
+    Show();
+    labels.GetValueChangedEventProvider().RemoveListener(written);
+    written.texts.insert(labels.GetValue());
+    EXPECT_EQ(written.texts, (std::set<std::string>{"150% L", "100% L", "50% L", "C", "50% R", "100% R", "150% R"}));
+
+    // The highest point of the drawn curve, sampled across the graph's width.
+    auto& graph = Named<Orvak::DataModel::GUIWidgets::CGUICurveViewer>("instant");
+    Orvak::DataModel::Controls::CCurveViewer& viewer = graph.GetCurveViewer();
+    const int width = graph.GetSize().width;
+    ASSERT_EQ(width, 300);
+    const Orvak::Math::IFunction& curve = viewer.GetCurve().GetValue();
+    int peak = -1;
+    float highest = 0.0f;
+    for (int x = 0; x < width; ++x)
+    {
+        const float value = viewer.GetXConfig().PositionToValue(static_cast<float>(x) / static_cast<float>(width - 1));
+        const float y = curve.Evaluate(value);
+        if (y > highest)
+        {
+            highest = y;
+            peak = x;
+        }
+    }
+    ASSERT_GT(highest, 0.0f);
+    EXPECT_NEAR(peak, width / 6, 3);
 }
 } // namespace

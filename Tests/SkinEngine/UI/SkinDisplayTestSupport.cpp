@@ -23,6 +23,11 @@ const SDisplayElement kDisplayElements[] = {
     {"TEXT_FIELD", &Handler::OnTextFieldOpen},
     {"PARAM_TEXT", &Handler::OnParamTextOpen},
     {"PARAM_TEXT_CONTROL", &Handler::OnParamTextControlOpen},
+    {"CURVE_GRAPH", &Handler::OnCurveGraphOpen},
+    {"XY_CURVES_GRAPH", &Handler::OnXYCurvesGraphOpen},
+    {"CURVE_GRID", &Handler::OnCurveGridOpen},
+    {"CURVE_XSCALE", &Handler::OnCurveXScaleOpen},
+    {"CURVE_YSCALE", &Handler::OnCurveYScaleOpen},
 };
 } // namespace
 

@@ -94,6 +94,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterParamControlElements();
     RegisterPlotAndPadElements();
     RegisterTextElements();
+    RegisterCurveGraphElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);
     RegisterStart(Names::kCollection, &CSkinUIElementsHandler::OnCollectionOpen);
     RegisterEnd(Names::kCollection, &CSkinUIElementsHandler::OnCollectionClose);

@@ -384,6 +384,14 @@ public:
     bool OnParamTextOpen(const Attributes& attributes);
     bool OnParamTextControlOpen(const Attributes& attributes);
 
+    // Curve graphs, their grids and scales; each answers false only when a property the skin asked for
+    // was refused or the placing failed.
+    bool OnCurveGraphOpen(const Attributes& attributes);
+    bool OnXYCurvesGraphOpen(const Attributes& attributes);
+    bool OnCurveGridOpen(const Attributes& attributes);
+    bool OnCurveXScaleOpen(const Attributes& attributes);
+    bool OnCurveYScaleOpen(const Attributes& attributes);
+
     // The opening of a native widget in the innermost open widget (light before native), above the widget
     // placed last; without any parent widget nothing is queued and the widget is never opened.
     void QueueOpenWidget(GUI::CWidget& widget);
@@ -428,6 +436,7 @@ private:
     // The open operations of the edit boxes, tooltips, plots and pads above.
     void RegisterPlotAndPadElements();
     void RegisterTextElements();
+    void RegisterCurveGraphElements();
     // A film strip's "images_count", kept within what a strip can show.
     static void ReadImagesCount(DataModel::GUIWidgets::CFilmStripParamGraphics& graphics, const Attributes& attributes);
     // The first states (normal, disabled, hover, focus, pushed) of a film strip's "image" attributes.

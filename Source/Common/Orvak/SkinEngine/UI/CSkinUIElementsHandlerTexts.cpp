@@ -25,7 +25,7 @@ using Graphics::CTextFormat;
 using namespace DataModel::GUIWidgets;
 
 constexpr int kFromText = -1;
-constexpr int kNoPixelRange = -1;
+constexpr int kNoDragPixelRange = -1;
 
 // The alignment of a "text_h_align" or "text_v_align": only the exact words move it off the centre.
 int32_t ReadAlignment(const IConstNamedAttributes& attributes, const char* name, const char* before,
@@ -185,8 +185,8 @@ bool CSkinUIElementsHandler::OnParamTextControlOpen(const Attributes& attributes
     graphics.SetStateColor(PushableWidget::eFocused, ToRGB(focus));
     graphics.SetStateColor(PushableWidget::ePushed, ToRGB(pushed));
 
-    const int pixelRange = CNamedAttributes::GetIntValue(attributes, "pixel_range", kNoPixelRange);
-    if (pixelRange != kNoPixelRange)
+    const int pixelRange = CNamedAttributes::GetIntValue(attributes, "pixel_range", kNoDragPixelRange);
+    if (pixelRange != kNoDragPixelRange)
         control->SetPixelRange(pixelRange);
     control->SetHorizontal(CNamedAttributes::ValueEquals(attributes, "orientation", "horizontal"));
     result = ReadParamControlAttributes(control->GetControl(), attributes, nullptr) && result;
