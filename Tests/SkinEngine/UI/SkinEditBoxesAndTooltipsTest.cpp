@@ -67,7 +67,7 @@ protected:
     std::map<std::string, Orvak::GUI::Widgets::CTextEditBoxBase*> m_boxes;
 };
 
-const std::string kModel = R"(<STRING id="s"/><PARAM id="p" max="10"/>)";
+const std::string kEditBoxModel = R"(<STRING id="s"/><PARAM id="p" max="10"/>)";
 
 TEST_F(SkinEditBoxes, BoxIsSizedAndReportsAtTheEndOfEditingUnlessToldOtherwise)
 {
@@ -85,7 +85,7 @@ TEST_F(SkinEditBoxes, BoxIsSizedAndReportsAtTheEndOfEditingUnlessToldOtherwise)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.attributes);
-        ASSERT_TRUE(Load(std::string(R"(<TEXT_EDIT_BOX name="b" string_id="s" )") + c.attributes + "/>", kModel))
+        ASSERT_TRUE(Load(std::string(R"(<TEXT_EDIT_BOX name="b" string_id="s" )") + c.attributes + "/>", kEditBoxModel))
             << m_report;
         Show();
         auto& box = Box("b");
@@ -103,7 +103,7 @@ TEST_F(SkinEditBoxes, BoxIsSizedAndReportsAtTheEndOfEditingUnlessToldOtherwise)
 
 TEST_F(SkinEditBoxes, ParamBoxAppliesTheTypedValue)
 {
-    ASSERT_TRUE(Load(R"(<PARAM_TEXT_EDIT_BOX name="b" param_id="p" value_format=".1"/>)", kModel)) << m_report;
+    ASSERT_TRUE(Load(R"(<PARAM_TEXT_EDIT_BOX name="b" param_id="p" value_format=".1"/>)", kEditBoxModel)) << m_report;
     Show();
     Param("p").SetValue(0.0f);
     Box("b").SelectText();
@@ -118,7 +118,7 @@ TEST_F(SkinEditBoxes, TooltipAttachesToTheEnclosingWidget)
     ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png">
                               <TOOLTIP text="knob"/></IMAGE_PARAM_KNOB>
                          <IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/></ROW>)",
-                     kModel))
+                     kEditBoxModel))
         << m_report;
     Show();
     EXPECT_EQ(TooltipAt(CentreOf("k")), std::optional<std::string>("knob"));
@@ -128,7 +128,7 @@ TEST_F(SkinEditBoxes, TooltipAttachesToTheEnclosingWidget)
     ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png"/>
                          <TOOLTIP text="window" text_color="#FF0000" tip_style="Balloon"/>
                          <IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/></ROW>)",
-                     kModel))
+                     kEditBoxModel))
         << m_report;
     Show();
     EXPECT_EQ(TooltipAt(CentreOf("plain")), std::optional<std::string>("window"));
@@ -139,7 +139,7 @@ TEST_F(SkinEditBoxes, ParamTooltipShowsTheValueInItsFormat)
     Picture("knob.png", 40, 80);
     ASSERT_TRUE(Load(R"(<IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png">
                             <PARAM_TOOLTIP param_id="p" value_format=".2" content="{value}"/></IMAGE_PARAM_KNOB>)",
-                     kModel))
+                     kEditBoxModel))
         << m_report;
     Show();
     Param("p").SetValue(2.5f);

@@ -48,12 +48,12 @@ protected:
     C2DPoint Corner(const std::string& name) { return Named(name).GetWindowPosition(); }
 };
 
-const std::string kModel = R"(<PARAM id="x" max="1"/><PARAM id="y" max="1"/><PARAM id="z" max="1"/>
+const std::string kPadModel = R"(<PARAM id="x" max="1"/><PARAM id="y" max="1"/><PARAM id="z" max="1"/>
                               <PARAM id="xz" min="1" max="8" default="1"/><PARAM id="xo" max="1"/>)";
 
 TEST_F(SkinPads, XYPadFollowsThePointerAndWarnsOnlyWithoutAnyParameter)
 {
-    ASSERT_TRUE(Load(R"(<XY_PARAM_PAD name="pad" x_param_id="x" y_param_id="y" width="101" height="101"/>)", kModel))
+    ASSERT_TRUE(Load(R"(<XY_PARAM_PAD name="pad" x_param_id="x" y_param_id="y" width="101" height="101"/>)", kPadModel))
         << m_report;
     Show();
     const C2DPoint corner = Corner("pad");
@@ -81,7 +81,7 @@ TEST_F(SkinPads, XYPadFollowsThePointerAndWarnsOnlyWithoutAnyParameter)
     {
         SCOPED_TRACE(c.attributes);
         m_report.clear();
-        ASSERT_TRUE(Load(std::string("<XY_PARAM_PAD name=\"pad\" ") + c.attributes + "/>", kModel)) << m_report;
+        ASSERT_TRUE(Load(std::string("<XY_PARAM_PAD name=\"pad\" ") + c.attributes + "/>", kPadModel)) << m_report;
         EXPECT_EQ(m_report.find("XY_PARAM_PAD, not connected to any parameter (x or y)") != std::string::npos,
                   c.warns)
             << m_report;
@@ -108,7 +108,7 @@ TEST_F(SkinPads, SizesBelowZeroOtherThanUnsetBecomeZero)
         SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
         ASSERT_TRUE(Load(std::string("<ROW><") + c.element + R"( name="pad" x_param_id="x" )" + c.attributes +
                              "/></ROW>",
-                         kModel))
+                         kPadModel))
             << m_report;
         EXPECT_EQ(Named("pad").GetSize().width, c.width);
         EXPECT_EQ(Named("pad").GetGraphics().GetSize().width, c.width);
@@ -121,7 +121,7 @@ TEST_F(SkinPads, JoystickThumbTravelsWithinItsMargins)
     m_asked = {"j.x_enabled", "j.pushed"};
     ASSERT_TRUE(Load(R"(<XYZ_IMAGE_PARAM_JOYSTICK name="j" id="j" x_param_id="x" y_param_id="y" thumb_image="thumb.png"
                             width="120" height="80" h_margin="10" v_margin="10"/>)",
-                     kModel))
+                     kPadModel))
         << m_report;
     auto& joystick = Named<CGUIImageParamJoystick>("j");
     EXPECT_EQ(joystick.GetMouseControl().GetXPixelRange(), 100.0f);
@@ -144,7 +144,7 @@ TEST_F(SkinPads, JoystickAxisSwitchedOffByTheSkinComesBackThroughItsProperty)
     m_asked = {"j.x_enabled"};
     ASSERT_TRUE(Load(R"(<XYZ_IMAGE_PARAM_JOYSTICK name="j" id="j" x_param_id="x" y_param_id="y" z_param_id="z"
                             x_enabled="false" thumb_image="thumb.png" width="120" height="80"/>)",
-                     kModel))
+                     kPadModel))
         << m_report;
     Show();
     auto& joystick = Named<CGUIImageParamJoystick>("j");
@@ -181,7 +181,7 @@ TEST_F(SkinPads, ScratchPadPixelRangeSetsTheDragForTheWholeRange)
         const std::string range = *c.range != '\0' ? std::string("x_pixel_range=\"") + c.range + "\"" : "";
         ASSERT_TRUE(Load(R"(<XYZ_PARAM_SCRATCH_PAD name="s" x_param_id="x" y_param_id="y" width="200" height="100" )" +
                              range + "/>",
-                         kModel))
+                         kPadModel))
             << m_report;
         Show();
         Param("x").SetValue(0.0f);
@@ -201,7 +201,7 @@ TEST_F(SkinPads, ScratchPadPixelRangeProperty)
 {
     m_asked = {"s.x_pixel_range", "s.y_pixel_range"};
     ASSERT_TRUE(Load(R"(<XYZ_PARAM_SCRATCH_PAD name="s" id="s" x_param_id="x" z_param_id="z" y_pixel_range="90"/>)",
-                     kModel))
+                     kPadModel))
         << m_report;
     auto& pad = Named<CParamScratchPad>("s");
     EXPECT_TRUE(pad.GetMouseControl().IsFineEditEnabled());
@@ -216,7 +216,7 @@ TEST_F(SkinPads, ZoomPadSelectionWritesOnlyTheBoundZoomAndOffset)
 {
     ASSERT_TRUE(Load(R"(<XY_ZOOM_SELECT_PAD name="z" x_zoom_param_id="xz" x_offset_param_id="xo" width="200"
                             height="100"/>)",
-                     kModel))
+                     kPadModel))
         << m_report;
     EXPECT_EQ(m_report.find("not connected"), std::string::npos) << m_report;
     Show();

@@ -52,14 +52,14 @@ protected:
 };
 
 // A surface whose value is its x position, all three axes 0 to 1.
-const std::string kModel = R"(<FORMULA_SURFACE id="s" formula="x" x_max="1" y_max="1" z_max="1"/><PARAM id="p" max="10"/>)";
+const std::string kSurfaceMapModel = R"(<FORMULA_SURFACE id="s" formula="x" x_max="1" y_max="1" z_max="1"/><PARAM id="p" max="10"/>)";
 
 TEST_F(SkinSurfaceMaps, ColourMapGoesFromBlackToWhiteWhateverTheTextColour)
 {
     m_asked = {"s"};
     ASSERT_TRUE(Load(R"(<ROW text_color="#FF0000"><SURFACE_COLORMAP_2DPLOT name="m" surface_id="s" width="200"
                              height="100" sample_rate="0.5"/></ROW>)",
-                     kModel))
+                     kSurfaceMapModel))
         << m_report;
     Show();
     auto& map = Named<CGUISurfaceColorMap>("m");
@@ -77,7 +77,7 @@ TEST_F(SkinSurfaceMaps, ColourMapSampleRateIsBounded)
         ASSERT_TRUE(Load(std::string(R"(<SURFACE_COLORMAP_2DPLOT name="m" surface_id="s" width="200" height="100"
                                          sample_rate=")") +
                              rate + "\"/>",
-                         kModel))
+                         kSurfaceMapModel))
             << m_report;
         Show();
         const float stored = Named<CGUISurfaceColorMap>("m").GetDrawer().GetSampleRate();
@@ -99,7 +99,7 @@ TEST_F(SkinSurfaceMaps, ColourScaleIsVerticalOnlyForTheExactKeyword)
         ASSERT_TRUE(Load(std::string(R"(<COLOR_SCALE name="c" param_info_id="p.info" width="100" height="100"
                                          orientation=")") +
                              c.orientation + "\"/>",
-                         kModel))
+                         kSurfaceMapModel))
             << m_report;
         Show();
         // Along the scale the colour changes; across it, it does not.
@@ -115,7 +115,7 @@ TEST_F(SkinSurfaceMaps, RulerIsAsTallAsItsLabelsUnlessGivenAHeight)
     ASSERT_TRUE(Load(R"(<ROW><RULER name="a" param_info_id="p.info" width="200"/>
                              <RULER name="b" param_info_id="p.info" width="200" height="30"/>
                              <RULER name="c" width="200" font_size="40"/></ROW>)",
-                     kModel))
+                     kSurfaceMapModel))
         << m_report;
     const int labels = Named("a").GetGraphics().GetSize().height;
     EXPECT_GT(labels, 0);
@@ -141,7 +141,7 @@ TEST_F(SkinSurfaceMaps, GridWarnsOnlyWithoutAnyDescription)
     {
         SCOPED_TRACE(c.attributes);
         m_report.clear();
-        ASSERT_TRUE(Load(std::string(R"(<GRID name="g" width="50" height="50" )") + c.attributes + "/>", kModel))
+        ASSERT_TRUE(Load(std::string(R"(<GRID name="g" width="50" height="50" )") + c.attributes + "/>", kSurfaceMapModel))
             << m_report;
         const size_t at = m_report.find(warning);
         EXPECT_EQ(at != std::string::npos, c.warns) << m_report;

@@ -32,7 +32,7 @@ using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 using namespace DataModel::GUIWidgets;
 
-constexpr int kNotGiven = -1;
+constexpr int kPadSizeNotGiven = -1;
 constexpr const char* kXYZPrefixes[] = {"x_", "y_", "z_"};
 
 bool HasAttribute(const IConstNamedAttributes& attributes, const char* prefix, const char* name)
@@ -56,9 +56,9 @@ struct SPadSize
 
 SPadSize ReadPadSize(const IConstNamedAttributes& attributes)
 {
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNotGiven);
-    return {{std::max(width, 0), std::max(height, 0)}, width == kNotGiven, height == kNotGiven};
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kPadSizeNotGiven);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kPadSizeNotGiven);
+    return {{std::max(width, 0), std::max(height, 0)}, width == kPadSizeNotGiven, height == kPadSizeNotGiven};
 }
 
 // A warning after the name of the element being parsed.
@@ -246,8 +246,8 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPadOpen(const Attributes& attribut
     const char* id = attributes.GetValue("id");
     for (const SPixelRange& range : ranges)
     {
-        const int pixels = CNamedAttributes::GetIntValue(attributes, range.suffix, kNotGiven);
-        if (pixels != kNotGiven)
+        const int pixels = CNamedAttributes::GetIntValue(attributes, range.suffix, kPadSizeNotGiven);
+        if (pixels != kPadSizeNotGiven)
             (pad->*range.set)(pixels);
         if (id == nullptr || *id == '\0')
             continue;

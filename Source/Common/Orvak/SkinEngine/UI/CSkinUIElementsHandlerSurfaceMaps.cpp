@@ -21,8 +21,6 @@ namespace Orvak::DataModel
 {
 template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer, Objects::IConstParamInfo,
                                          Objects::CParamInfo, float, Core::CEventProvider>;
-template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
-                                         float, Core::CEventProvider>;
 } // namespace Orvak::DataModel
 
 namespace Orvak::SkinEngine
@@ -33,12 +31,12 @@ using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 using namespace DataModel::GUIWidgets;
 
-constexpr int kNotGiven = -1;
+constexpr int kMapSizeNotGiven = -1;
 // Far more samples a pixel than a map shows: the sample bitmap stays within what the graphics layer
 // allocates whatever the skin asks for.
 constexpr float kMaxSampleRate = 16.0f;
 
-Graphics::CRGBColor ReadColor(const IConstNamedAttributes& attributes, const char* name,
+Graphics::CRGBColor ReadMapColor(const IConstNamedAttributes& attributes, const char* name,
                               const Graphics::CRGBColor& defaultColor)
 {
     const CNamedAttributes::SColor color = CNamedAttributes::GetColorValue(
@@ -46,13 +44,13 @@ Graphics::CRGBColor ReadColor(const IConstNamedAttributes& attributes, const cha
     return {color.red, color.green, color.blue};
 }
 
-Graphics::CRGBColor TextColor(uint32_t color)
+Graphics::CRGBColor StyleColor(uint32_t color)
 {
     return {static_cast<uint8_t>(color & 0xFF), static_cast<uint8_t>(color >> 8 & 0xFF),
             static_cast<uint8_t>(color >> 16 & 0xFF)};
 }
 
-bool IsVertical(const IConstNamedAttributes& attributes)
+bool IsVerticalScale(const IConstNamedAttributes& attributes)
 {
     return CNamedAttributes::ValueEquals(attributes, "orientation", "vertical");
 }
@@ -67,13 +65,13 @@ struct SDrawerSize
 
 SDrawerSize ReadDrawerSize(const IConstNamedAttributes& attributes)
 {
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNotGiven);
-    return {{std::max(width, 0), std::max(height, 0)}, width == kNotGiven, height == kNotGiven};
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kMapSizeNotGiven);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kMapSizeNotGiven);
+    return {{std::max(width, 0), std::max(height, 0)}, width == kMapSizeNotGiven, height == kMapSizeNotGiven};
 }
 
 // Pen styles by name; anything else draws solid lines.
-int ReadPenStyle(const IConstNamedAttributes& attributes, const char* name)
+int ReadGridPenStyle(const IConstNamedAttributes& attributes, const char* name)
 {
     static const char* const styles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
     for (int style = 0; style < static_cast<int>(std::size(styles)); ++style)
@@ -85,14 +83,14 @@ int ReadPenStyle(const IConstNamedAttributes& attributes, const char* name)
 // The lines' colours and pens: each colour defaults to the text colour, the subdivisions' to the lines'.
 void ReadGridStyle(CGridGraphics& graphics, const IConstNamedAttributes& attributes, uint32_t textColor)
 {
-    const Graphics::CRGBColor text = TextColor(textColor);
-    graphics.SetOriginColor(ReadColor(attributes, "origin_color", text));
-    graphics.SetOriginPenStyle(ReadPenStyle(attributes, "origin_pen_style"));
-    const Graphics::CRGBColor lines = ReadColor(attributes, "color", text);
+    const Graphics::CRGBColor text = StyleColor(textColor);
+    graphics.SetOriginColor(ReadMapColor(attributes, "origin_color", text));
+    graphics.SetOriginPenStyle(ReadGridPenStyle(attributes, "origin_pen_style"));
+    const Graphics::CRGBColor lines = ReadMapColor(attributes, "color", text);
     graphics.SetColor(lines);
-    graphics.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
-    graphics.SetSubdivColor(ReadColor(attributes, "subdiv_color", lines));
-    graphics.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
+    graphics.SetPenStyle(ReadGridPenStyle(attributes, "pen_style"));
+    graphics.SetSubdivColor(ReadMapColor(attributes, "subdiv_color", lines));
+    graphics.SetSubdivPenStyle(ReadGridPenStyle(attributes, "subdiv_pen_style"));
     graphics.SetXSubdivCount(CNamedAttributes::GetIntValue(attributes, "x_subdiv_count", 0));
     graphics.SetYSubdivCount(CNamedAttributes::GetIntValue(attributes, "y_subdiv_count", 0));
 }
@@ -100,7 +98,7 @@ void ReadGridStyle(CGridGraphics& graphics, const IConstNamedAttributes& attribu
 // The zoomed drawing's pixels beyond the drawer, read only, under id + ".x_extra_pixels" and
 // ".y_extra_pixels" when the skin asks for them.
 template <class Drawer>
-bool ExposeExtraPixels(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, Drawer& drawer,
+bool ExposeMapExtraPixels(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, Drawer& drawer,
                        float (Drawer::*getX)() const, float (Drawer::*getY)() const, Core::IEventProvider& changed)
 {
     const char* id = attributes.GetValue("id");
@@ -132,13 +130,13 @@ bool CSkinUIElementsHandler::OnSurfaceColormap2DPlotOpen(const Attributes& attri
     bool result = ReadXYZParamViewerConfigs(map->GetSurfaceViewer(), attributes, nullptr);
     CGUISurfaceColorMapDrawer& drawer = map->GetDrawer();
     // Fixed colours: the text colour plays no part in a map.
-    drawer.SetLowColor(ReadColor(attributes, "low_color", {0, 0, 0}));
-    drawer.SetHighColor(ReadColor(attributes, "high_color", {255, 255, 255}));
+    drawer.SetLowColor(ReadMapColor(attributes, "low_color", {0, 0, 0}));
+    drawer.SetHighColor(ReadMapColor(attributes, "high_color", {255, 255, 255}));
     drawer.SetAntiAlias(!CNamedAttributes::ValueEquals(attributes, "anti_alias", "false"));
     const float sampleRate = CNamedAttributes::GetFloatValue(attributes, "sample_rate", 1.0f);
     drawer.SetSampleRate(std::isnan(sampleRate) ? 1.0f : std::clamp(sampleRate, 0.0f, kMaxSampleRate));
     const SDrawerSize size = ReadDrawerSize(attributes);
-    result = ExposeExtraPixels(*this, attributes, drawer, &CGUISurfaceColorMapDrawer::GetXExtraPixels,
+    result = ExposeMapExtraPixels(*this, attributes, drawer, &CGUISurfaceColorMapDrawer::GetXExtraPixels,
                                &CGUISurfaceColorMapDrawer::GetYExtraPixels,
                                drawer.GetExtraPixelsChangedEventProvider()) &&
              result;
@@ -153,9 +151,9 @@ bool CSkinUIElementsHandler::OnColorScaleOpen(const Attributes& attributes)
     ConnectParamInfoById(scale->GetConfig(), attributes);
     const bool result = ReadParamViewerConfig(scale->GetConfig(), attributes, nullptr);
     CColorScaleGraphics& graphics = scale->GetColorScaleGraphics();
-    graphics.SetLowColor(ReadColor(attributes, "low_color", {0, 0, 0}));
-    graphics.SetHighColor(ReadColor(attributes, "high_color", {255, 255, 255}));
-    if (IsVertical(attributes))
+    graphics.SetLowColor(ReadMapColor(attributes, "low_color", {0, 0, 0}));
+    graphics.SetHighColor(ReadMapColor(attributes, "high_color", {255, 255, 255}));
+    if (IsVerticalScale(attributes))
         graphics.SetVertical(1);
     const SDrawerSize size = ReadDrawerSize(attributes);
     graphics.SetSize(size.size);
@@ -170,10 +168,10 @@ bool CSkinUIElementsHandler::OnRulerOpen(const Attributes& attributes)
     const bool result = ReadParamViewerConfig(ruler->GetConfig(), attributes, nullptr);
     CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
     (void)m_modelFactory.ReadValueTextAttributes(graphics.GetTextViewer().GetFormatter(), attributes);
-    graphics.SetTextColor(ReadColor(attributes, "color", TextColor(GetCurrentTextColor())));
+    graphics.SetTextColor(ReadMapColor(attributes, "color", StyleColor(GetCurrentTextColor())));
     // Only the margin and the alignment across the ruler's own direction are read.
     const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
-    const bool vertical = IsVertical(attributes);
+    const bool vertical = IsVerticalScale(attributes);
     if (vertical)
         graphics.SetVertical(1);
     graphics.SetMargin(CNamedAttributes::GetIntValue(attributes, vertical ? "v_margin" : "h_margin", margin));
@@ -183,14 +181,14 @@ bool CSkinUIElementsHandler::OnRulerOpen(const Attributes& attributes)
     graphics.FitHeightToText();
     // The height of the labels unless "height" replaces it.
     Core::C2DSize size = graphics.GetSize();
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNotGiven);
-    if (width != kNotGiven)
+    const int width = CNamedAttributes::GetIntValue(attributes, "width", kMapSizeNotGiven);
+    const int height = CNamedAttributes::GetIntValue(attributes, "height", kMapSizeNotGiven);
+    if (width != kMapSizeNotGiven)
         size.width = std::max(width, 0);
-    if (height != kNotGiven)
+    if (height != kMapSizeNotGiven)
         size.height = std::max(height, 0);
     graphics.SetSize(size);
-    return OpenLightWidget(ruler, attributes, false, size, width == kNotGiven, false, true) && result;
+    return OpenLightWidget(ruler, attributes, false, size, width == kMapSizeNotGiven, false, true) && result;
 }
 
 bool CSkinUIElementsHandler::OnGridOpen(const Attributes& attributes)
@@ -224,7 +222,7 @@ bool CSkinUIElementsHandler::OnGridOpen(const Attributes& attributes)
     }
     ReadGridStyle(graphics, attributes, GetCurrentTextColor());
     const SDrawerSize size = ReadDrawerSize(attributes);
-    const bool result = ExposeExtraPixels(*this, attributes, graphics, &CGridGraphics::GetMaxXExtraPixels,
+    const bool result = ExposeMapExtraPixels(*this, attributes, graphics, &CGridGraphics::GetMaxXExtraPixels,
                                           &CGridGraphics::GetMaxYExtraPixels, graphics.GetExtraPixelsEventProvider());
     graphics.SetSize(size.size);
     return OpenLightWidget(grid, attributes, false, size.size, size.autoWidth, size.autoHeight, true) && result;
