@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using Orvak::Core::C2DPoint;
 using Orvak::Core::C2DSize;
@@ -132,6 +134,28 @@ TEST_F(SkinEditBoxes, TooltipAttachesToTheEnclosingWidget)
         << m_report;
     Show();
     EXPECT_EQ(TooltipAt(CentreOf("plain")), std::optional<std::string>("window"));
+}
+
+// Tooltips keep out of the style state: their "text_color" and font attributes reach no later element.
+TEST_F(SkinEditBoxes, TooltipsPushNoStyle)
+{
+    std::vector<std::pair<size_t, size_t>> depths;
+    using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
+    for (const auto& [element, open] : {std::pair<const char*, Open>{"TOOLTIP", &Handler::OnTooltipOpen},
+                                        std::pair<const char*, Open>{"PARAM_TOOLTIP", &Handler::OnParamTooltipOpen}})
+        m_elements.Also(element, [&depths, open = open](Handler& handler,
+                                                        const Orvak::Containers::IConstNamedAttributes& a) {
+            const Handler::SStackDepths before = handler.GetStackDepths();
+            const bool opened = (handler.*open)(a);
+            const Handler::SStackDepths after = handler.GetStackDepths();
+            depths.emplace_back(after.fonts - before.fonts, after.textColors - before.textColors);
+            return opened;
+        });
+    ASSERT_TRUE(Load(R"(<ROW text_color="#00FF00"><TOOLTIP text="a" text_color="#FF0000" font_size="+2"/>
+                         <PARAM_TOOLTIP param_id="p" text_color="#FF0000" font_size="+2"/></ROW>)",
+                     kEditBoxModel))
+        << m_report;
+    EXPECT_EQ(depths, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {0, 0}}));
 }
 
 TEST_F(SkinEditBoxes, ParamTooltipShowsTheValueInItsFormat)

@@ -124,6 +124,47 @@ TEST_F(SkinSurfaceMaps, RulerIsAsTallAsItsLabelsUnlessGivenAHeight)
     EXPECT_GT(Named("c").GetGraphics().GetSize().height, labels) << "the style's font sizes the labels";
 }
 
+// Red lines over the window's background: which rows and columns of the grid hold a red pixel.
+TEST_F(SkinSurfaceMaps, GridDrawsTheLinesOfTheAxesItHas)
+{
+    struct SCase
+    {
+        const char* attributes;
+        bool horizontal;
+        bool vertical;
+    };
+    const SCase cases[] = {
+        {R"(y_param_info_id="p.info" y_positions_count="3")", true, false},
+        {R"(x_param_info_id="p.info" x_positions_count="3")", false, true},
+        {"", false, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<GRID name="g" width="60" height="60" color="#FF0000" origin_color="#FF0000" )") +
+                             c.attributes + "/>",
+                         kSurfaceMapModel))
+            << m_report;
+        Show();
+        bool fullRow = false;
+        bool fullColumn = false;
+        for (int i = 0; i < 60; ++i)
+        {
+            bool row = true;
+            bool column = true;
+            for (int j = 0; j < 60; ++j)
+            {
+                row = row && PixelIn("g", j, i) == 0xFF0000u;
+                column = column && PixelIn("g", i, j) == 0xFF0000u;
+            }
+            fullRow = fullRow || row;
+            fullColumn = fullColumn || column;
+        }
+        EXPECT_EQ(fullRow, c.horizontal);
+        EXPECT_EQ(fullColumn, c.vertical);
+    }
+}
+
 TEST_F(SkinSurfaceMaps, GridWarnsOnlyWithoutAnyDescription)
 {
     struct SCase
