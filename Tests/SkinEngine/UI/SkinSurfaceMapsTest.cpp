@@ -124,6 +124,17 @@ TEST_F(SkinSurfaceMaps, RulerIsAsTallAsItsLabelsUnlessGivenAHeight)
     EXPECT_GT(Named("c").GetGraphics().GetSize().height, labels) << "the style's font sizes the labels";
 }
 
+// Without their identifier attribute the elements keep their placeholders, and say nothing.
+TEST_F(SkinSurfaceMaps, ElementsWithoutTheirIdentifierAreSilent)
+{
+    ASSERT_TRUE(Load(R"(<ROW><RULER width="50"/><COLOR_SCALE width="50" height="10"/>
+                             <SURFACE_COLORMAP_2DPLOT width="50" height="50"/></ROW>)",
+                     kSurfaceMapModel))
+        << m_report;
+    Show();
+    EXPECT_EQ(m_report, "");
+}
+
 // Red lines over the window's background: which rows and columns of the grid hold a red pixel.
 TEST_F(SkinSurfaceMaps, GridDrawsTheLinesOfTheAxesItHas)
 {
