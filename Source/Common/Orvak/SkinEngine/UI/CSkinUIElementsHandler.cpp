@@ -4,6 +4,7 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/GUI/IWidget.h"
+#include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/CSharedFont.h"
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
@@ -91,6 +92,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd(ModelVocabulary::kModel, &CSkinUIElementsHandler::OnModelClose);
     RegisterLayoutElements();
     RegisterParamControlElements();
+    RegisterPlotAndPadElements();
     RegisterTextElements();
     RegisterCurveGraphElements();
     RegisterStart(Names::kLoadFont, &CSkinUIElementsHandler::OnLoadFontOpen);

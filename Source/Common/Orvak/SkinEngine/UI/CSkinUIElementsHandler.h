@@ -46,6 +46,12 @@ class ILightWidget;
 class IWidget;
 } // namespace Orvak::GUI
 
+namespace Orvak::GUI::Widgets
+{
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Orvak::GUI::Widgets
+
 namespace Orvak::GUI::OpenGL
 {
 class I3DObject;
@@ -69,6 +75,7 @@ class CPushableWidgetState;
 
 namespace Orvak::Graphics
 {
+class CFont;
 class CImageCatalog;
 class CImageGraphics;
 class IFontDescription;
@@ -321,6 +328,28 @@ public:
     bool OnImageActionButtonOpen(const Attributes& attributes);
     bool OnInvisibleActionButtonOpen(const Attributes& attributes);
 
+    // The colour map of a surface, colour scales, rulers and grids, and the pads; each answers false only
+    // when a property the skin asked for was refused or the placing failed.
+    bool OnSurfaceColormap2DPlotOpen(const Attributes& attributes);
+    bool OnColorScaleOpen(const Attributes& attributes);
+    bool OnRulerOpen(const Attributes& attributes);
+    bool OnGridOpen(const Attributes& attributes);
+    bool OnXYParamPadOpen(const Attributes& attributes);
+    bool OnXYZoomSelectPadOpen(const Attributes& attributes);
+    bool OnXYZImageParamJoystickOpen(const Attributes& attributes);
+    bool OnXYZParamScratchPadOpen(const Attributes& attributes);
+
+    // Native edit boxes: the style's font and text colour, the box's colours and options, the common
+    // widget attributes and a fixed size (100 x 20 unless given).
+    bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
+    bool OnTextEditBoxOpen(const Attributes& attributes);
+    bool OnParamTextEditBoxOpen(const Attributes& attributes);
+    // Tooltips of the enclosing widget: colours, timing and a font from the shared tooltip font, none
+    // of them from the style state.
+    void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    bool OnTooltipOpen(const Attributes& attributes);
+    bool OnParamTooltipOpen(const Attributes& attributes);
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -423,6 +452,8 @@ public:
 private:
     // The open operations of the controls, meters and buttons above.
     void RegisterParamControlElements();
+    // The open operations of the edit boxes, tooltips, plots and pads above.
+    void RegisterPlotAndPadElements();
     void RegisterTextElements();
     void RegisterCurveGraphElements();
     // A film strip's "images_count", kept within what a strip can show.
@@ -491,5 +522,7 @@ private:
     // VIEW_3D elements refused inside an open viewer and not yet closed: they pushed their style only.
     int m_refusedViewers = 0;
     CHandlerState m_baseState;
+    // The font every tooltip starts from, made by the first tooltip element.
+    std::unique_ptr<Graphics::CFont> m_tooltipFont;
 };
 } // namespace Orvak::SkinEngine

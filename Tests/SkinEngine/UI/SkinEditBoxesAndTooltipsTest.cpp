@@ -1,0 +1,172 @@
+#include "SkinEngine/UI/SkinControlsTestSupport.h"
+
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamTextEditBox.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysStringEditBox.h"
+#include "Orvak/GUI/IWidget.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+
+#include "Platform/AppKit/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DSize;
+using namespace Orvak::DataModel::GUIWidgets;
+
+namespace
+{
+namespace Driver = Platform::AppKit::Driver;
+using Handler = Orvak::SkinEngine::CSkinUIElementsHandler;
+using Platform::AppKit::SKey;
+
+// The edit boxes by name, and the knob that tooltips attach to.
+class SkinEditBoxes : public OrvakTest::SkinControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinControlsTest::SetUp();
+        using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
+        const std::pair<const char*, Open> boxes[] = {
+            {"TEXT_EDIT_BOX", &Handler::OnTextEditBoxOpen},
+            {"PARAM_TEXT_EDIT_BOX", &Handler::OnParamTextEditBoxOpen},
+        };
+        for (const auto& [element, open] : boxes)
+            m_elements.Also(element, [this, open = open](Handler& handler,
+                                                         const Orvak::Containers::IConstNamedAttributes& a) {
+                const bool opened = (handler.*open)(a);
+                if (const char* name = a.GetValue("name"))
+                    m_boxes[name] = dynamic_cast<Orvak::GUI::Widgets::CTextEditBoxBase*>(
+                        handler.GetTopOpenWidget().nativeWidget);
+                return opened;
+            });
+    }
+
+    Orvak::GUI::Widgets::CTextEditBoxBase& Box(const std::string& name)
+    {
+        auto* box = m_boxes.at(name);
+        EXPECT_NE(box, nullptr) << name;
+        return *box;
+    }
+
+    std::string String(const char* id)
+    {
+        auto* string = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CStringObject>(
+            m_window->GetSkinData().GetModel().GetObjects(), id, false);
+        EXPECT_NE(string, nullptr) << id;
+        return string != nullptr ? string->GetValue() : "";
+    }
+
+    std::optional<std::string> TooltipAt(C2DPoint at) { return Driver::TooltipAt(m_hostWindow, at.x, at.y); }
+
+    std::map<std::string, Orvak::GUI::Widgets::CTextEditBoxBase*> m_boxes;
+};
+
+const std::string kEditBoxModel = R"(<STRING id="s"/><PARAM id="p" max="10"/>)";
+
+TEST_F(SkinEditBoxes, BoxIsSizedAndReportsAtTheEndOfEditingUnlessToldOtherwise)
+{
+    struct SCase
+    {
+        const char* attributes;
+        C2DSize size;
+        bool everyChange;
+    };
+    const SCase cases[] = {
+        {"", {100, 20}, false},
+        {R"(change_on_type="true" width="60" height="30")", {60, 30}, true},
+        {R"(change_on_type="True" width="-4" height="x")", {0, 20}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<TEXT_EDIT_BOX name="b" string_id="s" )") + c.attributes + "/>", kEditBoxModel))
+            << m_report;
+        Show();
+        auto& box = Box("b");
+        EXPECT_EQ(box.GetSize(), c.size);
+        EXPECT_EQ(box.IsReportingEveryChange(), c.everyChange);
+        if (c.size.width == 0)
+            continue;
+        box.SelectText();
+        Driver::Type(m_hostWindow, "ab");
+        EXPECT_EQ(String("s"), c.everyChange ? "ab" : "");
+        Driver::Key(m_hostWindow, SKey::Named("Return"));
+        EXPECT_EQ(String("s"), "ab");
+    }
+}
+
+TEST_F(SkinEditBoxes, ParamBoxAppliesTheTypedValue)
+{
+    ASSERT_TRUE(Load(R"(<PARAM_TEXT_EDIT_BOX name="b" param_id="p" value_format=".1"/>)", kEditBoxModel)) << m_report;
+    Show();
+    Param("p").SetValue(0.0f);
+    Box("b").SelectText();
+    Driver::Type(m_hostWindow, "7.5");
+    Driver::Key(m_hostWindow, SKey::Named("Return"));
+    EXPECT_FLOAT_EQ(Param("p").GetValue(), 7.5f);
+}
+
+TEST_F(SkinEditBoxes, TooltipAttachesToTheEnclosingWidget)
+{
+    Picture("knob.png", 40, 80);
+    ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png">
+                              <TOOLTIP text="knob"/></IMAGE_PARAM_KNOB>
+                         <IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/></ROW>)",
+                     kEditBoxModel))
+        << m_report;
+    Show();
+    EXPECT_EQ(TooltipAt(CentreOf("k")), std::optional<std::string>("knob"));
+    EXPECT_EQ(TooltipAt(CentreOf("plain")), std::nullopt);
+
+    // After the knob's close: the window's own content takes it.
+    ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png"/>
+                         <TOOLTIP text="window" text_color="#FF0000" tip_style="Balloon"/>
+                         <IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/></ROW>)",
+                     kEditBoxModel))
+        << m_report;
+    Show();
+    EXPECT_EQ(TooltipAt(CentreOf("plain")), std::optional<std::string>("window"));
+}
+
+// Tooltips keep out of the style state: their "text_color" and font attributes reach no later element.
+TEST_F(SkinEditBoxes, TooltipsPushNoStyle)
+{
+    std::vector<std::pair<size_t, size_t>> depths;
+    using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
+    for (const auto& [element, open] : {std::pair<const char*, Open>{"TOOLTIP", &Handler::OnTooltipOpen},
+                                        std::pair<const char*, Open>{"PARAM_TOOLTIP", &Handler::OnParamTooltipOpen}})
+        m_elements.Also(element, [&depths, open = open](Handler& handler,
+                                                        const Orvak::Containers::IConstNamedAttributes& a) {
+            const Handler::SStackDepths before = handler.GetStackDepths();
+            const bool opened = (handler.*open)(a);
+            const Handler::SStackDepths after = handler.GetStackDepths();
+            depths.emplace_back(after.fonts - before.fonts, after.textColors - before.textColors);
+            return opened;
+        });
+    ASSERT_TRUE(Load(R"(<ROW text_color="#00FF00"><TOOLTIP text="a" text_color="#FF0000" font_size="+2"/>
+                         <PARAM_TOOLTIP param_id="p" text_color="#FF0000" font_size="+2"/></ROW>)",
+                     kEditBoxModel))
+        << m_report;
+    EXPECT_EQ(depths, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {0, 0}}));
+}
+
+TEST_F(SkinEditBoxes, ParamTooltipShowsTheValueInItsFormat)
+{
+    Picture("knob.png", 40, 80);
+    ASSERT_TRUE(Load(R"(<IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png">
+                            <PARAM_TOOLTIP param_id="p" value_format=".2" content="{value}"/></IMAGE_PARAM_KNOB>)",
+                     kEditBoxModel))
+        << m_report;
+    Show();
+    Param("p").SetValue(2.5f);
+    EXPECT_EQ(TooltipAt(CentreOf("k")), std::optional<std::string>("2.50"));
+}
+} // namespace
