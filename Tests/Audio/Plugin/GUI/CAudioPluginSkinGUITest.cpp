@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 using Orvak::Serialization::CMemDataObject;
 using OrvakTest::NativeObject;
@@ -305,7 +306,8 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.title);
-        m_settings->SetSkinFile(GoodSkin("skin.xml", c.declared).c_str());
+        // Declared without binding, so that the skin loads whatever the editor leaves out.
+        m_settings->SetSkinFile(DeclaringSkin("skin.xml", c.declared).c_str());
         Orvak::Audio::Plugin::CGUIConnections record(m_record);
         record.history = c.history ? &m_history : nullptr;
         record.state = c.state ? &m_state : nullptr;
@@ -321,6 +323,28 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
         EXPECT_EQ(offered, c.expected);
         m_editor->SetConnections(&m_record);
     }
+
+    // Bound by action buttons, the names left out are unknown identifiers: the skin fails for exactly
+    // those.
+    m_settings->SetSkinFile(GoodSkin("skin.xml", "Undo;OpenMenu;Redo").c_str());
+    Orvak::Audio::Plugin::CGUIConnections noHistory(m_record);
+    noHistory.history = nullptr;
+    m_editor->SetConnections(&noHistory);
+    m_presenter.errors.clear();
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_FALSE(m_presenter.errors.empty());
+    std::vector<std::string> unknown;
+    std::istringstream report(m_presenter.errors.front());
+    for (std::string line; std::getline(report, line);)
+    {
+        if (line.find("Unknown") != std::string::npos)
+            unknown.push_back(line);
+    }
+    EXPECT_EQ(unknown, (std::vector<std::string>{"- error: Undo: Unknown identifier (object does not exist).",
+                                                 "- error: Redo: Unknown identifier (object does not exist)."}))
+        << m_presenter.errors.front();
+    m_editor->SetConnections(&m_record);
+
     ASSERT_TRUE(OpenWithGlobalSkin("Undo;Redo"));
     ASSERT_NE(SkinAction("Undo"), nullptr);
     EXPECT_STREQ(SkinAction("Undo")->GetInfo().GetName(), "Undo");
