@@ -295,7 +295,7 @@ TEST_F(SkinStyleAndLayout, TextColoursCascadeToTheContentAndEndAtTheClose)
     const CSkinUIElementsHandler::SStackDepths depths = handler->GetStackDepths();
     EXPECT_EQ(depths.fonts + depths.textColors + depths.openCells, 0u);
 
-    const Orvak::Graphics::CSharedFont& base = handler->GetBaseState().baseFont;
+    const Orvak::Graphics::CSharedFont& base = handler->GetBaseState().BaseFont();
     EXPECT_EQ(base.GetWeight(), 400);
     EXPECT_FALSE(base.IsUnderline());
     EXPECT_EQ(handler->GetBaseState().baseTextColor, 0u);
@@ -320,7 +320,7 @@ TEST_F(SkinStyleAndLayout, LoadFontRegistersTheFileUntilTheSkinUnloads)
     EXPECT_EQ(text.find("Could not load font " + copy), std::string::npos) << text;
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].face, kFamily);
-    Orvak::Graphics::CSharedFont drawn(handler->GetBaseState().baseFont);
+    Orvak::Graphics::CSharedFont drawn(handler->GetBaseState().BaseFont());
     drawn.SetFaceName(kFamily);
     EXPECT_EQ(Platform::Graphics::CopyFontFamilyName(drawn.GetNativeFont()), kFamily);
 

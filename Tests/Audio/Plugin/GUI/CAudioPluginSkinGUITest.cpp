@@ -1,12 +1,18 @@
 #include "Audio/Plugin/GUI/EditorTestSupport.h"
 
+#include "Orvak/Graphics/CFont.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
+#include "Platform/Runtime/Runtime.h"
 #include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 using Orvak::Serialization::CMemDataObject;
 using OrvakTest::NativeObject;
@@ -45,6 +51,42 @@ TEST_F(Editor, OpenWithoutAViewFailsAndChangesNothingAndTheTitleIsAlwaysEmpty)
     EXPECT_STREQ(m_editor->GetTitle(), "");
     m_editor->SetConnections(nullptr);
     EXPECT_STREQ(m_editor->GetTitle(), "");
+}
+
+// Every instance makes its editor when it is made, and a validator makes many instances: until a skin
+// is loaded, making and connecting the editor reaches no font of the platform (nor the font
+// configuration under it). In a fresh process (a death test's child), so that nothing another test did
+// counts; asking for the default font afterwards shows that the check sees a font once one is made.
+TEST(EditorObject, MakingAndConnectingTheEditorReachesNoPlatformFont)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const OrvakTest::CTemporaryFolder folder;
+            PluginGUITests::CTestPaths paths;
+            paths.globalSettings = folder.Path() + "/settings.xml";
+            paths.defaultSkin = folder.Path() + "/default.xml";
+            Orvak::Audio::Plugin::CAudioPluginDefaultSettings settings(&paths);
+            PluginGUITests::CTestState state;
+            Orvak::Serialization::CIncrementalHistoryManager history(&state);
+            PluginGUITests::CTestModel model;
+            Orvak::Audio::Plugin::CGUIConnections record;
+            record.state = &state;
+            record.history = &history;
+            record.model = &model;
+            record.defaultSettings = &settings;
+            {
+                Orvak::Audio::Plugin::CAudioPluginSkinGUI editor;
+                editor.SetConnections(&record);
+                editor.SetConnections(nullptr);
+            }
+            const bool before = Platform::Runtime::LookupClass("NSFont") != nullptr;
+            (void)Orvak::Graphics::CFont::GetDefaultFontDescription();
+            const bool after = Platform::Runtime::LookupClass("NSFont") != nullptr;
+            std::fprintf(stderr, "font before %d, after %d\n", before, after);
+            std::_Exit(!before && after ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "font before 0, after 1");
 }
 
 TEST_F(Editor, ANewInstanceShowsTheGlobalSkinAtTheFirstOpenAndRecordsItsFirstStep)
@@ -264,7 +306,8 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.title);
-        m_settings->SetSkinFile(GoodSkin("skin.xml", c.declared).c_str());
+        // Declared without binding, so that the skin loads whatever the editor leaves out.
+        m_settings->SetSkinFile(DeclaringSkin("skin.xml", c.declared).c_str());
         Orvak::Audio::Plugin::CGUIConnections record(m_record);
         record.history = c.history ? &m_history : nullptr;
         record.state = c.state ? &m_state : nullptr;
@@ -280,6 +323,28 @@ TEST_F(Editor, TheBuiltInActionsGoOnlyToNamesTheSkinDeclares)
         EXPECT_EQ(offered, c.expected);
         m_editor->SetConnections(&m_record);
     }
+
+    // Bound by action buttons, the names left out are unknown identifiers: the skin fails for exactly
+    // those.
+    m_settings->SetSkinFile(GoodSkin("skin.xml", "Undo;OpenMenu;Redo").c_str());
+    Orvak::Audio::Plugin::CGUIConnections noHistory(m_record);
+    noHistory.history = nullptr;
+    m_editor->SetConnections(&noHistory);
+    m_presenter.errors.clear();
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_FALSE(m_presenter.errors.empty());
+    std::vector<std::string> unknown;
+    std::istringstream report(m_presenter.errors.front());
+    for (std::string line; std::getline(report, line);)
+    {
+        if (line.find("Unknown") != std::string::npos)
+            unknown.push_back(line);
+    }
+    EXPECT_EQ(unknown, (std::vector<std::string>{"- error: Undo: Unknown identifier (object does not exist).",
+                                                 "- error: Redo: Unknown identifier (object does not exist)."}))
+        << m_presenter.errors.front();
+    m_editor->SetConnections(&m_record);
+
     ASSERT_TRUE(OpenWithGlobalSkin("Undo;Redo"));
     ASSERT_NE(SkinAction("Undo"), nullptr);
     EXPECT_STREQ(SkinAction("Undo")->GetInfo().GetName(), "Undo");

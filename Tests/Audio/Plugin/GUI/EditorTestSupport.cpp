@@ -73,6 +73,11 @@ std::string EditorTest::GoodSkin(const std::string& name, const std::string& dec
     return Write(name, "<SKIN>" + buttons + "</SKIN>");
 }
 
+std::string EditorTest::DeclaringSkin(const std::string& name, const std::string& declared) const
+{
+    return Write(name, R"(<SKIN><EXPOSED_OBJECTS object_ids=")" + declared + R"("/></SKIN>)");
+}
+
 bool EditorTest::OpenWithGlobalSkin(const std::string& declared)
 {
     m_settings->SetSkinFile(GoodSkin("skin.xml", declared).c_str());

@@ -83,10 +83,16 @@ private:
 class CQuietPresenter final : public Orvak::SkinEngine::IParsingReportPresenter
 {
 public:
-    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
+    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char* text, const char* title) override
+    {
+        titles.emplace_back(title);
+        errors.emplace_back(text);
+    }
     void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
     void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char*, const char* title) override { titles.emplace_back(title); }
     std::vector<std::string> titles;
+    // The text of each error report.
+    std::vector<std::string> errors;
 };
 
 // An editor connected to a record of test objects (state, undo history, model, global settings),
@@ -102,6 +108,9 @@ protected:
     std::string Write(const std::string& name, const std::string& text) const;
     // A skin that loads, with an action button for each of the names given (";"-separated).
     std::string GoodSkin(const std::string& name, const std::string& declared = "") const;
+    // A skin that loads whichever of the names given (";"-separated) exist: it declares them as objects
+    // to expose, which binds none of them.
+    std::string DeclaringSkin(const std::string& name, const std::string& declared) const;
     // Makes a skin with those action buttons the global skin, reconnects the editor and opens it: true
     // when the skin is shown.
     bool OpenWithGlobalSkin(const std::string& declared);

@@ -130,7 +130,9 @@ public:
     class CHandlerState : public ISkinUIHandlerState
     {
     public:
-        // The default style: the system font at weight 400 without underline, black.
+        // The default style: the system font at weight 400 without underline, black. The system font's
+        // description is taken at the first use of the base font: a state that styles nothing (an
+        // editor that never parses a skin) reaches no platform font.
         CHandlerState();
         CHandlerState(const CHandlerState& other) = default;
         CHandlerState& operator=(const CHandlerState& other);
@@ -149,10 +151,17 @@ public:
         GUI::ILightWidget* lastPlacedLightWidget = nullptr;
         GUI::OpenGL::I3DObject* default3DParent = nullptr;
         // The style when the style stacks are empty; colours are 0x00BBGGRR.
-        Graphics::CSharedFont baseFont;
+        Graphics::CSharedFont& BaseFont();
+        [[nodiscard]] const Graphics::CSharedFont& BaseFont() const;
         uint32_t baseTextColor = 0;
         // Light widgets inside light widgets become their light children; off, each gets a native view.
         bool lightMode = true;
+
+    private:
+        void TakeSystemFont() const;
+
+        mutable Graphics::CSharedFont m_baseFont;
+        mutable bool m_systemFontTaken = false;
     };
 
     // An entry of the open-widget stack: the widgets that receive the next native and light children.

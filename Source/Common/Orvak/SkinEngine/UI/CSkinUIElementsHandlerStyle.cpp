@@ -79,11 +79,28 @@ CNamedAttributes::SColor Unpack(uint32_t color)
 }
 } // namespace
 
-CSkinUIElementsHandler::CHandlerState::CHandlerState()
-    : baseFont(&Graphics::CFontManager::GetInstance(), Graphics::CFont::GetDefaultFontDescription())
+CSkinUIElementsHandler::CHandlerState::CHandlerState() : m_baseFont(&Graphics::CFontManager::GetInstance()) {}
+
+void CSkinUIElementsHandler::CHandlerState::TakeSystemFont() const
 {
-    baseFont.SetWeight(kWeightNormal);
-    baseFont.SetUnderline(false);
+    if (m_systemFontTaken)
+        return;
+    m_baseFont.Assign(Graphics::CFont::GetDefaultFontDescription());
+    m_baseFont.SetWeight(kWeightNormal);
+    m_baseFont.SetUnderline(false);
+    m_systemFontTaken = true;
+}
+
+Graphics::CSharedFont& CSkinUIElementsHandler::CHandlerState::BaseFont()
+{
+    TakeSystemFont();
+    return m_baseFont;
+}
+
+const Graphics::CSharedFont& CSkinUIElementsHandler::CHandlerState::BaseFont() const
+{
+    TakeSystemFont();
+    return m_baseFont;
 }
 
 CSkinUIElementsHandler::CHandlerState&
@@ -100,7 +117,8 @@ CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
     lastPlacedNativeWidget = other.lastPlacedNativeWidget;
     lastPlacedLightWidget = other.lastPlacedLightWidget;
     default3DParent = other.default3DParent;
-    baseFont.Assign(other.baseFont);
+    m_baseFont.Assign(other.m_baseFont);
+    m_systemFontTaken = other.m_systemFontTaken;
     baseTextColor = other.baseTextColor;
     lightMode = other.lightMode;
     return *this;
@@ -112,7 +130,7 @@ Graphics::CSharedFont& CSkinUIElementsHandler::GetCurrentFont()
     for (auto it = m_fonts.rbegin(); it != m_fonts.rend(); ++it)
         if (*it != nullptr)
             return **it;
-    return m_baseState.baseFont;
+    return m_baseState.BaseFont();
 }
 
 uint32_t CSkinUIElementsHandler::GetCurrentTextColor() const
