@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #endif
 
 #include <functional>
@@ -104,27 +103,6 @@ protected:
         return errors;
     }
 
-    // Leaves what is allocated from now until the window is gone out of the leak check: drawing in
-    // feedback mode makes Mesa's software renderer drop buffers its context made at its first drawing,
-    // which are then freed nowhere. ASan still checks every access.
-    void PauseLeakCheckUntilTearDown()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        if (!m_leakCheckPaused)
-            __lsan_disable();
-#endif
-        m_leakCheckPaused = true;
-    }
-    void TearDown() override
-    {
-        SkinControlsTest::TearDown();
-#if defined(__SANITIZE_ADDRESS__)
-        if (m_leakCheckPaused)
-            __lsan_enable();
-#endif
-    }
-
-    bool m_leakCheckPaused = false;
     // Noted as opened: a failed load frees them.
     std::map<std::string, Orvak::GUI::IWidget*> m_widgets;
     std::map<std::string, CGUI3DObjectViewer*> m_viewers;
@@ -452,8 +430,6 @@ std::vector<SDrawnVertex> SceneOf(CGUI3DObjectViewer& viewer)
 
 TEST_F(Skin3DView, CurvesTakeTheViewersTextColourAndAGridMovesWithItsSurface)
 {
-    // The same skins load leak-checked in the tests above.
-    PauseLeakCheckUntilTearDown();
     ASSERT_TRUE(Load(R"(<VIEW_3D name="v" width="200" height="200" text_color="#FF0000"><XY_CURVES_3D name="c"/>)"
                      R"(<COLOR_SURFACE_3D name="s0"><GRID_3D name="g0"/></COLOR_SURFACE_3D>)"
                      R"(<COLOR_SURFACE_3D name="s1" x_position="0.25" y_position="0.5"><GRID_3D name="g1"/>)"
@@ -490,7 +466,6 @@ namespace Skin3DViewTest
 {
 TEST_F(Skin3DView, AnXRatioOfOneHalfHalvesTheSceneAlongX)
 {
-    PauseLeakCheckUntilTearDown();
     m_asked = {"v.x_ratio"};
     ASSERT_TRUE(Load(R"(<VIEW_3D id="v" name="v" width="200" height="200" x_ratio="3" transform.tz="-4">)"
                      R"(<GRID_3D name="g" )"
