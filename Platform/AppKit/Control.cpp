@@ -265,8 +265,11 @@ Object* ButtonTitle(Object* self, Selector)
 
 void ButtonSetTitle(Object* self, Selector, Object* title)
 {
-    if (SButton* button = ButtonOf(self))
-        Foundation::ReplaceRetained(button->title, title);
+    SButton* button = ButtonOf(self);
+    if (button == nullptr)
+        return;
+    Foundation::ReplaceRetained(button->title, title);
+    Runtime::Send<void>(self, C("setNeedsDisplay:"), static_cast<signed char>(YES));
 }
 
 void ButtonPerformClick(Object* self, Selector selector, Object* sender)
