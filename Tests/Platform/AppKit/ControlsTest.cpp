@@ -1,13 +1,11 @@
 #include "AppKitTestSupport.h"
 
 #include "Platform/AppKit/Application.h"
-#include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/String.h"
-#include "Platform/Graphics/Context.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -162,26 +160,6 @@ TEST_F(Controls, ValuesReadBackAsText)
 
 namespace
 {
-// drawRect: leaves the text matrix turned for top-down text, as a custom widget drawing top-down
-// does (the matrix is no part of the saved state).
-void DrawLeavingTopDownText(Object*, Selector, NSRect)
-{
-    auto* port = static_cast<Platform::Graphics::Context*>(
-        Send<void*>(NSGraphicsContextClass::currentContext(), B("graphicsPort")));
-    Platform::Graphics::SetTextMatrix(port, {1.0, 0.0, 0.0, -1.0, 0.0, 0.0});
-}
-
-Object* MakeTopDownTextView(NSRect frame)
-{
-    static Class* const cls = [] {
-        Class* c = AllocateClass("ControlsTest_TopDownText", LookupClass("NSView"));
-        AddMethod(c, B("drawRect:"), &DrawLeavingTopDownText, "v@:{_NSRect={_NSPoint=ff}{_NSSize=ff}}");
-        RegisterClass(c);
-        return c;
-    }();
-    return Send<Object*>(CreateInstance(cls), B("initWithFrame:"), frame);
-}
-
 // The dark pixels (text) inside a rectangle of the window's pixels, top-left origin.
 struct SInk
 {
@@ -247,8 +225,7 @@ protected:
     void Build(bool topDownParent, bool titleFirst)
     {
         m_window = MakeWindow("window", NSMakeRect(0, 0, 200, 50), NSBorderlessWindowMask);
-        Object* parent = topDownParent ? MakeTopDownTextView(NSMakeRect(0, 0, 200, 50))
-                                       : MakeView("parent", NSMakeRect(0, 0, 200, 50));
+        Object* parent = MakeView("parent", NSMakeRect(0, 0, 200, 50), topDownParent ? kLeavesTopDownText : 0);
         Send<void>(Send<Object*>(m_window, B("contentView")), B("addSubview:"), parent);
         Release(parent);
         m_button = Send<Object*>(CreateInstance(LookupClass("NSButton")), B("initWithFrame:"), NSMakeRect(10, 10, 60, 30));
