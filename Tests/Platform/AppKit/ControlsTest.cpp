@@ -209,9 +209,9 @@ SInk InkIn(Object* window, int x0, int y0, int x1, int y1)
     return ink;
 }
 
-// A 200 × 50 window whose content holds a parent (plain, or leaving top-down text behind) with a
-// push button titled "T" at (10, 10, 60, 30) and a text field reading "T" at (100, 10, 60, 30),
-// in the window's top-left pixels.
+// A 280 × 50 window whose content holds a parent (plain, or leaving top-down text behind) with a
+// push button titled "T" at (10, 10, 60, 30), a text field reading "T" at (100, 10, 60, 30) and a
+// pop-up button showing its chosen "T" at (190, 10, 60, 30), in the window's top-left pixels.
 class ControlText : public CAppKitTest
 {
 protected:
@@ -224,8 +224,8 @@ protected:
 
     void Build(bool topDownParent, bool titleFirst)
     {
-        m_window = MakeWindow("window", NSMakeRect(0, 0, 200, 50), NSBorderlessWindowMask);
-        Object* parent = MakeView("parent", NSMakeRect(0, 0, 200, 50), topDownParent ? kLeavesTopDownText : 0);
+        m_window = MakeWindow("window", NSMakeRect(0, 0, 280, 50), NSBorderlessWindowMask);
+        Object* parent = MakeView("parent", NSMakeRect(0, 0, 280, 50), topDownParent ? kLeavesTopDownText : 0);
         Send<void>(Send<Object*>(m_window, B("contentView")), B("addSubview:"), parent);
         Release(parent);
         m_button = Send<Object*>(CreateInstance(LookupClass("NSButton")), B("initWithFrame:"), NSMakeRect(10, 10, 60, 30));
@@ -238,6 +238,14 @@ protected:
         Send<void>(field, B("setStringValue:"), Foundation::ConstantString("T"));
         Send<void>(parent, B("addSubview:"), field);
         Release(field);
+        Object* popUp = Send<Object*>(CreateInstance(LookupClass("NSPopUpButton")), B("initWithFrame:"),
+                                      NSMakeRect(190, 10, 60, 30));
+        Send<void>(popUp, B("setTitle:"), Foundation::ConstantString("own"));
+        for (const char* title : {"x", "T"})
+            Send<void>(popUp, B("addItemWithTitle:"), Foundation::ConstantString(title));
+        Send<void>(popUp, B("selectItemAtIndex:"), 1);
+        Send<void>(parent, B("addSubview:"), popUp);
+        Release(popUp);
         Send<void>(m_window, B("orderFront:"), static_cast<Object*>(nullptr));
         Driver::Pump();
     }
@@ -247,6 +255,7 @@ protected:
     // Inside the borders.
     SInk ButtonInk() { return InkIn(m_window, 12, 12, 68, 38); }
     SInk FieldInk() { return InkIn(m_window, 102, 12, 158, 38); }
+    SInk PopUpInk() { return InkIn(m_window, 192, 12, 248, 38); }
 
     Object* m_window = nullptr;
     Object* m_button = nullptr;
@@ -258,7 +267,8 @@ TEST_F(ControlText, TitlesAndTextStandUprightWhateverTheParentLeftInTheTextMatri
     Build(false, true);
     const SInk button = ButtonInk();
     const SInk field = FieldInk();
-    for (const SInk& ink : {button, field})
+    const SInk popUp = PopUpInk();
+    for (const SInk& ink : {button, field, popUp})
     {
         ASSERT_FALSE(ink.Empty());
         // A "T": the bar on top, the stem below.
@@ -268,12 +278,18 @@ TEST_F(ControlText, TitlesAndTextStandUprightWhateverTheParentLeftInTheTextMatri
     // Centred on the control's height.
     EXPECT_NEAR((button.top + button.bottom) / 2.0, 25.0, 3.0);
     EXPECT_NEAR((field.top + field.bottom) / 2.0, 25.0, 3.0);
+    // The pop-up shows its chosen item's title as the button (180 pixels to its left) shows its own.
+    SInk shifted = button;
+    shifted.left += 180;
+    shifted.right += 180;
+    EXPECT_EQ(popUp, shifted);
     Send<void>(m_window, B("close"));
 
     // The same under a parent that drew top-down before them: not a pixel moves.
     Build(true, true);
     EXPECT_EQ(ButtonInk(), button);
     EXPECT_EQ(FieldInk(), field);
+    EXPECT_EQ(PopUpInk(), popUp);
 }
 
 TEST_F(ControlText, ATitleGivenAfterTheButtonWasDrawnShows)
