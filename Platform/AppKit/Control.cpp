@@ -265,8 +265,11 @@ Object* ButtonTitle(Object* self, Selector)
 
 void ButtonSetTitle(Object* self, Selector, Object* title)
 {
-    if (SButton* button = ButtonOf(self))
-        Foundation::ReplaceRetained(button->title, title);
+    SButton* button = ButtonOf(self);
+    if (button == nullptr)
+        return;
+    Foundation::ReplaceRetained(button->title, title);
+    Runtime::Send<void>(self, C("setNeedsDisplay:"), static_cast<signed char>(YES));
 }
 
 void ButtonPerformClick(Object* self, Selector selector, Object* sender)
@@ -312,6 +315,17 @@ void ButtonKeyDown(Object* self, Selector selector, Object* event)
     Runtime::SendSuper<void>(self, Runtime::LookupClass("NSControl"), selector, event);
 }
 
+// A pop-up button shows its selected item's title; other buttons their own.
+Object* ShownTitle(Object* self, const SButton* button)
+{
+    if (!Runtime::IsKindOfClass(self, Runtime::LookupClass("NSPopUpButton")))
+        return button->title;
+    const int selected = Runtime::Send<int>(self, C("indexOfSelectedItem"));
+    if (selected < 0 || selected >= Runtime::Send<int>(self, C("numberOfItems")))
+        return button->title;
+    return Runtime::Send<Object*>(Runtime::Send<Object*>(self, C("itemAtIndex:"), selected), C("title"));
+}
+
 // A flat look: a bordered panel for push buttons, a box with a mark for check boxes; half
 // transparent when disabled.
 void ButtonDrawRect(Object* self, Selector, NSRect)
@@ -328,7 +342,7 @@ void ButtonDrawRect(Object* self, Selector, NSRect)
     const double w = view->frame.size.width;
     const double h = view->frame.size.height;
     const Graphics::Rgba border{0.45, 0.45, 0.45, 1.0};
-    const std::string title = Foundation::StringText(button->title);
+    const std::string title = Foundation::StringText(ShownTitle(self, button));
     Object* font = ControlOf(self)->font;
     if (button->type == NSSwitchButton)
     {

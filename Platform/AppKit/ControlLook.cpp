@@ -27,9 +27,17 @@ void ControlLook::DrawText(Graphics::Context* port, const std::string& utf8, Run
     if (line == nullptr)
         return;
     const Graphics::TextMetrics metrics = Graphics::GetTextLineMetrics(line);
-    const double baseline = y + (height - (metrics.ascent + metrics.descent)) / 2.0 + metrics.descent;
-    Graphics::SetTextPosition(port, x, baseline);
+    // The text matrix is no part of the saved state, so it holds whatever the views drawn before
+    // left there (a top-down widget leaves a flipped one): the line sets its own, upright in the
+    // control's space, whether that runs up (the usual) or down (a flipped control).
+    const Graphics::AffineTransform ctm = Graphics::GetCTM(port);
+    const bool yDown = ctm.a * ctm.d - ctm.b * ctm.c < 0.0;
+    const double margin = (height - (metrics.ascent + metrics.descent)) / 2.0;
+    const double baseline = y + margin + (yDown ? metrics.ascent : metrics.descent);
+    const Graphics::AffineTransform before = Graphics::GetTextMatrix(port);
+    Graphics::SetTextMatrix(port, {1.0, 0.0, 0.0, yDown ? -1.0 : 1.0, x, baseline});
     Graphics::DrawTextLine(line, port);
+    Graphics::SetTextMatrix(port, before);
     Graphics::ReleaseTextLine(line);
 }
 

@@ -26,7 +26,8 @@ inline constexpr double kTextInset = 3.0;
 // The width of the text in the font (the default interface font for nil).
 [[nodiscard]] double TextWidth(const std::string& utf8, Runtime::Object* font);
 
-// Draws one line of text with its left end at x, centred on the height of the box from y up.
+// Draws one line of text upright with its left end at x, centred on the height of the box that
+// starts at y, whichever way the control's y runs; the context's text matrix is left as it was.
 void DrawText(Graphics::Context* port, const std::string& utf8, Runtime::Object* font, const Graphics::Rgba& color,
               double x, double y, double height);
 

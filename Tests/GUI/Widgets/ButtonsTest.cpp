@@ -124,6 +124,18 @@ TEST_F(ButtonsTest, TitlesReachTheNativeButtonAndNullIsEmpty)
     EXPECT_EQ(TitleOf(button.GetNativeView()), "");
 }
 
+TEST_F(ButtonsTest, ATitleGivenBeforeTheNativeControlReachesItWhenMade)
+{
+    CButton button;
+    button.SetTitle("Early");
+    Place(button, 10, 10);
+    EXPECT_EQ(TitleOf(button.GetNativeView()), "Early");
+    OrvakTest::CTestCheckBox box;
+    box.SetTitle("Early box");
+    Place(box, 10, 50);
+    EXPECT_EQ(TitleOf(box.GetNativeView()), "Early box");
+}
+
 TEST_F(ButtonsTest, ACheckBoxSetByCodeTellsNobody)
 {
     OrvakTest::CTestCheckBox box;

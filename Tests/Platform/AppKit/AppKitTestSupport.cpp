@@ -134,10 +134,14 @@ void DrawRect(Object* self, Selector, NSRect rect)
         detail += (i == 0 ? " | " : " ; ") + text(rects[i]);
     Note("drawRect:", self, detail);
     const std::uintptr_t flags = FlagsOf(self);
-    if ((flags & (kFills | kFillsTopLeftAfterFlip)) == 0)
+    if ((flags & (kFills | kFillsTopLeftAfterFlip | kLeavesTopDownText)) == 0)
         return;
     Object* context = AppKit::NSGraphicsContextClass::currentContext();
     auto* port = static_cast<Platform::Graphics::Context*>(Send<void*>(context, Selector::Register("graphicsPort")));
+    if ((flags & kLeavesTopDownText) != 0)
+        Platform::Graphics::SetTextMatrix(port, {1.0, 0.0, 0.0, -1.0, 0.0, 0.0});
+    if ((flags & (kFills | kFillsTopLeftAfterFlip)) == 0)
+        return;
     const auto rgb = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(GetIvar(self, "m_fill")));
     Platform::Graphics::SetFillColor(port, {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                                             (rgb & 0xFF) / 255.0, 1.0});

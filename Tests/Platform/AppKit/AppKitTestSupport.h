@@ -33,6 +33,9 @@ enum EViewFlag : std::uintptr_t
     // mouseDown: tracks the click in a loop of its own until the up, as a control does, logging
     // "tracked type x,y" for each event it takes.
     kTracksClicks = 1024,
+    // drawRect: leaves the text matrix turned for top-down text, as a widget drawing top-down does
+    // (the matrix is no part of the saved state); with kFills, then fills.
+    kLeavesTopDownText = 2048,
 };
 
 std::vector<std::string>& Log();

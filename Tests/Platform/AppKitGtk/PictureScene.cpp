@@ -89,6 +89,15 @@ Object* BuildPictureWindow()
     Send<void>(field, S("setStringValue:"), Platform::Foundation::ConstantString("Text 1.25 dB"));
     Add(content, field);
 
+    // A push button under a parent that drew top-down text before it: its title stands upright.
+    Object* topDown = AppKitTest::MakeView("top-down", NSMakeRect(10, 10, 150, 40),
+                                           AppKitTest::kFills | AppKitTest::kLeavesTopDownText, 0xD8D8D8);
+    Object* push = Send<Object*>(CreateInstance(LookupClass("NSButton")), S("initWithFrame:"),
+                                 NSMakeRect(10, 8, 100, 24));
+    Send<void>(push, S("setTitle:"), Platform::Foundation::ConstantString("Typed"));
+    Add(topDown, push);
+    Add(content, topDown);
+
     Add(content, MakeGLView(NSMakeRect(180, 40, 100, 100)));
     Send<void>(window, S("orderFront:"), static_cast<Object*>(nullptr));
     return window;

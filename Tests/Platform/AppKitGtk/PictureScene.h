@@ -5,7 +5,8 @@
 #include <string>
 
 // One window of every kind of drawing the stand-in does (fills, a check box, a text field with text,
-// an OpenGL view), drawn the same by either back end: the Gtk tests compare the real X window
+// a push button's title under a parent that drew top-down text, an OpenGL view), drawn the same by
+// either back end: the Gtk tests compare the real X window
 // with what a Headless run of this scene draws.
 namespace GtkTest
 {

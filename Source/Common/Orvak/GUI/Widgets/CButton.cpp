@@ -32,6 +32,8 @@ bool CButton::CreateNativeView(IWidget& parent)
         Send<void>(button, Sel("setButtonType:"), static_cast<unsigned>(AppKit::NSMomentaryLightButton));
         AttachTarget(button, m_actionTarget, "onAction:");
         Send<void>(button, Sel("setBezelStyle:"), static_cast<unsigned>(AppKit::NSRoundedBezelStyle));
+        // A title given before the control existed.
+        SendTitle(button, m_title.GetString());
     }
     return created;
 }

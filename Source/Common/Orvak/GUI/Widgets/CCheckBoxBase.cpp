@@ -32,6 +32,8 @@ bool CCheckBoxBase::CreateNativeView(IWidget& parent)
         Send<void>(button, Sel("setAllowsMixedState:"), NO);
         SendStyle(button);
         AttachTarget(button, m_actionTarget, "onAction:");
+        // A title given before the control existed.
+        SendTitle(button, m_title.GetString());
     }
     // A derived box brings the native state up to date here.
     Invalidate();
