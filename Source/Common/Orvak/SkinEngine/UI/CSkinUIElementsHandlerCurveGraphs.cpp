@@ -10,26 +10,20 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIYCurveRuler.h"
 #include "Orvak/DataModel/GUIWidgets/CXYCurvesViewer.h"
 #include "Orvak/DataModel/GUIWidgets/DrawingLimits.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 #include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Orvak::DataModel
 {
-#define ORVAK_CURVE_GRAPH_PROPERTY(Object, V)                                                                          \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CCurveGraphics, bool)
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CXYCurvesGraphics, bool)
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CXYCurvesGraphics, int)
-#undef ORVAK_CURVE_GRAPH_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CCurveGraphics, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CXYCurvesGraphics, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CXYCurvesGraphics, int)
 template class TConstCaptureValueWrapper<GUIWidgets::CCurveGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
                                          float, Core::CEventProvider>;
 template class TConstCaptureValueWrapper<GUIWidgets::CXYCurvesGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
