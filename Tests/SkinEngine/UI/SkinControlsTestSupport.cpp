@@ -14,40 +14,39 @@ namespace
 {
 namespace Driver = Platform::AppKit::Driver;
 using Handler = Orvak::SkinEngine::CSkinUIElementsHandler;
-using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
-
-struct SControlElement
-{
-    const char* element;
-    Open open;
-};
-
-const SControlElement kControlElements[] = {
-    {"IMAGE_PARAM_KNOB", &Handler::OnImageParamKnobOpen},
-    {"IMAGE_PARAM_SLIDER", &Handler::OnImageParamSliderOpen},
-    {"IMAGE_PARAM_METER", &Handler::OnImageParamMeterOpen},
-    {"IMAGE_PARAM_LINEAR_METER", &Handler::OnImageParamLinearMeterOpen},
-    {"IMAGE_PARAM_BUTTON", &Handler::OnImageParamButtonOpen},
-    {"INVISIBLE_PARAM_BUTTON", &Handler::OnInvisibleParamButtonOpen},
-    {"IMAGE_PARAM_TOGGLE_SWITCH", &Handler::OnImageParamToggleSwitchOpen},
-    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &Handler::OnInvisibleParamToggleSwitchOpen},
-    {"IMAGE_PARAM_MENU_BUTTON", &Handler::OnImageParamMenuButtonOpen},
-    {"INVISIBLE_PARAM_MENU_BUTTON", &Handler::OnInvisibleParamMenuButtonOpen},
-    {"IMAGE_ACTION_BUTTON", &Handler::OnImageActionButtonOpen},
-    {"INVISIBLE_ACTION_BUTTON", &Handler::OnInvisibleActionButtonOpen},
-};
 } // namespace
 
 void SkinControlsTest::SetUp()
 {
     SkinWindowTest::SetUp();
-    // The handler's own operations, with a note of the widget each named element opened.
-    for (const SControlElement& entry : kControlElements)
-        m_elements.Also(entry.element, [this, open = entry.open](Handler& handler,
-                                                                  const Orvak::Containers::IConstNamedAttributes& a) {
+    OpenNamed({
+        {"IMAGE_PARAM_KNOB", &Handler::OnImageParamKnobOpen},
+        {"IMAGE_PARAM_SLIDER", &Handler::OnImageParamSliderOpen},
+        {"IMAGE_PARAM_METER", &Handler::OnImageParamMeterOpen},
+        {"IMAGE_PARAM_LINEAR_METER", &Handler::OnImageParamLinearMeterOpen},
+        {"IMAGE_PARAM_BUTTON", &Handler::OnImageParamButtonOpen},
+        {"INVISIBLE_PARAM_BUTTON", &Handler::OnInvisibleParamButtonOpen},
+        {"IMAGE_PARAM_TOGGLE_SWITCH", &Handler::OnImageParamToggleSwitchOpen},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", &Handler::OnInvisibleParamToggleSwitchOpen},
+        {"IMAGE_PARAM_MENU_BUTTON", &Handler::OnImageParamMenuButtonOpen},
+        {"INVISIBLE_PARAM_MENU_BUTTON", &Handler::OnInvisibleParamMenuButtonOpen},
+        {"IMAGE_ACTION_BUTTON", &Handler::OnImageActionButtonOpen},
+        {"INVISIBLE_ACTION_BUTTON", &Handler::OnInvisibleActionButtonOpen},
+    });
+}
+
+void SkinControlsTest::OpenNamed(std::initializer_list<std::pair<const char*, ElementOpen>> elements)
+{
+    for (const auto& [element, open] : elements)
+        m_elements.Also(element, [this, open = open](Handler& handler,
+                                                     const Orvak::Containers::IConstNamedAttributes& a) {
             const bool opened = (handler.*open)(a);
             if (const char* name = a.GetValue("name"))
-                m_named[name] = handler.GetTopOpenWidget().lightWidget;
+            {
+                const Handler::SOpenWidget top = handler.GetTopOpenWidget();
+                m_named[name] = top.lightWidget;
+                m_namedNative[name] = top.nativeWidget;
+            }
             return opened;
         });
 }
@@ -55,6 +54,7 @@ void SkinControlsTest::SetUp()
 bool SkinControlsTest::Load(const std::string& content, const std::string& model)
 {
     m_named.clear();
+    m_namedNative.clear();
     m_presenter.texts.clear();
     const std::string path = m_folder.Write("skin.xml", "<SKIN>" + model + content + "</SKIN>");
     m_window->DestroySystemObject();

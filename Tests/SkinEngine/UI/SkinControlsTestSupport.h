@@ -6,8 +6,10 @@
 #include "Orvak/GUI/ILightWidget.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvakTest
@@ -18,7 +20,13 @@ namespace OrvakTest
 class SkinControlsTest : public SkinWindowTest
 {
 protected:
+    using ElementOpen =
+        bool (Orvak::SkinEngine::CSkinUIElementsHandler::*)(const Orvak::Containers::IConstNamedAttributes&);
+
     void SetUp() override;
+    // Opens each element with the handler's own operation, noting in m_named and m_namedNative the
+    // widgets each element with a "name" opened.
+    void OpenNamed(std::initializer_list<std::pair<const char*, ElementOpen>> elements);
 
     // Loads <SKIN>model content</SKIN> as the plug-in's editor does: the pre-parse, m_beforeLoad, the
     // full parse. The parse report's texts go to m_report.
@@ -48,6 +56,8 @@ protected:
     void ClickAt(Orvak::Core::C2DPoint at);
 
     std::map<std::string, Orvak::GUI::ILightWidget*> m_named;
+    // The native widget on top when each named element had opened.
+    std::map<std::string, Orvak::GUI::IWidget*> m_namedNative;
     std::string m_report;
     // Names the next loads ask the model for, as a skin referring to them would.
     std::vector<std::string> m_asked;

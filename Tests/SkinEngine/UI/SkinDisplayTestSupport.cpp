@@ -10,25 +10,6 @@ namespace OrvakTest
 namespace
 {
 using Handler = Orvak::SkinEngine::CSkinUIElementsHandler;
-using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
-
-struct SDisplayElement
-{
-    const char* element;
-    Open open;
-};
-
-const SDisplayElement kDisplayElements[] = {
-    {"TEXT", &Handler::OnTextOpen},
-    {"TEXT_FIELD", &Handler::OnTextFieldOpen},
-    {"PARAM_TEXT", &Handler::OnParamTextOpen},
-    {"PARAM_TEXT_CONTROL", &Handler::OnParamTextControlOpen},
-    {"CURVE_GRAPH", &Handler::OnCurveGraphOpen},
-    {"XY_CURVES_GRAPH", &Handler::OnXYCurvesGraphOpen},
-    {"CURVE_GRID", &Handler::OnCurveGridOpen},
-    {"CURVE_XSCALE", &Handler::OnCurveXScaleOpen},
-    {"CURVE_YSCALE", &Handler::OnCurveYScaleOpen},
-};
 } // namespace
 
 CCharacterMeasurer::CCharacterMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
@@ -51,14 +32,17 @@ Platform::Graphics::TextMetrics CCharacterMeasurer::Measure(const char* text, co
 void SkinDisplayTest::SetUp()
 {
     SkinControlsTest::SetUp();
-    for (const SDisplayElement& entry : kDisplayElements)
-        m_elements.Also(entry.element, [this, open = entry.open](Handler& handler,
-                                                                  const Orvak::Containers::IConstNamedAttributes& a) {
-            const bool opened = (handler.*open)(a);
-            if (const char* name = a.GetValue("name"))
-                m_named[name] = handler.GetTopOpenWidget().lightWidget;
-            return opened;
-        });
+    OpenNamed({
+        {"TEXT", &Handler::OnTextOpen},
+        {"TEXT_FIELD", &Handler::OnTextFieldOpen},
+        {"PARAM_TEXT", &Handler::OnParamTextOpen},
+        {"PARAM_TEXT_CONTROL", &Handler::OnParamTextControlOpen},
+        {"CURVE_GRAPH", &Handler::OnCurveGraphOpen},
+        {"XY_CURVES_GRAPH", &Handler::OnXYCurvesGraphOpen},
+        {"CURVE_GRID", &Handler::OnCurveGridOpen},
+        {"CURVE_XSCALE", &Handler::OnCurveXScaleOpen},
+        {"CURVE_YSCALE", &Handler::OnCurveYScaleOpen},
+    });
 }
 
 void SkinDisplayTest::Relayout()

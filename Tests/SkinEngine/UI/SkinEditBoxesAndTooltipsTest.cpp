@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,25 +32,15 @@ protected:
     void SetUp() override
     {
         SkinControlsTest::SetUp();
-        using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
-        const std::pair<const char*, Open> boxes[] = {
+        OpenNamed({
             {"TEXT_EDIT_BOX", &Handler::OnTextEditBoxOpen},
             {"PARAM_TEXT_EDIT_BOX", &Handler::OnParamTextEditBoxOpen},
-        };
-        for (const auto& [element, open] : boxes)
-            m_elements.Also(element, [this, open = open](Handler& handler,
-                                                         const Orvak::Containers::IConstNamedAttributes& a) {
-                const bool opened = (handler.*open)(a);
-                if (const char* name = a.GetValue("name"))
-                    m_boxes[name] = dynamic_cast<Orvak::GUI::Widgets::CTextEditBoxBase*>(
-                        handler.GetTopOpenWidget().nativeWidget);
-                return opened;
-            });
+        });
     }
 
     Orvak::GUI::Widgets::CTextEditBoxBase& Box(const std::string& name)
     {
-        auto* box = m_boxes.at(name);
+        auto* box = dynamic_cast<Orvak::GUI::Widgets::CTextEditBoxBase*>(m_namedNative.at(name));
         EXPECT_NE(box, nullptr) << name;
         return *box;
     }
@@ -65,8 +54,6 @@ protected:
     }
 
     std::optional<std::string> TooltipAt(C2DPoint at) { return Driver::TooltipAt(m_hostWindow, at.x, at.y); }
-
-    std::map<std::string, Orvak::GUI::Widgets::CTextEditBoxBase*> m_boxes;
 };
 
 const std::string kEditBoxModel = R"(<STRING id="s"/><PARAM id="p" max="10"/>)";

@@ -28,21 +28,12 @@ protected:
     void SetUp() override
     {
         SkinControlsTest::SetUp();
-        using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
-        const std::pair<const char*, Open> pads[] = {
+        OpenNamed({
             {"XY_PARAM_PAD", &Handler::OnXYParamPadOpen},
             {"XY_ZOOM_SELECT_PAD", &Handler::OnXYZoomSelectPadOpen},
             {"XYZ_IMAGE_PARAM_JOYSTICK", &Handler::OnXYZImageParamJoystickOpen},
             {"XYZ_PARAM_SCRATCH_PAD", &Handler::OnXYZParamScratchPadOpen},
-        };
-        for (const auto& [element, open] : pads)
-            m_elements.Also(element, [this, open = open](Handler& handler,
-                                                         const Orvak::Containers::IConstNamedAttributes& a) {
-                const bool opened = (handler.*open)(a);
-                if (const char* name = a.GetValue("name"))
-                    m_named[name] = handler.GetTopOpenWidget().lightWidget;
-                return opened;
-            });
+        });
     }
 
     C2DPoint Corner(const std::string& name) { return Named(name).GetWindowPosition(); }

@@ -27,21 +27,12 @@ protected:
     void SetUp() override
     {
         SkinControlsTest::SetUp();
-        using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
-        const std::pair<const char*, Open> elements[] = {
+        OpenNamed({
             {"SURFACE_COLORMAP_2DPLOT", &Handler::OnSurfaceColormap2DPlotOpen},
             {"COLOR_SCALE", &Handler::OnColorScaleOpen},
             {"RULER", &Handler::OnRulerOpen},
             {"GRID", &Handler::OnGridOpen},
-        };
-        for (const auto& [element, open] : elements)
-            m_elements.Also(element, [this, open = open](Handler& handler,
-                                                         const Orvak::Containers::IConstNamedAttributes& a) {
-                const bool opened = (handler.*open)(a);
-                if (const char* name = a.GetValue("name"))
-                    m_named[name] = handler.GetTopOpenWidget().lightWidget;
-                return opened;
-            });
+        });
     }
 
     uint32_t PixelIn(const std::string& name, int x, int y)

@@ -9,29 +9,23 @@
 #include "Orvak/DataModel/GUIWidgets/C3DXYZCurves.h"
 #include "Orvak/DataModel/Objects/CEnumToText.h"
 #include "Orvak/DataModel/Objects/CStringInfo.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/GUI/IChildCreate.h"
 #include "Orvak/GUI/OpenGL/CGUI3DObjectViewer.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 
 #include <algorithm>
 
 namespace Orvak::DataModel
 {
-#define ORVAK_SCENE_PROPERTY(Object, V)                                                                                \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_SCENE_PROPERTY(GUI::OpenGL::COpenGLWidget, float)
-ORVAK_SCENE_PROPERTY(GUI::OpenGL::I3DObject, float)
-ORVAK_SCENE_PROPERTY(GUI::OpenGL::I3DObject, bool)
-ORVAK_SCENE_PROPERTY(GUIWidgets::C3DColorSurface, int)
-ORVAK_SCENE_PROPERTY(GUIWidgets::C3DXYZCurves, int)
-#undef ORVAK_SCENE_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::OpenGL::COpenGLWidget, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::OpenGL::I3DObject, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::OpenGL::I3DObject, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::C3DColorSurface, int)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::C3DXYZCurves, int)
 } // namespace Orvak::DataModel
 
 namespace Orvak::SkinEngine

@@ -10,25 +10,20 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIYCurveRuler.h"
 #include "Orvak/DataModel/GUIWidgets/CXYCurvesViewer.h"
 #include "Orvak/DataModel/GUIWidgets/DrawingLimits.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 #include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Orvak::DataModel
 {
-#define ORVAK_CURVE_GRAPH_PROPERTY(Object, V)                                                                          \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CCurveGraphics, bool)
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CXYCurvesGraphics, bool)
-ORVAK_CURVE_GRAPH_PROPERTY(GUIWidgets::CXYCurvesGraphics, int)
-#undef ORVAK_CURVE_GRAPH_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CCurveGraphics, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CXYCurvesGraphics, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CXYCurvesGraphics, int)
 template class TConstCaptureValueWrapper<GUIWidgets::CCurveGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
                                          float, Core::CEventProvider>;
 template class TConstCaptureValueWrapper<GUIWidgets::CXYCurvesGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
@@ -44,7 +39,6 @@ namespace
 using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 using namespace DataModel::GUIWidgets;
-using CConstParamWrapper = ISkinModel::TConstWrapper<float, ISkinModel::ParamInfo>;
 
 constexpr int kGraphSizeNotGiven = -1;
 constexpr int kGraphBooleanType = 0;
@@ -58,15 +52,6 @@ const char* GraphElementId(const IConstNamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
     return id != nullptr && *id != '\0' ? id : nullptr;
-}
-
-int ReadPenStyle(const IConstNamedAttributes& attributes, const char* name)
-{
-    static constexpr const char* kStyles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
-    for (int i = 0; i < 4; ++i)
-        if (CNamedAttributes::ValueEquals(attributes, name, kStyles[i]))
-            return i + 1;
-    return 0;
 }
 
 CNamedAttributes::SColor Unpacked(uint32_t color)
@@ -101,30 +86,6 @@ SGraphSize ReadGraphSize(const IConstNamedAttributes& attributes)
 {
     return {CNamedAttributes::GetIntValue(attributes, "width", kGraphSizeNotGiven),
             CNamedAttributes::GetIntValue(attributes, "height", kGraphSizeNotGiven)};
-}
-
-// The extra pixels of a drawer, read by the model and announced when its zoom or size changes.
-template <class Drawer>
-bool ExposeExtraPixels(ISkinModel& model, const ISkinModelExposure& exposure, const char* id, const char* suffix,
-                       Drawer& drawer, float (Drawer::*getter)() const, Core::IEventProvider& changed)
-{
-    Core::CCharString name;
-    const int mask = GetExposureMask(exposure, id, suffix, name);
-    if (mask == 0)
-        return true;
-    auto* wrapper = new TConstModelPropertyWrapper<Drawer, float>(&drawer, getter, &changed, nullptr, nullptr);
-    const SExposedParam record{suffix, nullptr, kGraphIntegerType, 0.0f, kMaxExtraPixels, nullptr, nullptr};
-    wrapper->GetOwnedInfo().SetInfo(DescribeExposedParam(record, name.GetString(), (drawer.*getter)()));
-    return model.AddParam(name.GetString(), static_cast<CConstParamWrapper*>(wrapper), mask, true);
-}
-
-template <class Drawer>
-bool ExposeBothExtraPixels(ISkinModel& model, const ISkinModelExposure& exposure, const char* id, Drawer& drawer,
-                           float (Drawer::*xGetter)() const, float (Drawer::*yGetter)() const,
-                           Core::IEventProvider& changed)
-{
-    const bool x = ExposeExtraPixels(model, exposure, id, ".x_extra_pixels", drawer, xGetter, changed);
-    return ExposeExtraPixels(model, exposure, id, ".y_extra_pixels", drawer, yGetter, changed) && x;
 }
 
 template <class Drawer>
@@ -192,8 +153,8 @@ bool CSkinUIElementsHandler::OnCurveGraphOpen(const Attributes& attributes)
     {
         ISkinModel& model = m_skinData.GetModel();
         const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
-        result = ExposeBothExtraPixels(model, exposure, id, drawer, &CCurveGraphics::GetMaxXExtraPixels,
-                                       &CCurveGraphics::GetMaxYExtraPixels, drawer.GetExtraPixelsEventProvider()) &&
+        result = ExposeExtraPixels(model, exposure, id, drawer, &CCurveGraphics::GetMaxXExtraPixels,
+                                   &CCurveGraphics::GetMaxYExtraPixels, drawer.GetExtraPixelsEventProvider(), nullptr) &&
                  result;
         result = ExposeAntiAlias(model, exposure, id, drawer) && result;
     }
@@ -221,9 +182,9 @@ bool CSkinUIElementsHandler::OnXYCurvesGraphOpen(const Attributes& attributes)
     if (const char* id = GraphElementId(attributes))
     {
         const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
-        result = ExposeBothExtraPixels(model, exposure, id, drawer, &CXYCurvesGraphics::GetXExtraPixels,
-                                       &CXYCurvesGraphics::GetYExtraPixels,
-                                       drawer.GetExtraPixelsChangedEventProvider()) &&
+        result = ExposeExtraPixels(model, exposure, id, drawer, &CXYCurvesGraphics::GetXExtraPixels,
+                                   &CXYCurvesGraphics::GetYExtraPixels, drawer.GetExtraPixelsChangedEventProvider(),
+                                   nullptr) &&
                  result;
         result = ExposeAntiAlias(model, exposure, id, drawer) && result;
         const SExposedParam styleRecord{".graph_style", nullptr, kGraphIntegerType, 0.0f, 1.0f, "Dots;Curve", nullptr};
@@ -248,20 +209,11 @@ bool CSkinUIElementsHandler::OnCurveGridOpen(const Attributes& attributes)
     ConnectConstCurveById(grid->GetCurveViewer(), attributes);
     bool result = ReadCurveViewerConfig(grid->GetCurveViewer(), attributes, nullptr);
     CGridGraphics& drawer = grid->GetGridGraphics();
-    const CNamedAttributes::SColor text = Unpacked(GetCurrentTextColor());
-    drawer.SetOriginColor(ReadColor(attributes, "origin_color", text));
-    drawer.SetOriginPenStyle(ReadPenStyle(attributes, "origin_pen_style"));
-    const CNamedAttributes::SColor main = CNamedAttributes::GetColorValue(attributes, "color", text);
-    drawer.SetColor({main.red, main.green, main.blue});
-    drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
-    drawer.SetSubdivColor(ReadColor(attributes, "subdiv_color", main));
-    drawer.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
-    drawer.SetXSubdivCount(CNamedAttributes::GetIntValue(attributes, "x_subdiv_count", 0));
-    drawer.SetYSubdivCount(CNamedAttributes::GetIntValue(attributes, "y_subdiv_count", 0));
+    ReadGridStyle(drawer, attributes, GetCurrentTextColor());
     if (const char* id = GraphElementId(attributes))
-        result = ExposeBothExtraPixels(m_skinData.GetModel(), m_modelFactory.GetExposure(), id, drawer,
-                                       &CGridGraphics::GetMaxXExtraPixels, &CGridGraphics::GetMaxYExtraPixels,
-                                       drawer.GetExtraPixelsEventProvider()) &&
+        result = ExposeExtraPixels(m_skinData.GetModel(), m_modelFactory.GetExposure(), id, drawer,
+                                   &CGridGraphics::GetMaxXExtraPixels, &CGridGraphics::GetMaxYExtraPixels,
+                                   drawer.GetExtraPixelsEventProvider(), nullptr) &&
                  result;
     return OpenCurveGraphWidget(*this, grid, attributes) && result;
 }

@@ -11,6 +11,7 @@
 #include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 #include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
@@ -43,22 +44,6 @@ bool HasAttribute(const IConstNamedAttributes& attributes, const char* prefix, c
 bool HasParamId(const IConstNamedAttributes& attributes, const char* prefix)
 {
     return HasAttribute(attributes, prefix, "param_id");
-}
-
-// A pad's "width" and "height": -1 leaves the side to the layout. No drawer or view takes a negative
-// side, so any other value below 0 counts as 0.
-struct SPadSize
-{
-    Core::C2DSize size;
-    bool autoWidth;
-    bool autoHeight;
-};
-
-SPadSize ReadPadSize(const IConstNamedAttributes& attributes)
-{
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kPadSizeNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kPadSizeNotGiven);
-    return {{std::max(width, 0), std::max(height, 0)}, width == kPadSizeNotGiven, height == kPadSizeNotGiven};
 }
 
 // A warning after the name of the element being parsed.
@@ -116,7 +101,7 @@ bool CSkinUIElementsHandler::OnXYParamPadOpen(const Attributes& attributes)
         LogAfterElementName(*this, ", not connected to any parameter (x or y)");
     bool result = ReadParamControlAttributes(pad->GetXControl(), attributes, "x_");
     result = ReadParamControlAttributes(pad->GetYControl(), attributes, "y_") && result;
-    const SPadSize size = ReadPadSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -145,7 +130,7 @@ bool CSkinUIElementsHandler::OnXYZoomSelectPadOpen(const Attributes& attributes)
     bool result = true;
     for (const SAxis& axis : axes)
         result = ReadParamControlAttributes(axis.control, attributes, axis.prefix) && result;
-    const SPadSize size = ReadPadSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -204,7 +189,7 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystickOpen(const Attributes& attri
     }
     graphics.SetMarginX(CNamedAttributes::GetIntValue(attributes, "h_margin", graphics.GetMarginX()));
     graphics.SetMarginY(CNamedAttributes::GetIntValue(attributes, "v_margin", graphics.GetMarginY()));
-    const SPadSize size = ReadPadSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     result = ExposePushedState(joystick->GetState(), attributes) && result;
     graphics.SetSize(size.size);
     return OpenLightWidget(joystick, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
@@ -257,7 +242,7 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPadOpen(const Attributes& attribut
                                                             record, *pad, range.get, range.set) &&
                  result;
     }
-    const SPadSize size = ReadPadSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }

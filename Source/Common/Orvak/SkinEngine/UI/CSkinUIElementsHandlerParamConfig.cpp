@@ -8,25 +8,19 @@
 #include "Orvak/DataModel/Controls/ICurveViewer.h"
 #include "Orvak/DataModel/Controls/ISurfaceViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CPushableWidgetState.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/SkinEngine/Model/ModelKeywords.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIPropertyExposure.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 
 namespace Orvak::DataModel
 {
-#define ORVAK_MAPPING_PROPERTY(Object, V)                                                                              \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_MAPPING_PROPERTY(Controls::IParamViewerConfig, int)
-ORVAK_MAPPING_PROPERTY(Controls::IParamViewerConfig, float)
-ORVAK_MAPPING_PROPERTY(Controls::ICurveViewer, bool)
-ORVAK_MAPPING_PROPERTY(Controls::CParamControl, float)
-ORVAK_MAPPING_PROPERTY(GUIWidgets::CPushableWidgetState, bool)
-#undef ORVAK_MAPPING_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Controls::IParamViewerConfig, int)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Controls::IParamViewerConfig, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Controls::ICurveViewer, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Controls::CParamControl, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUIWidgets::CPushableWidgetState, bool)
 template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo, Objects::CParamInfo, float,
                                          Core::CEventProvider>;
 } // namespace Orvak::DataModel

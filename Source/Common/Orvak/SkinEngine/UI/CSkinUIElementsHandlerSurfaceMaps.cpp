@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <utility>
 
 namespace Orvak::DataModel
 {
@@ -55,70 +53,16 @@ bool IsVerticalScale(const IConstNamedAttributes& attributes)
     return CNamedAttributes::ValueEquals(attributes, "orientation", "vertical");
 }
 
-// "width" and "height": a side not given is left to the layout, and no drawer takes a negative side.
-struct SDrawerSize
-{
-    Core::C2DSize size;
-    bool autoWidth;
-    bool autoHeight;
-};
-
-SDrawerSize ReadDrawerSize(const IConstNamedAttributes& attributes)
-{
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kMapSizeNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kMapSizeNotGiven);
-    return {{std::max(width, 0), std::max(height, 0)}, width == kMapSizeNotGiven, height == kMapSizeNotGiven};
-}
-
-// Pen styles by name; anything else draws solid lines.
-int ReadGridPenStyle(const IConstNamedAttributes& attributes, const char* name)
-{
-    static const char* const styles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
-    for (int style = 0; style < static_cast<int>(std::size(styles)); ++style)
-        if (CNamedAttributes::ValueEquals(attributes, name, styles[style]))
-            return style + 1;
-    return 0;
-}
-
-// The lines' colours and pens: each colour defaults to the text colour, the subdivisions' to the lines'.
-void ReadGridStyle(CGridGraphics& graphics, const IConstNamedAttributes& attributes, uint32_t textColor)
-{
-    const Graphics::CRGBColor text = StyleColor(textColor);
-    graphics.SetOriginColor(ReadMapColor(attributes, "origin_color", text));
-    graphics.SetOriginPenStyle(ReadGridPenStyle(attributes, "origin_pen_style"));
-    const Graphics::CRGBColor lines = ReadMapColor(attributes, "color", text);
-    graphics.SetColor(lines);
-    graphics.SetPenStyle(ReadGridPenStyle(attributes, "pen_style"));
-    graphics.SetSubdivColor(ReadMapColor(attributes, "subdiv_color", lines));
-    graphics.SetSubdivPenStyle(ReadGridPenStyle(attributes, "subdiv_pen_style"));
-    graphics.SetXSubdivCount(CNamedAttributes::GetIntValue(attributes, "x_subdiv_count", 0));
-    graphics.SetYSubdivCount(CNamedAttributes::GetIntValue(attributes, "y_subdiv_count", 0));
-}
-
-// The zoomed drawing's pixels beyond the drawer, read only, under id + ".x_extra_pixels" and
-// ".y_extra_pixels" when the skin asks for them.
+// The extra pixels of a drawer with an "id", shown with two decimals.
 template <class Drawer>
 bool ExposeMapExtraPixels(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, Drawer& drawer,
-                       float (Drawer::*getX)() const, float (Drawer::*getY)() const, Core::IEventProvider& changed)
+                          float (Drawer::*getX)() const, float (Drawer::*getY)() const, Core::IEventProvider& changed)
 {
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0')
         return true;
-    bool result = true;
-    const std::pair<const char*, float (Drawer::*)() const> axes[] = {{".x_extra_pixels", getX},
-                                                                       {".y_extra_pixels", getY}};
-    for (const auto& [suffix, get] : axes)
-    {
-        const SExposedParam record{suffix, nullptr, 1, 0.0f, 2147483648.0f, nullptr, "%.2f"};
-        result = ExposeProperty(handler.GetSkinData().GetModel(), handler.GetModelFactory().GetExposure(), id,
-                                record, (drawer.*get)(),
-                                [&, get = get] {
-                                    return new TConstModelPropertyWrapper<Drawer, float>(&drawer, get, &changed,
-                                                                                         nullptr, nullptr);
-                                }) &&
-                 result;
-    }
-    return result;
+    return ExposeExtraPixels(handler.GetSkinData().GetModel(), handler.GetModelFactory().GetExposure(), id, drawer,
+                             getX, getY, changed, "%.2f");
 }
 } // namespace
 
@@ -135,7 +79,7 @@ bool CSkinUIElementsHandler::OnSurfaceColormap2DPlotOpen(const Attributes& attri
     drawer.SetAntiAlias(!CNamedAttributes::ValueEquals(attributes, "anti_alias", "false"));
     const float sampleRate = CNamedAttributes::GetFloatValue(attributes, "sample_rate", 1.0f);
     drawer.SetSampleRate(std::isnan(sampleRate) ? 1.0f : std::clamp(sampleRate, 0.0f, kMaxSampleRate));
-    const SDrawerSize size = ReadDrawerSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     result = ExposeMapExtraPixels(*this, attributes, drawer, &CGUISurfaceColorMapDrawer::GetXExtraPixels,
                                &CGUISurfaceColorMapDrawer::GetYExtraPixels,
                                drawer.GetExtraPixelsChangedEventProvider()) &&
@@ -155,7 +99,7 @@ bool CSkinUIElementsHandler::OnColorScaleOpen(const Attributes& attributes)
     graphics.SetHighColor(ReadMapColor(attributes, "high_color", {255, 255, 255}));
     if (IsVerticalScale(attributes))
         graphics.SetVertical(1);
-    const SDrawerSize size = ReadDrawerSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     graphics.SetSize(size.size);
     return OpenLightWidget(scale, attributes, false, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -221,7 +165,7 @@ bool CSkinUIElementsHandler::OnGridOpen(const Attributes& attributes)
         m_log->Log(Core::IMessageLog::kWarning, message.GetString(), 0);
     }
     ReadGridStyle(graphics, attributes, GetCurrentTextColor());
-    const SDrawerSize size = ReadDrawerSize(attributes);
+    const SElementSize size = ReadElementSize(attributes);
     const bool result = ExposeMapExtraPixels(*this, attributes, graphics, &CGridGraphics::GetMaxXExtraPixels,
                                           &CGridGraphics::GetMaxYExtraPixels, graphics.GetExtraPixelsEventProvider());
     graphics.SetSize(size.size);

@@ -4,7 +4,6 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/GUI/CLightWidgetLayoutCell.h"
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/ILightWidget.h"
@@ -14,6 +13,7 @@
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,14 +48,8 @@ struct SFocusAccessHolder
 
 namespace Orvak::DataModel
 {
-#define ORVAK_SKIN_UI_WIDGET_PROPERTY(Object, V)                                                                       \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_SKIN_UI_WIDGET_PROPERTY(GUI::IObject, float)
-ORVAK_SKIN_UI_WIDGET_PROPERTY(SkinEngine::SFocusAccess, bool)
-#undef ORVAK_SKIN_UI_WIDGET_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::IObject, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(SkinEngine::SFocusAccess, bool)
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;
 } // namespace Orvak::DataModel

@@ -2,28 +2,22 @@
 
 #include "Orvak/DataModel/Objects/CEnumToText.h"
 #include "Orvak/DataModel/Objects/CParamValueToText.h"
-#include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
 #include "Orvak/GUI/CLightWidgetLayoutCell.h"
 #include "Orvak/GUI/CWidgetLayoutCell.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/Layout/ILayoutOptions.h"
+#include "Orvak/SkinEngine/UI/SkinUIPropertyInstances.h"
 
 namespace Orvak::DataModel
 {
-#define ORVAK_SKIN_UI_PROPERTY(Object, V)                                                                              \
-    template class TConstCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V,               \
-                                             Core::CEventProvider>;                                                    \
-    template class TCaptureValueWrapper<Object, Objects::IConstParamInfo, Objects::CParamInfo, V, V,                 \
-                                        Core::CEventProvider>;
-ORVAK_SKIN_UI_PROPERTY(Layout::ILayoutCell, bool)
-ORVAK_SKIN_UI_PROPERTY(Layout::IGroupLayoutCell, int)
-ORVAK_SKIN_UI_PROPERTY(Layout::CGroupLayoutCell, int)
-ORVAK_SKIN_UI_PROPERTY(Layout::ILayoutOptions, int)
-ORVAK_SKIN_UI_PROPERTY(Layout::ILayoutOptions, float)
-ORVAK_SKIN_UI_PROPERTY(GUI::CWidgetLayoutCell, bool)
-ORVAK_SKIN_UI_PROPERTY(GUI::CLightWidgetLayoutCell, bool)
-#undef ORVAK_SKIN_UI_PROPERTY
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Layout::ILayoutCell, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Layout::IGroupLayoutCell, int)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Layout::CGroupLayoutCell, int)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Layout::ILayoutOptions, int)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(Layout::ILayoutOptions, float)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::CWidgetLayoutCell, bool)
+ORVAK_SKIN_UI_PROPERTY_WRAPPERS(GUI::CLightWidgetLayoutCell, bool)
 } // namespace Orvak::DataModel
 
 namespace Orvak::SkinEngine
