@@ -189,7 +189,9 @@ TEST_F(SkinSurfaceMaps, GridWarnsOnlyWithoutAnyDescription)
         const size_t at = m_report.find(warning);
         EXPECT_EQ(at != std::string::npos, c.warns) << m_report;
         if (at != std::string::npos)
+        {
             EXPECT_EQ(m_report.find(warning, at + 1), std::string::npos) << "once";
+        }
     }
 }
 } // namespace
