@@ -1,6 +1,7 @@
 #include "Host/HostCommandLine.h"
 
 #include "Host/EditorOptions.h"
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
@@ -78,8 +79,20 @@ ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
         return ECommandLine::UsageError;
     if (options.help)
         return ECommandLine::Help;
-    return CheckOptionCombination(options, error) && CheckEditorPictures(options, !pictures.empty(), error)
-               ? ECommandLine::Run
-               : ECommandLine::UsageError;
+    if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
+        return ECommandLine::UsageError;
+    // A state file that no road could read is refused here, in the run's words, before the run's
+    // libraries load; one that may be a state is read and judged by the run.
+    if (!options.stateIn.empty())
+    {
+        CRegularFileReader file;
+        std::string reason;
+        if (!file.Open(options.stateIn, kMaxStateFileBytes, reason))
+        {
+            error = "cannot read the state '" + options.stateIn + "': " + reason;
+            return ECommandLine::Failure;
+        }
+    }
+    return ECommandLine::Run;
 }
 } // namespace Host

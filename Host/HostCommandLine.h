@@ -18,6 +18,9 @@ enum class ECommandLine
     Help,
     // A bad command line: `error` says what is wrong.
     UsageError,
+    // A file the command line names cannot be read (a state that is a folder, a device, a pipe or too
+    // large): `error` says which and why, as the run would.
+    Failure,
 };
 
 // The arguments after the program name, window options included.

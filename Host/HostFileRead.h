@@ -5,6 +5,10 @@
 
 namespace Host
 {
+// The largest state file the host reads: far above any real instance's state (a few hundred
+// kilobytes), so a larger file is damage.
+inline constexpr size_t kMaxStateFileBytes = size_t{16} << 20;
+
 // Reads a whole file the user named, which may be anything: only a regular file of at most `limit`
 // bytes is read, its size checked before the read and never more than limit + 1 bytes taken, so a
 // folder, a device such as /dev/zero, a FIFO without a writer or a huge file is refused at once.

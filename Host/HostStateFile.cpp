@@ -13,7 +13,9 @@ constexpr char kMagic[8] = {'V', 'L', 'R', 'H', 'S', 'T', '0', '1'};
 constexpr auto kMaxChunks = static_cast<uint32_t>(CBundleInstance::kMaxChunks);
 constexpr auto kMaxChunkBytes = static_cast<uint32_t>(CBundleInstance::kMaxChunkBytes);
 // The host's whole file is bounded as one chunk is: a longer file is not read at all.
-constexpr size_t kMaxFileBytes = static_cast<size_t>(CBundleInstance::kMaxChunkBytes);
+constexpr size_t kMaxFileBytes = kMaxStateFileBytes;
+static_assert(kMaxStateFileBytes == static_cast<size_t>(CBundleInstance::kMaxChunkBytes),
+              "a state file holds at most one chunk of the largest size");
 
 void PutWord(std::string& out, uint32_t word)
 {

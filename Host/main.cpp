@@ -59,6 +59,9 @@ int main(int argc, char** argv)
         std::cout << kHostHelpText;
         std::cout.flush();
         return std::cout ? Host::kExitSuccess : Host::kExitFailure;
+    case Host::ECommandLine::Failure:
+        std::cerr << Host::kProgram << ": " << error << "\n";
+        return Host::kExitFailure;
     case Host::ECommandLine::Run:
         break;
     }

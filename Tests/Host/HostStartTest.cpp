@@ -1,7 +1,8 @@
-// The program's start: --help and a bad command line are answered by the program alone, without the
-// host's module and the libraries under it (the analyser, the platform's graphics, the audio file
-// reader, the XML reader); a run loads the module, and no module of the platform that only a window
-// or a picture needs. What the loader opened is read from its own report (LD_DEBUG=files).
+// The program's start: --help, a bad command line and a state file that cannot be read are answered by
+// the program alone, without the host's module and the libraries under it (the analyser, the
+// platform's graphics, the audio file reader, the XML reader); a run loads the module, and no module of
+// the platform that only a window or a picture needs. What the loader opened is read from its own
+// report (LD_DEBUG=files).
 
 #include "Host/CDirectAnalyser.h"
 #include "Host/CParameterTable.h"
@@ -82,6 +83,10 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         {{"--validate", "a.wav"}, kExitUsage, "--validate checks the bundle with audio of its own", false},
         {{"--seed", "7"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", false},
         {{"--direct", "--cc", "1,7,100"}, kExitUsage, "--cc needs the bundle", false},
+        // A state no road could read is refused as the run refuses it, before the run loads.
+        {{"--state-in", "/dev/zero"}, kExitFailure, "velmora-host: cannot read the state '/dev/zero': ", false},
+        {{"--direct", "--state-in", "/"}, kExitFailure, "velmora-host: cannot read the state '/': it is a folder\n",
+         false},
         // Runs: the module is loaded, and says what is wrong in the host's own words.
         {{"--csv", "missing.wav"}, kExitFailure, "velmora-host: cannot read audio file 'missing.wav'", true},
         {{"--csv", "--refresh", "5"}, kExitSuccess, "", true},
