@@ -5,6 +5,8 @@
 #include "Orvak/Audio/Plugin/GUI/CAutomationSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
+#include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
+#include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
 #include "Orvak/Audio/Plugin/CMIDICCMessage.h"
 #include "Orvak/Audio/Plugin/CMIDICCSetting.h"
@@ -208,6 +210,60 @@ protected:
     OrvakTest::CFakeTimerProvider m_timer;
     CConstMIDICCMessageTimerProxy m_proxy{&m_message, &m_timer};
     TItems<CCountedSetting, IMIDICCSetting> m_midi;
+};
+
+class SettingsDialog : public SettingsPanesTest
+{
+protected:
+    void TearDown() override
+    {
+        m_dialog.reset();
+        SettingsPanesTest::TearDown();
+    }
+
+    // A global-mode dialog over the given numbers of input and output parameters, created above the
+    // test window.
+    CPluginSettingsDialog& Open(int inputs, int outputs, bool create = true)
+    {
+        m_inputs.Resize(inputs);
+        m_inputCC.Resize(inputs);
+        m_outputs.Resize(outputs);
+        m_outputCC.Resize(outputs);
+        m_settings.Resize(outputs);
+        m_dialog.reset();
+        m_dialog = std::make_unique<CPluginSettingsDialog>(&m_proxy, &m_path, m_inputs, m_inputCC, m_outputs,
+                                                           m_outputCC, m_settings, &m_rate, nullptr, nullptr, nullptr,
+                                                           nullptr);
+        if (create)
+            EXPECT_TRUE(m_dialog->Create(m_window));
+        return *m_dialog;
+    }
+
+    static void Press(CPluginSettingsDialog& dialog, Orvak::GUI::Widgets::CButton& button)
+    {
+        const Orvak::Core::C2DPoint at = button.GetPosition();
+        const Orvak::Core::C2DSize size = button.GetSize();
+        const int x = at.x + size.width / 2;
+        const int y = at.y + size.height / 2;
+        OrvakTest::NativeObject* window = dialog.GetNativeWindow();
+        Platform::Foundation::CThread::Main()->RunLoop().Post([window, x, y] { Driver::MouseUp(window, x, y); });
+        Driver::MouseDown(window, x, y, 0, 0, 1);
+    }
+
+    static int PageCount(CPluginSettingsDialog& dialog)
+    {
+        return static_cast<int>(
+            Platform::Runtime::Send<int>(dialog.GetTabWidget().GetNativeView(), Sel("numberOfTabViewItems")));
+    }
+
+    CMIDICCMessage m_message;
+    OrvakTest::CFakeTimerProvider m_timer;
+    CConstMIDICCMessageTimerProxy m_proxy{&m_message, &m_timer};
+    CParams m_inputs;
+    CParams m_outputs;
+    TItems<CMIDICCSetting, IMIDICCSetting> m_inputCC;
+    TItems<CMIDICCSetting, IMIDICCSetting> m_outputCC;
+    std::unique_ptr<CPluginSettingsDialog> m_dialog;
 };
 } // namespace
 
@@ -578,4 +634,109 @@ TEST_F(MIDIPane, TheOutputPaneStartsItsAllChannelAtOne)
 {
     auto& pane = ShowMIDI(true, 1);
     EXPECT_EQ(Shown(*pane.GetAllParametersRow().channel), "1");
+}
+
+TEST_F(SettingsDialog, OnlyOkEndsTheRunWithTrue)
+{
+    enum class ERoad
+    {
+        ok,
+        cancel,
+        escape,
+        closeButton
+    };
+    struct SCase
+    {
+        ERoad road;
+        bool result;
+    };
+    const SCase cases[] = {{ERoad::ok, true}, {ERoad::cancel, false}, {ERoad::escape, false}, {ERoad::closeButton, false}};
+    for (const SCase& c : cases)
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        Driver::OnNextModal([&] {
+            switch (c.road)
+            {
+            case ERoad::ok: Press(dialog, dialog.GetOkButton()); break;
+            case ERoad::cancel: Press(dialog, dialog.GetCancelButton()); break;
+            case ERoad::escape: Driver::Key(dialog.GetNativeWindow(), SKey::Named("Escape")); break;
+            case ERoad::closeButton:
+                Platform::Runtime::Send<void>(dialog.GetNativeWindow(), Sel("performClose:"),
+                                              static_cast<OrvakTest::NativeObject*>(nullptr));
+                break;
+            }
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.result) << static_cast<int>(c.road);
+        EXPECT_FALSE(dialog.IsCreated());
+    }
+}
+
+TEST_F(SettingsDialog, ASecondWindowKeepsOneCommandPerButton)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1);
+    dialog.DestroySystemObject();
+    ASSERT_TRUE(dialog.Create(m_window));
+    Driver::OnNextModal([&] { Press(dialog, dialog.GetOkButton()); });
+    EXPECT_TRUE(dialog.ShowModal());
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST_F(SettingsDialog, PagesFollowTheParametersPresent)
+{
+    struct SCase
+    {
+        int inputs;
+        int outputs;
+        int pages;
+    };
+    for (const SCase& c : {SCase{2, 0, 2}, SCase{0, 2, 3}, SCase{2, 2, 4}, SCase{0, 0, 1}})
+    {
+        CPluginSettingsDialog& dialog = Open(c.inputs, c.outputs);
+        EXPECT_EQ(PageCount(dialog), c.pages) << c.inputs << " in, " << c.outputs << " out";
+        EXPECT_EQ(dialog.GetTabWidget().GetSelectedIndex(), 0);
+    }
+}
+
+TEST_F(SettingsDialog, ADialogNeverCreatedReturnsFalseAtOnce)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1, false);
+    EXPECT_FALSE(dialog.ShowModal());
+}
+
+TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
+{
+    Orvak::Serialization::CMemDataObject memory;
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        dialog.GetTabWidget().SetSelectedIndex(2);
+        ASSERT_TRUE(dialog.Serialize(memory));
+    }
+    int version = -1;
+    int tab = -1;
+    ASSERT_TRUE(memory.ReadInt("v", version));
+    ASSERT_TRUE(memory.ReadInt("tab", tab));
+    EXPECT_EQ(version, 0);
+    EXPECT_EQ(tab, 2);
+
+    CPluginSettingsDialog& reopened = Open(1, 1, false);
+    EXPECT_TRUE(reopened.DeSerialize(memory));
+    ASSERT_TRUE(reopened.Create(m_window));
+    EXPECT_EQ(reopened.GetTabWidget().GetSelectedIndex(), 2) << "MIDI Output";
+    CPluginSettingsDialog& created = Open(1, 1);
+    EXPECT_TRUE(created.DeSerialize(memory));
+    EXPECT_EQ(created.GetTabWidget().GetSelectedIndex(), 2) << "read after creation, as the opener does";
+
+    Orvak::Serialization::CMemDataObject empty;
+    CPluginSettingsDialog& first = Open(1, 1, false);
+    EXPECT_FALSE(first.DeSerialize(empty));
+    ASSERT_TRUE(first.Create(m_window));
+    EXPECT_EQ(first.GetTabWidget().GetSelectedIndex(), 0);
+
+    Orvak::Serialization::CMemDataObject beyond;
+    ASSERT_TRUE(beyond.WriteInt("v", 0));
+    ASSERT_TRUE(beyond.WriteInt("tab", 3));
+    CPluginSettingsDialog& twoPages = Open(1, 0, false);
+    EXPECT_TRUE(twoPages.DeSerialize(beyond));
+    ASSERT_TRUE(twoPages.Create(m_window));
+    EXPECT_EQ(twoPages.GetTabWidget().GetSelectedIndex(), 0) << "General";
 }
