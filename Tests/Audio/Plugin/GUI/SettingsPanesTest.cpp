@@ -740,3 +740,13 @@ TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
     ASSERT_TRUE(twoPages.Create(m_window));
     EXPECT_EQ(twoPages.GetTabWidget().GetSelectedIndex(), 0) << "General";
 }
+
+TEST_F(SettingsDialog, ADialogDestroyedInsideItsRunEndsTheRunOnce)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1);
+    bool result = true;
+    Driver::OnNextModal([&] { m_dialog.reset(); });
+    result = dialog.ShowModal();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(m_dialog, nullptr);
+}

@@ -9,6 +9,11 @@
 #include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Types.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Platform/Runtime/Runtime.h"
+#include "Platform/Runtime/Selector.h"
 
 namespace Orvak::Audio::Plugin
 {
@@ -90,6 +95,7 @@ CPluginSettingsDialog::CPluginSettingsDialog(
 
 CPluginSettingsDialog::~CPluginSettingsDialog()
 {
+    *m_alive = false;
     if (m_okCommand != nullptr)
         m_ok.GetClickedEventProvider().RemoveListener(*m_okCommand);
     m_okCommand.reset();
@@ -102,9 +108,21 @@ CPluginSettingsDialog::~CPluginSettingsDialog()
 
 bool CPluginSettingsDialog::ShowModal()
 {
-    if (!IsCreated())
+    static const Platform::Runtime::Selector runModalForWindow =
+        Platform::Runtime::Selector::Register("runModalForWindow:");
+    GUI::NativeObject* window = GetNativeWindow();
+    if (window == nullptr)
         return m_result;
-    RunModal();
+    // The opener may destroy the dialog from inside its own run: the destructor closes the window,
+    // which ends the run, and nothing of the dialog is touched once the loop returns.
+    const std::shared_ptr<bool> alive = m_alive;
+    Platform::Runtime::Retain(window);
+    m_modal = true;
+    (void)Platform::Runtime::Send<NSInteger>(Platform::AppKit::SharedApplication(), runModalForWindow, window);
+    Platform::Runtime::Release(window);
+    if (!*alive)
+        return false;
+    m_modal = false;
     return m_result;
 }
 
