@@ -38,14 +38,6 @@ using DataModel::Objects::kParamTypeInteger;
 
 namespace
 {
-constexpr int kTablePageSpacing = 15;
-constexpr int kTableHSpacing = 10;
-constexpr int kTableVSpacing = 5;
-constexpr int kSeparatorHeight = 5;
-constexpr int kHorizontalLineScroll = 5;
-constexpr int kVerticalLineScroll = 20;
-constexpr int kFontWidth = 14;
-constexpr int kBoldWeight = 700;
 constexpr Core::C2DSize kNumberBoxSize{30, 20};
 constexpr Core::C2DSize kLearnButtonSize{60, 25};
 constexpr Core::C2DSize kResponseListSize{72, 22};
