@@ -750,3 +750,25 @@ TEST_F(SettingsDialog, ADialogDestroyedInsideItsRunEndsTheRunOnce)
     EXPECT_FALSE(result);
     EXPECT_EQ(m_dialog, nullptr);
 }
+
+TEST_F(MIDIPane, UseGlobalDisablesEveryRowAndTheAllParametersControls)
+{
+    m_params.Resize(1);
+    m_midi.Resize(1);
+    CSettingFlag& useGlobal = m_useGlobal;
+    useGlobal.SetValue(true);
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, &useGlobal));
+    ASSERT_NE(pane.GetUseGlobalBox(), nullptr);
+    const CMIDICCSettingsPane::SRow& row = pane.GetRows().at(0);
+    const CMIDICCSettingsPane::SRow& all = pane.GetAllParametersRow();
+    const auto enabled = [&] {
+        return std::vector<bool>{row.channel->IsEnabled(), row.controller->IsEnabled(), row.enable->IsEnabled(),
+                                 row.learn->IsEnabled(),   row.response->IsEnabled(),   row.min->IsEnabled(),
+                                 row.max->IsEnabled(),     all.channel->IsEnabled(),    all.enable->IsEnabled(),
+                                 all.response->IsEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>(10, false));
+    ClickOn(*pane.GetUseGlobalBox());
+    EXPECT_FALSE(useGlobal.GetValue());
+    EXPECT_EQ(enabled(), std::vector<bool>(10, true));
+}
