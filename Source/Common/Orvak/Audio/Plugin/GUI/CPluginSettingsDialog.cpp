@@ -2,6 +2,7 @@
 
 #include "Orvak/GUI/CWidgetLayoutCell.h"
 #include "Orvak/GUI/IWidget.h"
+#include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/CCursor.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
@@ -116,6 +117,7 @@ bool CPluginSettingsDialog::ShowModal()
     // The opener may destroy the dialog from inside its own run: the destructor closes the window,
     // which ends the run, and nothing of the dialog is touched once the loop returns.
     const std::shared_ptr<bool> alive = m_alive;
+    const GUI::CAutoreleasePool pool;
     Platform::Runtime::Retain(window);
     m_modal = true;
     (void)Platform::Runtime::Send<NSInteger>(Platform::AppKit::SharedApplication(), runModalForWindow, window);
