@@ -4,6 +4,15 @@
 #include "Orvak/Audio/Plugin/CAutomationSetting.h"
 #include "Orvak/Audio/Plugin/GUI/CAutomationSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
+#include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
+#include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
+#include "Orvak/Audio/Plugin/CMIDICCMessage.h"
+#include "Orvak/Audio/Plugin/CMIDICCSetting.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
+#include "Support/FakeTimerProvider.h"
 #include "Orvak/DataModel/CCaptureText.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTextEditBox.h"
@@ -145,6 +154,117 @@ protected:
 
 using GeneralPane = SettingsPanesTest;
 using AutomationPane = SettingsPanesTest;
+
+// A setting that counts the curve writes, so that a write of an unchanged curve shows.
+class CCountedSetting final : public CMIDICCSetting
+{
+public:
+    void SetCurve(int curve) override
+    {
+        ++curveWrites;
+        CMIDICCSetting::SetCurve(curve);
+    }
+    int curveWrites = 0;
+};
+
+class MIDIPane : public SettingsPanesTest
+{
+protected:
+    void TearDown() override
+    {
+        m_pane.reset();
+        SettingsPanesTest::TearDown();
+    }
+
+    CMIDICCSettingsPane& ShowMIDI(bool output, int rows)
+    {
+        m_params.Resize(rows);
+        m_midi.Resize(rows);
+        auto pane = std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr);
+        pane->SetOutput(output);
+        return Show(std::move(pane));
+    }
+
+    // The last message as the audio side leaves it, seen by the editor after a tick.
+    void Receive(int channel, int controller)
+    {
+        m_message.SetChannel(channel);
+        m_message.SetController(controller);
+        m_timer.Tick();
+    }
+
+    void Choose(Orvak::DataModel::GUIWidgets::CGUISysParamDropDownList& list, int item)
+    {
+        Driver::SetMenuChooser([item](const Platform::AppKit::SMenuModel&) {
+            return std::optional<std::vector<int>>(std::vector<int>{item});
+        });
+        ClickOn(list);
+    }
+
+    static int Selected(Orvak::DataModel::GUIWidgets::CGUISysParamDropDownList& list)
+    {
+        return Platform::Runtime::Send<int>(list.GetNativeView(), Sel("indexOfSelectedItem"));
+    }
+
+    CMIDICCMessage m_message;
+    OrvakTest::CFakeTimerProvider m_timer;
+    CConstMIDICCMessageTimerProxy m_proxy{&m_message, &m_timer};
+    TItems<CCountedSetting, IMIDICCSetting> m_midi;
+};
+
+class SettingsDialog : public SettingsPanesTest
+{
+protected:
+    void TearDown() override
+    {
+        m_dialog.reset();
+        SettingsPanesTest::TearDown();
+    }
+
+    // A global-mode dialog over the given numbers of input and output parameters, created above the
+    // test window.
+    CPluginSettingsDialog& Open(int inputs, int outputs, bool create = true)
+    {
+        m_inputs.Resize(inputs);
+        m_inputCC.Resize(inputs);
+        m_outputs.Resize(outputs);
+        m_outputCC.Resize(outputs);
+        m_settings.Resize(outputs);
+        m_dialog.reset();
+        m_dialog = std::make_unique<CPluginSettingsDialog>(&m_proxy, &m_path, m_inputs, m_inputCC, m_outputs,
+                                                           m_outputCC, m_settings, &m_rate, nullptr, nullptr, nullptr,
+                                                           nullptr);
+        if (create)
+            EXPECT_TRUE(m_dialog->Create(m_window));
+        return *m_dialog;
+    }
+
+    static void Press(CPluginSettingsDialog& dialog, Orvak::GUI::Widgets::CButton& button)
+    {
+        const Orvak::Core::C2DPoint at = button.GetPosition();
+        const Orvak::Core::C2DSize size = button.GetSize();
+        const int x = at.x + size.width / 2;
+        const int y = at.y + size.height / 2;
+        OrvakTest::NativeObject* window = dialog.GetNativeWindow();
+        Platform::Foundation::CThread::Main()->RunLoop().Post([window, x, y] { Driver::MouseUp(window, x, y); });
+        Driver::MouseDown(window, x, y, 0, 0, 1);
+    }
+
+    static int PageCount(CPluginSettingsDialog& dialog)
+    {
+        return static_cast<int>(
+            Platform::Runtime::Send<int>(dialog.GetTabWidget().GetNativeView(), Sel("numberOfTabViewItems")));
+    }
+
+    CMIDICCMessage m_message;
+    OrvakTest::CFakeTimerProvider m_timer;
+    CConstMIDICCMessageTimerProxy m_proxy{&m_message, &m_timer};
+    CParams m_inputs;
+    CParams m_outputs;
+    TItems<CMIDICCSetting, IMIDICCSetting> m_inputCC;
+    TItems<CMIDICCSetting, IMIDICCSetting> m_outputCC;
+    std::unique_ptr<CPluginSettingsDialog> m_dialog;
+};
 } // namespace
 
 TEST_F(GeneralPane, UseGlobalSkinDisablesThePathFromTheFirstShowAndUncheckingEnablesIt)
@@ -349,4 +469,306 @@ TEST_F(AutomationPane, ADestroyedPaneLeavesNoListenerBehind)
         for (auto& setting : settings.items)
             setting.SetEnabled(!setting.IsEnabled());
     }
+}
+
+TEST_F(MIDIPane, TypedNumbersEndAsWholeNumbersWithinTheirRanges)
+{
+    struct SCase
+    {
+        bool output;
+        bool controller;
+        const char* typed;
+        int stored;
+    };
+    const SCase cases[] = {
+        {true, false, "0", 1},      {false, false, "0", 0},   {false, false, "3.7", 3},
+        {true, false, "17", 16},    {false, true, "200", 127}, {false, true, "74", 74},
+    };
+    for (const SCase& c : cases)
+    {
+        auto& pane = ShowMIDI(c.output, 1);
+        const CMIDICCSettingsPane::SRow& row = pane.GetRows().at(0);
+        TypeInto(*(c.controller ? row.controller : row.channel), c.typed);
+        const CCountedSetting& setting = m_midi.items[0];
+        EXPECT_EQ(c.controller ? setting.GetNumber() : setting.GetChannel(), c.stored)
+            << (c.output ? "output " : "input ") << (c.controller ? "cc " : "channel ") << c.typed;
+        m_pane.reset();
+    }
+}
+
+TEST_F(MIDIPane, ResponseListShowsTheStoredCurveAndStoresTheChosenOne)
+{
+    auto& pane = ShowMIDI(false, 1);
+    auto& list = *pane.GetRows().at(0).response;
+    EXPECT_EQ(list.GetItemCount(), 13);
+    EXPECT_EQ(Selected(list), 6) << "a new setting is linear";
+    Choose(list, 12);
+    EXPECT_EQ(static_cast<int>(m_midi.items[0].GetCurve()), 12) << "Slow 5";
+}
+
+TEST_F(MIDIPane, RangeShowsTheUnitOnlyWhenTheParameterHasOne)
+{
+    m_params.Resize(2);
+    for (auto& param : m_params.items)
+    {
+        param.GetInfo() = MakeSettingInfo(Orvak::DataModel::Objects::kParamTypeContinuous, 0.0f, 10.0f, 0.0f);
+    }
+    m_params.items[1].GetInfo().SetUnit("dB");
+    m_midi.Resize(2);
+    for (auto& setting : m_midi.items)
+    {
+        setting.SetMin(2.0f);
+        setting.SetMax(8.0f);
+    }
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+    const std::string plainMin = pane.GetRows().at(0).min->GetViewer().GetValue();
+    const std::string plainMax = pane.GetRows().at(0).max->GetViewer().GetValue();
+    const std::string unitMin = pane.GetRows().at(1).min->GetViewer().GetValue();
+    EXPECT_FALSE(plainMin.empty());
+    EXPECT_NE(plainMin.back(), ' ') << plainMin;
+    EXPECT_NE(plainMax.back(), ' ') << plainMax;
+    EXPECT_EQ(unitMin.substr(unitMin.size() - 2), "dB") << unitMin;
+}
+
+TEST_F(MIDIPane, LearnTakesTheLastMessageAtOnceAndOneRowLearnsAtATime)
+{
+    Receive(3, 74);
+    auto& pane = ShowMIDI(false, 2);
+    const auto& rows = pane.GetRows();
+    EXPECT_FALSE(rows[0].learn->IsChecked());
+    EXPECT_EQ(m_midi.items[0].GetChannel(), m_midi.items[1].GetChannel()) << "opening changes nothing";
+    const int storedNumber = m_midi.items[1].GetNumber();
+
+    ClickOn(*rows[0].learn);
+    EXPECT_TRUE(rows[0].learn->IsChecked());
+    EXPECT_EQ(m_midi.items[0].GetChannel(), 3);
+    EXPECT_EQ(m_midi.items[0].GetNumber(), 74);
+    EXPECT_EQ(m_midi.items[1].GetNumber(), storedNumber);
+
+    ClickOn(*rows[1].learn);
+    EXPECT_FALSE(rows[0].learn->IsChecked()) << "only one row learns";
+    EXPECT_TRUE(rows[1].learn->IsChecked());
+    Receive(5, 20);
+    EXPECT_EQ(m_midi.items[1].GetChannel(), 5);
+    EXPECT_EQ(m_midi.items[1].GetNumber(), 20);
+    EXPECT_EQ(m_midi.items[0].GetChannel(), 3) << "row 0 stopped learning";
+    EXPECT_EQ(m_midi.items[0].GetNumber(), 74);
+
+    ClickOn(*rows[1].learn);
+    EXPECT_FALSE(rows[1].learn->IsChecked());
+    Receive(7, 9);
+    EXPECT_EQ(m_midi.items[1].GetChannel(), 5) << "released learn keeps what was learnt";
+    EXPECT_EQ(m_midi.items[1].GetNumber(), 20);
+}
+
+TEST_F(MIDIPane, ZeroMuxFunctionIsZeroForAnyValues)
+{
+    struct CValue final : Orvak::Core::TIConstValue<float>
+    {
+        explicit CValue(float v) : value(v) {}
+        [[nodiscard]] float GetValue() const override { return value; }
+        Orvak::Core::IEventProvider& GetValueChangedEventProvider() override { return changed; }
+        float value;
+        Orvak::Core::CEventProvider changed;
+    };
+    struct CValues final : Orvak::Containers::IConstIterator<Orvak::Core::TIConstValue<float>>
+    {
+        [[nodiscard]] bool IsAtEnd() const override { return at >= values.size(); }
+        void MoveToEnd() override { at = values.size(); }
+        void MoveToFirst() override { at = 0; }
+        void MoveToNext() override { ++at; }
+        [[nodiscard]] const Orvak::Core::TIConstValue<float>& GetItem() const override { return values[at]; }
+        std::deque<CValue> values;
+        size_t at = 0;
+    };
+    for (const std::vector<float>& given : {std::vector<float>{}, {1.0f}, {0.0f, 1.0f, 1.0f}, {-3.0f, 7.5f}})
+    {
+        CValues values;
+        for (float v : given)
+            values.values.emplace_back(v);
+        EXPECT_EQ(ZeroMuxFunction(values), 0.0f) << given.size();
+    }
+}
+
+TEST_F(MIDIPane, AllParametersWriteEveryRowOnlyOnceUsed)
+{
+    m_midi.Resize(3);
+    m_midi.items[0].SetChannel(4);
+    m_midi.items[1].SetEnabled(true);
+    m_midi.items[2].SetCurve(2);
+    m_params.Resize(3);
+    for (auto& setting : m_midi.items)
+        setting.curveWrites = 0;
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+    const CMIDICCSettingsPane::SRow& all = pane.GetAllParametersRow();
+    EXPECT_EQ(m_midi.items[0].GetChannel(), 4) << "opening leaves every row as stored";
+    EXPECT_TRUE(m_midi.items[1].IsEnabled());
+    EXPECT_EQ(static_cast<int>(m_midi.items[2].GetCurve()), 2);
+    EXPECT_EQ(Shown(*all.channel), "0");
+    EXPECT_FALSE(all.enable->IsChecked());
+    EXPECT_EQ(Selected(*all.response), 6);
+
+    Choose(*all.response, 6);
+    for (const auto& setting : m_midi.items)
+    {
+        EXPECT_EQ(static_cast<int>(setting.GetCurve()), 6);
+        EXPECT_EQ(setting.curveWrites, 1);
+    }
+    Choose(*all.response, 6);
+    for (const auto& setting : m_midi.items)
+        EXPECT_EQ(setting.curveWrites, 2) << "the selected entry chosen again writes again";
+
+    TypeInto(*all.channel, "9");
+    for (const auto& setting : m_midi.items)
+        EXPECT_EQ(setting.GetChannel(), 9);
+
+    ClickOn(*all.enable);
+    for (const auto& setting : m_midi.items)
+        EXPECT_TRUE(setting.IsEnabled());
+    ClickOn(*pane.GetRows()[1].enable);
+    EXPECT_FALSE(m_midi.items[1].IsEnabled());
+    EXPECT_TRUE(all.enable->IsChecked()) << "a row never changes the all box";
+}
+
+TEST_F(MIDIPane, TheOutputPaneStartsItsAllChannelAtOne)
+{
+    auto& pane = ShowMIDI(true, 1);
+    EXPECT_EQ(Shown(*pane.GetAllParametersRow().channel), "1");
+}
+
+TEST_F(SettingsDialog, OnlyOkEndsTheRunWithTrue)
+{
+    enum class ERoad
+    {
+        ok,
+        cancel,
+        escape,
+        closeButton
+    };
+    struct SCase
+    {
+        ERoad road;
+        bool result;
+    };
+    const SCase cases[] = {{ERoad::ok, true}, {ERoad::cancel, false}, {ERoad::escape, false}, {ERoad::closeButton, false}};
+    for (const SCase& c : cases)
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        Driver::OnNextModal([&] {
+            switch (c.road)
+            {
+            case ERoad::ok: Press(dialog, dialog.GetOkButton()); break;
+            case ERoad::cancel: Press(dialog, dialog.GetCancelButton()); break;
+            case ERoad::escape: Driver::Key(dialog.GetNativeWindow(), SKey::Named("Escape")); break;
+            case ERoad::closeButton:
+                Platform::Runtime::Send<void>(dialog.GetNativeWindow(), Sel("performClose:"),
+                                              static_cast<OrvakTest::NativeObject*>(nullptr));
+                break;
+            }
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.result) << static_cast<int>(c.road);
+        EXPECT_FALSE(dialog.IsCreated());
+    }
+}
+
+TEST_F(SettingsDialog, ASecondWindowKeepsOneCommandPerButton)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1);
+    dialog.DestroySystemObject();
+    ASSERT_TRUE(dialog.Create(m_window));
+    Driver::OnNextModal([&] { Press(dialog, dialog.GetOkButton()); });
+    EXPECT_TRUE(dialog.ShowModal());
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST_F(SettingsDialog, PagesFollowTheParametersPresent)
+{
+    struct SCase
+    {
+        int inputs;
+        int outputs;
+        int pages;
+    };
+    for (const SCase& c : {SCase{2, 0, 2}, SCase{0, 2, 3}, SCase{2, 2, 4}, SCase{0, 0, 1}})
+    {
+        CPluginSettingsDialog& dialog = Open(c.inputs, c.outputs);
+        EXPECT_EQ(PageCount(dialog), c.pages) << c.inputs << " in, " << c.outputs << " out";
+        EXPECT_EQ(dialog.GetTabWidget().GetSelectedIndex(), 0);
+    }
+}
+
+TEST_F(SettingsDialog, ADialogNeverCreatedReturnsFalseAtOnce)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1, false);
+    EXPECT_FALSE(dialog.ShowModal());
+}
+
+TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
+{
+    Orvak::Serialization::CMemDataObject memory;
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        dialog.GetTabWidget().SetSelectedIndex(2);
+        ASSERT_TRUE(dialog.Serialize(memory));
+    }
+    int version = -1;
+    int tab = -1;
+    ASSERT_TRUE(memory.ReadInt("v", version));
+    ASSERT_TRUE(memory.ReadInt("tab", tab));
+    EXPECT_EQ(version, 0);
+    EXPECT_EQ(tab, 2);
+
+    CPluginSettingsDialog& reopened = Open(1, 1, false);
+    EXPECT_TRUE(reopened.DeSerialize(memory));
+    ASSERT_TRUE(reopened.Create(m_window));
+    EXPECT_EQ(reopened.GetTabWidget().GetSelectedIndex(), 2) << "MIDI Output";
+    CPluginSettingsDialog& created = Open(1, 1);
+    EXPECT_TRUE(created.DeSerialize(memory));
+    EXPECT_EQ(created.GetTabWidget().GetSelectedIndex(), 2) << "read after creation, as the opener does";
+
+    Orvak::Serialization::CMemDataObject empty;
+    CPluginSettingsDialog& first = Open(1, 1, false);
+    EXPECT_FALSE(first.DeSerialize(empty));
+    ASSERT_TRUE(first.Create(m_window));
+    EXPECT_EQ(first.GetTabWidget().GetSelectedIndex(), 0);
+
+    Orvak::Serialization::CMemDataObject beyond;
+    ASSERT_TRUE(beyond.WriteInt("v", 0));
+    ASSERT_TRUE(beyond.WriteInt("tab", 3));
+    CPluginSettingsDialog& twoPages = Open(1, 0, false);
+    EXPECT_TRUE(twoPages.DeSerialize(beyond));
+    ASSERT_TRUE(twoPages.Create(m_window));
+    EXPECT_EQ(twoPages.GetTabWidget().GetSelectedIndex(), 0) << "General";
+}
+
+TEST_F(SettingsDialog, ADialogDestroyedInsideItsRunEndsTheRunOnce)
+{
+    CPluginSettingsDialog& dialog = Open(1, 1);
+    bool result = true;
+    Driver::OnNextModal([&] { m_dialog.reset(); });
+    result = dialog.ShowModal();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(m_dialog, nullptr);
+}
+
+TEST_F(MIDIPane, UseGlobalDisablesEveryRowAndTheAllParametersControls)
+{
+    m_params.Resize(1);
+    m_midi.Resize(1);
+    CSettingFlag& useGlobal = m_useGlobal;
+    useGlobal.SetValue(true);
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, &useGlobal));
+    ASSERT_NE(pane.GetUseGlobalBox(), nullptr);
+    const CMIDICCSettingsPane::SRow& row = pane.GetRows().at(0);
+    const CMIDICCSettingsPane::SRow& all = pane.GetAllParametersRow();
+    const auto enabled = [&] {
+        return std::vector<bool>{row.channel->IsEnabled(), row.controller->IsEnabled(), row.enable->IsEnabled(),
+                                 row.learn->IsEnabled(),   row.response->IsEnabled(),   row.min->IsEnabled(),
+                                 row.max->IsEnabled(),     all.channel->IsEnabled(),    all.enable->IsEnabled(),
+                                 all.response->IsEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>(10, false));
+    ClickOn(*pane.GetUseGlobalBox());
+    EXPECT_FALSE(useGlobal.GetValue());
+    EXPECT_EQ(enabled(), std::vector<bool>(10, true));
 }

@@ -18,18 +18,6 @@ using Core::Align::kTop;
 using Core::Align::kVCenter;
 using DataModel::GUIWidgets::CGUISysParamCheckBox;
 
-namespace
-{
-constexpr int kTablePageSpacing = 15;
-constexpr int kTableHSpacing = 10;
-constexpr int kTableVSpacing = 5;
-constexpr int kSeparatorHeight = 5;
-constexpr int kHorizontalLineScroll = 5;
-constexpr int kVerticalLineScroll = 20;
-constexpr int kFontWidth = 14;
-constexpr int kBoldWeight = 700;
-} // namespace
-
 CAutomationSettingsPane::CAutomationSettingsPane(const IParamObjects& params, IAutomationSettings& settings,
                                                  CSettingFlag* useGlobal)
     : CSettingsPane(useGlobal), m_params(params), m_settings(settings)

@@ -59,6 +59,16 @@ public:
     [[nodiscard]] DataModel::GUIWidgets::CGUISysParamCheckBox* GetUseGlobalBox() const { return m_useGlobalBox; }
 
 protected:
+    // The conventions of the table pages.
+    static constexpr int kTablePageSpacing = 15;
+    static constexpr int kTableHSpacing = 10;
+    static constexpr int kTableVSpacing = 5;
+    static constexpr int kSeparatorHeight = 5;
+    static constexpr int kHorizontalLineScroll = 5;
+    static constexpr int kVerticalLineScroll = 20;
+    static constexpr int kFontWidth = 14;
+    static constexpr int kBoldWeight = 700;
+
     // The flag may be null: then no control is ever disabled.
     explicit CSettingsPane(CSettingFlag* useGlobal);
 
