@@ -365,6 +365,20 @@ TEST_F(WindowModalTest, TimersAndPostedCommandsRunDuringTheLoop)
     m_dialog.GetTimerProvider().RemoveTimer(timer, false);
 }
 
+TEST_F(WindowModalTest, AWindowDeletedByAStepOfItsOwnLoopEndsItAndIsNotTouchedAfter)
+{
+    auto dialog = std::make_unique<CTestDialog>();
+    dialog->SetSize({200, 122});
+    ASSERT_TRUE(dialog->Create(static_cast<NativeObject*>(nullptr)));
+    bool ranAfter = false;
+    Driver::OnNextModal([&] { dialog.reset(); });
+    Driver::OnNextModal([&] { ranAfter = true; });
+    CTestDialog* const running = dialog.get();
+    running->RunModal();
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_FALSE(ranAfter) << "the loop ended with its window";
+}
+
 TEST_F(WindowModalTest, WithoutALoopOrAWindowNothingRuns)
 {
     m_dialog.RunModal();

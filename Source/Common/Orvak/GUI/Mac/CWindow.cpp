@@ -24,6 +24,17 @@ using namespace Private;
 
 CWindow::CWindow() : m_eventsHandler(*this), m_keyboardTarget(*this) {}
 
+CWindow::~CWindow()
+{
+    if (m_modalRunAlive != nullptr)
+    {
+        *m_modalRunAlive = false;
+        // Ends this window's loop once: the close that follows must not end another window's.
+        EndModal();
+        m_modal = false;
+    }
+}
+
 bool CWindow::CreateInLightWidget(ILightWidget& light)
 {
     IWidget* root = light.GetNativeRoot();
@@ -140,12 +151,23 @@ void CWindow::RunModal()
     NativeObject* window = GetNativeWindow();
     if (window == nullptr)
         return;
+    bool alive = true;
+    bool* const outer = m_modalRunAlive;
+    m_modalRunAlive = &alive;
     m_modal = true;
     // Closing releases the window; the loop still names it until it returns.
     Runtime::Retain(window);
     (void)Send<NSInteger>(AppKit::SharedApplication(), runModalForWindow, window);
-    m_modal = false;
     Runtime::Release(window);
+    // A step of the loop may have deleted this window.
+    if (!alive)
+    {
+        if (outer != nullptr)
+            *outer = false;
+        return;
+    }
+    m_modalRunAlive = outer;
+    m_modal = outer != nullptr;
 }
 
 void CWindow::EndModal()

@@ -14,6 +14,9 @@ class CWindow : public CWindowBase, public virtual ICreatableWindow
 {
 public:
     CWindow();
+    ~CWindow() override;
+    CWindow(const CWindow&) = delete;
+    CWindow& operator=(const CWindow&) = delete;
 
     bool Create(ILightWidget& light) override { return CreateInLightWidget(light); }
     bool Create(IWindow& parent) override { return CreateInWindow(parent); }
@@ -37,7 +40,8 @@ public:
 
     // Runs the window as an application-modal dialog: returns once the window closes, by any road
     // (the will-close notification ends the loop). Timers and posted calls keep running meanwhile.
-    // Without a native window it returns at once.
+    // Without a native window it returns at once. The window may be deleted by a step of its own loop:
+    // the loop then ends and RunModal touches nothing of it afterwards.
     void RunModal();
 
 protected:
@@ -53,6 +57,8 @@ protected:
     bool m_modal = false;
 
 private:
+    // The running modal loop's note that this window still exists, cleared by the destructor.
+    bool* m_modalRunAlive = nullptr;
     CNativeWidgetEventsHandler m_eventsHandler;
     CNativeKeyboardTarget m_keyboardTarget;
 };
