@@ -225,7 +225,8 @@ protected:
     void Build(bool topDownParent, bool titleFirst)
     {
         m_window = MakeWindow("window", NSMakeRect(0, 0, 280, 50), NSBorderlessWindowMask);
-        Object* parent = MakeView("parent", NSMakeRect(0, 0, 280, 50), topDownParent ? kLeavesTopDownText : 0);
+        const std::uintptr_t flags = topDownParent ? std::uintptr_t{kLeavesTopDownText} : 0;
+        Object* parent = MakeView("parent", NSMakeRect(0, 0, 280, 50), flags);
         Send<void>(Send<Object*>(m_window, B("contentView")), B("addSubview:"), parent);
         Release(parent);
         m_button = Send<Object*>(CreateInstance(LookupClass("NSButton")), B("initWithFrame:"), NSMakeRect(10, 10, 60, 30));
