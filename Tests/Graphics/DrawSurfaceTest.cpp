@@ -11,11 +11,13 @@
 #include "Orvak/Graphics/IImage.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Context.h"
+#include "Platform/Graphics/TextLine.h"
 #include "Support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -202,7 +204,7 @@ TEST(PlatformDrawSurface, TextMeasuresItsRoundedUpLineAndTheTurnedBox)
         surface.SetFont(*MakeFont(c.escapement));
         EXPECT_EQ(surface.GetTextSize("text"), c.size) << c.escapement;
         EXPECT_EQ(surface.GetTextSize("text", kSingleLine, 500), c.size) << c.escapement;
-        EXPECT_EQ(surface.GetTextSize("text", CTextFormat(CTextFormat::kWordBreak, 0, 0), 500), C2DSize())
+        EXPECT_EQ(surface.GetTextSize("text", CTextFormat(CTextFormat::kWordBreak, 0, 0), 500), c.size)
             << c.escapement;
     }
     EXPECT_EQ(surface.GetTextSize(nullptr), C2DSize());
@@ -211,10 +213,56 @@ TEST(PlatformDrawSurface, TextMeasuresItsRoundedUpLineAndTheTurnedBox)
     // Measured on a private bitmap, or on the surface given.
     EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, nullptr, nullptr), C2DSize(38, 12));
     EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, MakeFont(90.0f).get(), nullptr), C2DSize(12, 38));
-    EXPECT_EQ(CDrawSurface::MeasureText("text", CTextFormat(0, 1, 1), 0, nullptr, nullptr), C2DSize());
+    EXPECT_EQ(CDrawSurface::MeasureText("text", CTextFormat(0, 1, 1), 0, nullptr, nullptr), C2DSize(38, 12));
     surface.SetFont(*MakeFont(90.0f));
     EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, nullptr, &surface), C2DSize(12, 38));
     EXPECT_TRUE(target.Calls().empty());
+}
+
+TEST(PlatformDrawSurface, TextMeasuresItsLinesAndBreaksBetweenWordsAtTheLimit)
+{
+    // 10 pixels a character in lines 12 high.
+    struct SCharacterMeasurer final : Platform::Graphics::ITextMeasurer
+    {
+        Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
+        {
+            Platform::Graphics::TextMetrics metrics;
+            metrics.width = 10.0 * static_cast<double>(std::strlen(text));
+            metrics.ascent = 9.0;
+            metrics.descent = 3.0;
+            return metrics;
+        }
+    } measurer;
+    Platform::Graphics::ITextMeasurer* const previous = Platform::Graphics::SetTextMeasurer(&measurer);
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    const CTextFormat multiLine(0, 0, 0);
+    const CTextFormat wordBreak(CTextFormat::kWordBreak, 0, 0);
+    const CTextFormat singleWordBreak(CTextFormat::kSingleLine | CTextFormat::kWordBreak, 0, 0);
+    const struct
+    {
+        const char* text;
+        CTextFormat format;
+        int limit;
+        C2DSize size;
+    } cases[] = {
+        {"aaaa bbbb cccc", kSingleLine, 100, {140, 12}},
+        {"aaaa\nbbbbbb", kSingleLine, 0, {110, 12}},
+        {"aaaa\nbbbbbb", multiLine, 0, {60, 24}},
+        {"aa\r\n\nbbb", multiLine, 0, {30, 36}},
+        {"aaaa bbbb cccc dddd", wordBreak, 100, {90, 24}},
+        {"aaaa bbbb cccc dddd", singleWordBreak, 100, {90, 24}},
+        {"aaaa bbbb cccc dddd", multiLine, 100, {190, 12}},
+        {"aaaa bbbb cccc dddd", wordBreak, 0, {190, 12}},
+        {"aaaa bbbb\ncc dd", wordBreak, 60, {50, 36}},
+        {"aaaaaaaaaaaa bb", wordBreak, 50, {120, 24}},
+        {"", wordBreak, 100, {0, 12}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(surface.GetTextSize(c.text, c.format, c.limit), c.size) << c.text << " at " << c.limit;
+    EXPECT_EQ(surface.GetTextSize(nullptr, wordBreak, 100), C2DSize());
+    EXPECT_EQ(surface.GetTextSize("aa\n\xff\xfe", multiLine, 0), C2DSize());
+    Platform::Graphics::SetTextMeasurer(previous);
 }
 
 TEST(PlatformDrawSurface, TextInARectangleIsPlacedByItsFormat)

@@ -77,9 +77,9 @@ TEST(TextDrawer, RedrawsOnRealChangesAndAlwaysOnAFormat)
     EXPECT_EQ(log.Take().size(), 3u);
     EXPECT_EQ(drawer.GetTextColor(), CRGBColor(1, 0, 0));
 
-    // Several lines measure nothing on this platform's surface.
+    // A text of several lines measures its lines: here one, with no width to break at.
     drawer.SetTextFormat(CTextFormat(CTextFormat::kWordBreak, 0, 0));
-    EXPECT_EQ(drawer.GetSize(), C2DSize(0, 0));
+    EXPECT_EQ(drawer.GetSize(), C2DSize(10, 10));
 }
 
 TEST(TextDrawer, DrawsItsTextOverItsBackgroundUnlessTransparent)

@@ -89,8 +89,8 @@ TEST_F(SkinTexts, TextIsSizedByItsMeasureUnlessGivenASize)
         {"", {0, 12}},
         {word, {190, 12}},
         {word + R"( word_break="true")", {190, 12}},
-        // Breaking is the drawing layer's: it measures one line whatever the width.
-        {word + R"( word_break="true" width="100")", {100, 12}},
+        // Broken between words at the width: "aaaa bbbb" and "cccc dddd".
+        {word + R"( word_break="true" width="100")", {100, 24}},
         {word + R"( width="100" height="40")", {100, 40}},
         {word + R"( width="-1" height="-1")", {190, 12}},
         {word + R"( height="30")", {190, 30}},

@@ -10,8 +10,10 @@
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace Orvak::Graphics
 {
@@ -479,11 +481,15 @@ Core::C2DSize CDrawSurface::GetTextLineSize(const char* text)
 
 Core::C2DSize CDrawSurface::GetTextSize(const char* text)
 {
-    const Core::C2DSize size = GetTextLineSize(text);
+    return TurnedBox(GetTextLineSize(text));
+}
+
+Core::C2DSize CDrawSurface::TurnedBox(const Core::C2DSize& size) const
+{
     const float angle = m_font != nullptr ? m_font->GetEscapement() : 0.0f;
     if (angle == 0.0f)
         return size;
-    // The box that holds the turned line.
+    // The box that holds the turned text.
     const float radians = angle * kDegreeFraction * kPi;
     const float c = std::fabs(std::cos(radians));
     const float s = std::fabs(std::sin(radians));
@@ -492,10 +498,75 @@ Core::C2DSize CDrawSurface::GetTextSize(const char* text)
     return {static_cast<int>(width * c + height * s + 0.5f), static_cast<int>(width * s + height * c + 0.5f)};
 }
 
-Core::C2DSize CDrawSurface::GetTextSize(const char* text, const CTextFormat& format, int)
+Core::C2DSize CDrawSurface::GetTextSize(const char* text, const CTextFormat& format, int widthLimit)
 {
-    // Only single lines are measured here; the width limit has nothing to break.
-    return format.IsSingleLine() ? GetTextSize(text) : Core::C2DSize();
+    if (text == nullptr)
+        return {};
+    const bool wrap = (format.flags & CTextFormat::kWordBreak) != 0 && widthLimit > 0;
+    if (format.IsSingleLine() && !wrap)
+        return GetTextSize(text);
+    // Lines end at line breaks (unless the text is one line) and, breaking between words, where the
+    // next word would pass the width limit; a word wider than the limit keeps a line of its own.
+    int width = 0;
+    int height = 0;
+    int lineHeight = -1;
+    bool valid = true;
+    const auto addLine = [&](const std::string& line) {
+        Core::C2DSize size = GetTextLineSize(line.c_str());
+        if (line.empty())
+        {
+            if (lineHeight < 0)
+                lineHeight = GetTextLineSize(" ").height;
+            size = Core::C2DSize(0, lineHeight);
+        }
+        else if (size == Core::C2DSize())
+            valid = false;
+        width = std::max(width, size.width);
+        height += size.height;
+    };
+    const std::string whole(text);
+    std::size_t start = 0;
+    while (valid)
+    {
+        std::size_t end = format.IsSingleLine() ? std::string::npos : whole.find('\n', start);
+        std::string paragraph = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r' && !format.IsSingleLine())
+            paragraph.pop_back();
+        if (!wrap)
+            addLine(paragraph);
+        else
+        {
+            std::string line;
+            std::size_t wordStart = 0;
+            while (valid)
+            {
+                const std::size_t wordEnd = paragraph.find(' ', wordStart);
+                const std::string word = paragraph.substr(
+                    wordStart, wordEnd == std::string::npos ? std::string::npos : wordEnd - wordStart);
+                if (wordStart == 0)
+                    line = word;
+                else
+                {
+                    const std::string longer = line + ' ' + word;
+                    if (GetTextLineSize(longer.c_str()).width <= widthLimit)
+                        line = longer;
+                    else
+                    {
+                        addLine(line);
+                        line = word;
+                    }
+                }
+                if (wordEnd == std::string::npos)
+                    break;
+                wordStart = wordEnd + 1;
+            }
+            addLine(line);
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return valid ? TurnedBox(Core::C2DSize(width, height)) : Core::C2DSize();
 }
 
 void CDrawSurface::Translate(const Core::C2DPoint& delta)

@@ -95,6 +95,8 @@ private:
     void DrawNativeImageStretched(NativeImage image, const Core::C2DRectangle& source,
                                   const Core::C2DRectangle& destination);
     void DrawNativeLayer(NativeImage image, const Core::C2DPoint& point);
+    // The box that holds a text of this size turned by the font's escapement.
+    [[nodiscard]] Core::C2DSize TurnedBox(const Core::C2DSize& size) const;
 
     NativeContext m_context;
     mutable CBitmapAdapter* m_bitmapAdapter = nullptr;
