@@ -46,9 +46,11 @@ public:
     void Place(const C2DPoint& position) override
     {
         placed = position;
+        ++placements;
         CGroupLayoutCell::Place(position);
     }
     C2DPoint placed{-1, -1};
+    int placements = 0;
 };
 } // namespace
 
@@ -115,6 +117,40 @@ TEST(LightWidgetLayoutCell, ContentIsPlacedInTheWidgetsCoordinates)
     cell.Place({100, 40});
     EXPECT_EQ(widget.GetPosition(), (C2DPoint{100, 40}));
     EXPECT_EQ(content->placed, (C2DPoint{5, 5}));
+}
+
+TEST(LightWidgetLayoutCell, FollowingCellRelaysItsGroupWhenTheWidgetResizesItself)
+{
+    for (bool follow : {true, false})
+    {
+        SCOPED_TRACE(follow);
+        CBitmapLightWidget widget;
+        widget.SetSize({30, 20});
+        CGroupLayoutCell outer(200, 200, 0, 0, 0, Orvak::Layout::kColumnLayout);
+        auto* cell = new CLightWidgetLayoutCell(&widget, 0, 0, 0, Orvak::Layout::kRowLayout);
+        cell->SetFollowWidgetSize(follow);
+        auto* below = new CPlacedCell();
+        outer.AddCell(cell, CLayoutOptions(), true);
+        outer.AddCell(below, CLayoutOptions(), true);
+        outer.SetLayoutActive(true);
+        outer.Layout({0, 0});
+        ASSERT_EQ(below->placed.y, 20);
+        const int placements = below->placements;
+
+        // One layout for one change: the size the layout hands back to the widget asks for none.
+        widget.SetSize({30, 35});
+        EXPECT_EQ(cell->GetSize(), follow ? C2DSize(30, 35) : C2DSize(30, 20));
+        EXPECT_EQ(below->placed.y, follow ? 35 : 20);
+        EXPECT_EQ(below->placements, placements + (follow ? 1 : 0));
+        if (follow)
+            EXPECT_EQ(widget.GetSize(), C2DSize(30, 35));
+
+        // An explicit size still wins until the widget resizes itself again.
+        cell->SetFixedSize({30, 10});
+        EXPECT_EQ(below->placed.y, 10);
+        EXPECT_EQ(widget.GetSize(), C2DSize(30, 10));
+        outer.SetLayoutActive(false);
+    }
 }
 
 TEST(ResourcesManager, OneInstanceForAllThreads)

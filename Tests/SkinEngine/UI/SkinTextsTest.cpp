@@ -116,15 +116,27 @@ TEST_F(SkinTexts, TextKeepsItsBuildSizeInTheLayoutWhileParamTextFollowsItsValue)
     const auto x = [this](const char* name) { return Named(name).GetWindowPosition().x; };
     EXPECT_EQ(x("b") - x("free"), 10);
     EXPECT_EQ(x("c") - x("fixed"), 50);
+    const int textWidth = x("a") - x("t");
 
-    // The drawers follow their texts; the cells keep their places.
+    // The text's drawer follows its string while its cell keeps the build size.
     StringOf(*m_window, "s").SetValue("abcdefgh");
-    Param("p").SetValue(100.0f);
-    Relayout();
     EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(80, 12));
+    EXPECT_EQ(x("a") - x("t"), textWidth);
+
+    // The parameter text without a width moves its neighbours at once; the one with a width stays.
+    Param("p").SetValue(100.0f);
     EXPECT_EQ(Named<CGUIParamTextWidget>("free").GetTextDrawer().GetSize(), C2DSize(30, 12));
-    EXPECT_EQ(x("c") - x("fixed"), 50);
     EXPECT_STREQ(Named<CGUIParamTextWidget>("free").GetViewer().GetValue(), "100");
+    EXPECT_EQ(x("b") - x("free"), 30);
+    Relayout();
+    EXPECT_EQ(x("a") - x("t"), textWidth);
+    EXPECT_EQ(x("b") - x("free"), 30);
+    EXPECT_EQ(x("c") - x("fixed"), 50);
+    EXPECT_EQ(Named("fixed").GetSize().width, 50);
+
+    // A shorter value shrinks it back.
+    Param("p").SetValue(5.0f);
+    EXPECT_EQ(x("b") - x("free"), 10);
 }
 
 TEST_F(SkinTexts, ParamTextControlStateColoursDefaultToTheirNeighbours)

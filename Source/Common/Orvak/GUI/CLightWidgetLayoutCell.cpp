@@ -10,10 +10,35 @@ CLightWidgetLayoutCell::CLightWidgetLayoutCell(ILightWidget* widget, int hMargin
     : CGroupLayoutCell(widget->GetConstGraphics().GetSize().width, widget->GetConstGraphics().GetSize().height,
                        hMargin, vMargin, spacing, layoutType),
       m_widget(widget),
+      m_sizeCommand(this, &CLightWidgetLayoutCell::OnWidgetSizeChanged),
       m_widgetVisible(widget->IsVisible())
 {
     CGroupLayoutCell::SetAutoWidth(false);
     CGroupLayoutCell::SetAutoHeight(false);
+}
+
+CLightWidgetLayoutCell::~CLightWidgetLayoutCell()
+{
+    SetFollowWidgetSize(false);
+}
+
+void CLightWidgetLayoutCell::SetFollowWidgetSize(bool follow)
+{
+    if (follow == m_followWidgetSize)
+        return;
+    m_followWidgetSize = follow;
+    Core::IEventProvider& sizeChanged = m_widget->GetGraphics().GetSizeChangedEventProvider();
+    if (follow)
+        sizeChanged.AddListener(m_sizeCommand);
+    else
+        sizeChanged.RemoveListener(m_sizeCommand);
+}
+
+void CLightWidgetLayoutCell::OnWidgetSizeChanged()
+{
+    // The size set while placing is the layout's own answer, not a new request.
+    if (!m_placing)
+        SetFixedSize(m_widget->GetConstGraphics().GetSize());
 }
 
 void CLightWidgetLayoutCell::SetWidgetVisible(bool visible)
@@ -39,7 +64,9 @@ void CLightWidgetLayoutCell::Place(const Core::C2DPoint& position)
 {
     m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
     m_widget->SetPosition(position);
+    m_placing = true;
     m_widget->GetGraphics().SetSize(GetSize());
+    m_placing = false;
     CGroupLayoutCell::Place({0, 0});
     StorePosition(position);
 }

@@ -19,6 +19,7 @@
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace Orvak::SkinEngine
 {
@@ -223,6 +224,9 @@ Cell* CSkinUIElementsHandler::MakeWidgetLayoutCell(Widget* widget, const Attribu
     cell->SetAutoHeight(autoHeight);
     if (!(autoWidth && autoHeight) && applyFixedSize)
         cell->SetFixedSize(size);
+    // A light widget sized by its content and given no fixed size keeps the layout following it.
+    if constexpr (std::is_same_v<Cell, GUI::CLightWidgetLayoutCell>)
+        cell->SetFollowWidgetSize(!applyFixedSize && !autoWidth && !autoHeight);
     // Placed and pushed even when a property was refused: the element's close pops it.
     const bool exposed = ExposeGroupLayoutProperties(*cell, attributes);
     const bool placed = PlaceLayoutCell(cell, attributes);
