@@ -235,7 +235,9 @@ protected:
                                                            m_outputCC, m_settings, &m_rate, nullptr, nullptr, nullptr,
                                                            nullptr);
         if (create)
+        {
             EXPECT_TRUE(m_dialog->Create(m_window));
+        }
         return *m_dialog;
     }
 
