@@ -143,7 +143,9 @@ TEST(LightWidgetLayoutCell, FollowingCellRelaysItsGroupWhenTheWidgetResizesItsel
         EXPECT_EQ(below->placed.y, follow ? 35 : 20);
         EXPECT_EQ(below->placements, placements + (follow ? 1 : 0));
         if (follow)
+        {
             EXPECT_EQ(widget.GetSize(), C2DSize(30, 35));
+        }
 
         // An explicit size still wins until the widget resizes itself again.
         cell->SetFixedSize({30, 10});
