@@ -38,19 +38,14 @@ int CAutomationSettingsPane::RowCount() const
 
 bool CAutomationSettingsPane::OnCreate()
 {
-    if (!OpenFrame(kTablePageSpacing) || !AddUseGlobalRow("Use global setting"))
+    Layout::CTableLayoutCell* const table = OpenTableFrame();
+    if (table == nullptr)
         return false;
-    auto* table = new Layout::CTableLayoutCell(-1, -1, 0, 0, kTableHSpacing, kTableVSpacing);
-    AddToGroup(MainCell(), table, kHCenter, kVCenter);
-
     // The fonts live until the end of the building; each label keeps a copy.
-    GUI::LightWidgets::CTextLightWidget probe(true);
-    Graphics::CSharedFont normal(&Graphics::CFontManager::GetInstance(), probe.GetTextDrawer().GetFont());
-    normal.SetWidth(kFontWidth);
-    Graphics::CSharedFont bold(normal);
-    bold.SetWeight(kBoldWeight);
-    Graphics::CSharedFont boldItalic(bold);
-    boldItalic.SetItalic(true);
+    STableFonts fonts = MakeTableFonts();
+    Graphics::CSharedFont& normal = fonts.normal;
+    Graphics::CSharedFont& bold = fonts.bold;
+    Graphics::CSharedFont& boldItalic = fonts.boldItalic;
 
     table->AddRow({});
     AddToGroup(*table, CellOf(MakeLabel("Parameter Name", &bold)), kHCenter, kTop);

@@ -120,19 +120,14 @@ bool CMIDICCSettingsPane::OnCreate()
     m_exclusiveLearn->SetMuxFunction(&ZeroMuxFunction);
     m_exclusiveLearn->SetEnabled(true);
 
-    if (!OpenFrame(kTablePageSpacing) || !AddUseGlobalRow("Use global setting"))
+    Layout::CTableLayoutCell* const table = OpenTableFrame();
+    if (table == nullptr)
         return false;
-    auto* table = new Layout::CTableLayoutCell(-1, -1, 0, 0, kTableHSpacing, kTableVSpacing);
-    AddToGroup(MainCell(), table, kHCenter, kVCenter);
-
     // The fonts live until the end of the building; each label keeps a copy.
-    GUI::LightWidgets::CTextLightWidget probe(true);
-    Graphics::CSharedFont normal(&Graphics::CFontManager::GetInstance(), probe.GetTextDrawer().GetFont());
-    normal.SetWidth(kFontWidth);
-    Graphics::CSharedFont bold(normal);
-    bold.SetWeight(kBoldWeight);
-    Graphics::CSharedFont boldItalic(bold);
-    boldItalic.SetItalic(true);
+    STableFonts fonts = MakeTableFonts();
+    Graphics::CSharedFont& normal = fonts.normal;
+    Graphics::CSharedFont& bold = fonts.bold;
+    Graphics::CSharedFont& boldItalic = fonts.boldItalic;
 
     const auto header = [&](const char* text) { AddToGroup(*table, CellOf(MakeLabel(text, &bold)), kHCenter, kTop); };
     const auto empty = [&] { AddToGroup(*table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kVCenter); };

@@ -9,9 +9,11 @@
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
 #include "Orvak/Graphics/CColorDrawer.h"
+#include "Orvak/Graphics/CFontManager.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutOptions.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
 
 namespace Orvak::Audio::Plugin
 {
@@ -177,5 +179,25 @@ void CSettingsPane::TakeDown()
     // Newest first: a binding goes before the parameter of the pane that it wraps.
     while (!m_objects.empty())
         m_objects.pop_back();
+}
+Layout::CTableLayoutCell* CSettingsPane::OpenTableFrame()
+{
+    if (!OpenFrame(kTablePageSpacing) || !AddUseGlobalRow("Use global setting"))
+        return nullptr;
+    auto* table = new Layout::CTableLayoutCell(-1, -1, 0, 0, kTableHSpacing, kTableVSpacing);
+    AddToGroup(MainCell(), table, kHCenter, kVCenter);
+    return table;
+}
+
+CSettingsPane::STableFonts CSettingsPane::MakeTableFonts()
+{
+    GUI::LightWidgets::CTextLightWidget probe(true);
+    Graphics::CSharedFont normal(&Graphics::CFontManager::GetInstance(), probe.GetTextDrawer().GetFont());
+    normal.SetWidth(kFontWidth);
+    Graphics::CSharedFont bold(normal);
+    bold.SetWeight(kBoldWeight);
+    Graphics::CSharedFont boldItalic(bold);
+    boldItalic.SetItalic(true);
+    return {normal, bold, boldItalic};
 }
 } // namespace Orvak::Audio::Plugin

@@ -4,6 +4,7 @@
 #include "Orvak/DataModel/Objects/CMultipleCaptureParamLink.h"
 #include "Orvak/GUI/CWidgetEventsTarget.h"
 #include "Orvak/GUI/Widgets/CScrollablePane.h"
+#include "Orvak/Graphics/CSharedFont.h"
 
 #include <memory>
 #include <vector>
@@ -110,6 +111,17 @@ protected:
     // Adds a cell to a group, owned, aligned as given and centred the other way.
     static void AddToGroup(Layout::IGroupLayoutCell& group, Layout::ILayoutCell* cell, int hAlign, int vAlign);
     [[nodiscard]] Layout::CGroupLayoutCell& MainCell() { return *m_main; }
+    // A table page: the frame opened with its "Use global setting" row and a table centred in the
+    // main cell, or null when the frame could not open.
+    [[nodiscard]] Layout::CTableLayoutCell* OpenTableFrame();
+    // The table's label fonts: the labels' own font at the table's width, bold, and bold italic.
+    struct STableFonts
+    {
+        Graphics::CSharedFont normal;
+        Graphics::CSharedFont bold;
+        Graphics::CSharedFont boldItalic;
+    };
+    [[nodiscard]] static STableFonts MakeTableFonts();
     // Lays the main cell out once, sizes the content adapter to it and drops the cells.
     void CloseFrame(bool scrollers);
 
