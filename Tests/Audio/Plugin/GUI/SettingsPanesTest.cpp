@@ -947,6 +947,57 @@ TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
     EXPECT_EQ(twoPages.GetTabWidget().GetSelectedIndex(), 0) << "General";
 }
 
+TEST_F(SettingsDialog, ThePageLastShownIsRememberedWhicheverRoadClosedTheWindow)
+{
+    // The opener writes its memory after the run, once the window is gone.
+    for (bool ok : {true, false})
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        Driver::OnNextModal([&] {
+            Orvak::GUI::Widgets::CTabWidget& tabs = dialog.GetTabWidget();
+            const int x = tabs.GetPosition().x + 80 * 2 + 40;
+            const int y = tabs.GetPosition().y + 12;
+            OrvakTest::NativeObject* window = dialog.GetNativeWindow();
+            Platform::Foundation::CThread::Main()->RunLoop().Post([window, x, y] { Driver::MouseUp(window, x, y); });
+            Driver::MouseDown(window, x, y, 0, 0, 1);
+            Press(dialog, ok ? dialog.GetOkButton() : dialog.GetCancelButton());
+        });
+        EXPECT_EQ(dialog.ShowModal(), ok);
+        Orvak::Serialization::CMemDataObject memory;
+        ASSERT_TRUE(dialog.Serialize(memory));
+        int tab = -1;
+        ASSERT_TRUE(memory.ReadInt("tab", tab));
+        EXPECT_EQ(tab, 2) << (ok ? "Ok" : "Cancel");
+
+        CPluginSettingsDialog& reopened = Open(1, 1, false);
+        EXPECT_TRUE(reopened.DeSerialize(memory));
+        ASSERT_TRUE(reopened.Create(m_window));
+        EXPECT_EQ(reopened.GetTabWidget().GetSelectedIndex(), 2) << (ok ? "Ok" : "Cancel");
+    }
+
+    // A page that did not exist is not written back as if it had been shown, whether it was read
+    // before or after the window was made.
+    Orvak::Serialization::CMemDataObject beyond;
+    ASSERT_TRUE(beyond.WriteInt("v", 0));
+    ASSERT_TRUE(beyond.WriteInt("tab", 3));
+    for (bool readFirst : {true, false})
+    {
+        CPluginSettingsDialog& twoPages = Open(1, 0, !readFirst);
+        EXPECT_TRUE(twoPages.DeSerialize(beyond));
+        if (readFirst)
+        {
+            ASSERT_TRUE(twoPages.Create(m_window));
+        }
+        Driver::OnNextModal([&] { Press(twoPages, twoPages.GetCancelButton()); });
+        EXPECT_FALSE(twoPages.ShowModal());
+        Orvak::Serialization::CMemDataObject memory;
+        ASSERT_TRUE(twoPages.Serialize(memory));
+        int tab = -1;
+        ASSERT_TRUE(memory.ReadInt("tab", tab));
+        EXPECT_EQ(tab, 0) << (readFirst ? "read first: " : "read after: ") << "General was shown";
+    }
+}
+
 TEST_F(SettingsDialog, ADialogDestroyedInsideItsRunEndsTheRunOnce)
 {
     CPluginSettingsDialog& dialog = Open(1, 1);
