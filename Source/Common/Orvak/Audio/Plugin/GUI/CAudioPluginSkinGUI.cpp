@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
+#include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/IAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
@@ -27,15 +28,14 @@ constexpr const char* kChooseValidSkin = "Could not load skin. Please choose a v
 constexpr const char* kLoadingGlobalSkin = "Loading global skin.";
 constexpr const char* kGlobalSkinFailed = "Could not load global skin. Loading factory default skin instead.";
 constexpr const char* kDefaultSkinFailed = "Could not load factory default skin. Please reinstall the software.";
+} // namespace
 
-// Takes an array-new text into a string and frees it; null gives the empty text.
-Core::CCharString TakeText(char* text)
+Core::CCharString CAudioPluginSkinGUI::TakeText(char* text)
 {
     Core::CCharString result(text != nullptr ? text : "");
     delete[] text;
     return result;
 }
-} // namespace
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 {
@@ -57,6 +57,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     m_isolation.DestroySystemObject();
     SetConnections(nullptr);
     m_skinWindow.SetContextClickTarget(nullptr);
+    for (DataModel::Objects::IConstAction* action : m_retiredActions)
+        delete action;
 }
 
 // Connection
@@ -64,6 +66,10 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections)
 {
     const Core::CAutoLock lock(m_lock);
+    ++m_connectionsChange;
+    // A settings dialog up shows objects of the connections: it closes as cancelled.
+    if (m_openDialog != nullptr)
+        m_openDialog->OnCancel();
     ListenToModel(false);
     // The skin goes (saving its state) before the objects it was given.
     m_isolation.DestroySystemObject();
@@ -122,9 +128,15 @@ void CAudioPluginSkinGUI::CreateHistoryActions()
 
 void CAudioPluginSkinGUI::DeleteHistoryActions()
 {
-    delete m_redoAction;
+    // An editor menu up still shows them: they go with its last menu.
+    for (DataModel::Objects::IConstAction* action : {m_redoAction, m_undoAction})
+    {
+        if (m_menusOpen > 0 && action != nullptr)
+            m_retiredActions.push_back(action);
+        else
+            delete action;
+    }
     m_redoAction = nullptr;
-    delete m_undoAction;
     m_undoAction = nullptr;
 }
 
@@ -461,18 +473,4 @@ void CAudioPluginSkinGUI::RecordUndoStep()
     if (Serialization::IHistoryManager* history = m_connections.GetHistory())
         history->Record();
 }
-
-// The editor menu, its commands and the preset files come with the menu.
-
-void CAudioPluginSkinGUI::DisplayAbout() {}
-void CAudioPluginSkinGUI::OpenSkinsPage() {}
-void CAudioPluginSkinGUI::OpenWebsite() {}
-void CAudioPluginSkinGUI::OpenManual() {}
-void CAudioPluginSkinGUI::OpenMenu() {}
-void CAudioPluginSkinGUI::ShowLegalInformation() {}
-void CAudioPluginSkinGUI::LoadPreset() {}
-void CAudioPluginSkinGUI::SavePreset() {}
-void CAudioPluginSkinGUI::ResetPresetMIDISettings() {}
-void CAudioPluginSkinGUI::OnMIDIInputSettingsEdited() {}
-void CAudioPluginSkinGUI::OnMIDIOutputSettingsEdited() {}
 } // namespace Orvak::Audio::Plugin

@@ -2,6 +2,7 @@
 
 #include "Orvak/Audio/Plugin/CGUIConnections.h"
 #include "Orvak/Audio/Plugin/IPluginGUI.h"
+#include "Orvak/Containers/IVector.h"
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TCommand.h"
@@ -14,8 +15,13 @@
 #include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
 #include "Orvak/System/CCriticalSection.h"
 
+#include <vector>
+
 namespace Orvak::Audio::Plugin
 {
+class CPluginSettingsDialog;
+class IMIDICCSetting;
+
 // The editor of one plug-in instance: a skin window inside an isolation widget, both made in the view
 // that the host gives to Open. Around the skin it keeps a copy of the instance's connection record, the
 // choice of skin (the global skin of the global settings, or the preset's own file), the built-in
@@ -25,7 +31,9 @@ namespace Orvak::Audio::Plugin
 // Everything runs on the host's main thread, the thread of the skin window. Connecting, opening,
 // closing and (de)serializing hold the editor's recursive lock. The actions that open menus or dialogs,
 // and the undo and redo actions, post their member to the skin window's thread; a post still queued
-// when its action or the editor goes runs nothing.
+// when its action or the editor goes runs nothing. A connection change while the editor menu, a file
+// panel or a settings dialog is up (from inside its modal run) closes an open settings dialog, and the
+// command that was waiting then writes nothing to the instance.
 class CAudioPluginSkinGUI : public virtual IPluginGUI
 {
 public:
@@ -72,6 +80,18 @@ public:
     void SetPresetSkin();
     void UseGlobalSkin();
 
+    // Applies factory preset `index` of the connected bank as one undo step; an index outside the bank:
+    // nothing.
+    void LoadFactoryPreset(int index);
+    // The modal settings dialogs of the current preset and of the global settings; a confirmed dialog
+    // is written back.
+    void ShowPresetSettings();
+    void ShowGlobalSettings();
+    // Copies channel, enabled flag, controller number, response curve, maximum and minimum of each
+    // element, over the smaller of the two counts, through the destination's setters.
+    static void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
+                                   Containers::IVector<IMIDICCSetting>& destination);
+
     [[nodiscard]] bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
     [[nodiscard]] const char* GetSkinFile() const { return m_skinFile.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
@@ -107,6 +127,8 @@ private:
         Core::ICommand& m_command;
     };
 
+    // Takes an array-new text into a string and frees it; null gives the empty text.
+    static Core::CCharString TakeText(char* text);
     void OnSkinWindowResized();
     void NotifySizeChanged() { m_sizeChanged.Notify(); }
     void ListenToModel(bool listen);
@@ -117,6 +139,17 @@ private:
     [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
     void ShowError(const char* text);
     void RecordUndoStep();
+    // Builds the editor menu around the five actions of the opening and pops it up at the pointer.
+    void PopupMenu(DataModel::Objects::IConstAction& skinsPage, DataModel::Objects::IConstAction& presetSkin,
+                   DataModel::Objects::IConstAction& globalSkin, DataModel::Objects::IConstAction& presetSettings,
+                   DataModel::Objects::IConstAction& globalSettings);
+    // Shows the settings dialog titled with the product's name and the title, over the window, in the
+    // layout kept, then keeps its layout again; true when the user confirmed and the connections are
+    // still those the dialog was opened with.
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::NativeObject* parentWindow, const char* title,
+                           Serialization::CMemDataObject& layout);
+    // "<product name> <text>", or the text alone without a product description.
+    [[nodiscard]] Core::CCharString WithProductName(const char* text) const;
 
     bool m_useGlobalSkin = true;
     Core::CCharString m_skinFile;
@@ -147,5 +180,12 @@ private:
     Serialization::CMemDataObject m_presetDialogState;
     Serialization::CMemDataObject m_globalDialogState;
     CContextClickTarget m_contextClickTarget{m_openMenuAction};
+    // Counts connection changes, so that a command waiting on a modal run sees one that happened.
+    unsigned m_connectionsChange = 0;
+    // Editor menus up; while one is, the history actions that a connection change drops wait in the
+    // retired list until the last menu is gone.
+    int m_menusOpen = 0;
+    std::vector<DataModel::Objects::IConstAction*> m_retiredActions;
+    CPluginSettingsDialog* m_openDialog = nullptr;
 };
 } // namespace Orvak::Audio::Plugin
