@@ -5,6 +5,7 @@
 #include "Orvak/GUI/Mac/CWidgetRoot.h"
 #include "Orvak/GUI/Mac/CWindowRoot.h"
 #include "Orvak/GUI/Widgets/NativeControlSupport.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -74,6 +75,12 @@ void EditorCommandsTest::AddPresets(const std::vector<std::string>& names)
         const int index = static_cast<int>(m_presets.items.size());
         m_presets.items.push_back(std::make_unique<CTestPreset>(name, index, m_applied));
     }
+}
+
+Orvak::DataModel::Objects::IConstAction* EditorCommandsTest::EditorAction(const char* name)
+{
+    return Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::Objects::IConstAction>(
+        m_gui->GetSkinWindow().GetSkinData().GetModel().GetObjects(), name, false);
 }
 
 std::vector<std::string> EditorCommandsTest::Describe(const Platform::AppKit::SMenuModel& menu)

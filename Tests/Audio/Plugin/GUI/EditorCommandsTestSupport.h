@@ -123,6 +123,8 @@ protected:
     // The undo step count starts again from there.
     bool OpenEditor(const std::string& skin = "<SKIN/>");
     void AddPresets(const std::vector<std::string>& names);
+    // The action of that name that the editor gave its skin, or null.
+    Orvak::DataModel::Objects::IConstAction* EditorAction(const char* name);
 
     // The editor menu as shown, one text per entry: "-" for a separator, the title otherwise, then
     // " [x]" when checked and " (off)" when disabled; a sub-menu's entries follow, indented by "  ".

@@ -178,8 +178,7 @@ TEST_F(EditorMenu, ASkinsManualActionOpensThePathGivenEvenWithoutTheFile)
     ASSERT_TRUE(OpenEditor(R"(<SKIN><INVISIBLE_ACTION_BUTTON action="OpenManual"/></SKIN>)"));
     const Lines shown = ChooseInMenu();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "User Manual"), 0);
-    auto* action = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::Objects::IConstAction>(
-        m_gui->GetSkinWindow().GetSkinData().GetModel().GetObjects(), "OpenManual", false);
+    auto* action = EditorAction("OpenManual");
     ASSERT_NE(action, nullptr);
     action->Execute();
     EXPECT_EQ(m_opener.opened, Lines{m_dataPaths.manual});
@@ -280,8 +279,7 @@ TEST_F(EditorMenu, EditingAMIDIAssignmentFromTheSkinClearsOnlyItsOwnFlag)
 TEST_F(EditorMenu, AMenuPostedToAnEditorThatClosedOrWentShowsNothing)
 {
     ASSERT_TRUE(OpenEditor(R"(<SKIN><INVISIBLE_ACTION_BUTTON action="OpenMenu"/></SKIN>)"));
-    auto* action = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::Objects::IConstAction>(
-        m_gui->GetSkinWindow().GetSkinData().GetModel().GetObjects(), "OpenMenu", false);
+    auto* action = EditorAction("OpenMenu");
     ASSERT_NE(action, nullptr);
     action->Execute();
     EXPECT_TRUE(Driver::Menus().empty()) << "posted, not run inside the click";
@@ -294,8 +292,7 @@ TEST_F(EditorMenu, AMenuPostedToAnEditorThatClosedOrWentShowsNothing)
     EXPECT_EQ(Driver::Menus().size(), 1U);
 
     ASSERT_TRUE(OpenEditor(R"(<SKIN><INVISIBLE_ACTION_BUTTON action="OpenMenu"/></SKIN>)"));
-    action = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::Objects::IConstAction>(
-        m_gui->GetSkinWindow().GetSkinData().GetModel().GetObjects(), "OpenMenu", false);
+    action = EditorAction("OpenMenu");
     ASSERT_NE(action, nullptr);
     action->Execute();
     m_state.gui = nullptr;

@@ -6,7 +6,6 @@
 #include "Orvak/GUI/Widgets/CButton.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
-#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
 #include "Support/CountingCommand.h"
 
@@ -318,10 +317,7 @@ TEST_F(PresetFiles, ALoadPostedFromTheSkinRunsAfterTheClickAndNeverOnAGoneEditor
 {
     const std::string preset = Write("good.preset", "<Preset><value>3</value></Preset>");
     ASSERT_TRUE(OpenEditor(R"(<SKIN><INVISIBLE_ACTION_BUTTON action="LoadPreset"/></SKIN>)"));
-    const auto action = [this] {
-        return Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::Objects::IConstAction>(
-            m_gui->GetSkinWindow().GetSkinData().GetModel().GetObjects(), "LoadPreset", false);
-    };
+    const auto action = [this] { return EditorAction("LoadPreset"); };
     ASSERT_NE(action(), nullptr);
     AnswerPanels(preset);
     action()->Execute();

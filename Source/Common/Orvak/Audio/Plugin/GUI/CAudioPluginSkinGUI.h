@@ -17,6 +17,11 @@
 
 #include <vector>
 
+namespace Orvak::GUI::Dialogs
+{
+class CFileDialog;
+}
+
 namespace Orvak::Audio::Plugin
 {
 class CPluginSettingsDialog;
@@ -139,6 +144,10 @@ private:
     [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
     void ShowError(const char* text);
     void RecordUndoStep();
+    // Runs the preset file panel with the title and takes the chosen path; the state object to read or
+    // write, or null when there is none, the user cancelled or the connections changed meanwhile.
+    Serialization::ISerializable* AskPresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title,
+                                               Core::CCharString& path);
     // Builds the editor menu around the five actions of the opening and pops it up at the pointer.
     void PopupMenu(DataModel::Objects::IConstAction& skinsPage, DataModel::Objects::IConstAction& presetSkin,
                    DataModel::Objects::IConstAction& globalSkin, DataModel::Objects::IConstAction& presetSettings,

@@ -72,22 +72,29 @@ void CAudioPluginSkinGUI::CopyMIDICCSettings(const Containers::IConstVector<IMID
     }
 }
 
-void CAudioPluginSkinGUI::SavePreset()
+Serialization::ISerializable* CAudioPluginSkinGUI::AskPresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title,
+                                                                 Core::CCharString& path)
 {
     if (m_connections.GetState() == nullptr)
-        return;
+        return nullptr;
     const unsigned change = m_connectionsChange;
-    GUI::Dialogs::CFileSaveDialog dialog;
-    dialog.SetTitle("Save Preset As");
+    dialog.SetTitle(title);
     dialog.AddFileType(kPresetFileType, kPresetExtension);
-    dialog.SetDefaultExtension(kPresetExtension);
     char* chosen = nullptr;
     if (!dialog.Show(nullptr, chosen))
-        return;
-    const Core::CCharString path = TakeText(chosen);
+        return nullptr;
+    path = TakeText(chosen);
     // The panel's run may have disconnected the instance.
-    Serialization::ISerializable* state = m_connections.GetState();
-    if (change != m_connectionsChange || state == nullptr)
+    return change == m_connectionsChange ? m_connections.GetState() : nullptr;
+}
+
+void CAudioPluginSkinGUI::SavePreset()
+{
+    GUI::Dialogs::CFileSaveDialog dialog;
+    dialog.SetDefaultExtension(kPresetExtension);
+    Core::CCharString path;
+    Serialization::ISerializable* state = AskPresetFile(dialog, "Save Preset As", path);
+    if (state == nullptr)
         return;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
     if (!state->Serialize(document) || !document.SaveToFile(path.GetString()))
@@ -96,19 +103,12 @@ void CAudioPluginSkinGUI::SavePreset()
 
 void CAudioPluginSkinGUI::LoadPreset()
 {
-    if (m_connections.GetState() == nullptr)
+    GUI::Dialogs::CFileOpenDialog dialog;
+    Core::CCharString path;
+    Serialization::ISerializable* state = AskPresetFile(dialog, "Load Preset", path);
+    if (state == nullptr)
         return;
     const unsigned change = m_connectionsChange;
-    GUI::Dialogs::CFileOpenDialog dialog;
-    dialog.SetTitle("Load Preset");
-    dialog.AddFileType(kPresetFileType, kPresetExtension);
-    char* chosen = nullptr;
-    if (!dialog.Show(nullptr, chosen))
-        return;
-    const Core::CCharString path = TakeText(chosen);
-    Serialization::ISerializable* state = m_connections.GetState();
-    if (change != m_connectionsChange || state == nullptr)
-        return;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
     if (!document.LoadFromFile(path.GetString()) || !state->DeSerialize(document))
     {
