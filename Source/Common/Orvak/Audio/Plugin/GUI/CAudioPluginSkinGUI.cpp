@@ -14,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ModelLoading.h"
 #include "Orvak/System/CFilePath.h"
+#include "Platform/Foundation/Thread.h"
 
 #include <memory>
 
@@ -115,7 +116,7 @@ void CAudioPluginSkinGUI::CreateHistoryActions()
         return;
     using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
     using History = Serialization::IHistoryManager;
-    System::IThreadInvoker& invoker = m_skinWindow.GetThreadInvoker();
+    System::IThreadInvoker& invoker = m_commandInvoker;
     auto* undo = new CHistoryAction(invoker, *history, &History::Undo, &History::CanUndo,
                                     &History::GetCanUndoChangedEventProvider);
     undo->GetInfo().SetName("Undo");
@@ -161,6 +162,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     m_isolation.SetPosition(Core::C2DPoint(0, 0));
     m_isolation.SetVisible(false);
     GUI::CIsolationWidget::CreateInNativeView(m_isolation, parent);
+    m_commandInvoker.SetThread(Platform::Foundation::CThread::Current());
     m_skinWindow.GetSizeChangedEventProvider().AddListener(m_resizeCommand);
     LoadSkinWithFallbacks();
     m_isolation.SetSize(m_skinWindow.GetSize());

@@ -10,6 +10,7 @@
 #include "Orvak/DataModel/Objects/TActionWrapper.h"
 #include "Orvak/DataModel/Objects/TConstAsyncActionWrapper.h"
 #include "Orvak/GUI/CMouseTarget.h"
+#include "Orvak/GUI/Mac/COSXThreadInvoker.h"
 #include "Orvak/GUI/Mac/CWidget.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
@@ -173,8 +174,12 @@ private:
     CGUIConnections m_connections;
     // Posts of the size notification run nothing once the editor is gone.
     DataModel::Objects::CGuardedThreadInvoker m_sizeNotifyInvoker{&m_skinWindow.GetThreadInvoker()};
-    CAsyncAction m_openMenuAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::OpenMenu};
-    CAsyncAction m_loadPresetAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::LoadPreset};
+    // The posted commands (menu, preset loading, undo and redo) go through an invoker of the editor's
+    // own on the skin window's thread: they run under its execution lock, which nothing takes while
+    // holding the editor's lock, whereas the skin window's invoker is cancelled under it.
+    GUI::COSXThreadInvoker m_commandInvoker{nullptr};
+    CAsyncAction m_openMenuAction{m_commandInvoker, *this, &CAudioPluginSkinGUI::OpenMenu};
+    CAsyncAction m_loadPresetAction{m_commandInvoker, *this, &CAudioPluginSkinGUI::LoadPreset};
     CSyncAction m_savePresetAction{*this, &CAudioPluginSkinGUI::SavePreset};
     CSyncAction m_aboutAction{*this, &CAudioPluginSkinGUI::DisplayAbout};
     CSyncAction m_manualAction{*this, &CAudioPluginSkinGUI::OpenManual};
