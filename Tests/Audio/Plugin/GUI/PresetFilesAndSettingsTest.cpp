@@ -3,6 +3,7 @@
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Orvak/GUI/Mac/CWindowRoot.h"
 #include "Orvak/GUI/Widgets/CButton.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
@@ -513,4 +514,31 @@ TEST_F(SettingsDialogs, ADisconnectFromInsideADialogClosesItAndWritesNothing)
         EXPECT_EQ(m_notified.runs, 0);
         EXPECT_EQ(m_recording->calls, Lines{});
     }
+}
+
+TEST_F(SettingsDialogs, CommandsWithoutWhatTheyNeedShowNothing)
+{
+    const auto dialogs = [] {
+        int count = 0;
+        for (OrvakTest::NativeObject* window : Driver::Windows())
+            count += dynamic_cast<CPluginSettingsDialog*>(Orvak::GUI::CWindowRoot::GetWindowOfNativeWindow(window)) ? 1 : 0;
+        return count;
+    };
+    // No modal step is scripted: a dialog run would be reported as misuse.
+    m_record.midiController = nullptr;
+    ASSERT_TRUE(Reopen());
+    m_gui->ShowPresetSettings();
+    m_gui->ShowGlobalSettings();
+    m_record.midiController = &m_controller;
+    m_record.defaultSettings = nullptr;
+    m_gui->SetConnections(&m_record);
+    m_gui->ShowGlobalSettings();
+    EXPECT_EQ(dialogs(), 0);
+    m_record.state = nullptr;
+    m_gui->SetConnections(&m_record);
+    m_gui->SavePreset();
+    m_gui->LoadPreset();
+    EXPECT_TRUE(Driver::Panels().empty());
+    EXPECT_EQ(m_steps.records, 0);
+    EXPECT_EQ(m_notified.runs, 0);
 }
