@@ -5,6 +5,7 @@
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "PlugInLibrary/ControlValues.h"
 #include "PluginsFilters/CLumetraPro.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 namespace Host
 {
@@ -63,9 +65,14 @@ float ControlValueToFloat(int32_t value, double min, double max)
 
 std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, double sampleRate, std::string& error)
 {
+    // The instance reads its models with the process's XML library, whose start outweighs loading the
+    // bundle: it starts beside the loading. The bundle's own reader then finds it started; it starts
+    // it again only once this thread is done, for the library's start is for one thread at a time.
     std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
     analyser->m_engine = std::make_unique<CBundleEngine>();
+    std::thread xmlStart([] { Orvak::SkinEngine::StartXMLLibrary(); });
     analyser->m_bundle = CPlugInBundle::Load(folder, error);
+    xmlStart.join();
     if (analyser->m_bundle == nullptr)
         return nullptr;
     analyser->m_instance = CBundleInstance::Create(*analyser->m_bundle, *analyser->m_engine, sampleRate, error);
