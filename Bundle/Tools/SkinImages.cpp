@@ -136,20 +136,6 @@ void DrawBackground(cairo_t* cr, double w, double h, int, int)
         }
 }
 
-// A frame of the panels: the nine pieces cut from one rounded box of 3 x 3 cells of `cell` pixels.
-void DrawPanel(cairo_t* cr, double size, double x0, double y0)
-{
-    cairo_save(cr);
-    cairo_translate(cr, -x0, -y0);
-    RoundedRectangle(cr, 0.5, 0.5, size - 1, size - 1, 6);
-    Set(cr, kPanel);
-    cairo_fill_preserve(cr);
-    Set(cr, kEdge);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-}
-
 void DrawKnob(cairo_t* cr, double w, double h, int frame, int frames, SColor accent, EState state)
 {
     const double cx = w / 2, cy = h / 2, outer = std::min(w, h) / 2 - 1.5;
@@ -571,6 +557,29 @@ void AddStates(std::vector<SPicture>& pictures, const std::string& base, int wid
                             }});
 }
 
+// A frame of nine pieces cut from one square box: corners of `corner` pixels, edges and centre
+// `middle` pixels long, so that few tiles fill a large frame. The whole box is written as `base`.png.
+void AddNinePieces(std::vector<SPicture>& pictures, const std::string& base, int corner, int middle,
+                   EStorage storage, const std::function<void(cairo_t*, double size)>& drawBox)
+{
+    const int size = 2 * corner + middle;
+    pictures.push_back({base + ".png", size, size, 1, storage,
+                        [drawBox, size](cairo_t* cr, double, double, int, int) { drawBox(cr, size); }});
+    const char* const suffixes[3][3] = {{"_top_left", "_top", "_top_right"},
+                                        {"_left", "_center", "_right"},
+                                        {"_bottom_left", "_bottom", "_bottom_right"}};
+    const int offsets[3] = {0, corner, corner + middle};
+    const int lengths[3] = {corner, middle, corner};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            pictures.push_back({base + suffixes[row][column] + ".png", lengths[column], lengths[row], 1, storage,
+                                [drawBox, size, x = offsets[column], y = offsets[row]](cairo_t* cr, double, double,
+                                                                                       int, int) {
+                                    cairo_translate(cr, -x, -y);
+                                    drawBox(cr, size);
+                                }});
+}
+
 std::vector<SPicture> Pictures()
 {
     std::vector<SPicture> p;
@@ -580,17 +589,24 @@ std::vector<SPicture> Pictures()
     constexpr auto kDisabled = std::make_pair("_disabled", EState::eDisabled);
 
     p.push_back({"background.png", 96, 96, 1, EStorage::eOpaque, DrawBackground});
-    // The frame of the panels: nine pieces of 8 pixels cut from one box of 24.
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    p.push_back({"panel.png", 24, 24, 1, EStorage::eAlpha, [](cairo_t* cr, double, double, int, int) {
-                     DrawPanel(cr, 24, 0, 0);
-                 }});
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            p.push_back({std::string("panel") + pieces[row][column] + ".png", 8, 8, 1, EStorage::eAlpha,
-                         [row, column](cairo_t* cr, double, double, int, int) { DrawPanel(cr, 24, column * 8, row * 8); }});
+    // The frame of the panels, with its alpha at the rounded corners.
+    AddNinePieces(p, "panel", 8, 64, EStorage::eAlpha, [](cairo_t* cr, double size) {
+        RoundedRectangle(cr, 0.5, 0.5, size - 1, size - 1, 6);
+        Set(cr, kPanel);
+        cairo_fill_preserve(cr);
+        Set(cr, kEdge);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    });
+    // The field of the graphs, opaque.
+    AddNinePieces(p, "plot", 4, 64, EStorage::eOpaque, [](cairo_t* cr, double size) {
+        Set(cr, kTrack);
+        cairo_paint(cr);
+        Set(cr, kEdge);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, 0.5, 0.5, size - 1, size - 1);
+        cairo_stroke(cr);
+    });
 
     // Knobs: the large one 32-bit, the small one of the transforms 24-bit with a mask.
     AddStates(p, "knob", 44, 44, 64, EStorage::eAlpha,
@@ -641,16 +657,8 @@ std::vector<SPicture> Pictures()
                   {kNormal, kHover, kPushed, kDisabled});
 
     // Pads.
-    p.push_back({"pad.png", 120, 120, 1, EStorage::eOpaque,
+    p.push_back({"pad.png", 160, 150, 1, EStorage::eOpaque,
                  [](cairo_t* cr, double w, double h, int, int) { DrawPad(cr, w, h, false); }});
-    p.push_back({"plot.png", 16, 16, 1, EStorage::eOpaque, [](cairo_t* cr, double w, double h, int, int) {
-                     Set(cr, kTrack);
-                     cairo_paint(cr);
-                     Set(cr, kEdge);
-                     cairo_set_line_width(cr, 1);
-                     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-                     cairo_stroke(cr);
-                 }});
     p.push_back({"scratch.png", 120, 120, 1, EStorage::eOpaque,
                  [](cairo_t* cr, double w, double h, int, int) { DrawPad(cr, w, h, true); }});
     AddStates(p, "joystick_thumb", 18, 18, 1, EStorage::eAlpha,
