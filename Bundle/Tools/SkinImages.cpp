@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -818,6 +818,62 @@ std::string ReadWhole(const std::string& path, bool& ok)
     return text.str();
 }
 
+// The attributes of every element of an XML text, name and value in the order of the text; comments,
+// declarations and element names are skipped. Values are taken as written (the skin's image names hold
+// no entities).
+std::vector<std::pair<std::string, std::string>> ReadAttributes(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos)
+    {
+        if (text.compare(at, 4, "<!--") == 0)
+        {
+            const std::size_t end = text.find("-->", at + 4);
+            at = end == std::string::npos ? text.size() : end + 3;
+            continue;
+        }
+        // The tag ends at the first ">" outside a quoted value.
+        std::size_t end = at + 1;
+        for (char quote = 0; end < text.size() && (quote != 0 || text[end] != '>'); ++end)
+            if (quote == 0 && (text[end] == '"' || text[end] == '\''))
+                quote = text[end];
+            else if (text[end] == quote)
+                quote = 0;
+        const std::string tag = text.substr(at + 1, end - at - 1);
+        at = end < text.size() ? end + 1 : text.size();
+        const auto isNameCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+        std::size_t i = 0;
+        while (i < tag.size() && !std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i; // the element's name
+        while (i < tag.size())
+        {
+            while (i < tag.size() && !isNameCharacter(tag[i]))
+                ++i;
+            const std::size_t nameStart = i;
+            while (i < tag.size() && isNameCharacter(tag[i]))
+                ++i;
+            const std::string name = tag.substr(nameStart, i - nameStart);
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (name.empty() || i >= tag.size() || tag[i] != '=')
+                continue;
+            ++i;
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+                continue;
+            const char quote = tag[i++];
+            const std::size_t close = tag.find(quote, i);
+            if (close == std::string::npos)
+                break;
+            attributes.emplace_back(name, tag.substr(i, close - i));
+            i = close + 1;
+        }
+    }
+    return attributes;
+}
+
 bool IsImageAttribute(const std::string& name)
 {
     if (name == "image_orientation")
@@ -879,13 +935,7 @@ bool WriteSkinImages(const std::string& skinsFolder, std::string& error)
 
 std::vector<std::string> ImageAttributeValues(const std::string& skinText)
 {
-    // Comments hold no attributes.
-    static const std::regex comment("<!--[\\s\\S]*?-->");
-    const std::string text = std::regex_replace(skinText, comment, " ");
-    static const std::regex attribute("([A-Za-z_][A-Za-z0-9_.]*)\\s*=\\s*\"([^\"]*)\"");
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it)
-        attributes.emplace_back((*it)[1].str(), (*it)[2].str());
+    const std::vector<std::pair<std::string, std::string>> attributes = ReadAttributes(skinText);
     std::vector<std::string> values;
     const auto add = [&values](const std::string& value) {
         if (std::find(values.begin(), values.end(), value) == values.end())
@@ -893,22 +943,23 @@ std::vector<std::string> ImageAttributeValues(const std::string& skinText)
     };
     // A name made in a template from one of its parameters ("$icon$.png") stands for the name made
     // from each value that a call gives that parameter (icon="icon_undo").
-    static const std::regex parameter("\\$([A-Za-z_][A-Za-z0-9_]*)\\$");
     for (const auto& [name, value] : attributes)
     {
         if (!IsImageAttribute(name))
             continue;
-        std::smatch match;
-        if (!std::regex_search(value, match, parameter))
+        const std::size_t open = value.find('$');
+        const std::size_t close = open == std::string::npos ? open : value.find('$', open + 1);
+        if (close == std::string::npos)
         {
             add(value);
             continue;
         }
+        const std::string parameter = value.substr(open + 1, close - open - 1);
         bool called = false;
         for (const auto& [callName, callValue] : attributes)
-            if (callName == match[1].str() && !callValue.empty() && callValue.find('$') == std::string::npos)
+            if (callName == parameter && !callValue.empty() && callValue.find('$') == std::string::npos)
             {
-                add(match.prefix().str() + callValue + match.suffix().str());
+                add(value.substr(0, open) + callValue + value.substr(close + 1));
                 called = true;
             }
         if (!called)
@@ -933,7 +984,7 @@ bool CheckSkinImages(const std::string& skinFile, std::string& error)
     {
         struct stat status{};
         if (value.find('$') != std::string::npos)
-            problems += "\n  " + value + ": a name made from a variable that no call gives";
+            problems += "\n  " + value + ": a name made from a parameter that no call gives";
         else if (value.empty() || value.front() == '/' || value.find("..") != std::string::npos)
             problems += "\n  " + value + ": not a file beside the skin";
         else if (::lstat((folder + "/" + value).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
