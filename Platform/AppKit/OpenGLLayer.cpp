@@ -1,10 +1,11 @@
-// The OpenGL classes as the core defines them: every method hands over to the OpenGL module, which is
-// loaded when the first one is called (a pixel format made, say). A process that never draws with
-// OpenGL so never loads EGL or the OpenGL library.
+// The OpenGL classes as the core defines them, and the table of OpenGL functions: every method and the
+// table hand over to the OpenGL module, which is loaded when the first one is called (a pixel format
+// made, say). A process that never draws with OpenGL so never loads EGL, the OpenGL library or GLU.
 
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 #include "Platform/AppKit/OpenGL/OpenGLModule.h"
 #include "Platform/Foundation/ClassSupport.h"
 #include "Platform/Runtime/PlatformModule.h"
@@ -39,6 +40,16 @@ const SOpenGLMethods* Methods()
     }();
     return methods;
 }
+
+// Without the module: a function that does nothing and answers zero.
+template <typename Function>
+struct SNoGL;
+
+template <typename Result, typename... Arguments>
+struct SNoGL<Result (*)(Arguments...)>
+{
+    static Result Call(Arguments...) { return Result(); }
+};
 
 // Without the module no format or context can be made: init answers nil, as when EGL fails.
 Object* Refuse(Object* self)
@@ -93,6 +104,17 @@ void GLSetView(Object* self, Selector selector, Object* view)
         methods->setView(self, selector, view);
 }
 } // namespace
+
+const SGLFunctions& GL()
+{
+    static const SGLFunctions none = {
+#define ORVAK_GL_FUNCTION_NONE(name) &SNoGL<decltype(&::name)>::Call,
+        ORVAK_GL_FUNCTIONS(ORVAK_GL_FUNCTION_NONE)
+#undef ORVAK_GL_FUNCTION_NONE
+    };
+    const SOpenGLMethods* methods = Methods();
+    return methods != nullptr ? *methods->functions : none;
+}
 
 Object*& Detail::CurrentGLObject()
 {

@@ -1,7 +1,7 @@
 // The program's start: --help, a bad command line and a state file that cannot be read are answered by
 // the program alone, without the host's module and the libraries under it (the analyser, the
 // platform's graphics, the audio file reader, the XML reader); a run loads the module, and no module of
-// the platform that only a window or a picture needs. What the loader opened is read from its own
+// the platform that only a window, OpenGL or a picture needs. What the loader opened is read from its own
 // report (LD_DEBUG=files).
 
 #include "Host/CDirectAnalyser.h"
@@ -28,8 +28,11 @@ using Host::kExitUsage;
 // The libraries that a run needs and an answer from the command line alone must not load.
 constexpr const char* kRunLibraries[] = {"liborvak_host", "liborvak_platform", "libcairo", "libpango",
                                          "libgdk_pixbuf", "libglib", "libsndfile", "libxerces", "libgtk"};
-// What only a window, OpenGL or a picture in a format besides PNG needs: a plain run loads none of it.
-constexpr const char* kOnDemandLibraries[] = {"libgdk_pixbuf", "libgtk", "libgdk-", "libEGL", "liborvak_platform_"};
+// What only a window, OpenGL or a picture in a format besides PNG needs: a plain run, the bundle's
+// included, loads none of it.
+constexpr const char* kOnDemandLibraries[] = {"libgdk_pixbuf", "libgtk",        "libgdk-",
+                                              "libEGL",        "libOpenGL",     "libGLU",
+                                              "libGLdispatch", "liborvak_platform_"};
 
 struct SStartCase
 {
@@ -116,6 +119,7 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         const std::string loaded = LoadedFiles(folder);
         ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << "the loader's report is read: " << loaded;
         EXPECT_EQ(loaded.find("liborvak_host") != std::string::npos, c.run) << loaded;
+        EXPECT_EQ(loaded.find("LumetraPro") != std::string::npos, c.run && c.status == kExitSuccess) << loaded;
         for (const char* library : kOnDemandLibraries)
             EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
         if (c.run)

@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/AppKit/OpenGL/EglDevice.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 #include "Platform/AppKit/OpenGL/OpenGLModule.h"
 
 
@@ -394,9 +395,14 @@ void ClearCurrentContext()
 const Platform::AppKit::SOpenGLMethods* OrvakOpenGLMethods()
 {
     using namespace Platform::AppKit;
+    static const SGLFunctions functions = {
+#define ORVAK_GL_FUNCTION_ADDRESS(name) &::name,
+        ORVAK_GL_FUNCTIONS(ORVAK_GL_FUNCTION_ADDRESS)
+#undef ORVAK_GL_FUNCTION_ADDRESS
+    };
     static const SOpenGLMethods methods = {
         &PixelFormatInitWithAttributes, &PixelFormatDealloc, &GLInitWithFormat, &GLMakeCurrentContext, &GLUpdate,
-        &GLView, &GLSetView, &GLClearDrawable, &GLFlushBuffer, &GLDealloc, &ClearCurrentContext,
+        &GLView, &GLSetView, &GLClearDrawable, &GLFlushBuffer, &GLDealloc, &ClearCurrentContext, &functions,
     };
     return &methods;
 }

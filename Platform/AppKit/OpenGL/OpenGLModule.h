@@ -7,6 +7,8 @@
 // module when the first one is called, so that a process that never draws with OpenGL loads no EGL.
 namespace Platform::AppKit
 {
+struct SGLFunctions;
+
 struct SOpenGLMethods
 {
     Runtime::Object* (*pixelFormatInitWithAttributes)(Runtime::Object*, Runtime::Selector, const unsigned*);
@@ -21,6 +23,8 @@ struct SOpenGLMethods
     void (*dealloc)(Runtime::Object*, Runtime::Selector);
     // Makes no context current, on EGL's side too.
     void (*clearCurrentContext)();
+    // The functions that the views above the platform draw with (GLFunctions.h).
+    const SGLFunctions* functions;
 };
 } // namespace Platform::AppKit
 

@@ -1,4 +1,4 @@
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 #include "Orvak/DataModel/GUIWidgets/C3DColorSurface.h"
 
@@ -54,19 +54,21 @@ C3DColorSurface::SSample C3DColorSurface::Sample(float x, float y) const
 
 void C3DColorSurface::Vertex(float x, float y, const SSample& sample) const
 {
-    glColor4f(sample.red, sample.green, sample.blue, GetOpacity());
-    glVertex3f(x, y, sample.z);
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
+    gl.glColor4f(sample.red, sample.green, sample.blue, GetOpacity());
+    gl.glVertex3f(x, y, sample.z);
 }
 
 void C3DColorSurface::DrawContent()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     const S3DAxisSampling xs = Sample3DAxis(m_viewer.GetXConfig(), 128, kMaxAxisSamples);
     const S3DAxisSampling ys = Sample3DAxis(m_viewer.GetYConfig(), 128, kMaxAxisSamples);
     if (xs.count <= 1 || ys.count <= 1)
         return;
 
-    glPolygonMode(GL_FRONT_AND_BACK, m_drawStyle == 0 ? GL_POINT : m_drawStyle == 1 ? GL_LINE : GL_FILL);
-    glBegin(GL_QUADS);
+    gl.glPolygonMode(GL_FRONT_AND_BACK, m_drawStyle == 0 ? GL_POINT : m_drawStyle == 1 ? GL_LINE : GL_FILL);
+    gl.glBegin(GL_QUADS);
     m_column.resize(static_cast<size_t>(ys.count));
     const float x0 = m_viewer.GetXConfig().GetRangeStartPosition(false);
     const float y0 = m_viewer.GetYConfig().GetRangeStartPosition(false);
@@ -99,6 +101,6 @@ void C3DColorSurface::DrawContent()
         m_column[static_cast<size_t>(ys.count) - 1] = below;
         x = x1;
     }
-    glEnd();
+    gl.glEnd();
 }
 } // namespace Orvak::DataModel::GUIWidgets

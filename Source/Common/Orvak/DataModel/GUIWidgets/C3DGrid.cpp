@@ -1,4 +1,4 @@
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 #include "Orvak/DataModel/GUIWidgets/C3DGrid.h"
 
@@ -56,6 +56,7 @@ C3DGrid::~C3DGrid()
 
 void C3DGrid::DrawContent()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     const S3DAxisSampling xSampling = Sample3DAxis(m_x, 11, kMaxAxisLines);
     const S3DAxisSampling ySampling = Sample3DAxis(m_y, 11, kMaxAxisLines);
     const S3DAxisSampling zSampling = Sample3DAxis(m_z, 11, kMaxAxisLines);
@@ -72,27 +73,27 @@ void C3DGrid::DrawContent()
             return;
     }
 
-    glColor4f(m_color.red / 255.0f, m_color.green / 255.0f, m_color.blue / 255.0f, GetOpacity());
-    glBegin(GL_LINES);
+    gl.glColor4f(m_color.red / 255.0f, m_color.green / 255.0f, m_color.blue / 255.0f, GetOpacity());
+    gl.glBegin(GL_LINES);
     const auto f = [](double v) { return static_cast<float>(v); };
     ForEachGridPosition(x, kMaxAxisLines, [&](float v) {
-        glVertex3f(v, f(y.start), f(z.origin));
-        glVertex3f(v, f(y.end), f(z.origin));
-        glVertex3f(v, f(y.origin), f(z.start));
-        glVertex3f(v, f(y.origin), f(z.end));
+        gl.glVertex3f(v, f(y.start), f(z.origin));
+        gl.glVertex3f(v, f(y.end), f(z.origin));
+        gl.glVertex3f(v, f(y.origin), f(z.start));
+        gl.glVertex3f(v, f(y.origin), f(z.end));
     });
     ForEachGridPosition(y, kMaxAxisLines, [&](float v) {
-        glVertex3f(f(x.start), v, f(z.origin));
-        glVertex3f(f(x.end), v, f(z.origin));
-        glVertex3f(f(x.origin), v, f(z.start));
-        glVertex3f(f(x.origin), v, f(z.end));
+        gl.glVertex3f(f(x.start), v, f(z.origin));
+        gl.glVertex3f(f(x.end), v, f(z.origin));
+        gl.glVertex3f(f(x.origin), v, f(z.start));
+        gl.glVertex3f(f(x.origin), v, f(z.end));
     });
     ForEachGridPosition(z, kMaxAxisLines, [&](float v) {
-        glVertex3f(f(x.origin), f(y.start), v);
-        glVertex3f(f(x.origin), f(y.end), v);
-        glVertex3f(f(x.start), f(y.origin), v);
-        glVertex3f(f(x.end), f(y.origin), v);
+        gl.glVertex3f(f(x.origin), f(y.start), v);
+        gl.glVertex3f(f(x.origin), f(y.end), v);
+        gl.glVertex3f(f(x.start), f(y.origin), v);
+        gl.glVertex3f(f(x.end), f(y.origin), v);
     });
-    glEnd();
+    gl.glEnd();
 }
 } // namespace Orvak::DataModel::GUIWidgets

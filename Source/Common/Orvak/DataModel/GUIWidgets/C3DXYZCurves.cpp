@@ -1,4 +1,4 @@
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 #include "Orvak/DataModel/GUIWidgets/C3DXYZCurves.h"
 
@@ -49,6 +49,7 @@ void C3DXYZCurves::ForEachPoint(int count, Point point) const
 
 void C3DXYZCurves::DrawContent()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     const int count = std::min(m_positionsCount, kMaxPositionsCount);
     if (count < 2)
         return;
@@ -56,20 +57,20 @@ void C3DXYZCurves::DrawContent()
     const float green = m_color.green / 255.0f;
     const float blue = m_color.blue / 255.0f;
 
-    glBegin(GL_LINES);
-    glColor4f(red, green, blue, GetOpacity());
+    gl.glBegin(GL_LINES);
+    gl.glColor4f(red, green, blue, GetOpacity());
     int k = 0;
-    ForEachPoint(count, [&k, count](float x, float y, float z) {
+    ForEachPoint(count, [&k, count, &gl](float x, float y, float z) {
         // Inner points end one segment and start the next.
-        glVertex3f(x, y, z);
+        gl.glVertex3f(x, y, z);
         if (k != 0 && k != count - 1)
-            glVertex3f(x, y, z);
+            gl.glVertex3f(x, y, z);
         ++k;
     });
-    glEnd();
+    gl.glEnd();
 
-    glBegin(GL_QUADS);
-    glColor4f(red, green, blue, 0.5f * GetOpacity());
+    gl.glBegin(GL_QUADS);
+    gl.glColor4f(red, green, blue, 0.5f * GetOpacity());
     const float xd = m_xViewer.GetYConfig().GetDefaultPosition(false);
     const float yd = m_yViewer.GetYConfig().GetDefaultPosition(false);
     bool havePrevious = false;
@@ -79,16 +80,16 @@ void C3DXYZCurves::DrawContent()
     ForEachPoint(count, [&](float x, float y, float z) {
         if (havePrevious)
         {
-            glVertex3f(xd, yd, pz);
-            glVertex3f(px, py, pz);
-            glVertex3f(x, y, z);
-            glVertex3f(xd, yd, z);
+            gl.glVertex3f(xd, yd, pz);
+            gl.glVertex3f(px, py, pz);
+            gl.glVertex3f(x, y, z);
+            gl.glVertex3f(xd, yd, z);
         }
         havePrevious = true;
         px = x;
         py = y;
         pz = z;
     });
-    glEnd();
+    gl.glEnd();
 }
 } // namespace Orvak::DataModel::GUIWidgets

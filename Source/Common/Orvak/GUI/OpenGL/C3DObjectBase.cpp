@@ -1,6 +1,6 @@
 #include "Orvak/GUI/OpenGL/C3DObjectBase.h"
 
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 namespace Orvak::GUI::OpenGL
 {
@@ -44,15 +44,16 @@ void C3DObjectBase::SetPosition(const float& x, const float& y, const float& z)
 
 void C3DObjectBase::Render()
 {
-    glPushMatrix();
-    glTranslatef(m_x, m_y, m_z);
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
+    gl.glPushMatrix();
+    gl.glTranslatef(m_x, m_y, m_z);
     DrawContent();
     for (I3DObject* child : m_children)
     {
         if (child->IsVisible())
             child->Render();
     }
-    glPopMatrix();
+    gl.glPopMatrix();
 }
 
 void C3DObjectBase::AddChild(I3DObject* child)

@@ -1,10 +1,9 @@
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 #include "Orvak/GUI/OpenGL/COpenGLWidget.h"
 
 #include "Orvak/GUI/IMouseEvent.h"
 
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,24 +47,26 @@ float Length(const std::array<float, 3>& v)
 
 void DrawPyramid()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     // Apex, then the base corners of each side in turn.
     static constexpr float kCorners[5][3] = {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}};
-    glBegin(GL_TRIANGLES);
+    gl.glBegin(GL_TRIANGLES);
     for (int side = 0; side < 4; ++side)
     {
         const bool even = side % 2 == 0;
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex3f(0.0f, 1.0f, 0.0f);
-        glColor3f(0.0f, even ? 1.0f : 0.0f, even ? 0.0f : 1.0f);
-        glVertex3fv(kCorners[side]);
-        glColor3f(0.0f, even ? 0.0f : 1.0f, even ? 1.0f : 0.0f);
-        glVertex3fv(kCorners[side + 1]);
+        gl.glColor3f(1.0f, 0.0f, 0.0f);
+        gl.glVertex3f(0.0f, 1.0f, 0.0f);
+        gl.glColor3f(0.0f, even ? 1.0f : 0.0f, even ? 0.0f : 1.0f);
+        gl.glVertex3fv(kCorners[side]);
+        gl.glColor3f(0.0f, even ? 0.0f : 1.0f, even ? 1.0f : 0.0f);
+        gl.glVertex3fv(kCorners[side + 1]);
     }
-    glEnd();
+    gl.glEnd();
 }
 
 void DrawCube()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     struct SFace
     {
         float color[3];
@@ -79,14 +80,14 @@ void DrawCube()
         {{0, 0, 1}, {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}}},     // left
         {{1, 0, 1}, {{1, 1, -1}, {1, 1, 1}, {1, -1, 1}, {1, -1, -1}}},         // right
     };
-    glBegin(GL_QUADS);
+    gl.glBegin(GL_QUADS);
     for (const SFace& face : kFaces)
     {
-        glColor3fv(face.color);
+        gl.glColor3fv(face.color);
         for (const auto& corner : face.corners)
-            glVertex3fv(corner);
+            gl.glVertex3fv(corner);
     }
-    glEnd();
+    gl.glEnd();
 }
 } // namespace
 
@@ -187,51 +188,54 @@ std::array<float, 3> COpenGLWidget::AnglesFromMatrix(const Matrix& m)
 
 void COpenGLWidget::SetupViewport()
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     const Core::C2DSize size = GetSize();
-    glViewport(0, 0, size.width, size.height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    gl.glViewport(0, 0, size.width, size.height);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
     // A view without height shows nothing; any finite aspect keeps the projection sound.
     const float aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
-    gluPerspective(45.0, aspect, 0.1f, 100.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_MULTISAMPLE);
+    gl.gluPerspective(45.0, aspect, 0.1f, 100.0);
+    gl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    gl.glClearDepth(1.0);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glShadeModel(GL_SMOOTH);
+    gl.glEnable(GL_LINE_SMOOTH);
+    gl.glEnable(GL_POINT_SMOOTH);
+    gl.glEnable(GL_POLYGON_SMOOTH);
+    gl.glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    gl.glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    gl.glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    gl.glEnable(GL_MULTISAMPLE);
 }
 
 void COpenGLWidget::RenderScene()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(m_translation[0], m_translation[1], m_translation[2]);
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    gl.glTranslatef(m_translation[0], m_translation[1], m_translation[2]);
     const Matrix rotation = RotationArray(m_rotation[0], m_rotation[1], m_rotation[2]);
-    glMultMatrixf(rotation.data());
-    glScalef(m_ratio[0], m_ratio[1], m_ratio[2]);
+    gl.glMultMatrixf(rotation.data());
+    gl.glScalef(m_ratio[0], m_ratio[1], m_ratio[2]);
     DrawObjects();
-    glPopMatrix();
+    gl.glPopMatrix();
 }
 
 void COpenGLWidget::DrawObjects()
 {
-    glTranslatef(-1.5f, 0.0f, 0.0f);
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
+    gl.glTranslatef(-1.5f, 0.0f, 0.0f);
     DrawPyramid();
-    glTranslatef(3.0f, 0.0f, 0.0f);
+    gl.glTranslatef(3.0f, 0.0f, 0.0f);
     DrawCube();
 }
 
@@ -240,6 +244,7 @@ void COpenGLWidget::DrawObjects()
 std::array<float, 2> COpenGLWidget::PlanePoint(Core::C2DPoint p, const double* projection,
                                                const int* viewport) const
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     // The window y goes in as it is, not turned into OpenGL's bottom-up coordinate: only
     // differences of plane points are used, and the pan's y runs the other way to make up for it.
     double x0 = 0;
@@ -248,8 +253,8 @@ std::array<float, 2> COpenGLWidget::PlanePoint(Core::C2DPoint p, const double* p
     double x1 = 0;
     double y1 = 0;
     double z1 = 0;
-    gluUnProject(p.x, p.y, 0.0, kIdentity.data(), projection, viewport, &x0, &y0, &z0);
-    gluUnProject(p.x, p.y, 1.0, kIdentity.data(), projection, viewport, &x1, &y1, &z1);
+    gl.gluUnProject(p.x, p.y, 0.0, kIdentity.data(), projection, viewport, &x0, &y0, &z0);
+    gl.gluUnProject(p.x, p.y, 1.0, kIdentity.data(), projection, viewport, &x1, &y1, &z1);
     if (z0 == z1)
         return {0.0f, 0.0f};
     const double t = (z0 - m_translation[2]) / (z0 - z1);
@@ -273,6 +278,7 @@ std::array<float, 3> COpenGLWidget::ArcballVector(Core::C2DPoint p, float qx, fl
 
 void COpenGLWidget::Drag(Core::C2DPoint from, Core::C2DPoint to, bool pan)
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     const Core::C2DSize size = GetSize();
     // Too small a view has no room for the arcball; without a context nothing can be read back.
     if (size.width <= 1 || size.height <= 1 || !HasContext())
@@ -280,8 +286,8 @@ void COpenGLWidget::Drag(Core::C2DPoint from, Core::C2DPoint to, bool pan)
     int viewport[4] = {};
     double projection[16] = {};
     MakeCurrentContext();
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    gl.glGetDoublev(GL_PROJECTION_MATRIX, projection);
     ClearCurrentContext();
     if (pan)
         Pan(from, to, projection, viewport);
@@ -299,10 +305,11 @@ void COpenGLWidget::Pan(Core::C2DPoint from, Core::C2DPoint to, const double* pr
 
 void COpenGLWidget::Turn(Core::C2DPoint from, Core::C2DPoint to, const double* projection, const int* viewport)
 {
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
     double wx = 0;
     double wy = 0;
     double wz = 0;
-    gluProject(m_translation[0], m_translation[1], m_translation[2], kIdentity.data(), projection, viewport, &wx,
+    gl.gluProject(m_translation[0], m_translation[1], m_translation[2], kIdentity.data(), projection, viewport, &wx,
                &wy, &wz);
     const float qx = static_cast<float>(wx);
     const float qy = static_cast<float>(GetSize().height - wy);
@@ -315,16 +322,16 @@ void COpenGLWidget::Turn(Core::C2DPoint from, Core::C2DPoint to, const double* p
     if (!(length > kShortestVector))
         return;
     MakeCurrentContext();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(angle, axis[0] / length, axis[1] / length, axis[2] / length);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    gl.glRotatef(angle, axis[0] / length, axis[1] / length, axis[2] / length);
     const Matrix rotation = RotationArray(m_rotation[0], m_rotation[1], m_rotation[2]);
-    glMultMatrixf(rotation.data());
+    gl.glMultMatrixf(rotation.data());
     Matrix product{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, product.data());
+    gl.glGetFloatv(GL_MODELVIEW_MATRIX, product.data());
     m_rotation = AnglesFromMatrix(product);
-    glPopMatrix();
+    gl.glPopMatrix();
     ClearCurrentContext();
     Invalidate();
     for (int axisEvent = 3; axisEvent < 6; ++axisEvent)

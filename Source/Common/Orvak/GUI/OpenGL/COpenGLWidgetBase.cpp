@@ -1,4 +1,4 @@
-#include "Platform/AppKit/OpenGL/GL.h"
+#include "Platform/AppKit/OpenGL/GLFunctions.h"
 
 #include "Orvak/GUI/OpenGL/COpenGLWidgetBase.h"
 
@@ -43,7 +43,8 @@ NativeSelector Sel(const char* name)
 
 const char* GLString(GLenum name)
 {
-    return reinterpret_cast<const char*>(glGetString(name));
+    const Platform::AppKit::SGLFunctions& gl = Platform::AppKit::GL();
+    return reinterpret_cast<const char*>(gl.glGetString(name));
 }
 } // namespace
 
