@@ -80,6 +80,8 @@ void Pump();
 // The same until the condition holds; false after a generous bound.
 bool PumpUntil(const std::function<bool()>& condition);
 // Turns both for the time given.
+// Long enough for every timer of an editor to tick (a skin refreshes at 10 Hz at the least).
+constexpr int kSettleMilliseconds = 300;
 void PumpFor(int milliseconds);
 
 // Input in the drawing area's coordinates, each event stamped with a time of its own.

@@ -44,7 +44,7 @@ protected:
         m_ourArea = DrawingAreaOf(m_ourWindow);
         ASSERT_NE(m_ourArea, nullptr);
         // The first frames and every timer of the editor once.
-        PumpFor(300);
+        PumpFor(kSettleMilliseconds);
     }
     void TearDown() override
     {

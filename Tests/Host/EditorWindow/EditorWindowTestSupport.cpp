@@ -2,7 +2,9 @@
 
 #include "Host/CBundleInstance.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
+#include "Host/EditorWindow/EditorWindowSupport.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Driver.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
 #include <cstdio>
@@ -56,7 +58,12 @@ int WriteHeadlessPicture(const std::string& path)
         std::fprintf(stderr, "the editor did not open: %s\n", error.c_str());
         return 1;
     }
-    const bool written = Host::CHostEditor::WritePicture(path, open.editor->TakePicture(), error);
+    // The same turns of the loop as the windowed fixture gives the editor before it reads the window.
+    PumpFor(kSettleMilliseconds);
+    Platform::AppKit::Driver::Pump();
+    Platform::Runtime::Object* window = open.editor->FindEditorWindow();
+    const bool written = Host::CHostEditor::WritePicture(
+        path, window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>(), error);
     if (!written)
         std::fprintf(stderr, "%s\n", error.c_str());
     open.Close();
