@@ -84,6 +84,11 @@ bool PumpUntil(const std::function<bool()>& condition);
 constexpr int kSettleMilliseconds = 300;
 void PumpFor(int milliseconds);
 
+// Another client's viewable top-level X window, by its title; 0 when none is shown.
+[[nodiscard]] unsigned long FindViewableWindow(const std::string& title);
+// What a window manager sends when the user clicks a window's close box.
+void AskWindowToClose(unsigned long window);
+
 // Input in the drawing area's coordinates, each event stamped with a time of its own.
 void PutButton(GtkWidget* area, GdkEventType type, double x, double y, unsigned state = 0);
 void PutMotion(GtkWidget* area, double x, double y, unsigned state);
