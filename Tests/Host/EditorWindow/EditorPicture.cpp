@@ -120,6 +120,22 @@ SComparison Compare(const SRgba& shown, const SRgba& reference, const SRgba& mas
     return result;
 }
 
+std::filesystem::path KeepComparison(const std::string& folder, const SRgba& shown, const SRgba& reference,
+                                     const SComparison& comparison)
+{
+    const std::filesystem::path kept = std::filesystem::current_path() / folder;
+    std::filesystem::create_directories(kept);
+    Write(kept / "editor-shown.png", shown);
+    Write(kept / "editor-reference.png", reference);
+    Write(kept / "editor-difference.png", comparison.picture);
+    return kept;
+}
+
+SRgba WholeMask(int width, int height)
+{
+    return SRgba{width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), kWhite)};
+}
+
 std::vector<SPlace> FindPart(const SRgba& picture, const SRgba& part, size_t limit)
 {
     std::vector<SPlace> found;

@@ -41,6 +41,12 @@ struct SComparison
     SRgba picture;
 };
 [[nodiscard]] SComparison Compare(const SRgba& shown, const SRgba& reference, const SRgba& mask);
+// Keeps the picture shown, the reference and their difference in a folder of that name beside the
+// test's output (its working folder); the folder.
+std::filesystem::path KeepComparison(const std::string& folder, const SRgba& shown, const SRgba& reference,
+                                     const SComparison& comparison);
+// A mask that compares every pixel.
+[[nodiscard]] SRgba WholeMask(int width, int height);
 
 // Where a picture holds a smaller one: the top left corners at which every fully opaque pixel of
 // the part equals the picture's. `limit` bounds the answers.

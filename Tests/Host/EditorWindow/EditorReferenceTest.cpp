@@ -98,11 +98,8 @@ TEST_F(HostEditorReference, ThePictureEqualsTheKeptOneInsideItsMask)
     const EditorPicture::SComparison comparison = EditorPicture::Compare(s_picture, reference, mask);
     if (comparison.differences == 0)
         return;
-    const std::filesystem::path kept = std::filesystem::current_path() / "editor-reference-check";
-    std::filesystem::create_directories(kept);
-    EditorPicture::Write(kept / "editor-shown.png", s_picture);
-    EditorPicture::Write(kept / "editor-reference.png", reference);
-    EditorPicture::Write(kept / "editor-difference.png", comparison.picture);
+    const std::filesystem::path kept =
+        EditorPicture::KeepComparison("editor-reference-check", s_picture, reference, comparison);
     ADD_FAILURE() << comparison.differences << " pixels differ inside the mask, " << comparison.first
                   << "; the pictures and their difference are in " << kept
                   << " (scripts/remake-editor-reference.sh remakes the reference after an intended change)";

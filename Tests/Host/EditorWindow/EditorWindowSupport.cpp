@@ -139,6 +139,15 @@ bool MakeHome()
     return WriteTestSkin(HomePath());
 }
 
+EditorPicture::SRgba ToRgba(const SPixels& picture)
+{
+    EditorPicture::SRgba rgba{picture.width, picture.height, {}};
+    rgba.pixels.reserve(picture.rgb.size());
+    for (const uint32_t pixel : picture.rgb)
+        rgba.pixels.push_back(0xFF000000u | pixel);
+    return rgba;
+}
+
 SPixels FromPng(const std::vector<unsigned char>& png)
 {
     const OrvakTest::SRgbaPicture decoded = OrvakTest::DecodePng(png);

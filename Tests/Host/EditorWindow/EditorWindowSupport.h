@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/EditorWindow/EditorPicture.h"
 #include "Support/PngFile.h"
 
 #include <gtk/gtk.h>
@@ -49,6 +50,7 @@ struct SPixels
     std::vector<uint32_t> rgb;
     [[nodiscard]] uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y * width + x)]; }
 };
+[[nodiscard]] EditorPicture::SRgba ToRgba(const SPixels& picture);
 [[nodiscard]] SPixels FromPng(const std::vector<unsigned char>& png);
 [[nodiscard]] SPixels FromFile(const std::filesystem::path& path);
 // Reads what the X server holds for the window (the screen for the root window); empty on failure.

@@ -1,3 +1,4 @@
+#include "Host/EditorWindow/EditorPicture.h"
 #include "Host/EditorWindow/EditorWindowSupport.h"
 #include "Host/EditorWindow/EditorWindowTestSupport.h"
 #include "Host/HostProcess.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,33 +184,72 @@ TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
     Release(view);
 }
 
+// The editor as the Headless back end draws it, in a child process that shares the home; the
+// environment ("NAME=VALUE ...") is set for it. Empty when it failed.
+EditorPicture::SRgba HeadlessPicture(const std::string& name, const std::string& environment = {})
+{
+    const std::filesystem::path path = Home() / name;
+    const std::string command = environment + " '/proc/" + std::to_string(getpid()) +
+                                "/exe' '--headless-editor-picture=" + path.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return EditorPicture::Read(path);
+}
+
+// Equal inside the mask; when not, the pictures are kept beside the test's output.
+void ExpectEqualInside(const EditorPicture::SRgba& shown, const EditorPicture::SRgba& drawn,
+                       const EditorPicture::SRgba& mask, const std::string& folder)
+{
+    const EditorPicture::SComparison comparison = EditorPicture::Compare(shown, drawn, mask);
+    if (comparison.differences == 0)
+        return;
+    ADD_FAILURE() << comparison.differences << " pixels differ, " << comparison.first << "; the pictures are in "
+                  << EditorPicture::KeepComparison(folder, shown, drawn, comparison);
+}
+
 // The window read back from the X server is the Headless drawing of the same editor, pixel for pixel.
 TEST_F(HostEditorWindow, OurWindowReadBackEqualsTheHeadlessPicture)
 {
-    const std::filesystem::path headless = Home() / "headless.png";
-    const std::string command = "'/proc/" + std::to_string(getpid()) + "/exe' '--headless-editor-picture=" +
-                                headless.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const SPixels drawn = FromFile(headless);
+    const EditorPicture::SRgba drawn = HeadlessPicture("headless.png");
     ASSERT_EQ(drawn.width, kSkinWidth);
     ASSERT_EQ(drawn.height, kSkinHeight);
-    const SPixels shown = Ours();
-    ASSERT_EQ(shown.rgb.size(), drawn.rgb.size());
-    int differences = 0;
-    std::string first;
-    for (int y = 0; y < drawn.height; ++y)
-    {
-        for (int x = 0; x < drawn.width; ++x)
-        {
-            if (shown.At(x, y) == drawn.At(x, y) || differences++ > 0)
-                continue;
-            std::ostringstream text;
-            text << "first at " << x << "," << y << ": shown " << std::hex << shown.At(x, y) << ", drawn "
-                 << drawn.At(x, y);
-            first = text.str();
-        }
-    }
-    EXPECT_EQ(differences, 0) << first;
+    ExpectEqualInside(ToRgba(Ours()), drawn, EditorPicture::WholeMask(kSkinWidth, kSkinHeight),
+                      "editor-window-check");
+}
+
+// The same with the factory default skin, inside the mask of what its text leaves alone: the toolkit
+// and the Headless back end may smooth text each its own way. Disabled while closing its editor
+// leaks: the skin window drops the updates queued for its curves' proxies without running them, and
+// each keeps its relay (run it by hand with ASAN_OPTIONS=detect_leaks=0).
+TEST(HostEditorDefaultSkin, DISABLED_OurWindowReadBackEqualsTheHeadlessPictureOutsideTheText)
+{
+    std::filesystem::remove_all(Home() / ".config" / "Preferences");
+    SOpenEditor open;
+    std::string error;
+    ASSERT_TRUE(open.Open(error)) << error;
+    GtkWidget* ours = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        ours = FindShownWindow(kOurTitle);
+        return ours != nullptr && gtk_widget_get_mapped(ours);
+    }));
+    PumpFor(kSettleMilliseconds);
+    const int width = open.editor->GetWidth();
+    const int height = open.editor->GetHeight();
+    const EditorPicture::SRgba shown = ToRgba(ReadWindow(gtk_widget_get_window(ours), 0, 0, width, height));
+    open.Close();
+
+    const char* fonts = std::getenv("FONTCONFIG_FILE");
+    ASSERT_NE(fonts, nullptr);
+    std::ofstream(Home() / "plain-text.conf", std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"no\">" << fonts
+        << "</include><match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>false</bool>"
+           "</edit></match></fontconfig>\n";
+    const EditorPicture::SRgba drawn = HeadlessPicture("default.png");
+    const EditorPicture::SRgba plainText =
+        HeadlessPicture("default-plain-text.png", "FONTCONFIG_FILE='" + (Home() / "plain-text.conf").string() + "'");
+    ASSERT_EQ(drawn.width, width);
+    ASSERT_EQ(drawn.height, height);
+    ExpectEqualInside(shown, drawn, EditorPicture::MakeMask({drawn, plainText}, 2), "editor-window-default-check");
 }
 
 // Reads "--csv" rows: the time and the Position of each.

@@ -40,6 +40,9 @@ void SOpenEditor::Close()
         analyser->GetEngine().SetViewResizedAnswer(nullptr);
     editor.reset();
     analyser.reset();
+    // Updates the editor's models posted to this thread before they closed run now, and let go of
+    // what they hold.
+    Pump();
 }
 
 int32_t SOpenEditor::ControlValue(int control) const
