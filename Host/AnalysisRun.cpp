@@ -277,6 +277,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     CControlChangeQueue changes(options.controlChanges);
     std::vector<COutputValue> values;
     CPauseQueue stops(pauses);
+    const bool blockByBlock = pauses != nullptr && pauses->blockDone;
 
     // The audio thread gets every block up to the next row (or the next control change) at once;
     // the outputs are read here, between runs, as a host's meter timer reads them. While it renders
@@ -307,7 +308,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
                 run.rowDue = true;
             }
             if (changes.IsDue(static_cast<double>(position) / sampleRate) ||
-                stops.IsDue(static_cast<double>(position) / sampleRate))
+                stops.IsDue(static_cast<double>(position) / sampleRate) || blockByBlock)
                 break;
         }
         run.end = position;
@@ -322,6 +323,13 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         current->StartIn(analyser);
         fill(*next);
         analyser.FinishBlocks();
+        if (blockByBlock && !pauses->blockDone(current->end))
+        {
+            // The audio ends here: what was read ahead is dropped.
+            ended = true;
+            position = current->end;
+            next->Clear();
+        }
         if (current->rowDue)
         {
             analyser.ReadOutputs(values);
