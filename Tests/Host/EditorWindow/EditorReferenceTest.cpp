@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,18 +29,8 @@ protected:
         const std::filesystem::path home = EditorWindowTest::Home() / "default-run";
         std::filesystem::create_directories(home);
         s_picturePath = home / "velmora-editor.png";
-        // The picture is what this suite checks: the run's leaks are left to the leak checker's
-        // own runs of the host (with the default skin the updates its editor's curves posted last
-        // are dropped at exit, and their relays with them).
-        const char* options = std::getenv("ASAN_OPTIONS");
-        const std::string kept = options != nullptr ? options : "";
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         s_run = HostTest::RunHostProcess(home, {"--csv", "--state-out", (home / "velmora.state").string(),
                                                 "--editor-png", s_picturePath.string()});
-        if (options != nullptr)
-            setenv("ASAN_OPTIONS", kept.c_str(), 1);
-        else
-            unsetenv("ASAN_OPTIONS");
         std::istringstream lines(s_run.out);
         std::string line;
         std::vector<std::string> names;

@@ -218,10 +218,8 @@ TEST_F(HostEditorWindow, OurWindowReadBackEqualsTheHeadlessPicture)
 }
 
 // The same with the factory default skin, inside the mask of what its text leaves alone: the toolkit
-// and the Headless back end may smooth text each its own way. Disabled while closing its editor
-// leaks: the skin window drops the updates queued for its curves' proxies without running them, and
-// each keeps its relay (run it by hand with ASAN_OPTIONS=detect_leaks=0).
-TEST(HostEditorDefaultSkin, DISABLED_OurWindowReadBackEqualsTheHeadlessPictureOutsideTheText)
+// and the Headless back end may smooth text each its own way.
+TEST(HostEditorDefaultSkin, OurWindowReadBackEqualsTheHeadlessPictureOutsideTheText)
 {
     std::filesystem::remove_all(Home() / ".config" / "Preferences");
     SOpenEditor open;
