@@ -670,7 +670,7 @@ std::vector<SPicture> Pictures()
                  [](cairo_t* cr, double w, double h, int, int) { DrawLogo(cr, w, h); }});
     const std::pair<const char*, SColor> swatches[] = {
         {"swatch_instant", Hex(0x3FB6E8)}, {"swatch_max", Hex(0xE5534B)},
-        {"swatch_average", Hex(0xF2A541)}, {"swatch_zones", Hex(0x5BD08A)},
+        {"swatch_average", Hex(0xF2A541)}, {"swatch_zones", Hex(0x2A6B47)},
     };
     for (const auto& [name, colour] : swatches)
         p.push_back({std::string(name) + ".png", 10, 10, 1, EStorage::eMasked,
