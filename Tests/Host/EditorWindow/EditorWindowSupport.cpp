@@ -271,6 +271,26 @@ bool PumpUntil(const std::function<bool()>& condition)
     return true;
 }
 
+bool RedrawAndWait(GtkWidget* area)
+{
+    bool drawn = false;
+    const auto onDraw = +[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return FALSE;
+    };
+    // On the toplevel, once it has drawn its children: the area's own handler ends the area's emission.
+    GtkWidget* toplevel = gtk_widget_get_toplevel(area);
+    const gulong handler = g_signal_connect_after(toplevel, "draw", G_CALLBACK(onDraw), &drawn);
+    gtk_widget_queue_draw(area);
+    const bool done = PumpUntil([&drawn] { return drawn; });
+    g_signal_handler_disconnect(toplevel, handler);
+    // The frame reaches the X server once the drawing has returned.
+    Pump();
+    gdk_display_sync(gtk_widget_get_display(area));
+    Pump();
+    return done;
+}
+
 void PumpFor(int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

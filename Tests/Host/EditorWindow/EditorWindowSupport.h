@@ -81,6 +81,9 @@ std::string ShownTitles();
 void Pump();
 // The same until the condition holds; false after a generous bound.
 bool PumpUntil(const std::function<bool()>& condition);
+// Has the area drawn again and turns both until it has and the frame is on the X server; false after
+// a generous bound.
+bool RedrawAndWait(GtkWidget* area);
 // Turns both for the time given.
 // Long enough for every timer of an editor to tick (a skin refreshes at 10 Hz at the least).
 constexpr int kSettleMilliseconds = 300;

@@ -45,8 +45,9 @@ protected:
             << ShownTitles();
         m_ourArea = DrawingAreaOf(m_ourWindow);
         ASSERT_NE(m_ourArea, nullptr);
-        // The first frames and every timer of the editor once.
+        // The first frames and every timer of the editor once, then a frame that shows them.
         PumpFor(kSettleMilliseconds);
+        ASSERT_TRUE(RedrawAndWait(m_ourArea));
     }
     void TearDown() override
     {
@@ -231,6 +232,7 @@ TEST(HostEditorDefaultSkin, OurWindowReadBackEqualsTheHeadlessPictureOutsideTheT
         return ours != nullptr && gtk_widget_get_mapped(ours);
     }));
     PumpFor(kSettleMilliseconds);
+    ASSERT_TRUE(RedrawAndWait(DrawingAreaOf(ours)));
     const int width = open.editor->GetWidth();
     const int height = open.editor->GetHeight();
     const EditorPicture::SRgba shown = ToRgba(ReadWindow(gtk_widget_get_window(ours), 0, 0, width, height));
