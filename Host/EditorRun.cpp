@@ -165,7 +165,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
 void UseHostFonts()
 {
-    if (std::getenv("FONTCONFIG_FILE") != nullptr)
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    if (named != nullptr && *named != '\0')
         return;
     std::error_code failure;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
