@@ -27,7 +27,7 @@ using namespace Host;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kClockRate = 48000.0;
 constexpr int kBlock = 480; // 10 ms
 constexpr uint64_t kMs = 1'000'000;
 
@@ -53,7 +53,7 @@ class CSilence final : public IAudioSource
 {
 public:
     CSilence(int frames, int goodFrames) : m_left(frames), m_good(goodFrames) {}
-    double GetSampleRate() const override { return kRate; }
+    double GetSampleRate() const override { return kClockRate; }
     int GetChannelCount() const override { return 2; }
     int64_t GetFrameCount() const override { return m_left; }
     int Read(float* interleaved, int frames) override
@@ -148,7 +148,7 @@ SRun RunOnAudioClock(CSilence& source, uint64_t mainPeriodNs, int loopPeriodMs, 
     pauses.times = {pauseSeconds};
     pauses.pause = [&](size_t) { run.pausedAtNs = Platform::Foundation::MonotonicNanoseconds() - start; };
     pauses.blockDone = [&](int64_t frames) {
-        clock.MoveTo(frames, kRate);
+        clock.MoveTo(frames, kClockRate);
         return true;
     };
     std::ostringstream out;
@@ -171,7 +171,7 @@ uint64_t RealNanoseconds()
 
 int64_t FramesAt(uint64_t ns)
 {
-    return static_cast<int64_t>(ns / kMs) * static_cast<int64_t>(kRate) / 1000;
+    return static_cast<int64_t>(ns / kMs) * static_cast<int64_t>(kClockRate) / 1000;
 }
 
 // Each tick comes at the first block end at or after the timer's time (a main-loop timer keeps its
@@ -194,7 +194,7 @@ void ExpectTicksOnTheAudio(const std::vector<STick>& ticks, uint64_t periodNs, b
 
 TEST(AudioTimeClock, TimersTickAsTheAudioTimeSays)
 {
-    CSilence source(static_cast<int>(kRate) * 2, INT32_MAX);
+    CSilence source(static_cast<int>(kClockRate) * 2, INT32_MAX);
     const SRun run = RunOnAudioClock(source, 25 * kMs, 40, 1.0);
     ASSERT_EQ(run.status, kExitSuccess);
     {
@@ -214,7 +214,7 @@ TEST(AudioTimeClock, TimersTickAsTheAudioTimeSays)
 // that point still comes (at the end), and the real clock is back.
 TEST(AudioTimeClock, AudioFailingPartWayEndsTheRunAndGivesTheRealClockBack)
 {
-    CSilence source(static_cast<int>(kRate) * 4, static_cast<int>(kRate) / 2);
+    CSilence source(static_cast<int>(kClockRate) * 4, static_cast<int>(kClockRate) / 2);
     const SRun run = RunOnAudioClock(source, 25 * kMs, 40, 3.0);
     EXPECT_EQ(run.status, kExitFailure);
     ASSERT_FALSE(run.mainTicks.empty());
