@@ -11,7 +11,9 @@
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace Host
@@ -53,14 +55,17 @@ Platform::Runtime::Class* CloseObserverClass(void (*willClose)(Object*, Selector
 
 // Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
 // picture half written, and a failure leaves an existing file alone.
-bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes)
+// The system's reason when it gives one.
+bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason)
 {
     const std::string part = path + ".part";
+    errno = 0;
     std::ofstream file(part, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file || std::rename(part.c_str(), path.c_str()) != 0)
     {
+        reason = errno != 0 ? std::strerror(errno) : "";
         std::remove(part.c_str());
         return false;
     }
@@ -212,9 +217,10 @@ bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsign
         error = "cannot picture the editor for " + Quoted(path) + ": it has no window on screen";
         return false;
     }
-    if (!WriteBeside(path, png))
+    std::string reason;
+    if (!WriteBeside(path, png, reason))
     {
-        error = "cannot write the editor picture " + Quoted(path);
+        error = "cannot write the editor picture " + Quoted(path) + (reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;

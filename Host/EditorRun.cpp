@@ -43,13 +43,6 @@ Foundation::CPosixRunLoop& MainLoop()
     // The main thread's loop is always one of ours.
     return static_cast<Foundation::CPosixRunLoop&>(Foundation::CThread::Main()->RunLoop());
 }
-
-std::string Seconds(int64_t frames, double sampleRate)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / sampleRate);
-    return text;
-}
 } // namespace
 
 CAudioTimeClock::CAudioTimeClock()
@@ -139,8 +132,11 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     };
     int status = RunAnalysis(analyser, source, options, out, err, &pauses);
     if (closedAt >= 0)
-        err << kProgram << ": the window was closed at " << Seconds(closedAt, sampleRate)
-            << " of the audio; the analysis ends there\n";
+    {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(closedAt) / sampleRate);
+        err << kProgram << ": the window was closed at " << at << " of the audio; the analysis ends there\n";
+    }
     if (clock != nullptr && clock->HasFallenBehind())
         err << kProgram << ": warning: the editor's timers fell behind the audio; its pictures may differ from "
                "run to run\n";
@@ -165,7 +161,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
 void UseHostFonts()
 {
-    if (std::getenv("FONTCONFIG_FILE") != nullptr)
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    if (named != nullptr && *named != '\0')
         return;
     std::error_code failure;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
