@@ -13,9 +13,8 @@ Display* XDisplay()
 {
     return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
 }
-} // namespace
 
-unsigned long FindViewableWindow(const std::string& title)
+unsigned long FindViewableWindowTrapped(const std::string& title)
 {
     Display* display = XDisplay();
     Window root = 0;
@@ -42,9 +41,20 @@ unsigned long FindViewableWindow(const std::string& title)
         XFree(children);
     return found;
 }
+} // namespace
+
+unsigned long FindViewableWindow(const std::string& title)
+{
+    // The other client's windows may go between two requests: their errors are expected.
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    const unsigned long found = FindViewableWindowTrapped(title);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return found;
+}
 
 void AskWindowToClose(unsigned long window)
 {
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
     Display* display = XDisplay();
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -55,5 +65,6 @@ void AskWindowToClose(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
 }
 } // namespace EditorWindowTest
