@@ -142,8 +142,8 @@ private:
     size_t m_next = 0;
 };
 
-// The blocks between two meetings of the host and its audio thread, laid end to end: the audio
-// thread renders them in one go, and the host reads the outputs or sends changes only between runs.
+// Blocks laid end to end for the audio thread to render in one go, with the rows read inside them;
+// the host sends changes or pauses only between runs.
 class CBlockRun
 {
 public:
@@ -157,13 +157,24 @@ public:
           m_left(static_cast<size_t>(m_capacity)), m_right(static_cast<size_t>(m_capacity))
     {
         m_frames.reserve(static_cast<size_t>(m_capacity / blockSize));
+        m_rows.reserve(m_frames.capacity());
+        m_rowEnds.reserve(m_frames.capacity());
     }
 
     void Clear()
     {
         m_frames.clear();
+        m_rows.clear();
+        m_rowEnds.clear();
         m_length = 0;
     }
+    // A row is read at the end of the last block read, which ends at `end` in the audio.
+    void AddRow(int64_t end)
+    {
+        m_rows.push_back(static_cast<int>(m_frames.size()) - 1);
+        m_rowEnds.push_back(end);
+    }
+    [[nodiscard]] const std::vector<int64_t>& GetRowEnds() const { return m_rowEnds; }
     // Reads the source's next block onto the end of the run; answers its frames (0 at the end).
     int ReadBlock(IAudioSource& source)
     {
@@ -181,14 +192,20 @@ public:
     // The run's blocks, until the analyser's FinishBlocks: the run stays unchanged until then.
     void StartIn(IHostedAnalyser& analyser) const
     {
-        analyser.StartBlocks(m_left.data(), m_right.data(), m_frames.data(), static_cast<int>(m_frames.size()));
+        CBlocks blocks;
+        blocks.left = m_left.data();
+        blocks.right = m_right.data();
+        blocks.frames = m_frames.data();
+        blocks.count = static_cast<int>(m_frames.size());
+        blocks.rows = m_rows.data();
+        blocks.rowCount = static_cast<int>(m_rows.size());
+        analyser.StartBlocks(blocks);
     }
     [[nodiscard]] int64_t GetUnplaceableSamples() const { return m_unplaceable; }
 
-    // Where the run starts and ends in the audio, and whether a row is read at its end.
+    // Where the run starts and ends in the audio.
     int64_t start = 0;
     int64_t end = 0;
-    bool rowDue = false;
 
 private:
     int m_blockSize;
@@ -198,6 +215,9 @@ private:
     std::vector<float> m_left;
     std::vector<float> m_right;
     std::vector<int> m_frames;
+    // The blocks at whose end a row is read, and where each ends in the audio.
+    std::vector<int> m_rows;
+    std::vector<int64_t> m_rowEnds;
     int m_length = 0;
     int64_t m_unplaceable = 0;
 };
@@ -279,20 +299,19 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     CPauseQueue stops(pauses);
     const bool blockByBlock = pauses != nullptr && pauses->blockDone;
 
-    // The audio thread gets every block up to the next row (or the next control change) at once;
-    // the outputs are read here, between runs, as a host's meter timer reads them. While it renders
-    // one run, this thread reads the next.
+    // The audio thread gets every block up to the next control change or pause at once, in runs
+    // that follow one another without a meeting; the rows inside them are read where they fall
+    // and printed here as their runs finish. While it renders one run, this thread reads the next.
     CBlockRun runs[2] = {CBlockRun(options.blockSize, source.GetChannelCount()),
                          CBlockRun(options.blockSize, source.GetChannelCount())};
     int64_t position = 0;
     int64_t lastRow = -1;
     bool ended = false;
-    // Reads the blocks of the next run: up to a row, a control change due, a full run or the end.
+    // Reads the blocks of the next run: up to a control change or a pause due, a full run or the end.
     auto fill = [&](CBlockRun& run) {
         run.Clear();
         run.start = position;
-        run.rowDue = false;
-        while (!ended && !run.rowDue && !run.IsFull())
+        while (!ended && !run.IsFull())
         {
             const int frames = run.ReadBlock(source);
             if (frames == 0)
@@ -305,7 +324,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             if (rows.IsDue())
             {
                 rows.Reset();
-                run.rowDue = true;
+                run.AddRow(position);
             }
             if (changes.IsDue(static_cast<double>(position) / sampleRate) ||
                 stops.IsDue(static_cast<double>(position) / sampleRate) || blockByBlock)
@@ -317,11 +336,21 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     CBlockRun* next = &runs[1];
     stops.PauseDue(0.0);
     fill(*current);
+    bool started = false;
     while (!current->IsEmpty())
     {
-        changes.SendDue(analyser, static_cast<double>(current->start) / sampleRate);
-        current->StartIn(analyser);
+        if (!started)
+        {
+            changes.SendDue(analyser, static_cast<double>(current->start) / sampleRate);
+            current->StartIn(analyser);
+        }
         fill(*next);
+        // Unless a change or a pause falls where this run ends, or the blocks go one at a time, the
+        // next goes on behind it at once.
+        const double end = static_cast<double>(current->end) / sampleRate;
+        started = !blockByBlock && !next->IsEmpty() && !changes.IsDue(end) && !stops.IsDue(end);
+        if (started)
+            next->StartIn(analyser);
         analyser.FinishBlocks();
         if (blockByBlock && !pauses->blockDone(current->end))
         {
@@ -330,13 +359,13 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             position = current->end;
             next->Clear();
         }
-        if (current->rowDue)
+        for (const int64_t row : current->GetRowEnds())
         {
-            analyser.ReadOutputs(values);
-            printer.WriteRow(static_cast<double>(current->end) / sampleRate, values);
-            lastRow = current->end;
+            analyser.TakeRow(values);
+            printer.WriteRow(static_cast<double>(row) / sampleRate, values);
+            lastRow = row;
         }
-        stops.PauseDue(static_cast<double>(current->end) / sampleRate);
+        stops.PauseDue(end);
         std::swap(current, next);
     }
     // The last row stands at the end of the audio, whatever the pacing left; audio without a frame

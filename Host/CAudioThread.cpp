@@ -17,21 +17,27 @@ CAudioThread::~CAudioThread()
     m_thread.join();
 }
 
-void CAudioThread::Start(Job job, void* argument)
+uint64_t CAudioThread::Start(Job job, void* argument)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_busy; });
-    m_job = job;
-    m_argument = argument;
-    m_busy = true;
+    m_changed.wait(lock, [this] { return m_started - m_finished < kDepth; });
+    m_jobs[m_started % kDepth] = SJob{job, argument};
+    const uint64_t number = ++m_started;
     lock.unlock();
     m_changed.notify_all();
+    return number;
+}
+
+void CAudioThread::WaitFor(uint64_t number)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this, number] { return m_finished >= number; });
 }
 
 void CAudioThread::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_busy; });
+    m_changed.wait(lock, [this] { return m_finished == m_started; });
 }
 
 void CAudioThread::Loop()
@@ -39,15 +45,14 @@ void CAudioThread::Loop()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;)
     {
-        m_changed.wait(lock, [this] { return m_quit || m_busy; });
-        if (m_busy)
+        m_changed.wait(lock, [this] { return m_quit || m_finished < m_started; });
+        if (m_finished < m_started)
         {
-            const Job job = m_job;
-            void* argument = m_argument;
+            const SJob next = m_jobs[m_finished % kDepth];
             lock.unlock();
-            job(argument);
+            next.job(next.argument);
             lock.lock();
-            m_busy = false;
+            ++m_finished;
             m_changed.notify_all();
             continue;
         }

@@ -5,6 +5,7 @@
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "PlugInLibrary/ControlValues.h"
 #include "PluginsFilters/CLumetraPro.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 namespace Host
 {
@@ -63,9 +65,14 @@ float ControlValueToFloat(int32_t value, double min, double max)
 
 std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder, double sampleRate, std::string& error)
 {
+    // The instance reads its models with the process's XML library, whose start outweighs loading the
+    // bundle: it starts beside the loading. The bundle's own reader then finds it started; it starts
+    // it again only once this thread is done, for the library's start is for one thread at a time.
     std::unique_ptr<CBundleAnalyser> analyser(new CBundleAnalyser());
     analyser->m_engine = std::make_unique<CBundleEngine>();
+    std::thread xmlStart([] { Orvak::SkinEngine::StartXMLLibrary(); });
     analyser->m_bundle = CPlugInBundle::Load(folder, error);
+    xmlStart.join();
     if (analyser->m_bundle == nullptr)
         return nullptr;
     analyser->m_instance = CBundleInstance::Create(*analyser->m_bundle, *analyser->m_engine, sampleRate, error);
@@ -104,7 +111,6 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
         }
         analyser->m_outputs.push_back(output);
     }
-    analyser->m_audio = std::make_unique<CAudioThread>();
     return analyser;
 }
 
@@ -316,48 +322,167 @@ void CBundleAnalyser::RenderBlock(const float* left, const float* right, int fra
 void CBundleAnalyser::RenderRunJob(void* argument)
 {
     SBlockRun& run = *static_cast<SBlockRun*>(argument);
-    // Tokens the blocks send wait for the main thread; it answers them before the queue fills.
-    for (; run.done < run.count && !run.engine->IsTokenQueueHalfFull(); ++run.done)
+    CBundleAnalyser& analyser = *run.analyser;
+    // A run behind one that stopped waits for the main thread to finish that one first.
+    if (analyser.m_halted)
+        return;
+    const CBundleEngine& engine = *analyser.m_engine;
+    CBundleInstance& instance = *analyser.m_instance;
+    const CBlocks& blocks = run.blocks;
+    while (run.done < blocks.count)
     {
-        run.instance->PrepareBlock(run.left + run.offset, run.right + run.offset, run.frames[run.done]);
-        run.instance->Render();
-        run.offset += run.frames[run.done];
+        // Tokens the blocks send wait for the main thread; it answers them before the queue fills.
+        if (engine.IsTokenQueueHalfFull())
+        {
+            analyser.m_halted = true;
+            return;
+        }
+        const int block = run.done++;
+        instance.PrepareBlock(blocks.left + run.offset, blocks.right + run.offset, blocks.frames[block]);
+        instance.Render();
+        run.offset += blocks.frames[block];
+        if (run.rowsDone < blocks.rowCount && blocks.rows[run.rowsDone] == block)
+        {
+            // A token waiting for its answer may change what the main thread reads here.
+            if (engine.HasPendingTokens() || !analyser.TakeRowValues())
+            {
+                analyser.m_halted = true;
+                return;
+            }
+            ++run.rowsDone;
+        }
     }
+}
+
+bool CBundleAnalyser::TakeRowValues()
+{
+    if (!m_watching)
+        return false;
+    SRowValues row;
+    std::copy_n(m_engine->GetWatchedValues(), m_outputs.size(), row.values.begin());
+    return m_rowValues.Push(row);
+}
+
+void CBundleAnalyser::WatchOutputs()
+{
+    std::vector<int32_t> values;
+    ReadOutputControls(values);
+    std::vector<uintptr_t> names;
+    for (const SOutput& output : m_outputs)
+        names.push_back(m_instance->GetControl(output.control).nameId);
+    m_watching = std::find(names.begin(), names.end(), 0) == names.end() && m_engine->WatchCurrentValues(names, values);
+}
+
+void CBundleAnalyser::HoldRow()
+{
+    SRowValues taken;
+    while (m_rowValues.Pop(taken))
+        m_heldRows.emplace_back(taken.values.begin(), taken.values.begin() + static_cast<ptrdiff_t>(m_outputs.size()));
+    ReadOutputControls(m_heldRows.emplace_back());
 }
 
 void CBundleAnalyser::RenderBlocks(const float* left, const float* right, const int* frames, int count)
 {
-    StartBlocks(left, right, frames, count);
+    CBlocks blocks;
+    blocks.left = left;
+    blocks.right = right;
+    blocks.frames = frames;
+    blocks.count = count;
+    StartBlocks(blocks);
     FinishBlocks();
 }
 
-void CBundleAnalyser::StartBlocks(const float* left, const float* right, const int* frames, int count)
+void CBundleAnalyser::StartBlocks(const CBlocks& blocks)
 {
-    if (!m_controlChanges.empty())
+    if (m_audio == nullptr)
+        m_audio = std::make_unique<CAudioThread>();
+    if (m_running == 0)
     {
-        m_instance->QueueControlChanges(std::move(m_controlChanges));
-        m_controlChanges.clear();
+        // No block runs: what the host changed goes in now.
+        if (!m_controlChanges.empty())
+        {
+            m_instance->QueueControlChanges(std::move(m_controlChanges));
+            m_controlChanges.clear();
+        }
+        m_halted = false;
+        WatchOutputs();
     }
-    m_run = SBlockRun();
-    m_run.instance = m_instance.get();
-    m_run.engine = m_engine.get();
-    m_run.left = left;
-    m_run.right = right;
-    m_run.frames = frames;
-    m_run.count = count;
-    m_audio->Start(&CBundleAnalyser::RenderRunJob, &m_run);
+    SBlockRun& run = m_runs[(m_oldest + m_running) % CAudioThread::kDepth];
+    run = SBlockRun();
+    run.analyser = this;
+    run.blocks = blocks;
+    run.job = m_audio->Start(&CBundleAnalyser::RenderRunJob, &run);
+    ++m_running;
+}
+
+void CBundleAnalyser::CompleteRun(SBlockRun& run)
+{
+    for (;;)
+    {
+        m_engine->AnswerPendingTokens();
+        // The run stopped at a row: it is read here, as the audio thread would have read it.
+        if (run.rowsDone < run.blocks.rowCount && run.blocks.rows[run.rowsDone] == run.done - 1)
+        {
+            HoldRow();
+            ++run.rowsDone;
+        }
+        if (run.IsWhole())
+            return;
+        m_halted = false;
+        WatchOutputs();
+        m_audio->Run(&CBundleAnalyser::RenderRunJob, &run);
+    }
 }
 
 void CBundleAnalyser::FinishBlocks()
 {
-    m_audio->Wait();
-    m_engine->AnswerPendingTokens();
-    // A run stopped for the tokens goes on where it stopped.
-    while (m_run.done < m_run.count)
+    if (m_running == 0)
+        return;
+    SBlockRun& run = m_runs[m_oldest];
+    m_audio->WaitFor(run.job);
+    if (!run.IsWhole() || m_running == 1)
     {
-        m_audio->Run(&CBundleAnalyser::RenderRunJob, &m_run);
-        m_engine->AnswerPendingTokens();
+        // The host meets its audio thread: a run behind this one went back at once, for this one
+        // stopped.
+        m_audio->Wait();
+        // The values the engine kept are the instance's, unless the plug-in changed one without
+        // reporting it: rows are then read here only.
+        if (m_watching && run.IsWhole())
+        {
+            std::vector<int32_t> values;
+            ReadOutputControls(values);
+            m_watching = std::equal(values.begin(), values.end(), m_engine->GetWatchedValues());
+        }
+        CompleteRun(run);
+        if (m_running > 1)
+        {
+            SBlockRun& behind = m_runs[(m_oldest + 1) % CAudioThread::kDepth];
+            if (!behind.IsWhole())
+            {
+                m_halted = false;
+                WatchOutputs();
+                behind.job = m_audio->Start(&CBundleAnalyser::RenderRunJob, &behind);
+            }
+        }
     }
+    m_oldest = (m_oldest + 1) % CAudioThread::kDepth;
+    --m_running;
+}
+
+void CBundleAnalyser::TakeRow(std::vector<COutputValue>& values)
+{
+    std::vector<int32_t> controls;
+    SRowValues taken;
+    if (!m_heldRows.empty())
+    {
+        controls = std::move(m_heldRows.front());
+        m_heldRows.pop_front();
+    }
+    else if (m_rowValues.Pop(taken))
+        controls.assign(taken.values.begin(), taken.values.begin() + static_cast<ptrdiff_t>(m_outputs.size()));
+    else
+        ReadOutputControls(controls);
+    ConvertOutputs(controls, values);
 }
 
 bool CBundleAnalyser::Stop(std::string& error)
@@ -393,11 +518,18 @@ void CBundleAnalyser::ReadOutputControls(std::vector<int32_t>& values) const
 
 void CBundleAnalyser::ReadOutputs(std::vector<COutputValue>& values)
 {
+    std::vector<int32_t> controls;
+    ReadOutputControls(controls);
+    ConvertOutputs(controls, values);
+}
+
+void CBundleAnalyser::ConvertOutputs(const std::vector<int32_t>& controls, std::vector<COutputValue>& values) const
+{
     values.resize(m_outputs.size());
     for (size_t i = 0; i < m_outputs.size(); ++i)
     {
         const SOutput& output = m_outputs[i];
-        const int32_t value = m_instance->GetControlValue(output.control);
+        const int32_t value = controls[i];
         const float number = ControlValueToFloat(value, output.min, output.max);
         values[i].number = number;
         values[i].text = output.info != nullptr ? ParamValueText(*output.info, number)

@@ -5,7 +5,10 @@
 #include "Host/CBundleInstance.h"
 #include "Host/CPlugInBundle.h"
 #include "Host/IHostedAnalyser.h"
+#include "Host/TSingleProducerQueue.h"
 
+#include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +50,13 @@ public:
     void SendControlChange(const CControlChangeSetting& change) override;
     void RenderBlock(const float* left, const float* right, int frames) override;
     void RenderBlocks(const float* left, const float* right, const int* frames, int count) override;
-    void StartBlocks(const float* left, const float* right, const int* frames, int count) override;
+    // The audio thread renders the runs one after another and reads each row itself where it falls,
+    // from the values the plug-in reported, as long as nothing waits for the main thread there (a
+    // token to answer); otherwise it stops at the row, and FinishBlocks answers the tokens, reads
+    // the row from the instance and lets the audio thread go on.
+    void StartBlocks(const CBlocks& blocks) override;
     void FinishBlocks() override;
+    void TakeRow(std::vector<COutputValue>& values) override;
     bool Stop(std::string& error) override;
     [[nodiscard]] std::vector<std::string> GetOutputNames() const override;
     void ReadOutputs(std::vector<COutputValue>& values) override;
@@ -64,22 +72,39 @@ private:
         const Orvak::DataModel::Objects::IConstParamInfo* info = nullptr;
     };
 
-    // A run of blocks as the audio thread renders it, as far as it got.
+    // A run of blocks as the audio thread renders it, as far as it got: its blocks and rows done.
     struct SBlockRun
     {
-        CBundleInstance* instance = nullptr;
-        const CBundleEngine* engine = nullptr;
-        const float* left = nullptr;
-        const float* right = nullptr;
-        const int* frames = nullptr;
-        int count = 0;
+        CBundleAnalyser* analyser = nullptr;
+        CBlocks blocks;
         int done = 0;
+        int rowsDone = 0;
         int64_t offset = 0;
+        uint64_t job = 0;
+
+        [[nodiscard]] bool IsWhole() const { return done == blocks.count && rowsDone == blocks.rowCount; }
     };
+    // The output controls' values of one row, as the audio thread read them.
+    struct SRowValues
+    {
+        std::array<int32_t, CBundleEngine::kMostWatchedValues> values;
+    };
+    // Rows the audio thread may read ahead of the main thread; one more stops the run.
+    static constexpr size_t kRowQueueCapacity = 256;
     static void RenderRunJob(void* run);
 
     CBundleAnalyser() = default;
     [[nodiscard]] bool FindControl(const std::string& name, int& control, std::string& error) const;
+    // While no block runs: the engine keeps the outputs' values from their values now on.
+    void WatchOutputs();
+    // On the audio thread, at a row: false when the main thread must read it.
+    bool TakeRowValues();
+    // While no block runs: the row at the end of the last block rendered, read from the instance
+    // behind the rows the audio thread read.
+    void HoldRow();
+    void ConvertOutputs(const std::vector<int32_t>& controls, std::vector<COutputValue>& values) const;
+    // The oldest run out, until it is whole, while no other block runs.
+    void CompleteRun(SBlockRun& run);
 
     std::unique_ptr<CBundleEngine> m_engine;
     std::unique_ptr<CPlugInBundle> m_bundle;
@@ -89,7 +114,17 @@ private:
     // The control changes for the next block.
     std::vector<SDirectMIDIEvent> m_controlChanges;
     int m_ignoredChanges = 0;
-    // The run the audio thread renders, between StartBlocks and FinishBlocks.
-    SBlockRun m_run;
+    // The runs out, between StartBlocks and FinishBlocks: m_running of them from m_oldest on.
+    SBlockRun m_runs[CAudioThread::kDepth];
+    int m_oldest = 0;
+    int m_running = 0;
+    // Whether the engine keeps every output's value, so that the audio thread can read rows.
+    bool m_watching = false;
+    // Set by the audio thread when a run stopped before its end: the runs behind it wait for the
+    // main thread, which clears it while no block runs.
+    bool m_halted = false;
+    TSingleProducerQueue<SRowValues> m_rowValues{kRowQueueCapacity};
+    // Rows read on the main thread, with those of the queue before them.
+    std::deque<std::vector<int32_t>> m_heldRows;
 };
 } // namespace Host

@@ -21,6 +21,7 @@ CBundleEngine* g_active = nullptr;
 constexpr uint32_t kSetValue = 0x53455456;    // 'SETV'
 constexpr uint32_t kCurrentValue = 0x4341564C; // 'CAVL'
 constexpr uint32_t kViewResized = 0x574E5253;  // 'WNRS'
+constexpr uint32_t kCurrentReport = 0x43555256; // 'CURV'
 
 // The engine's token dispatch, on whichever thread the plug-in sends from: it records nothing,
 // allocates nothing and takes no lock.
@@ -32,6 +33,8 @@ int32_t DispatchToken(SEngineToken* token)
         g_active->OnToken(*token);
     else if (g_active != nullptr && token->type == kSetValue && token->subtype == kViewResized)
         g_active->OnViewResized();
+    else if (g_active != nullptr && token->type == kCurrentReport && token->subtype == kCurrentValue)
+        g_active->OnCurrentValue(*token);
     return 0;
 }
 
@@ -208,6 +211,29 @@ void CBundleEngine::OnToken(const SEngineToken& token)
     }
     m_pending[count] = token;
     m_pendingCount.store(count + 1, std::memory_order_release);
+}
+
+bool CBundleEngine::WatchCurrentValues(const std::vector<uintptr_t>& nameIds, const std::vector<int32_t>& values)
+{
+    m_watchedCount = 0;
+    if (nameIds.size() > kMostWatchedValues || values.size() != nameIds.size())
+        return false;
+    std::copy(nameIds.begin(), nameIds.end(), m_watchedNames.begin());
+    std::copy(values.begin(), values.end(), m_watchedValues.begin());
+    m_watchedCount = nameIds.size();
+    return true;
+}
+
+void CBundleEngine::OnCurrentValue(const SEngineToken& token)
+{
+    // The main thread reports while no block runs; what it reports is read from the instance.
+    if (std::this_thread::get_id() == m_mainThread)
+        return;
+    for (size_t i = 0; i < m_watchedCount; ++i)
+    {
+        if (m_watchedNames[i] == token.nameId && token.nameId != 0)
+            m_watchedValues[i] = token.payload.value;
+    }
 }
 
 void CBundleEngine::OnViewResized()

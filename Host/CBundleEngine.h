@@ -78,9 +78,21 @@ public:
     }
     // Tokens sent on the audio thread that found the queue full and were not answered.
     [[nodiscard]] int GetLostTokenCount() const { return m_lostTokens.load(); }
+    [[nodiscard]] bool HasPendingTokens() const { return m_pendingCount.load(std::memory_order_relaxed) != 0; }
+
+    // The current values the plug-in reports ('CURV' tokens) off the main thread, kept for the
+    // controls of these engine names: from these values on, as an engine keeps the values its
+    // meters show. Set on the main thread while no block runs; false when there are more names than
+    // the engine keeps.
+    static constexpr size_t kMostWatchedValues = 64;
+    bool WatchCurrentValues(const std::vector<uintptr_t>& nameIds, const std::vector<int32_t>& values);
+    // The watched controls' values as last reported, in the order watched: on the thread that runs
+    // the blocks, or on the main thread while none runs.
+    [[nodiscard]] const int32_t* GetWatchedValues() const { return m_watchedValues.data(); }
 
     // A token the plug-in dispatched, on whichever thread it did.
     void OnToken(const SEngineToken& token);
+    void OnCurrentValue(const SEngineToken& token);
     void OnViewResized();
 
 private:
@@ -109,5 +121,9 @@ private:
     std::array<SEngineToken, kPendingCapacity> m_pending{};
     std::atomic<size_t> m_pendingCount{0};
     std::atomic<int> m_lostTokens{0};
+    // Written by the thread that runs the blocks, or by the main thread while none runs.
+    std::array<uintptr_t, kMostWatchedValues> m_watchedNames{};
+    std::array<int32_t, kMostWatchedValues> m_watchedValues{};
+    size_t m_watchedCount = 0;
 };
 } // namespace Host

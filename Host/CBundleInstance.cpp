@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace Host
 {
@@ -105,10 +106,16 @@ bool CBundleInstance::Open(double sampleRate, std::string& error)
         m_controls.push_back(described);
     }
 
+    const auto zeroed = [] {
+        auto* buffer = static_cast<float*>(std::calloc(kMaxFrames, sizeof(float)));
+        if (buffer == nullptr)
+            throw std::bad_alloc();
+        return CZeroedBuffer(buffer);
+    };
     for (auto& buffer : m_outputs)
-        buffer.reset(new float[kMaxFrames]());
-    m_silence.reset(new float[kMaxFrames]());
-    m_fallback.reset(new float[kMaxFrames]());
+        buffer = zeroed();
+    m_silence = zeroed();
+    m_fallback = zeroed();
     m_inputs[0] = m_silence.get();
     m_inputs[1] = m_silence.get();
     const int slots = std::min(m_worker.inputs + m_worker.outputs, 4);

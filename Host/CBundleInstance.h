@@ -4,6 +4,7 @@
 #include "Platform/HostInterface/StandInNativeHost.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ class CPlugInBundle;
 // everything else is for the main thread.
 class CBundleInstance
 {
+    struct SFreeBuffer
+    {
+        void operator()(float* buffer) const { std::free(buffer); }
+    };
+    // A block's buffer, zeroed where it was made: a fresh large allocation is zero already, so that
+    // making one costs nothing until the blocks reach into it.
+    using CZeroedBuffer = std::unique_ptr<float[], SFreeBuffer>;
+
 public:
     static constexpr const char* kOutputPrefix = "OUT:";
 
@@ -125,10 +134,10 @@ private:
     CBundleEngine::SWorker m_worker;
     SDirectMIDIClientTable* m_midiClient = nullptr;
     int32_t m_midiSlot = 0;
-    std::unique_ptr<float[]> m_outputs[2];
+    CZeroedBuffer m_outputs[2];
     // Both inputs before the first block.
-    std::unique_ptr<float[]> m_silence;
-    std::unique_ptr<float[]> m_fallback;
+    CZeroedBuffer m_silence;
+    CZeroedBuffer m_fallback;
     void* m_slots[4] = {};
     // The block's two inputs, as PrepareBlock was given them.
     const float* m_inputs[2] = {};

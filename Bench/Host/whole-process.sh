@@ -5,7 +5,10 @@
 # run in this process). Runs are paired and interleaved, each pair in alternating order, so that a
 # load that changes while the benchmark runs weighs on both sides alike; the medians are printed with
 # the goals beside them and the machine's load before and after. The goals are in wall time; the
-# processor time (user and system, all threads) beside them is what to compare on a busy machine.
+# processor time (user and system, all threads) beside them is what to compare on a busy machine, with
+# the context switches of one further run of each side (voluntary and not, all threads; given where
+# /usr/bin/time is): each meeting of the host and its audio thread costs a switch or two, and a
+# sleeping core's wake-up.
 #
 #   bash Bench/Host/whole-process.sh [HOST] [ROUNDS]
 #
@@ -50,10 +53,18 @@ run_ms() {
     awk -v r="$1" -v u="$2" -v s="$3" 'BEGIN { printf "%d %d\n", r * 1e6, (u + s) * 1e6 }'
 }
 
+# The context switches of one run, untimed ("-" without /usr/bin/time).
+switches() {
+    [ -x /usr/bin/time ] || { echo "-"; return; }
+    /usr/bin/time -f '%w %c' -o "$tmp/switches" taskset -c "$cpus" "$host" "${extra[@]}" "$@" >/dev/null 2>&1 ||
+        { echo "whole-process: '$*' failed" >&2; exit 1; }
+    awk '{ print $1 + $2 }' "$tmp/switches"
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # pair NAME -- A... -- B...: the medians of A and B (microseconds) and of the ratio A/B of each pair,
-# in wall time, then the same in processor time.
+# in wall time, then the same in processor time, then the medians of A's and B's context switches.
 pair() {
     local name=$1; shift
     local a=() b=()
@@ -71,7 +82,8 @@ pair() {
         awk -v a="$1" -v b="$3" 'BEGIN { printf "%.4f\n", a / b }' >>"$tmp/r"
         awk -v a="$2" -v b="$4" 'BEGIN { printf "%.4f\n", (b > 0 ? a / b : 0) }' >>"$tmp/cr"
     done
-    echo "$name $(median <"$tmp/a") $(median <"$tmp/b") $(median <"$tmp/r") $(median <"$tmp/ca") $(median <"$tmp/cb") $(median <"$tmp/cr")"
+    echo "$name $(median <"$tmp/a") $(median <"$tmp/b") $(median <"$tmp/r") $(median <"$tmp/ca") $(median <"$tmp/cb")" \
+        "$(median <"$tmp/cr") $(switches "${a[@]}") $(switches "${b[@]}")"
 }
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -87,11 +99,12 @@ report() {
     line=$3
     set -- $line
     awk -v l="$label" -v a="$2" -v b="$3" -v r="$4" -v g="$goal" -v o="$open_us" -v ca="$5" -v cb="$6" -v cr="$7" \
-        'BEGIN { printf "%-24s %10.1f %10.1f %7.2f %6s%-8s %7.2f   %8.1f %8.1f %7.2f\n", l, a / 1000, b / 1000, r, "<= " g,
-                 (r <= g ? "" : " MISSED"), (a - o) / b, ca / 1000, cb / 1000, cr }'
+        -v sa="$8" -v sb="$9" \
+        'BEGIN { printf "%-24s %10.1f %10.1f %7.2f %6s%-8s %7.2f   %8.1f %8.1f %7.2f   %8s %7s\n", l, a / 1000, b / 1000, r,
+                 "<= " g, (r <= g ? "" : " MISSED"), (a - o) / b, ca / 1000, cb / 1000, cr, sa, sb }'
 }
-printf '%-24s %10s %10s %7s %14s %7s   %8s %8s %7s\n' "measure" "bundle ms" "direct ms" "ratio" "goal" "no open" \
-    "cpu ms" "direct" "ratio"
+printf '%-24s %10s %10s %7s %14s %7s   %8s %8s %7s   %8s %7s\n' "measure" "bundle ms" "direct ms" "ratio" "goal" \
+    "no open" "cpu ms" "direct" "ratio" "switches" "direct"
 report "60 s, blocks of 512" 1.15 "$(pair r512 -- --block 512 "$tmp/long.wav" -- --direct --block 512 "$tmp/long.wav")"
 report "60 s, blocks of 64" 1.5 "$(pair r64 -- --block 64 "$tmp/long.wav" -- --direct --block 64 "$tmp/long.wav")"
 report "5 s, blocks of 1" 3 "$(pair r1 -- --block 1 "$tmp/short.wav" -- --direct --block 1 "$tmp/short.wav")"

@@ -23,10 +23,10 @@ public:
     bool Start(double, std::string&) override { return true; }
     void SendControlChange(const CControlChangeSetting&) override {}
     void RenderBlock(const float*, const float*, int frames) override { rendered += frames; }
-    void StartBlocks(const float* left, const float* right, const int* frames, int count) override
+    void StartBlocks(const CBlocks& blocks) override
     {
         running = true;
-        RenderBlocks(left, right, frames, count);
+        IHostedAnalyser::StartBlocks(blocks);
     }
     void FinishBlocks() override { running = false; }
     bool Stop(std::string&) override { return true; }

@@ -18,7 +18,12 @@
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTextEditBox.h"
 #include "Orvak/GUI/Widgets/CButton.h"
 #include "Orvak/GUI/Widgets/CTextEditBoxBase.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
+#include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/GUI/Mac/OSXCursors.h"
 #include "Orvak/GUI/Widgets/NativeControlSupport.h"
+#include "Orvak/Graphics/CFontDescription.h"
+#include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Foundation/Thread.h"
@@ -26,6 +31,7 @@
 
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +45,7 @@ namespace Driver = Platform::AppKit::Driver;
 namespace
 {
 template <class Item, class Interface>
-class TItems final : public Orvak::Containers::IVector<Interface>
+class TItems : public Orvak::Containers::IVector<Interface>
 {
 public:
     explicit TItems(int count = 0) { Resize(count); }
@@ -206,10 +212,87 @@ protected:
         return Platform::Runtime::Send<int>(list.GetNativeView(), Sel("indexOfSelectedItem"));
     }
 
+    static std::string SelectedTitle(Orvak::DataModel::GUIWidgets::CGUISysParamDropDownList& list)
+    {
+        using Platform::Runtime::Send;
+        OrvakTest::NativeObject* item = Send<OrvakTest::NativeObject*>(list.GetNativeView(), Sel("itemAtIndex:"),
+                                                                      Selected(list));
+        return Platform::Foundation::StringText(Send<OrvakTest::NativeObject*>(item, Sel("title")));
+    }
+
+    // The labels of the pane's content by their text.
+    std::map<std::string, Orvak::GUI::LightWidgets::CTextLightWidget*> Labels()
+    {
+        std::map<std::string, Orvak::GUI::LightWidgets::CTextLightWidget*> labels;
+        const std::unique_ptr<Orvak::Containers::I2WaysIterator<Orvak::GUI::ILightWidget>> children(
+            m_pane->GetContentAdapter()->GetRootLightWidget()->GetChildrenIterator());
+        for (children->MoveToFirst(); !children->IsAtEnd(); children->MoveToNext())
+        {
+            if (auto* label = dynamic_cast<Orvak::GUI::LightWidgets::CTextLightWidget*>(&children->GetItem()))
+                labels[label->GetText().GetValue()] = label;
+        }
+        return labels;
+    }
+
     CMIDICCMessage m_message;
     OrvakTest::CFakeTimerProvider m_timer;
     CConstMIDICCMessageTimerProxy m_proxy{&m_message, &m_timer};
     TItems<CCountedSetting, IMIDICCSetting> m_midi;
+};
+
+// A dialog that counts the closings its operations ask for and can lose its window's content as the
+// window is created.
+class CWatchedDialog final : public CPluginSettingsDialog
+{
+public:
+    using CPluginSettingsDialog::CPluginSettingsDialog;
+
+    void DestroySystemObject() override
+    {
+        ++closings;
+        CPluginSettingsDialog::DestroySystemObject();
+    }
+    Orvak::GUI::IWidgetEventsTarget& GetEventsTarget() override { return m_events; }
+
+    int closings = 0;
+    bool dropContent = false;
+
+private:
+    class CEvents final : public Orvak::GUI::CWidgetEventsTarget
+    {
+    public:
+        explicit CEvents(CWatchedDialog& dialog)
+            : CWidgetEventsTarget(&dialog.CPluginSettingsDialog::GetEventsTarget()), m_dialog(dialog)
+        {
+        }
+        [[nodiscard]] bool OnCreate(const Orvak::GUI::IWindowCreateEvent& event) override
+        {
+            if (m_dialog.dropContent)
+            {
+                Platform::Runtime::Send<void>(m_dialog.GetNativeWindow(), Sel("setContentView:"),
+                                              static_cast<OrvakTest::NativeObject*>(nullptr));
+            }
+            return CWidgetEventsTarget::OnCreate(event);
+        }
+
+    private:
+        CWatchedDialog& m_dialog;
+    };
+
+    CEvents m_events{*this};
+};
+
+// Parameters that note the cursor shown whenever their count is asked for.
+class CCursorWatchingParams final : public CParams
+{
+public:
+    using CParams::CParams;
+    [[nodiscard]] int GetCount() const override
+    {
+        seen.push_back(Driver::CurrentCursor());
+        return CParams::GetCount();
+    }
+    mutable std::vector<Platform::AppKit::ECursorShape> seen;
 };
 
 class SettingsDialog : public SettingsPanesTest
@@ -223,7 +306,7 @@ protected:
 
     // A global-mode dialog over the given numbers of input and output parameters, created above the
     // test window.
-    CPluginSettingsDialog& Open(int inputs, int outputs, bool create = true)
+    CWatchedDialog& Open(int inputs, int outputs, bool create = true)
     {
         m_inputs.Resize(inputs);
         m_inputCC.Resize(inputs);
@@ -231,14 +314,15 @@ protected:
         m_outputCC.Resize(outputs);
         m_settings.Resize(outputs);
         m_dialog.reset();
-        m_dialog = std::make_unique<CPluginSettingsDialog>(&m_proxy, &m_path, m_inputs, m_inputCC, m_outputs,
-                                                           m_outputCC, m_settings, &m_rate, nullptr, nullptr, nullptr,
-                                                           nullptr);
+        auto dialog = std::make_unique<CWatchedDialog>(&m_proxy, &m_path, m_inputs, m_inputCC, m_outputs, m_outputCC,
+                                                       m_settings, &m_rate, nullptr, nullptr, nullptr, nullptr);
+        CWatchedDialog& opened = *dialog;
+        m_dialog = std::move(dialog);
         if (create)
         {
             EXPECT_TRUE(m_dialog->Create(m_window));
         }
-        return *m_dialog;
+        return opened;
     }
 
     static void Press(CPluginSettingsDialog& dialog, Orvak::GUI::Widgets::CButton& button)
@@ -252,10 +336,18 @@ protected:
         Driver::MouseDown(window, x, y, 0, 0, 1);
     }
 
-    static int PageCount(CPluginSettingsDialog& dialog)
+    static std::vector<std::string> Pages(CPluginSettingsDialog& dialog)
     {
-        return static_cast<int>(
-            Platform::Runtime::Send<int>(dialog.GetTabWidget().GetNativeView(), Sel("numberOfTabViewItems")));
+        using Platform::Runtime::Send;
+        OrvakTest::NativeObject* tabs = dialog.GetTabWidget().GetNativeView();
+        std::vector<std::string> labels;
+        const int count = Send<int>(tabs, Sel("numberOfTabViewItems"));
+        for (int i = 0; i < count; ++i)
+        {
+            OrvakTest::NativeObject* item = Send<OrvakTest::NativeObject*>(tabs, Sel("tabViewItemAtIndex:"), i);
+            labels.push_back(Platform::Foundation::StringText(Send<OrvakTest::NativeObject*>(item, Sel("label"))));
+        }
+        return labels;
     }
 
     CMIDICCMessage m_message;
@@ -500,12 +592,66 @@ TEST_F(MIDIPane, TypedNumbersEndAsWholeNumbersWithinTheirRanges)
 
 TEST_F(MIDIPane, ResponseListShowsTheStoredCurveAndStoresTheChosenOne)
 {
+    struct SCase
+    {
+        int stored;
+        const char* shown;
+    };
+    for (const SCase& c : {SCase{6, "Linear"}, SCase{0, "Fast 5"}, SCase{12, "Slow 5"}})
+    {
+        m_params.Resize(1);
+        m_midi.Resize(1);
+        m_midi.items[0].SetCurve(c.stored);
+        auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+        auto& list = *pane.GetRows().at(0).response;
+        EXPECT_EQ(list.GetItemCount(), 13);
+        EXPECT_EQ(SelectedTitle(list), c.shown) << c.stored;
+        m_pane.reset();
+    }
     auto& pane = ShowMIDI(false, 1);
-    auto& list = *pane.GetRows().at(0).response;
-    EXPECT_EQ(list.GetItemCount(), 13);
-    EXPECT_EQ(Selected(list), 6) << "a new setting is linear";
-    Choose(list, 12);
+    Choose(*pane.GetRows().at(0).response, 12);
     EXPECT_EQ(static_cast<int>(m_midi.items[0].GetCurve()), 12) << "Slow 5";
+}
+
+TEST_F(MIDIPane, LabelsAndListsTakeTheTableFonts)
+{
+    m_params.Resize(2);
+    m_params.items[0].GetInfo().SetName("Gain");
+    m_params.items[1].GetInfo().SetName("Width");
+    m_midi.Resize(2);
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+    auto labels = Labels();
+    struct SCase
+    {
+        const char* text;
+        bool bold;
+        bool italic;
+    };
+    const SCase cases[] = {{"Parameter Name", true, false}, {"Channel", true, false}, {"(0-16)", false, false},
+                           {"(0-127)", false, false},       {"MIDI", true, false},    {"Response", true, false},
+                           {"All Parameters ", true, true}, {"Gain", false, false},   {"Width", false, false}};
+    for (const SCase& c : cases)
+    {
+        ASSERT_EQ(labels.count(c.text), 1u) << '"' << c.text << '"';
+        const Orvak::Graphics::IFont& font = labels[c.text]->GetTextDrawer().GetFont();
+        EXPECT_EQ(font.GetWidth(), 14) << c.text;
+        EXPECT_EQ(font.GetWeight() == 700, c.bold) << c.text;
+        EXPECT_EQ(font.IsItalic(), c.italic) << c.text;
+    }
+    EXPECT_EQ(labels.count("All Parameters"), 0u) << "the label keeps its trailing blank";
+
+    // The lists carry the names' font down to the native pop-up.
+    Orvak::Graphics::NativeFont names = labels["Gain"]->GetTextDrawer().GetFont().GetNativeFont();
+    for (auto* list : {pane.GetAllParametersRow().response, pane.GetRows()[0].response, pane.GetRows()[1].response})
+    {
+        auto* shown = Platform::Runtime::Send<OrvakTest::NativeObject*>(list->GetNativeView(), Sel("font"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, static_cast<OrvakTest::NativeObject*>(names));
+        Orvak::Graphics::CFontDescription described;
+        Orvak::Graphics::ReadNativeFontDescription(shown, described);
+        EXPECT_EQ(described.GetWeight(), 400);
+        EXPECT_FALSE(described.IsItalic());
+    }
 }
 
 TEST_F(MIDIPane, RangeShowsTheUnitOnlyWhenTheParameterHasOne)
@@ -673,14 +819,58 @@ TEST_F(SettingsDialog, OnlyOkEndsTheRunWithTrue)
     }
 }
 
-TEST_F(SettingsDialog, ASecondWindowKeepsOneCommandPerButton)
+TEST_F(SettingsDialog, AfterANewWindowEachClickRunsItsOperationOnce)
 {
-    CPluginSettingsDialog& dialog = Open(1, 1);
-    dialog.DestroySystemObject();
-    ASSERT_TRUE(dialog.Create(m_window));
-    Driver::OnNextModal([&] { Press(dialog, dialog.GetOkButton()); });
-    EXPECT_TRUE(dialog.ShowModal());
+    struct SCase
+    {
+        bool ok;
+        int windows;
+    };
+    for (const SCase& c : {SCase{true, 2}, SCase{false, 2}, SCase{true, 3}, SCase{false, 1}})
+    {
+        CWatchedDialog& dialog = Open(1, 1);
+        for (int i = 1; i < c.windows; ++i)
+        {
+            dialog.DestroySystemObject();
+            ASSERT_TRUE(dialog.Create(m_window));
+        }
+        dialog.closings = 0;
+        Driver::OnNextModal([&] { Press(dialog, c.ok ? dialog.GetOkButton() : dialog.GetCancelButton()); });
+        EXPECT_EQ(dialog.ShowModal(), c.ok) << c.windows << (c.ok ? " windows, Ok" : " windows, Cancel");
+        EXPECT_EQ(dialog.closings, 1) << c.windows << (c.ok ? " windows, Ok" : " windows, Cancel");
+        EXPECT_FALSE(dialog.IsCreated());
+    }
+}
+
+TEST_F(SettingsDialog, TheWorkingCursorShowsWhileThePagesAreBuiltAndTheFormerOneAfter)
+{
+    const auto showResizeCursor = [] {
+        Orvak::GUI::SetNativeCursor(Orvak::GUI::GetSystemCursor(Orvak::GUI::eCursorSizeVertical));
+        ASSERT_EQ(Driver::CurrentCursor(), Platform::AppKit::ECursorShape::ResizeUpDown);
+    };
+    CCursorWatchingParams inputs(1);
+    TItems<CMIDICCSetting, IMIDICCSetting> inputCC(1);
+    showResizeCursor();
+    {
+        CWatchedDialog dialog(&m_proxy, &m_path, inputs, inputCC, m_outputs, m_outputCC, m_settings, &m_rate, nullptr,
+                              nullptr, nullptr, nullptr);
+        ASSERT_TRUE(dialog.Create(m_window));
+        ASSERT_FALSE(inputs.seen.empty());
+        for (Platform::AppKit::ECursorShape shape : inputs.seen)
+            EXPECT_EQ(shape, Platform::AppKit::ECursorShape::Arrow) << "this platform's working cursor";
+        EXPECT_EQ(Driver::CurrentCursor(), Platform::AppKit::ECursorShape::ResizeUpDown);
+    }
+
+    // A window without content gets no pages and no buttons, and fails its creation.
+    showResizeCursor();
+    CWatchedDialog& dialog = Open(1, 1, false);
+    dialog.dropContent = true;
+    EXPECT_FALSE(dialog.Create(m_window));
     EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(Driver::CurrentCursor(), Platform::AppKit::ECursorShape::ResizeUpDown);
+    EXPECT_FALSE(dialog.GetOkButton().IsCreated());
+    EXPECT_FALSE(dialog.GetTabWidget().IsCreated());
+    EXPECT_FALSE(dialog.ShowModal());
 }
 
 TEST_F(SettingsDialog, PagesFollowTheParametersPresent)
@@ -689,12 +879,18 @@ TEST_F(SettingsDialog, PagesFollowTheParametersPresent)
     {
         int inputs;
         int outputs;
-        int pages;
+        std::vector<std::string> pages;
     };
-    for (const SCase& c : {SCase{2, 0, 2}, SCase{0, 2, 3}, SCase{2, 2, 4}, SCase{0, 0, 1}})
+    const SCase cases[] = {
+        {2, 0, {"General", "MIDI Input"}},
+        {0, 2, {"General", "MIDI Output", "Automation Output"}},
+        {2, 2, {"General", "MIDI Input", "MIDI Output", "Automation Output"}},
+        {0, 0, {"General"}},
+    };
+    for (const SCase& c : cases)
     {
         CPluginSettingsDialog& dialog = Open(c.inputs, c.outputs);
-        EXPECT_EQ(PageCount(dialog), c.pages) << c.inputs << " in, " << c.outputs << " out";
+        EXPECT_EQ(Pages(dialog), c.pages) << c.inputs << " in, " << c.outputs << " out";
         EXPECT_EQ(dialog.GetTabWidget().GetSelectedIndex(), 0);
     }
 }
@@ -728,11 +924,19 @@ TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
     EXPECT_TRUE(created.DeSerialize(memory));
     EXPECT_EQ(created.GetTabWidget().GetSelectedIndex(), 2) << "read after creation, as the opener does";
 
+    // A memory that lacks either value selects nothing: the first page shows.
     Orvak::Serialization::CMemDataObject empty;
-    CPluginSettingsDialog& first = Open(1, 1, false);
-    EXPECT_FALSE(first.DeSerialize(empty));
-    ASSERT_TRUE(first.Create(m_window));
-    EXPECT_EQ(first.GetTabWidget().GetSelectedIndex(), 0);
+    Orvak::Serialization::CMemDataObject tabOnly;
+    ASSERT_TRUE(tabOnly.WriteInt("tab", 2));
+    Orvak::Serialization::CMemDataObject versionOnly;
+    ASSERT_TRUE(versionOnly.WriteInt("v", 0));
+    for (const Orvak::Serialization::CMemDataObject* lacking : {&empty, &tabOnly, &versionOnly})
+    {
+        CPluginSettingsDialog& first = Open(1, 1, false);
+        EXPECT_FALSE(first.DeSerialize(*lacking));
+        ASSERT_TRUE(first.Create(m_window));
+        EXPECT_EQ(first.GetTabWidget().GetSelectedIndex(), 0);
+    }
 
     Orvak::Serialization::CMemDataObject beyond;
     ASSERT_TRUE(beyond.WriteInt("v", 0));
@@ -741,6 +945,57 @@ TEST_F(SettingsDialog, TheSelectedPageIsRememberedThroughTheCallersMemory)
     EXPECT_TRUE(twoPages.DeSerialize(beyond));
     ASSERT_TRUE(twoPages.Create(m_window));
     EXPECT_EQ(twoPages.GetTabWidget().GetSelectedIndex(), 0) << "General";
+}
+
+TEST_F(SettingsDialog, ThePageLastShownIsRememberedWhicheverRoadClosedTheWindow)
+{
+    // The opener writes its memory after the run, once the window is gone.
+    for (bool ok : {true, false})
+    {
+        CPluginSettingsDialog& dialog = Open(1, 1);
+        Driver::OnNextModal([&] {
+            Orvak::GUI::Widgets::CTabWidget& tabs = dialog.GetTabWidget();
+            const int x = tabs.GetPosition().x + 80 * 2 + 40;
+            const int y = tabs.GetPosition().y + 12;
+            OrvakTest::NativeObject* window = dialog.GetNativeWindow();
+            Platform::Foundation::CThread::Main()->RunLoop().Post([window, x, y] { Driver::MouseUp(window, x, y); });
+            Driver::MouseDown(window, x, y, 0, 0, 1);
+            Press(dialog, ok ? dialog.GetOkButton() : dialog.GetCancelButton());
+        });
+        EXPECT_EQ(dialog.ShowModal(), ok);
+        Orvak::Serialization::CMemDataObject memory;
+        ASSERT_TRUE(dialog.Serialize(memory));
+        int tab = -1;
+        ASSERT_TRUE(memory.ReadInt("tab", tab));
+        EXPECT_EQ(tab, 2) << (ok ? "Ok" : "Cancel");
+
+        CPluginSettingsDialog& reopened = Open(1, 1, false);
+        EXPECT_TRUE(reopened.DeSerialize(memory));
+        ASSERT_TRUE(reopened.Create(m_window));
+        EXPECT_EQ(reopened.GetTabWidget().GetSelectedIndex(), 2) << (ok ? "Ok" : "Cancel");
+    }
+
+    // A page that did not exist is not written back as if it had been shown, whether it was read
+    // before or after the window was made.
+    Orvak::Serialization::CMemDataObject beyond;
+    ASSERT_TRUE(beyond.WriteInt("v", 0));
+    ASSERT_TRUE(beyond.WriteInt("tab", 3));
+    for (bool readFirst : {true, false})
+    {
+        CPluginSettingsDialog& twoPages = Open(1, 0, !readFirst);
+        EXPECT_TRUE(twoPages.DeSerialize(beyond));
+        if (readFirst)
+        {
+            ASSERT_TRUE(twoPages.Create(m_window));
+        }
+        Driver::OnNextModal([&] { Press(twoPages, twoPages.GetCancelButton()); });
+        EXPECT_FALSE(twoPages.ShowModal());
+        Orvak::Serialization::CMemDataObject memory;
+        ASSERT_TRUE(twoPages.Serialize(memory));
+        int tab = -1;
+        ASSERT_TRUE(memory.ReadInt("tab", tab));
+        EXPECT_EQ(tab, 0) << (readFirst ? "read first: " : "read after: ") << "General was shown";
+    }
 }
 
 TEST_F(SettingsDialog, ADialogDestroyedInsideItsRunEndsTheRunOnce)

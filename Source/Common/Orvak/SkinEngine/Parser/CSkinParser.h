@@ -309,4 +309,10 @@ private:
     std::unordered_map<std::string, bool> m_fileExists;
     CPublicState m_publicState;
 };
+
+// Starts the XML library ahead of the first parse, where the caller has time to spare (a thread of
+// its own while it loads what it will parse with): its start builds tables over the whole of Unicode
+// and costs more than reading a model. Once started it stays started, as after a first parse; false
+// when it cannot start. Safe from any thread.
+bool StartXMLLibrary();
 } // namespace Orvak::SkinEngine

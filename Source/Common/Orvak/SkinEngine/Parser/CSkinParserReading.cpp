@@ -129,6 +129,12 @@ CCharString NormalizedPath(const char* path)
 }
 } // namespace
 
+bool StartXMLLibrary()
+{
+    const CXMLLibraryUse library;
+    return library.IsStarted();
+}
+
 bool CSkinParser::Parse(const char* path)
 {
     CStackGuard::NoteThreadStack();

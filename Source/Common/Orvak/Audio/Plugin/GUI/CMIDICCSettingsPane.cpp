@@ -154,7 +154,7 @@ bool CMIDICCSettingsPane::OnCreate()
     table->AddRow({});
     AddToGroup(*table, CellOf(MakeLabel("All Parameters ", &boldItalic)), kLeft, kVCenter);
     empty();
-    if (!AddAllParametersRow(*table))
+    if (!AddAllParametersRow(*table, normal))
         return false;
     table->AddRow({-1.0f, kSeparatorHeight});
 
@@ -169,7 +169,7 @@ bool CMIDICCSettingsPane::OnCreate()
     return true;
 }
 
-bool CMIDICCSettingsPane::AddAllParametersRow(Layout::CTableLayoutCell& table)
+bool CMIDICCSettingsPane::AddAllParametersRow(Layout::CTableLayoutCell& table, const Graphics::IFont& font)
 {
     const auto empty = [&] { AddToGroup(table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kVCenter); };
 
@@ -208,7 +208,7 @@ bool CMIDICCSettingsPane::AddAllParametersRow(Layout::CTableLayoutCell& table)
     m_allResponse->SetModifyOnly(true);
     m_allResponse->SetEnabled(true);
     m_allResponse->AddSource(&responseBinding);
-    m_all.response = MakeResponseList(responseBinding);
+    m_all.response = MakeResponseList(responseBinding, font);
     if (m_all.response == nullptr)
         return false;
     AddToGroup(table, CellOf(*m_all.response), kHCenter, kVCenter);
@@ -281,7 +281,7 @@ bool CMIDICCSettingsPane::AddRow(Layout::CTableLayoutCell& table, int index, con
 
     auto& curve = Keep(BindCurve(setting));
     m_allResponse->AddTarget(&curve);
-    row.response = MakeResponseList(curve);
+    row.response = MakeResponseList(curve, font);
     if (row.response == nullptr)
         return false;
     AddToGroup(table, CellOf(*row.response), kHCenter, kVCenter);
@@ -312,7 +312,8 @@ CGUISysParamTextEditBox* CMIDICCSettingsPane::MakeNumberBox(DataModel::CapturePa
     return box;
 }
 
-CGUISysParamDropDownList* CMIDICCSettingsPane::MakeResponseList(DataModel::CaptureParamTarget& binding)
+CGUISysParamDropDownList* CMIDICCSettingsPane::MakeResponseList(DataModel::CaptureParamTarget& binding,
+                                                                const Graphics::IFont& font)
 {
     // The native list takes its items once it exists.
     CGUISysParamDropDownList* created = CreateWidget(std::make_unique<CGUISysParamDropDownList>(binding));
@@ -320,6 +321,7 @@ CGUISysParamDropDownList* CMIDICCSettingsPane::MakeResponseList(DataModel::Captu
         return nullptr;
     for (int code = 0; code < DataModel::Objects::kParamValueCurveCount; ++code)
         created->AddItem(GetResponseCurveDisplayName(code));
+    created->SetFont(font);
     created->SetSize(kResponseListSize);
     created->Invalidate();
     BindEnable(*created);

@@ -73,10 +73,11 @@ protected:
 private:
     [[nodiscard]] int RowCount() const;
     [[nodiscard]] CParamInfo ChannelInfo() const;
-    bool AddAllParametersRow(Layout::CTableLayoutCell& table);
+    bool AddAllParametersRow(Layout::CTableLayoutCell& table, const Graphics::IFont& font);
     bool AddRow(Layout::CTableLayoutCell& table, int index, const Graphics::IFont& font);
     DataModel::GUIWidgets::CGUISysParamTextEditBox* MakeNumberBox(DataModel::CaptureParamTarget& binding);
-    DataModel::GUIWidgets::CGUISysParamDropDownList* MakeResponseList(DataModel::CaptureParamTarget& binding);
+    DataModel::GUIWidgets::CGUISysParamDropDownList* MakeResponseList(DataModel::CaptureParamTarget& binding,
+                                                                      const Graphics::IFont& font);
     DataModel::GUIWidgets::CGUIParamTextControl* MakeRangeControl(DataModel::CaptureParamTarget& binding,
                                                                   bool hasUnit, const Graphics::IFont& font,
                                                                   int height);

@@ -143,7 +143,9 @@ bool CPluginSettingsDialog::DeSerialize(const Serialization::IReadDataStream& st
     int tab = 0;
     if (!stream.ReadInt("v", version) || !stream.ReadInt("tab", tab))
         return false;
-    m_tabs.SetSelectedIndex(tab);
+    // A page that does not exist is ignored, and not kept to be written back as if it was shown.
+    if (!m_tabs.IsCreated() || (tab >= 0 && tab < m_pageCount))
+        m_tabs.SetSelectedIndex(tab);
     return true;
 }
 
@@ -179,7 +181,8 @@ bool CPluginSettingsDialog::BuildContent(GUI::IWidget& content)
         return false;
     cell.AddCell(WidgetCell(m_tabs), Layout::CLayoutOptions(), true);
 
-    // Adding the first page selects it: a page read before the window existed is selected again.
+    // Adding the first page selects it: a page read before the window existed is selected again
+    // when there is such a page, else the first page is the one shown and remembered.
     const int remembered = m_tabs.GetSelectedIndex();
     AddPage(m_general, "General");
     if (m_inputParams.GetCount() > 0)
@@ -189,8 +192,7 @@ bool CPluginSettingsDialog::BuildContent(GUI::IWidget& content)
         AddPage(m_midiOutput, "MIDI Output");
         AddPage(m_automation, "Automation Output");
     }
-    if (remembered > 0)
-        m_tabs.SetSelectedIndex(remembered);
+    m_tabs.SetSelectedIndex(remembered > 0 && remembered < m_pageCount ? remembered : 0);
     m_tabs.SetSize(kTabWidgetSize);
 
     if (!m_ok.Create(content) || !m_cancel.Create(content))
@@ -227,10 +229,12 @@ void CPluginSettingsDialog::AddPage(CSettingsPane& pane, const char* label)
     pane.SetSize(kPaneSize);
     pane.SetPosition(kPanePosition);
     m_tabs.AddTab(pane, label);
+    ++m_pageCount;
 }
 
 void CPluginSettingsDialog::OnDestroy()
 {
     m_tabs.RemoveAllTabs();
+    m_pageCount = 0;
 }
 } // namespace Orvak::Audio::Plugin

@@ -85,6 +85,8 @@ private:
     GUI::Widgets::CButton m_ok;
     GUI::Widgets::CButton m_cancel;
     bool m_result = false;
+    // The pages of the current window.
+    int m_pageCount = 0;
     // Cleared by the destructor, for a modal run that outlives the dialog.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Bound once, at the first creation of the window.
