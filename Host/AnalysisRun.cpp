@@ -297,6 +297,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     CControlChangeQueue changes(options.controlChanges);
     std::vector<COutputValue> values;
     CPauseQueue stops(pauses);
+    const bool blockByBlock = pauses != nullptr && pauses->blockDone;
 
     // The audio thread gets every block up to the next control change or pause at once, in runs
     // that follow one another without a meeting; the rows inside them are read where they fall
@@ -326,7 +327,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
                 run.AddRow(position);
             }
             if (changes.IsDue(static_cast<double>(position) / sampleRate) ||
-                stops.IsDue(static_cast<double>(position) / sampleRate))
+                stops.IsDue(static_cast<double>(position) / sampleRate) || blockByBlock)
                 break;
         }
         run.end = position;
@@ -344,12 +345,20 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             current->StartIn(analyser);
         }
         fill(*next);
-        // Unless a change or a pause falls where this run ends, the next goes on behind it at once.
+        // Unless a change or a pause falls where this run ends, or the blocks go one at a time, the
+        // next goes on behind it at once.
         const double end = static_cast<double>(current->end) / sampleRate;
-        started = !next->IsEmpty() && !changes.IsDue(end) && !stops.IsDue(end);
+        started = !blockByBlock && !next->IsEmpty() && !changes.IsDue(end) && !stops.IsDue(end);
         if (started)
             next->StartIn(analyser);
         analyser.FinishBlocks();
+        if (blockByBlock && !pauses->blockDone(current->end))
+        {
+            // The audio ends here: what was read ahead is dropped.
+            ended = true;
+            position = current->end;
+            next->Clear();
+        }
         for (const int64_t row : current->GetRowEnds())
         {
             analyser.TakeRow(values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <vector>
@@ -29,6 +30,10 @@ struct CRunPauses
 {
     std::vector<double> times;
     std::function<void(size_t index)> pause;
+    // When set, the blocks go to the audio thread one at a time, and this is called after each with
+    // the audio's position in frames (before that time's row and pauses); false ends the audio there,
+    // the last row standing at that point.
+    std::function<bool(int64_t frames)> blockDone;
 };
 
 // One analysis: the state and the settings, the heading, the audio block by block with the outputs

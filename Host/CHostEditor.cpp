@@ -2,14 +2,18 @@
 
 #include "Host/CBundleInstance.h"
 #include "Host/HostText.h"
+#include "Platform/AppKit/ConstantStrings.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
-#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace Host
@@ -23,19 +27,45 @@ using Platform::Runtime::Send;
 // Where the host's plug-in window opens on the screen, as a host places its windows.
 constexpr int16_t kWindowLeft = 80;
 constexpr int16_t kWindowTop = 80;
-// Longer than the period of the slowest timer an editor runs (a skin's refresh is at least 10 Hz).
-constexpr uint64_t kSettleNs = 150'000'000;
+// Far longer than the period of the slowest timer an editor runs (a skin's refresh is at least
+// 10 Hz): a timer slower than this is not waited for.
+constexpr uint64_t kLongestTickWaitNs = 1'000'000'000;
+
+constexpr const char* kEditorIvar = "hostEditor";
+
+Selector WillCloseSelector()
+{
+    static const Selector selector = Selector::Register("hostWindowWillClose:");
+    return selector;
+}
+
+// The class of the object that hears the host's window closing for its editor.
+Platform::Runtime::Class* CloseObserverClass(void (*willClose)(Object*, Selector, Object*))
+{
+    static Platform::Runtime::Class* const cls = [willClose] {
+        Platform::Runtime::Class* made =
+            Platform::Runtime::AllocateClass("VelmoraHostWindowObserver", Platform::Runtime::RootClass());
+        Platform::Runtime::AddIvar(made, kEditorIvar, "^v");
+        Platform::Runtime::AddMethod(made, WillCloseSelector(), willClose, "v@:@");
+        Platform::Runtime::RegisterClass(made);
+        return made;
+    }();
+    return cls;
+}
 
 // Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
 // picture half written, and a failure leaves an existing file alone.
-bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes)
+// The system's reason when it gives one.
+bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason)
 {
     const std::string part = path + ".part";
+    errno = 0;
     std::ofstream file(part, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file || std::rename(part.c_str(), path.c_str()) != 0)
     {
+        reason = errno != 0 ? std::strerror(errno) : "";
         std::remove(part.c_str());
         return false;
     }
@@ -79,8 +109,13 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const 
     Platform::Runtime::Release(text);
     Send<void>(editor->m_native, orderFront, static_cast<Object*>(nullptr));
     Platform::Carbon::SetNativeWindow(editor->m_window, editor->m_native);
+    editor->m_closeObserver = Platform::Runtime::CreateInstance(CloseObserverClass(&CHostEditor::HostWindowWillClose));
+    Platform::Runtime::SetIvar(editor->m_closeObserver, kEditorIvar, editor.get());
+    Platform::Foundation::AddObserver(editor->m_closeObserver, WillCloseSelector(),
+                                      Platform::AppKit::NSWindowWillCloseNotification(), editor->m_native);
 
     const int32_t answer = instance.SetViewPort(GetWindowPort(editor->m_window));
+    editor->m_viewInWindow = true;
     if (answer != 0)
     {
         error = "the plug-in did not take its window (host error " + std::to_string(answer) + ")";
@@ -92,8 +127,12 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const 
 CHostEditor::~CHostEditor()
 {
     static const Selector close = Selector::Register("close");
-    if (m_window != nullptr && GetWindowPort(m_window) != nullptr)
-        m_instance.SetViewPort(nullptr);
+    if (m_closeObserver != nullptr)
+    {
+        Platform::Foundation::RemoveObserver(m_closeObserver);
+        Platform::Runtime::Release(m_closeObserver);
+    }
+    TakeViewAway();
     if (m_native != nullptr)
     {
         Send<void>(m_native, close);
@@ -101,6 +140,25 @@ CHostEditor::~CHostEditor()
     }
     if (m_window != nullptr)
         DisposeWindow(m_window);
+}
+
+void CHostEditor::HostWindowWillClose(Object* self, Selector, Object*)
+{
+    if (auto* editor = static_cast<CHostEditor*>(Platform::Runtime::GetIvar(self, kEditorIvar)))
+        editor->OnHostWindowWillClose();
+}
+
+void CHostEditor::OnHostWindowWillClose()
+{
+    TakeViewAway();
+}
+
+void CHostEditor::TakeViewAway()
+{
+    if (!m_viewInWindow)
+        return;
+    m_viewInWindow = false;
+    m_instance.SetViewPort(nullptr);
 }
 
 bool CHostEditor::ReadViewSize()
@@ -133,15 +191,23 @@ Object* CHostEditor::FindEditorWindow() const
     return nullptr;
 }
 
-std::vector<unsigned char> CHostEditor::TakePicture() const
+std::vector<unsigned char> CHostEditor::TakePicture(uint64_t since, bool audioClock) const
 {
-    // The editor's timers tick on this thread's loop: turning it for longer than the slowest refresh
-    // a skin asks for lets each of them tick since the last block.
-    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
-    loop.RunUntil([] { return false; }, kSettleNs);
+    // The editor's timers tick on this thread's loop.
+    auto& loop = static_cast<Platform::Foundation::CPosixRunLoop&>(Platform::Foundation::CThread::Main()->RunLoop());
+    if (audioClock)
+        loop.TickTimersNotTickedSince(since);
+    else
+        loop.RunUntil([&loop, since] { return loop.HasEveryTimerTickedSince(since); }, kLongestTickWaitNs);
     Platform::AppKit::Driver::Pump();
     Object* window = FindEditorWindow();
     return window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>();
+}
+
+bool CHostEditor::IsOpen() const
+{
+    static const Selector isVisible = Selector::Register("isVisible");
+    return m_native != nullptr && Send<signed char>(m_native, isVisible) != NO;
 }
 
 bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error)
@@ -151,9 +217,10 @@ bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsign
         error = "cannot picture the editor for " + Quoted(path) + ": it has no window on screen";
         return false;
     }
-    if (!WriteBeside(path, png))
+    std::string reason;
+    if (!WriteBeside(path, png, reason))
     {
-        error = "cannot write the editor picture " + Quoted(path);
+        error = "cannot write the editor picture " + Quoted(path) + (reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "Platform/Carbon/Windows.h"
 #include "Platform/Runtime/Runtime.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,12 @@ public:
     void OnViewResized();
     // The editor's own window: the one whose parent is the host's; null for none.
     [[nodiscard]] Platform::Runtime::Object* FindEditorWindow() const;
-    // The editor's drawing as PNG bytes, once the main loop has turned long enough for every timer
-    // of the editor to tick; empty when it has no window on screen.
-    [[nodiscard]] std::vector<unsigned char> TakePicture() const;
+    // The editor's drawing as PNG bytes, once every timer of the main loop has ticked since the
+    // loop's tick mark `since`: on the audio's clock, those that have not tick now; on the real one,
+    // the loop turns until they have (a second at most). Empty when it has no window on screen.
+    [[nodiscard]] std::vector<unsigned char> TakePicture(uint64_t since, bool audioClock) const;
+    // Whether the host's window is still open (the user may close it).
+    [[nodiscard]] bool IsOpen() const;
     // The picture written beside the file and renamed to it; false with a message naming the file.
     static bool WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error);
 
@@ -42,10 +46,21 @@ public:
 private:
     explicit CHostEditor(CBundleInstance& instance) : m_instance(instance) {}
     bool ReadViewSize();
+    // Takes the port away from the instance, once.
+    void TakeViewAway();
+    // The host's window is closing (the user closed it): the view goes first, as a host takes its
+    // plug-in's view away before closing the window that holds it.
+    void OnHostWindowWillClose();
+    static void HostWindowWillClose(Platform::Runtime::Object* self, Platform::Runtime::Selector,
+                                    Platform::Runtime::Object* notification);
 
     CBundleInstance& m_instance;
     WindowRef m_window = nullptr;
     Platform::Runtime::Object* m_native = nullptr;
+    // Whether the instance holds the host's port (its view is in the window).
+    bool m_viewInWindow = false;
+    // Hears the host's window closing.
+    Platform::Runtime::Object* m_closeObserver = nullptr;
     int m_width = 0;
     int m_height = 0;
 };

@@ -4,17 +4,81 @@
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
 #include "Host/HostRun.h"
+#include "Host/IAudioSource.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/ClockedLoops.h"
+#include "Platform/Foundation/PosixRunLoop.h"
+#include "Platform/Foundation/Thread.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace Host
 {
+namespace
+{
+namespace AppKit = Platform::AppKit;
+namespace Foundation = Platform::Foundation;
+
+// How long the clock waits for a loop to run its due timers before it gives up waiting: far
+// longer than any tick takes.
+constexpr uint64_t kLoopWaitNs = 10'000'000'000;
+
+CAudioTimeClock* g_installed = nullptr;
+
+Foundation::CPosixRunLoop& MainLoop()
+{
+    // The main thread's loop is always one of ours.
+    return static_cast<Foundation::CPosixRunLoop&>(Foundation::CThread::Main()->RunLoop());
+}
+} // namespace
+
+CAudioTimeClock::CAudioTimeClock()
+    : m_clock(Foundation::MonotonicNanoseconds()), m_start(m_clock.NowNanoseconds())
+{
+    Foundation::SetClockSource(&m_clock);
+    g_installed = this;
+}
+
+CAudioTimeClock::~CAudioTimeClock()
+{
+    Foundation::SetClockSource(nullptr);
+    g_installed = nullptr;
+}
+
+void CAudioTimeClock::MoveTo(int64_t frames, double sampleRate)
+{
+    const double ns = std::round(static_cast<double>(frames) * 1e9 / sampleRate);
+    const uint64_t target = m_start + (ns > 0.0 ? static_cast<uint64_t>(ns) : 0);
+    if (target <= m_clock.NowNanoseconds())
+        return;
+    m_clock.Set(target);
+    if (!m_fallenBehind)
+        m_fallenBehind = !Foundation::RunTimersDueEverywhere(kLoopWaitNs);
+}
+
+CAudioTimeClock* CAudioTimeClock::Installed()
+{
+    return g_installed;
+}
+
+bool IsEditorWanted(const std::vector<CEditorPicture>& pictures)
+{
+    return !pictures.empty() || AppKit::RunningBackend() == AppKit::EBackendKind::Gtk;
+}
+
 int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const CHostOptions& options,
                           const std::vector<CEditorPicture>& pictures, std::ostream& out, std::ostream& err)
 {
@@ -28,13 +92,54 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         return kExitFailure;
     }
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
-    // Each picture is taken when the audio reaches its time, and written after the rows and the state.
+    CAudioTimeClock* const clock = CAudioTimeClock::Installed();
+    const bool onScreen = AppKit::RunningBackend() == AppKit::EBackendKind::Gtk;
+    const double sampleRate = source.GetSampleRate();
+    Foundation::CPosixRunLoop& loop = MainLoop();
+
+    // Each picture is taken when the audio reaches its time, once every timer of the editor has
+    // ticked since the block that got there, and written after the rows and the state.
     std::vector<std::vector<unsigned char>> taken(pictures.size());
     CRunPauses pauses;
     for (const CEditorPicture& picture : pictures)
         pauses.times.push_back(picture.atEnd ? std::numeric_limits<double>::infinity() : picture.seconds);
-    pauses.pause = [&](size_t index) { taken[index] = editor->TakePicture(); };
+    uint64_t blockMark = loop.MarkTicks();
+    pauses.pause = [&](size_t index) { taken[index] = editor->TakePicture(blockMark, clock != nullptr); };
+
+    using Wall = std::chrono::steady_clock;
+    std::optional<Wall::time_point> playing;
+    int64_t closedAt = -1;
+    pauses.blockDone = [&](int64_t frames) {
+        blockMark = loop.MarkTicks();
+        if (clock != nullptr)
+            clock->MoveTo(frames, sampleRate);
+        if (!onScreen)
+            return true;
+        // On a display the audio plays at its own pace: each block's end waits for its time, the
+        // windows served meanwhile.
+        const auto at = std::chrono::duration_cast<Wall::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
+        if (!playing)
+            playing = Wall::now() - at;
+        const Wall::duration left = *playing + at - Wall::now();
+        if (left > Wall::duration::zero())
+            loop.RunUntil([&editor] { return !editor->IsOpen(); },
+                          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+        if (editor->IsOpen())
+            return true;
+        closedAt = frames;
+        return false;
+    };
     int status = RunAnalysis(analyser, source, options, out, err, &pauses);
+    if (closedAt >= 0)
+    {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(closedAt) / sampleRate);
+        err << kProgram << ": the window was closed at " << at << " of the audio; the analysis ends there\n";
+    }
+    if (clock != nullptr && clock->HasFallenBehind())
+        err << kProgram << ": warning: the editor's timers fell behind the audio; its pictures may differ from "
+               "run to run\n";
     if (status == kExitSuccess)
     {
         for (size_t i = 0; i < pictures.size(); ++i)
@@ -48,14 +153,43 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     }
     analyser.GetEngine().SetViewResizedAnswer(nullptr);
     editor.reset();
+    // What the closed editor left queued for this thread runs now, as a host's loop goes on turning
+    // after a window closes: an update posted to one of its displays frees itself once it has run.
+    AppKit::Driver::Pump();
     return status;
 }
 
-int RunWithEditorWindowSystem(EWindowMode mode, const std::function<int()>& run)
+void UseHostFonts()
 {
-    namespace AppKit = Platform::AppKit;
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    if (named != nullptr && *named != '\0')
+        return;
+    std::error_code failure;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure)
+        return;
+    const std::filesystem::path fonts = program.parent_path() / "fonts.conf";
+    if (std::filesystem::is_regular_file(fonts, failure))
+        setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
+}
+
+int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, const std::function<int()>& run)
+{
+    // Lives past the run: the bundle, its threads and the editor go before the real clock is back.
+    std::optional<CAudioTimeClock> clock;
+    const bool window = mode == EWindowMode::Window;
+    if (pictures && !window)
+    {
+        UseHostFonts();
+        clock.emplace();
+    }
     // Auto says on stderr why it falls back to Headless.
-    AppKit::Start(mode == EWindowMode::Window ? AppKit::EBackendKind::Auto : AppKit::EBackendKind::Headless);
+    AppKit::Start(window ? AppKit::EBackendKind::Auto : AppKit::EBackendKind::Headless);
+    if (pictures && window && AppKit::RunningBackend() != AppKit::EBackendKind::Gtk)
+    {
+        UseHostFonts();
+        clock.emplace();
+    }
     return run();
 }
 } // namespace Host

@@ -113,7 +113,7 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
         err << kProgram << ": " << error << "\n";
         return kExitFailure;
     }
-    if (!pictures.empty())
+    if (IsEditorWanted(pictures))
         return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
     return RunAnalysis(*bundle, *source, options, out, err);
 }

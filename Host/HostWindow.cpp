@@ -22,8 +22,9 @@ int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostrea
     std::vector<CEditorPicture> pictures;
     if (!TakeEditorOptions(args, pictures, error))
         return Usage(err, error);
-    if (!pictures.empty())
-        return RunWithEditorWindowSystem(mode, [&] { return RunHost(args, pictures, out, err); });
+    // With windows on a display the editor opens, pictured or not.
+    if (!pictures.empty() || mode == EWindowMode::Window)
+        return RunWithEditorWindowSystem(mode, !pictures.empty(), [&] { return RunHost(args, pictures, out, err); });
     return RunWithWindowSystem(mode, [&] { return RunHost(args, out, err); });
 }
 

@@ -150,11 +150,22 @@ bool IsInputForOtherWindows(Object* event, Object* target)
     return true;
 }
 
+// Keys go to the key window, whichever window the event was made for: an event put back into the
+// queue after its window gave the keyboard away reaches the window that took it.
+bool IsKeyboardEvent(Object* event)
+{
+    static const Selector type = Selector::Register("type");
+    const unsigned kind = Runtime::Send<unsigned>(event, type);
+    return kind == NSKeyDown || kind == NSKeyUp || kind == NSFlagsChanged;
+}
+
 void ApplicationSendEvent(Object*, Selector, Object* event)
 {
     static const Selector window = Selector::Register("window");
     static const Selector sendEvent = Selector::Register("sendEvent:");
     Object* target = Runtime::Send<Object*>(event, window);
+    if (IsKeyboardEvent(event) && Detail::App().keyWindow != nullptr)
+        target = Detail::App().keyWindow;
     if (Detail::WindowOf(target) != nullptr && !IsInputForOtherWindows(event, target))
         Runtime::Send<void>(target, sendEvent, event);
 }

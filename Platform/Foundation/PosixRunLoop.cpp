@@ -1,5 +1,6 @@
 #include "Platform/Foundation/PosixRunLoop.h"
 
+#include "Platform/Foundation/ClockedLoops.h"
 #include "Platform/Foundation/MonotonicClock.h"
 #include "Platform/Runtime/Autorelease.h"
 
@@ -90,6 +91,8 @@ struct STimer
     std::function<void()> tick;
     bool firing = false;
     bool removed = false;
+    // The loop's tick serial when it last ticked, or when it was added.
+    uint64_t lastTick = 0;
 };
 } // namespace
 
@@ -143,6 +146,46 @@ struct CPosixRunLoop::SState
     // Shared, so that an observer removed while the observers run is still whole until it returns.
     std::map<TurnObserverId, std::shared_ptr<std::function<void()>>> turnObservers;
     TurnObserverId nextObserverId = 1;
+    // Counts ticks and marks (MarkTicks).
+    uint64_t tickSerial = 0;
+    std::unique_ptr<SClockedLoop> clocked;
+};
+
+// The loop as whoever moves a manual clock sees it.
+struct CPosixRunLoop::SClockedLoop final : IClockedLoop
+{
+    explicit SClockedLoop(CPosixRunLoop& owner) : loop(owner) {}
+
+    bool HasTimerDue(uint64_t now) const override
+    {
+        const SState& s = *loop.m_state;
+        const std::lock_guard<std::mutex> guard(s.lock);
+        return std::any_of(s.timers.begin(), s.timers.end(), [now](const auto& entry) {
+            return !entry.second.removed && (entry.second.firing || entry.second.due <= now);
+        });
+    }
+
+    void WakeForClock() override
+    {
+        SState& s = *loop.m_state;
+        const std::lock_guard<std::mutex> guard(s.lock);
+        s.Notify();
+    }
+
+    bool IsTurnedHere() const override { return loop.IsCurrent(); }
+
+    void RunHere(bool timers) override
+    {
+        if (timers)
+        {
+            loop.RunOnce(0);
+            return;
+        }
+        loop.RunQueuedCalls();
+        Runtime::DrainLoosePool();
+    }
+
+    CPosixRunLoop& loop;
 };
 
 int CurrentThreadId()
@@ -153,10 +196,15 @@ int CurrentThreadId()
 
 CPosixRunLoop::CPosixRunLoop() : CPosixRunLoop(CurrentThreadId()) {}
 
-CPosixRunLoop::CPosixRunLoop(int ownerTid) : m_state(std::make_unique<SState>(ownerTid)) {}
+CPosixRunLoop::CPosixRunLoop(int ownerTid) : m_state(std::make_unique<SState>(ownerTid))
+{
+    m_state->clocked = std::make_unique<SClockedLoop>(*this);
+    AddClockedLoop(*m_state->clocked);
+}
 
 CPosixRunLoop::~CPosixRunLoop()
 {
+    RemoveClockedLoop(*m_state->clocked);
     End();
 }
 
@@ -219,6 +267,7 @@ TimerId CPosixRunLoop::AddTimer(uint64_t periodNs, std::function<void()> tick)
     timer.period = periodNs;
     timer.due = AddSaturated(now, periodNs);
     timer.tick = std::move(tick);
+    timer.lastTick = s.tickSerial;
     s.Notify();
     return TimerId(id);
 }
@@ -388,48 +437,88 @@ bool CPosixRunLoop::RunDueTimers()
 
     bool ran = false;
     for (const auto& [when, id] : due)
+        ran = RunTick(id, true, now) || ran;
+    return ran;
+}
+
+bool CPosixRunLoop::RunTick(uint64_t id, bool reschedule, uint64_t now)
+{
+    SState& s = *m_state;
+    std::function<void()>* tick = nullptr;
     {
-        std::function<void()>* tick = nullptr;
+        const std::lock_guard<std::mutex> guard(s.lock);
+        const auto found = s.timers.find(id);
+        // Removed or already ticking (a nested turn) since the caller found it.
+        if (found == s.timers.end() || found->second.removed || found->second.firing)
+            return false;
+        STimer& timer = found->second;
+        timer.firing = true;
+        timer.lastTick = ++s.tickSerial;
+        if (timer.period == 0)
+            timer.removed = true;
+        else if (reschedule && (timer.due = AddSaturated(timer.due, timer.period)) <= now)
+            timer.due = AddSaturated(timer.due, ((now - timer.due) / timer.period + 1) * timer.period);
+        // Map nodes stay put, and a firing timer is never erased by anyone but this tick.
+        tick = &timer.tick;
+    }
+
+    // Ends the tick even when it throws: the timer is erased if it was removed meanwhile.
+    struct STickEnd
+    {
+        SState& s;
+        uint64_t id;
+        ~STickEnd()
         {
+            std::function<void()> unused;
             const std::lock_guard<std::mutex> guard(s.lock);
             const auto found = s.timers.find(id);
-            // Removed or already ticking (a nested turn) since the list was made.
-            if (found == s.timers.end() || found->second.removed || found->second.firing)
-                continue;
-            STimer& timer = found->second;
-            timer.firing = true;
-            if (timer.period == 0)
-                timer.removed = true;
-            else if ((timer.due = AddSaturated(timer.due, timer.period)) <= now)
-                timer.due = AddSaturated(timer.due, ((now - timer.due) / timer.period + 1) * timer.period);
-            // Map nodes stay put, and a firing timer is never erased by anyone but this turn.
-            tick = &timer.tick;
-        }
-
-        // Ends the tick even when it throws: the timer is erased if it was removed meanwhile.
-        struct STickEnd
-        {
-            SState& s;
-            uint64_t id;
-            ~STickEnd()
+            found->second.firing = false;
+            if (found->second.removed)
             {
-                std::function<void()> unused;
-                const std::lock_guard<std::mutex> guard(s.lock);
-                const auto found = s.timers.find(id);
-                found->second.firing = false;
-                if (found->second.removed)
-                {
-                    unused = std::move(found->second.tick);
-                    s.timers.erase(found);
-                }
-                s.tickReturned.notify_all();
+                unused = std::move(found->second.tick);
+                s.timers.erase(found);
             }
-        } end{s, id};
-        const Runtime::CAutoreleaseScope pool;
-        (*tick)();
-        ran = true;
+            s.tickReturned.notify_all();
+        }
+    } end{s, id};
+    const Runtime::CAutoreleaseScope pool;
+    (*tick)();
+    return true;
+}
+
+uint64_t CPosixRunLoop::MarkTicks()
+{
+    const std::lock_guard<std::mutex> guard(m_state->lock);
+    return ++m_state->tickSerial;
+}
+
+bool CPosixRunLoop::HasEveryTimerTickedSince(uint64_t mark) const
+{
+    const SState& s = *m_state;
+    const std::lock_guard<std::mutex> guard(s.lock);
+    return std::all_of(s.timers.begin(), s.timers.end(),
+                       [mark](const auto& entry) { return entry.second.removed || entry.second.lastTick >= mark; });
+}
+
+int CPosixRunLoop::TickTimersNotTickedSince(uint64_t mark)
+{
+    SState& s = *m_state;
+    if (!IsCurrent())
+        return 0;
+    std::vector<uint64_t> stale;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        for (const auto& [id, timer] : s.timers)
+        {
+            if (!timer.removed && !timer.firing && timer.lastTick < mark)
+                stale.push_back(id);
+        }
     }
-    return ran;
+    int ticked = 0;
+    for (const uint64_t id : stale)
+        ticked += RunTick(id, false, 0) ? 1 : 0;
+    Runtime::DrainLoosePool();
+    return ticked;
 }
 
 bool CPosixRunLoop::RunUntil(const std::function<bool()>& done, uint64_t maxWaitNs)

@@ -82,6 +82,14 @@ public:
     // What the loop would do if turned now. Any thread.
     [[nodiscard]] SRunLoopReadyState GetReadyState() const;
 
+    // A mark in the loop's ticks: HasEveryTimerTickedSince then tells whether each timer has ticked
+    // after it (a timer added after the mark counts as having ticked). Any thread.
+    [[nodiscard]] uint64_t MarkTicks();
+    [[nodiscard]] bool HasEveryTimerTickedSince(uint64_t mark) const;
+    // Ticks once, now, every timer that has not ticked since the mark, each keeping its schedule.
+    // Owner thread only, and not from inside a tick; answers how many ticked.
+    int TickTimersNotTickedSince(uint64_t mark);
+
 private:
     friend class CThread;
     struct SState;
@@ -89,7 +97,11 @@ private:
     explicit CPosixRunLoop(int ownerTid);
     bool RunQueuedCalls();
     bool RunDueTimers();
+    // Runs one tick of the timer unless it was removed or is ticking; with `reschedule`, its next
+    // tick moves one period on from its due time (past `now`). Answers whether it ticked.
+    bool RunTick(uint64_t id, bool reschedule, uint64_t now);
     void RunTurnObservers();
+    struct SClockedLoop;
 
     std::unique_ptr<SState> m_state;
 };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,9 +26,18 @@ SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::stri
     const std::filesystem::path out = home / "out.txt";
     const std::filesystem::path err = home / "err.txt";
     std::vector<std::string> variables;
+    // A variable the caller gives replaces the test's own of that name.
+    const auto given = [&environment](const char* variable) {
+        const char* equals = std::strchr(variable, '=');
+        const size_t length = equals != nullptr ? static_cast<size_t>(equals - variable) + 1 : std::strlen(variable);
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& setting) {
+            return setting.compare(0, length, variable, length) == 0;
+        });
+    };
     for (char** variable = environ; *variable != nullptr; ++variable)
     {
-        if (std::strncmp(*variable, "HOME=", 5) != 0 && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+        if (std::strncmp(*variable, "HOME=", 5) != 0 && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0 &&
+            !given(*variable))
             variables.emplace_back(*variable);
     }
     variables.push_back("HOME=" + home.string());

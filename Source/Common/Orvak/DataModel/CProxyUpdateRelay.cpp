@@ -9,11 +9,30 @@ CProxyUpdateRelay::CProxyUpdateRelay(ITarget* target, System::IThreadInvoker* pr
 {
 }
 
-void CProxyUpdateRelay::Post(Core::ICommand& command)
+// One post's hold on the relay, given back when the invoker deletes it: after running it, or on
+// dropping it unrun.
+class CProxyUpdateRelay::CPost final : public Core::ICommand
 {
-    m_holds.fetch_add(1);
-    if (!m_proxyThread->Post(&command, false))
-        Release();
+public:
+    CPost(CProxyUpdateRelay* relay, void (CProxyUpdateRelay::*run)()) : m_relay(relay), m_run(run)
+    {
+        m_relay->m_holds.fetch_add(1);
+    }
+    ~CPost() override { m_relay->Release(); }
+    CPost(const CPost&) = delete;
+    CPost& operator=(const CPost&) = delete;
+
+    void Execute() override { (m_relay->*m_run)(); }
+
+private:
+    CProxyUpdateRelay* m_relay;
+    void (CProxyUpdateRelay::*m_run)();
+};
+
+void CProxyUpdateRelay::Post(void (CProxyUpdateRelay::*run)())
+{
+    // The invoker owns the post from here on, refused or not.
+    m_proxyThread->Post(new CPost(this, run), true);
 }
 
 // The target is read and cleared only on the proxy's thread, where the posts run too.
@@ -21,14 +40,12 @@ void CProxyUpdateRelay::RunUpdate()
 {
     if (m_target != nullptr)
         m_target->UpdateValue();
-    Release();
 }
 
 void CProxyUpdateRelay::RunCaptureState()
 {
     if (m_target != nullptr)
         m_target->UpdateCaptureState();
-    Release();
 }
 
 void CProxyUpdateRelay::Detach()

@@ -4,6 +4,7 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/System/CPreciseCPUWatch.h"
+#include "Platform/Foundation/ClockedLoops.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,6 +64,34 @@ struct CMessageLoop::STimerEntry
     bool removed = false;
 };
 
+// Tells whoever moves a manual clock whether the loop still has timers to run at the clock's time.
+struct CMessageLoop::SClockedLoop final : Platform::Foundation::IClockedLoop
+{
+    explicit SClockedLoop(CMessageLoop& owner) : loop(owner) {}
+
+    // A stopped loop runs nothing: nobody waits for it.
+    bool HasTimerDue(uint64_t) const override
+    {
+        if (!loop.m_inLoop)
+            return false;
+        CAutoLock guard(loop.m_timerLock);
+        if (loop.m_ticking > 0)
+            return true;
+        // A timer of no period runs at every pass, whatever the clock says: nobody waits for it.
+        return std::any_of(loop.m_timers.begin(), loop.m_timers.end(), [](const auto& entry) {
+            const STimerEntry& timer = *entry.second;
+            return timer.periodTicks > 0 && (timer.ready || timer.watch.GetElapsedTicks() >= timer.periodTicks);
+        });
+    }
+
+    void WakeForClock() override { loop.m_wake.Set(); }
+    bool IsTurnedHere() const override { return loop.m_thread.IsCurrent(); }
+    // Only its own thread turns it.
+    void RunHere(bool) override {}
+
+    CMessageLoop& loop;
+};
+
 namespace
 {
 // The loop whose thread this is, if any.
@@ -89,12 +118,14 @@ int TicksToWaitMs(uint64_t ticks, const CPreciseCPUWatch& timebase)
 
 CMessageLoop::CMessageLoop()
     : m_thread(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::Run), 1, false),
-      m_timerSerializer(this)
+      m_timerSerializer(this), m_clocked(std::make_unique<SClockedLoop>(*this))
 {
+    Platform::Foundation::AddClockedLoop(*m_clocked);
 }
 
 CMessageLoop::~CMessageLoop()
 {
+    Platform::Foundation::RemoveClockedLoop(*m_clocked);
     Stop();
     Clear();
 }
@@ -323,10 +354,15 @@ bool CMessageLoop::RunReadyTimer()
         m_readyTimers.pop_front();
         entry->ready = false;
         entry->watch.Start();
+        ++m_ticking;
     }
-    CAutoLock guard(entry->runLock);
-    if (!entry->removed)
-        entry->command->Execute();
+    {
+        CAutoLock guard(entry->runLock);
+        if (!entry->removed)
+            entry->command->Execute();
+    }
+    CAutoLock guard(m_timerLock);
+    --m_ticking;
     return true;
 }
 

@@ -72,6 +72,7 @@ private:
     struct SCompletion;
     struct SQueueEntry;
     struct STimerEntry;
+    struct SClockedLoop;
     using TimerEntryPtr = std::shared_ptr<STimerEntry>;
 
     void Run();
@@ -95,6 +96,10 @@ private:
     CCommandThread m_thread;
     int m_waitTimeMs = -1;
     CTimerSerializer m_timerSerializer;
+    // Timers taken from the ready list and not yet back; under the timer lock.
+    int m_ticking = 0;
+    // The loop as whoever moves a manual clock sees it.
+    std::unique_ptr<SClockedLoop> m_clocked;
 };
 
 // A message loop that runs from its construction to its destruction.

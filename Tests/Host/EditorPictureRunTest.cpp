@@ -1,0 +1,165 @@
+// The editor's picture from the host program as a user runs it, without a display: in settings of the
+// test's own that name a small skin, each run a process of its own.
+
+#include "Host/HostProcess.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using HostTest::ReadWholeFile;
+using HostTest::SHostRun;
+
+constexpr int kSkinWidth = 320;
+constexpr int kSkinHeight = 200;
+
+class EditorPictureRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path skin = Root() / "skin.xml";
+        std::ofstream(skin, std::ios::binary | std::ios::trunc)
+            << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
+            << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\">"
+               "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
+               "<PARAM_TEXT param_id=\"dsp.output6\" width=\"80\"/>"
+               "<CURVE_GRAPH curve_id=\"history.position\" color=\"#F2A541\" graph_style=\"curve\" width=\"300\" "
+               "height=\"60\"/></SKIN>";
+        const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
+            << "<GlobalSettings><version>3</version><skinFile>" << skin.string() << "</skinFile></GlobalSettings>";
+    }
+
+    std::filesystem::path Root() const { return m_folder.Path(); }
+
+    SHostRun Run(std::vector<std::string> args, const std::vector<std::string>& environment = {}) const
+    {
+        return HostTest::RunHostProcess(Root(), std::move(args), environment);
+    }
+
+    OrvakTest::CTemporaryFolder m_folder;
+};
+
+// A PNG file's width and height (its header chunk); zeros for anything else.
+std::pair<int, int> PngSize(const std::string& png)
+{
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    const auto word = [&png](size_t at) {
+        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3])));
+    };
+    return {word(16), word(20)};
+}
+} // namespace
+
+// The picture does not depend on the machine's speed or load: two runs give the same bytes, at the
+// skin's size, for a time within the audio and for its end. The host's own fonts give what the
+// tests' DejaVu configuration gives; FONTCONFIG_FILE set empty counts as not set.
+TEST_F(EditorPictureRun, PicturesWithoutADisplayAreTheSameOnEveryRun)
+{
+    const SHostRun plain = Run({"--csv"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::vector<std::string> pictures[3];
+    const std::vector<std::string> fonts[3] = {{}, {}, {"FONTCONFIG_FILE="}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const std::filesystem::path early = Root() / ("early" + std::to_string(i) + ".png");
+        const std::filesystem::path last = Root() / ("last" + std::to_string(i) + ".png");
+        const SHostRun run = Run({"--csv", "--editor-png", early.string() + "@1", "--editor-png", last.string()},
+                                 fonts[i]);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, plain.out);
+        EXPECT_EQ(run.err, "");
+        pictures[i] = {ReadWholeFile(early), ReadWholeFile(last)};
+        for (const std::string& png : pictures[i])
+            EXPECT_EQ(PngSize(png), std::make_pair(kSkinWidth, kSkinHeight));
+    }
+    EXPECT_NE(pictures[0][0], pictures[0][1]) << "a second in and the end show other values";
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "two runs, the same bytes";
+    EXPECT_TRUE(pictures[2] == pictures[0]) << "the host's own fonts are the tests' DejaVu faces";
+}
+
+// A picture that cannot be written is said, naming its file, with status 1 once the rows are out and
+// the state is written; nothing is left beside it.
+TEST_F(EditorPictureRun, APictureThatCannotBeWrittenEndsTheRunAfterTheRowsAndTheState)
+{
+    const SHostRun plain = Run({"--csv"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::ofstream(Root() / "file", std::ios::binary) << "not a folder";
+    const std::string state = (Root() / "velmora.state").string();
+    for (const std::string& folder : {"missing", "file"})
+    {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove(state);
+        const std::string picture = (Root() / folder / "editor.png").string();
+        const SHostRun run = Run({"--csv", "--state-out", state, "--editor-png", picture});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, plain.out);
+        EXPECT_TRUE(std::filesystem::is_regular_file(state)) << "the state comes before the picture";
+        EXPECT_NE(run.err.find("cannot write the editor picture '" + picture + "': "), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(picture + ".part"));
+    }
+}
+
+// A file cut short ends the audio early: the picture timed past that point is taken at its end, and
+// the run ends as the plain run of that file does.
+TEST_F(EditorPictureRun, AFileCutShortStillEndsWithItsPicture)
+{
+    const std::string path = (Root() / "cut.wav").string();
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(2 * 96000);
+    for (size_t i = 0; i < samples.size(); i += 2)
+        samples[i] = samples[i + 1] * 0.5f + 0.5f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+    sf_writef_float(file, samples.data(), 96000);
+    sf_close(file);
+    // Half a second of the two.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 8u * 72000u);
+
+    const SHostRun plain = Run({"--csv", path});
+    const std::filesystem::path picture = Root() / "cut.png";
+    const SHostRun run = Run({"--csv", "--editor-png", picture.string() + "@1.5", path});
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, plain.err);
+    EXPECT_NE(run.err.find("is cut short"), std::string::npos) << run.err;
+    EXPECT_EQ(PngSize(ReadWholeFile(picture)), std::make_pair(kSkinWidth, kSkinHeight));
+}
+
+// --window where no display can be used falls back to the picture without one, and says so in the
+// user's words.
+TEST_F(EditorPictureRun, WindowWithoutADisplayGivesThePictureWithoutOne)
+{
+    const std::filesystem::path headless = Root() / "headless.png";
+    const std::filesystem::path fallback = Root() / "fallback.png";
+    const SHostRun plain = Run({"--csv", "--editor-png", headless.string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const SHostRun run = Run({"--csv", "--window", "--editor-png", fallback.string()}, {"DISPLAY=:65000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_NE(run.err.find("running without a display"), std::string::npos) << run.err;
+    for (const char* word : {"AppKit", "Headless", "Gtk"})
+        EXPECT_EQ(run.err.find(word), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadWholeFile(fallback) == ReadWholeFile(headless));
+}

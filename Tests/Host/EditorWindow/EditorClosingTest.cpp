@@ -1,0 +1,141 @@
+#include "Host/EditorWindow/EditorWindowSupport.h"
+#include "Host/EditorWindow/EditorWindowTestSupport.h"
+#include "Host/HostProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using namespace EditorWindowTest;
+
+namespace
+{
+// The host program running on the test's display, its output kept in the home.
+class CRunningHost
+{
+public:
+    explicit CRunningHost(std::vector<std::string> args)
+    {
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable);
+        args.insert(args.begin(), ORVAK_TEST_HOST_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (Home() / "running.out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (Home() / "running.err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~CRunningHost()
+    {
+        if (m_pid == 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    CRunningHost(const CRunningHost&) = delete;
+    CRunningHost& operator=(const CRunningHost&) = delete;
+
+    [[nodiscard]] bool Started() const { return m_pid != 0; }
+    // The exit status once it has ended within the time; -1 when it has not (or was killed).
+    int WaitForExit(std::chrono::milliseconds within)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (m_pid != 0)
+        {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    static std::string Out() { return HostTest::ReadWholeFile(Home() / "running.out"); }
+    static std::string Err() { return HostTest::ReadWholeFile(Home() / "running.err"); }
+
+private:
+    pid_t m_pid = 0;
+};
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+double LastRowTime(const std::string& csv)
+{
+    std::istringstream lines(csv);
+    std::string line;
+    double last = -1.0;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        double time = 0.0;
+        if (fields >> time)
+            last = time;
+    }
+    return last;
+}
+
+// A user's --window run: the host's window and the editor's come up on the display while the audio
+// plays at its own pace; closing the host's window closes the editor and ends the run, status 0,
+// its rows ending where the audio stopped.
+TEST(HostEditorClosing, ClosingTheHostsWindowClosesTheEditorAndEndsTheRun)
+{
+    CRunningHost host({"--window", "--csv"});
+    ASSERT_TRUE(host.Started());
+    const std::string hostTitle = HostWindowTitle();
+    const std::string ourTitle = "__VLRCMyRTASWindow";
+    unsigned long hostWindow = 0;
+    ASSERT_TRUE(WaitFor([&] { return (hostWindow = FindViewableWindow(hostTitle)) != 0 && FindViewableWindow(ourTitle) != 0; },
+                        std::chrono::seconds(20)))
+        << CRunningHost::Err();
+    AskWindowToClose(hostWindow);
+    EXPECT_TRUE(WaitFor([&] { return FindViewableWindow(ourTitle) == 0; }, std::chrono::seconds(10)))
+        << "the editor stays";
+    EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), 0) << CRunningHost::Err();
+    const double last = LastRowTime(CRunningHost::Out());
+    EXPECT_GT(last, 0.0) << CRunningHost::Out();
+    EXPECT_LT(last, 5.9) << "the audio played to its end";
+}
+} // namespace

@@ -1,0 +1,321 @@
+#include "Host/EditorWindow/EditorPicture.h"
+#include "Host/EditorWindow/EditorWindowSupport.h"
+#include "Host/EditorWindow/EditorWindowTestSupport.h"
+#include "Host/HostProcess.h"
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Types.h"
+#include "Platform/Runtime/MessageSend.h"
+#include "Platform/Runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace EditorWindowTest;
+
+namespace
+{
+using Platform::Runtime::Object;
+using Platform::Runtime::Selector;
+using Platform::Runtime::Send;
+
+// The title the plug-in gives the borderless window that carries its editor.
+constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
+
+// The editor opened as the host opens it, both windows mapped before the case starts.
+class HostEditorWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_open.Open(error)) << error;
+        ASSERT_TRUE(PumpUntil([this] {
+            m_hostWindow = FindShownWindow(HostWindowTitle());
+            m_ourWindow = FindShownWindow(kOurTitle);
+            return m_hostWindow != nullptr && m_ourWindow != nullptr && gtk_widget_get_mapped(m_hostWindow) &&
+                   gtk_widget_get_mapped(m_ourWindow);
+        })) << "shown: "
+            << ShownTitles();
+        m_ourArea = DrawingAreaOf(m_ourWindow);
+        ASSERT_NE(m_ourArea, nullptr);
+        // The first frames and every timer of the editor once, then a frame that shows them.
+        PumpFor(kSettleMilliseconds);
+        ASSERT_TRUE(RedrawAndWait(m_ourArea));
+    }
+    void TearDown() override
+    {
+        m_open.Close();
+        Pump();
+    }
+
+    // What the X server holds of our window.
+    [[nodiscard]] SPixels Ours() const
+    {
+        return ReadWindow(gtk_widget_get_window(m_ourWindow), 0, 0, kSkinWidth, kSkinHeight);
+    }
+    // The control that the host's command line names so ("NAME=VALUE"); 0 when none.
+    int Control(const std::string& assignment)
+    {
+        int control = 0;
+        int32_t value = 0;
+        std::string error;
+        EXPECT_TRUE(m_open.analyser->ResolveAssignment(assignment, control, value, error)) << error;
+        return control;
+    }
+
+    SOpenEditor m_open;
+    GtkWidget* m_hostWindow = nullptr;
+    GtkWidget* m_ourWindow = nullptr;
+    GtkWidget* m_ourArea = nullptr;
+};
+
+TEST_F(HostEditorWindow, OursMapsAtTheSkinsSizeOverTheHostsContent)
+{
+    EXPECT_EQ(m_open.editor->GetWidth(), kSkinWidth);
+    EXPECT_EQ(m_open.editor->GetHeight(), kSkinHeight);
+    GdkWindow* ours = gtk_widget_get_window(m_ourWindow);
+    EXPECT_EQ(gdk_window_get_width(ours), kSkinWidth);
+    EXPECT_EQ(gdk_window_get_height(ours), kSkinHeight);
+
+    // Placed on the host's content, where the host's own window would show its view.
+    gint ourX = 0;
+    gint ourY = 0;
+    gdk_window_get_origin(ours, &ourX, &ourY);
+    gint hostX = 0;
+    gint hostY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(DrawingAreaOf(m_hostWindow)), &hostX, &hostY);
+    EXPECT_EQ(ourX, hostX);
+    EXPECT_EQ(ourY, hostY);
+
+    // Above it: the screen there shows our drawing, the skin's parts where the skin puts them.
+    const SPixels screen = ReadWindow(gdk_get_default_root_window(), ourX, ourY, kSkinWidth, kSkinHeight);
+    ASSERT_EQ(screen.width, kSkinWidth);
+    EXPECT_EQ(screen.rgb, Ours().rgb) << "the screen over the host's content is not our window's drawing";
+    EXPECT_FALSE(FindColour(screen, kButtonOff).Empty());
+    EXPECT_FALSE(FindColour(screen, kThumb).Empty());
+    EXPECT_EQ(screen.At(kSkinWidth - 1, kSkinHeight - 1), kBackground);
+}
+
+TEST_F(HostEditorWindow, AClickOnTheBypassButtonSetsTheMasterBypass)
+{
+    const int bypass = Control("Bypass=On");
+    ASSERT_NE(bypass, 0);
+    const auto shownText = [&] {
+        return m_open.analyser->GetInstance().GetValueText(bypass, m_open.ControlValue(bypass));
+    };
+    ASSERT_EQ(shownText(), "Off");
+    const SBox button = FindColour(Ours(), kButtonOff);
+    ASSERT_FALSE(button.Empty());
+    PutButton(m_ourArea, GDK_BUTTON_PRESS, button.CentreX(), button.CentreY());
+    PutButton(m_ourArea, GDK_BUTTON_RELEASE, button.CentreX(), button.CentreY(), GDK_BUTTON1_MASK);
+    EXPECT_TRUE(PumpUntil([&] { return shownText() == "On"; })) << "the host reads the bypass " << shownText();
+    // And the button shows it.
+    EXPECT_TRUE(PumpUntil([&] { return !FindColour(Ours(), kButtonOn).Empty(); }));
+}
+
+TEST_F(HostEditorWindow, ADragUpOnTheKnobRaisesItsControl)
+{
+    const int gain = Control("Gain=0");
+    ASSERT_NE(gain, 0);
+    const int32_t before = m_open.ControlValue(gain);
+    const SPixels shown = Ours();
+    const SBox knob = FindPixels(shown, IsKnob);
+    ASSERT_FALSE(knob.Empty());
+    const uint32_t frameBefore = shown.At(static_cast<int>(knob.CentreX()), static_cast<int>(knob.CentreY()));
+
+    const double x = knob.CentreX();
+    const double y = knob.CentreY();
+    PutButton(m_ourArea, GDK_BUTTON_PRESS, x, y);
+    for (int step = 1; step <= 10; ++step)
+        PutMotion(m_ourArea, x, y - 10.0 * step, GDK_BUTTON1_MASK);
+    PutButton(m_ourArea, GDK_BUTTON_RELEASE, x, y - 100.0, GDK_BUTTON1_MASK);
+    EXPECT_TRUE(PumpUntil([&] { return m_open.ControlValue(gain) > before; }))
+        << "Gain stays " << m_open.ControlValue(gain);
+    EXPECT_TRUE(PumpUntil([&] {
+        const SPixels now = Ours();
+        return now.At(static_cast<int>(x), static_cast<int>(y)) != frameBefore;
+    })) << "the knob shows its old picture";
+}
+
+// The host's window is told of a key typed in ours: it becomes the key window and its first
+// responder gets the key.
+TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
+{
+    using namespace Platform::Runtime;
+    static std::vector<std::string> keys;
+    static Class* const recorder = [] {
+        Class* c = AllocateClass("HostEditorWindow_KeyRecorder", LookupClass("NSView"));
+        AddMethod(c, Selector::Register("keyDown:"),
+                  +[](Object*, Selector, Object* event) {
+                      Object* chars = Send<Object*>(event, Selector::Register("characters"));
+                      const char* text = chars != nullptr ? Send<const char*>(chars, Selector::Register("UTF8String"))
+                                                          : nullptr;
+                      keys.emplace_back(text != nullptr ? text : "");
+                  },
+                  "v@:@");
+        AddMethod(c, Selector::Register("acceptsFirstResponder"), +[](Object*, Selector) -> signed char { return 1; },
+                  "c@:");
+        RegisterClass(c);
+        return c;
+    }();
+    Object* host = m_open.editor->GetHostWindow();
+    Object* view = Send<Object*>(CreateInstance(recorder), Selector::Register("initWithFrame:"),
+                                 NSRect{{0.0f, 0.0f}, {1.0f, 1.0f}});
+    Send<void>(Send<Object*>(host, Selector::Register("contentView")), Selector::Register("addSubview:"), view);
+    Send<signed char>(host, Selector::Register("makeFirstResponder:"), view);
+    Object* app = Platform::AppKit::SharedApplication();
+    Send<void>(m_open.editor->FindEditorWindow(), Selector::Register("makeKeyAndOrderFront:"),
+               static_cast<Object*>(nullptr));
+    Pump();
+    ASSERT_EQ(Send<Object*>(app, Selector::Register("keyWindow")), m_open.editor->FindEditorWindow());
+
+    PutKey(m_ourWindow, GDK_KEY_PRESS, GDK_KEY_q);
+    PutKey(m_ourWindow, GDK_KEY_RELEASE, GDK_KEY_q);
+    EXPECT_TRUE(PumpUntil([] { return !keys.empty(); })) << "the host's window heard no key";
+    EXPECT_EQ(keys, std::vector<std::string>{"q"});
+    EXPECT_EQ(Send<Object*>(app, Selector::Register("keyWindow")), host);
+    Send<void>(view, Selector::Register("removeFromSuperview"));
+    Release(view);
+}
+
+// The editor as the Headless back end draws it, in a child process that shares the home; the
+// environment ("NAME=VALUE ...") is set for it. Empty when it failed.
+EditorPicture::SRgba HeadlessPicture(const std::string& name, const std::string& environment = {})
+{
+    const std::filesystem::path path = Home() / name;
+    const std::string command = environment + " '/proc/" + std::to_string(getpid()) +
+                                "/exe' '--headless-editor-picture=" + path.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return EditorPicture::Read(path);
+}
+
+// Equal inside the mask; when not, the pictures are kept beside the test's output.
+void ExpectEqualInside(const EditorPicture::SRgba& shown, const EditorPicture::SRgba& drawn,
+                       const EditorPicture::SRgba& mask, const std::string& folder)
+{
+    const EditorPicture::SComparison comparison = EditorPicture::Compare(shown, drawn, mask);
+    if (comparison.differences == 0)
+        return;
+    ADD_FAILURE() << comparison.differences << " pixels differ, " << comparison.first << "; the pictures are in "
+                  << EditorPicture::KeepComparison(folder, shown, drawn, comparison);
+}
+
+// The window read back from the X server is the Headless drawing of the same editor, pixel for pixel.
+TEST_F(HostEditorWindow, OurWindowReadBackEqualsTheHeadlessPicture)
+{
+    const EditorPicture::SRgba drawn = HeadlessPicture("headless.png");
+    ASSERT_EQ(drawn.width, kSkinWidth);
+    ASSERT_EQ(drawn.height, kSkinHeight);
+    ExpectEqualInside(ToRgba(Ours()), drawn, EditorPicture::WholeMask(kSkinWidth, kSkinHeight),
+                      "editor-window-check");
+}
+
+// The same with the factory default skin, inside the mask of what its text leaves alone: the toolkit
+// and the Headless back end may smooth text each its own way.
+TEST(HostEditorDefaultSkin, OurWindowReadBackEqualsTheHeadlessPictureOutsideTheText)
+{
+    std::filesystem::remove_all(Home() / ".config" / "Preferences");
+    SOpenEditor open;
+    std::string error;
+    ASSERT_TRUE(open.Open(error)) << error;
+    GtkWidget* ours = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        ours = FindShownWindow(kOurTitle);
+        return ours != nullptr && gtk_widget_get_mapped(ours);
+    }));
+    PumpFor(kSettleMilliseconds);
+    ASSERT_TRUE(RedrawAndWait(DrawingAreaOf(ours)));
+    const int width = open.editor->GetWidth();
+    const int height = open.editor->GetHeight();
+    const EditorPicture::SRgba shown = ToRgba(ReadWindow(gtk_widget_get_window(ours), 0, 0, width, height));
+    open.Close();
+
+    const char* fonts = std::getenv("FONTCONFIG_FILE");
+    ASSERT_NE(fonts, nullptr);
+    std::ofstream(Home() / "plain-text.conf", std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"no\">" << fonts
+        << "</include><match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>false</bool>"
+           "</edit></match></fontconfig>\n";
+    const EditorPicture::SRgba drawn = HeadlessPicture("default.png");
+    const EditorPicture::SRgba plainText =
+        HeadlessPicture("default-plain-text.png", "FONTCONFIG_FILE='" + (Home() / "plain-text.conf").string() + "'");
+    ASSERT_EQ(drawn.width, width);
+    ASSERT_EQ(drawn.height, height);
+    ExpectEqualInside(shown, drawn, EditorPicture::MakeMask({drawn, plainText}, 2), "editor-window-default-check");
+}
+
+// Reads "--csv" rows: the time and the Position of each.
+std::vector<std::pair<double, double>> PositionRows(const std::string& csv)
+{
+    std::vector<std::pair<double, double>> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        double time = 0.0;
+        double position = 0.0;
+        char comma = 0;
+        std::istringstream fields(line);
+        if (fields >> time >> comma >> position)
+            rows.emplace_back(time, position);
+    }
+    return rows;
+}
+
+// The thumb's centre along the bar, 0 to 1, as the picture shows it.
+double ThumbAlongBar(const SPixels& picture)
+{
+    const SBox bar = FindColour(picture, kBar);
+    const SBox thumb = FindColour(picture, kThumb);
+    if (bar.Empty() || thumb.Empty())
+        return -1.0;
+    return (thumb.CentreX() - bar.left) / (bar.right - bar.left);
+}
+
+// Pictures taken while the audio plays show the position meter's thumb where the rows printed
+// around their times put it: the last row before the time or the first after it.
+TEST(HostEditorPictures, AtOneAndFourSecondsShowTheRowsPositions)
+{
+    const std::filesystem::path early = Home() / "one.png";
+    const std::filesystem::path late = Home() / "four.png";
+    const HostTest::SHostRun run = HostTest::RunHostProcess(
+        Home(), {"--window", "--csv", "--editor-png", early.string() + "@1", "--editor-png", late.string() + "@4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("without a display"), std::string::npos) << run.err;
+    const auto rows = PositionRows(run.out);
+    ASSERT_GT(rows.size(), 10u) << run.out;
+    std::vector<double> shown;
+    for (const auto& [path, seconds] : {std::pair{early, 1.0}, std::pair{late, 4.0}})
+    {
+        SCOPED_TRACE(path.string());
+        const SPixels picture = FromFile(path);
+        ASSERT_EQ(picture.width, kSkinWidth);
+        ASSERT_EQ(picture.height, kSkinHeight);
+        size_t next = 0;
+        while (next < rows.size() && rows[next].first <= seconds)
+            ++next;
+        ASSERT_TRUE(next > 0 && next < rows.size());
+        const auto along = [](double position) {
+            return (position - kPositionMin) / (kPositionMax - kPositionMin);
+        };
+        const double a = along(rows[next - 1].second);
+        const double b = along(rows[next].second);
+        const double thumb = ThumbAlongBar(picture);
+        // Two pixels of the bar's length either way: the thumb stands on whole pixels.
+        const double slack = 2.0 / 200.0;
+        EXPECT_GE(thumb, std::min(a, b) - slack) << "rows " << rows[next - 1].second << ", " << rows[next].second;
+        EXPECT_LE(thumb, std::max(a, b) + slack) << "rows " << rows[next - 1].second << ", " << rows[next].second;
+        shown.push_back(thumb);
+    }
+    EXPECT_GT(std::abs(shown[1] - shown[0]), 0.05) << "the two pictures show the same position";
+}
+} // namespace
