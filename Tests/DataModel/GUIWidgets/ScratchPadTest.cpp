@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
+#include "Platform/Runtime/MessageSend.h"
 
 #include <cmath>
 #include <climits>
@@ -265,6 +266,9 @@ TEST_F(ScratchPadTest, TheEditPanelOpensOnZOnlyWhileEnabled)
     Orvak::GUI::ConvertLightWidgetPointToScreen(pad, atPointer);
     EXPECT_EQ(dialog->GetPosition(), atPointer);
 
+    // The panel has the keyboard; Escape closes it and the keys come back to the pad.
+    Driver::Key(m_window, SKey::Named("Escape"));
+    Driver::Pump();
     Driver::Key(m_window, SKey::Character('e'));
     ASSERT_NE(pad.GetKeyboardControl().GetDialog(), nullptr);
     Orvak::Core::C2DPoint atCentre = Orvak::GUI::GetLightWidgetScreenPosition(pad);
