@@ -6,7 +6,6 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
-#include "Platform/Runtime/MessageSend.h"
 
 #include <cmath>
 #include <climits>
