@@ -1,0 +1,155 @@
+// The host program with the factory default skin, as a new user runs it: the editor's pictures at two
+// moments of the generated signal against the rows the host printed.
+
+#include "DefaultSkin/DefaultSkinSupport.h"
+#include "Host/HostProcess.h"
+#include "Support/TemporaryFolder.h"
+
+#include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "PluginsFilters/LumetraProDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using DefaultSkinTest::SElement;
+
+struct SRow
+{
+    double time = 0.0;
+    double position = 0.0;
+};
+
+std::vector<SRow> CsvRows(const std::string& csv)
+{
+    std::vector<SRow> rows;
+    std::stringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        SRow row;
+        char comma = 0;
+        std::stringstream fields(line);
+        if (fields >> row.time >> comma >> row.position)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The last row printed when the audio reached the time.
+SRow RowAt(const std::vector<SRow>& rows, double seconds)
+{
+    SRow last;
+    for (const SRow& row : rows)
+    {
+        if (row.time <= seconds)
+            last = row;
+    }
+    return last;
+}
+
+const SElement* FindElement(const std::vector<SElement>& elements, const std::string& name,
+                            const std::string& attribute, const std::string& value)
+{
+    const auto found = std::find_if(elements.begin(), elements.end(), [&](const SElement& element) {
+        return element.name == name && element.Get(attribute) == value;
+    });
+    return found != elements.end() ? &*found : nullptr;
+}
+
+// A new user's first run: the default skin (no settings of theirs), two pictures taken as the audio
+// passes 1 s and 4 s. Both are of the skin's size; the position meter's thumb sits where the Position
+// printed at that moment puts it, and so moves between the two; the parse of the skin reported nothing.
+TEST(DefaultSkinEditor, PicturesShowThePositionThatTheHostPrintedThen)
+{
+    OrvakTest::CTemporaryFolder home("default-skin-run");
+    const std::filesystem::path early = std::filesystem::path(home.Path()) / "a.png";
+    const std::filesystem::path late = std::filesystem::path(home.Path()) / "b.png";
+    const HostTest::SHostRun run = HostTest::RunHostProcess(
+        home.Path(), {"--csv", "--editor-png", early.string() + "@1", "--editor-png", late.string() + "@4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Skin Parsing"), std::string::npos) << run.err;
+
+    std::vector<SElement> elements;
+    std::string log;
+    ASSERT_TRUE(DefaultSkinTest::ReadSkinElements(DefaultSkinTest::SkinPath(), elements, log)) << log;
+    const SElement* meter = FindElement(elements, "IMAGE_PARAM_LINEAR_METER", "param_id", "dsp.output0");
+    ASSERT_NE(meter, nullptr) << "the skin shows the position on a linear meter";
+    const std::string folder = std::filesystem::path(DefaultSkinTest::SkinPath()).parent_path().string() + "/";
+    const OrvakTest::SRgbaPicture bar = DefaultSkinTest::ReadPng(folder + meter->Get("image"));
+    const OrvakTest::SRgbaPicture thumb = DefaultSkinTest::ReadPng(folder + meter->Get("thumb_image"));
+    ASSERT_GT(bar.width, 0) << meter->Get("image");
+    ASSERT_GT(thumb.width, 0) << meter->Get("thumb_image");
+    ASSERT_NE(meter->Get("orientation"), "vertical") << "the probe reads a horizontal meter";
+    const auto& info = PluginsFilters::GetLumetraProOutputParamsInfo().GetItem(0);
+
+    const std::vector<SRow> rows = CsvRows(run.out);
+    std::vector<int> thumbs;
+    std::vector<int> meterRows;
+    for (const auto& [path, seconds] : {std::make_pair(early, 1.0), std::make_pair(late, 4.0)})
+    {
+        SCOPED_TRACE(path.filename().string());
+        const OrvakTest::SRgbaPicture picture = DefaultSkinTest::ReadPng(path.string());
+        EXPECT_EQ(std::to_string(picture.width), elements.front().Get("width"));
+        EXPECT_EQ(std::to_string(picture.height), elements.front().Get("height"));
+
+        // The thumbs, and the meters' bars under them, each bar perhaps covered by its thumb.
+        const std::vector<DefaultSkinTest::SMatch> found = DefaultSkinTest::FindImage(picture, thumb, 0);
+        std::vector<DefaultSkinTest::SMatch> bars;
+        for (const DefaultSkinTest::SMatch& match : found)
+        {
+            OrvakTest::SRgbaPicture band = picture;
+            const int top = std::max(0, match.y - bar.height);
+            const int bottom = std::min(picture.height, match.y + thumb.height + bar.height);
+            band.height = bottom - top;
+            band.rgba.assign(picture.rgba.begin() + static_cast<long>(top) * picture.width * 4,
+                             picture.rgba.begin() + static_cast<long>(bottom) * picture.width * 4);
+            for (DefaultSkinTest::SMatch onBar : DefaultSkinTest::FindImage(band, bar, thumb.width * thumb.height))
+            {
+                onBar.y += top;
+                const bool known = std::any_of(bars.begin(), bars.end(), [&](const DefaultSkinTest::SMatch& other) {
+                    return other.x == onBar.x && other.y == onBar.y;
+                });
+                if (!known)
+                    bars.push_back(onBar);
+            }
+        }
+        ASSERT_FALSE(bars.empty()) << "no meter bar under a thumb";
+        const double value = (RowAt(rows, seconds).position - info.GetMin()) / (info.GetMax() - info.GetMin());
+        // On some bar, a thumb's centre column is where the meter puts that value.
+        int best = -1;
+        int bestRow = -1;
+        int bestDistance = picture.width;
+        for (const DefaultSkinTest::SMatch& onBar : bars)
+        {
+            const int expected = onBar.x + static_cast<int>(std::floor((bar.width - 1) * std::clamp(value, 0.0, 1.0) + 0.5));
+            for (const DefaultSkinTest::SMatch& match : found)
+            {
+                const int center = match.x + (thumb.width - 1) / 2;
+                const bool onThisBar = match.y < onBar.y + bar.height && onBar.y < match.y + thumb.height;
+                if (onThisBar && std::abs(center - expected) < bestDistance)
+                {
+                    bestDistance = std::abs(center - expected);
+                    best = center;
+                    bestRow = onBar.y;
+                }
+            }
+        }
+        EXPECT_LE(bestDistance, 1) << "no thumb at Position " << RowAt(rows, seconds).position << " (row at "
+                                   << RowAt(rows, seconds).time << " s)";
+        thumbs.push_back(best);
+        meterRows.push_back(bestRow);
+    }
+    ASSERT_EQ(thumbs.size(), 2u);
+    EXPECT_NE(thumbs[0], thumbs[1]) << "the thumb moved with the position";
+    EXPECT_EQ(meterRows[0], meterRows[1]) << "both on the one meter";
+}
+} // namespace
