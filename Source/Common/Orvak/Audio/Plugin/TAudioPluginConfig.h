@@ -7,6 +7,10 @@
 
 namespace Orvak::Audio::Plugin
 {
+// The host name of the maker's web site: the editor's about box names it, and the update and skin
+// pages are on it.
+inline constexpr const char* kMakerWebHost = "www.velmora-audio.example";
+
 // The module's shared configuration over a kind of file paths: the paths are built first, the
 // global settings over them. Initialize does its work once, whichever instance calls it first and
 // from whichever thread; nothing is saved at destruction.

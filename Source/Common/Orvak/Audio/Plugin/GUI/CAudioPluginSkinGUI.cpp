@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
+#include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/IAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/PluginDataFolders.h"
@@ -13,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ModelLoading.h"
 #include "Orvak/System/CFilePath.h"
+#include "Platform/Foundation/Thread.h"
 
 #include <memory>
 
@@ -27,15 +29,14 @@ constexpr const char* kChooseValidSkin = "Could not load skin. Please choose a v
 constexpr const char* kLoadingGlobalSkin = "Loading global skin.";
 constexpr const char* kGlobalSkinFailed = "Could not load global skin. Loading factory default skin instead.";
 constexpr const char* kDefaultSkinFailed = "Could not load factory default skin. Please reinstall the software.";
+} // namespace
 
-// Takes an array-new text into a string and frees it; null gives the empty text.
-Core::CCharString TakeText(char* text)
+Core::CCharString CAudioPluginSkinGUI::TakeText(char* text)
 {
     Core::CCharString result(text != nullptr ? text : "");
     delete[] text;
     return result;
 }
-} // namespace
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 {
@@ -57,6 +58,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     m_isolation.DestroySystemObject();
     SetConnections(nullptr);
     m_skinWindow.SetContextClickTarget(nullptr);
+    for (DataModel::Objects::IConstAction* action : m_retiredActions)
+        delete action;
 }
 
 // Connection
@@ -64,6 +67,10 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections)
 {
     const Core::CAutoLock lock(m_lock);
+    ++m_connectionsChange;
+    // A settings dialog up shows objects of the connections: it closes as cancelled.
+    if (m_openDialog != nullptr)
+        m_openDialog->OnCancel();
     ListenToModel(false);
     // The skin goes (saving its state) before the objects it was given.
     m_isolation.DestroySystemObject();
@@ -109,7 +116,7 @@ void CAudioPluginSkinGUI::CreateHistoryActions()
         return;
     using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
     using History = Serialization::IHistoryManager;
-    System::IThreadInvoker& invoker = m_skinWindow.GetThreadInvoker();
+    System::IThreadInvoker& invoker = m_commandInvoker;
     auto* undo = new CHistoryAction(invoker, *history, &History::Undo, &History::CanUndo,
                                     &History::GetCanUndoChangedEventProvider);
     undo->GetInfo().SetName("Undo");
@@ -122,9 +129,15 @@ void CAudioPluginSkinGUI::CreateHistoryActions()
 
 void CAudioPluginSkinGUI::DeleteHistoryActions()
 {
-    delete m_redoAction;
+    // An editor menu up still shows them: they go with its last menu.
+    for (DataModel::Objects::IConstAction* action : {m_redoAction, m_undoAction})
+    {
+        if (m_menusOpen > 0 && action != nullptr)
+            m_retiredActions.push_back(action);
+        else
+            delete action;
+    }
     m_redoAction = nullptr;
-    delete m_undoAction;
     m_undoAction = nullptr;
 }
 
@@ -149,6 +162,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     m_isolation.SetPosition(Core::C2DPoint(0, 0));
     m_isolation.SetVisible(false);
     GUI::CIsolationWidget::CreateInNativeView(m_isolation, parent);
+    m_commandInvoker.SetThread(Platform::Foundation::CThread::Current());
     m_skinWindow.GetSizeChangedEventProvider().AddListener(m_resizeCommand);
     LoadSkinWithFallbacks();
     m_isolation.SetSize(m_skinWindow.GetSize());
@@ -461,18 +475,4 @@ void CAudioPluginSkinGUI::RecordUndoStep()
     if (Serialization::IHistoryManager* history = m_connections.GetHistory())
         history->Record();
 }
-
-// The editor menu, its commands and the preset files come with the menu.
-
-void CAudioPluginSkinGUI::DisplayAbout() {}
-void CAudioPluginSkinGUI::OpenSkinsPage() {}
-void CAudioPluginSkinGUI::OpenWebsite() {}
-void CAudioPluginSkinGUI::OpenManual() {}
-void CAudioPluginSkinGUI::OpenMenu() {}
-void CAudioPluginSkinGUI::ShowLegalInformation() {}
-void CAudioPluginSkinGUI::LoadPreset() {}
-void CAudioPluginSkinGUI::SavePreset() {}
-void CAudioPluginSkinGUI::ResetPresetMIDISettings() {}
-void CAudioPluginSkinGUI::OnMIDIInputSettingsEdited() {}
-void CAudioPluginSkinGUI::OnMIDIOutputSettingsEdited() {}
 } // namespace Orvak::Audio::Plugin

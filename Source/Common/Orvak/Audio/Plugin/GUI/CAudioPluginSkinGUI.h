@@ -2,6 +2,7 @@
 
 #include "Orvak/Audio/Plugin/CGUIConnections.h"
 #include "Orvak/Audio/Plugin/IPluginGUI.h"
+#include "Orvak/Containers/IVector.h"
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TCommand.h"
@@ -9,13 +10,24 @@
 #include "Orvak/DataModel/Objects/TActionWrapper.h"
 #include "Orvak/DataModel/Objects/TConstAsyncActionWrapper.h"
 #include "Orvak/GUI/CMouseTarget.h"
+#include "Orvak/GUI/Mac/COSXThreadInvoker.h"
 #include "Orvak/GUI/Mac/CWidget.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
 #include "Orvak/System/CCriticalSection.h"
 
+#include <vector>
+
+namespace Orvak::GUI::Dialogs
+{
+class CFileDialog;
+}
+
 namespace Orvak::Audio::Plugin
 {
+class CPluginSettingsDialog;
+class IMIDICCSetting;
+
 // The editor of one plug-in instance: a skin window inside an isolation widget, both made in the view
 // that the host gives to Open. Around the skin it keeps a copy of the instance's connection record, the
 // choice of skin (the global skin of the global settings, or the preset's own file), the built-in
@@ -25,7 +37,9 @@ namespace Orvak::Audio::Plugin
 // Everything runs on the host's main thread, the thread of the skin window. Connecting, opening,
 // closing and (de)serializing hold the editor's recursive lock. The actions that open menus or dialogs,
 // and the undo and redo actions, post their member to the skin window's thread; a post still queued
-// when its action or the editor goes runs nothing.
+// when its action or the editor goes runs nothing. A connection change while the editor menu, a file
+// panel or a settings dialog is up (from inside its modal run) closes an open settings dialog, and the
+// command that was waiting then writes nothing to the instance.
 class CAudioPluginSkinGUI : public virtual IPluginGUI
 {
 public:
@@ -72,6 +86,18 @@ public:
     void SetPresetSkin();
     void UseGlobalSkin();
 
+    // Applies factory preset `index` of the connected bank as one undo step; an index outside the bank:
+    // nothing.
+    void LoadFactoryPreset(int index);
+    // The modal settings dialogs of the current preset and of the global settings; a confirmed dialog
+    // is written back.
+    void ShowPresetSettings();
+    void ShowGlobalSettings();
+    // Copies channel, enabled flag, controller number, response curve, maximum and minimum of each
+    // element, over the smaller of the two counts, through the destination's setters.
+    static void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
+                                   Containers::IVector<IMIDICCSetting>& destination);
+
     [[nodiscard]] bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
     [[nodiscard]] const char* GetSkinFile() const { return m_skinFile.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
@@ -107,6 +133,8 @@ private:
         Core::ICommand& m_command;
     };
 
+    // Takes an array-new text into a string and frees it; null gives the empty text.
+    static Core::CCharString TakeText(char* text);
     void OnSkinWindowResized();
     void NotifySizeChanged() { m_sizeChanged.Notify(); }
     void ListenToModel(bool listen);
@@ -117,6 +145,21 @@ private:
     [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
     void ShowError(const char* text);
     void RecordUndoStep();
+    // Runs the preset file panel with the title and takes the chosen path; the state object to read or
+    // write, or null when there is none, the user cancelled or the connections changed meanwhile.
+    Serialization::ISerializable* AskPresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title,
+                                               Core::CCharString& path);
+    // Builds the editor menu around the five actions of the opening and pops it up at the pointer.
+    void PopupMenu(DataModel::Objects::IConstAction& skinsPage, DataModel::Objects::IConstAction& presetSkin,
+                   DataModel::Objects::IConstAction& globalSkin, DataModel::Objects::IConstAction& presetSettings,
+                   DataModel::Objects::IConstAction& globalSettings);
+    // Shows the settings dialog titled with the product's name and the title, over the window, in the
+    // layout kept, then keeps its layout again; true when the user confirmed and the connections are
+    // still those the dialog was opened with.
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::NativeObject* parentWindow, const char* title,
+                           Serialization::CMemDataObject& layout);
+    // "<product name> <text>", or the text alone without a product description.
+    [[nodiscard]] Core::CCharString WithProductName(const char* text) const;
 
     bool m_useGlobalSkin = true;
     Core::CCharString m_skinFile;
@@ -131,8 +174,12 @@ private:
     CGUIConnections m_connections;
     // Posts of the size notification run nothing once the editor is gone.
     DataModel::Objects::CGuardedThreadInvoker m_sizeNotifyInvoker{&m_skinWindow.GetThreadInvoker()};
-    CAsyncAction m_openMenuAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::OpenMenu};
-    CAsyncAction m_loadPresetAction{m_skinWindow.GetThreadInvoker(), *this, &CAudioPluginSkinGUI::LoadPreset};
+    // The posted commands (menu, preset loading, undo and redo) go through an invoker of the editor's
+    // own on the skin window's thread: they run under its execution lock, which nothing takes while
+    // holding the editor's lock, whereas the skin window's invoker is cancelled under it.
+    GUI::COSXThreadInvoker m_commandInvoker{nullptr};
+    CAsyncAction m_openMenuAction{m_commandInvoker, *this, &CAudioPluginSkinGUI::OpenMenu};
+    CAsyncAction m_loadPresetAction{m_commandInvoker, *this, &CAudioPluginSkinGUI::LoadPreset};
     CSyncAction m_savePresetAction{*this, &CAudioPluginSkinGUI::SavePreset};
     CSyncAction m_aboutAction{*this, &CAudioPluginSkinGUI::DisplayAbout};
     CSyncAction m_manualAction{*this, &CAudioPluginSkinGUI::OpenManual};
@@ -147,5 +194,12 @@ private:
     Serialization::CMemDataObject m_presetDialogState;
     Serialization::CMemDataObject m_globalDialogState;
     CContextClickTarget m_contextClickTarget{m_openMenuAction};
+    // Counts connection changes, so that a command waiting on a modal run sees one that happened.
+    unsigned m_connectionsChange = 0;
+    // Editor menus up; while one is, the history actions that a connection change drops wait in the
+    // retired list until the last menu is gone.
+    int m_menusOpen = 0;
+    std::vector<DataModel::Objects::IConstAction*> m_retiredActions;
+    CPluginSettingsDialog* m_openDialog = nullptr;
 };
 } // namespace Orvak::Audio::Plugin

@@ -1,0 +1,544 @@
+#include "Audio/Plugin/GUI/EditorCommandsTestSupport.h"
+
+#include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
+#include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Orvak/GUI/Mac/CWindowRoot.h"
+#include "Orvak/GUI/Widgets/CButton.h"
+#include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Platform/AppKit/Driver.h"
+#include "Support/CountingCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Orvak::Audio::Plugin::CAudioPluginSkinGUI;
+using Orvak::Audio::Plugin::CGeneralSettingsPane;
+using Orvak::Audio::Plugin::CMIDICCSettingsPane;
+using Orvak::Audio::Plugin::CMIDICCSettings;
+using Orvak::Audio::Plugin::CPluginSettingsDialog;
+using Orvak::Audio::Plugin::IAutomationSetting;
+using Orvak::Audio::Plugin::IMIDICCSetting;
+using Orvak::Containers::IConstVector;
+using Orvak::Containers::IVector;
+using PluginGUITests::EditorCommandsTest;
+using Lines = std::vector<std::string>;
+namespace Driver = Platform::AppKit::Driver;
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The global settings, with the calls that write or save them recorded in order.
+class CRecordingSettings final : public Orvak::Audio::Plugin::IAudioPluginDefaultSettings
+{
+public:
+    explicit CRecordingSettings(Orvak::Audio::Plugin::IAudioPluginDefaultSettings& inner) : m_inner(inner) {}
+
+    void Load() override { m_inner.Load(); }
+    void Save() override
+    {
+        calls.emplace_back("Save");
+        m_inner.Save();
+    }
+    void SetSkinFile(const char* path) override
+    {
+        calls.emplace_back("SetSkinFile");
+        m_inner.SetSkinFile(path);
+    }
+    void SetMIDIInputSettings(const IConstVector<IMIDICCSetting>& settings) override
+    {
+        calls.emplace_back("SetMIDIInputSettings");
+        m_inner.SetMIDIInputSettings(settings);
+    }
+    void SetMIDIOutputSettings(const IConstVector<IMIDICCSetting>& settings) override
+    {
+        calls.emplace_back("SetMIDIOutputSettings");
+        m_inner.SetMIDIOutputSettings(settings);
+    }
+    void SetAutomationOutputSettings(const IConstVector<IAutomationSetting>& settings) override
+    {
+        calls.emplace_back("SetAutomationOutputSettings");
+        m_inner.SetAutomationOutputSettings(settings);
+    }
+    void SetOutputRefreshRate(double rate) override
+    {
+        calls.emplace_back("SetOutputRefreshRate");
+        m_inner.SetOutputRefreshRate(rate);
+    }
+    void GetSkinFile(char*& path) const override { m_inner.GetSkinFile(path); }
+    void GetMIDIInputSettings(IVector<IMIDICCSetting>& target) const override { m_inner.GetMIDIInputSettings(target); }
+    void GetMIDIOutputSettings(IVector<IMIDICCSetting>& target) const override
+    {
+        m_inner.GetMIDIOutputSettings(target);
+    }
+    void GetAutomationOutputSettings(IVector<IAutomationSetting>& target) const override
+    {
+        m_inner.GetAutomationOutputSettings(target);
+    }
+    [[nodiscard]] double GetOutputRefreshRate() const override { return m_inner.GetOutputRefreshRate(); }
+    void GetDefaultSkinFile(char*& path) const override { m_inner.GetDefaultSkinFile(path); }
+    void ResetMIDIInputSettings(IVector<IMIDICCSetting>& target) const override { m_inner.ResetMIDIInputSettings(target); }
+    void ResetMIDIOutputSettings(IVector<IMIDICCSetting>& target) const override
+    {
+        m_inner.ResetMIDIOutputSettings(target);
+    }
+    void ResetAutomationOutputSettings(IVector<IAutomationSetting>& target) const override
+    {
+        m_inner.ResetAutomationOutputSettings(target);
+    }
+    [[nodiscard]] double GetDefaultOutputRefreshRate() const override { return m_inner.GetDefaultOutputRefreshRate(); }
+    Orvak::Core::IEventProvider& GetMIDIInputSettingsChangedEventProvider() override
+    {
+        return m_inner.GetMIDIInputSettingsChangedEventProvider();
+    }
+    Orvak::Core::IEventProvider& GetMIDIOutputSettingsChangedEventProvider() override
+    {
+        return m_inner.GetMIDIOutputSettingsChangedEventProvider();
+    }
+    Orvak::Core::IEventProvider& GetAutomationOutputSettingsChangedEventProvider() override
+    {
+        return m_inner.GetAutomationOutputSettingsChangedEventProvider();
+    }
+    Orvak::Core::IEventProvider& GetSkinFileChangedEventProvider() override
+    {
+        return m_inner.GetSkinFileChangedEventProvider();
+    }
+    Orvak::Core::IEventProvider& GetOutputRefreshRateChangedEventProvider() override
+    {
+        return m_inner.GetOutputRefreshRateChangedEventProvider();
+    }
+
+    Lines calls;
+
+private:
+    Orvak::Audio::Plugin::IAudioPluginDefaultSettings& m_inner;
+};
+
+class PresetFiles : public EditorCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorCommandsTest::SetUp();
+        ASSERT_TRUE(OpenEditor());
+    }
+
+    // "title: text" of the alerts since the mark.
+    static Lines AlertsSince(size_t mark)
+    {
+        Lines texts;
+        for (size_t i = mark; i < Driver::Alerts().size(); ++i)
+            texts.push_back(Driver::Alerts()[i].message + ": " + Driver::Alerts()[i].informative);
+        return texts;
+    }
+};
+
+class SettingsDialogs : public EditorCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorCommandsTest::SetUp();
+        m_recording = std::make_unique<CRecordingSettings>(*m_settings);
+        m_record.defaultSettings = m_recording.get();
+        m_globalSkin = GoodSkin("global.xml");
+        m_settings->SetSkinFile(m_globalSkin.c_str());
+        m_gui->GetNotificationEventProvider().AddListener(m_notified);
+        ASSERT_TRUE(Reopen());
+    }
+
+    void TearDown() override
+    {
+        if (m_gui != nullptr)
+            m_gui->GetNotificationEventProvider().RemoveListener(m_notified);
+        m_state.gui = nullptr;
+        m_gui.reset();
+        m_recording.reset();
+        EditorCommandsTest::TearDown();
+    }
+
+    // Reconnects and opens on the global skin, as a preset that follows it; the counts start again
+    // from there.
+    bool Reopen()
+    {
+        m_gui->SetConnections(&m_record);
+        Orvak::Serialization::CMemDataObject choice;
+        (void)choice.WriteBool("useDefault", true);
+        (void)m_gui->DeSerialize(choice);
+        const bool shown = m_gui->Open(m_parent) && m_gui->GetSkinWindow().IsLoaded();
+        m_steps.records = 0;
+        m_notified.runs = 0;
+        m_recording->calls.clear();
+        return shown;
+    }
+
+    // Gives the preset a skin of its own, as a preset that names one does.
+    void UseOwnSkin(const std::string& path)
+    {
+        Orvak::Serialization::CMemDataObject choice;
+        ASSERT_TRUE(choice.WriteBool("useDefault", false));
+        ASSERT_TRUE(choice.WriteString("skinFile", path.c_str()));
+        ASSERT_TRUE(m_gui->DeSerialize(choice));
+        ASSERT_FALSE(m_gui->IsUsingGlobalSkin());
+        m_steps.records = 0;
+    }
+
+    static void PressUseGlobal(CPluginSettingsDialog& dialog, int page)
+    {
+        auto* pane = Page<Orvak::Audio::Plugin::CSettingsPane>(dialog, page);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetUseGlobalBox(), nullptr);
+        Press(*pane->GetUseGlobalBox());
+    }
+
+    std::unique_ptr<CRecordingSettings> m_recording;
+    OrvakTest::CCountingCommand m_notified;
+    std::string m_globalSkin;
+};
+
+constexpr auto kPreset = &CAudioPluginSkinGUI::ShowPresetSettings;
+constexpr auto kGlobal = &CAudioPluginSkinGUI::ShowGlobalSettings;
+} // namespace
+
+// Preset files
+
+TEST_F(PresetFiles, ANameWithoutExtensionIsSavedAsAPresetFileThatLoadsBack)
+{
+    m_state.value = 9;
+    AnswerPanels(m_folder.Path() + "/mine");
+    ChooseInMenu({"Save Preset..."});
+    ASSERT_FALSE(Driver::Panels().empty());
+    const Platform::AppKit::SPanelRequest& panel = Driver::Panels().back();
+    EXPECT_TRUE(panel.save);
+    EXPECT_EQ(panel.title, "Save Preset As");
+    EXPECT_EQ(panel.types, Lines{"preset"});
+    const std::string saved = m_folder.Path() + "/mine.preset";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    Orvak::Serialization::CXmlDataObject document("x", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    ASSERT_TRUE(document.LoadFromFile(saved.c_str()));
+    EXPECT_NE(ReadFile(saved).find("<Preset>"), std::string::npos) << ReadFile(saved);
+    EXPECT_EQ(m_steps.records, 0);
+
+    m_state.value = 1;
+    AnswerPanels(saved);
+    ChooseInMenu({"Load Preset..."});
+    Driver::Pump();
+    EXPECT_EQ(Driver::Panels().back().title, "Load Preset");
+    EXPECT_FALSE(Driver::Panels().back().save);
+    EXPECT_EQ(Driver::Panels().back().types, Lines{"preset"});
+    EXPECT_EQ(m_state.value, 9);
+    EXPECT_EQ(m_steps.records, 1);
+    EXPECT_TRUE(Driver::Alerts().empty());
+}
+
+TEST_F(PresetFiles, ASaveThatFailsSaysSo)
+{
+    const size_t mark = Driver::Alerts().size();
+    AnswerPanels(m_folder.Path() + "/no such folder/mine.preset");
+    m_gui->SavePreset();
+    EXPECT_EQ(AlertsSince(mark), Lines{"Save Preset Error: Could not save preset file."});
+    EXPECT_EQ(m_steps.records, 0);
+}
+
+TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
+{
+    const struct
+    {
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {"not XML", "this is not a preset"},
+        {"XML without the state's items", "<Other><thing>1</thing></Other>"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        m_state.value = 6;
+        m_steps.records = 0;
+        const size_t mark = Driver::Alerts().size();
+        AnswerPanels(Write("bad.preset", c.text));
+        m_gui->LoadPreset();
+        EXPECT_EQ(AlertsSince(mark), Lines{"Load Preset Error: Could not load preset file. Invalid preset file."});
+        EXPECT_EQ(m_state.value, 6);
+        EXPECT_EQ(m_steps.records, 1);
+    }
+
+    // Cancelled: nothing at all.
+    const size_t mark = Driver::Alerts().size();
+    m_steps.records = 0;
+    AnswerPanels(std::vector<std::string>{});
+    m_gui->LoadPreset();
+    m_gui->SavePreset();
+    EXPECT_EQ(AlertsSince(mark), Lines{});
+    EXPECT_EQ(m_steps.records, 0);
+}
+
+TEST_F(PresetFiles, APanelAnsweredAfterTheInstanceDisconnectedReadsAndWritesNothing)
+{
+    const std::string preset = Write("good.preset", "<Preset><value>3</value></Preset>");
+    for (const bool save : {true, false})
+    {
+        SCOPED_TRACE(save ? "save" : "load");
+        ASSERT_TRUE(OpenEditor());
+        m_state.value = 8;
+        const std::string path = save ? m_folder.Path() + "/late.preset" : preset;
+        Driver::SetPanelResponder([this, path](const Platform::AppKit::SPanelRequest&) -> std::optional<std::string> {
+            m_gui->SetConnections(nullptr);
+            return path;
+        });
+        if (save)
+            m_gui->SavePreset();
+        else
+            m_gui->LoadPreset();
+        Driver::SetPanelResponder(nullptr);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/late.preset"));
+        EXPECT_EQ(m_state.value, 8);
+        EXPECT_EQ(m_steps.records, 0);
+        EXPECT_TRUE(Driver::Alerts().empty());
+    }
+}
+
+TEST_F(PresetFiles, ALoadPostedFromTheSkinRunsAfterTheClickAndNeverOnAGoneEditor)
+{
+    const std::string preset = Write("good.preset", "<Preset><value>3</value></Preset>");
+    ASSERT_TRUE(OpenEditor(R"(<SKIN><INVISIBLE_ACTION_BUTTON action="LoadPreset"/></SKIN>)"));
+    const auto action = [this] { return EditorAction("LoadPreset"); };
+    ASSERT_NE(action(), nullptr);
+    AnswerPanels(preset);
+    action()->Execute();
+    EXPECT_TRUE(Driver::Panels().empty());
+    Driver::Pump();
+    EXPECT_EQ(m_state.value, 3);
+
+    m_state.value = 0;
+    action()->Execute();
+    m_state.gui = nullptr;
+    m_gui.reset();
+    Driver::Pump();
+    EXPECT_EQ(Driver::Panels().size(), 1U);
+    EXPECT_EQ(m_state.value, 0);
+}
+
+// The settings dialogs
+
+TEST_F(SettingsDialogs, EachDialogIsTitledWithTheProductAndRunsItsWriteBackOnlyOnOk)
+{
+    struct SCase
+    {
+        bool product;
+        void (CAudioPluginSkinGUI::*command)();
+        const char* title;
+    };
+    const SCase cases[] = {
+        {true, kPreset, "Test Analyser Current Preset Settings"},
+        {false, kPreset, "Current Preset Settings"},
+        {true, kGlobal, "Test Analyser Global Settings"},
+        {false, kGlobal, "Global Settings"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        m_record.productInfo = c.product ? &m_product : nullptr;
+        ASSERT_TRUE(Reopen());
+        std::string title;
+        RunDialog(c.command, [&](CPluginSettingsDialog& dialog) { title = dialog.GetTitle(); }, false);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(m_steps.records, 0);
+        EXPECT_EQ(m_notified.runs, 0);
+        EXPECT_EQ(m_recording->calls, Lines{});
+    }
+}
+
+TEST_F(SettingsDialogs, PresetSettingsConfirmedUnchangedRecordAStepAndNotifyWithoutReloadingTheSkin)
+{
+    // A reload would now fail, with its messages.
+    std::filesystem::remove(m_globalSkin);
+    const size_t alerts = Driver::Alerts().size();
+    RunDialog(kPreset, nullptr, true);
+    EXPECT_EQ(m_steps.records, 1);
+    EXPECT_EQ(m_notified.runs, 1);
+    EXPECT_EQ(Driver::Alerts().size(), alerts);
+    EXPECT_TRUE(m_gui->GetSkinWindow().IsLoaded());
+    EXPECT_TRUE(m_gui->IsUsingGlobalSkin());
+    EXPECT_EQ(m_recording->calls, Lines{});
+}
+
+TEST_F(SettingsDialogs, TheUseGlobalSkinChoiceSwitchesToTheGlobalSkinOrKeepsThePathShown)
+{
+    const std::string own = GoodSkin("own.xml");
+    UseOwnSkin(own);
+    RunDialog(kPreset, [](CPluginSettingsDialog& dialog) { PressUseGlobal(dialog, 0); }, true);
+    EXPECT_TRUE(m_gui->IsUsingGlobalSkin());
+    EXPECT_EQ(m_gui->GetSkinFile(), m_globalSkin);
+    EXPECT_EQ(m_steps.records, 1);
+
+    RunDialog(kPreset, [](CPluginSettingsDialog& dialog) { PressUseGlobal(dialog, 0); }, true);
+    EXPECT_FALSE(m_gui->IsUsingGlobalSkin());
+    EXPECT_EQ(m_gui->GetSkinFile(), m_globalSkin) << "the path the dialog showed";
+    EXPECT_TRUE(m_gui->GetSkinWindow().IsLoaded());
+}
+
+TEST_F(SettingsDialogs, MIDISettingsFollowingTheDefaultsTakeThemWhateverWasEdited)
+{
+    CMIDICCSettings defaults(kInputs);
+    defaults.GetItem(1).SetChannel(4);
+    defaults.GetItem(1).SetNumber(21);
+    m_settings->SetMIDIInputSettings(defaults);
+    // The preset's own values until now.
+    m_controller.GetMIDIInputSettings().GetItem(1).SetChannel(11);
+    m_midiInputFollows.SetValue(false);
+    m_midiOutputFollows.SetValue(false);
+
+    // An assignment edited, then the defaults chosen again on the same page.
+    RunDialog(kPreset,
+              [](CPluginSettingsDialog& dialog) {
+                  auto* page = Page<CMIDICCSettingsPane>(dialog, 1);
+                  ASSERT_NE(page, nullptr);
+                  ASSERT_GE(page->GetRows().size(), 2U);
+                  Press(*page->GetRows()[1].enable);
+                  PressUseGlobal(dialog, 1);
+              },
+              true);
+    const IMIDICCSetting& input = m_controller.GetMIDIInputSettings().GetItem(1);
+    EXPECT_EQ(input.GetChannel(), 4);
+    EXPECT_EQ(input.GetNumber(), 21);
+    EXPECT_FALSE(input.IsEnabled());
+    EXPECT_TRUE(m_midiInputFollows.GetValue());
+    EXPECT_FALSE(m_midiOutputFollows.GetValue());
+    EXPECT_TRUE(m_automationFollows.GetValue());
+
+    // An edit of a preset with its own settings is the preset's.
+    m_midiInputFollows.SetValue(false);
+    RunDialog(kPreset,
+              [](CPluginSettingsDialog& dialog) {
+                  auto* page = Page<CMIDICCSettingsPane>(dialog, 1);
+                  ASSERT_NE(page, nullptr);
+                  Press(*page->GetRows()[1].enable);
+              },
+              true);
+    EXPECT_TRUE(m_controller.GetMIDIInputSettings().GetItem(1).IsEnabled());
+    EXPECT_EQ(m_controller.GetMIDIInputSettings().GetItem(1).GetChannel(), 4);
+    EXPECT_FALSE(m_midiInputFollows.GetValue());
+}
+
+TEST_F(SettingsDialogs, GlobalSettingsAreWrittenInOrderAndSavedOnEveryConfirm)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        m_recording->calls.clear();
+        RunDialog(kGlobal, nullptr, true);
+        EXPECT_EQ(m_recording->calls, (Lines{"SetMIDIInputSettings", "SetMIDIOutputSettings",
+                                            "SetAutomationOutputSettings", "SetSkinFile", "SetOutputRefreshRate",
+                                            "Save"}))
+            << round;
+    }
+    EXPECT_EQ(SavedGlobalSkin(), m_globalSkin);
+    EXPECT_EQ(m_steps.records, 0) << "nothing changed for the preset";
+    EXPECT_EQ(m_notified.runs, 0);
+}
+
+TEST_F(SettingsDialogs, AChangedGlobalSkinLoadsAtOnceOnlyForAPresetThatFollowsIt)
+{
+    const std::string own = GoodSkin("own.xml");
+    for (const bool follows : {false, true})
+    {
+        SCOPED_TRACE(follows ? "follows the global skin" : "has its own skin");
+        m_settings->SetSkinFile(m_globalSkin.c_str());
+        ASSERT_TRUE(Reopen());
+        if (!follows)
+            UseOwnSkin(own);
+        const std::string chosen = GoodSkin(follows ? "new global a.xml" : "new global b.xml");
+        AnswerPanels(chosen);
+        RunDialog(kGlobal,
+                  [](CPluginSettingsDialog& dialog) {
+                      auto* general = Page<CGeneralSettingsPane>(dialog, 0);
+                      ASSERT_NE(general, nullptr);
+                      ASSERT_NE(general->GetBrowseButton(), nullptr);
+                      Press(*general->GetBrowseButton());
+                  },
+                  true);
+        EXPECT_EQ(SavedGlobalSkin(), chosen);
+        EXPECT_EQ(m_gui->GetSkinFile(), follows ? chosen : own);
+        EXPECT_EQ(m_steps.records, follows ? 1 : 0);
+        EXPECT_TRUE(m_gui->GetSkinWindow().IsLoaded());
+    }
+}
+
+TEST_F(SettingsDialogs, EachDialogReopensOnThePageItLastClosedOn)
+{
+    RunDialog(kPreset, [](CPluginSettingsDialog& dialog) { dialog.GetTabWidget().SetSelectedIndex(2); }, false);
+    RunDialog(kGlobal, [](CPluginSettingsDialog& dialog) { dialog.GetTabWidget().SetSelectedIndex(3); }, true);
+    int preset = -1;
+    int global = -1;
+    RunDialog(kPreset, [&](CPluginSettingsDialog& dialog) { preset = dialog.GetTabWidget().GetSelectedIndex(); }, true);
+    RunDialog(kGlobal, [&](CPluginSettingsDialog& dialog) { global = dialog.GetTabWidget().GetSelectedIndex(); }, false);
+    EXPECT_EQ(preset, 2);
+    EXPECT_EQ(global, 3);
+}
+
+TEST_F(SettingsDialogs, ADisconnectFromInsideADialogClosesItAndWritesNothing)
+{
+    for (const auto command : {kPreset, kGlobal})
+    {
+        ASSERT_TRUE(Reopen());
+        m_midiInputFollows.SetValue(false);
+        m_controller.GetMIDIInputSettings().GetItem(1).SetChannel(11);
+        RunDialog(command,
+                  [this, command](CPluginSettingsDialog& dialog) {
+                      if (command == kPreset)
+                          PressUseGlobal(dialog, 1);
+                      m_gui->SetConnections(nullptr);
+                      EXPECT_FALSE(dialog.IsCreated());
+                  },
+                  true);
+        EXPECT_EQ(OpenDialog(), nullptr);
+        EXPECT_EQ(m_controller.GetMIDIInputSettings().GetItem(1).GetChannel(), 11);
+        EXPECT_FALSE(m_midiInputFollows.GetValue());
+        EXPECT_EQ(m_steps.records, 0);
+        EXPECT_EQ(m_notified.runs, 0);
+        EXPECT_EQ(m_recording->calls, Lines{});
+    }
+}
+
+TEST_F(SettingsDialogs, CommandsWithoutWhatTheyNeedShowNothing)
+{
+    const auto dialogs = [] {
+        int count = 0;
+        for (OrvakTest::NativeObject* window : Driver::Windows())
+            count += dynamic_cast<CPluginSettingsDialog*>(Orvak::GUI::CWindowRoot::GetWindowOfNativeWindow(window)) ? 1 : 0;
+        return count;
+    };
+    // No modal step is scripted: a dialog run would be reported as misuse.
+    m_record.midiController = nullptr;
+    ASSERT_TRUE(Reopen());
+    m_gui->ShowPresetSettings();
+    m_gui->ShowGlobalSettings();
+    m_record.midiController = &m_controller;
+    m_record.defaultSettings = nullptr;
+    m_gui->SetConnections(&m_record);
+    m_gui->ShowGlobalSettings();
+    EXPECT_EQ(dialogs(), 0);
+    m_record.state = nullptr;
+    m_gui->SetConnections(&m_record);
+    m_gui->SavePreset();
+    m_gui->LoadPreset();
+    EXPECT_TRUE(Driver::Panels().empty());
+    EXPECT_EQ(m_steps.records, 0);
+    EXPECT_EQ(m_notified.runs, 0);
+}
