@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <regex>
 
@@ -381,5 +382,29 @@ std::vector<SBox> AreasShowingControl(CHostedEditor& editor, int control, int32_
     const OrvakTest::SRgbaPicture before = editor.Picture();
     editor.SetControl(control, to);
     return ChangedAreas(before, editor.Picture());
+}
+
+std::vector<SBox> TooltipAreas(CHostedEditor& editor)
+{
+    constexpr int kStep = 4;
+    std::map<std::string, SBox> areas;
+    Platform::Runtime::Object* window = editor.Window();
+    for (int y = kStep / 2; y < editor.Height(); y += kStep)
+    {
+        for (int x = kStep / 2; x < editor.Width(); x += kStep)
+        {
+            const std::optional<std::string> text = Platform::AppKit::Driver::TooltipAt(window, x, y);
+            if (!text)
+                continue;
+            const auto [entry, added] = areas.try_emplace(*text, SBox{x, y, x + 1, y + 1});
+            SBox& box = entry->second;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+        }
+    }
+    std::vector<SBox> boxes;
+    for (const auto& entry : areas)
+        boxes.push_back(entry.second);
+    std::stable_sort(boxes.begin(), boxes.end(), [](const SBox& a, const SBox& b) { return a.Area() > b.Area(); });
+    return boxes;
 }
 } // namespace DefaultSkinTest

@@ -109,6 +109,9 @@ private:
     std::unique_ptr<Host::CHostEditor> m_editor;
 };
 
+// The areas of the editor that show a tooltip, one for each text, found on a grid of a few pixels.
+std::vector<SBox> TooltipAreas(CHostedEditor& editor);
+
 // The areas of the editor that change when the control goes from one value to another, the largest
 // first; the control is left at `to`.
 std::vector<SBox> AreasShowingControl(CHostedEditor& editor, int control, int32_t from, int32_t to);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,31 @@ protected:
     }
     void Click(const SBox& area) { Driver::Click(m_editor.Window(), area.CenterX(), area.CenterY()); }
 
+    // Opens the editor's menu with a right click on its corner and chooses the item of that title at its
+    // top level; false when no menu with it was shown.
+    bool ChooseInEditorMenu(const std::string& title)
+    {
+        bool found = false;
+        Driver::SetMenuChooser([&](const Platform::AppKit::SMenuModel& menu) -> std::optional<std::vector<int>> {
+            for (size_t i = 0; i < menu.entries.size(); ++i)
+            {
+                if (menu.entries[i].title == title && menu.entries[i].enabled)
+                {
+                    found = true;
+                    return std::vector<int>{static_cast<int>(i)};
+                }
+            }
+            return std::nullopt;
+        });
+        // A single click each time, however soon after the last one.
+        const size_t menus = Driver::Menus().size();
+        Driver::MouseDown(m_editor.Window(), 1, 1, 1, 0, 1);
+        Driver::MouseUp(m_editor.Window(), 1, 1, 1);
+        m_editor.Settle();
+        Driver::SetMenuChooser(nullptr);
+        return found && Driver::Menus().size() > menus;
+    }
+
     CRecordingOpener m_opener;
     Platform::Foundation::CScopedDocumentOpener m_scopedOpener{m_opener};
     DefaultSkinTest::CHostedEditor m_editor;
@@ -132,5 +160,106 @@ TEST_F(DefaultSkinGestures, AClickOnTheBypassButtonSwitchesTheMasterBypass)
     Click(*button);
     m_editor.Settle();
     EXPECT_EQ(m_editor.ControlValue(bypass), off);
+}
+
+// Held down, what resets the peaks keeps its control at 1 exactly for as long as it is held, the
+// editor's timers ticking meanwhile; let go, it is back at 0. It may draw nothing of its own: the areas
+// with a tooltip are tried too.
+TEST_F(DefaultSkinGestures, ResetPeakHeldKeepsItsControlAtOneWhileHeld)
+{
+    int32_t zero = 0;
+    int32_t one = 0;
+    const int reset = Control("Reset Peak", "0", "1", zero, one);
+    std::vector<SBox> areas = DefaultSkinTest::AreasShowingControl(m_editor, reset, one, zero);
+    const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
+    areas.insert(areas.end(), tips.begin(), tips.end());
+    Platform::Runtime::Object* window = m_editor.Window();
+    bool held = false;
+    for (const SBox& area : areas)
+    {
+        const std::vector<int32_t> before = ControlValues();
+        Driver::MouseDown(window, area.CenterX(), area.CenterY());
+        m_editor.Settle();
+        held = m_editor.ControlValue(reset) == one;
+        if (held)
+        {
+            EXPECT_EQ(Host::ControlValueToFloat(m_editor.ControlValue(reset), 0.0, 1.0), 1.0f);
+            m_editor.Settle();
+            EXPECT_EQ(m_editor.ControlValue(reset), one) << "still held";
+        }
+        Driver::MouseUp(window, area.CenterX(), area.CenterY());
+        m_editor.Settle();
+        if (held)
+        {
+            EXPECT_EQ(m_editor.ControlValue(reset), zero) << "let go";
+            break;
+        }
+        RestoreControls(before);
+    }
+    EXPECT_TRUE(held) << "nothing in the editor resets the peaks while held";
+}
+
+// A knob gesture is one step of the editor's history: Undo in the editor's menu (a right click on the
+// editor) puts the value back.
+TEST_F(DefaultSkinGestures, UndoAfterAKnobGesturePutsTheValueBack)
+{
+    int32_t low = 0;
+    int32_t high = 0;
+    const int precision = Control("Precision", "0", "200", low, high);
+    const int32_t initial = m_editor.ControlValue(precision);
+    const std::vector<SBox> knob = DefaultSkinTest::AreasShowingControl(m_editor, precision, low, initial);
+    ASSERT_FALSE(knob.empty());
+    const SBox* turned = PlayUntil(knob, [&](const SBox& area) { Drag(area, 0, -40); },
+                                   [&] { return m_editor.ControlValue(precision) != initial; });
+    ASSERT_NE(turned, nullptr) << "no drag on what shows Precision moved it";
+
+    ASSERT_TRUE(ChooseInEditorMenu("Undo"));
+    EXPECT_EQ(m_editor.ControlValue(precision), initial);
+}
+
+// The editor's menu offers the user manual and the legal notices, which the data folder holds: each
+// opens its file there.
+TEST_F(DefaultSkinGestures, TheMenuOpensTheManualAndTheLegalNoticesOfTheDataFolder)
+{
+    for (const char* item : {"Legal Information", "User Manual"})
+    {
+        SCOPED_TRACE(item);
+        m_opener.opened.clear();
+        const size_t alerts = Driver::Alerts().size();
+        std::string error;
+        ASSERT_TRUE(m_editor.ReopenEditor(error)) << error;
+        ASSERT_TRUE(ChooseInEditorMenu(item));
+        ASSERT_EQ(m_opener.opened.size(), 1u) << Driver::Alerts().size() - alerts << " alerts instead";
+        const std::string& opened = m_opener.opened.front();
+        EXPECT_EQ(opened.rfind(DefaultSkinTest::DataFolder() + "/", 0), 0u) << opened;
+        EXPECT_TRUE(std::filesystem::exists(opened)) << opened;
+    }
+}
+
+// Closing and opening the editor again keeps what the skin holds: the histogram zoomed by a drag over
+// half of it shows zoomed again, as it was.
+TEST_F(DefaultSkinGestures, ClosingAndReopeningTheEditorKeepsTheSkinsState)
+{
+    // The histogram is the largest area that the signal changes.
+    const OrvakTest::SRgbaPicture silent = m_editor.Picture();
+    m_editor.Render(0.0, 1.5);
+    const OrvakTest::SRgbaPicture playing = m_editor.Picture();
+    const std::vector<SBox> moving = DefaultSkinTest::ChangedAreas(silent, playing);
+    ASSERT_FALSE(moving.empty());
+    const SBox& graph = moving.front();
+    Platform::Runtime::Object* window = m_editor.Window();
+    Driver::MouseDown(window, graph.left + graph.Width() / 4, graph.CenterY());
+    Driver::MouseDrag(window, graph.CenterX(), graph.CenterY());
+    Driver::MouseDrag(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
+    Driver::MouseUp(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
+    const OrvakTest::SRgbaPicture zoomed = m_editor.Picture();
+    const std::vector<SBox> changed = DefaultSkinTest::ChangedAreas(playing, zoomed);
+    ASSERT_FALSE(changed.empty()) << "the drag zoomed nothing";
+
+    m_editor.CloseEditor();
+    std::string error;
+    ASSERT_TRUE(m_editor.ReopenEditor(error)) << error;
+    const OrvakTest::SRgbaPicture reopened = m_editor.Picture();
+    EXPECT_TRUE(DefaultSkinTest::ChangedAreas(zoomed, reopened).empty()) << "the editor opened otherwise";
 }
 } // namespace
