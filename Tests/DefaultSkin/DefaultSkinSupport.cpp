@@ -285,17 +285,22 @@ CHostedEditor::CHostedEditor()
 
 CHostedEditor::~CHostedEditor()
 {
+    CloseAll();
+}
+
+void CHostedEditor::CloseAll()
+{
     CloseEditor();
     m_analyser.reset();
     Platform::AppKit::Driver::Pump();
 }
 
-bool CHostedEditor::Open(std::string& error)
+bool CHostedEditor::Open(std::string& error, bool withEditor)
 {
     m_analyser = Host::CBundleAnalyser::Open(ORVAK_BUNDLE_DIR, Host::CGeneratedSignal::kSampleRate, error);
     if (m_analyser == nullptr || !m_analyser->Start(Host::CGeneratedSignal::kSampleRate, error))
         return false;
-    return ReopenEditor(error);
+    return !withEditor || ReopenEditor(error);
 }
 
 void CHostedEditor::CloseEditor()

@@ -78,9 +78,12 @@ public:
     CHostedEditor(const CHostedEditor&) = delete;
     CHostedEditor& operator=(const CHostedEditor&) = delete;
 
-    // False with a message when the bundle, its instance or its editor did not open.
-    bool Open(std::string& error);
+    // False with a message when the bundle, its instance or its editor (unless not wanted yet) did not
+    // open.
+    bool Open(std::string& error, bool withEditor = true);
     void CloseEditor();
+    // The editor closed and the instance and bundle gone, as when the host quits.
+    void CloseAll();
     bool ReopenEditor(std::string& error);
 
     Host::CBundleAnalyser& Analyser() { return *m_analyser; }

@@ -123,6 +123,48 @@ protected:
         return found && Driver::Menus().size() > menus;
     }
 
+    // Plays the signal's first second and a half, then drags over the middle half of the histogram (the
+    // largest area that the signal changes); the picture zoomed, and the areas that the zoom changed.
+    OrvakTest::SRgbaPicture PlayAndZoom(std::vector<SBox>* zoomedAreas = nullptr)
+    {
+        const OrvakTest::SRgbaPicture silent = m_editor.Picture();
+        m_editor.Render(0.0, 1.5);
+        const OrvakTest::SRgbaPicture playing = m_editor.Picture();
+        const std::vector<SBox> moving = DefaultSkinTest::ChangedAreas(silent, playing);
+        EXPECT_FALSE(moving.empty());
+        if (moving.empty())
+            return playing;
+        const SBox& graph = moving.front();
+        Platform::Runtime::Object* window = m_editor.Window();
+        Driver::MouseDown(window, graph.left + graph.Width() / 4, graph.CenterY());
+        Driver::MouseDrag(window, graph.CenterX(), graph.CenterY());
+        Driver::MouseDrag(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
+        Driver::MouseUp(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
+        const OrvakTest::SRgbaPicture zoomed = m_editor.Picture();
+        // What changed in the graph's columns (the undo step that the zoom records shows elsewhere).
+        std::vector<SBox> changed;
+        for (const SBox& area : DefaultSkinTest::ChangedAreas(playing, zoomed))
+        {
+            if (area.left < graph.right && graph.left < area.right)
+                changed.push_back(area);
+        }
+        EXPECT_FALSE(changed.empty()) << "the drag zoomed nothing";
+        // The graphs, their grid and the scale below them follow the one zoom: what changed spans the
+        // graph's width and reaches below it.
+        if (!changed.empty())
+        {
+            SBox all = changed.front();
+            for (const SBox& part : changed)
+                all = {std::min(all.left, part.left), std::min(all.top, part.top), std::max(all.right, part.right),
+                       std::max(all.bottom, part.bottom)};
+            EXPECT_GE(all.Width(), graph.Width() * 3 / 4);
+            EXPECT_GT(all.bottom, graph.bottom) << "the scale under the graph did not follow";
+        }
+        if (zoomedAreas != nullptr)
+            *zoomedAreas = changed;
+        return zoomed;
+    }
+
     CRecordingOpener m_opener;
     Platform::Foundation::CScopedDocumentOpener m_scopedOpener{m_opener};
     DefaultSkinTest::CHostedEditor m_editor;
@@ -240,26 +282,39 @@ TEST_F(DefaultSkinGestures, TheMenuOpensTheManualAndTheLegalNoticesOfTheDataFold
 // half of it shows zoomed again, as it was.
 TEST_F(DefaultSkinGestures, ClosingAndReopeningTheEditorKeepsTheSkinsState)
 {
-    // The histogram is the largest area that the signal changes.
-    const OrvakTest::SRgbaPicture silent = m_editor.Picture();
-    m_editor.Render(0.0, 1.5);
-    const OrvakTest::SRgbaPicture playing = m_editor.Picture();
-    const std::vector<SBox> moving = DefaultSkinTest::ChangedAreas(silent, playing);
-    ASSERT_FALSE(moving.empty());
-    const SBox& graph = moving.front();
-    Platform::Runtime::Object* window = m_editor.Window();
-    Driver::MouseDown(window, graph.left + graph.Width() / 4, graph.CenterY());
-    Driver::MouseDrag(window, graph.CenterX(), graph.CenterY());
-    Driver::MouseDrag(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
-    Driver::MouseUp(window, graph.left + graph.Width() * 3 / 4, graph.CenterY());
-    const OrvakTest::SRgbaPicture zoomed = m_editor.Picture();
-    const std::vector<SBox> changed = DefaultSkinTest::ChangedAreas(playing, zoomed);
-    ASSERT_FALSE(changed.empty()) << "the drag zoomed nothing";
-
+    const OrvakTest::SRgbaPicture zoomed = PlayAndZoom();
     m_editor.CloseEditor();
     std::string error;
     ASSERT_TRUE(m_editor.ReopenEditor(error)) << error;
     const OrvakTest::SRgbaPicture reopened = m_editor.Picture();
     EXPECT_TRUE(DefaultSkinTest::ChangedAreas(zoomed, reopened).empty()) << "the editor opened otherwise";
+}
+
+// The zoom is part of the plug-in's state: a fresh instance given the saved state, and the same signal,
+// opens its editor zoomed alike (its history of undo steps is its own).
+TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWas)
+{
+    std::vector<SBox> zoomedAreas;
+    const OrvakTest::SRgbaPicture zoomed = PlayAndZoom(&zoomedAreas);
+    std::vector<Host::CBundleInstance::SChunk> chunks;
+    std::string error;
+    ASSERT_TRUE(m_editor.Instance().GetChunks(chunks, error)) << error;
+    ASSERT_FALSE(chunks.empty());
+    m_editor.CloseAll();
+
+    DefaultSkinTest::CHostedEditor fresh;
+    ASSERT_TRUE(fresh.Open(error, false)) << error;
+    for (const Host::CBundleInstance::SChunk& chunk : chunks)
+        EXPECT_EQ(fresh.Instance().SetChunk(chunk), 0) << chunk.GetIdText();
+    fresh.Render(0.0, 1.5);
+    ASSERT_TRUE(fresh.ReopenEditor(error)) << error;
+    const OrvakTest::SRgbaPicture restored = fresh.Picture();
+    ASSERT_EQ(restored.width, zoomed.width);
+    for (const SBox& difference : DefaultSkinTest::ChangedAreas(zoomed, restored))
+    {
+        EXPECT_TRUE(std::none_of(zoomedAreas.begin(), zoomedAreas.end(),
+                                 [&](const SBox& area) { return area.Overlaps(difference); }))
+            << "what the zoom showed differs at " << difference.left << "," << difference.top;
+    }
 }
 } // namespace
