@@ -11,10 +11,11 @@ class IThreadInvoker;
 
 namespace Orvak::DataModel
 {
-// Carries a multi-thread proxy's updates to the proxy's thread. The two update commands are posted
-// without ownership and allocate nothing per post; they live in this relay, which outlives the proxy
-// for as long as a post is queued, so that an update queued for a proxy that has been destroyed
-// since finds no target and does nothing (the last one frees the relay).
+// Carries a multi-thread proxy's updates to the proxy's thread. Each post is a small command that the
+// proxy's thread owns and deletes, after running it or when it drops it unrun (a skin that unloads
+// empties its queue); the relay outlives the proxy for as long as a post of it exists, so that an update
+// queued for a proxy that has been destroyed since finds no target and does nothing (the last post
+// gone frees the relay).
 class CProxyUpdateRelay
 {
 public:
@@ -33,24 +34,25 @@ public:
     CProxyUpdateRelay& operator=(const CProxyUpdateRelay&) = delete;
 
     // From any thread, as long as the target is attached.
-    void PostUpdate() { Post(m_update); }
-    void PostCaptureState() { Post(m_captureState); }
+    void PostUpdate() { Post(&CProxyUpdateRelay::RunUpdate); }
+    void PostCaptureState() { Post(&CProxyUpdateRelay::RunCaptureState); }
     // On the proxy's thread, once nothing can post any more: forgets the target and gives up the
     // target's hold on the relay, which frees itself once no post is queued.
     void Detach();
 
 private:
+    class CPost;
+    using Run = void (CProxyUpdateRelay::*)();
+
     ~CProxyUpdateRelay() = default;
-    void Post(Core::ICommand& command);
+    void Post(Run run);
     void RunUpdate();
     void RunCaptureState();
     void Release();
 
     ITarget* m_target;
     System::IThreadInvoker* m_proxyThread;
-    // The target's hold and one per queued post.
+    // The target's hold and one per post not yet deleted.
     std::atomic<int> m_holds{1};
-    Core::TCommand<CProxyUpdateRelay> m_update{this, &CProxyUpdateRelay::RunUpdate};
-    Core::TCommand<CProxyUpdateRelay> m_captureState{this, &CProxyUpdateRelay::RunCaptureState};
 };
 } // namespace Orvak::DataModel
