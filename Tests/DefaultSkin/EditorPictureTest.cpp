@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,5 +152,64 @@ TEST(DefaultSkinEditor, PicturesShowThePositionThatTheHostPrintedThen)
     ASSERT_EQ(thumbs.size(), 2u);
     EXPECT_NE(thumbs[0], thumbs[1]) << "the thumb moved with the position";
     EXPECT_EQ(meterRows[0], meterRows[1]) << "both on the one meter";
+}
+
+// The editor's picture at the end of the generated signal, with the skin in a copy of the skin folder
+// (named by the run's own settings) whose image `damaged`, when given, is cut to half its bytes.
+OrvakTest::SRgbaPicture PictureWithSkinCopy(const std::string& damaged, HostTest::SHostRun& run)
+{
+    OrvakTest::CTemporaryFolder home("default-skin-copy");
+    const std::filesystem::path root(home.Path());
+    const std::filesystem::path skins = root / "Skins";
+    std::filesystem::copy(std::filesystem::path(DefaultSkinTest::SkinPath()).parent_path(), skins,
+                          std::filesystem::copy_options::recursive);
+    if (!damaged.empty())
+    {
+        const std::filesystem::path image = skins / damaged;
+        std::filesystem::resize_file(image, std::filesystem::file_size(image) / 2);
+    }
+    const std::filesystem::path settings = root / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
+        << "<GlobalSettings><version>3</version><skinFile>" << (skins / "default.xml").string()
+        << "</skinFile></GlobalSettings>";
+    const std::filesystem::path picture = root / "editor.png";
+    run = HostTest::RunHostProcess(root, {"--editor-png", picture.string()});
+    return DefaultSkinTest::ReadPng(picture.string());
+}
+
+// A damaged image (the bypass button's, cut short) costs that widget its picture and nothing else: the
+// editor loads, at its size, and differs from the intact skin's only where that widget lies.
+TEST(DefaultSkinEditor, ADamagedImageCostsOnlyItsWidgetItsPicture)
+{
+    std::vector<SElement> elements;
+    std::string log;
+    ASSERT_TRUE(DefaultSkinTest::ReadSkinElements(DefaultSkinTest::SkinPath(), elements, log)) << log;
+    const SElement* button = FindElement(elements, "IMAGE_PARAM_BUTTON", "param_id", "dsp.input0");
+    ASSERT_NE(button, nullptr);
+    const std::string image = button->Get("image");
+    const OrvakTest::SRgbaPicture whole =
+        DefaultSkinTest::ReadPng(std::filesystem::path(DefaultSkinTest::SkinPath()).parent_path().string() + "/" + image);
+    ASSERT_GT(whole.width, 0) << image;
+
+    HostTest::SHostRun intactRun;
+    HostTest::SHostRun damagedRun;
+    const OrvakTest::SRgbaPicture intact = PictureWithSkinCopy("", intactRun);
+    const OrvakTest::SRgbaPicture damaged = PictureWithSkinCopy(image, damagedRun);
+    ASSERT_EQ(intactRun.status, 0) << intactRun.err;
+    ASSERT_EQ(damagedRun.status, 0) << damagedRun.err;
+    EXPECT_EQ(damagedRun.out, intactRun.out);
+    ASSERT_EQ(damaged.width, intact.width);
+    ASSERT_EQ(damaged.height, intact.height);
+
+    const std::vector<DefaultSkinTest::SBox> changed = DefaultSkinTest::ChangedAreas(intact, damaged);
+    ASSERT_FALSE(changed.empty()) << "the damaged image was drawn all the same";
+    DefaultSkinTest::SBox all = changed.front();
+    for (const DefaultSkinTest::SBox& part : changed)
+        all = {std::min(all.left, part.left), std::min(all.top, part.top), std::max(all.right, part.right),
+               std::max(all.bottom, part.bottom)};
+    // The cells of the comparison round the area up by a few pixels.
+    EXPECT_LE(all.Width(), whole.width + 8);
+    EXPECT_LE(all.Height(), whole.height + 8);
 }
 } // namespace
