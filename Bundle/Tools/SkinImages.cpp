@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,20 +134,6 @@ void DrawBackground(cairo_t* cr, double w, double h, int, int)
                 cairo_fill(cr);
             }
         }
-}
-
-// A frame of the panels: the nine pieces cut from one rounded box of 3 x 3 cells of `cell` pixels.
-void DrawPanel(cairo_t* cr, double size, double x0, double y0)
-{
-    cairo_save(cr);
-    cairo_translate(cr, -x0, -y0);
-    RoundedRectangle(cr, 0.5, 0.5, size - 1, size - 1, 6);
-    Set(cr, kPanel);
-    cairo_fill_preserve(cr);
-    Set(cr, kEdge);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void DrawKnob(cairo_t* cr, double w, double h, int frame, int frames, SColor accent, EState state)
@@ -571,6 +557,29 @@ void AddStates(std::vector<SPicture>& pictures, const std::string& base, int wid
                             }});
 }
 
+// A frame of nine pieces cut from one square box: corners of `corner` pixels, edges and centre
+// `middle` pixels long, so that few tiles fill a large frame. The whole box is written as `base`.png.
+void AddNinePieces(std::vector<SPicture>& pictures, const std::string& base, int corner, int middle,
+                   EStorage storage, const std::function<void(cairo_t*, double size)>& drawBox)
+{
+    const int size = 2 * corner + middle;
+    pictures.push_back({base + ".png", size, size, 1, storage,
+                        [drawBox, size](cairo_t* cr, double, double, int, int) { drawBox(cr, size); }});
+    const char* const suffixes[3][3] = {{"_top_left", "_top", "_top_right"},
+                                        {"_left", "_center", "_right"},
+                                        {"_bottom_left", "_bottom", "_bottom_right"}};
+    const int offsets[3] = {0, corner, corner + middle};
+    const int lengths[3] = {corner, middle, corner};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            pictures.push_back({base + suffixes[row][column] + ".png", lengths[column], lengths[row], 1, storage,
+                                [drawBox, size, x = offsets[column], y = offsets[row]](cairo_t* cr, double, double,
+                                                                                       int, int) {
+                                    cairo_translate(cr, -x, -y);
+                                    drawBox(cr, size);
+                                }});
+}
+
 std::vector<SPicture> Pictures()
 {
     std::vector<SPicture> p;
@@ -580,17 +589,24 @@ std::vector<SPicture> Pictures()
     constexpr auto kDisabled = std::make_pair("_disabled", EState::eDisabled);
 
     p.push_back({"background.png", 96, 96, 1, EStorage::eOpaque, DrawBackground});
-    // The frame of the panels: nine pieces of 8 pixels cut from one box of 24.
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    p.push_back({"panel.png", 24, 24, 1, EStorage::eAlpha, [](cairo_t* cr, double, double, int, int) {
-                     DrawPanel(cr, 24, 0, 0);
-                 }});
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            p.push_back({std::string("panel") + pieces[row][column] + ".png", 8, 8, 1, EStorage::eAlpha,
-                         [row, column](cairo_t* cr, double, double, int, int) { DrawPanel(cr, 24, column * 8, row * 8); }});
+    // The frame of the panels, with its alpha at the rounded corners.
+    AddNinePieces(p, "panel", 8, 64, EStorage::eAlpha, [](cairo_t* cr, double size) {
+        RoundedRectangle(cr, 0.5, 0.5, size - 1, size - 1, 6);
+        Set(cr, kPanel);
+        cairo_fill_preserve(cr);
+        Set(cr, kEdge);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    });
+    // The field of the graphs, opaque.
+    AddNinePieces(p, "plot", 4, 64, EStorage::eOpaque, [](cairo_t* cr, double size) {
+        Set(cr, kTrack);
+        cairo_paint(cr);
+        Set(cr, kEdge);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, 0.5, 0.5, size - 1, size - 1);
+        cairo_stroke(cr);
+    });
 
     // Knobs: the large one 32-bit, the small one of the transforms 24-bit with a mask.
     AddStates(p, "knob", 44, 44, 64, EStorage::eAlpha,
@@ -641,16 +657,8 @@ std::vector<SPicture> Pictures()
                   {kNormal, kHover, kPushed, kDisabled});
 
     // Pads.
-    p.push_back({"pad.png", 120, 120, 1, EStorage::eOpaque,
+    p.push_back({"pad.png", 160, 150, 1, EStorage::eOpaque,
                  [](cairo_t* cr, double w, double h, int, int) { DrawPad(cr, w, h, false); }});
-    p.push_back({"plot.png", 16, 16, 1, EStorage::eOpaque, [](cairo_t* cr, double w, double h, int, int) {
-                     Set(cr, kTrack);
-                     cairo_paint(cr);
-                     Set(cr, kEdge);
-                     cairo_set_line_width(cr, 1);
-                     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-                     cairo_stroke(cr);
-                 }});
     p.push_back({"scratch.png", 120, 120, 1, EStorage::eOpaque,
                  [](cairo_t* cr, double w, double h, int, int) { DrawPad(cr, w, h, true); }});
     AddStates(p, "joystick_thumb", 18, 18, 1, EStorage::eAlpha,
@@ -662,7 +670,7 @@ std::vector<SPicture> Pictures()
                  [](cairo_t* cr, double w, double h, int, int) { DrawLogo(cr, w, h); }});
     const std::pair<const char*, SColor> swatches[] = {
         {"swatch_instant", Hex(0x3FB6E8)}, {"swatch_max", Hex(0xE5534B)},
-        {"swatch_average", Hex(0xF2A541)}, {"swatch_zones", Hex(0x5BD08A)},
+        {"swatch_average", Hex(0xF2A541)}, {"swatch_zones", Hex(0x2A6B47)},
     };
     for (const auto& [name, colour] : swatches)
         p.push_back({std::string(name) + ".png", 10, 10, 1, EStorage::eMasked,
@@ -810,6 +818,62 @@ std::string ReadWhole(const std::string& path, bool& ok)
     return text.str();
 }
 
+// The attributes of every element of an XML text, name and value in the order of the text; comments,
+// declarations and element names are skipped. Values are taken as written (the skin's image names hold
+// no entities).
+std::vector<std::pair<std::string, std::string>> ReadAttributes(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos)
+    {
+        if (text.compare(at, 4, "<!--") == 0)
+        {
+            const std::size_t end = text.find("-->", at + 4);
+            at = end == std::string::npos ? text.size() : end + 3;
+            continue;
+        }
+        // The tag ends at the first ">" outside a quoted value.
+        std::size_t end = at + 1;
+        for (char quote = 0; end < text.size() && (quote != 0 || text[end] != '>'); ++end)
+            if (quote == 0 && (text[end] == '"' || text[end] == '\''))
+                quote = text[end];
+            else if (text[end] == quote)
+                quote = 0;
+        const std::string tag = text.substr(at + 1, end - at - 1);
+        at = end < text.size() ? end + 1 : text.size();
+        const auto isNameCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+        std::size_t i = 0;
+        while (i < tag.size() && !std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i; // the element's name
+        while (i < tag.size())
+        {
+            while (i < tag.size() && !isNameCharacter(tag[i]))
+                ++i;
+            const std::size_t nameStart = i;
+            while (i < tag.size() && isNameCharacter(tag[i]))
+                ++i;
+            const std::string name = tag.substr(nameStart, i - nameStart);
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (name.empty() || i >= tag.size() || tag[i] != '=')
+                continue;
+            ++i;
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+                continue;
+            const char quote = tag[i++];
+            const std::size_t close = tag.find(quote, i);
+            if (close == std::string::npos)
+                break;
+            attributes.emplace_back(name, tag.substr(i, close - i));
+            i = close + 1;
+        }
+    }
+    return attributes;
+}
+
 bool IsImageAttribute(const std::string& name)
 {
     if (name == "image_orientation")
@@ -871,13 +935,7 @@ bool WriteSkinImages(const std::string& skinsFolder, std::string& error)
 
 std::vector<std::string> ImageAttributeValues(const std::string& skinText)
 {
-    // Comments hold no attributes.
-    static const std::regex comment("<!--[\\s\\S]*?-->");
-    const std::string text = std::regex_replace(skinText, comment, " ");
-    static const std::regex attribute("([A-Za-z_][A-Za-z0-9_.]*)\\s*=\\s*\"([^\"]*)\"");
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it)
-        attributes.emplace_back((*it)[1].str(), (*it)[2].str());
+    const std::vector<std::pair<std::string, std::string>> attributes = ReadAttributes(skinText);
     std::vector<std::string> values;
     const auto add = [&values](const std::string& value) {
         if (std::find(values.begin(), values.end(), value) == values.end())
@@ -885,22 +943,23 @@ std::vector<std::string> ImageAttributeValues(const std::string& skinText)
     };
     // A name made in a template from one of its parameters ("$icon$.png") stands for the name made
     // from each value that a call gives that parameter (icon="icon_undo").
-    static const std::regex parameter("\\$([A-Za-z_][A-Za-z0-9_]*)\\$");
     for (const auto& [name, value] : attributes)
     {
         if (!IsImageAttribute(name))
             continue;
-        std::smatch match;
-        if (!std::regex_search(value, match, parameter))
+        const std::size_t open = value.find('$');
+        const std::size_t close = open == std::string::npos ? open : value.find('$', open + 1);
+        if (close == std::string::npos)
         {
             add(value);
             continue;
         }
+        const std::string parameter = value.substr(open + 1, close - open - 1);
         bool called = false;
         for (const auto& [callName, callValue] : attributes)
-            if (callName == match[1].str() && !callValue.empty() && callValue.find('$') == std::string::npos)
+            if (callName == parameter && !callValue.empty() && callValue.find('$') == std::string::npos)
             {
-                add(match.prefix().str() + callValue + match.suffix().str());
+                add(value.substr(0, open) + callValue + value.substr(close + 1));
                 called = true;
             }
         if (!called)
@@ -925,7 +984,7 @@ bool CheckSkinImages(const std::string& skinFile, std::string& error)
     {
         struct stat status{};
         if (value.find('$') != std::string::npos)
-            problems += "\n  " + value + ": a name made from a variable that no call gives";
+            problems += "\n  " + value + ": a name made from a parameter that no call gives";
         else if (value.empty() || value.front() == '/' || value.find("..") != std::string::npos)
             problems += "\n  " + value + ": not a file beside the skin";
         else if (::lstat((folder + "/" + value).c_str(), &status) != 0 || !S_ISREG(status.st_mode))

@@ -115,7 +115,8 @@ TEST(SkinImages, ListsTheImagesASkinNames)
         <ACTION icon="undo"/><ACTION icon="redo"/><ACTION icon="undo"/>
         <IMAGE_PARAM_KNOB image="knob.png" images_count="64" image_orientation="vertical"/>
         <IMAGE_PARAM_SLIDER image_selected="fill.png" thumb_image="thumb.png" thumb_image_hover="thumb2.png"/>
-        <IMAGE_GROUP_BOX image_top_left = "corner.png"/></SKIN>)";
+        <PARAM_LINK formula="x>0"/><TEXT value='a > b' image_orientation="vertical"/>
+        <IMAGE_GROUP_BOX image_top_left = 'corner.png'/></SKIN>)";
     const std::vector<std::string> expected = {"back.png",  "undo.png",  "redo.png",   "knob.png",
                                                "fill.png",  "thumb.png", "thumb2.png", "corner.png"};
     EXPECT_EQ(BundleTools::ImageAttributeValues(skin), expected);
@@ -142,7 +143,9 @@ TEST(SkinImages, ChecksThatEveryImageOfASkinLiesBesideIt)
         std::string error;
         EXPECT_EQ(BundleTools::CheckSkinImages(skin, error), c.ok) << c.image;
         if (!c.ok)
+        {
             EXPECT_NE(error.find(c.image), std::string::npos) << error;
+        }
     }
     std::string error;
     EXPECT_FALSE(BundleTools::CheckSkinImages(folder.Path() + "/absent.xml", error));
