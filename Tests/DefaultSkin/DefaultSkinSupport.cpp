@@ -391,7 +391,7 @@ std::vector<SBox> AreasShowingControl(CHostedEditor& editor, int control, int32_
 
 std::vector<SBox> TooltipAreas(CHostedEditor& editor)
 {
-    constexpr int kStep = 4;
+    constexpr int kStep = 8;
     std::map<std::string, SBox> areas;
     Platform::Runtime::Object* window = editor.Window();
     for (int y = kStep / 2; y < editor.Height(); y += kStep)

@@ -112,7 +112,7 @@ private:
     std::unique_ptr<Host::CHostEditor> m_editor;
 };
 
-// The areas of the editor that show a tooltip, one for each text, found on a grid of a few pixels.
+// The areas of the editor that show a tooltip, one for each text, found on a grid of 8 pixels.
 std::vector<SBox> TooltipAreas(CHostedEditor& editor);
 
 // The areas of the editor that change when the control goes from one value to another, the largest

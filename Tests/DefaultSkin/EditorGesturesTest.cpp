@@ -317,4 +317,19 @@ TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWa
             << "what the zoom showed differs at " << difference.left << "," << difference.top;
     }
 }
+
+// The title's menu button opens the editor's menu, the one a right click opens: it is among what the
+// editor explains with a tooltip, and a left click on it shows a menu holding "User Manual".
+TEST_F(DefaultSkinGestures, TheMenuButtonOpensTheEditorMenu)
+{
+    const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
+    ASSERT_FALSE(tips.empty());
+    const size_t menus = Driver::Menus().size();
+    const SBox* button = PlayUntil(tips, [&](const SBox& area) { Click(area); },
+                                   [&] { return Driver::Menus().size() > menus; });
+    ASSERT_NE(button, nullptr) << "no left click showed a menu";
+    const auto& entries = Driver::Menus().back().entries;
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const Platform::AppKit::SMenuModel::SEntry& entry) { return entry.title == "User Manual"; }));
+}
 } // namespace
