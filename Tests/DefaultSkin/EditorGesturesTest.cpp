@@ -290,10 +290,41 @@ TEST_F(DefaultSkinGestures, ClosingAndReopeningTheEditorKeepsTheSkinsState)
     EXPECT_TRUE(DefaultSkinTest::ChangedAreas(zoomed, reopened).empty()) << "the editor opened otherwise";
 }
 
-// The zoom is part of the plug-in's state: a fresh instance given the saved state, and the same signal,
-// opens its editor zoomed alike (its history of undo steps is its own).
+// The note and the zoom are part of the plug-in's state: a fresh instance given the saved state, and the
+// same signal, opens its editor with the note and zoomed alike (its history of undo steps is its own).
 TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWas)
 {
+    // The note, edited where the editor shows it: the text field whose tooltip is the note.
+    std::vector<DefaultSkinTest::SElement> elements;
+    std::string log;
+    ASSERT_TRUE(DefaultSkinTest::ReadSkinElements(DefaultSkinTest::SkinPath(), elements, log)) << log;
+    const auto note = std::find_if(elements.begin(), elements.end(), [](const DefaultSkinTest::SElement& element) {
+        return element.name == "STRING" && element.Get("id") == "note";
+    });
+    ASSERT_NE(note, elements.end()) << "the skin keeps a note";
+    const std::string written = "Bridge: the pad goes wide";
+    const SBox* field = nullptr;
+    const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
+    for (const SBox& area : tips)
+    {
+        if (Driver::TooltipAt(m_editor.Window(), area.CenterX(), area.CenterY()) == note->Get("default"))
+            field = &area;
+    }
+    ASSERT_NE(field, nullptr) << "no tooltip shows the note";
+    Platform::Runtime::Object* window = m_editor.Window();
+    // A click opens the field's small editing window, the key window, where the note is typed.
+    Driver::Click(window, field->CenterX(), field->CenterY());
+    m_editor.Settle();
+    Platform::Runtime::Object* editing = Driver::KeyWindow();
+    ASSERT_NE(editing, nullptr);
+    Driver::Key(editing, Platform::AppKit::SKey::Named("End"));
+    for (size_t i = 0; i < note->Get("default").size(); ++i)
+        Driver::Key(editing, Platform::AppKit::SKey::Named("Backspace"));
+    Driver::Type(editing, written);
+    Driver::Key(editing, Platform::AppKit::SKey::Named("Return"));
+    m_editor.Settle();
+    ASSERT_EQ(Driver::TooltipAt(window, field->CenterX(), field->CenterY()), written) << "the note was not edited";
+
     std::vector<SBox> zoomedAreas;
     const OrvakTest::SRgbaPicture zoomed = PlayAndZoom(&zoomedAreas);
     std::vector<Host::CBundleInstance::SChunk> chunks;
@@ -309,6 +340,7 @@ TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWa
     fresh.Render(0.0, 1.5);
     ASSERT_TRUE(fresh.ReopenEditor(error)) << error;
     const OrvakTest::SRgbaPicture restored = fresh.Picture();
+    EXPECT_EQ(Driver::TooltipAt(fresh.Window(), field->CenterX(), field->CenterY()), written) << "the note";
     ASSERT_EQ(restored.width, zoomed.width);
     for (const SBox& difference : DefaultSkinTest::ChangedAreas(zoomed, restored))
     {
