@@ -66,16 +66,19 @@ const SElement* FindElement(const std::vector<SElement>& elements, const std::st
     return found != elements.end() ? &*found : nullptr;
 }
 
-// A new user's first run: the default skin (no settings of theirs), two pictures taken as the audio
-// passes 1 s and 4 s. Both are of the skin's size; the position meter's thumb sits where the Position
-// printed at that moment puts it, and so moves between the two; the parse of the skin reported nothing.
+// A new user's first run: the default skin (no settings of theirs), pictures taken as the audio passes
+// 1 s and 4 s and at its end. Each is of the skin's size; the position meter's thumb sits where the
+// Position printed at that moment puts it, and so moves between the first two; the pre-parse and the
+// parse of the skin reported nothing.
 TEST(DefaultSkinEditor, PicturesShowThePositionThatTheHostPrintedThen)
 {
     OrvakTest::CTemporaryFolder home("default-skin-run");
     const std::filesystem::path early = std::filesystem::path(home.Path()) / "a.png";
     const std::filesystem::path late = std::filesystem::path(home.Path()) / "b.png";
-    const HostTest::SHostRun run = HostTest::RunHostProcess(
-        home.Path(), {"--csv", "--editor-png", early.string() + "@1", "--editor-png", late.string() + "@4"});
+    const std::filesystem::path end = std::filesystem::path(home.Path()) / "end.png";
+    const HostTest::SHostRun run =
+        HostTest::RunHostProcess(home.Path(), {"--csv", "--editor-png", early.string() + "@1", "--editor-png",
+                                               late.string() + "@4", "--editor-png", end.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("Skin Parsing"), std::string::npos) << run.err;
 
@@ -95,7 +98,9 @@ TEST(DefaultSkinEditor, PicturesShowThePositionThatTheHostPrintedThen)
     const std::vector<SRow> rows = CsvRows(run.out);
     std::vector<int> thumbs;
     std::vector<int> meterRows;
-    for (const auto& [path, seconds] : {std::make_pair(early, 1.0), std::make_pair(late, 4.0)})
+    // The end's picture shows the last row's position.
+    for (const auto& [path, seconds] :
+         {std::make_pair(early, 1.0), std::make_pair(late, 4.0), std::make_pair(end, rows.empty() ? 0.0 : rows.back().time)})
     {
         SCOPED_TRACE(path.filename().string());
         const OrvakTest::SRgbaPicture picture = DefaultSkinTest::ReadPng(path.string());
@@ -149,9 +154,10 @@ TEST(DefaultSkinEditor, PicturesShowThePositionThatTheHostPrintedThen)
         thumbs.push_back(best);
         meterRows.push_back(bestRow);
     }
-    ASSERT_EQ(thumbs.size(), 2u);
+    ASSERT_EQ(thumbs.size(), 3u);
     EXPECT_NE(thumbs[0], thumbs[1]) << "the thumb moved with the position";
     EXPECT_EQ(meterRows[0], meterRows[1]) << "both on the one meter";
+    EXPECT_EQ(meterRows[0], meterRows[2]) << "all on the one meter";
 }
 
 // The editor's picture at the end of the generated signal, with the skin in a copy of the skin folder
