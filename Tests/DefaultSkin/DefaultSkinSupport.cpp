@@ -220,6 +220,16 @@ std::vector<SBox> ChangedAreas(const OrvakTest::SRgbaPicture& before, const Orva
     return areas;
 }
 
+std::string SavedSkinValue(const std::string& state, const std::string& name)
+{
+    const std::string key = "<name>" + name + "</name><value>";
+    const size_t start = state.find(key);
+    if (start == std::string::npos)
+        return {};
+    const size_t from = start + key.size();
+    return state.substr(from, state.find('<', from) - from);
+}
+
 OrvakTest::SRgbaPicture ReadPng(const std::string& path)
 {
     const std::string text = ReadText(path);

@@ -54,6 +54,9 @@ struct SBox
 // away, the largest first. Empty when they do not differ (or differ in size).
 std::vector<SBox> ChangedAreas(const OrvakTest::SRgbaPicture& before, const OrvakTest::SRgbaPicture& after);
 
+// The saved value of one of the skin's persistent objects in the text of a saved state; empty for none.
+std::string SavedSkinValue(const std::string& state, const std::string& name);
+
 // A PNG file read as 8-bit RGBA; empty when it cannot be read.
 OrvakTest::SRgbaPicture ReadPng(const std::string& path);
 // The top-left corners where the image is drawn in the picture: its opaque pixels (alpha 255) there,

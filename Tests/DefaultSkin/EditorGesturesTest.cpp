@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -331,6 +332,10 @@ TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWa
     std::string error;
     ASSERT_TRUE(m_editor.Instance().GetChunks(chunks, error)) << error;
     ASSERT_FALSE(chunks.empty());
+    std::string saved;
+    for (const Host::CBundleInstance::SChunk& chunk : chunks)
+        saved.append(chunk.bytes.begin(), chunk.bytes.end());
+    EXPECT_GT(std::atof(DefaultSkinTest::SavedSkinValue(saved, "zoom").c_str()), 1.0) << "the zoom is saved";
     m_editor.CloseAll();
 
     DefaultSkinTest::CHostedEditor fresh;

@@ -218,4 +218,58 @@ TEST(DefaultSkinEditor, ADamagedImageCostsOnlyItsWidgetItsPicture)
     EXPECT_LE(all.Width(), whole.width + 8);
     EXPECT_LE(all.Height(), whole.height + 8);
 }
+
+std::string WithSkinValue(std::string state, const std::string& name, const std::string& value)
+{
+    const std::string key = "<name>" + name + "</name><value>";
+    const size_t start = state.find(key);
+    if (start != std::string::npos)
+    {
+        const size_t from = start + key.size();
+        state.replace(from, state.find('<', from) - from, value);
+    }
+    return state;
+}
+
+// A saved state whose editor was on the 3D page, turned to another viewpoint: a fresh host run given
+// it opens the editor there (the page and the viewpoint show in its picture) and saves them again.
+TEST(DefaultSkinEditor, AStateOnThe3DPageOpensTheEditorThereAtItsViewpoint)
+{
+    OrvakTest::CTemporaryFolder home("default-skin-state");
+    const std::filesystem::path root(home.Path());
+    const auto run = [&](const std::string& stateIn, const std::string& name, std::string& stateOut) {
+        std::vector<std::string> args = {"--editor-png", (root / (name + ".png")).string(), "--state-out",
+                                         (root / (name + ".state")).string()};
+        if (!stateIn.empty())
+        {
+            std::ofstream(root / "in.state", std::ios::binary | std::ios::trunc) << stateIn;
+            args.insert(args.begin(), {"--state-in", (root / "in.state").string()});
+        }
+        const HostTest::SHostRun result = HostTest::RunHostProcess(root, args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        stateOut = HostTest::ReadWholeFile(root / (name + ".state"));
+        return DefaultSkinTest::ReadPng((root / (name + ".png")).string());
+    };
+    std::string saved;
+    const OrvakTest::SRgbaPicture first = run("", "first", saved);
+    ASSERT_EQ(DefaultSkinTest::SavedSkinValue(saved, "page"), "0") << saved;
+    ASSERT_FALSE(DefaultSkinTest::SavedSkinValue(saved, "view3d.transform.ry").empty()) << "the viewpoint is saved";
+
+    std::string onPage;
+    const OrvakTest::SRgbaPicture page = run(WithSkinValue(saved, "page", "2"), "page", onPage);
+    const std::string turnedState = WithSkinValue(WithSkinValue(saved, "page", "2"), "view3d.transform.ry", "65");
+    std::string turnedSaved;
+    const OrvakTest::SRgbaPicture turned = run(turnedState, "turned", turnedSaved);
+    EXPECT_EQ(DefaultSkinTest::SavedSkinValue(turnedSaved, "page"), "2");
+    EXPECT_EQ(DefaultSkinTest::SavedSkinValue(turnedSaved, "view3d.transform.ry"), "65");
+
+    // The page shows: most of the editor changed.
+    const std::vector<DefaultSkinTest::SBox> pageChanges = DefaultSkinTest::ChangedAreas(first, page);
+    ASSERT_FALSE(pageChanges.empty()) << "the editor did not open on the saved page";
+    EXPECT_GT(pageChanges.front().Area(), first.width * first.height / 4);
+    // The viewpoint shows: the 3D view differs, and nothing else does.
+    const std::vector<DefaultSkinTest::SBox> viewChanges = DefaultSkinTest::ChangedAreas(page, turned);
+    ASSERT_FALSE(viewChanges.empty()) << "the editor did not open at the saved viewpoint";
+    EXPECT_LT(viewChanges.front().Area(), pageChanges.front().Area());
+}
 } // namespace
