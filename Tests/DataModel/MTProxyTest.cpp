@@ -257,6 +257,21 @@ TEST_F(MTProxyTest, AnUpdateQueuedForADestroyedProxyDoesNothing)
     EXPECT_EQ(0, proxyThread.Queued());
 }
 
+// A skin that unloads empties its thread's queue: updates dropped unrun with their proxy gone free
+// everything they held (the leak checker sees the rest).
+TEST_F(MTProxyTest, UpdatesDroppedUnrunFreeWhatTheyHeld)
+{
+    CCaptureCurve curve;
+    auto dropping = std::make_unique<CFakeThreadInvoker>();
+    auto proxy = std::make_unique<CCurveMTProxy>(&curve, dropping.get(), &sourceThread);
+    curve.SetValue(CCountedFunction(1.0f));
+    curve.Capture();
+    EXPECT_EQ(2, dropping->Queued());
+    proxy.reset();
+    dropping.reset();
+    curve.Release();
+}
+
 // Two message loops: the source's changes arrive while the proxy's thread is held up.
 struct SRealThreads : ::testing::Test
 {
