@@ -1,7 +1,5 @@
 #include "Host/EditorWindow/EditorWindowSupport.h"
 
-#include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/Thread.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -242,33 +240,6 @@ std::string ShownTitles()
         titles += std::string(titles.empty() ? "'" : ", '") + (text != nullptr ? text : "") + "'";
     });
     return titles;
-}
-
-void Pump()
-{
-    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
-    // Bounded: a call that posts itself forever ends the test instead of hanging it.
-    for (int turn = 0; turn < 10000; ++turn)
-    {
-        const bool glib = g_main_context_iteration(nullptr, FALSE) != FALSE;
-        const bool ours = loop.RunOnce(0);
-        if (!glib && !ours)
-            return;
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        loop.RunOnce(10000000ull);
-        Pump();
-    }
-    return true;
 }
 
 bool RedrawAndWait(GtkWidget* area)

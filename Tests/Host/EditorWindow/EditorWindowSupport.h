@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/EditorWindow/EditorPicture.h"
+#include "Platform/AppKitGtk/GtkPump.h"
 #include "Support/PngFile.h"
 
 #include <gtk/gtk.h>
@@ -77,10 +78,10 @@ GtkWidget* DrawingAreaOf(GtkWidget* window);
 // Every toolkit window's title, for messages.
 std::string ShownTitles();
 
-// Turns GLib's default context and the main thread's run loop until nothing is pending.
-void Pump();
-// The same until the condition holds; false after a generous bound.
-bool PumpUntil(const std::function<bool()>& condition);
+// Turns GLib's default context and the main thread's run loop until nothing is pending, or until
+// a condition holds.
+using GtkTest::Pump;
+using GtkTest::PumpUntil;
 // Has the area drawn again and turns both until it has and the frame is on the X server; false after
 // a generous bound.
 bool RedrawAndWait(GtkWidget* area);

@@ -343,34 +343,6 @@ GtkWidget* AreaOf(Object* window)
     return peer != nullptr ? peer->Area() : nullptr;
 }
 
-void Pump()
-{
-    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
-    // Bounded: a call that posts itself forever ends the test instead of hanging it.
-    for (int turn = 0; turn < 10000; ++turn)
-    {
-        const bool glib = g_main_context_iteration(nullptr, FALSE) != FALSE;
-        const bool ours = loop.RunOnce(0);
-        if (!glib && !ours)
-            return;
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        // Waits in GLib for the next event, or 10 ms.
-        loop.RunOnce(10000000ull);
-        Pump();
-    }
-    return true;
-}
-
 void PutButton(Object* window, GdkEventType type, double x, double y, unsigned button, unsigned state)
 {
     GdkWindow* target = gtk_widget_get_window(AreaOf(window));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppKit/AppKitTestSupport.h"
+#include "Platform/AppKitGtk/GtkPump.h"
 #include "Platform/Runtime/Runtime.h"
 
 #include <gtk/gtk.h>
@@ -23,12 +24,6 @@ using Platform::Runtime::Object;
 // The GtkWindow and the drawing area showing a core window; null before it was first shown.
 GtkWidget* GtkWindowOf(Object* window);
 GtkWidget* AreaOf(Object* window);
-
-// Iterates GLib without blocking until nothing is pending (our posted calls, timers, GDK events).
-void Pump();
-// Iterates GLib, waiting for events, until the condition holds; false when it did not within a
-// generous bound (a real X server answers, but not at once).
-bool PumpUntil(const std::function<bool()>& condition);
 
 // Input put into GDK's queue. Coordinates are the drawing area's; states are GDK modifier masks.
 void PutButton(Object* window, GdkEventType type, double x, double y, unsigned button = 1, unsigned state = 0);
