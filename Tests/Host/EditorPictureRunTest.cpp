@@ -104,7 +104,7 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenEndsTheRunAfterTheRowsAndThe
     ASSERT_EQ(plain.status, 0) << plain.err;
     std::ofstream(Root() / "file", std::ios::binary) << "not a folder";
     const std::string state = (Root() / "velmora.state").string();
-    for (const std::string& folder : {"missing", "file"})
+    for (const char* folder : {"missing", "file"})
     {
         SCOPED_TRACE(folder);
         std::filesystem::remove(state);
