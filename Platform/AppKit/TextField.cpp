@@ -431,6 +431,13 @@ Object* FieldObjectText(Object* self)
     return Runtime::Send<Object*>(self, TextSel("stringValue"));
 }
 
+Graphics::Rgba RgbaOf(Object* color)
+{
+    auto component = [color](const char* name) { return static_cast<double>(Runtime::Send<float>(color, TextSel(name))); };
+    return {component("redComponent"), component("greenComponent"), component("blueComponent"),
+            component("alphaComponent")};
+}
+
 void FieldDrawRect(Object* self, Selector, NSRect)
 {
     const STextField* field = FieldOf(self);
@@ -448,10 +455,8 @@ void FieldDrawRect(Object* self, Selector, NSRect)
     }
     if (field->drawsBackground)
     {
-        Object* color = field->backgroundColor != nullptr ? field->backgroundColor : NSColorClass::textBackgroundColor();
-        auto component = [color](const char* name) { return static_cast<double>(Runtime::Send<float>(color, TextSel(name))); };
-        Graphics::SetFillColor(port, {component("redComponent"), component("greenComponent"), component("blueComponent"),
-                                      component("alphaComponent")});
+        Graphics::SetFillColor(port, field->backgroundColor != nullptr ? RgbaOf(field->backgroundColor)
+                                                                      : RgbaOf(NSColorClass::textBackgroundColor()));
         const double inset = field->bordered ? 1.0 : 0.0;
         Graphics::FillRect(port, {inset, inset, w - 2.0 * inset, h - 2.0 * inset});
     }
@@ -468,10 +473,12 @@ void FieldDrawRect(Object* self, Selector, NSRect)
     }
     Graphics::SaveState(port);
     Graphics::ClipToRect(port, {1.0, 1.0, std::max(w - 2.0, 0.0), std::max(h - 2.0, 0.0)});
-    ControlLook::DrawText(port, text, font, ControlLook::kText, ControlLook::kTextInset - scroll, 0.0, h);
+    // The text, and the caret with it, in the colour set on the field.
+    const Graphics::Rgba ink = field->textColor != nullptr ? RgbaOf(field->textColor) : ControlLook::kText;
+    ControlLook::DrawText(port, text, font, ink, ControlLook::kTextInset - scroll, 0.0, h);
     if (editing != nullptr && ControlLook::HasFocus(self))
     {
-        Graphics::SetFillColor(port, ControlLook::kText);
+        Graphics::SetFillColor(port, ink);
         Graphics::FillRect(port, {ControlLook::kTextInset + caretX - scroll, 3.0, 1.0, std::max(h - 6.0, 1.0)});
     }
     Graphics::RestoreState(port);

@@ -52,7 +52,7 @@ struct SGLContext
     GLuint resolveColor = 0;
     int width = 0;
     int height = 0;
-    // The last frame, premultiplied 0xAARRGGBB, top row first.
+    // The last frame, opaque 0xFFRRGGBB, top row first.
     std::vector<std::uint32_t> picture;
 };
 
@@ -335,19 +335,17 @@ void GLFlushBuffer(Object* self, Selector)
         glReadPixels(0, 0, gl->width, gl->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
     }
-    // GL rows run bottom-up; the picture's run top-down, premultiplied.
+    // GL rows run bottom-up; the picture's run top-down. The drawable has no alpha of its own (no
+    // pixel format asks for one): the surface is opaque, as a window's GL surface is, so a clear to
+    // (0, 0, 0, 0) shows black, and the buffer's alpha, which blending leaves behind, is not shown.
     gl->picture.assign(static_cast<std::size_t>(gl->width) * gl->height, 0);
     for (int y = 0; y < gl->height; ++y)
     {
         const unsigned char* row = rgba.data() + static_cast<std::size_t>(gl->height - 1 - y) * gl->width * 4;
         std::uint32_t* out = gl->picture.data() + static_cast<std::size_t>(y) * gl->width;
         for (int x = 0; x < gl->width; ++x)
-        {
-            const unsigned a = row[x * 4 + 3];
-            const auto premultiply = [a](unsigned c) { return (c * a + 127) / 255; };
-            out[x] = (a << 24) | (premultiply(row[x * 4]) << 16) | (premultiply(row[x * 4 + 1]) << 8) |
-                     premultiply(row[x * 4 + 2]);
-        }
+            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(row[x * 4]) << 16) |
+                     (static_cast<std::uint32_t>(row[x * 4 + 1]) << 8) | row[x * 4 + 2];
     }
     if (App().currentContext != nullptr)
     {

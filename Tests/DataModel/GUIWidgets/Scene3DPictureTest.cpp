@@ -54,11 +54,12 @@ TEST_F(Scene3DPictureTest, TheGridsLinesShowInItsColourOverTheSurface)
         EXPECT_EQ(Pixel(50, row), kGridColor) << "x line, row " << row;
     for (const int column : {30, 40, 53, 70})
         EXPECT_EQ(Pixel(column, 49), kGridColor) << "y line, column " << column;
-    // Between the lines the surface shows through; outside the scene the view stays clear.
+    // Between the lines the surface shows through; outside the scene the view shows its clear colour,
+    // black on the opaque surface.
     for (const int at : {47, 53})
         EXPECT_EQ(Pixel(at, at), kSurfaceColor) << at;
-    EXPECT_EQ(Pixel(2, 2), 0U);
-    EXPECT_EQ(Pixel(97, 97), 0U);
+    EXPECT_EQ(Pixel(2, 2), 0xFF000000U);
+    EXPECT_EQ(Pixel(97, 97), 0xFF000000U);
 
     // Without the grid only the surface remains where its lines were.
     grid->SetVisible(false);

@@ -110,7 +110,7 @@ TEST_F(OpenGLWidgetBase, AViewMovedIntoAnotherWindowDrawsThere)
     Driver::DisplayAll();
     // The content is as high as the first window's, so the view keeps its top-left place.
     EXPECT_NE(Driver::PixelAt(other, 51, 32) >> 24, 0U) << "the cube";
-    EXPECT_EQ(Driver::PixelAt(other, 0, 0), 0U);
+    EXPECT_EQ(Driver::PixelAt(other, 0, 0), 0xFF000000U);
     widget.DestroySystemObject();
 }
 

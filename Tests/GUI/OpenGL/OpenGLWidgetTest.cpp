@@ -285,9 +285,9 @@ TEST_F(OpenGLWidgetPictures, TheTestSceneShowsAPyramidLeftAndACubeRight)
     widget.SetTranslationZ(-6);
     EXPECT_TRUE(Coloured(Pixel(13, 32))) << "the pyramid";
     EXPECT_TRUE(Coloured(Pixel(51, 32))) << "the cube";
-    EXPECT_EQ(Pixel(32, 32), 0U) << "between them";
+    EXPECT_EQ(Pixel(32, 32), 0xFF000000U) << "between them";
     for (const C2DPoint corner : {C2DPoint{0, 0}, C2DPoint{63, 0}, C2DPoint{0, 63}, C2DPoint{63, 63}})
-        EXPECT_EQ(Pixel(corner.x, corner.y), 0U) << corner.x << ", " << corner.y;
+        EXPECT_EQ(Pixel(corner.x, corner.y), 0xFF000000U) << corner.x << ", " << corner.y;
     const std::uint32_t cubeFront = Pixel(51, 32);
     EXPECT_GT((cubeFront >> 16) & 0xFF, 0xC0U) << "the red front face";
     EXPECT_LT((cubeFront >> 8) & 0xFF, 0x20U);
@@ -319,7 +319,7 @@ TEST_F(OpenGLWidgetPictures, TheViewerDrawsItsTreeOnlyWhileTheRootIsVisible)
     Create(viewer, 64, 64);
     viewer.SetTranslationZ(-6);
     EXPECT_EQ(Pixel(32, 32), 0xFF0000FFU) << "the square, opaque blue";
-    EXPECT_EQ(Pixel(0, 0), 0U);
+    EXPECT_EQ(Pixel(0, 0), 0xFF000000U);
 
     viewer.invalidations = 0;
     square->SetPosition(0, 0, 0);
@@ -327,7 +327,7 @@ TEST_F(OpenGLWidgetPictures, TheViewerDrawsItsTreeOnlyWhileTheRootIsVisible)
     EXPECT_EQ(viewer.invalidations, 2) << "once per notification";
     root->SetVisible(false);
     for (const C2DPoint at : {C2DPoint{32, 32}, C2DPoint{0, 0}, C2DPoint{13, 32}})
-        EXPECT_EQ(Pixel(at.x, at.y), 0U);
+        EXPECT_EQ(Pixel(at.x, at.y), 0xFF000000U);
     viewer.DestroySystemObject();
 }
 } // namespace OpenGLWidgetTest

@@ -51,7 +51,30 @@ void DrawGL(Object* self, Selector, NSRect)
     Log().push_back("drawn");
 }
 
-Object* MakeGLView(NSRect frame, Object* context)
+// As a 3D viewer draws: a clear to transparent black, then a half-transparent red square over the
+// middle half, blended.
+void DrawTransparentClear(Object* self, Selector, NSRect)
+{
+    Object* context = static_cast<Object*>(GetIvar(self, "m_context"));
+    if (Send<Object*>(context, G("view")) != self)
+        Send<void>(context, G("setView:"), self);
+    Send<void>(context, G("makeCurrentContext"));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 0, 0, 0.5f);
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    glDisable(GL_BLEND);
+    Send<void>(context, G("flushBuffer"));
+}
+
+Object* MakeGLView(NSRect frame, Object* context, bool transparentClear = false)
 {
     static Class* const cls = [] {
         Class* c = AllocateClass("OpenGLTest_View", LookupClass("NSView"));
@@ -60,7 +83,13 @@ Object* MakeGLView(NSRect frame, Object* context)
         RegisterClass(c);
         return c;
     }();
-    Object* view = Send<Object*>(CreateInstance(cls), G("initWithFrame:"), frame);
+    static Class* const clearing = [] {
+        Class* c = AllocateClass("OpenGLTest_ClearingView", LookupClass("OpenGLTest_View"));
+        AddMethod(c, G("drawRect:"), &DrawTransparentClear, "v@:{_NSRect={_NSPoint=ff}{_NSSize=ff}}");
+        RegisterClass(c);
+        return c;
+    }();
+    Object* view = Send<Object*>(CreateInstance(transparentClear ? clearing : cls), G("initWithFrame:"), frame);
     SetIvar(view, "m_context", context);
     return view;
 }
@@ -132,6 +161,30 @@ TEST_F(OpenGL, AViewDrawsThroughItsContextIntoTheWindow)
 
     Send<void>(context, G("clearDrawable"));
     EXPECT_EQ(Send<Object*>(context, G("view")), nullptr);
+    Release(context);
+    Send<void>(window, G("close"));
+}
+
+// The drawable has no alpha: a clear to (0, 0, 0, 0) shows black in the window, not the buffer's
+// transparency, and blended drawing shows its colour over that black.
+TEST_F(OpenGL, TheSurfaceIsOpaqueWhateverAlphaTheFrameLeaves)
+{
+    Object* context = MakeContext();
+    ASSERT_NE(context, nullptr);
+    Object* window = MakeWindow("gl", NSMakeRect(0, 0, 100, 100), NSBorderlessWindowMask);
+    Object* view = MakeGLView(NSMakeRect(20, 30, 60, 40), context, true);
+    Send<void>(Send<Object*>(window, G("contentView")), G("addSubview:"), view);
+    Release(view);
+    Send<void>(window, G("orderFront:"), static_cast<Object*>(nullptr));
+    Driver::Pump();
+    EXPECT_EQ(Driver::PixelAt(window, 20, 30), 0xFF000000u);
+    EXPECT_EQ(Driver::PixelAt(window, 79, 69), 0xFF000000u);
+    const std::uint32_t middle = Driver::PixelAt(window, 50, 50);
+    EXPECT_EQ(middle >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xFF), 128, 2) << std::hex << middle;
+    EXPECT_EQ(middle & 0xFFFFu, 0u) << std::hex << middle;
+    EXPECT_EQ(Driver::PixelAt(window, 19, 50), 0xFFEDEDEDu);
+    Send<void>(context, G("clearDrawable"));
     Release(context);
     Send<void>(window, G("close"));
 }

@@ -1,5 +1,6 @@
 #include "AppKitTestSupport.h"
 
+#include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/ControlLook.h"
 #include "Platform/AppKit/Driver.h"
@@ -166,6 +167,36 @@ TEST_F(TextFields, TheFocusedFieldShowsItsRingAndCaret)
     EXPECT_EQ(Driver::PixelAt(m_window, 5, 11), 0xFFFFFFFFu);
     Driver::Click(m_window, 10, 90);
     EXPECT_EQ(Driver::PixelAt(m_window, 3, 11), 0xFFFFFFFFu) << "no caret once another view has the keyboard";
+}
+
+// Light text on a dark ground, as a skin sets them: the field draws its inside in the ground colour
+// and its letters (and caret) in the text colour, never in its own.
+TEST_F(TextFields, TheFieldDrawsWithTheColoursSetOnIt)
+{
+    const CAutoreleaseScope pool;
+    Send<void>(m_field, F("setBordered:"), static_cast<signed char>(NO));
+    Send<void>(m_field, F("setTextColor:"), NSColorClass::colorWithCalibratedRed(0.0f, 1.0f, 0.0f, 1.0f));
+    Send<void>(m_field, F("setBackgroundColor:"), NSColorClass::colorWithCalibratedRed(0.0f, 0.0f, 0.5f, 1.0f));
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("MMMM"));
+    Driver::Pump();
+    const std::uint32_t ground = Driver::PixelAt(m_window, 70, 11);
+    EXPECT_EQ(ground, 0xFF000080u) << "the ground colour";
+    int lettered = 0;
+    for (int y = 0; y < 23; ++y)
+    {
+        for (int x = 0; x < 60; ++x)
+        {
+            const std::uint32_t pixel = Driver::PixelAt(m_window, x, y);
+            // Between ground and ink only: no red ever, green where the letters are.
+            EXPECT_EQ(pixel & 0xFF0000u, 0u) << x << "," << y;
+            lettered += (pixel & 0xFF00u) > 0x8000u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lettered, 20) << "the letters in the text colour";
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString(""));
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Pump();
+    EXPECT_EQ(Driver::PixelAt(m_window, 3, 11) & 0xFFFFFFu, 0x00FF00u) << "the caret in the text colour";
 }
 
 TEST_F(TextFields, AClickPutsTheCaretAtTheClickedCharacterAndADragSelects)

@@ -123,6 +123,31 @@ TEST_F(LinkElements, MultiLinksCombineAsTheirMuxFunctionSays)
     EXPECT_EQ(curve("s")->GetValue().Evaluate(1.0f), 5.0f);
 }
 
+// Lists written over several lines, with blanks around their parts, name the same objects, in the
+// full pass and in the pre-parse that declares them; a part of blanks only is still an empty name.
+TEST_F(LinkElements, MultiLinkListsIgnoreBlanksAroundTheirParts)
+{
+    const std::string link = "<PARAM_MULTI_LINK from=\" a ;\n\t b\" to=\"c;\n    d \"/>";
+    for (const bool preParse : {false, true})
+    {
+        SCOPED_TRACE(preParse ? "with a pre-parse" : "full pass only");
+        log.Clear();
+        const std::string path = folder.Write("model.xml", "<MODEL>" + std::string(kParams) + link + "</MODEL>");
+        CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+        ASSERT_TRUE(factory.Parse(path.c_str(), preParse)) << OrvakTest::MessagesOf(log).back();
+        ASSERT_NE(Param("a"), nullptr);
+        ASSERT_NE(Param("d"), nullptr);
+        Param("a")->SetValue(2.0f);
+        Param("b")->SetValue(6.0f);
+        EXPECT_EQ(Param("c")->GetValue(), 4.0f);
+        EXPECT_EQ(Param("d")->GetValue(), 4.0f);
+        model.Reset();
+    }
+    log.Clear();
+    EXPECT_FALSE(Load(std::string(kParams) + R"(<PARAM_MULTI_LINK from="a" to="c; "/>)"));
+    EXPECT_FALSE(Messages(0).empty());
+}
+
 TEST_F(LinkElements, SettingsOfLinksBecomeParameters)
 {
     ASSERT_TRUE(Load(std::string(kParams) + R"(

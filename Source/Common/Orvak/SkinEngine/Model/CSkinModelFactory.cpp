@@ -526,8 +526,8 @@ bool CSkinModelFactory::DeclareEnds(const Attributes& attributes)
 
 bool CSkinModelFactory::DeclareEndLists(const Attributes& attributes)
 {
-    DeclareIdList(attributes.GetValue(Names::kFrom));
-    DeclareIdList(attributes.GetValue(Names::kTo));
+    DeclareIdList(WithoutBlanksAroundParts(attributes.GetValue(Names::kFrom)).GetString());
+    DeclareIdList(WithoutBlanksAroundParts(attributes.GetValue(Names::kTo)).GetString());
     return true;
 }
 

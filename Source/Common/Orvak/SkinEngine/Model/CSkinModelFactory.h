@@ -156,6 +156,9 @@ public:
     // other text. The caller owns it.
     static Math::TNFunctionsAggregate<Math::IFunction>* CreateCurveOperation(const Attributes& attributes);
     void DeclareIdList(const char* text);
+    // The ';'-separated list with the blanks, tabs and line breaks around each part taken away, so that
+    // a list written over several lines names the same objects; empty parts stay.
+    static Core::CCharString WithoutBlanksAroundParts(const char* list);
     // Declares every variable name of the formula; false for a null formula.
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula);
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula);

@@ -8,7 +8,9 @@
 #include "Orvak/SkinEngine/Model/ModelVocabulary.h"
 #include "Orvak/SkinEngine/Model/TConnectCommand.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -27,6 +29,30 @@ void QueueListCommands(CModelLinkingCommands& commands, ISkinDynamicObjectsDicti
 }
 } // namespace
 
+Core::CCharString CSkinModelFactory::WithoutBlanksAroundParts(const char* list)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; };
+    std::string result;
+    const std::string text = list != nullptr ? list : "";
+    size_t start = 0;
+    while (true)
+    {
+        const size_t end = std::min(text.find(';', start), text.size());
+        size_t first = start;
+        size_t last = end;
+        while (first < last && blank(text[first]))
+            ++first;
+        while (last > first && blank(text[last - 1]))
+            --last;
+        result.append(text, first, last - first);
+        if (end == text.size())
+            break;
+        result += ';';
+        start = end + 1;
+    }
+    return Core::CCharString(result.c_str());
+}
+
 template <class Source, class Target>
 bool CSkinModelFactory::CreateMultiLinkCommands(const Attributes& attributes,
                                                 DataModel::TMultipleCaptureObjectLink<Source, Target>& link)
@@ -38,8 +64,10 @@ bool CSkinModelFactory::CreateMultiLinkCommands(const Attributes& attributes,
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
-    QueueListCommands<Link, Source>(m_commands, GetDictionary(), link, &Link::AddSource, from);
-    QueueListCommands<Link, Target>(m_commands, GetDictionary(), link, &Link::AddTarget, to);
+    QueueListCommands<Link, Source>(m_commands, GetDictionary(), link, &Link::AddSource,
+                                    WithoutBlanksAroundParts(from.GetString()));
+    QueueListCommands<Link, Target>(m_commands, GetDictionary(), link, &Link::AddTarget,
+                                    WithoutBlanksAroundParts(to.GetString()));
     return ReadEnabledAttribute(link, attributes, nullptr);
 }
 
