@@ -652,9 +652,18 @@ std::vector<SPicture> Pictures()
         {"icon_manual", EIcon::eManual}, {"icon_website", EIcon::eWebsite}, {"icon_midi", EIcon::eMidi},
     };
     for (const auto& [name, icon] : icons)
+    {
         AddStates(p, name, 26, 26, 1, EStorage::eAlpha,
                   [icon = icon](cairo_t* cr, double w, double h, int, int, EState s) { DrawIcon(cr, w, h, icon, s); },
                   {kNormal, kHover, kPushed, kDisabled});
+        // An icon is thin strokes on a clear ground, and a clear pixel lets the mouse through: the whole
+        // box of the button takes the pointer, in every state.
+        p.push_back({std::string(name) + "_mouse_mask.png", 26, 26, 1, EStorage::eOpaque,
+                     [](cairo_t* cr, double, double, int, int) {
+                         cairo_set_source_rgb(cr, 1, 1, 1);
+                         cairo_paint(cr);
+                     }});
+    }
 
     // Pads.
     p.push_back({"pad.png", 160, 150, 1, EStorage::eOpaque,

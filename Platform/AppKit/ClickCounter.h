@@ -26,7 +26,12 @@ public:
     // The count of the latest press; 0 before any.
     [[nodiscard]] int Count() const { return m_count; }
 
+    // The latest press counts as given (a back end's or a caller's own count): the events of the rest
+    // of its click report it, and a press soon after it counts on from it.
+    void SetCount(int count) { m_count = count; }
+
     void SetInterval(uint64_t intervalNs) { m_intervalNs = intervalNs; }
+    // The next press starts a new count.
     void Reset() { m_count = 0; }
 
 private:

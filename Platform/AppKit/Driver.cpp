@@ -66,6 +66,13 @@ std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu)
 {
     SDriverState& state = DriverState();
     state.menus.push_back(menu);
+    // Tracking a menu takes the mouse: the first press in a window after it is a click of its own,
+    // however soon and close to the press before the menu it comes.
+    for (Object* window : Detail::App().windows)
+    {
+        if (Detail::SWindow* windowState = Detail::WindowOf(window))
+            windowState->clicks.Reset();
+    }
     if (state.menuChooser)
     {
         const Driver::MenuChooser chooser = state.menuChooser;
@@ -255,9 +262,14 @@ void Detail::DeliverInput(Object* window, const SInputEvent& event)
         record.charactersIgnoringModifiers = event.charactersIgnoringModifiers;
         break;
     }
-    // A back end that counts clicks by the system's settings has the last word on the count.
+    // A back end that counts clicks by the system's settings has the last word on the count, for the
+    // rest of the click too.
     if (event.clickCount > 0)
+    {
         record.clickCount = event.clickCount;
+        if (event.kind == SInputEvent::EKind::MouseDown)
+            state->clicks.SetCount(event.clickCount);
+    }
     Queue(window, record);
 }
 
@@ -278,6 +290,9 @@ void Driver::MouseDown(Object* window, int x, int y, int button, unsigned modifi
         return;
     SEventRecord record = Record(window, kDownTypes[ButtonSlot(button)], x, y, modifiers);
     const int counted = state->clicks.Press(ButtonSlot(button), SPixelPoint{x, y}, Foundation::MonotonicNanoseconds());
+    // A count given holds for the drags and the up of this press as well.
+    if (clickCount > 0)
+        state->clicks.SetCount(clickCount);
     record.clickCount = clickCount > 0 ? clickCount : counted;
     Send(window, record);
 }

@@ -124,6 +124,31 @@ protected:
         return found && Driver::Menus().size() > menus;
     }
 
+    // The box of the pixels around the first place (on TooltipAreas' grid) whose tooltip is the text:
+    // what a user aims at. None when no place shows it.
+    std::optional<SBox> AreaWithTooltip(const std::string& text)
+    {
+        Platform::Runtime::Object* window = m_editor.Window();
+        for (const SBox& area : DefaultSkinTest::TooltipAreas(m_editor))
+        {
+            if (Driver::TooltipAt(window, area.CenterX(), area.CenterY()) != text)
+                continue;
+            constexpr int kReach = 24;
+            SBox box{area.CenterX(), area.CenterY(), area.CenterX() + 1, area.CenterY() + 1};
+            for (int y = area.CenterY() - kReach; y <= area.CenterY() + kReach; ++y)
+            {
+                for (int x = area.CenterX() - kReach; x <= area.CenterX() + kReach; ++x)
+                {
+                    if (Driver::TooltipAt(window, x, y) == text)
+                        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                               std::max(box.bottom, y + 1)};
+                }
+            }
+            return box;
+        }
+        return std::nullopt;
+    }
+
     // Plays the signal's first second and a half, then drags over the middle half of the histogram (the
     // largest area that the signal changes); the picture zoomed, and the areas that the zoom changed.
     OrvakTest::SRgbaPicture PlayAndZoom(std::vector<SBox>* zoomedAreas = nullptr)
@@ -242,8 +267,9 @@ TEST_F(DefaultSkinGestures, ResetPeakHeldKeepsItsControlAtOneWhileHeld)
     EXPECT_TRUE(held) << "nothing in the editor resets the peaks while held";
 }
 
-// A knob gesture is one step of the editor's history: Undo in the editor's menu (a right click on the
-// editor) puts the value back.
+// A knob gesture is one step of the editor's history. The title's Undo button, which the step enables,
+// clicked in its middle, puts the value back, and its Redo button then turns it again; Undo and Redo in the editor's menu (a
+// right click on the editor), opened twice in a row on the same editor, do the same.
 TEST_F(DefaultSkinGestures, UndoAfterAKnobGesturePutsTheValueBack)
 {
     int32_t low = 0;
@@ -255,13 +281,27 @@ TEST_F(DefaultSkinGestures, UndoAfterAKnobGesturePutsTheValueBack)
     const SBox* turned = PlayUntil(knob, [&](const SBox& area) { Drag(area, 0, -40); },
                                    [&] { return m_editor.ControlValue(precision) != initial; });
     ASSERT_NE(turned, nullptr) << "no drag on what shows Precision moved it";
+    const int32_t turnedValue = m_editor.ControlValue(precision);
+
+    const std::optional<SBox> undoButton = AreaWithTooltip("Undo");
+    ASSERT_TRUE(undoButton.has_value()) << "the title shows no enabled Undo button";
+    Click(*undoButton);
+    m_editor.Settle();
+    EXPECT_EQ(m_editor.ControlValue(precision), initial) << "the title's Undo button did nothing";
+    const std::optional<SBox> redoButton = AreaWithTooltip("Redo");
+    ASSERT_TRUE(redoButton.has_value()) << "the title shows no enabled Redo button";
+    Click(*redoButton);
+    m_editor.Settle();
+    EXPECT_EQ(m_editor.ControlValue(precision), turnedValue) << "the title's Redo button did nothing";
 
     ASSERT_TRUE(ChooseInEditorMenu("Undo"));
     EXPECT_EQ(m_editor.ControlValue(precision), initial);
+    ASSERT_TRUE(ChooseInEditorMenu("Redo")) << "no second menu on the same editor";
+    EXPECT_EQ(m_editor.ControlValue(precision), turnedValue);
 }
 
 // The editor's menu offers the user manual and the legal notices, which the data folder holds: each
-// opens its file there.
+// opens its file there, one after the other on the same editor.
 TEST_F(DefaultSkinGestures, TheMenuOpensTheManualAndTheLegalNoticesOfTheDataFolder)
 {
     for (const char* item : {"Legal Information", "User Manual"})
@@ -269,8 +309,6 @@ TEST_F(DefaultSkinGestures, TheMenuOpensTheManualAndTheLegalNoticesOfTheDataFold
         SCOPED_TRACE(item);
         m_opener.opened.clear();
         const size_t alerts = Driver::Alerts().size();
-        std::string error;
-        ASSERT_TRUE(m_editor.ReopenEditor(error)) << error;
         ASSERT_TRUE(ChooseInEditorMenu(item));
         ASSERT_EQ(m_opener.opened.size(), 1u) << Driver::Alerts().size() - alerts << " alerts instead";
         const std::string& opened = m_opener.opened.front();

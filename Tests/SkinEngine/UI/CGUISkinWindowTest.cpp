@@ -242,5 +242,13 @@ TEST_F(SkinWindow, RightClicksAndControlClicksGoToTheContextClickTarget)
     EXPECT_EQ(target.right, 1);
     Driver::Click(m_hostWindow, 5, 5, 0, Platform::AppKit::NSControlKeyMask);
     EXPECT_EQ(target.left, 1);
+    // Presses given as single clicks, however soon they follow each other, are single clicks to the
+    // end: their ups say so too.
+    for (int click = 2; click <= 3; ++click)
+    {
+        Driver::MouseDown(m_hostWindow, 5, 5, 1, 0, 1);
+        Driver::MouseUp(m_hostWindow, 5, 5, 1);
+        EXPECT_EQ(target.right, click);
+    }
     m_window->SetContextClickTarget(nullptr);
 }

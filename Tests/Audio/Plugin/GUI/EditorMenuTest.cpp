@@ -339,3 +339,28 @@ TEST_F(EditorMenu, AnItemChosenAfterTheInstanceDisconnectedInsideTheMenuTouchesN
         EXPECT_EQ(m_steps.records, 1);
     }
 }
+
+// Right clicks in a row at one place of the skin, each answered in the menu it opens: every one opens
+// the menu again, however soon it comes after the last (the menu in between takes the mouse).
+TEST_F(EditorMenu, EachRightClickOnTheSkinOpensTheMenuAgainAfterAChoice)
+{
+    ASSERT_TRUE(OpenEditor(R"(<SKIN><CELL width="60" height="40"/></SKIN>)"));
+    m_gui->SetVisible(true);
+    Driver::SetMenuChooser([](const Platform::AppKit::SMenuModel& menu) -> std::optional<std::vector<int>> {
+        for (size_t i = 0; i < menu.entries.size(); ++i)
+        {
+            if (menu.entries[i].title == "Check for Updates")
+                return std::vector<int>{static_cast<int>(i)};
+        }
+        return std::nullopt;
+    });
+    for (int click = 1; click <= 3; ++click)
+    {
+        Driver::MouseDown(m_parentWindow, 5, 5, 1);
+        Driver::MouseUp(m_parentWindow, 5, 5, 1);
+        Driver::Pump();
+        EXPECT_EQ(Driver::Menus().size(), static_cast<size_t>(click));
+        EXPECT_EQ(m_opener.opened.size(), static_cast<size_t>(click));
+    }
+    Driver::SetMenuChooser(nullptr);
+}
