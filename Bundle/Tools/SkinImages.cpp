@@ -296,6 +296,17 @@ void DrawBypass(cairo_t* cr, double w, double h, int frame, int, EState state)
     cairo_stroke(cr);
 }
 
+// A level arrow from one x to the other, its head at the second, added to the path.
+void AddArrow(cairo_t* cr, double fromX, double toX, double y)
+{
+    const double back = toX > fromX ? -3.5 : 3.5;
+    cairo_move_to(cr, fromX, y);
+    cairo_line_to(cr, toX, y);
+    cairo_move_to(cr, toX + back, y - 3);
+    cairo_line_to(cr, toX, y);
+    cairo_line_to(cr, toX + back, y + 3);
+}
+
 // Two arrows the other way round: the reverse switch of a transform (frame 1 on).
 void DrawReverse(cairo_t* cr, double w, double h, int frame, int, EState state)
 {
@@ -303,17 +314,9 @@ void DrawReverse(cairo_t* cr, double w, double h, int frame, int, EState state)
     Set(cr, Lit(frame == 1 ? kAmber : kDim, state));
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double x0 = w * 0.25, x1 = w * 0.75, y0 = h * 0.36, y1 = h * 0.64;
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y0);
-    cairo_move_to(cr, x1 - 3.5, y0 - 3);
-    cairo_line_to(cr, x1, y0);
-    cairo_line_to(cr, x1 - 3.5, y0 + 3);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x0, y1);
-    cairo_move_to(cr, x0 + 3.5, y1 - 3);
-    cairo_line_to(cr, x0, y1);
-    cairo_line_to(cr, x0 + 3.5, y1 + 3);
+    const double x0 = w * 0.25, x1 = w * 0.75;
+    AddArrow(cr, x0, x1, h * 0.36);
+    AddArrow(cr, x1, x0, h * 0.64);
     cairo_stroke(cr);
 }
 
