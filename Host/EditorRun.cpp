@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/ClockedLoops.h"
 #include "Platform/Foundation/PosixRunLoop.h"
+#include "Platform/Foundation/SystemPaths.h"
 #include "Platform/Foundation/Thread.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
@@ -164,11 +165,11 @@ void UseHostFonts()
     const char* named = std::getenv("FONTCONFIG_FILE");
     if (named != nullptr && *named != '\0')
         return;
-    std::error_code failure;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
-    if (failure)
+    std::string program;
+    if (!Foundation::GetExecutablePath(program))
         return;
-    const std::filesystem::path fonts = program.parent_path() / "fonts.conf";
+    const std::filesystem::path fonts = std::filesystem::path(program).parent_path() / "fonts.conf";
+    std::error_code failure;
     if (std::filesystem::is_regular_file(fonts, failure))
         setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
 }

@@ -12,11 +12,11 @@
 #include "Host/HostOptions.h"
 #include "Host/HostValidator.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Platform/Foundation/SystemPaths.h"
 
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <system_error>
 
 namespace Host
 {
@@ -38,11 +38,10 @@ std::unique_ptr<IAudioSource> OpenSource(const CHostOptions& options, std::strin
 std::string DefaultBundle()
 {
 #ifdef ORVAK_HOST_DEFAULT_BUNDLE
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    std::string program;
+    if (!Platform::Foundation::GetExecutablePath(program))
         return ORVAK_HOST_DEFAULT_BUNDLE;
-    return (program.parent_path() / ORVAK_HOST_DEFAULT_BUNDLE).string();
+    return (std::filesystem::path(program).parent_path() / ORVAK_HOST_DEFAULT_BUNDLE).string();
 #else
     return {};
 #endif
