@@ -273,3 +273,44 @@ TEST_F(OSXThreadInvoker, WorkersCallingAtOnceEachRunOnceInTheirOwnOrder)
     EXPECT_EQ(Platform::Runtime::GetMethodTypes(callbackClass, Platform::Runtime::Selector::Register("OnCallback")),
               "v@:");
 }
+
+TEST_F(OSXThreadInvoker, CancellingWhileWorkersPostFreesEveryCallOnceAndRunsTheRestOnce)
+{
+    // A cancel may free a call between the moment a worker lists it and the moment the platform
+    // takes it: the worker must neither touch what was freed nor free it again.
+    COSXThreadInvoker invoker(m_self);
+    static constexpr int kWorkers = 3;
+    static constexpr int kCalls = 300;
+    const auto traces = std::make_unique<STrace[][kCalls]>(kWorkers);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back([&, w] {
+            for (STrace& trace : traces[w])
+                EXPECT_TRUE(invoker.Post(new CTracedCommand(trace, m_selfId), true));
+            ++finished;
+            WakeTarget();
+        });
+    }
+    while (finished < kWorkers)
+    {
+        invoker.CancelPendingCalls();
+        m_self->RunLoop().RunOnce(0);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return std::all_of(traces.get(), traces.get() + kWorkers, [](const STrace(&row)[kCalls]) {
+            return std::all_of(row, row + kCalls, [](const STrace& trace) { return trace.deleted.load(); });
+        });
+    }));
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        for (const STrace& trace : traces[w])
+        {
+            EXPECT_LE(trace.runs.load(), 1);
+            EXPECT_FALSE(trace.deletedElsewhere.load());
+        }
+    }
+}

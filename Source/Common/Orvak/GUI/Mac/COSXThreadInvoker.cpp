@@ -85,7 +85,7 @@ void OnCallback(NativeObject* self, NativeSelector)
 {
     auto* record = static_cast<COSXThreadInvoker::CallbackStruct*>(Runtime::GetIvar(self, kCallbackDataIvar));
     if (record != nullptr)
-        record->invoker->ExecuteCallback(record);
+        record->invoker->ExecuteCallback(record, self);
 }
 } // namespace
 
@@ -130,31 +130,39 @@ bool COSXThreadInvoker::Send(ICommand* command, bool deleteAfterRun, bool waitUn
     if (callbackObject == nullptr)
         return false;
 
+    // Once listed, the record can be cancelled from another thread at any moment, and with it goes
+    // the creation reference; this send keeps the object alive until the platform holds it too.
+    Runtime::Retain(callbackObject);
     auto* record = new CallbackStruct(std::move(held), callbackObject, this);
     {
         CAutoLock guard(m_setLock);
         m_pending.insert(record);
     }
-    if (Platform::Foundation::PerformSelectorOnThread(callbackObject, g_onCallbackSelector, thread.get(), nullptr,
-                                                      waitUntilDone))
-        return true;
+    const bool sent = Platform::Foundation::PerformSelectorOnThread(callbackObject, g_onCallbackSelector,
+                                                                    thread.get(), nullptr, waitUntilDone);
     // Refused, or dropped by a thread that ended before the call ran: nothing will deliver it.
-    if (TakePending(record))
+    if (!sent && TakePending(record, callbackObject))
         delete record;
-    return false;
+    Runtime::Release(callbackObject);
+    return sent;
 }
 
-bool COSXThreadInvoker::TakePending(CallbackStruct* record)
+bool COSXThreadInvoker::TakePending(CallbackStruct* record, NativeObject* callbackObject)
 {
     CAutoLock guard(m_setLock);
-    return m_pending.erase(record) != 0;
+    const auto found = m_pending.find(record);
+    // A listed record is alive, so reading it here is safe.
+    if (found == m_pending.end() || (*found)->callbackObject != callbackObject)
+        return false;
+    m_pending.erase(found);
+    return true;
 }
 
-void COSXThreadInvoker::ExecuteCallback(CallbackStruct* record)
+void COSXThreadInvoker::ExecuteCallback(CallbackStruct* record, NativeObject* callbackObject)
 {
     CAutoLock execution(m_executionLock);
     // Absent when it was cancelled; the record is gone then and must not be touched.
-    if (!TakePending(record))
+    if (!TakePending(record, callbackObject))
         return;
     if (ICommand* command = record->command.GetObject())
         command->Execute();

@@ -10,6 +10,10 @@ namespace Platform::Foundation
 {
 class CThread;
 }
+namespace Platform::Runtime
+{
+struct Object;
+}
 
 namespace Orvak::GUI
 {
@@ -53,12 +57,13 @@ public:
     void CancelPendingCalls();
 
     // Runs a delivered call, unless it was cancelled; on the target thread, from "OnCallback".
-    void ExecuteCallback(CallbackStruct* record);
+    void ExecuteCallback(CallbackStruct* record, Platform::Runtime::Object* callbackObject);
 
 private:
     bool Send(Core::ICommand* command, bool deleteAfterRun, bool waitUntilDone);
-    // Takes the record out of the pending set; false when it was no longer there.
-    bool TakePending(CallbackStruct* record);
+    // Takes the record of a callback object out of the pending set; false when it was no longer
+    // there. The object tells a record from a newer one that took a freed record's address.
+    bool TakePending(CallbackStruct* record, Platform::Runtime::Object* callbackObject);
 
     std::set<CallbackStruct*> m_pending;
     System::CCriticalSection m_setLock;
