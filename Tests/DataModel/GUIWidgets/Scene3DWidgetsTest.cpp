@@ -63,6 +63,9 @@ public:
 #if ORVAK_LEAK_CHECKED
     CLeakCheckPause() { __lsan_disable(); }
     ~CLeakCheckPause() { __lsan_enable(); }
+#else
+    CLeakCheckPause() = default;
+    ~CLeakCheckPause() {} // user-provided, so that a pause is not an unused variable
 #endif
     CLeakCheckPause(const CLeakCheckPause&) = delete;
     CLeakCheckPause& operator=(const CLeakCheckPause&) = delete;
