@@ -5,7 +5,10 @@
 #include "Platform/Foundation/Objects.h"
 #include "Platform/Foundation/Thread.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -142,10 +145,20 @@ const char* ContractTypes(const char* className, const char* selector)
 {
     if (className == nullptr || selector == nullptr)
         return nullptr;
-    for (const SMessageRow& row : kMessages)
+    // The families define their methods mostly in the contract's order, so a search starts at the row
+    // after the last one found: registration reads the contract about once, not once a method.
+    static std::atomic<std::size_t> next{0};
+    constexpr std::size_t count = std::size(kMessages);
+    const std::size_t start = next.load(std::memory_order_relaxed) % count;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (std::strcmp(row.className, className) == 0 && std::strcmp(row.selector, selector) == 0)
+        const std::size_t at = (start + i) % count;
+        const SMessageRow& row = kMessages[at];
+        if (std::strcmp(row.selector, selector) == 0 && std::strcmp(row.className, className) == 0)
+        {
+            next.store(at + 1, std::memory_order_relaxed);
             return row.types;
+        }
     }
     return nullptr;
 }
