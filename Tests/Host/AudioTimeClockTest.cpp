@@ -4,6 +4,7 @@
 
 #include "Host/AnalysisRun.h"
 #include "Host/EditorRun.h"
+#include "Host/FrameCountingAnalyser.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/IAudioSource.h"
@@ -31,22 +32,7 @@ constexpr double kClockRate = 48000.0;
 constexpr int kBlock = 480; // 10 ms
 constexpr uint64_t kMs = 1'000'000;
 
-// Counts the frames it is given; the count is read by timers on other threads.
-class CFrameCounter final : public IHostedAnalyser
-{
-public:
-    bool ReadState(const std::string&, std::string&) override { return true; }
-    bool ApplyParameters(const CHostOptions&, std::string&) override { return true; }
-    bool WriteState(const std::string&, std::string&) override { return true; }
-    bool Start(double, std::string&) override { return true; }
-    void SendControlChange(const CControlChangeSetting&) override {}
-    void RenderBlock(const float*, const float*, int frames) override { rendered += frames; }
-    bool Stop(std::string&) override { return true; }
-    std::vector<std::string> GetOutputNames() const override { return {"Level"}; }
-    void ReadOutputs(std::vector<COutputValue>& values) override { values.assign(1, COutputValue{}); }
-
-    std::atomic<int64_t> rendered{0};
-};
+using CFrameCounter = HostTest::CFrameCountingAnalyser;
 
 // Silence of a given length, which fails (a damaged file) after `goodFrames` when that is shorter.
 class CSilence final : public IAudioSource

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,12 @@ struct SHostRun
 // ("NAME=VALUE") added to the test's own, each replacing the test's own of its name.
 SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
                         const std::vector<std::string>& environment = {});
+
+// Starts the host program with `args` and only `variables` ("NAME=VALUE") in its environment, stdin
+// closed and its output and messages written to `out` and `err`; its process id, or 0 when it could
+// not start.
+pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> variables,
+                       const std::filesystem::path& out, const std::filesystem::path& err);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 } // namespace HostTest

@@ -1,5 +1,6 @@
 #include "Host/AnalysisRun.h"
 #include "Host/CGeneratedSignal.h"
+#include "Host/FrameCountingAnalyser.h"
 #include "Host/HostOptions.h"
 #include "Host/IHostedAnalyser.h"
 
@@ -14,26 +15,16 @@ using namespace Host;
 namespace
 {
 // Counts the frames it is given, and whether a run of blocks is still out.
-class CCountingAnalyser final : public IHostedAnalyser
+class CCountingAnalyser final : public HostTest::CFrameCountingAnalyser
 {
 public:
-    bool ReadState(const std::string&, std::string&) override { return true; }
-    bool ApplyParameters(const CHostOptions&, std::string&) override { return true; }
-    bool WriteState(const std::string&, std::string&) override { return true; }
-    bool Start(double, std::string&) override { return true; }
-    void SendControlChange(const CControlChangeSetting&) override {}
-    void RenderBlock(const float*, const float*, int frames) override { rendered += frames; }
     void StartBlocks(const CBlocks& blocks) override
     {
         running = true;
         IHostedAnalyser::StartBlocks(blocks);
     }
     void FinishBlocks() override { running = false; }
-    bool Stop(std::string&) override { return true; }
-    std::vector<std::string> GetOutputNames() const override { return {"Level"}; }
-    void ReadOutputs(std::vector<COutputValue>& values) override { values.assign(1, COutputValue{}); }
 
-    long long rendered = 0;
     bool running = false;
 };
 
@@ -55,12 +46,12 @@ TEST(RunPauses, TheAudioWaitsAtEachTime)
     std::vector<SStop> stops;
     CRunPauses pauses;
     pauses.times = {4.0, 0.0, 100.0, 1.005, 1.0};
-    pauses.pause = [&](size_t index) { stops.push_back({index, analyser.rendered, analyser.running}); };
+    pauses.pause = [&](size_t index) { stops.push_back({index, analyser.rendered.load(), analyser.running}); };
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunAnalysis(analyser, source, options, out, err, &pauses), 0) << err.str();
 
-    const long long total = analyser.rendered;
+    const long long total = analyser.rendered.load();
     const std::vector<SStop> expected = {
         {1, 0, false}, {4, 48000, false}, {3, 48480, false}, {0, 192000, false}, {2, total, false}};
     ASSERT_EQ(stops.size(), expected.size());

@@ -2,9 +2,7 @@
 #include "Host/EditorWindow/EditorWindowTestSupport.h"
 #include "Host/HostProcess.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -33,25 +32,8 @@ public:
         std::vector<std::string> variables;
         for (char** variable = environ; *variable != nullptr; ++variable)
             variables.emplace_back(*variable);
-        args.insert(args.begin(), ORVAK_TEST_HOST_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (Home() / "running.out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (Home() / "running.err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = HostTest::SpawnHostProcess(std::move(args), std::move(variables), Home() / "running.out",
+                                           Home() / "running.err");
     }
     ~CRunningHost()
     {

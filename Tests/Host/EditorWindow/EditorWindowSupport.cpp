@@ -1,4 +1,5 @@
 #include "Host/EditorWindow/EditorWindowSupport.h"
+#include "Platform/AppKitGtk/GtkEvents.h"
 
 
 #include <chrono>
@@ -11,6 +12,10 @@ namespace EditorWindowTest
 {
 namespace
 {
+using GtkTest::NewEvent;
+using GtkTest::Pointer;
+using GtkTest::Put;
+
 std::filesystem::path& HomePath()
 {
     static std::filesystem::path home;
@@ -66,31 +71,11 @@ bool WriteTestSkin(const std::filesystem::path& folder)
     return std::filesystem::exists(settings / "global.pref");
 }
 
-GdkEvent* NewEvent(GdkEventType type, GdkWindow* window)
-{
-    GdkEvent* event = gdk_event_new(type);
-    // gdk_event_free drops the window's reference.
-    event->any.window = GDK_WINDOW(g_object_ref(window));
-    event->any.send_event = TRUE;
-    return event;
-}
-
 // A time of its own for each event: the editor's window forwards a key once per time stamp.
 guint32 NextTime()
 {
     static guint32 time = static_cast<guint32>(g_get_monotonic_time() / 1000);
     return ++time;
-}
-
-GdkDevice* Pointer(GdkWindow* window)
-{
-    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
-}
-
-void Put(GdkEvent* event)
-{
-    gdk_event_put(event);
-    gdk_event_free(event);
 }
 
 void Collect(GtkWidget* widget, gpointer data)
@@ -295,21 +280,6 @@ void PutMotion(GtkWidget* area, double x, double y, unsigned state)
 
 void PutKey(GtkWidget* window, GdkEventType type, unsigned keyval)
 {
-    GdkWindow* target = gtk_widget_get_window(window);
-    GdkEvent* event = NewEvent(type, target);
-    event->key.time = NextTime();
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(target)),
-                                          gdk_keyval_to_lower(keyval), &keys, &count) &&
-        count > 0)
-    {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target))));
-    Put(event);
+    GtkTest::PutKeyEvent(gtk_widget_get_window(window), type, keyval, 0, NextTime());
 }
 } // namespace EditorWindowTest

@@ -1,4 +1,5 @@
 #include "GtkTestSupport.h"
+#include "GtkEvents.h"
 
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Core.h"
@@ -71,31 +72,6 @@ void Handler(const gchar* domain, GLogLevelFlags level, const gchar* message, gp
 {
     if (Counts(level))
         Record(domain, message);
-}
-
-GdkEvent* NewEvent(GdkEventType type, GdkWindow* window)
-{
-    GdkEvent* event = gdk_event_new(type);
-    // gdk_event_free drops the window's reference.
-    event->any.window = GDK_WINDOW(g_object_ref(window));
-    event->any.send_event = TRUE;
-    return event;
-}
-
-GdkDevice* Pointer(GdkWindow* window)
-{
-    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
-}
-
-GdkDevice* Keyboard(GdkWindow* window)
-{
-    return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
-}
-
-void Put(GdkEvent* event)
-{
-    gdk_event_put(event);
-    gdk_event_free(event);
 }
 
 using Platform::Runtime::Selector;
@@ -358,25 +334,7 @@ void PutButton(Object* window, GdkEventType type, double x, double y, unsigned b
 
 void PutKey(Object* window, GdkEventType type, unsigned keyval, unsigned state)
 {
-    GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
-    GdkEvent* event = NewEvent(type, target);
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    // The key's code on this keyboard, so that its unmodified level can be looked up.
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(target)),
-                                          gdk_keyval_to_lower(keyval), &keys, &count) &&
-        count > 0)
-    {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    event->key.is_modifier = 0;
-    gdk_event_set_device(event, Keyboard(target));
-    Put(event);
+    PutKeyEvent(gtk_widget_get_window(GtkWindowOf(window)), type, keyval, state, GDK_CURRENT_TIME);
 }
 
 void PutScroll(Object* window, GdkScrollDirection direction, double x, double y)
