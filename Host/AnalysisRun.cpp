@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -154,7 +155,7 @@ public:
         : m_blockSize(blockSize), m_channels(channels),
           m_capacity(std::max(blockSize, kMostFrames / blockSize * blockSize)),
           m_interleaved(static_cast<size_t>(blockSize) * static_cast<size_t>(channels)),
-          m_left(static_cast<size_t>(m_capacity)), m_right(static_cast<size_t>(m_capacity))
+          m_left(new float[static_cast<size_t>(m_capacity)]), m_right(new float[static_cast<size_t>(m_capacity)])
     {
         m_frames.reserve(static_cast<size_t>(m_capacity / blockSize));
         m_rows.reserve(m_frames.capacity());
@@ -181,8 +182,8 @@ public:
         const int frames = source.Read(m_interleaved.data(), m_blockSize);
         if (frames <= 0)
             return 0;
-        m_unplaceable += SplitChannels(m_interleaved.data(), m_channels, frames, m_left.data() + m_length,
-                                       m_right.data() + m_length);
+        m_unplaceable += SplitChannels(m_interleaved.data(), m_channels, frames, m_left.get() + m_length,
+                                       m_right.get() + m_length);
         m_frames.push_back(frames);
         m_length += frames;
         return frames;
@@ -193,8 +194,8 @@ public:
     void StartIn(IHostedAnalyser& analyser) const
     {
         CBlocks blocks;
-        blocks.left = m_left.data();
-        blocks.right = m_right.data();
+        blocks.left = m_left.get();
+        blocks.right = m_right.get();
         blocks.frames = m_frames.data();
         blocks.count = static_cast<int>(m_frames.size());
         blocks.rows = m_rows.data();
@@ -212,8 +213,10 @@ private:
     int m_channels;
     int m_capacity;
     std::vector<float> m_interleaved;
-    std::vector<float> m_left;
-    std::vector<float> m_right;
+    // The channels of the run's frames, [0, m_length) filled; left unfilled when made, so that a short
+    // file touches only the part it fills.
+    std::unique_ptr<float[]> m_left;
+    std::unique_ptr<float[]> m_right;
     std::vector<int> m_frames;
     // The blocks at whose end a row is read, and where each ends in the audio.
     std::vector<int> m_rows;

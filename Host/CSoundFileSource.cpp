@@ -109,7 +109,7 @@ CSoundFileSource::CSoundFileSource(sf_private_tag* file, std::string path, doubl
       m_sampleRate(sampleRate),
       m_channels(channels),
       m_frames(frames),
-      m_buffer(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels)),
+      m_buffer(new float[static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels)]),
       m_next(0),
       m_end(0)
 {
@@ -136,11 +136,14 @@ bool CSoundFileSource::Refill()
 {
     if (!m_pendingError.empty())
         return false;
-    const sf_count_t read = sf_readf_float(m_file.get(), m_buffer.data(), kChunkFrames);
-    if (read < kChunkFrames && sf_error(m_file.get()) != SF_ERR_NO_ERROR)
+    // No more than the frames left: libsndfile fills what a read asks for past the end with zeros.
+    const sf_count_t wanted = std::clamp<sf_count_t>(m_frames - m_framesRead, 0, kChunkFrames);
+    const sf_count_t read = wanted > 0 ? sf_readf_float(m_file.get(), m_buffer.get(), wanted) : 0;
+    if (read < wanted && sf_error(m_file.get()) != SF_ERR_NO_ERROR)
         m_pendingError = "cannot read audio file '" + m_path + "': " + sf_strerror(m_file.get());
     m_next = 0;
     m_end = read > 0 ? static_cast<int>(read) : 0;
+    m_framesRead += m_end;
     return m_end > 0;
 }
 
@@ -154,7 +157,7 @@ int CSoundFileSource::Read(float* interleaved, int frames)
         if (m_next == m_end && !Refill())
             break;
         const int take = frames - delivered < m_end - m_next ? frames - delivered : m_end - m_next;
-        const auto first = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_next) * m_channels;
+        const float* first = m_buffer.get() + static_cast<std::ptrdiff_t>(m_next) * m_channels;
         std::copy(first, first + static_cast<std::ptrdiff_t>(take) * m_channels,
                   interleaved + static_cast<std::ptrdiff_t>(delivered) * m_channels);
         m_next += take;

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct sf_private_tag;
 
@@ -54,9 +53,12 @@ private:
     std::string m_shortfall;
     // What a failed chunk read said, reported once the frames read before the failure are delivered.
     std::string m_pendingError;
-    // Interleaved frames read from the file and not yet delivered: [m_next, m_end) in frames.
-    std::vector<float> m_buffer;
+    // Interleaved frames read from the file and not yet delivered: [m_next, m_end) in frames. Left
+    // unfilled when made: a short file touches only the part it reads into.
+    std::unique_ptr<float[]> m_buffer;
     int m_next;
     int m_end;
+    // Frames read from the file so far.
+    int64_t m_framesRead = 0;
 };
 } // namespace Host
