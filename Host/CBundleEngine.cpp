@@ -66,8 +66,10 @@ CBundleEngine::CBundleEngine()
     // Instances render the host's own block length.
     m_dae->SetGestalt(kHostFramesQuery, 0, 1);
     m_dae->Replace("FicSDSDispatchToken", reinterpret_cast<void*>(&DispatchToken));
-    // Each block's MIDI delivery runs on the audio thread.
+    // Each block's MIDI delivery runs on the audio thread. Of the engine's calls only the MIDI clients'
+    // registrations are read back.
     m_dae->GetDirectMIDI().SetRecording(false);
+    m_dae->RecordOnly({"FicRegisterDirectMIDIClient"});
     g_active = this;
 }
 

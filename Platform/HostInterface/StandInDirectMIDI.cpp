@@ -1,7 +1,9 @@
 #include "Platform/HostInterface/StandInDirectMIDI.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace Platform::HostInterface
 {
@@ -19,7 +21,18 @@ struct CStandInDirectMIDI::SClient
     SInputSlot inputs[kDirectMIDISlotCount];
     SInputSlot kind1;
     SOutputSlot outputs[kDirectMIDISlotCount];
-    std::vector<SDirectMIDIEvent> outputEvents[kDirectMIDISlotCount];
+    // An output's buffer of events, zeroed by the allocator: a large one is fresh memory whose pages
+    // are only touched once events are written to them.
+    struct SOutputEvents
+    {
+        struct SFree
+        {
+            void operator()(SDirectMIDIEvent* events) const { std::free(events); }
+        };
+        std::unique_ptr<SDirectMIDIEvent, SFree> events;
+        size_t capacity = 0;
+    };
+    SOutputEvents outputEvents[kDirectMIDISlotCount];
     std::map<int32_t, SPending> pending;
 
     SInputSlot* Input(int32_t slot)
@@ -147,9 +160,14 @@ struct SDirectMIDIStandInOperations
         CStandInDirectMIDI::SOutputSlot* output = owner->Output(slot);
         if (answer != 0 || output == nullptr || output->registered || capacity < 0)
             return answer != 0 ? answer : kRefused;
+        SClient::SOutputEvents& events = owner->outputEvents[slot];
+        const size_t count = std::max<size_t>(static_cast<size_t>(capacity), 1);
+        events.events.reset(static_cast<SDirectMIDIEvent*>(std::calloc(count, sizeof(SDirectMIDIEvent))));
+        if (events.events == nullptr)
+            return events.capacity = 0, kRefused;
+        events.capacity = static_cast<size_t>(capacity);
         *output = CStandInDirectMIDI::SOutputSlot{true, name != nullptr ? name : "", mask, capacity};
-        owner->outputEvents[slot].assign(static_cast<size_t>(capacity), SDirectMIDIEvent{});
-        owner->record.outputs[slot] = {owner->outputEvents[slot].data(), 0};
+        owner->record.outputs[slot] = {events.events.get(), 0};
         return 0;
     }
     static int32_t DropOutput(SDirectMIDIClientInterface* client, int32_t slot)
@@ -161,7 +179,7 @@ struct SDirectMIDIStandInOperations
             return answer != 0 ? answer : kRefused;
         *output = CStandInDirectMIDI::SOutputSlot{};
         owner->record.outputs[slot] = {nullptr, 0};
-        owner->outputEvents[slot].clear();
+        owner->outputEvents[slot] = {};
         return 0;
     }
     static int32_t SetOutputName(SDirectMIDIClientInterface* client, int32_t slot, const char* name)
@@ -308,8 +326,9 @@ std::vector<SDirectMIDIEvent> CStandInDirectMIDI::TakeOutput(const SDirectMIDICl
     if (client == nullptr || client->Output(slot) == nullptr)
         return {};
     SDirectMIDIOutputBuffer& buffer = client->record.outputs[slot];
-    const int32_t count = std::clamp(buffer.count, 0, static_cast<int32_t>(client->outputEvents[slot].size()));
-    std::vector<SDirectMIDIEvent> taken(client->outputEvents[slot].begin(), client->outputEvents[slot].begin() + count);
+    const SClient::SOutputEvents& events = client->outputEvents[slot];
+    const int32_t count = std::clamp(buffer.count, 0, static_cast<int32_t>(events.capacity));
+    std::vector<SDirectMIDIEvent> taken(events.events.get(), events.events.get() + count);
     buffer.count = 0;
     return taken;
 }

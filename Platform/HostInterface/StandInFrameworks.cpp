@@ -168,9 +168,22 @@ size_t CStandInFramework::CountCalls(const std::string& name) const
         std::count_if(m_calls.begin(), m_calls.end(), [&](const SFrameworkCall& call) { return call.name == name; }));
 }
 
+void CStandInFramework::RecordOnly(std::set<std::string> names)
+{
+    m_recordingAll = false;
+    m_recorded = std::move(names);
+}
+
+void CStandInFramework::RecordAll()
+{
+    m_recordingAll = true;
+    m_recorded.clear();
+}
+
 intptr_t CStandInFramework::Call(SFrameworkCall call)
 {
-    m_calls.push_back(call);
+    if (m_recordingAll || m_recorded.count(call.name) != 0)
+        m_calls.push_back(call);
     const auto handler = m_handlers.find(call.name);
     if (handler != m_handlers.end())
         return handler->second(call);

@@ -1,10 +1,10 @@
 #pragma once
 
 // Stand-ins for the host's frameworks, for the tests and the stand-in host: each is a bundle in the
-// Core Foundation registry whose executable is a table of this process's functions. Every call is
-// recorded with its arguments as words; each function answers what was scripted for it (0 unless
-// set), a handler may take its place, and any function can be taken out of the table. One stand-in
-// per framework is active at a time.
+// Core Foundation registry whose executable is a table of this process's functions. Every call (or
+// every call of the names asked for) is recorded with its arguments as words; each function answers
+// what was scripted for it (0 unless set), a handler may take its place, and any function can be
+// taken out of the table. One stand-in per framework is active at a time.
 
 #include "Platform/CoreFoundation/CFBundle.h"
 #include "Platform/HostInterface/HostFrameworks.h"
@@ -58,6 +58,11 @@ public:
     // loaded anew, callers that resolved the old one keep it).
     void Replace(const std::string& name, void* function);
 
+    // Records only the calls of these names from now on (every call again after RecordAll). A host that
+    // plays the framework for real keeps the few it reads back, not the hundreds an instance makes.
+    void RecordOnly(std::set<std::string> names);
+    void RecordAll();
+
     [[nodiscard]] const std::vector<SFrameworkCall>& GetCalls() const { return m_calls; }
     [[nodiscard]] std::vector<SFrameworkCall> GetCalls(const std::string& name) const;
     [[nodiscard]] size_t CountCalls(const std::string& name) const;
@@ -77,6 +82,8 @@ private:
     std::map<std::string, intptr_t> m_answers;
     std::map<std::string, Handler> m_handlers;
     std::vector<SFrameworkCall> m_calls;
+    bool m_recordingAll = true;
+    std::set<std::string> m_recorded;
 };
 
 // The audio engine. FicGestalt answers per selector ('hsds' 0, 'pisi' the host interface below,

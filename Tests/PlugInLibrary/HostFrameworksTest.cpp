@@ -290,6 +290,21 @@ TEST_F(HostFrameworks, TheEngineStandInCountsHandlesAndNestsSections)
     EXPECT_EQ(dae.CountLiveHandles(), 0);
 }
 
+TEST_F(HostFrameworks, AStandInRecordingOnlyNamedCallsStillAnswersTheOthers)
+{
+    CStandInDAE dae;
+    ASSERT_EQ(InitializeDAEFramework(), 0);
+    dae.ClearCalls();
+    dae.RecordOnly({"FicNewObject"});
+    const int32_t server = FicNewServer();
+    const int32_t object = FicNewObject(server, FicFindStandardType(server, 57));
+    EXPECT_EQ(dae.CountLiveHandles(), 2) << "unrecorded calls do their work all the same";
+    EXPECT_EQ(Names(dae.GetCalls()), std::vector<std::string>{"FicNewObject"});
+    dae.RecordAll();
+    EXPECT_EQ(FicDelete(object), 0);
+    EXPECT_EQ(Names(dae.GetCalls()), (std::vector<std::string>{"FicNewObject", "FicDelete"}));
+}
+
 TEST_F(HostFrameworks, InitialisingTheEngineInitialisesTheDSPInterfaceFirst)
 {
     CStandInDSI dsi;
