@@ -1,6 +1,7 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 
+#include "Orvak/SkinEngine/Parser/CSkinFileReader.h"
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -160,5 +161,44 @@ TEST_F(CReadingTest, PublicStateLetsAFreshParserResolveFilesOutsideAParse)
     Orvak::Serialization::CMemDataObject partial;
     partial.WriteString("rootFilePath", "/elsewhere/");
     EXPECT_FALSE(item.GetPublicState().DeSerialize(partial));
+}
+} // namespace
+
+namespace
+{
+// Files are read whole, at and around the sizes where the reading changes step, and refused past the
+// limit given or when they are not regular files.
+TEST_F(CReadingTest, FilesAreLoadedWholeUpToTheLimit)
+{
+    struct SCase
+    {
+        size_t size;
+        long limit;
+        bool loaded;
+    };
+    const SCase cases[] = {
+        {0, 10, true},          {1, 10, true},          {10, 10, true},         {11, 10, false},
+        {65535, 1L << 20, true}, {65536, 1L << 20, true}, {65537, 1L << 20, true}, {200001, 1L << 20, true},
+        {200001, 200000, false},
+    };
+    for (const SCase& c : cases)
+    {
+        std::string text(c.size, 'x');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        const std::string path = m_folder.Write("file-" + std::to_string(c.size) + ".txt", text);
+        std::string content = "left over";
+        CSkinFileReader::SFileIdentity identity;
+        EXPECT_EQ(CSkinFileReader::LoadFile(path.c_str(), c.limit, content, identity), c.loaded)
+            << c.size << " bytes, limit " << c.limit;
+        if (c.loaded)
+        {
+            EXPECT_TRUE(content == text) << c.size << " bytes read as " << content.size();
+        }
+    }
+    std::string content;
+    CSkinFileReader::SFileIdentity identity;
+    EXPECT_FALSE(CSkinFileReader::LoadFile(m_folder.Folder().c_str(), 1L << 20, content, identity)) << "a folder";
+    EXPECT_FALSE(CSkinFileReader::LoadFile(m_folder.PathOf("absent").c_str(), 1L << 20, content, identity));
 }
 } // namespace

@@ -80,8 +80,6 @@ bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& cont
 bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::string& content,
                                       SFileIdentity& identity)
 {
-    // On the heap: the reading of nested files is on the stack already, and parses may run on small ones.
-    std::vector<char> block(65536);
     FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;
@@ -90,14 +88,20 @@ bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::strin
     identity.device = static_cast<uint64_t>(status.st_dev);
     identity.inode = static_cast<uint64_t>(status.st_ino);
     content.clear();
+    // Read straight into the text: the size the file has, one more to see its end, and blocks more
+    // while it grows as it is read.
+    size_t wanted = loaded ? static_cast<size_t>(status.st_size) + 1 : 0;
     while (loaded)
     {
-        const size_t count = std::fread(block.data(), 1, block.size(), file);
-        content.append(block.data(), count);
+        const size_t had = content.size();
+        content.resize(had + wanted);
+        const size_t count = std::fread(content.data() + had, 1, wanted, file);
+        content.resize(had + count);
         if (static_cast<long>(content.size()) > maxSize || std::ferror(file))
             loaded = false;
-        else if (count < block.size())
+        else if (count < wanted)
             break;
+        wanted = 65536;
     }
     std::fclose(file);
     return loaded;
