@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,8 +46,8 @@ constexpr ResType kVersion = 0x76657273; // 'vers'
 
 std::vector<uint8_t> PString(const std::string& text)
 {
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<uint8_t> bytes(text.size() + 1, static_cast<uint8_t>(text.size()));
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 
