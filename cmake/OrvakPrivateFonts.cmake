@@ -6,7 +6,7 @@ function(orvak_use_private_fonts name)
     if(TEST ${name}.${shard})
       set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
         "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/Tests/Support/fonts.conf"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/Support/lsan-fonts.supp:print_suppressions=0")
+        "LSAN_OPTIONS=${ORVAK_TEST_LSAN_OPTIONS}")
       if(ORVAK_TSAN)
         set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
           "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/Tests/Support/tsan-system-libraries.supp")

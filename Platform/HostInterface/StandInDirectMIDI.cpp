@@ -21,18 +21,13 @@ struct CStandInDirectMIDI::SClient
     SInputSlot inputs[kDirectMIDISlotCount];
     SInputSlot kind1;
     SOutputSlot outputs[kDirectMIDISlotCount];
-    // An output's buffer of events, zeroed by the allocator: a large one is fresh memory whose pages
-    // are only touched once events are written to them.
-    struct SOutputEvents
+    // Each output's buffer of events, as many as its slot's capacity, zeroed by the allocator: a large
+    // one is fresh memory whose pages are only touched once events are written to them.
+    struct SFree
     {
-        struct SFree
-        {
-            void operator()(SDirectMIDIEvent* events) const { std::free(events); }
-        };
-        std::unique_ptr<SDirectMIDIEvent, SFree> events;
-        size_t capacity = 0;
+        void operator()(SDirectMIDIEvent* events) const { std::free(events); }
     };
-    SOutputEvents outputEvents[kDirectMIDISlotCount];
+    std::unique_ptr<SDirectMIDIEvent, SFree> outputEvents[kDirectMIDISlotCount];
     std::map<int32_t, SPending> pending;
 
     SInputSlot* Input(int32_t slot)
@@ -160,14 +155,13 @@ struct SDirectMIDIStandInOperations
         CStandInDirectMIDI::SOutputSlot* output = owner->Output(slot);
         if (answer != 0 || output == nullptr || output->registered || capacity < 0)
             return answer != 0 ? answer : kRefused;
-        SClient::SOutputEvents& events = owner->outputEvents[slot];
         const size_t count = std::max<size_t>(static_cast<size_t>(capacity), 1);
-        events.events.reset(static_cast<SDirectMIDIEvent*>(std::calloc(count, sizeof(SDirectMIDIEvent))));
-        if (events.events == nullptr)
-            return events.capacity = 0, kRefused;
-        events.capacity = static_cast<size_t>(capacity);
+        SDirectMIDIEvent* events = static_cast<SDirectMIDIEvent*>(std::calloc(count, sizeof(SDirectMIDIEvent)));
+        if (events == nullptr)
+            return kRefused;
+        owner->outputEvents[slot].reset(events);
         *output = CStandInDirectMIDI::SOutputSlot{true, name != nullptr ? name : "", mask, capacity};
-        owner->record.outputs[slot] = {events.events.get(), 0};
+        owner->record.outputs[slot] = {events, 0};
         return 0;
     }
     static int32_t DropOutput(SDirectMIDIClientInterface* client, int32_t slot)
@@ -179,7 +173,7 @@ struct SDirectMIDIStandInOperations
             return answer != 0 ? answer : kRefused;
         *output = CStandInDirectMIDI::SOutputSlot{};
         owner->record.outputs[slot] = {nullptr, 0};
-        owner->outputEvents[slot] = {};
+        owner->outputEvents[slot].reset();
         return 0;
     }
     static int32_t SetOutputName(SDirectMIDIClientInterface* client, int32_t slot, const char* name)
@@ -326,9 +320,9 @@ std::vector<SDirectMIDIEvent> CStandInDirectMIDI::TakeOutput(const SDirectMIDICl
     if (client == nullptr || client->Output(slot) == nullptr)
         return {};
     SDirectMIDIOutputBuffer& buffer = client->record.outputs[slot];
-    const SClient::SOutputEvents& events = client->outputEvents[slot];
-    const int32_t count = std::clamp(buffer.count, 0, static_cast<int32_t>(events.capacity));
-    std::vector<SDirectMIDIEvent> taken(events.events.get(), events.events.get() + count);
+    const SDirectMIDIEvent* events = client->outputEvents[slot].get();
+    const int32_t count = events != nullptr ? std::clamp(buffer.count, 0, client->Output(slot)->capacity) : 0;
+    std::vector<SDirectMIDIEvent> taken(events, events + count);
     buffer.count = 0;
     return taken;
 }
