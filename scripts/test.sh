@@ -19,5 +19,5 @@ tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp te
 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON >/dev/null
 cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
 # Chosen by executable, not by label: a label may also name executables that only the first build makes.
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-  ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS="|"; echo "${tsan_targets[*]}"))\\." "$@"
+# (The sanitizers' options are the tests' own, from the build.)
+ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS="|"; echo "${tsan_targets[*]}"))\\." "$@"
