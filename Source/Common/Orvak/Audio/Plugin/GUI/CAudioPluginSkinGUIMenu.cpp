@@ -18,7 +18,11 @@
 #include "Orvak/System/CFilePath.h"
 #include "Orvak/System/ShellOpen.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
+
+#include <strings.h>
 
 namespace Orvak::Audio::Plugin
 {
@@ -37,6 +41,16 @@ bool Exists(const char* path)
 std::string MakerPage(const char* pathAndQuery)
 {
     return std::string("http://") + kMakerWebHost + pathAndQuery;
+}
+
+// Whether the text opens with the word, in any case, as a whole word.
+bool OpensWithWord(const char* text, const char* word)
+{
+    const std::size_t length = std::strlen(word);
+    if (text == nullptr || strncasecmp(text, word, length) != 0)
+        return false;
+    const char next = text[length];
+    return next == '\0' || std::isspace(static_cast<unsigned char>(next)) != 0;
 }
 
 // Appends "<label><text>" when the text is not empty.
@@ -153,7 +167,11 @@ void CAudioPluginSkinGUI::DisplayAbout()
     AppendLine(text, "\nSkin comment: ", m_skinWindow.GetComment());
     text.append("\nSkinning engine version: ").append(m_skinWindow.GetEngineVersion());
     if (product != nullptr)
-        text.append("\n").append("\nCopyright ").append(product->GetCopyright());
+    {
+        // A maker's notice often carries the word itself ("Copyright (c) ..."): it is said once.
+        const char* copyright = product->GetCopyright() != nullptr ? product->GetCopyright() : "";
+        text.append("\n").append(OpensWithWord(copyright, "Copyright") ? "\n" : "\nCopyright ").append(copyright);
+    }
     GUI::ShowInfoMessageBox(m_skinWindow.GetNativeView(), text.c_str(), title.c_str());
 }
 
