@@ -664,3 +664,48 @@ TEST_F(SettingsDialogs, EachDialogOpensWithLabelledTabsAndItsFirstPageWholeBelow
                   false);
     }
 }
+
+// Every file panel opens over the window it belongs to: the editor's for the skin and the preset
+// files, the settings dialog's for its "Browse..."; the preset settings dialog is a child of the
+// editor's window.
+TEST_F(SettingsDialogs, EveryFilePanelOpensOverTheWindowItBelongsTo)
+{
+    using Platform::Runtime::Send;
+    using Orvak::GUI::Widgets::Sel;
+    OrvakTest::NativeObject* editorWindow = m_gui->GetSkinWindow().GetHostWindow();
+    ASSERT_NE(editorWindow, nullptr);
+    const int editor = Send<int>(editorWindow, Sel("windowNumber"));
+    const auto ownerOfLast = [] { return Driver::Panels().empty() ? -1 : Driver::Panels().back().ownerWindow; };
+    AnswerPanels(std::vector<std::string>{});
+
+    m_gui->SavePreset();
+    EXPECT_EQ(ownerOfLast(), editor) << "Save Preset";
+    m_gui->LoadPreset();
+    EXPECT_EQ(ownerOfLast(), editor) << "Load Preset";
+    ChooseInMenu({"Set Preset Skin..."});
+    EXPECT_EQ(ownerOfLast(), editor) << "the skin chosen";
+    EXPECT_EQ(Driver::Panels().back().title, "Choose skin for current preset");
+
+    for (const auto command : {kPreset, kGlobal})
+    {
+        SCOPED_TRACE(command == kPreset ? "preset settings" : "global settings");
+        int dialogNumber = 0;
+        OrvakTest::NativeObject* parent = nullptr;
+        RunDialog(command,
+                  [&](CPluginSettingsDialog& dialog) {
+                      dialogNumber = Send<int>(dialog.GetNativeWindow(), Sel("windowNumber"));
+                      parent = Send<OrvakTest::NativeObject*>(dialog.GetNativeWindow(), Sel("parentWindow"));
+                      auto* general = Page<CGeneralSettingsPane>(dialog, 0);
+                      ASSERT_NE(general, nullptr);
+                      // "Use global skin" disables "Browse..." in the preset dialog.
+                      if (general->GetUseGlobalBox() != nullptr && general->GetUseGlobalBox()->IsChecked())
+                          Press(*general->GetUseGlobalBox());
+                      Press(*general->GetBrowseButton());
+                  },
+                  false);
+        ASSERT_NE(dialogNumber, 0);
+        ASSERT_EQ(Driver::Panels().back().title, "") << "no panel of Browse...";
+        EXPECT_EQ(ownerOfLast(), dialogNumber) << "Browse...";
+        EXPECT_EQ(parent, editorWindow);
+    }
+}
