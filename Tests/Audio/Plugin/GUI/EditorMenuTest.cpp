@@ -168,7 +168,21 @@ TEST_F(EditorMenu, PagesTheManualAndTheLegalFolderOpenWithOneArgumentEach)
         ChooseInMenu({c.item});
         EXPECT_EQ(m_opener.opened, Lines{c.opened}) << c.item;
     }
-    EXPECT_TRUE(Driver::Alerts().empty()) << "a failing opener shows nothing";
+    EXPECT_TRUE(Driver::Alerts().empty()) << "what opens shows nothing more";
+
+    // Without an opener, or without a program for the target, each item says it could not open it.
+    m_opener.succeeds = false;
+    for (const auto& c : cases)
+    {
+        const size_t before = Driver::Alerts().size();
+        ChooseInMenu({c.item});
+        ASSERT_EQ(Driver::Alerts().size(), before + 1) << c.item;
+        const Platform::AppKit::SAlertRequest& alert = Driver::Alerts().back();
+        EXPECT_EQ(alert.message, "Open Error") << c.item;
+        EXPECT_NE(alert.informative.find("Could not open "), std::string::npos) << alert.informative;
+        EXPECT_NE(alert.informative.find(c.opened), std::string::npos) << alert.informative;
+        EXPECT_EQ(alert.style, 2u) << "an error box";
+    }
     EXPECT_EQ(m_steps.records, 0);
 }
 

@@ -159,6 +159,8 @@ private:
     // was opened with.
     bool RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::IWidget* parentWidget, GUI::NativeObject* parentWindow,
                            const char* title, Serialization::CMemDataObject& layout);
+    // Hands the target to the system's opener; when that fails, says so in an error box naming what.
+    void OpenWithTheSystem(const char* target, const char* what);
     // "<product name> <text>", or the text alone without a product description.
     [[nodiscard]] Core::CCharString WithProductName(const char* text) const;
 

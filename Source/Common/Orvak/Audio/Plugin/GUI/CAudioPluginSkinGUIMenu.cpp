@@ -175,26 +175,36 @@ void CAudioPluginSkinGUI::DisplayAbout()
     GUI::ShowInfoMessageBox(m_skinWindow.GetNativeView(), text.c_str(), title.c_str());
 }
 
+void CAudioPluginSkinGUI::OpenWithTheSystem(const char* target, const char* what)
+{
+    // Without an opener, or with nothing that opens the file, the item would otherwise do nothing.
+    if (System::ShellOpen(target))
+        return;
+    const std::string text = std::string("Could not open ") + what + ":\n" + (target != nullptr ? target : "") +
+                             "\n\nNo program to open it was found, or it failed.";
+    GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), text.c_str(), "Open Error");
+}
+
 void CAudioPluginSkinGUI::OpenSkinsPage()
 {
-    (void)System::ShellOpen(MakerPage("/Skins/?plugin").c_str());
+    OpenWithTheSystem(MakerPage("/Skins/?plugin").c_str(), "the skins page");
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()
 {
-    (void)System::ShellOpen(MakerPage("/?plugin").c_str());
+    OpenWithTheSystem(MakerPage("/?plugin").c_str(), "the product's page");
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = m_connections.GetFilePaths();
-    (void)System::ShellOpen(paths != nullptr ? paths->GetManualFilePath() : "");
+    OpenWithTheSystem(paths != nullptr ? paths->GetManualFilePath() : "", "the user manual");
 }
 
 void CAudioPluginSkinGUI::ShowLegalInformation()
 {
     const IAudioPluginDataPath* paths = m_connections.GetFilePaths();
-    (void)System::ShellOpen(paths != nullptr ? paths->GetLegalFolderPath() : "");
+    OpenWithTheSystem(paths != nullptr ? paths->GetLegalFolderPath() : "", "the legal information");
 }
 
 void CAudioPluginSkinGUI::LoadFactoryPreset(int index)
