@@ -17,6 +17,8 @@ packages=(
   libsndfile1-dev
   # pdftotext: the tests read the text of the user manual
   poppler-utils
+  # xdg-open: the editor opens the user manual, the legal notices' folder and the maker's pages with it
+  xdg-utils
   xvfb xauth x11-utils
   locales
 )

@@ -1,10 +1,12 @@
-# Copies into the data folder's legal notices the licence text of every library that the given
-# binaries need, from the copyright file of the Debian package that holds it, as <package>.txt.
+# Copies into the data folder's legal notices the licence text of every library that the product can
+# load, from the copyright file of the Debian package that holds it, as <package>.txt: the libraries
+# that the given binaries (the bundle, the platform library and the platform's modules that it loads
+# at run time) need, and all that those need in turn, as the dynamic loader resolves them (ldd).
 # The C and C++ runtime (with the compiler's sanitizer runtimes of the test builds, which never
-# ship) and the project's own libraries need none. A library whose package or
-# copyright file cannot be found fails the build: the bundle never ships without its notices.
+# ship) and the project's own libraries need none. A library that cannot be found, or whose package
+# or copyright file cannot, fails the build: the bundle never ships without its notices.
 #
-#   cmake -DREADELF=readelf -DBINARIES="a.so;b.so" -DOUTPUT=folder -DOWN_LIBRARIES="liba.so" -P CopyLegalNotices.cmake
+#   cmake -DLDD=ldd -DBINARIES="a.so;b.so" -DOUTPUT=folder -DOWN_LIBRARIES="liba.so" -P CopyLegalNotices.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,13 +14,17 @@ set(runtime_pattern "^(ld-linux.*|libc|libm|libmvec|libdl|libpthread|librt|libst
 
 set(libraries "")
 foreach(binary IN LISTS BINARIES)
-  execute_process(COMMAND ${READELF} -d --wide ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+  execute_process(COMMAND ${LDD} ${binary} OUTPUT_VARIABLE loaded RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot read the dynamic section of ${binary}")
+    message(FATAL_ERROR "cannot list the libraries that ${binary} loads")
   endif()
-  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
-  foreach(entry IN LISTS needed)
-    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" library "${entry}")
+  # Lines of "name => path (address)", "name => not found" or "path (address)" (the loader, the vDSO).
+  string(REGEX MATCHALL "[^\n\t ]+ => [^\n]*" lines "${loaded}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE " => .*" "" library "${line}")
+    if(line MATCHES " => not found")
+      message(FATAL_ERROR "${binary} needs ${library}, which cannot be found: its licence text cannot be shipped")
+    endif()
     if(NOT library MATCHES "${runtime_pattern}" AND NOT library IN_LIST OWN_LIBRARIES)
       list(APPEND libraries ${library})
     endif()
@@ -27,11 +33,19 @@ endforeach()
 list(REMOVE_DUPLICATES libraries)
 
 file(MAKE_DIRECTORY ${OUTPUT})
+# One question for all of them: each one reads every package's file list.
+set(patterns "")
 foreach(library IN LISTS libraries)
-  execute_process(COMMAND dpkg-query -S "*/${library}" OUTPUT_VARIABLE owners RESULT_VARIABLE status ERROR_QUIET)
+  list(APPEND patterns "*/${library}")
+endforeach()
+set(owners "")
+if(patterns)
+  execute_process(COMMAND dpkg-query -S ${patterns} OUTPUT_VARIABLE owners ERROR_QUIET)
+endif()
+foreach(library IN LISTS libraries)
   # Lines of "package[:arch][, package...]: path"; the path must end in the library's own name.
   string(REGEX MATCH "(^|\n)([^\n:]+)(:[^\n:]+)?: [^\n]*/${library}(\n|$)" owner "${owners}")
-  if(NOT status EQUAL 0 OR owner STREQUAL "")
+  if(owner STREQUAL "")
     message(FATAL_ERROR "no Debian package holds ${library}: its licence text cannot be shipped")
   endif()
   string(STRIP "${CMAKE_MATCH_2}" package)

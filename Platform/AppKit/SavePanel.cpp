@@ -64,7 +64,8 @@ void PanelSetAllowedFileTypes(Object* self, Selector, Object* types)
         Foundation::ReplaceRetained(panel->allowedTypes, types);
 }
 
-int Run(Object* self, bool save, Object* folder, Object* file, const std::vector<std::string>& types)
+int Run(Object* self, bool save, Object* folder, Object* file, const std::vector<std::string>& types,
+        Object* owner = nullptr)
 {
     SSavePanel* panel = PanelOf(self);
     if (panel == nullptr)
@@ -75,6 +76,11 @@ int Run(Object* self, bool save, Object* folder, Object* file, const std::vector
     request.folder = Foundation::StringText(folder);
     request.file = Foundation::StringText(file);
     request.types = types;
+    if (const Detail::SWindow* window = Detail::WindowOf(owner))
+    {
+        request.ownerWindow = window->number;
+        request.ownerPeer = window->peer.get();
+    }
     Runtime::Retain(self);
     const std::optional<std::string> answer = Detail::RunPanel(request);
     // The name comes back as typed: adding an extension is the caller's business.
@@ -93,6 +99,18 @@ int PanelRunOpen(Object* self, Selector, Object* folder, Object* file, Object* t
 {
     // Nil types: every type.
     return Run(self, false, folder, file, TypesOf(types));
+}
+
+// The same, over a window: the panel belongs to it and stays above it.
+int PanelRunSaveOver(Object* self, Selector, Object* folder, Object* file, Object* window)
+{
+    const SSavePanel* panel = PanelOf(self);
+    return Run(self, true, folder, file, TypesOf(panel != nullptr ? panel->allowedTypes : nullptr), window);
+}
+
+int PanelRunOpenOver(Object* self, Selector, Object* folder, Object* file, Object* types, Object* window)
+{
+    return Run(self, false, folder, file, TypesOf(types), window);
 }
 
 Object* PanelFilename(Object* self, Selector)
@@ -124,6 +142,8 @@ void Detail::DefinePanelMethods()
     Define<&PanelRunSave>(save, "runModalForDirectory:file:");
     Define<&PanelFilename>(save, "filename");
     Define<&PanelDealloc>(save, "dealloc");
+    Define<&PanelRunSaveOver>(save, "runModalForDirectory:file:relativeToWindow:");
     Define<&PanelRunOpen>(Runtime::LookupClass("NSOpenPanel"), "runModalForDirectory:file:types:");
+    Define<&PanelRunOpenOver>(Runtime::LookupClass("NSOpenPanel"), "runModalForDirectory:file:types:relativeToWindow:");
 }
 } // namespace Platform::AppKit

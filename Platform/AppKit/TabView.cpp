@@ -1,14 +1,18 @@
 #include "Platform/AppKit/Classes.h"
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/ControlLook.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/String.h"
 #include "Platform/Graphics/Context.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform::AppKit
 {
@@ -21,9 +25,14 @@ using namespace Detail;
 constexpr const char* kTabViewIvar = "_NSTabView";
 constexpr const char* kTabItemIvar = "_NSTabViewItem";
 
-// The row of tabs along the top, and the width of each tab in it.
+// The row of tabs along the top. A tab is as wide as its label with room either side, and never
+// narrower than kTabWidth.
 constexpr CGFloat kTabRowHeight = 24.0f;
 constexpr CGFloat kTabWidth = 80.0f;
+constexpr CGFloat kTabLabelRoom = 12.0f;
+constexpr Graphics::Rgba kRowColor{0.85, 0.85, 0.85, 1.0};
+constexpr Graphics::Rgba kSelectedColor{0.97, 0.97, 0.97, 1.0};
+constexpr Graphics::Rgba kEdgeColor{0.65, 0.65, 0.65, 1.0};
 
 struct STabView
 {
@@ -77,6 +86,44 @@ NSRect ContentRect(Object* self)
     return IsFlipped(self) ? NSMakeRect(0.0f, kTabRowHeight, size.width, height) : NSMakeRect(0.0f, 0.0f, size.width, height);
 }
 
+std::string LabelOf(Object* item)
+{
+    const STabItem* tab = TabItemOf(item);
+    return tab != nullptr ? Foundation::StringText(tab->label) : std::string();
+}
+
+// Where each tab lies along the row, left to right: its left end and its width. Drawing and clicks
+// both go by it.
+struct STabSpan
+{
+    CGFloat left = 0.0f;
+    CGFloat width = 0.0f;
+};
+
+std::vector<STabSpan> TabSpans(Object* self)
+{
+    std::vector<STabSpan> spans;
+    Object* items = ItemsArray(self);
+    CGFloat left = 0.0f;
+    for (std::size_t i = 0; i < Foundation::ArrayCount(items); ++i)
+    {
+        const double text = ControlLook::TextWidth(LabelOf(Foundation::ArrayObjectAt(items, i)), nullptr);
+        const CGFloat width = std::max(kTabWidth, static_cast<CGFloat>(text) + 2.0f * kTabLabelRoom);
+        spans.push_back({left, width});
+        left += width;
+    }
+    return spans;
+}
+
+// The selected page fills the page area: when it is selected and whenever the tab view changes
+// size, as a page placed before the tab view had its size would otherwise stay where it was put.
+void PlaceSelectedPage(Object* self)
+{
+    const STabView* tabs = TabsOf(self);
+    if (const STabItem* now = TabItemOf(tabs != nullptr ? tabs->selected : nullptr); now != nullptr && now->view != nullptr)
+        Runtime::Send<void>(now->view, TabSel("setFrame:"), ContentRect(self));
+}
+
 void Select(Object* self, Object* item)
 {
     STabView* tabs = TabsOf(self);
@@ -87,7 +134,7 @@ void Select(Object* self, Object* item)
     tabs->selected = item;
     if (const STabItem* now = TabItemOf(item); now != nullptr && now->view != nullptr)
     {
-        Runtime::Send<void>(now->view, TabSel("setFrame:"), ContentRect(self));
+        PlaceSelectedPage(self);
         Runtime::Send<void>(self, TabSel("addSubview:"), now->view);
     }
     Runtime::Send<void>(self, TabSel("setNeedsDisplay:"), static_cast<signed char>(YES));
@@ -184,8 +231,15 @@ void TabMouseDown(Object* self, Selector, Object* event)
     while (Runtime::Send<unsigned>(NextEvent(mask), TabSel("type")) != NSLeftMouseUp)
     {
     }
-    if (fromTop >= 0.0f && fromTop < kTabRowHeight && local.x >= 0.0f)
-        TabSelectAtIndex(self, Selector(), static_cast<int>(local.x / kTabWidth));
+    if (fromTop >= 0.0f && fromTop < kTabRowHeight)
+    {
+        const std::vector<STabSpan> spans = TabSpans(self);
+        for (std::size_t i = 0; i < spans.size(); ++i)
+        {
+            if (local.x >= spans[i].left && local.x < spans[i].left + spans[i].width)
+                TabSelectAtIndex(self, Selector(), static_cast<int>(i));
+        }
+    }
     Runtime::Release(self);
 }
 
@@ -197,15 +251,38 @@ void TabDrawRect(Object* self, Selector, NSRect)
     if (port == nullptr || tabs == nullptr)
         return;
     const NSSize size = ViewOf(self)->frame.size;
-    const double rowY = IsFlipped(self) ? 0.0 : size.height - kTabRowHeight;
-    Graphics::SetFillColor(port, {0.85, 0.85, 0.85, 1.0});
+    const bool flipped = IsFlipped(self);
+    const double rowY = flipped ? 0.0 : size.height - kTabRowHeight;
+    Graphics::SetFillColor(port, kRowColor);
     Graphics::FillRect(port, {0.0, rowY, size.width, kTabRowHeight});
-    const int selected = TabIndexOfItem(self, Selector(), tabs->selected);
-    if (selected != NSNotFound)
+    // The row's lower edge, which the selected tab opens onto its page.
+    const double edgeY = flipped ? kTabRowHeight - 1.0 : size.height - kTabRowHeight;
+    Graphics::SetFillColor(port, kEdgeColor);
+    Graphics::FillRect(port, {0.0, edgeY, size.width, 1.0});
+    Object* items = ItemsArray(self);
+    const std::vector<STabSpan> spans = TabSpans(self);
+    for (std::size_t i = 0; i < spans.size(); ++i)
     {
-        Graphics::SetFillColor(port, {0.97, 0.97, 0.97, 1.0});
-        Graphics::FillRect(port, {selected * kTabWidth, rowY, kTabWidth, kTabRowHeight});
+        Object* item = Foundation::ArrayObjectAt(items, i);
+        const STabSpan& span = spans[i];
+        if (item == tabs->selected)
+        {
+            Graphics::SetFillColor(port, kSelectedColor);
+            Graphics::FillRect(port, {span.left, rowY, span.width, kTabRowHeight});
+        }
+        Graphics::SetFillColor(port, kEdgeColor);
+        Graphics::FillRect(port, {span.left + span.width - 1.0, rowY, 1.0, kTabRowHeight});
+        const std::string label = LabelOf(item);
+        const double text = ControlLook::TextWidth(label, nullptr);
+        ControlLook::DrawText(port, label, nullptr, ControlLook::kText, span.left + (span.width - text) / 2.0, rowY,
+                              kTabRowHeight);
     }
+}
+
+void TabSetFrame(Object* self, Selector selector, NSRect frame)
+{
+    Runtime::SendSuper<void>(self, Runtime::LookupClass("NSView"), selector, frame);
+    PlaceSelectedPage(self);
 }
 
 // A tab view takes the keyboard, to move between its tabs.
@@ -299,6 +376,7 @@ void Detail::DefineTabViewMethods()
     Define<&TabSelectedItem>(tabView, "selectedTabViewItem");
     Define<&TabMouseDown>(tabView, "mouseDown:");
     Define<&TabDrawRect>(tabView, "drawRect:");
+    Define<&TabSetFrame>(tabView, "setFrame:");
     Define<&TabAcceptsFirstResponder>(tabView, "acceptsFirstResponder");
     Define<&TabDealloc>(tabView, "dealloc");
 

@@ -64,6 +64,8 @@ struct SAlertRequest
     std::string informative;
 };
 
+class IWindowPeer;
+
 // A file panel as asked for: to save (a name is typed) or to open (a file is picked).
 struct SPanelRequest
 {
@@ -73,6 +75,10 @@ struct SPanelRequest
     std::string file;
     // Empty: every type.
     std::vector<std::string> types;
+    // The window the panel belongs to and stays above: its number (0: none, the panel is the
+    // application's), and its back end window when it has one.
+    int ownerWindow = 0;
+    IWindowPeer* ownerPeer = nullptr;
 };
 
 // A menu as shown: what the user sees of each item, submenus included.

@@ -237,7 +237,9 @@ int CGtkBackend::RunAlert(const SAlertRequest& request)
 
 std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& request)
 {
-    GtkWidget* parent = DialogParent();
+    // Over the window it belongs to, when that one is on the screen.
+    const auto* owner = dynamic_cast<const CGtkWindowPeer*>(request.ownerPeer);
+    GtkWidget* parent = owner != nullptr && owner->IsShown() ? owner->Window() : DialogParent();
     const GtkFileChooserAction action = request.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         request.title.empty() ? nullptr : request.title.c_str(), parent != nullptr ? GTK_WINDOW(parent) : nullptr,

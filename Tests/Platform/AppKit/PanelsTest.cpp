@@ -73,3 +73,30 @@ TEST_F(Panels, AnOpenPanelWithNobodyToAnswerIsCancelledAndRecorded)
     EXPECT_TRUE(Driver::Panels().front().types.empty()) << "nil types: every type";
     Release(panel);
 }
+
+// A panel run over a window belongs to it: the request names the window, which the back ends keep
+// the panel above; a panel of the application names none.
+TEST_F(Panels, APanelRunOverAWindowNamesThatWindow)
+{
+    const CAutoreleaseScope pool;
+    Object* window = MakeWindow("editor", NSMakeRect(0, 0, 100, 80), 0);
+    const int number = Send<int>(window, P("windowNumber"));
+    ASSERT_NE(number, 0);
+    auto* none = static_cast<Object*>(nullptr);
+    Object* save = MakePanel("NSSavePanel");
+    Object* open = MakePanel("NSOpenPanel");
+    EXPECT_EQ(Send<int>(save, P("runModalForDirectory:file:relativeToWindow:"), none, none, window), 0);
+    EXPECT_EQ(Send<int>(open, P("runModalForDirectory:file:types:relativeToWindow:"), none, none, none, window), 0);
+    EXPECT_EQ(Send<int>(open, P("runModalForDirectory:file:types:relativeToWindow:"), none, none, none, none), 0);
+    EXPECT_EQ(Send<int>(save, P("runModalForDirectory:file:"), none, none), 0);
+    ASSERT_EQ(Driver::Panels().size(), 4u);
+    const std::vector<std::pair<bool, int>> expected{{true, number}, {false, number}, {false, 0}, {true, 0}};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(Driver::Panels()[i].save, expected[i].first) << i;
+        EXPECT_EQ(Driver::Panels()[i].ownerWindow, expected[i].second) << i;
+    }
+    Release(save);
+    Release(open);
+    Send<void>(window, P("close"));
+}

@@ -104,3 +104,37 @@ TEST_F(TabViews, TheFirstTabShowsAndSelectingSwapsThePages)
     EXPECT_EQ(Send<Object*>(first, TV("tabView")), nullptr);
     Release(first);
 }
+
+// A page selected before the tab view had its final size (and moved since, as a framework page is)
+// fills the page area again once the tab view is resized; every tab shows its label, a tab is as
+// wide as its label needs, and clicks go by the tabs as drawn.
+TEST_F(TabViews, TheSelectedPageFollowsTheTabViewsSizeAndTabsShowTheirLabels)
+{
+    Send<void>(m_tabs, TV("setFrame:"), NSMakeRect(0, 0, 120, 60));
+    Object* first = AddTab("Io");
+    AddTab("Automation Output");
+    Object* page = Send<Object*>(first, TV("view"));
+    Send<void>(page, TV("setFrameOrigin:"), NSPoint{0.0f, 0.0f});
+    Send<void>(m_tabs, TV("setFrameSize:"), NSSize{200.0f, 124.0f});
+    EXPECT_TRUE(NSEqualRects(Send<NSRect>(page, TV("frame")), NSMakeRect(0, 0, 200, 100))) << "the whole page area";
+
+    // Dark pixels (text) in the row of tabs, counted by column.
+    Driver::DisplayAll();
+    const auto inkIn = [this](int left, int right) {
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+        {
+            for (int y = 0; y < 24; ++y)
+                ink += (Driver::PixelAt(m_window, x, y) & 0xFFu) < 100u ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, 80), 0) << "the first tab's label";
+    EXPECT_GT(inkIn(80, 200), 0) << "the second tab's label";
+    EXPECT_GT(inkIn(160, 200), 0) << "a long label runs past the narrowest tab's width";
+
+    Driver::Click(m_window, 180, 10);
+    EXPECT_EQ(Send<int>(m_tabs, TV("indexOfTabViewItem:"), Send<Object*>(m_tabs, TV("selectedTabViewItem"))), 1);
+    Object* second = Send<Object*>(Send<Object*>(m_tabs, TV("selectedTabViewItem")), TV("view"));
+    EXPECT_TRUE(NSEqualRects(Send<NSRect>(second, TV("frame")), NSMakeRect(0, 0, 200, 100)));
+}

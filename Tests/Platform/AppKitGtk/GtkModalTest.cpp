@@ -275,3 +275,28 @@ TEST_F(GtkModal, TrackingAndModalLoopsWaitForTheUser)
     Send<void>(dialog, S("orderOut:"), static_cast<Object*>(nullptr));
     Release(dialog);
 }
+
+// A panel run over a window stays above that window, even when another one holds the keyboard.
+TEST_F(GtkModal, AFileChooserOverAWindowIsThatWindowsTransient)
+{
+    Object* editor = AppKitTest::MakeWindow("editor", NSMakeRect(450, 300, 200, 150), NSBorderlessWindowMask);
+    Send<void>(editor, S("orderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([editor] { return gtk_widget_get_mapped(AreaOf(editor)) != FALSE; }));
+    ASSERT_EQ(Send<Object*>(Platform::AppKit::SharedApplication(), S("keyWindow")), m_window);
+    GtkWindow* parent = nullptr;
+    AnswerWhenShown([&parent] {
+        GtkWidget* dialog = FindShownDialog();
+        if (dialog == nullptr || !GTK_IS_FILE_CHOOSER(dialog))
+            return false;
+        parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return true;
+    });
+    Object* panel = Send<Object*>(CreateInstance(LookupClass("NSOpenPanel")), S("init"));
+    auto* none = static_cast<Object*>(nullptr);
+    EXPECT_EQ(Send<int>(panel, S("runModalForDirectory:file:types:relativeToWindow:"), none, none, none, editor),
+              NSCancelButton);
+    EXPECT_EQ(parent, GTK_WINDOW(GtkWindowOf(editor)));
+    Release(panel);
+    Send<void>(editor, S("close"));
+}

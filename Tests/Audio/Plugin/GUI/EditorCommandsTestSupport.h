@@ -46,16 +46,18 @@ public:
     int records = 0;
 };
 
-// Remembers what would have been opened, each as the one argument it got.
+// Remembers what would have been opened, each as the one argument it got, and answers as told (an
+// opener that is missing, or that finds nothing to open the target with, fails).
 class CRecordingOpener final : public Platform::Foundation::IDocumentOpener
 {
 public:
     bool Open(const char* target) override
     {
         opened.emplace_back(target != nullptr ? target : "(null)");
-        return false;
+        return succeeds;
     }
     std::vector<std::string> opened;
+    bool succeeds = true;
 };
 
 // A factory preset that writes its index into the state when applied.

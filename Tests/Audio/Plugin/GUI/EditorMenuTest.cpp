@@ -168,7 +168,21 @@ TEST_F(EditorMenu, PagesTheManualAndTheLegalFolderOpenWithOneArgumentEach)
         ChooseInMenu({c.item});
         EXPECT_EQ(m_opener.opened, Lines{c.opened}) << c.item;
     }
-    EXPECT_TRUE(Driver::Alerts().empty()) << "a failing opener shows nothing";
+    EXPECT_TRUE(Driver::Alerts().empty()) << "what opens shows nothing more";
+
+    // Without an opener, or without a program for the target, each item says it could not open it.
+    m_opener.succeeds = false;
+    for (const auto& c : cases)
+    {
+        const size_t before = Driver::Alerts().size();
+        ChooseInMenu({c.item});
+        ASSERT_EQ(Driver::Alerts().size(), before + 1) << c.item;
+        const Platform::AppKit::SAlertRequest& alert = Driver::Alerts().back();
+        EXPECT_EQ(alert.message, "Open Error") << c.item;
+        EXPECT_NE(alert.informative.find("Could not open "), std::string::npos) << alert.informative;
+        EXPECT_NE(alert.informative.find(c.opened), std::string::npos) << alert.informative;
+        EXPECT_EQ(alert.style, 2u) << "an error box";
+    }
     EXPECT_EQ(m_steps.records, 0);
 }
 
@@ -192,26 +206,36 @@ TEST_F(EditorMenu, ASkinsManualActionOpensThePathGivenEvenWithoutTheFile)
 
 TEST_F(EditorMenu, TheAboutBoxNamesTheProductOrThisPlugInAndTheSkinsOwnTexts)
 {
+    // A maker's notice that says "Copyright" itself gets no second one.
+    const Orvak::DataModel::Objects::CProductInfo noticed("Test Analyser", "2.1", "Copyright (c) 2026 The Makers", "");
+    const Orvak::DataModel::Objects::CProductInfo wordOnly("Test Analyser", "2.1", "COPYRIGHT", "");
     struct SCase
     {
-        bool product;
+        const Orvak::DataModel::Objects::IConstProductInfo* product;
         std::string skin;
         std::string title;
         std::string text;
     };
     const SCase cases[] = {
-        {true, R"(<SKIN name="Dark" author="Ann"/>)", "About Test Analyser",
+        {&m_product, R"(<SKIN name="Dark" author="Ann"/>)", "About Test Analyser",
          "Test Analyser (v2.1)\nby Velmora Audio (www.velmora-audio.example)\n\nSkin: Dark\nSkin design: Ann"
          "\nSkinning engine version: 1.8\n\nCopyright 2026 The Makers"},
-        {false, R"(<SKIN comment="Night"/>)", "About This Plug-in",
+        {&noticed, "<SKIN/>", "About Test Analyser",
+         "Test Analyser (v2.1)\nby Velmora Audio (www.velmora-audio.example)\n"
+         "\nSkinning engine version: 1.8\n\nCopyright (c) 2026 The Makers"},
+        {&wordOnly, "<SKIN/>", "About Test Analyser",
+         "Test Analyser (v2.1)\nby Velmora Audio (www.velmora-audio.example)\n"
+         "\nSkinning engine version: 1.8\n\nCOPYRIGHT"},
+        {nullptr, R"(<SKIN comment="Night"/>)", "About This Plug-in",
          "This Plug-in\nby Velmora Audio (www.velmora-audio.example)\n\nSkin comment: Night"
          "\nSkinning engine version: 1.8"},
-        {false, "<SKIN/>", "About This Plug-in",
+        {nullptr, "<SKIN/>", "About This Plug-in",
          "This Plug-in\nby Velmora Audio (www.velmora-audio.example)\n\nSkinning engine version: 1.8"},
     };
     for (const SCase& c : cases)
     {
-        m_record.productInfo = c.product ? &m_product : nullptr;
+        SCOPED_TRACE(c.text);
+        m_record.productInfo = c.product;
         ASSERT_TRUE(OpenEditor(c.skin));
         const size_t before = Driver::Alerts().size();
         ChooseInMenu({"About"});

@@ -3,15 +3,19 @@
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/GUI/Mac/CWindowRoot.h"
 #include "Orvak/GUI/Widgets/CButton.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/Types.h"
+#include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -213,6 +217,62 @@ protected:
 
 constexpr auto kPreset = &CAudioPluginSkinGUI::ShowPresetSettings;
 constexpr auto kGlobal = &CAudioPluginSkinGUI::ShowGlobalSettings;
+
+// A view's pixels in its window's content, top-left origin.
+struct SPixels
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+SPixels PixelsOf(OrvakTest::NativeObject* view)
+{
+    using Platform::Runtime::Send;
+    using Orvak::GUI::Widgets::Sel;
+    const NSRect bounds = Send<NSRect>(view, Sel("bounds"));
+    const bool flipped = Send<signed char>(view, Sel("isFlipped")) != 0;
+    const float w = bounds.size.width - 1.0f;
+    const float h = bounds.size.height - 1.0f;
+    const NSPoint topLeft{bounds.origin.x, flipped ? bounds.origin.y : bounds.origin.y + h};
+    const NSPoint bottomRight{bounds.origin.x + w, flipped ? bounds.origin.y + h : bounds.origin.y};
+    const auto* none = static_cast<OrvakTest::NativeObject*>(nullptr);
+    const NSPoint a = Send<NSPoint>(view, Sel("convertPoint:toView:"), topLeft, none);
+    const NSPoint b = Send<NSPoint>(view, Sel("convertPoint:toView:"), bottomRight, none);
+    OrvakTest::NativeObject* content = Send<OrvakTest::NativeObject*>(Send<OrvakTest::NativeObject*>(view, Sel("window")),
+                                                                      Sel("contentView"));
+    const float height = Send<NSRect>(content, Sel("frame")).size.height;
+    return {static_cast<int>(a.x), static_cast<int>(height - 1.0f - a.y), static_cast<int>(b.x),
+            static_cast<int>(height - 1.0f - b.y)};
+}
+
+// The runs of columns that hold text (dark pixels) in a band of the window, split where at least
+// `gap` columns hold none: one run per label when labels stand further apart than their words.
+std::vector<std::pair<int, int>> TextRuns(OrvakTest::NativeObject* window, const SPixels& band, int gap)
+{
+    std::vector<std::pair<int, int>> runs;
+    int blank = gap;
+    for (int x = band.left; x <= band.right; ++x)
+    {
+        bool ink = false;
+        for (int y = band.top; y <= band.bottom && !ink; ++y)
+        {
+            const uint32_t pixel = Driver::PixelAt(window, x, y);
+            ink = ((pixel >> 16) & 0xFFu) < 100u && ((pixel >> 8) & 0xFFu) < 100u && (pixel & 0xFFu) < 100u;
+        }
+        if (!ink)
+        {
+            ++blank;
+            continue;
+        }
+        if (blank >= gap)
+            runs.emplace_back(x, x);
+        runs.back().second = x;
+        blank = 0;
+    }
+    return runs;
+}
 } // namespace
 
 // Preset files
@@ -541,4 +601,111 @@ TEST_F(SettingsDialogs, CommandsWithoutWhatTheyNeedShowNothing)
     EXPECT_TRUE(Driver::Panels().empty());
     EXPECT_EQ(m_steps.records, 0);
     EXPECT_EQ(m_notified.runs, 0);
+}
+
+// Both dialogs open drawn whole: a labelled tab per page along the top, each label selecting its own
+// page, and the first page below the row over the whole page area with all its controls in view.
+TEST_F(SettingsDialogs, EachDialogOpensWithLabelledTabsAndItsFirstPageWholeBelowThem)
+{
+    for (const auto command : {kPreset, kGlobal})
+    {
+        SCOPED_TRACE(command == kPreset ? "preset settings" : "global settings");
+        RunDialog(command,
+                  [&](CPluginSettingsDialog& dialog) {
+                      using Platform::Runtime::Send;
+                      using Orvak::GUI::Widgets::Sel;
+                      OrvakTest::NativeObject* window = dialog.GetNativeWindow();
+                      // ORVAK_TEST_PICTURES names a folder to keep the pictures of each page in.
+                      const auto keep = [&](int page) {
+                          const char* folder = std::getenv("ORVAK_TEST_PICTURES");
+                          if (folder == nullptr)
+                              return;
+                          const std::vector<unsigned char> png = Driver::SnapshotPng(window);
+                          std::ofstream(std::string(folder) + (command == kPreset ? "/preset" : "/global") +
+                                            "-settings-page" + std::to_string(page) + ".png",
+                                        std::ios::binary)
+                              .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                      };
+                      Driver::DisplayAll();
+                      keep(0);
+                      OrvakTest::NativeObject* tabView = dialog.GetTabWidget().GetNativeView();
+                      const SPixels tabs = PixelsOf(tabView);
+                      auto* general = Page<CGeneralSettingsPane>(dialog, 0);
+                      ASSERT_NE(general, nullptr);
+                      const SPixels page = PixelsOf(general->GetNativeView());
+                      EXPECT_GE(page.top, tabs.top + 20) << "the page covers the row of tabs";
+                      EXPECT_LE(page.bottom, tabs.bottom);
+                      EXPECT_LE(tabs.left, page.left);
+                      EXPECT_LE(page.right, tabs.right);
+                      EXPECT_GE(page.right - page.left, 600) << "the page is not laid out to the tab view";
+                      EXPECT_GE(page.bottom - page.top, 450);
+                      // What the page holds is inside it, "Browse..." and the rate's "Hz" last.
+                      const Orvak::Core::C2DSize held = general->GetContentAdapter()->GetSize();
+                      EXPECT_LE(held.width, page.right - page.left + 1);
+                      EXPECT_LE(held.height, page.bottom - page.top + 1);
+                      const SPixels browse = PixelsOf(general->GetBrowseButton()->GetNativeView());
+                      EXPECT_GE(browse.top, page.top);
+                      EXPECT_LE(browse.right, page.right);
+
+                      // One label per page in the row, in page order: a click on each selects its page.
+                      const SPixels row{tabs.left, tabs.top, tabs.right, page.top - 1};
+                      const auto labels = TextRuns(window, row, 12);
+                      const int pages = Send<int>(tabView, Sel("numberOfTabViewItems"));
+                      ASSERT_EQ(pages, 4);
+                      ASSERT_EQ(static_cast<int>(labels.size()), pages) << "labels drawn in the row of tabs";
+                      for (int index = pages - 1; index >= 0; --index)
+                      {
+                          Driver::Click(window, (labels[index].first + labels[index].second) / 2,
+                                        (row.top + row.bottom) / 2);
+                          EXPECT_EQ(dialog.GetTabWidget().GetSelectedIndex(), index);
+                          keep(index);
+                      }
+                  },
+                  false);
+    }
+}
+
+// Every file panel opens over the window it belongs to: the editor's for the skin and the preset
+// files, the settings dialog's for its "Browse..."; the preset settings dialog is a child of the
+// editor's window.
+TEST_F(SettingsDialogs, EveryFilePanelOpensOverTheWindowItBelongsTo)
+{
+    using Platform::Runtime::Send;
+    using Orvak::GUI::Widgets::Sel;
+    OrvakTest::NativeObject* editorWindow = m_gui->GetSkinWindow().GetHostWindow();
+    ASSERT_NE(editorWindow, nullptr);
+    const int editor = Send<int>(editorWindow, Sel("windowNumber"));
+    const auto ownerOfLast = [] { return Driver::Panels().empty() ? -1 : Driver::Panels().back().ownerWindow; };
+    AnswerPanels(std::vector<std::string>{});
+
+    m_gui->SavePreset();
+    EXPECT_EQ(ownerOfLast(), editor) << "Save Preset";
+    m_gui->LoadPreset();
+    EXPECT_EQ(ownerOfLast(), editor) << "Load Preset";
+    ChooseInMenu({"Set Preset Skin..."});
+    EXPECT_EQ(ownerOfLast(), editor) << "the skin chosen";
+    EXPECT_EQ(Driver::Panels().back().title, "Choose skin for current preset");
+
+    for (const auto command : {kPreset, kGlobal})
+    {
+        SCOPED_TRACE(command == kPreset ? "preset settings" : "global settings");
+        int dialogNumber = 0;
+        OrvakTest::NativeObject* parent = nullptr;
+        RunDialog(command,
+                  [&](CPluginSettingsDialog& dialog) {
+                      dialogNumber = Send<int>(dialog.GetNativeWindow(), Sel("windowNumber"));
+                      parent = Send<OrvakTest::NativeObject*>(dialog.GetNativeWindow(), Sel("parentWindow"));
+                      auto* general = Page<CGeneralSettingsPane>(dialog, 0);
+                      ASSERT_NE(general, nullptr);
+                      // "Use global skin" disables "Browse..." in the preset dialog.
+                      if (general->GetUseGlobalBox() != nullptr && general->GetUseGlobalBox()->IsChecked())
+                          Press(*general->GetUseGlobalBox());
+                      Press(*general->GetBrowseButton());
+                  },
+                  false);
+        ASSERT_NE(dialogNumber, 0);
+        ASSERT_EQ(Driver::Panels().back().title, "") << "no panel of Browse...";
+        EXPECT_EQ(ownerOfLast(), dialogNumber) << "Browse...";
+        EXPECT_EQ(parent, editorWindow);
+    }
 }

@@ -678,6 +678,32 @@ TEST_F(MIDIPane, RangeShowsTheUnitOnlyWhenTheParameterHasOne)
     EXPECT_EQ(unitMin.substr(unitMin.size() - 2), "dB") << unitMin;
 }
 
+// A reset (Alt-click, right-click, 'd') of a row's minimum or maximum goes to that end of the
+// parameter's range, never to its default, which would collapse the row's range.
+TEST_F(MIDIPane, ResettingAnEndOfTheRangeGoesToThatEndOfTheParameter)
+{
+    m_params.Resize(1);
+    m_params.items[0].GetInfo() = MakeSettingInfo(Orvak::DataModel::Objects::kParamTypeContinuous, -6.0f, 10.0f, 4.0f);
+    m_params.items[0].GetInfo().SetName("Gain");
+    m_midi.Resize(1);
+    m_midi.items[0].SetMin(2.0f);
+    m_midi.items[0].SetMax(8.0f);
+    auto& pane = Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+    const CMIDICCSettingsPane::SRow& row = pane.GetRows().at(0);
+    EXPECT_STREQ(row.min->GetControl().GetParam().GetInfo().GetName(), "Min Gain");
+    EXPECT_STREQ(row.max->GetControl().GetParam().GetInfo().GetName(), "Max Gain");
+    EXPECT_STREQ(m_params.items[0].GetInfo().GetName(), "Gain") << "the parameter's own description stays";
+
+    row.min->GetControl().ResetToDefault();
+    EXPECT_EQ(m_midi.items[0].GetMin(), -6.0f);
+    EXPECT_EQ(m_midi.items[0].GetMax(), 8.0f);
+    row.max->GetControl().ResetToDefault();
+    EXPECT_EQ(m_midi.items[0].GetMin(), -6.0f);
+    EXPECT_EQ(m_midi.items[0].GetMax(), 10.0f);
+    EXPECT_EQ(row.min->GetControl().GetParam().GetInfo().GetMin(), -6.0f) << "the range is the parameter's";
+    EXPECT_EQ(row.max->GetControl().GetParam().GetInfo().GetMax(), 10.0f);
+}
+
 TEST_F(MIDIPane, LearnTakesTheLastMessageAtOnceAndOneRowLearnsAtATime)
 {
     Receive(3, 74);

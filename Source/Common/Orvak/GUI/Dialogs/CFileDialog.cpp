@@ -1,5 +1,6 @@
 #include "Orvak/GUI/Dialogs/CFileDialog.h"
 
+#include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/Mac/CAutoreleasePool.h"
 #include "Orvak/GUI/Mac/OSXGUIUtils.h"
 #include "Orvak/System/CFilePath.h"
@@ -62,14 +63,17 @@ void CFileDialog::SetInitialFile(const char* path)
     m_initialFile = normalised.GetString();
 }
 
-bool CFileDialog::Show(IWindow*, char*& path)
+bool CFileDialog::Show(IWidget* owner, char*& path)
 {
     static const NativeSelector setTreatsPackages = NativeSelector::Register("setTreatsFilePackagesAsDirectories:");
     static const NativeSelector filename = NativeSelector::Register("filename");
     const CAutoreleasePool pool;
     path = nullptr;
     Send<void>(m_panel, setTreatsPackages, YES);
-    if (!RunPanel())
+    m_ownerWindow = owner != nullptr ? owner->GetHostWindow() : nullptr;
+    const bool confirmed = RunPanel();
+    m_ownerWindow = nullptr;
+    if (!confirmed)
         return false;
     // A confirmed panel without a name has nothing to hand back; taking it as a choice would make
     // a path of the extension alone.

@@ -5,7 +5,7 @@
 
 namespace Orvak::GUI
 {
-class IWindow;
+class IWidget;
 }
 
 namespace Orvak::GUI::Dialogs
@@ -34,12 +34,16 @@ public:
 
     // Runs the panel until the user answers. On OK the chosen path (UTF-8, an array the caller
     // deletes) is in `path` and the answer is true; on Cancel `path` is null and the answer false.
-    // The panel belongs to the application, so the owner window is not used.
-    bool Show(IWindow* owner, char*& path);
+    // The panel stays modal to the whole application; it opens over the window that holds the
+    // owner's view (none: wherever the system puts it).
+    bool Show(IWidget* owner, char*& path);
 
 protected:
     // Runs the panel; true when the user confirmed.
     virtual bool RunPanel() = 0;
+
+    // The window the panel of the running Show opens over; null for none.
+    [[nodiscard]] NativeObject* GetOwnerWindow() const { return m_ownerWindow; }
 
     // The folder the panel opens in and the file it proposes, as new strings the caller releases:
     // an initial file with a folder in it and no initial folder is split at its last '/'.
@@ -52,5 +56,8 @@ protected:
     Core::CCharString m_initialFolder;
     Core::CCharString m_initialFile;
     Core::CCharString m_defaultExtension;
+
+private:
+    NativeObject* m_ownerWindow = nullptr;
 };
 } // namespace Orvak::GUI::Dialogs

@@ -22,11 +22,14 @@ CFileOpenDialog::~CFileOpenDialog()
 bool CFileOpenDialog::RunPanel()
 {
     static const NativeSelector run = NativeSelector::Register("runModalForDirectory:file:types:");
+    static const NativeSelector runOver = NativeSelector::Register("runModalForDirectory:file:types:relativeToWindow:");
     NativeObject* folder = nullptr;
     NativeObject* file = nullptr;
     MakeLocationStrings(folder, file);
     // Nil types let every file be chosen.
-    const NSInteger answer = Runtime::Send<NSInteger>(m_panel, run, folder, file, m_fileTypes);
+    NativeObject* owner = GetOwnerWindow();
+    const NSInteger answer = owner != nullptr ? Runtime::Send<NSInteger>(m_panel, runOver, folder, file, m_fileTypes, owner)
+                                              : Runtime::Send<NSInteger>(m_panel, run, folder, file, m_fileTypes);
     Runtime::Release(folder);
     Runtime::Release(file);
     return answer == Platform::AppKit::NSOKButton;

@@ -23,11 +23,14 @@ bool CFileSaveDialog::RunPanel()
 {
     static const NativeSelector setAllowedFileTypes = NativeSelector::Register("setAllowedFileTypes:");
     static const NativeSelector run = NativeSelector::Register("runModalForDirectory:file:");
+    static const NativeSelector runOver = NativeSelector::Register("runModalForDirectory:file:relativeToWindow:");
     NativeObject* folder = nullptr;
     NativeObject* file = nullptr;
     MakeLocationStrings(folder, file);
     Runtime::Send<void>(m_panel, setAllowedFileTypes, m_fileTypes);
-    const NSInteger answer = Runtime::Send<NSInteger>(m_panel, run, folder, file);
+    NativeObject* owner = GetOwnerWindow();
+    const NSInteger answer = owner != nullptr ? Runtime::Send<NSInteger>(m_panel, runOver, folder, file, owner)
+                                              : Runtime::Send<NSInteger>(m_panel, run, folder, file);
     Runtime::Release(folder);
     Runtime::Release(file);
     return answer == Platform::AppKit::NSOKButton;

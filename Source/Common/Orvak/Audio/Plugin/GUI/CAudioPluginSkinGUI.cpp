@@ -385,8 +385,7 @@ bool CAudioPluginSkinGUI::ChooseSkin()
         if (remembered.GetLength() > 0 && System::CFilePath::Exists(remembered.GetString()))
             dialog.SetInitialFile(remembered.GetString());
         char* chosen = nullptr;
-        // The panel belongs to the application: it needs no owner window.
-        if (!dialog.Show(nullptr, chosen))
+        if (!dialog.Show(&m_isolation, chosen))
             return false;
         m_skinFile = TakeText(chosen);
         if (LoadSkin())

@@ -153,11 +153,14 @@ private:
     void PopupMenu(DataModel::Objects::IConstAction& skinsPage, DataModel::Objects::IConstAction& presetSkin,
                    DataModel::Objects::IConstAction& globalSkin, DataModel::Objects::IConstAction& presetSettings,
                    DataModel::Objects::IConstAction& globalSettings);
-    // Shows the settings dialog titled with the product's name and the title, over the window, in the
-    // layout kept, then keeps its layout again; true when the user confirmed and the connections are
-    // still those the dialog was opened with.
-    bool RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::NativeObject* parentWindow, const char* title,
-                           Serialization::CMemDataObject& layout);
+    // Shows the settings dialog titled with the product's name and the title, as a child of the
+    // parent widget's window (or, without one, of the parent window), in the layout kept, then keeps
+    // its layout again; true when the user confirmed and the connections are still those the dialog
+    // was opened with.
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::IWidget* parentWidget, GUI::NativeObject* parentWindow,
+                           const char* title, Serialization::CMemDataObject& layout);
+    // Hands the target to the system's opener; when that fails, says so in an error box naming what.
+    void OpenWithTheSystem(const char* target, const char* what);
     // "<product name> <text>", or the text alone without a product description.
     [[nodiscard]] Core::CCharString WithProductName(const char* text) const;
 

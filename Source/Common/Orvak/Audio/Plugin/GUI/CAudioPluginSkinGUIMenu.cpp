@@ -18,7 +18,11 @@
 #include "Orvak/System/CFilePath.h"
 #include "Orvak/System/ShellOpen.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
+
+#include <strings.h>
 
 namespace Orvak::Audio::Plugin
 {
@@ -37,6 +41,16 @@ bool Exists(const char* path)
 std::string MakerPage(const char* pathAndQuery)
 {
     return std::string("http://") + kMakerWebHost + pathAndQuery;
+}
+
+// Whether the text opens with the word, in any case, as a whole word.
+bool OpensWithWord(const char* text, const char* word)
+{
+    const std::size_t length = std::strlen(word);
+    if (text == nullptr || strncasecmp(text, word, length) != 0)
+        return false;
+    const char next = text[length];
+    return next == '\0' || std::isspace(static_cast<unsigned char>(next)) != 0;
 }
 
 // Appends "<label><text>" when the text is not empty.
@@ -153,30 +167,44 @@ void CAudioPluginSkinGUI::DisplayAbout()
     AppendLine(text, "\nSkin comment: ", m_skinWindow.GetComment());
     text.append("\nSkinning engine version: ").append(m_skinWindow.GetEngineVersion());
     if (product != nullptr)
-        text.append("\n").append("\nCopyright ").append(product->GetCopyright());
+    {
+        // A maker's notice often carries the word itself ("Copyright (c) ..."): it is said once.
+        const char* copyright = product->GetCopyright() != nullptr ? product->GetCopyright() : "";
+        text.append("\n").append(OpensWithWord(copyright, "Copyright") ? "\n" : "\nCopyright ").append(copyright);
+    }
     GUI::ShowInfoMessageBox(m_skinWindow.GetNativeView(), text.c_str(), title.c_str());
+}
+
+void CAudioPluginSkinGUI::OpenWithTheSystem(const char* target, const char* what)
+{
+    // Without an opener, or with nothing that opens the file, the item would otherwise do nothing.
+    if (System::ShellOpen(target))
+        return;
+    const std::string text = std::string("Could not open ") + what + ":\n" + (target != nullptr ? target : "") +
+                             "\n\nNo program to open it was found, or it failed.";
+    GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), text.c_str(), "Open Error");
 }
 
 void CAudioPluginSkinGUI::OpenSkinsPage()
 {
-    (void)System::ShellOpen(MakerPage("/Skins/?plugin").c_str());
+    OpenWithTheSystem(MakerPage("/Skins/?plugin").c_str(), "the skins page");
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()
 {
-    (void)System::ShellOpen(MakerPage("/?plugin").c_str());
+    OpenWithTheSystem(MakerPage("/?plugin").c_str(), "the product's page");
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = m_connections.GetFilePaths();
-    (void)System::ShellOpen(paths != nullptr ? paths->GetManualFilePath() : "");
+    OpenWithTheSystem(paths != nullptr ? paths->GetManualFilePath() : "", "the user manual");
 }
 
 void CAudioPluginSkinGUI::ShowLegalInformation()
 {
     const IAudioPluginDataPath* paths = m_connections.GetFilePaths();
-    (void)System::ShellOpen(paths != nullptr ? paths->GetLegalFolderPath() : "");
+    OpenWithTheSystem(paths != nullptr ? paths->GetLegalFolderPath() : "", "the legal information");
 }
 
 void CAudioPluginSkinGUI::LoadFactoryPreset(int index)

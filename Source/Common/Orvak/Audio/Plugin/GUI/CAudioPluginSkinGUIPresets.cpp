@@ -81,7 +81,7 @@ Serialization::ISerializable* CAudioPluginSkinGUI::AskPresetFile(GUI::Dialogs::C
     dialog.SetTitle(title);
     dialog.AddFileType(kPresetFileType, kPresetExtension);
     char* chosen = nullptr;
-    if (!dialog.Show(nullptr, chosen))
+    if (!dialog.Show(&m_skinWindow, chosen))
         return nullptr;
     path = TakeText(chosen);
     // The panel's run may have disconnected the instance.
@@ -132,12 +132,13 @@ Core::CCharString CAudioPluginSkinGUI::WithProductName(const char* text) const
     return title;
 }
 
-bool CAudioPluginSkinGUI::RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::NativeObject* parentWindow,
-                                            const char* title, Serialization::CMemDataObject& layout)
+bool CAudioPluginSkinGUI::RunSettingsDialog(CPluginSettingsDialog& dialog, GUI::IWidget* parentWidget,
+                                            GUI::NativeObject* parentWindow, const char* title,
+                                            Serialization::CMemDataObject& layout)
 {
     const unsigned change = m_connectionsChange;
     dialog.SetVisible(false);
-    (void)dialog.Create(parentWindow);
+    (void)(parentWidget != nullptr ? dialog.Create(*parentWidget) : dialog.Create(parentWindow));
     dialog.SetTitle(WithProductName(title).GetString());
     GUI::CenterWindow(dialog);
     (void)dialog.DeSerialize(layout);
@@ -175,7 +176,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings()
                                  automation, nullptr, &useGlobalSkin, inputFollows ? &inputUsesGlobal : nullptr,
                                  outputFollows ? &outputUsesGlobal : nullptr,
                                  automationFollows ? &automationUsesGlobal : nullptr);
-    if (!RunSettingsDialog(dialog, m_skinWindow.GetHostWindow(), "Current Preset Settings", m_presetDialogState))
+    if (!RunSettingsDialog(dialog, &m_skinWindow, nullptr, "Current Preset Settings", m_presetDialogState))
         return;
 
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
@@ -256,7 +257,7 @@ void CAudioPluginSkinGUI::ShowGlobalSettings()
     CPluginSettingsDialog dialog(&lastMessage, &skinPath, ParamsOrNone(inputs, none), midiInput,
                                  ParamsOrNone(outputs, none), midiOutput, automation, &refreshRate, nullptr, nullptr,
                                  nullptr, nullptr);
-    if (!RunSettingsDialog(dialog, m_skinWindow.GetHostWindow(), "Global Settings", m_globalDialogState))
+    if (!RunSettingsDialog(dialog, nullptr, m_skinWindow.GetHostWindow(), "Global Settings", m_globalDialogState))
         return;
 
     settings->SetMIDIInputSettings(midiInput);

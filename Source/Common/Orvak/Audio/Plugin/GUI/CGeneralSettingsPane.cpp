@@ -117,7 +117,8 @@ void CGeneralSettingsPane::OnBrowse()
     if (current != nullptr && *current != '\0' && System::CFilePath::Exists(current))
         dialog.SetInitialFile(current);
     char* chosen = nullptr;
-    if (dialog.Show(nullptr, chosen) && chosen != nullptr)
+    // Over the settings dialog that shows the pane.
+    if (dialog.Show(this, chosen) && chosen != nullptr)
         m_skinPath->SetValue(chosen);
     delete[] chosen;
 }

@@ -19,6 +19,7 @@
 #include "Orvak/Layout/CTableLayoutCell.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Orvak::Audio::Plugin
 {
@@ -58,13 +59,19 @@ std::unique_ptr<CMIDICCMessageIntWrapper> BindLastMessage(CConstMIDICCMessageTim
     return binding;
 }
 
+// One end of a row's range, described as the parameter is but named after the end ("Min Gain") and
+// reset to it: a reset of the minimum to the parameter's default would shrink the row's range.
 std::unique_ptr<CMIDICCSettingFloatWrapper> BindRange(IMIDICCSetting& setting, float (IMIDICCSetting::*getter)() const,
                                                       void (IMIDICCSetting::*setter)(float),
-                                                      const IConstParamInfo& info)
+                                                      const IConstParamInfo& info, const char* end, float reset)
 {
     auto binding = std::make_unique<CMIDICCSettingFloatWrapper>(&setting, getter, setter, nullptr, nullptr, nullptr,
                                                                 nullptr, nullptr);
-    binding->GetOwnedInfo().SetInfo(info);
+    CParamInfo& own = binding->GetOwnedInfo();
+    own.SetInfo(info);
+    own.SetDefault(reset);
+    const std::string name = std::string(end) + (info.GetName() != nullptr ? info.GetName() : "");
+    own.SetName(name.c_str());
     return binding;
 }
 
@@ -288,10 +295,12 @@ bool CMIDICCSettingsPane::AddRow(Layout::CTableLayoutCell& table, int index, con
 
     const char* unit = info.GetUnit();
     const bool hasUnit = unit != nullptr && *unit != '\0';
-    row.min = MakeRangeControl(Keep(BindRange(setting, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, info)),
-                               hasUnit, font, kMinControlHeight);
-    row.max = MakeRangeControl(Keep(BindRange(setting, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, info)),
-                               hasUnit, font, kMaxControlHeight);
+    row.min = MakeRangeControl(
+        Keep(BindRange(setting, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, info, "Min ", info.GetMin())),
+        hasUnit, font, kMinControlHeight);
+    row.max = MakeRangeControl(
+        Keep(BindRange(setting, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, info, "Max ", info.GetMax())),
+        hasUnit, font, kMaxControlHeight);
     AddToGroup(table, new GUI::CLightWidgetLayoutCell(row.min, 0, 0, 0, Layout::kColumnLayout), kHCenter, kVCenter);
     AddToGroup(table, new GUI::CLightWidgetLayoutCell(row.max, 0, 0, 0, Layout::kColumnLayout), kHCenter, kVCenter);
     m_rows.push_back(row);
