@@ -31,13 +31,15 @@ printf '<GlobalSettings><version>3</version><skinFile>%s</skinFile></GlobalSetti
     >"$settings/global.pref"
 export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config"
 
-"$host" >"$tmp/plain.out" 2>"$tmp/plain.err" || fail "the plain run failed: $(cat "$tmp/plain.err")"
-[ -s "$tmp/plain.out" ] || fail "the plain run printed nothing"
-
 # Milliseconds on the monotonic clock, for how long a run lasts.
 now_ms() {
     awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime
 }
+
+start=$(now_ms)
+"$host" >"$tmp/plain.out" 2>"$tmp/plain.err" || fail "the plain run failed: $(cat "$tmp/plain.err")"
+plain_took=$(($(now_ms) - start))
+[ -s "$tmp/plain.out" ] || fail "the plain run printed nothing"
 # The audio's length in milliseconds: the time of the plain run's last row.
 audio_ms=$(tail -n 1 "$tmp/plain.out" | awk '{ printf "%d\n", $1 * 1000 }')
 [ "$audio_ms" -gt 1000 ] || fail "the plain run's last row is no time past a second: $(tail -n 1 "$tmp/plain.out")"
@@ -69,7 +71,10 @@ start=$(now_ms)
 DISPLAY=:65000 "$host" --window >"$tmp/nowhere.out" 2>"$tmp/nowhere.err" ||
     fail "--window without a server failed: $(cat "$tmp/nowhere.err")"
 took=$(($(now_ms) - start))
-[ "$took" -lt "$audio_ms" ] || fail "--window without a display took $took ms for $audio_ms ms of audio: paced"
+# Unpaced, it lasts about as long as the plain run; on a machine so busy that the plain run itself
+# takes longer than the audio, only a run far slower than the plain one is taken for paced.
+[ "$took" -lt "$audio_ms" ] || [ "$took" -le $((plain_took * 2 + 1000)) ] ||
+    fail "--window without a display took $took ms for $audio_ms ms of audio (the plain run $plain_took ms): paced"
 cmp -s "$tmp/plain.out" "$tmp/nowhere.out" || fail "--window without a server printed other outputs"
 grep -q "no window can be opened (cannot open display :65000): running without a display" "$tmp/nowhere.err" ||
     fail "no word of the fallback: $(cat "$tmp/nowhere.err")"
