@@ -41,7 +41,7 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
         Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
     std::string text;
     std::string reason;
-    if (!ReadRegularFile(path, kMaxFileBytes, text, reason))
+    if (!ReadRegularFile(path.c_str(), kMaxFileBytes, text, reason))
     {
         error = "cannot read the state '" + path + "': " + reason;
         return false;

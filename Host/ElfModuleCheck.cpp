@@ -1,8 +1,7 @@
 #include "Host/ElfModuleCheck.h"
+#include "Host/HostFileRead.h"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,17 +46,17 @@ std::string CutShort(uint64_t needed, uint64_t fileSize)
 
 bool IsWholeElfModule(const std::string& path, std::string& reason)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return true; // the loader says why it cannot open it
-    struct stat info{};
+    CRegularFileReader file;
+    std::string ignored;
+    if (!file.Open(path.c_str(), Platform::Runtime::kAnyRegularFileSize, ignored))
+        return true; // the loader says why it cannot load it
+    const int descriptor = file.GetDescriptor();
+    const uint64_t fileSize = file.GetSize();
     Elf64_Ehdr header{};
     bool whole = true;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= EI_NIDENT &&
-        ReadAt(descriptor, header.e_ident, EI_NIDENT, 0) && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
-        header.e_ident[EI_CLASS] == ELFCLASS64)
+    if (fileSize >= EI_NIDENT && ReadAt(descriptor, header.e_ident, EI_NIDENT, 0) &&
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == ELFCLASS64)
     {
-        const auto fileSize = static_cast<uint64_t>(info.st_size);
         if (fileSize < sizeof header || !ReadAt(descriptor, &header, sizeof header, 0))
         {
             reason = CutShort(sizeof header, fileSize);
@@ -92,7 +91,6 @@ bool IsWholeElfModule(const std::string& path, std::string& reason)
             whole = false;
         }
     }
-    close(descriptor);
     return whole;
 }
 } // namespace Host

@@ -87,7 +87,7 @@ ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
     {
         CRegularFileReader file;
         std::string reason;
-        if (!file.Open(options.stateIn, kMaxStateFileBytes, reason))
+        if (!file.Open(options.stateIn.c_str(), kMaxStateFileBytes, reason))
         {
             error = "cannot read the state '" + options.stateIn + "': " + reason;
             return ECommandLine::Failure;

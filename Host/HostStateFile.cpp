@@ -66,7 +66,7 @@ bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SCh
     // for the file and again for the chunk.
     CRegularFileReader file;
     std::string reason;
-    if (!file.Open(path, kMaxFileBytes, reason))
+    if (!file.Open(path.c_str(), kMaxFileBytes, reason))
     {
         error = "cannot read the state '" + path + "': " + reason;
         return false;

@@ -78,6 +78,9 @@ function(orvak_add_platform_module name)
   if(NOT ORVAK_FUZZ)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
+  # It looks for its libraries from where it lies ($ORIGIN), as the platform library does: a copied
+  # bundle never searches the build folder.
+  set_target_properties(${target} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
   # Built for whoever links the platform (through its lowest part, an interface library whose
   # dependencies pass on to the targets linking it).
   if(NOT TARGET orvak_platform_modules)

@@ -1,12 +1,16 @@
 #include "Platform/Carbon/ResourceManager.h"
 
 #include "Platform/Carbon/MemoryManager.h"
+#include "Platform/Runtime/RegularFile.h"
+
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -41,7 +45,7 @@ thread_local OSErr t_error = noErr;
 class CReader
 {
 public:
-    explicit CReader(const std::vector<uint8_t>& bytes)
+    explicit CReader(const std::string& bytes)
         : m_bytes(bytes)
     {
     }
@@ -58,7 +62,7 @@ public:
     [[nodiscard]] size_t Remaining() const { return m_bytes.size() - m_position; }
 
 private:
-    const std::vector<uint8_t>& m_bytes;
+    const std::string& m_bytes;
     size_t m_position = 0;
 };
 
@@ -69,7 +73,7 @@ void Append(std::vector<uint8_t>& out, T value)
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-bool Parse(const std::vector<uint8_t>& bytes, std::vector<Platform::Carbon::SResource>& resources)
+bool Parse(const std::string& bytes, std::vector<Platform::Carbon::SResource>& resources)
 {
     CReader reader(bytes);
     char magic[sizeof kMagic];
@@ -112,11 +116,16 @@ int16_t OpenLocked(std::vector<Platform::Carbon::SResource> resources, bool bund
 
 bool ReadFile(const std::string& path, std::vector<Platform::Carbon::SResource>& resources, bool& exists)
 {
-    std::ifstream stream(path, std::ios::binary);
-    exists = stream.is_open();
-    if (!exists)
+    // Only a regular file is read: anything else at the path (a FIFO would wait for a writer) is a
+    // map that cannot be read.
+    std::string bytes;
+    std::string reason;
+    if (!Platform::Runtime::ReadRegularFile(path.c_str(), Platform::Runtime::kAnyRegularFileSize, bytes, reason))
+    {
+        exists = access(path.c_str(), R_OK) == 0;
         return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    }
+    exists = true;
     return Parse(bytes, resources);
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Internal.h"
 #include "Platform/Runtime/MessageSend.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -194,6 +195,13 @@ bool RegisterFontFile(const char* path)
         return true;
     if (FcConfigGetCurrent() == nullptr)
         return false;
+    // fontconfig takes a folder for a tree to scan, whole, and would wait on a FIFO for a writer: a
+    // font is a regular file, and nothing else is handed on.
+    Runtime::CRegularFileReader file;
+    std::string reason;
+    if (!file.Open(path, Runtime::kAnyRegularFileSize, reason))
+        return false;
+    file.Close();
     // A file that holds no face (missing, unreadable, not a font) adds nothing to the application set.
     const int before = ApplicationFaceCount();
     if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)) == FcFalse ||

@@ -32,7 +32,8 @@ inline constexpr double kSystemFontSize = 13.0;
 
 // Makes the faces of a TrueType or OpenType file available by family name to the fonts created
 // afterwards in this process. False, and nothing registered, when the file holds no face fontconfig
-// can read. Registering a path again keeps one registration.
+// can read: a folder, a FIFO or anything else that is no regular file is refused unread. Registering
+// a path again keeps one registration.
 [[nodiscard]] bool RegisterFontFile(const char* path);
 // Takes the faces of a registered file away again; nothing for a path not registered.
 void UnregisterFontFile(const char* path);

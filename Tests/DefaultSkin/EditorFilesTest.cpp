@@ -1,16 +1,19 @@
 // What the product's editor opens while an instance and its editor come up through the bundle: every
 // file of the skin language (skins, models, images and their masks) is one of the data folder's, and is
 // there. The files are seen where every reader of the skin parser and of the images opens them, the C
-// library's fopen, which this program takes over while it records.
+// library's open (and fopen, should any reader still use it), which this program takes over while it
+// records.
 
 #include "DefaultSkin/DefaultSkinSupport.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -33,29 +36,67 @@ std::vector<SOpened>& Opened()
     return opened;
 }
 
-using Fopen = FILE* (*)(const char*, const char*);
-
-FILE* Record(const char* name, const char* path, const char* mode)
+void Record(const char* path, bool found)
 {
-    static Fopen next = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, name));
-    FILE* file = next != nullptr ? next(path, mode) : nullptr;
     if (g_recording.load() && path != nullptr)
     {
         const std::lock_guard<std::mutex> guard(g_lock);
-        Opened().push_back({path, file != nullptr});
+        Opened().push_back({path, found});
     }
+}
+
+using Fopen = FILE* (*)(const char*, const char*);
+using Open = int (*)(const char*, int, ...);
+
+FILE* RecordFopen(Fopen next, const char* path, const char* mode)
+{
+    FILE* file = next != nullptr ? next(path, mode) : nullptr;
+    Record(path, file != nullptr);
     return file;
+}
+
+int RecordOpen(Open next, const char* path, int flags, va_list rest)
+{
+    // The mode is there only for a file that may be made.
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
+        mode = va_arg(rest, mode_t);
+    const int descriptor = next != nullptr ? next(path, flags, mode) : -1;
+    Record(path, descriptor >= 0);
+    return descriptor;
 }
 } // namespace
 
 extern "C" FILE* fopen(const char* path, const char* mode)
 {
-    return Record("fopen", path, mode);
+    static const auto next = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen"));
+    return RecordFopen(next, path, mode);
 }
 
 extern "C" FILE* fopen64(const char* path, const char* mode)
 {
-    return Record("fopen64", path, mode);
+    static const auto next = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen64"));
+    return RecordFopen(next, path, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    va_list rest;
+    va_start(rest, flags);
+    const int descriptor = RecordOpen(next, path, flags, rest);
+    va_end(rest);
+    return descriptor;
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+    va_list rest;
+    va_start(rest, flags);
+    const int descriptor = RecordOpen(next, path, flags, rest);
+    va_end(rest);
+    return descriptor;
 }
 
 namespace

@@ -2,6 +2,7 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Font.h"
 #include "Support/EventCounter.h"
+#include "Support/FifoWithoutWriter.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,26 @@ TEST(FontFiles, FilesWithoutAFaceAreRefused)
     }
     EXPECT_FALSE(LoadFontFile(nullptr));
     UnloadFontFile(nullptr);
+}
+
+// A font is a regular file. fontconfig would take a folder for a tree of fonts and scan it whole (for
+// "/", the whole system: the skin never finishes loading), and would wait on a FIFO for a writer.
+TEST(FontFiles, OnlyARegularFileIsTakenForAFont)
+{
+    OrvakTest::CTemporaryFolder folder;
+    const std::string fonts = folder.Path() + "/fonts";
+    std::filesystem::create_directory(fonts);
+    std::error_code error;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", fonts + "/Face.ttf", error);
+    ASSERT_FALSE(error) << error.message();
+    const OrvakTest::CFifoWithoutWriter pipe(folder.Path() + "/Pipe.ttf");
+    ASSERT_TRUE(pipe.IsMade());
+    for (const std::string& path : {fonts, fonts + "/", pipe.Path(), std::string("/dev/null")})
+    {
+        EXPECT_FALSE(LoadFontFile(path.c_str())) << path;
+        UnloadFontFile(path.c_str());
+    }
+    EXPECT_EQ(pipe.ReleasedReaders(), 0) << "the font's registration waited on the FIFO";
 }
 
 // The private configuration leaves this face out, so only the loaded file can offer its family.

@@ -3,6 +3,7 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PictureDecoder.h"
+#include "Support/FifoWithoutWriter.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -413,6 +414,30 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
         EXPECT_FALSE(transparent);
         EXPECT_EQ(OpenFileCount(), filesBefore);
     }
+}
+
+// A skin may name anything as its picture: what is no regular file gives nothing at once, through
+// either decoder, where a FIFO nobody writes to would otherwise keep the editor waiting for ever.
+TEST_F(ImageLoading, WhatIsNoRegularFileGivesNothingWithoutWaiting)
+{
+    const OrvakTest::CFifoWithoutWriter pngPipe((m_dir / "pipe.png").string());
+    const OrvakTest::CFifoWithoutWriter jpegPipe((m_dir / "pipe.jpg").string());
+    ASSERT_TRUE(pngPipe.IsMade() && jpegPipe.IsMade());
+    std::filesystem::create_directory(m_dir / "folder.png");
+    std::filesystem::create_directory(m_dir / "folder.jpg");
+    const std::size_t filesBefore = OpenFileCount();
+    for (const char* name : {"pipe.png", "pipe.jpg", "folder.png", "folder.jpg"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = (m_dir / name).string();
+        bool transparent = true;
+        EXPECT_EQ(LoadImageFile(path.c_str(), &transparent), nullptr);
+        EXPECT_FALSE(transparent);
+        EXPECT_EQ(OpenFileCount(), filesBefore);
+    }
+    EXPECT_EQ(LoadPngBitmapContext(pngPipe.Path().c_str(), nullptr), nullptr);
+    EXPECT_EQ(pngPipe.ReleasedReaders(), 0) << "the PNG decoder waited on the FIFO";
+    EXPECT_EQ(jpegPipe.ReleasedReaders(), 0) << "the platform decoder waited on the FIFO";
 }
 
 TEST_F(ImageLoading, JpegGifBmpAndTiffDecodeByTheirContentToPremultipliedBlueGreenRedAlpha)

@@ -1,6 +1,7 @@
 #include "Host/HostProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -47,7 +49,7 @@ pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> v
 }
 
 SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
-                        const std::vector<std::string>& environment)
+                        const std::vector<std::string>& environment, std::chrono::seconds limit)
 {
     const std::filesystem::path out = home / "out.txt";
     const std::filesystem::path err = home / "err.txt";
@@ -72,8 +74,22 @@ SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::stri
     SHostRun run;
     const pid_t child = SpawnHostProcess(std::move(args), std::move(variables), out, err);
     int status = 0;
-    if (child != 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    pid_t ended = child != 0 ? waitpid(child, &status, limit.count() > 0 ? WNOHANG : 0) : -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (ended == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0)
+    {
+        kill(child, SIGKILL);
+        (void)waitpid(child, &status, 0);
+    }
+    else if (ended == child && WIFEXITED(status))
+    {
         run.status = WEXITSTATUS(status);
+    }
     run.out = ReadWholeFile(out);
     run.err = ReadWholeFile(err);
     return run;

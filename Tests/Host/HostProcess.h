@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ struct SHostRun
 
 // The host program run as a user runs it, in a process of its own with stdin closed: its settings
 // (HOME, XDG_CONFIG_HOME) under `home`, where its output and messages are kept too, with `environment`
-// ("NAME=VALUE") added to the test's own, each replacing the test's own of its name.
+// ("NAME=VALUE") added to the test's own, each replacing the test's own of its name. A run that is
+// still going after `limit` (when one is given) is killed, its status left at -1.
 SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
-                        const std::vector<std::string>& environment = {});
+                        const std::vector<std::string>& environment = {}, std::chrono::seconds limit = {});
 
 // Starts the host program with `args` and only `variables` ("NAME=VALUE") in its environment, stdin
 // closed and its output and messages written to `out` and `err`; its process id, or 0 when it could

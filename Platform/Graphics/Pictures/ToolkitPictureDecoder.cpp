@@ -2,14 +2,15 @@
 // image library, loaded on first use so that a run that decodes no such picture loads none of it.
 
 #include "Platform/Graphics/PictureDecoder.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace Platform::Graphics
@@ -75,24 +76,24 @@ bool IsSoundBmpHeader(const uint8_t* head, std::size_t size, int maxPixels, int 
 // The toolkit's GIF loader complains aloud of a frame without rows or columns, also of one left so
 // by cutting it to the picture (it lies beyond the picture's right or bottom edge): every frame's
 // descriptor is checked here first. False also for a structure cut short before its first frame.
-bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
+bool HasSoundGifFrames(const uint8_t* bytes, std::size_t size)
 {
     std::size_t at = 13;
-    if (bytes.size() < at)
+    if (size < at)
         return false;
     if ((bytes[10] & 0x80) != 0)
         at += 3u << ((bytes[10] & 7) + 1);
     // Sub-blocks up to their empty one; false when they run past the end.
-    const auto skipBlocks = [&bytes, &at] {
-        while (at < bytes.size() && bytes[at] != 0)
+    const auto skipBlocks = [bytes, size, &at] {
+        while (at < size && bytes[at] != 0)
             at += std::size_t(bytes[at]) + 1;
         ++at;
-        return at <= bytes.size();
+        return at <= size;
     };
     const uint32_t screenWidth = ReadLittleEndian(&bytes[6], 2);
     const uint32_t screenHeight = ReadLittleEndian(&bytes[8], 2);
     bool frames = false;
-    while (at < bytes.size())
+    while (at < size)
     {
         const uint8_t kind = bytes[at];
         if (kind == 0x3B)
@@ -105,7 +106,7 @@ bool HasSoundGifFrames(const std::vector<uint8_t>& bytes)
         }
         else if (kind == 0x2C)
         {
-            if (at + 10 > bytes.size() || ReadLittleEndian(&bytes[at + 5], 2) == 0 ||
+            if (at + 10 > size || ReadLittleEndian(&bytes[at + 5], 2) == 0 ||
                 ReadLittleEndian(&bytes[at + 7], 2) == 0 || ReadLittleEndian(&bytes[at + 1], 2) >= screenWidth ||
                 ReadLittleEndian(&bytes[at + 3], 2) >= screenHeight)
                 return false;
@@ -168,34 +169,6 @@ bool EveryRowWritten(const SSizeCheck& check, const char* type)
            std::find(check.rowsWritten.begin(), check.rowsWritten.end(), false) == check.rowsWritten.end();
 }
 
-// The whole file, or nothing when it cannot be read or is larger than any picture within the
-// limits could be.
-bool ReadFile(const char* path, std::size_t limit, std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    uint8_t chunk[16384];
-    bool read = true;
-    for (;;)
-    {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0)
-        {
-            read = std::ferror(file) == 0;
-            break;
-        }
-        if (bytes.size() + got > limit)
-        {
-            read = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    std::fclose(file);
-    return read;
-}
-
 // Copies the toolkit's unpremultiplied red, green, blue (and alpha) bytes; true when some pixel is
 // not opaque.
 bool CopyPixels(const GdkPixbuf* pixbuf, uint8_t* out)
@@ -240,13 +213,18 @@ bool DecodeWithToolkit(const char* path, int maxPixels, int maxSide, PicturePixe
     if (path == nullptr || provide == nullptr)
         return false;
     // Room for the largest picture within the limits, uncompressed, and its headers.
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(path, std::size_t(maxPixels) * 4 + (1u << 20), bytes))
+    // A skin names its pictures freely: only a regular file is read, never a folder or a FIFO that
+    // would keep the editor waiting for a writer.
+    std::string file;
+    std::string reason;
+    if (!Runtime::ReadRegularFile(path, std::size_t(maxPixels) * 4 + (1u << 20), file, reason))
         return false;
-    const char* type = LoaderTypeOf(bytes.data(), bytes.size());
-    if (type != nullptr && std::strcmp(type, "bmp") == 0 && !IsSoundBmpHeader(bytes.data(), bytes.size(), maxPixels, maxSide))
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    const std::size_t size = file.size();
+    const char* type = LoaderTypeOf(bytes, size);
+    if (type != nullptr && std::strcmp(type, "bmp") == 0 && !IsSoundBmpHeader(bytes, size, maxPixels, maxSide))
         type = nullptr;
-    if (type != nullptr && std::strcmp(type, "gif") == 0 && !HasSoundGifFrames(bytes))
+    if (type != nullptr && std::strcmp(type, "gif") == 0 && !HasSoundGifFrames(bytes, size))
         type = nullptr;
     GdkPixbufLoader* loader = type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
     if (loader == nullptr)
@@ -254,7 +232,7 @@ bool DecodeWithToolkit(const char* path, int maxPixels, int maxSide, PicturePixe
     SSizeCheck check{maxPixels, maxSide, false, {}};
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
     g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &check);
-    const bool fed = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr) && !check.refused;
+    const bool fed = gdk_pixbuf_loader_write(loader, bytes, size, nullptr) && !check.refused;
     // Closed in every case, also after an error: a loader dropped open complains. A picture cut short
     // is an error of the close.
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr) != FALSE;

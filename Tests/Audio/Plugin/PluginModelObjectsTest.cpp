@@ -26,6 +26,7 @@
 #include "Support/CountingCommand.h"
 #include "Support/FakeThreadInvoker.h"
 #include "Support/FakeTimerProvider.h"
+#include "Support/FifoWithoutWriter.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -488,6 +489,27 @@ TEST_F(PluginModelObjectsTest, AFailedPreParseLeavesTheModelAlone)
     EXPECT_FALSE(Orvak::Audio::Plugin::LoadPluginModel("/nonexistent/model.model", model, parts.record, &log,
                                                        nullptr, nullptr, nullptr));
     EXPECT_TRUE(IdsOf(model.GetObjects()).empty());
+}
+
+// A data folder whose model file is a FIFO nobody writes to is damaged: the model is refused with a
+// message naming the file, at once, rather than waited on for ever.
+TEST_F(PluginModelObjectsTest, AModelFileThatIsAFifoIsRefusedWithoutWaiting)
+{
+    SPluginParts& parts = MakeParts(2, 1, 0, 0);
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Model";
+    std::filesystem::create_directories(folder);
+    const OrvakTest::CFifoWithoutWriter pipe((folder / "pipe.model").string());
+    ASSERT_TRUE(pipe.IsMade());
+    EXPECT_FALSE(Orvak::Audio::Plugin::LoadPluginModel(pipe.Path().c_str(), model, parts.record, &log, &changedA,
+                                                       nullptr, nullptr));
+    EXPECT_TRUE(IdsOf(model.GetObjects()).empty());
+    const std::string expected = pipe.Path() + ": file cannot be read";
+    const auto& entries = log.GetEntries();
+    bool named = false;
+    for (int i = 0; i < entries.GetCount(); ++i)
+        named = named || (entries[i].kind == Orvak::Core::IMessageLog::kError && entries[i].text == expected.c_str());
+    EXPECT_TRUE(named) << "no error \"" << expected << "\"";
+    EXPECT_EQ(pipe.ReleasedReaders(), 0) << "the model's reader waited on the FIFO";
 }
 
 TEST_F(PluginModelObjectsTest, ImportedObjectsArriveAsProxiesUnderTheSourcesName)

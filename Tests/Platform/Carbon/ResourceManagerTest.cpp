@@ -1,6 +1,7 @@
 #include "Platform/Carbon/MemoryManager.h"
 #include "Platform/Carbon/ResourceManager.h"
 #include "Platform/CoreFoundation/CFBundle.h"
+#include "Support/FifoWithoutWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,31 @@ TEST_F(ResourceManager, DamagedFilesDoNotOpen)
     }
     EXPECT_EQ(Platform::Carbon::OpenResourceFile(Path("missing.rsrc")), -1);
     EXPECT_EQ(ResError(), resFNotFound);
+}
+
+// A resource file that is no regular file is a map that cannot be read, refused at once: a FIFO
+// nobody writes to is not waited on, and a folder is not taken for a missing file.
+TEST_F(ResourceManager, WhatIsNoRegularFileIsAMapThatCannotBeRead)
+{
+    const OrvakTest::CFifoWithoutWriter pipe(Path("pipe.rsrc"));
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_directory(Path("folder.rsrc"));
+    for (const std::string& path : {pipe.Path(), Path("folder.rsrc")})
+    {
+        EXPECT_EQ(Platform::Carbon::OpenResourceFile(path), -1) << path;
+        EXPECT_EQ(ResError(), mapReadErr) << path;
+    }
+
+    CFBundleRef bundle = Platform::CoreFoundation::CreateBundle(m_folder, "");
+    ASSERT_NE(bundle, nullptr);
+    const std::string bundlePath = Platform::Carbon::GetBundleResourcePath(m_folder);
+    std::filesystem::create_directories(std::filesystem::path(bundlePath).parent_path());
+    const OrvakTest::CFifoWithoutWriter bundlePipe(bundlePath);
+    ASSERT_TRUE(bundlePipe.IsMade());
+    EXPECT_EQ(CFBundleOpenBundleResourceMap(bundle), -1);
+    EXPECT_EQ(ResError(), mapReadErr);
+    CFRelease(bundle);
+    EXPECT_EQ(pipe.ReleasedReaders() + bundlePipe.ReleasedReaders(), 0) << "a reader waited on a FIFO";
 }
 
 TEST_F(ResourceManager, BundleMapsOpenTheBundlesFileOrAnEmptyMap)

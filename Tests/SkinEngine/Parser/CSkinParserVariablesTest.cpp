@@ -3,6 +3,7 @@
 #include "Orvak/SkinEngine/Parser/FloatToString.h"
 
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
+#include "Support/FifoWithoutWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -246,5 +247,19 @@ TEST_F(CIncludeTest, FoldersAreNotReadAsFiles)
     m_folder.Write("parts/a.xml", "<PART/>");
     EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='parts'/></SKIN>"));
     EXPECT_EQ(Log(), "E: " + m_folder.Folder() + "parts: file cannot be read\n");
+}
+
+// A FIFO that nobody writes to is refused as a folder is, at once, whether the skin includes it or is
+// one: waiting for a writer would keep the editor from ever opening.
+TEST_F(CIncludeTest, PipesAreRefusedWithoutWaitingForAWriter)
+{
+    const OrvakTest::CFifoWithoutWriter pipe(m_folder.Folder() + "pipe.xml");
+    ASSERT_TRUE(pipe.IsMade());
+    EXPECT_FALSE(ParseDocument("<SKIN><INCLUDE file='pipe.xml'/></SKIN>"));
+    EXPECT_EQ(Log(), "E: " + pipe.Path() + ": file cannot be read\n");
+    m_log.Clear();
+    EXPECT_FALSE(m_parser.Parse(pipe.Path().c_str()));
+    EXPECT_EQ(Log(), "E: " + pipe.Path() + ": file cannot be read\n");
+    EXPECT_EQ(pipe.ReleasedReaders(), 0) << "the parser waited on the FIFO";
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PictureDecoder.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <png.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Orvak::Graphics
 {
@@ -169,7 +171,10 @@ NativeContext LoadPngBitmapContext(const char* path, bool* transparent)
         *transparent = false;
     if (path == nullptr)
         return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    // A skin names its pictures freely: a folder or a FIFO is refused before libpng waits on it.
+    Platform::Runtime::CRegularFileReader reader;
+    std::string reason;
+    std::FILE* file = reader.Open(path, Platform::Runtime::kAnyRegularFileSize, reason) ? reader.TakeStream() : nullptr;
     if (file == nullptr)
         return nullptr;
     NativeContext context = DecodePng(file, transparent);

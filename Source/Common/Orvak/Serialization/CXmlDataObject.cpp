@@ -1,15 +1,11 @@
 #include "Orvak/Serialization/CXmlDataObject.h"
 
 #include "Orvak/Serialization/XmlDocumentText.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <tinyxml.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -240,42 +236,6 @@ void DecodeWideReference(const std::string& text, size_t at, std::string& decode
         decoded += kReplacementCharacter;
 }
 
-// Only a regular file is read, and only when it holds no more than maxSize bytes: a folder, a device
-// that never ends or a pipe that never closes is refused at once, without waiting for a writer. No
-// more than maxSize + 1 bytes are read, whatever the file grows to meanwhile.
-bool ReadWholeFile(const char* path, long maxSize, std::string& text)
-{
-    const int descriptor = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (descriptor < 0)
-        return false;
-    struct stat info{};
-    bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
-    // Read in place, one byte beyond the size announced so that a file grown meanwhile is seen, and
-    // never more than maxSize + 1 bytes in all.
-    const size_t bound = static_cast<size_t>(maxSize) + 1;
-    size_t filled = 0;
-    if (read)
-        text.resize(std::min(static_cast<size_t>(info.st_size) + 1, bound));
-    while (read && filled < bound)
-    {
-        if (filled == text.size())
-            text.resize(std::min(text.size() * 2 + 4096, bound));
-        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-        {
-            read = got == 0;
-            break;
-        }
-        filled += static_cast<size_t>(got);
-    }
-    text.resize(filled);
-    read = read && filled <= static_cast<size_t>(maxSize);
-    close(descriptor);
-    return read;
-}
-
 // The parser reads files with every line break turned into '\n'.
 void NormalizeLineBreaks(std::string& text)
 {
@@ -310,7 +270,10 @@ CXmlDataObject::~CXmlDataObject() = default;
 bool XmlDocumentText::ReadFile(const char* path, long maxSize, std::string& text)
 {
     text.clear();
-    if (!ReadWholeFile(path, maxSize, text))
+    // Presets and settings lie where anyone may put anything: a folder, a device that never ends or
+    // a pipe that never closes is refused at once.
+    std::string reason;
+    if (maxSize < 0 || !Platform::Runtime::ReadRegularFile(path, static_cast<size_t>(maxSize), text, reason))
         return false;
     NormalizeLineBreaks(text);
     // A NUL ends the document as it ends a text.

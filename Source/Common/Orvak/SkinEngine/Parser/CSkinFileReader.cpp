@@ -3,6 +3,7 @@
 #include "Orvak/Core/IMessageLog.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/Parser/CXMLNamedAttributes.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
@@ -15,10 +16,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <sys/stat.h>
-
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
@@ -80,31 +78,16 @@ bool CSkinFileReader::LoadFile(const char* path, long maxSize, std::string& cont
 bool CSkinFileReader::LoadRegularFile(const char* path, long maxSize, std::string& content,
                                       SFileIdentity& identity)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    struct stat status = {};
-    bool loaded = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxSize;
-    identity.device = static_cast<uint64_t>(status.st_dev);
-    identity.inode = static_cast<uint64_t>(status.st_ino);
     content.clear();
-    // Read straight into the text: the size the file has, one more to see its end, and blocks more
-    // while it grows as it is read.
-    size_t wanted = loaded ? static_cast<size_t>(status.st_size) + 1 : 0;
-    while (loaded)
-    {
-        const size_t had = content.size();
-        content.resize(had + wanted);
-        const size_t count = std::fread(content.data() + had, 1, wanted, file);
-        content.resize(had + count);
-        if (static_cast<long>(content.size()) > maxSize || std::ferror(file))
-            loaded = false;
-        else if (count < wanted)
-            break;
-        wanted = 65536;
-    }
-    std::fclose(file);
-    return loaded;
+    // Skins and models name their files freely: only a regular file is read, never a folder or a
+    // FIFO that would keep the editor waiting for a writer.
+    Platform::Runtime::CRegularFileReader file;
+    std::string reason;
+    if (maxSize < 0 || !file.Open(path, static_cast<size_t>(maxSize), reason))
+        return false;
+    identity.device = file.GetDevice();
+    identity.inode = file.GetInode();
+    return file.ReadRest(content, reason);
 }
 
 bool CSkinFileReader::Read(const std::string& document)

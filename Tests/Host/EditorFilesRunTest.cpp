@@ -1,0 +1,167 @@
+// The editor's files as a user's settings, a skin or a damaged data folder may name them, through the
+// host program: a FIFO that nobody writes to, or a folder, where a skin, a picture, a font or the
+// plug-in's model should be. Each run ends by itself in seconds and draws what it would draw had the
+// file been unreadable; no run waits for a writer.
+
+#include "Host/HostProcess.h"
+#include "Support/FifoWithoutWriter.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using HostTest::ReadWholeFile;
+using HostTest::SHostRun;
+using OrvakTest::CFifoWithoutWriter;
+
+// Far more than a run takes, even on a loaded machine; a run still going then waits on something.
+constexpr std::chrono::seconds kRunLimit{180};
+
+class EditorFilesRun : public ::testing::Test
+{
+protected:
+    std::filesystem::path Root() const { return m_folder.Path(); }
+
+    // The editor's picture at the end of a run, with the global skin `skin` (none: the settings name
+    // none, and the factory skin is shown), and its messages.
+    SHostRun RunWithSkin(const std::string& skin, const std::string& picture,
+                         std::vector<std::string> extraArgs = {}) const
+    {
+        const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
+        std::filesystem::create_directories(settings);
+        // Written again for every run: a run that had to fall back on the factory skin saves that.
+        std::filesystem::remove(settings / "global.pref");
+        if (!skin.empty())
+            std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
+                << "<GlobalSettings><version>3</version><skinFile>" << skin << "</skinFile></GlobalSettings>";
+        std::vector<std::string> args = {"--csv", "--editor-png", (Root() / picture).string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return HostTest::RunHostProcess(Root(), args, {}, kRunLimit);
+    }
+
+    std::string Picture(const std::string& name) const { return ReadWholeFile(Root() / name); }
+
+    // The factory skin's picture, made once per test.
+    const std::string& FactoryPicture()
+    {
+        if (m_factory.empty())
+        {
+            const SHostRun run = RunWithSkin("", "factory.png");
+            EXPECT_EQ(run.status, 0) << run.err;
+            m_factory = Picture("factory.png");
+        }
+        return m_factory;
+    }
+
+    std::string WriteSkin(const std::string& name, const std::string& content) const
+    {
+        const std::string path = (Root() / name).string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "<SKIN width=\"240\" height=\"120\" background_color=\"#15181D\" text_color=\"#C9D1D9\" "
+               "layout_type=\"column\" margin=\"10\">"
+            << content << "<TEXT value=\"named files\" width=\"200\"/></SKIN>";
+        return path;
+    }
+
+    OrvakTest::CTemporaryFolder m_folder;
+    std::string m_factory;
+};
+} // namespace
+
+// The global skin a FIFO: it cannot be read, which is said, and the factory skin is shown instead.
+TEST_F(EditorFilesRun, AFifoAsTheGlobalSkinShowsTheFactorySkin)
+{
+    const CFifoWithoutWriter skin((Root() / "skin.xml").string());
+    ASSERT_TRUE(skin.IsMade());
+    const std::string& factory = FactoryPicture();
+    ASSERT_FALSE(factory.empty());
+    const SHostRun run = RunWithSkin(skin.Path(), "pipe.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(skin.Path() + ": file cannot be read"), std::string::npos) << run.err;
+    EXPECT_TRUE(Picture("pipe.png") == factory) << "the factory skin is drawn";
+    EXPECT_EQ(skin.ReleasedReaders(), 0) << "the editor waited on the FIFO";
+}
+
+// A skin's picture a FIFO, of either decoder's format: the skin is drawn as without the picture.
+TEST_F(EditorFilesRun, AFifoAsASkinPictureDrawsTheSkinWithoutIt)
+{
+    const CFifoWithoutWriter png((Root() / "pipe.png").string());
+    const CFifoWithoutWriter jpeg((Root() / "pipe.jpg").string());
+    ASSERT_TRUE(png.IsMade() && jpeg.IsMade());
+    const SHostRun absent =
+        RunWithSkin(WriteSkin("absent.xml", "<IMAGE image=\"absent.png\"/><IMAGE image=\"absent.jpg\"/>"), "absent.png");
+    ASSERT_EQ(absent.status, 0) << absent.err;
+    const SHostRun run =
+        RunWithSkin(WriteSkin("pipes.xml", "<IMAGE image=\"pipe.png\"/><IMAGE image=\"pipe.jpg\"/>"), "pipes.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, absent.err);
+    EXPECT_TRUE(Picture("pipes.png") == Picture("absent.png")) << "drawn as with the pictures absent";
+    EXPECT_EQ(png.ReleasedReaders(), 0) << "the PNG decoder waited on the FIFO";
+    EXPECT_EQ(jpeg.ReleasedReaders(), 0) << "the platform decoder waited on the FIFO";
+}
+
+// LOAD_FONT of a FIFO, or of a folder (one that holds a font, and "/", which the skin's folder takes
+// for itself): no font is loaded, the skin's parse fails with the message, and the factory skin is
+// shown.
+TEST_F(EditorFilesRun, LoadFontOfAFifoOrAFolderShowsTheFactorySkin)
+{
+    const CFifoWithoutWriter font((Root() / "pipe.ttf").string());
+    ASSERT_TRUE(font.IsMade());
+    std::filesystem::create_directory(Root() / "fonts");
+    std::error_code error;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", Root() / "fonts" / "Face.ttf",
+                               error);
+    ASSERT_FALSE(error) << error.message();
+    const std::string& factory = FactoryPicture();
+    ASSERT_FALSE(factory.empty());
+    const struct
+    {
+        const char* file;
+        std::string fullPath;
+    } cases[] = {
+        {"pipe.ttf", font.Path()},
+        {"fonts", (Root() / "fonts").string()},
+        {"/", Root().string() + "/"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string skin = WriteSkin("font.xml", std::string("<LOAD_FONT file=\"") + c.file + "\"/>");
+        const SHostRun run = RunWithSkin(skin, "font.png");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("Could not load font " + c.fullPath + "\n"), std::string::npos) << run.err;
+        EXPECT_TRUE(Picture("font.png") == factory) << "the factory skin is drawn";
+    }
+    EXPECT_EQ(font.ReleasedReaders(), 0) << "the font's registration waited on the FIFO";
+}
+
+// The plug-in's model.model a FIFO in a damaged data folder: the model is refused and the run ends,
+// saying so through the skin that misses its objects.
+TEST_F(EditorFilesRun, AFifoAsThePluginsModelEndsTheRunWithAMessage)
+{
+    // The bundle's own files, but for the model.
+    const std::filesystem::path built = ORVAK_TEST_PRODUCT_BUNDLE;
+    const std::filesystem::path bundle = Root() / "bundle";
+    const std::filesystem::path data = bundle / "LumetraPro data";
+    std::filesystem::create_directories(data / "Model");
+    std::filesystem::create_symlink(built / "LumetraPro.so", bundle / "LumetraPro.so");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "LumetraPro data"))
+        if (entry.path().filename() != "Model")
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    std::filesystem::create_symlink(built / "LumetraPro data" / "Model" / "shared.model", data / "Model" / "shared.model");
+    const CFifoWithoutWriter model((data / "Model" / "model.model").string());
+    ASSERT_TRUE(model.IsMade());
+
+    const SHostRun run = RunWithSkin("", "model.png", {"--bundle", bundle.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out, "");
+    EXPECT_NE(run.err, "") << "a message says the editor is not whole";
+    EXPECT_EQ(model.ReleasedReaders(), 0) << "the model's reader waited on the FIFO";
+}
