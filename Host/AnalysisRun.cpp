@@ -279,7 +279,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     if (!options.stateIn.empty() && !analyser.ReadState(options.stateIn, error))
         return Fail(err, error), kExitFailure;
     if (!analyser.ApplyParameters(options, error))
-        return Fail(err, error), kExitUsage;
+        return Usage(err, error);
     if (!options.stateOut.empty() && !CheckStateWritable(options.stateOut, error))
         return Fail(err, error), kExitFailure;
     const double sampleRate = source.GetSampleRate();

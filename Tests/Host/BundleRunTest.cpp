@@ -231,6 +231,8 @@ TEST_F(BundleRun, ParametersResolveThroughTheControls)
         {"Precision=201", "", 0, "Precision takes a number from 0 to 200, not '201'"},
         {"Pan Law=Stereo", "", 0, "'Stereo' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear"},
         {"Loudness=1", "", 0, "no input control named 'Loudness'"},
+        {"Precison=100", "", 0, "no input control named 'Precison'; did you mean 'Precision'?"},
+        {"Positon Offset #3=1", "", 0, "no input control named 'Positon Offset'; did you mean 'Position Offset #3'?"},
         {"Position=0", "", 0, "no input control named 'Position'"},
         {"Position Amount #4=1", "", 0, "has 3 controls named 'Position Amount'"},
         {"Precision", "", 0, "--param takes NAME=VALUE"},

@@ -60,6 +60,10 @@ const AssignmentCase kAssignments[] = {
     {"Precision=", -1, 0.0f, "needs a value: 0 to 200 %"},
     // Refused: no such row, or not one row.
     {"Bogus=1", -1, 0.0f, "unknown parameter 'Bogus'"},
+    // A slip of the keys gets the nearest names, a "#k" typed kept on them.
+    {"Precison=100", -1, 0.0f, "unknown parameter 'Precison'; did you mean 'Precision'?"},
+    {"Positon Offset #3=1", -1, 0.0f, "did you mean 'Position Offset #3'?"},
+    {"Atack=1", -1, 0.0f, "did you mean 'Attack'?"},
     {"Position Amount =150", -1, 0.0f, "names 3 parameters: add #1 to #3"},
     {"Position Reverse #4=1", -1, 0.0f, "#1 to #3 have that name"},
     {"Precision #2=1", -1, 0.0f, "only one parameter has that name"},

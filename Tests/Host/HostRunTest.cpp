@@ -619,6 +619,12 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
          "Time,Position,Min Position,Max Position,Trans. Pos,Trans. Min Pos,Trans. Max Pos,Correlation\n"
          "0.000000,0,0,0,0,0,0,0\n"},
         {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,0\n"},
+        // A misspelt parameter gets the nearest names, on both roads, and where to read them all.
+        {{"--param", "Precison=100", "@/short.wav"}, kExitUsage,
+         "velmora-host: the instance has no input control named 'Precison'; did you mean 'Precision'?\n"
+         "Try 'velmora-host --help'.\n", ""},
+        {{"--direct", "--param", "Precison=100", "@/short.wav"}, kExitUsage,
+         "velmora-host: unknown parameter 'Precison'; did you mean 'Precision'?\nTry 'velmora-host --help'.\n", ""},
         {{"--csv", "@/nan.wav"}, kExitSuccess,
          "warning: '@/nan.wav' holds 9600 samples that are no number (NaN or infinite); the analyser cannot place "
          "them", "0.100000,"},
