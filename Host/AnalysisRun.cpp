@@ -371,10 +371,17 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         stops.PauseDue(end);
         std::swap(current, next);
     }
-    // The last row stands at the end of the audio, whatever the pacing left; audio without a frame
-    // shows the outputs as they stand before any.
+    // The last row stands at the end of the audio, whatever the pacing left. Audio without a frame
+    // shows the outputs as they stand before any: the instance is handed one block of no frames, as
+    // a host starts its processing, and reports the analyser's starting outputs (its meters hold
+    // their rows' defaults until it reports).
     if (lastRow != position)
     {
+        if (position == 0)
+        {
+            const float none = 0.0f;
+            analyser.RenderBlock(&none, &none, 0);
+        }
         analyser.ReadOutputs(values);
         printer.WriteRow(static_cast<double>(position) / sampleRate, values);
     }

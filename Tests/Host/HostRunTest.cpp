@@ -614,11 +614,15 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
         {{"--window", "--csv", "--no-window"}, kExitUsage, "--window and --no-window contradict each other", ""},
         {{"@/missing.wav"}, kExitFailure, "velmora-host: cannot read audio file '@/missing.wav': there is no such file\n", ""},
         {{"@/"}, kExitFailure, "it is a folder", ""},
+        // Before any sound the outputs read as the analyser starts them, centred with Correlation 1, as
+        // --help says: a file without frames too, on both roads.
         {{"--csv", "@/empty.wav"}, kExitSuccess,
          "velmora-host: warning: '@/empty.wav' holds no audio frames; the one row shows the outputs before any audio\n",
          "Time,Position,Min Position,Max Position,Trans. Pos,Trans. Min Pos,Trans. Max Pos,Correlation\n"
-         "0.000000,0,0,0,0,0,0,0\n"},
-        {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,0\n"},
+         "0.000000,0,0,0,0,0,0,1\n"},
+        {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,1\n"},
+        {{"--help"}, kExitSuccess, "", "before any sound (and for a file without frames) the outputs read\n"
+                                       "                  centred, Correlation 1"},
         // A misspelt parameter gets the nearest names, on both roads, and where to read them all.
         {{"--param", "Precison=100", "@/short.wav"}, kExitUsage,
          "velmora-host: the instance has no input control named 'Precison'; did you mean 'Precision'?\n"
