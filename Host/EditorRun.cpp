@@ -4,6 +4,7 @@
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
 #include "Host/HostRun.h"
+#include "Host/HostText.h"
 #include "Host/IAudioSource.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 #include "Platform/AppKit/Application.h"
@@ -84,14 +85,18 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
                           const std::vector<CEditorPicture>& pictures, std::ostream& out, std::ostream& err)
 {
     std::string error;
+    // Every picture's file is checked before anything runs, as the state's is: a failure said at the
+    // end would cost the whole run.
+    for (const CEditorPicture& picture : pictures)
+    {
+        if (!CheckWritable(picture.path, "the editor picture", true, error))
+            return Failure(err, error);
+    }
     const char* product = PluginsFilters::GetProductInfo().GetName();
     std::unique_ptr<CHostEditor> editor = CHostEditor::Open(analyser.GetInstance(), product != nullptr ? product : "",
                                                             error);
     if (editor == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
+        return Failure(err, error);
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
     CAudioTimeClock* const clock = CAudioTimeClock::Installed();
     const bool onScreen = AppKit::RunningBackend() == AppKit::EBackendKind::Gtk;
@@ -110,8 +115,10 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
     int64_t closedAt = -1;
+    int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
         blockMark = loop.MarkTicks();
+        reached = frames;
         if (clock != nullptr)
             clock->MoveTo(frames, sampleRate);
         if (!onScreen)
@@ -133,10 +140,20 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     };
     int status = RunAnalysis(analyser, source, options, out, err, &pauses);
     if (closedAt >= 0)
+        err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
+            << " of the audio; the analysis ends there\n";
+    // A picture timed past where the audio ended shows the editor there, as a control change timed
+    // there is not sent: both are said.
+    for (const CEditorPicture& picture : pictures)
     {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(closedAt) / sampleRate);
-        err << kProgram << ": the window was closed at " << at << " of the audio; the analysis ends there\n";
+        if (!picture.atEnd && picture.seconds * sampleRate > static_cast<double>(reached))
+        {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", picture.seconds);
+            err << kProgram << ": warning: --editor-png " << Quoted(picture.path + "@" + seconds)
+                << " is timed after the end of the audio (" << SecondsText(reached, sampleRate)
+                << "); it pictures the editor there\n";
+        }
     }
     if (clock != nullptr && clock->HasFallenBehind())
         err << kProgram << ": warning: the editor's timers fell behind the audio; its pictures may differ from "

@@ -39,6 +39,12 @@ int Usage(std::ostream& err, const std::string& error)
     return kExitUsage;
 }
 
+int Failure(std::ostream& err, const std::string& error)
+{
+    err << kProgram << ": " << error << "\n";
+    return kExitFailure;
+}
+
 bool CheckOptionCombination(const CHostOptions& options, std::string& error)
 {
     if (options.validate && !options.audioFile.empty())

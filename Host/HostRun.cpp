@@ -103,20 +103,14 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
 
     const std::unique_ptr<IAudioSource> source = OpenSource(options, error);
     if (source == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
+        return Failure(err, error);
     if (options.direct)
         return RunAnalysis(*direct, *source, options, out, err);
 
     std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, source->GetSampleRate(), error);
     if (bundle == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
-    if (IsEditorWanted(pictures))
+        return Failure(err, error);
+    if (IsEditorWanted(pictures) || options.ChangesEditor())
         return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
     return RunAnalysis(*bundle, *source, options, out, err);
 }

@@ -162,7 +162,7 @@ TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
     const std::string unwritable = (Root() / "missing" / "editor.png").string();
     const SHostRun failed = Run({"--csv", "--refresh", "5", "--editor-png", unwritable});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.out, plain.out) << "the rows come first";
+    EXPECT_EQ(failed.out, "") << "said before the run";
     EXPECT_NE(failed.err.find("'" + unwritable + "'"), std::string::npos) << failed.err;
 
     const SHostRun direct = Run({"--direct", "--editor-png", picture.string()});
