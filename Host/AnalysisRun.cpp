@@ -386,10 +386,10 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         analyser.ReadOutputs(values);
         printer.WriteRow(static_cast<double>(position) / sampleRate, values);
     }
+    // The rows are out before a pause at the end, which may wait for the user.
+    out.flush();
     stops.PauseRest();
     const bool delivered = analyser.Stop(error);
-
-    out.flush();
     if (!delivered)
         return Fail(err, error), kExitFailure;
     const std::string analysed = std::to_string(position) + " frames (" + SecondsText(position, sampleRate) + ")";

@@ -165,6 +165,14 @@ const OptionsCase kRefusedOptions[] = {
     {{"--cc", "1,7,5@-1"}, "not '1,7,5@-1'"},
     {{"--cc", "1,7,5@inf"}, "not '1,7,5@inf'"},
     {{"--direct=yes"}, "unknown option '--direct=yes'"},
+    {{"--preset="}, "option --preset needs a name or a file name"},
+    {{"--skin"}, "option --skin needs a value"},
+    {{"--skin-param", "page"}, "--skin-param takes ID=VALUE: the id of a parameter of the skin and a number"},
+    {{"--skin-param", "=1"}, "not '=1'"},
+    {{"--skin-param", "page=inf"}, "not 'page=inf'"},
+    {{"--skin-param=page=History"}, "not 'page=History'"},
+    {{"--hold=yes"}, "unknown option '--hold=yes'"},
+    {{"--skinparam", "page=1"}, "did you mean '--skin-param'?"},
 };
 } // namespace
 
@@ -220,6 +228,21 @@ TEST(HostOptions, DefaultsAndEveryOptionForm)
     EXPECT_EQ(options.controlChanges[0].seconds, 0.0);
     EXPECT_EQ(options.controlChanges[1].channel, 16);
     EXPECT_EQ(options.controlChanges[1].seconds, 1.5);
+
+    // The editor's changes, in the order they are made whatever the order typed.
+    ASSERT_TRUE(ParseHostOptions({"--skin-param", " zoom = 2.5 ", "--hold", "--skin=/x/small.xml", "--preset",
+                                  "Linear Pan Law", "--skin-param=page=1"},
+                                 nullptr, options, error))
+        << error;
+    EXPECT_EQ(options.preset, "Linear Pan Law");
+    EXPECT_EQ(options.skin, "/x/small.xml");
+    ASSERT_EQ(options.skinParams.size(), 2u);
+    EXPECT_EQ(options.skinParams[0].id, "zoom");
+    EXPECT_EQ(options.skinParams[0].value, 2.5);
+    EXPECT_EQ(options.skinParams[1].id, "page");
+    EXPECT_EQ(options.skinParams[1].value, 1.0);
+    EXPECT_TRUE(options.hold);
+    EXPECT_TRUE(options.ChangesEditor());
 
     ASSERT_TRUE(ParseHostOptions({"-h"}, AnalyserParameters(), options, error)) << error;
     EXPECT_TRUE(options.help);

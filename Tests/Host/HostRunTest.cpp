@@ -629,6 +629,16 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
          "Try 'velmora-host --help'.\n", ""},
         {{"--direct", "--param", "Precison=100", "@/short.wav"}, kExitUsage,
          "velmora-host: unknown parameter 'Precison'; did you mean 'Precision'?\nTry 'velmora-host --help'.\n", ""},
+        // The editor's options need what they change.
+        {{"--hold", "@/short.wav"}, kExitUsage,
+         "--hold keeps the editor's window open after the audio; it needs --window", ""},
+        {{"--direct", "--preset", "Default"}, kExitUsage,
+         "--preset is applied through the bundle's editor; it cannot run with --direct", ""},
+        {{"--validate", "--skin", "@/skin.xml"}, kExitUsage,
+         "--skin sets up an analysis; it cannot run with --validate", ""},
+        {{"--skin-param", "page"}, kExitUsage, "--skin-param takes ID=VALUE: the id of a parameter of the skin and a "
+                                                "number; not 'page'", ""},
+        {{"--skin-param=page=next"}, kExitUsage, "not 'page=next'", ""},
         {{"--csv", "@/nan.wav"}, kExitSuccess,
          "warning: '@/nan.wav' holds 9600 samples that are no number (NaN or infinite); the analyser cannot place "
          "them", "0.100000,"},

@@ -86,6 +86,10 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         {{"--validate", "a.wav"}, kExitUsage, "--validate checks the bundle with audio of its own", false},
         {{"--seed", "7"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", false},
         {{"--direct", "--cc", "1,7,100"}, kExitUsage, "--cc needs the bundle", false},
+        {{"--hold", "--csv"}, kExitUsage, "--hold keeps the editor's window open after the audio; it needs --window",
+         false},
+        {{"--direct", "--skin-param", "page=1"}, kExitUsage,
+         "--skin-param is applied through the bundle's editor; it cannot run with --direct", false},
         // A state no road could read is refused as the run refuses it, before the run loads.
         {{"--state-in", "/dev/zero"}, kExitFailure, "velmora-host: cannot read the state '/dev/zero': ", false},
         {{"--direct", "--state-in", "/"}, kExitFailure, "velmora-host: cannot read the state '/': it is a folder\n",
