@@ -2,6 +2,7 @@
 
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
+#include "Host/HostText.h"
 #include "Host/IAudioSource.h"
 #include "Host/IHostedAnalyser.h"
 #include "Orvak/Audio/DSP/COutputDataSync.h"
@@ -25,13 +26,6 @@ namespace Host
 {
 namespace
 {
-std::string Seconds(int64_t frames, double sampleRate)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / sampleRate);
-    return text;
-}
-
 void WriteHeading(std::ostream& out, const CHostOptions& options, const IAudioSource& source)
 {
     const char* product = PluginsFilters::GetProductInfo().GetName();
@@ -41,7 +35,7 @@ void WriteHeading(std::ostream& out, const CHostOptions& options, const IAudioSo
     std::snprintf(details, sizeof details,
                   "%g Hz, %s, %s; blocks of %d frames; outputs read at %g Hz: every %d block%s, %.4g row%s/s reached",
                   source.GetSampleRate(), source.GetChannelCount() == 1 ? "mono" : "stereo",
-                  Seconds(source.GetFrameCount(), source.GetSampleRate()).c_str(), options.blockSize,
+                  SecondsText(source.GetFrameCount(), source.GetSampleRate()).c_str(), options.blockSize,
                   options.refreshRate, pacing.blocksPerRow, pacing.blocksPerRow == 1 ? "" : "s", pacing.reachedRate,
                   pacing.reachedRate == 1.0 ? "" : "s");
     out << (product != nullptr ? product : "") << ", analysing " << what
@@ -225,39 +219,46 @@ private:
     int64_t m_unplaceable = 0;
 };
 
-// The state is written after the run; a file that cannot be written is said before the audio
-// starts, without touching it (an existing state stays as it is until the run has its own).
-bool CheckStateWritable(const std::string& path, std::string& error)
-{
-    std::error_code failure;
-    const std::filesystem::path file(path);
-    if (std::filesystem::is_directory(file, failure))
-    {
-        error = "cannot write the state to '" + path + "': it is a folder";
-        return false;
-    }
-    const bool exists = std::filesystem::exists(file, failure);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (!exists && !std::filesystem::is_directory(folder, failure))
-    {
-        error = "cannot write the state to '" + path + "': there is no folder '" + folder.string() + "'";
-        return false;
-    }
-    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0)
-    {
-        error = "cannot write the state to '" + path + "': " +
-                (exists ? "the file is not writable" : "the folder '" + folder.string() + "' is not writable");
-        return false;
-    }
-    return true;
-}
-
 bool Fail(std::ostream& err, const std::string& error)
 {
     err << kProgram << ": " << error << "\n";
     return false;
 }
 } // namespace
+
+std::string SecondsText(int64_t frames, double sampleRate)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / sampleRate);
+    return text;
+}
+
+bool CheckWritable(const std::string& path, const std::string& what, bool replaced, std::string& error)
+{
+    std::error_code failure;
+    const std::filesystem::path file(path);
+    const std::string cannot = "cannot write " + what + " " + Quoted(path) + ": ";
+    if (std::filesystem::is_directory(file, failure))
+    {
+        error = cannot + "it is a folder";
+        return false;
+    }
+    const bool exists = std::filesystem::exists(file, failure);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, failure))
+    {
+        error = cannot + "there is no folder " + Quoted(folder.string());
+        return false;
+    }
+    const bool inFile = exists && !replaced;
+    if (::access(inFile ? path.c_str() : folder.c_str(), W_OK) != 0)
+    {
+        error = cannot + (inFile ? "the file is not writable"
+                                 : "the folder " + Quoted(folder.string()) + " is not writable");
+        return false;
+    }
+    return true;
+}
 
 CRowPacing ComputeRowPacing(double sampleRate, double refreshRate, int blockSize)
 {
@@ -279,8 +280,8 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     if (!options.stateIn.empty() && !analyser.ReadState(options.stateIn, error))
         return Fail(err, error), kExitFailure;
     if (!analyser.ApplyParameters(options, error))
-        return Fail(err, error), kExitUsage;
-    if (!options.stateOut.empty() && !CheckStateWritable(options.stateOut, error))
+        return Usage(err, error);
+    if (!options.stateOut.empty() && !CheckWritable(options.stateOut, "the state to", false, error))
         return Fail(err, error), kExitFailure;
     const double sampleRate = source.GetSampleRate();
     if (!analyser.Start(sampleRate, error))
@@ -371,20 +372,27 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         stops.PauseDue(end);
         std::swap(current, next);
     }
-    // The last row stands at the end of the audio, whatever the pacing left; audio without a frame
-    // shows the outputs as they stand before any.
+    // The last row stands at the end of the audio, whatever the pacing left. Audio without a frame
+    // shows the outputs as they stand before any: the instance is handed one block of no frames, as
+    // a host starts its processing, and reports the analyser's starting outputs (its meters hold
+    // their rows' defaults until it reports).
     if (lastRow != position)
     {
+        if (position == 0)
+        {
+            const float none = 0.0f;
+            analyser.RenderBlock(&none, &none, 0);
+        }
         analyser.ReadOutputs(values);
         printer.WriteRow(static_cast<double>(position) / sampleRate, values);
     }
+    // The rows are out before a pause at the end, which may wait for the user.
+    out.flush();
     stops.PauseRest();
     const bool delivered = analyser.Stop(error);
-
-    out.flush();
     if (!delivered)
         return Fail(err, error), kExitFailure;
-    const std::string analysed = std::to_string(position) + " frames (" + Seconds(position, sampleRate) + ")";
+    const std::string analysed = std::to_string(position) + " frames (" + SecondsText(position, sampleRate) + ")";
     if (*source.GetError() != '\0')
         return Fail(err, std::string(source.GetError()) + "; the rows above cover the " + analysed + " read before"),
                kExitFailure;
@@ -400,7 +408,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
     const std::string unsent = changes.DescribeUnsent();
     if (!unsent.empty())
         err << kProgram << ": warning: not sent, timed at or after the end of the audio ("
-            << Seconds(position, sampleRate) << "): " << unsent << "\n";
+            << SecondsText(position, sampleRate) << "): " << unsent << "\n";
     const std::string shortfall = source.DescribeShortfall();
     if (!shortfall.empty())
         err << kProgram << ": warning: '" << options.audioFile << "' is cut short: " << shortfall

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 namespace Host
@@ -35,6 +36,14 @@ struct CRunPauses
     // the last row standing at that point.
     std::function<bool(int64_t frames)> blockDone;
 };
+
+// A time in the audio as messages give it: "1.500 s".
+[[nodiscard]] std::string SecondsText(int64_t frames, double sampleRate);
+
+// Whether a file that a run writes at its end can be written there, said before the run starts and
+// without touching the file: false with a message that starts "cannot write " + `what` and names the
+// file. A file written beside and then renamed over (`replaced`) needs only its folder writable.
+[[nodiscard]] bool CheckWritable(const std::string& path, const std::string& what, bool replaced, std::string& error);
 
 // One analysis: the state and the settings, the heading, the audio block by block with the outputs
 // read between blocks at the refresh rate, a last row at the end of the audio, then the state

@@ -152,8 +152,18 @@ bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::s
             return true;
         }
     }
-    error = seen == 0 ? "the instance has no input control named '" + name + "'"
-                      : "the instance has " + std::to_string(seen) + " controls named '" + name + "'";
+    if (seen > 0)
+    {
+        error = "the instance has " + std::to_string(seen) + " controls named '" + name + "'";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (int c = 1; c <= m_instance->GetControlCount(); ++c)
+    {
+        if (!m_instance->GetControl(c).IsOutput())
+            names.emplace_back(TrimBlanks(m_instance->GetControl(c).name));
+    }
+    error = "the instance has no input control named '" + name + "'" + DidYouMean(NearestParameterNames(typed, names));
     return false;
 }
 

@@ -29,6 +29,8 @@ class CBundleInstance
 
 public:
     static constexpr const char* kOutputPrefix = "OUT:";
+    // The chunk of the product's state: its document after the chunk's header.
+    static constexpr uint32_t kStateChunkId = 0x76656C6D; // 'velm'
 
     struct SControl
     {

@@ -2,25 +2,57 @@
 
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
+#include "Host/HostRun.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
+#include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/System/CFilePath.h"
+#include "Orvak/System/GetPreferencesFolder.h"
 #include "PluginsFilters/CLumetraPro.h"
 
 namespace Host
 {
 namespace
 {
+using Orvak::Audio::Plugin::CAudioPluginDllFilePaths;
+using Orvak::System::CFilePath;
+
 constexpr const char* kStateRoot = "Preset";
+
+// The plug-in's files as the host's own copy of the plug-in finds them: the shared files in the
+// data folder given, the global settings in the user's folder of the maker named after the host,
+// as a plug-in names its folder after its module. Without a preferences folder the settings path
+// stays empty, as the plug-in's own does.
+class CHostFilePaths final : public Orvak::Audio::Plugin::CAudioPluginFilePathsBase
+{
+public:
+    explicit CHostFilePaths(const std::string& dataFolder)
+    {
+        if (!dataFolder.empty())
+            SetSharedDataFolder(dataFolder.c_str());
+        char* preferences = nullptr;
+        Orvak::System::GetPreferencesFolder(preferences);
+        const std::unique_ptr<char[]> owned(preferences);
+        if (preferences == nullptr)
+            return;
+        CFilePath user(preferences);
+        user.Append(CAudioPluginDllFilePaths::kMakerFolderName);
+        user.Append(kProgram);
+        SetUserDataFolder(user.GetString());
+    }
+};
 } // namespace
 
-CDirectAnalyser::CDirectAnalyser(double outputRefreshRate)
-    : m_refreshRate(outputRefreshRate),
-      m_internals(std::make_unique<Orvak::Audio::Plugin::CAudioPluginInternals>(
-          new PluginsFilters::CLumetraPro(), outputRefreshRate, nullptr, &PluginsFilters::GetProductInfo())),
+CDirectAnalyser::CDirectAnalyser(double outputRefreshRate, const std::string& dataFolder)
+    : m_configuration(std::make_unique<Orvak::Audio::Plugin::TAudioPluginConfig<CHostFilePaths>>(dataFolder)),
+      m_internals(std::make_unique<Orvak::Audio::Plugin::CAudioPluginInternalsBase>(
+          new PluginsFilters::CLumetraPro(), outputRefreshRate, nullptr, &PluginsFilters::GetProductInfo(),
+          m_configuration.get())),
       m_inputs(std::make_unique<CHostParameters>(m_internals->GetInputParamsInfo())),
       m_outputs(std::make_unique<CHostParameters>(m_internals->GetOutputParamsInfo()))
 {
@@ -81,7 +113,9 @@ bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
 bool CDirectAnalyser::Start(double sampleRate, std::string&)
 {
     m_instance = std::make_unique<Orvak::Audio::Plugin::CAudioPluginRoadInstance>(*m_internals);
-    m_road = std::make_unique<Orvak::Audio::DSP::CRenderRoad>(*m_instance, sampleRate, m_refreshRate);
+    // The transfers follow the rate of the internals' settings, as the plug-in's adapter lays its road.
+    m_road = std::make_unique<Orvak::Audio::DSP::CRenderRoad>(*m_instance, sampleRate,
+                                                              m_internals->GetOutputDataSync().GetRefreshRate());
     return true;
 }
 

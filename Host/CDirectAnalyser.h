@@ -4,6 +4,7 @@
 #include "Host/IHostedAnalyser.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvak::Audio::DSP
 {
@@ -12,25 +13,30 @@ class CRenderRoad;
 
 namespace Orvak::Audio::Plugin
 {
-class CAudioPluginInternals;
+class CAudioPluginInternalsBase;
 class CAudioPluginRoadInstance;
+class IAudioPluginStaticSettings;
 }
 
 namespace Host
 {
 // The analyser inside this process, through the plug-in's internals and the render road a host
 // adapter lays: no bundle, no host interface. Its parameters are the internals' input rows, the
-// master bypass first; its state is the internals' XML state document.
+// master bypass first; its state is the internals' XML state document. The internals read the
+// plug-in's shared files (its model, the factory presets) from a bundle's data folder, and keep their
+// global settings as the host's own ("Velmora Audio/velmora-host" in the user's preferences).
 class CDirectAnalyser final : public IHostedAnalyser
 {
 public:
-    // The internals' output transfers follow this rate, as the plug-in's own do.
-    explicit CDirectAnalyser(double outputRefreshRate);
+    // The output refresh rate is the product's factory default: the internals' output transfers follow
+    // it unless their global settings name another, as the plug-in's own do. Without a data folder the
+    // internals find no shared file: no model, the filter's own (empty) preset bank.
+    explicit CDirectAnalyser(double outputRefreshRate, const std::string& dataFolder = {});
     ~CDirectAnalyser() override;
     CDirectAnalyser(const CDirectAnalyser&) = delete;
     CDirectAnalyser& operator=(const CDirectAnalyser&) = delete;
 
-    [[nodiscard]] Orvak::Audio::Plugin::CAudioPluginInternals& GetInternals() { return *m_internals; }
+    [[nodiscard]] Orvak::Audio::Plugin::CAudioPluginInternalsBase& GetInternals() { return *m_internals; }
 
     bool ReadState(const std::string& path, std::string& error) override;
     bool ApplyParameters(const CHostOptions& options, std::string& error) override;
@@ -45,8 +51,10 @@ public:
 private:
     void ReadControls();
 
-    double m_refreshRate;
-    std::unique_ptr<Orvak::Audio::Plugin::CAudioPluginInternals> m_internals;
+    // The plug-in's configuration, which a module shares among its instances: here the analyser's
+    // own, outliving its internals.
+    std::unique_ptr<Orvak::Audio::Plugin::IAudioPluginStaticSettings> m_configuration;
+    std::unique_ptr<Orvak::Audio::Plugin::CAudioPluginInternalsBase> m_internals;
     std::unique_ptr<CHostParameters> m_inputs;
     std::unique_ptr<CHostParameters> m_outputs;
     std::unique_ptr<Orvak::Audio::Plugin::CAudioPluginRoadInstance> m_instance;

@@ -140,7 +140,7 @@ bool CParameterTable::FindParameter(std::string_view name, int& index, std::stri
     const int occurrences = matches(key);
     if (occurrences == 0)
     {
-        error = "unknown parameter " + Quoted(trimmed) + " (--help lists them)";
+        error = "unknown parameter " + Quoted(trimmed) + DidYouMean(NearestRowNames(trimmed));
         return false;
     }
     if (occurrence == 0 && occurrences > 1)
@@ -165,6 +165,17 @@ bool CParameterTable::FindParameter(std::string_view name, int& index, std::stri
         }
     error = "unknown parameter " + Quoted(trimmed);
     return false;
+}
+
+std::vector<std::string> CParameterTable::NearestRowNames(std::string_view typed) const
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        const char* name = GetInfo(i).GetName();
+        names.emplace_back(TrimBlanks(name != nullptr ? name : ""));
+    }
+    return NearestParameterNames(typed, names);
 }
 
 bool CParameterTable::ParseValue(int index, std::string_view text, float& value, std::string& error) const

@@ -51,6 +51,8 @@ private:
         std::vector<std::string> valueNames;
     };
 
+    // The rows' names nearest a name that matches none, for a "did you mean".
+    [[nodiscard]] std::vector<std::string> NearestRowNames(std::string_view typed) const;
     [[nodiscard]] bool TakesWholeNumbers(int index) const;
     [[nodiscard]] std::string DescribeValues(int index) const;
     [[nodiscard]] std::string DescribeDefault(int index) const;

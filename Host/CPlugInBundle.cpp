@@ -42,6 +42,17 @@ std::vector<std::string> FindModules(const std::string& folder, std::string& err
 }
 } // namespace
 
+std::string CPlugInBundle::FindDataFolder(const std::string& folder)
+{
+    std::string error;
+    const std::vector<std::string> modules = FindModules(folder, error);
+    if (modules.size() != 1)
+        return {};
+    std::filesystem::path data(modules[0]);
+    data.replace_extension();
+    return data.string() + " data";
+}
+
 std::unique_ptr<CPlugInBundle> CPlugInBundle::Load(const std::string& folder, std::string& error)
 {
     const std::vector<std::string> modules = FindModules(folder, error);

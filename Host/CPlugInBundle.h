@@ -23,6 +23,11 @@ public:
 
     [[nodiscard]] const std::string& GetModulePath() const { return m_modulePath; }
 
+    // The data folder beside the module of the bundle in `folder`, named after it as the plug-in
+    // finds its own ("LumetraPro.so" keeps "LumetraPro data"), without loading it; empty when the
+    // folder holds no single module.
+    [[nodiscard]] static std::string FindDataFolder(const std::string& folder);
+
     // A selector's routine as its prototype; null when the bundle has none.
     template <typename Prototype>
     [[nodiscard]] Prototype* Get(uint32_t selector) const

@@ -3,7 +3,10 @@
 #include "Host/AnalysisRun.h"
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
+#include "Host/EditorCommands.h"
+#include "Host/HostOptions.h"
 #include "Host/HostRun.h"
+#include "Host/HostText.h"
 #include "Host/IAudioSource.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 #include "Platform/AppKit/Application.h"
@@ -37,12 +40,27 @@ namespace Foundation = Platform::Foundation;
 // longer than any tick takes.
 constexpr uint64_t kLoopWaitNs = 10'000'000'000;
 
+// How long the main loop turns, while the window is held open after the audio, before the host
+// answers what the instance sent meanwhile: far shorter than a user's gesture.
+constexpr uint64_t kHoldTurnNs = 50'000'000;
+
 CAudioTimeClock* g_installed = nullptr;
 
 Foundation::CPosixRunLoop& MainLoop()
 {
     // The main thread's loop is always one of ours.
     return static_cast<Foundation::CPosixRunLoop&>(Foundation::CThread::Main()->RunLoop());
+}
+
+// The editor stays for its user, its windows served, until the host's window is closed; what the
+// instance tells the host meanwhile (a control the user moved) is answered as it comes.
+void HoldUntilClosed(const CHostEditor& editor, CBundleAnalyser& analyser, Foundation::CPosixRunLoop& loop)
+{
+    while (editor.IsOpen())
+    {
+        loop.RunUntil([&editor] { return !editor.IsOpen(); }, kHoldTurnNs);
+        analyser.GetEngine().AnswerPendingTokens();
+    }
 }
 } // namespace
 
@@ -84,34 +102,77 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
                           const std::vector<CEditorPicture>& pictures, std::ostream& out, std::ostream& err)
 {
     std::string error;
+    // Every picture's file is checked before anything runs, as the state's is: a failure said at the
+    // end would cost the whole run.
+    for (const CEditorPicture& picture : pictures)
+    {
+        if (!CheckWritable(picture.path, "the editor picture", true, error))
+            return Failure(err, error);
+    }
+    // A host restores the instance's state before its editor opens; what the command line changes
+    // through the editor comes after it.
+    CHostOptions rest = options;
+    if (!options.stateIn.empty())
+    {
+        if (!analyser.ReadState(options.stateIn, error))
+            return Failure(err, error);
+        rest.stateIn.clear();
+    }
     const char* product = PluginsFilters::GetProductInfo().GetName();
     std::unique_ptr<CHostEditor> editor = CHostEditor::Open(analyser.GetInstance(), product != nullptr ? product : "",
                                                             error);
     if (editor == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
+        return Failure(err, error);
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
-    CAudioTimeClock* const clock = CAudioTimeClock::Installed();
+    const auto closeEditor = [&] {
+        analyser.GetEngine().SetViewResizedAnswer(nullptr);
+        editor.reset();
+        // What the closed editor left queued for this thread runs now, as a host's loop goes on turning
+        // after a window closes: an update posted to one of its displays frees itself once it has run.
+        AppKit::Driver::Pump();
+    };
+    const int changed = ApplyEditorOptions(*editor, analyser, options, err, error);
+    if (changed != kExitSuccess)
+    {
+        closeEditor();
+        return changed == kExitUsage ? Usage(err, error) : Failure(err, error);
+    }
     const bool onScreen = AppKit::RunningBackend() == AppKit::EBackendKind::Gtk;
+    // Opened only to make the changes: the audio runs as it would without an editor.
+    if (pictures.empty() && !onScreen)
+    {
+        closeEditor();
+        return RunAnalysis(analyser, source, rest, out, err);
+    }
+
+    CAudioTimeClock* const clock = CAudioTimeClock::Installed();
     const double sampleRate = source.GetSampleRate();
     Foundation::CPosixRunLoop& loop = MainLoop();
 
     // Each picture is taken when the audio reaches its time, once every timer of the editor has
-    // ticked since the block that got there, and written after the rows and the state.
+    // ticked since the block that got there, and written after the rows and the state. With --hold
+    // the window then stays, after the pictures at the end, until the user closes it.
     std::vector<std::vector<unsigned char>> taken(pictures.size());
     CRunPauses pauses;
     for (const CEditorPicture& picture : pictures)
         pauses.times.push_back(picture.atEnd ? std::numeric_limits<double>::infinity() : picture.seconds);
+    if (options.hold && onScreen)
+        pauses.times.push_back(std::numeric_limits<double>::infinity());
     uint64_t blockMark = loop.MarkTicks();
-    pauses.pause = [&](size_t index) { taken[index] = editor->TakePicture(blockMark, clock != nullptr); };
+    pauses.pause = [&](size_t index) {
+        if (index < pictures.size())
+            taken[index] = editor->TakePicture(blockMark, clock != nullptr);
+        else
+            HoldUntilClosed(*editor, analyser, loop);
+    };
 
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
     int64_t closedAt = -1;
+    int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
         blockMark = loop.MarkTicks();
+        reached = frames;
         if (clock != nullptr)
             clock->MoveTo(frames, sampleRate);
         if (!onScreen)
@@ -131,12 +192,22 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         closedAt = frames;
         return false;
     };
-    int status = RunAnalysis(analyser, source, options, out, err, &pauses);
+    int status = RunAnalysis(analyser, source, rest, out, err, &pauses);
     if (closedAt >= 0)
+        err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
+            << " of the audio; the analysis ends there\n";
+    // A picture timed past where the audio ended shows the editor there, as a control change timed
+    // there is not sent: both are said.
+    for (const CEditorPicture& picture : pictures)
     {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(closedAt) / sampleRate);
-        err << kProgram << ": the window was closed at " << at << " of the audio; the analysis ends there\n";
+        if (!picture.atEnd && picture.seconds * sampleRate > static_cast<double>(reached))
+        {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", picture.seconds);
+            err << kProgram << ": warning: --editor-png " << Quoted(picture.path + "@" + seconds)
+                << " is timed after the end of the audio (" << SecondsText(reached, sampleRate)
+                << "); it pictures the editor there\n";
+        }
     }
     if (clock != nullptr && clock->HasFallenBehind())
         err << kProgram << ": warning: the editor's timers fell behind the audio; its pictures may differ from "
@@ -152,11 +223,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             }
         }
     }
-    analyser.GetEngine().SetViewResizedAnswer(nullptr);
-    editor.reset();
-    // What the closed editor left queued for this thread runs now, as a host's loop goes on turning
-    // after a window closes: an update posted to one of its displays frees itself once it has run.
-    AppKit::Driver::Pump();
+    closeEditor();
     return status;
 }
 

@@ -39,6 +39,12 @@ int Usage(std::ostream& err, const std::string& error)
     return kExitUsage;
 }
 
+int Failure(std::ostream& err, const std::string& error)
+{
+    err << kProgram << ": " << error << "\n";
+    return kExitFailure;
+}
+
 bool CheckOptionCombination(const CHostOptions& options, std::string& error)
 {
     if (options.validate && !options.audioFile.empty())
@@ -57,18 +63,32 @@ bool CheckOptionCombination(const CHostOptions& options, std::string& error)
 
 bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string& error)
 {
+    // The first option of those that change the editor, as the messages name it.
+    const char* change = !options.preset.empty() ? "--preset" : !options.skin.empty() ? "--skin" : "--skin-param";
     if (pictures && options.direct)
         error = "--editor-png pictures the bundle's editor; it cannot run with --direct";
     else if (pictures && options.validate)
         error = "--editor-png pictures an analysis; it cannot run with --validate";
+    else if (options.ChangesEditor() && options.direct)
+        error = std::string(change) + " is applied through the bundle's editor; it cannot run with --direct";
+    else if (options.ChangesEditor() && options.validate)
+        error = std::string(change) + " sets up an analysis; it cannot run with --validate";
     else
         return true;
     return false;
 }
 
+bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, std::string& error)
+{
+    if (!options.hold || mode == EWindowMode::Window)
+        return true;
+    error = "--hold keeps the editor's window open after the audio; it needs --window";
+    return false;
+}
+
 ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
 {
-    (void)TakeWindowOption(args, error);
+    const EWindowMode mode = TakeWindowOption(args, error);
     if (!error.empty())
         return ECommandLine::UsageError;
     std::vector<CEditorPicture> pictures;
@@ -79,7 +99,8 @@ ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
         return ECommandLine::UsageError;
     if (options.help)
         return ECommandLine::Help;
-    if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
+    if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error) ||
+        !CheckWindowOptions(options, mode, error))
         return ECommandLine::UsageError;
     // A state file that no road could read is refused here, in the run's words, before the run's
     // libraries load; one that may be a state is read and judged by the run.

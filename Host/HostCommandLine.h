@@ -9,6 +9,7 @@
 namespace Host
 {
 struct CHostOptions;
+enum class EWindowMode;
 
 enum class ECommandLine
 {
@@ -29,6 +30,10 @@ enum class ECommandLine
 // Options that contradict each other, whatever the bundle: false with the message.
 [[nodiscard]] bool CheckOptionCombination(const CHostOptions& options, std::string& error);
 
-// Pictures of the editor need the bundle's editor and an analysis: false with the message otherwise.
+// Pictures of the editor, and the changes made through it, need the bundle's editor and an analysis:
+// false with the message otherwise.
 [[nodiscard]] bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string& error);
+
+// Options that need the window that --window opens: false with the message when it was not asked for.
+[[nodiscard]] bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, std::string& error);
 } // namespace Host

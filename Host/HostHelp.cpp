@@ -6,10 +6,13 @@
 #include "Host/HostRun.h"
 #include "PluginsFilters/CLumetraPro.h"
 
+#include <iterator>
 #include <ostream>
 
 namespace Host
 {
+const char* const kFactorySkinPages[] = {"Analyser", "History", "3D View"};
+
 void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
 {
     out << "Usage: velmora-host [OPTION]... [AUDIO-FILE]\n"
@@ -40,7 +43,8 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                  one is silent), -1 they are opposite (one is the other inverted)\n"
         << "  Silence         a block whose samples all lie within 1e-10 of 0 is not analysed: every output\n"
         << "                  holds what it read before, so a run ending in digital silence keeps its last\n"
-        << "                  reading; before any sound the outputs read centred, Correlation 1\n"
+        << "                  reading; before any sound (and for a file without frames) the outputs read\n"
+        << "                  centred, Correlation 1\n"
         << "\n"
         << "Options:\n"
         << "  --bundle DIR        the plug-in bundle's folder (default: the bundle built beside the host)\n"
@@ -62,8 +66,9 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  --state-out FILE    writes the plug-in's state to FILE after the run (checked before it starts)\n"
         << "  --csv               prints comma-separated values instead of a table\n"
         << "  --window            opens the plug-in's editor in a window of the host's on the display, and\n"
-        << "                      plays the audio at its own pace so that the meters follow it; the window\n"
-        << "                      closes at the end of the audio, and closing it earlier ends the analysis\n"
+        << "                      plays the audio at its own pace so that the meters follow it (nothing is\n"
+        << "                      heard: the host plays no sound); the window closes at the end of the audio\n"
+        << "                      (with --hold, when it is closed), and closing it earlier ends the analysis\n"
         << "                      there (the last row stands at that point). Without a usable display the\n"
         << "                      run says so and goes on at full speed without a window; the rows stay\n"
         << "                      the same\n"
@@ -72,11 +77,31 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                      opens the bundle's editor in a plug-in window of the host's and pictures\n"
         << "                      its drawing when the audio reaches SECONDS (default: its end), once each\n"
         << "                      of its displays has refreshed; written to FILE (PNG, the editor's size)\n"
-        << "                      after the rows and the state; may be repeated; needs the bundle. Without\n"
+        << "                      after the rows and the state (a FILE that cannot be written is said before\n"
+        << "                      the run starts; a SECONDS past the end of the audio is warned of and\n"
+        << "                      pictures the end); may be repeated; needs the bundle. Without\n"
         << "                      --window on a display the editor is drawn off screen on the audio's own\n"
         << "                      clock and with the DejaVu fonts of the fonts.conf beside the program\n"
         << "                      (unless FONTCONFIG_FILE names another), so the picture is the same on\n"
         << "                      every machine and run\n"
+        << "  --hold              with --window: the window stays open after the audio until it is closed, so\n"
+        << "                      that the editor's menu, presets, dialogs and undo can be tried; the state\n"
+        << "                      (--state-out) is written once it is closed\n"
+        << "  --preset NAME|FILE  applies a factory preset by its name (the editor menu's Factory Presets),\n"
+        << "                      or a preset file, before the audio, as the editor's menu applies it; one\n"
+        << "                      that cannot be applied is refused with the editor's own message\n"
+        << "  --skin FILE         makes FILE the skin of the instance's preset, as the editor menu's Set\n"
+        << "                      Preset Skin... does (the saved state keeps it); one that does not load\n"
+        << "                      is refused\n"
+        << "  --skin-param ID=VALUE\n"
+        << "                      sets a parameter that the skin keeps in the state, after --preset and\n"
+        << "                      --skin and before the audio and the pictures; may be repeated. The\n"
+        << "                      factory skin's pages:";
+    for (size_t page = 0; page < std::size(kFactorySkinPages); ++page)
+        out << (page == 0 ? " " : ", ") << "page=" << page << " " << kFactorySkinPages[page];
+    out << "\n"
+        << "                      (its other kept parameters: zoom, offset, view3d.transform.*)\n"
+        << "                      --preset, --skin and --skin-param need the bundle\n"
         << "  --validate          checks the bundle instead of analysing: random settings, state round trips,\n"
         << "                      odd block sizes, sample-rate changes, bypass, many instances at once\n"
         << "  --seed N            the validator's random seed (default: drawn, and printed)\n"

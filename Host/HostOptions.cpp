@@ -55,6 +55,18 @@ bool ParseControlChange(const std::string& text, CControlChangeSetting& change)
            ParseWhole(fields.substr(second + 1), 0, 127, change.value);
 }
 
+// "ID=VALUE": an id and a finite number.
+bool ParseSkinParam(const std::string& text, CSkinParamSetting& setting)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return false;
+    setting.id = std::string(TrimBlanks(std::string_view(text).substr(0, equals)));
+    return !setting.id.empty() && ParseDouble(std::string(TrimBlanks(std::string_view(text).substr(equals + 1))),
+                                              setting.value) &&
+           std::isfinite(setting.value);
+}
+
 // Walks the arguments, handing out an option's value whether it is joined ("--block=256") or the
 // next argument.
 class CArguments
@@ -136,6 +148,35 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             options.validate = true;
         }
+        else if (option == "--hold" && joined == nullptr)
+        {
+            options.hold = true;
+        }
+        else if (option == "--preset" || option == "--skin")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (value.empty())
+            {
+                error = "option " + option +
+                        (option == "--skin" ? " needs a file name" : " needs a name or a file name");
+                return false;
+            }
+            (option == "--preset" ? options.preset : options.skin) = value;
+        }
+        else if (option == "--skin-param")
+        {
+            if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            CSkinParamSetting setting;
+            if (!ParseSkinParam(value, setting))
+            {
+                error = "--skin-param takes ID=VALUE: the id of a parameter of the skin and a number; not " +
+                        Quoted(value);
+                return false;
+            }
+            options.skinParams.push_back(setting);
+        }
         else if (option == "--bundle")
         {
             if (!arguments.TakeValue(option, joined, value, error))
@@ -216,7 +257,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
             error = "unknown option " + Quoted(argument);
             const std::string nearest =
                 NearestOf(option, {"--help", "--csv", "--direct", "--validate", "--bundle", "--seed", "--cc", "--block",
-                                   "--refresh", "--state-in", "--state-out", "--param", "--window", "--no-window"});
+                                   "--refresh", "--state-in", "--state-out", "--param", "--window", "--no-window",
+                                   "--preset", "--skin", "--skin-param", "--hold", "--editor-png"});
             if (!nearest.empty())
                 error += "; did you mean " + Quoted(nearest) + "?";
             return false;

@@ -25,6 +25,13 @@ struct CControlChangeSetting
     double seconds = 0.0;
 };
 
+// A parameter of the skin's model as the command line sets it: its id and the number it takes.
+struct CSkinParamSetting
+{
+    std::string id;
+    double value = 0.0;
+};
+
 // What a run of the host does, from its command line.
 struct CHostOptions
 {
@@ -53,15 +60,26 @@ struct CHostOptions
     bool direct = false;
     // In command-line order.
     std::vector<CControlChangeSetting> controlChanges;
+    // The editor's changes before the audio, in this order: a factory preset's name or a preset file
+    // (empty: none), the preset's own skin file (empty: none), then parameters of the skin's model.
+    std::string preset;
+    std::string skin;
+    std::vector<CSkinParamSetting> skinParams;
+    // With --window: the window stays open after the audio until the user closes it.
+    bool hold = false;
     // The validator's run instead of an analysis; the seed is drawn when none is given.
     bool validate = false;
     bool seedGiven = false;
     uint64_t seed = 0;
+
+    // Whether the run changes the instance through its editor, which then opens for that.
+    [[nodiscard]] bool ChangesEditor() const { return !preset.empty() || !skin.empty() || !skinParams.empty(); }
 };
 
 // Reads the arguments after the program name, the parameters as texts only:
 //   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --state-in FILE --state-out FILE
 //   --csv --bundle DIR --direct --cc CH,CTL,VALUE[@SECONDS] (repeatable) --validate --seed N --help/-h
+//   --preset NAME|FILE --skin FILE --skin-param ID=VALUE (repeatable) --hold
 // An option's value follows it or is joined with "="; "--" ends the options. False with a message
 // on an unknown option, a missing or invalid value, or a second file. It needs nothing of the
 // analyser, so that the program answers a bad command line without loading it.

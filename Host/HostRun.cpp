@@ -5,6 +5,7 @@
 #include "Host/CDirectAnalyser.h"
 #include "Host/CGeneratedSignal.h"
 #include "Host/CParameterTable.h"
+#include "Host/CPlugInBundle.h"
 #include "Host/CSoundFileSource.h"
 #include "Host/EditorRun.h"
 #include "Host/HostCommandLine.h"
@@ -60,17 +61,20 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     // instance of the bundle resolves the same names through its controls. The analyser in this
     // process is made only where it is used: its internals read the host's own settings and presets,
     // which a run through the bundle must not touch.
+    // It reads the plug-in's shared files from the data folder of the bundle it stands in for.
     std::unique_ptr<CDirectAnalyser> direct;
     std::unique_ptr<CParameterTable> table;
+    CHostOptions options;
     const auto parameters = [&]() -> const CParameterTable& {
         if (table == nullptr)
         {
-            direct = std::make_unique<CDirectAnalyser>(kProductRefreshRate);
+            const std::string bundle = options.bundle.empty() ? DefaultBundle() : options.bundle;
+            direct = std::make_unique<CDirectAnalyser>(kProductRefreshRate,
+                                                       bundle.empty() ? "" : CPlugInBundle::FindDataFolder(bundle));
             table = std::make_unique<CParameterTable>(direct->GetInternals().GetInputParamsInfo());
         }
         return *table;
     };
-    CHostOptions options;
     std::string error;
     if (!ParseHostOptions(args, nullptr, options, error))
         return Usage(err, error);
@@ -99,20 +103,14 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
 
     const std::unique_ptr<IAudioSource> source = OpenSource(options, error);
     if (source == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
+        return Failure(err, error);
     if (options.direct)
         return RunAnalysis(*direct, *source, options, out, err);
 
     std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, source->GetSampleRate(), error);
     if (bundle == nullptr)
-    {
-        err << kProgram << ": " << error << "\n";
-        return kExitFailure;
-    }
-    if (IsEditorWanted(pictures))
+        return Failure(err, error);
+    if (IsEditorWanted(pictures) || options.ChangesEditor())
         return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
     return RunAnalysis(*bundle, *source, options, out, err);
 }

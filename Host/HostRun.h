@@ -30,4 +30,6 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
 
 // Says what is wrong with the command line and where to read how it goes; answers kExitUsage.
 int Usage(std::ostream& err, const std::string& error);
+// Says what could not be done; answers kExitFailure.
+int Failure(std::ostream& err, const std::string& error);
 } // namespace Host

@@ -48,23 +48,66 @@ size_t EditDistance(std::string_view a, std::string_view b)
     }
     return row[b.size()];
 }
+
+// Further than a third of the name, it is more likely another thing than a slip.
+bool IsNearEnough(size_t distance, std::string_view key)
+{
+    return distance * 3 <= std::max<size_t>(key.size(), 3);
+}
 } // namespace
 
 std::string NearestOf(std::string_view typed, std::initializer_list<const char*> candidates)
 {
+    const std::vector<std::string> nearest =
+        NearestNames(typed, std::vector<std::string>(candidates.begin(), candidates.end()));
+    return nearest.empty() ? std::string() : nearest.front();
+}
+
+std::vector<std::string> NearestNames(std::string_view typed, const std::vector<std::string>& candidates)
+{
     const std::string key = LowerAscii(typed);
-    std::string nearest;
+    std::vector<std::string> nearest;
     size_t best = 0;
-    for (const char* candidate : candidates)
+    for (const std::string& candidate : candidates)
     {
-        const size_t distance = EditDistance(key, candidate);
+        const size_t distance = EditDistance(key, LowerAscii(candidate));
         if (nearest.empty() || distance < best)
         {
-            nearest = candidate;
+            nearest.assign(1, candidate);
             best = distance;
         }
+        else if (distance == best && std::find(nearest.begin(), nearest.end(), candidate) == nearest.end())
+            nearest.push_back(candidate);
     }
-    // Further than a third of the name, it is more likely another thing than a slip.
-    return best * 3 <= std::max<size_t>(key.size(), 3) ? nearest : std::string();
+    if (nearest.empty() || !IsNearEnough(best, key))
+        return {};
+    return nearest;
+}
+
+std::vector<std::string> NearestParameterNames(std::string_view typed, const std::vector<std::string>& names)
+{
+    std::string_view name = TrimBlanks(typed);
+    std::string number;
+    const size_t hash = name.rfind('#');
+    if (hash != std::string_view::npos && hash + 1 < name.size() &&
+        name.find_first_not_of("0123456789", hash + 1) == std::string_view::npos)
+    {
+        number = " " + std::string(name.substr(hash));
+        name = TrimBlanks(name.substr(0, hash));
+    }
+    std::vector<std::string> nearest = NearestNames(name, names);
+    for (std::string& candidate : nearest)
+        candidate += number;
+    return nearest;
+}
+
+std::string DidYouMean(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    std::string text = "; did you mean ";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + Quoted(names[i]);
+    return text + "?";
 }
 } // namespace Host

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Host
 {
@@ -15,4 +16,12 @@ namespace Host
 // The candidate nearest to what was typed, for a "did you mean" (fewest letters added, dropped or
 // changed, ignoring case); empty when none is near enough to be what was meant.
 [[nodiscard]] std::string NearestOf(std::string_view typed, std::initializer_list<const char*> candidates);
+// Every candidate as near as the nearest, in their order, each once; empty when none is near enough.
+[[nodiscard]] std::vector<std::string> NearestNames(std::string_view typed, const std::vector<std::string>& candidates);
+// The same for a parameter's name, which may end in "#k" (the k-th parameter of that name): the
+// number typed is kept on each name.
+[[nodiscard]] std::vector<std::string> NearestParameterNames(std::string_view typed,
+                                                             const std::vector<std::string>& names);
+// "; did you mean 'A'?" or "; did you mean 'A' or 'B'?" for the names; empty for none.
+[[nodiscard]] std::string DidYouMean(const std::vector<std::string>& names);
 } // namespace Host

@@ -21,7 +21,6 @@ namespace Host
 {
 namespace
 {
-constexpr uint32_t kStateChunkId = 0x76656C6D; // 'velm'
 constexpr int kInstanceCount = 16;
 constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
 constexpr int kBlockSizes[] = {1, 7, 333, 4096, 512, 1023};
@@ -115,7 +114,7 @@ public:
         bool hasState = false;
         for (const auto& chunk : saved)
         {
-            hasState = hasState || chunk.id == kStateChunkId;
+            hasState = hasState || chunk.id == CBundleInstance::kStateChunkId;
             if (!instance.CompareChunk(chunk))
                 Finding(what + ": chunk '" + chunk.GetIdText() + "' does not compare equal to its own instance");
         }
@@ -140,7 +139,7 @@ public:
                 Finding(what + ": chunk '" + chunk.GetIdText() + "' is not equal after the round trip");
             const auto again = std::find_if(restored.begin(), restored.end(),
                                             [&chunk](const auto& other) { return other.id == chunk.id; });
-            if (chunk.id == kStateChunkId && (again == restored.end() || again->bytes != chunk.bytes))
+            if (chunk.id == CBundleInstance::kStateChunkId && (again == restored.end() || again->bytes != chunk.bytes))
                 Finding(what + ": the 'velm' chunk's bytes differ after the round trip");
         }
     }

@@ -1,6 +1,8 @@
 #include "Host/HostWindow.h"
 
 #include "Host/EditorRun.h"
+#include "Host/HostCommandLine.h"
+#include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 
 #include "Platform/AppKit/Application.h"
@@ -22,8 +24,11 @@ int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostrea
     std::vector<CEditorPicture> pictures;
     if (!TakeEditorOptions(args, pictures, error))
         return Usage(err, error);
-    // With windows on a display the editor opens, pictured or not.
-    if (!pictures.empty() || mode == EWindowMode::Window)
+    CHostOptions options;
+    if (!ParseHostCommandLine(args, options, error) || (!options.help && !CheckWindowOptions(options, mode, error)))
+        return Usage(err, error);
+    // With windows on a display the editor opens, pictured or not, and so it does to be changed.
+    if (!pictures.empty() || mode == EWindowMode::Window || options.ChangesEditor())
         return RunWithEditorWindowSystem(mode, !pictures.empty(), [&] { return RunHost(args, pictures, out, err); });
     return RunWithWindowSystem(mode, [&] { return RunHost(args, out, err); });
 }

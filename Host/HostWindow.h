@@ -29,7 +29,8 @@ EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error)
 int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run);
 
 // The whole program for the arguments after its name: the window options taken out, then the run
-// in the window system they ask for. With --window, or a picture of the editor asked for, the run
-// goes on this thread with the editor (RunWithEditorWindowSystem); otherwise RunWithWindowSystem.
+// in the window system they ask for. With --window, a picture of the editor asked for or a change
+// made through the editor, the run goes on this thread with the editor (RunWithEditorWindowSystem);
+// otherwise RunWithWindowSystem.
 int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 } // namespace Host

@@ -3,6 +3,8 @@
 // names.
 
 #include "DefaultSkin/DefaultSkinSupport.h"
+#include "Host/HostProcess.h"
+#include "Support/TemporaryFolder.h"
 
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
@@ -193,6 +195,31 @@ TEST(DefaultSkinFile, BindsEveryInputToAControlAndEveryOutputToADisplay)
         for (const std::string& output : names)
             EXPECT_EQ(displayed.count(output), 1u) << output << " has no display";
     }
+}
+
+// The host's help names the skin's pages as its "page" parameter lists them, each with its number, so
+// that --skin-param page=N can be typed from it.
+TEST(DefaultSkinFile, TheHostsHelpListsItsPages)
+{
+    std::string pages;
+    for (const SElement& element : SkinElements())
+    {
+        if (element.name == "PARAM" && element.Get("id") == "page")
+            pages = element.Get("enum_values");
+    }
+    ASSERT_FALSE(pages.empty()) << "the skin keeps its page in a parameter \"page\"";
+    const OrvakTest::CTemporaryFolder home;
+    const HostTest::SHostRun help = HostTest::RunHostProcess(home.Path(), {"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    int page = 0;
+    for (size_t start = 0; start <= pages.size(); ++page)
+    {
+        const size_t end = std::min(pages.find(';', start), pages.size());
+        const std::string named = "page=" + std::to_string(page) + " " + pages.substr(start, end - start);
+        EXPECT_NE(help.out.find(named), std::string::npos) << named << " in\n" << help.out;
+        start = end + 1;
+    }
+    EXPECT_EQ(help.out.find("page=" + std::to_string(page)), std::string::npos) << "no page past the skin's";
 }
 
 // Every image the skin names was made by the build, in the data folder's skin folder.

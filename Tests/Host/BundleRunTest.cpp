@@ -3,7 +3,12 @@
 
 #include "Audio/DSP/AllocationCounter.h"
 #include "Host/CBundleAnalyser.h"
+#include "Host/CDirectAnalyser.h"
+#include "Host/CPlugInBundle.h"
 #include "Host/HostRun.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
+#include "Orvak/Audio/Plugin/IAudioPluginDataPath.h"
+#include "Orvak/System/GetPreferencesFolder.h"
 #include "PlugInLibrary/ControlValues.h"
 #include "PluginsFilters/LumetraProDescription.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
@@ -226,6 +231,8 @@ TEST_F(BundleRun, ParametersResolveThroughTheControls)
         {"Precision=201", "", 0, "Precision takes a number from 0 to 200, not '201'"},
         {"Pan Law=Stereo", "", 0, "'Stereo' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear"},
         {"Loudness=1", "", 0, "no input control named 'Loudness'"},
+        {"Precison=100", "", 0, "no input control named 'Precison'; did you mean 'Precision'?"},
+        {"Positon Offset #3=1", "", 0, "no input control named 'Positon Offset'; did you mean 'Position Offset #3'?"},
         {"Position=0", "", 0, "no input control named 'Position'"},
         {"Position Amount #4=1", "", 0, "has 3 controls named 'Position Amount'"},
         {"Precision", "", 0, "--param takes NAME=VALUE"},
@@ -247,6 +254,33 @@ TEST_F(BundleRun, ParametersResolveThroughTheControls)
         EXPECT_EQ(analyser->GetInstance().GetControl(control).name, c.control);
         EXPECT_EQ(value, c.value);
     }
+}
+
+// The analyser in this process reads what the plug-in it stands in for reads: the shared files of the
+// bundle's data folder (its factory presets among them), and global settings of its own, in the maker's
+// folder named after the host. Without a data folder there are no shared files and no factory bank.
+TEST(DirectAnalyser, ReadsTheBundlesDataFolderAndSettingsOfItsOwn)
+{
+    const std::string data = CPlugInBundle::FindDataFolder(ORVAK_TEST_PRODUCT_BUNDLE);
+    ASSERT_EQ(std::filesystem::path(data).filename(), "LumetraPro data");
+    char* preferences = nullptr;
+    Orvak::System::GetPreferencesFolder(preferences);
+    const std::unique_ptr<char[]> owned(preferences);
+    ASSERT_NE(preferences, nullptr);
+
+    CDirectAnalyser analyser(50.0, data);
+    const Orvak::Audio::Plugin::IAudioPluginDataPath* paths = analyser.GetInternals().GetConnections().GetFilePaths();
+    ASSERT_NE(paths, nullptr);
+    EXPECT_EQ(std::string(paths->GetFactoryPresetsFilePath()), data + "/Presets/factory.presets");
+    EXPECT_EQ(std::string(paths->GetModelFilePath()), data + "/Model/model.model");
+    EXPECT_EQ(std::string(paths->GetGlobalSettingsFilePath()),
+              std::string(preferences) + "/Velmora Audio/velmora-host/global.pref");
+    EXPECT_EQ(analyser.GetInternals().GetPresets().GetCount(), 5) << "the factory bank";
+
+    CDirectAnalyser alone(50.0);
+    EXPECT_EQ(alone.GetInternals().GetPresets().GetCount(), 0);
+    EXPECT_EQ(CPlugInBundle::FindDataFolder(std::filesystem::path(data).parent_path().parent_path().string()), "")
+        << "a folder without a module";
 }
 
 // The validator runs the bundle through random settings, state round trips, odd blocks, rate

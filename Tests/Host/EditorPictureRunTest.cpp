@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 namespace
 {
+using HostTest::PngSize;
 using HostTest::ReadWholeFile;
 using HostTest::SHostRun;
 
@@ -52,20 +51,6 @@ protected:
 
     OrvakTest::CTemporaryFolder m_folder;
 };
-
-// A PNG file's width and height (its header chunk); zeros for anything else.
-std::pair<int, int> PngSize(const std::string& png)
-{
-    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
-        return {0, 0};
-    const auto word = [&png](size_t at) {
-        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
-                                static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3])));
-    };
-    return {word(16), word(20)};
-}
 } // namespace
 
 // The picture does not depend on the machine's speed or load: two runs give the same bytes, at the
@@ -96,44 +81,44 @@ TEST_F(EditorPictureRun, PicturesWithoutADisplayAreTheSameOnEveryRun)
     EXPECT_TRUE(pictures[2] == pictures[0]) << "the host's own fonts are the tests' DejaVu faces";
 }
 
-// A picture that cannot be written is said, naming its file, with status 1 once the rows are out and
-// the state is written; nothing is left beside it.
-TEST_F(EditorPictureRun, APictureThatCannotBeWrittenEndsTheRunAfterTheRowsAndTheState)
+// A picture that cannot be written is said before the run starts, as a state that cannot be, naming
+// its file and why, with status 1: no row, and an existing state left as it was.
+TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
 {
-    const SHostRun plain = Run({"--csv"});
-    ASSERT_EQ(plain.status, 0) << plain.err;
     std::ofstream(Root() / "file", std::ios::binary) << "not a folder";
+    std::filesystem::create_directories(Root() / "folder.png");
     const std::string state = (Root() / "velmora.state").string();
-    for (const char* folder : {"missing", "file"})
+    std::ofstream(state, std::ios::binary) << "an earlier state";
+    const struct
     {
-        SCOPED_TRACE(folder);
-        std::filesystem::remove(state);
-        const std::string picture = (Root() / folder / "editor.png").string();
-        const SHostRun run = Run({"--csv", "--state-out", state, "--editor-png", picture});
+        std::string picture;
+        std::string why;
+    } cases[] = {
+        {(Root() / "missing" / "editor.png").string(), "there is no folder '" + (Root() / "missing").string() + "'"},
+        {(Root() / "file" / "editor.png").string(), "there is no folder '" + (Root() / "file").string() + "'"},
+        {(Root() / "folder.png").string() + "@1", "it is a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        const SHostRun run = Run({"--csv", "--state-out", state, "--editor-png", c.picture});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, plain.out);
-        EXPECT_TRUE(std::filesystem::is_regular_file(state)) << "the state comes before the picture";
-        EXPECT_NE(run.err.find("cannot write the editor picture '" + picture + "': "), std::string::npos) << run.err;
-        EXPECT_FALSE(std::filesystem::exists(picture + ".part"));
+        EXPECT_EQ(run.out, "");
+        const std::string file = c.picture.substr(0, c.picture.rfind(".png") + 4);
+        EXPECT_EQ(run.err, "velmora-host: cannot write the editor picture '" + file + "': " + c.why + "\n");
+        EXPECT_EQ(ReadWholeFile(state), "an earlier state");
+        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
     }
 }
 
 // A file cut short ends the audio early: the picture timed past that point is taken at its end, and
-// the run ends as the plain run of that file does.
+// the run ends as the plain run of that file does, but for a warning of the time past the end.
 TEST_F(EditorPictureRun, AFileCutShortStillEndsWithItsPicture)
 {
     const std::string path = (Root() / "cut.wav").string();
-    SF_INFO info{};
-    info.samplerate = 48000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<float> samples(2 * 96000);
-    for (size_t i = 0; i < samples.size(); i += 2)
-        samples[i] = samples[i + 1] * 0.5f + 0.5f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
-    sf_writef_float(file, samples.data(), 96000);
-    sf_close(file);
+    ASSERT_TRUE(HostTest::WriteStereoWav(path, 96000, [](int i, float& left, float&) {
+        left = 0.5f * static_cast<float>(std::sin(0.02 * i));
+    }));
     // Half a second of the two.
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 8u * 72000u);
 
@@ -142,7 +127,8 @@ TEST_F(EditorPictureRun, AFileCutShortStillEndsWithItsPicture)
     const SHostRun run = Run({"--csv", "--editor-png", picture.string() + "@1.5", path});
     EXPECT_EQ(run.status, plain.status);
     EXPECT_EQ(run.out, plain.out);
-    EXPECT_EQ(run.err, plain.err);
+    EXPECT_EQ(run.err, plain.err + "velmora-host: warning: --editor-png '" + picture.string() +
+                           "@1.5' is timed after the end of the audio (0.500 s); it pictures the editor there\n");
     EXPECT_NE(run.err.find("is cut short"), std::string::npos) << run.err;
     EXPECT_EQ(PngSize(ReadWholeFile(picture)), std::make_pair(kSkinWidth, kSkinHeight));
 }

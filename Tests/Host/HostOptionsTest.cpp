@@ -60,6 +60,10 @@ const AssignmentCase kAssignments[] = {
     {"Precision=", -1, 0.0f, "needs a value: 0 to 200 %"},
     // Refused: no such row, or not one row.
     {"Bogus=1", -1, 0.0f, "unknown parameter 'Bogus'"},
+    // A slip of the keys gets the nearest names, a "#k" typed kept on them.
+    {"Precison=100", -1, 0.0f, "unknown parameter 'Precison'; did you mean 'Precision'?"},
+    {"Positon Offset #3=1", -1, 0.0f, "did you mean 'Position Offset #3'?"},
+    {"Atack=1", -1, 0.0f, "did you mean 'Attack'?"},
     {"Position Amount =150", -1, 0.0f, "names 3 parameters: add #1 to #3"},
     {"Position Reverse #4=1", -1, 0.0f, "#1 to #3 have that name"},
     {"Precision #2=1", -1, 0.0f, "only one parameter has that name"},
@@ -161,6 +165,14 @@ const OptionsCase kRefusedOptions[] = {
     {{"--cc", "1,7,5@-1"}, "not '1,7,5@-1'"},
     {{"--cc", "1,7,5@inf"}, "not '1,7,5@inf'"},
     {{"--direct=yes"}, "unknown option '--direct=yes'"},
+    {{"--preset="}, "option --preset needs a name or a file name"},
+    {{"--skin"}, "option --skin needs a value"},
+    {{"--skin-param", "page"}, "--skin-param takes ID=VALUE: the id of a parameter of the skin and a number"},
+    {{"--skin-param", "=1"}, "not '=1'"},
+    {{"--skin-param", "page=inf"}, "not 'page=inf'"},
+    {{"--skin-param=page=History"}, "not 'page=History'"},
+    {{"--hold=yes"}, "unknown option '--hold=yes'"},
+    {{"--skinparam", "page=1"}, "did you mean '--skin-param'?"},
 };
 } // namespace
 
@@ -216,6 +228,21 @@ TEST(HostOptions, DefaultsAndEveryOptionForm)
     EXPECT_EQ(options.controlChanges[0].seconds, 0.0);
     EXPECT_EQ(options.controlChanges[1].channel, 16);
     EXPECT_EQ(options.controlChanges[1].seconds, 1.5);
+
+    // The editor's changes, in the order they are made whatever the order typed.
+    ASSERT_TRUE(ParseHostOptions({"--skin-param", " zoom = 2.5 ", "--hold", "--skin=/x/small.xml", "--preset",
+                                  "Linear Pan Law", "--skin-param=page=1"},
+                                 nullptr, options, error))
+        << error;
+    EXPECT_EQ(options.preset, "Linear Pan Law");
+    EXPECT_EQ(options.skin, "/x/small.xml");
+    ASSERT_EQ(options.skinParams.size(), 2u);
+    EXPECT_EQ(options.skinParams[0].id, "zoom");
+    EXPECT_EQ(options.skinParams[0].value, 2.5);
+    EXPECT_EQ(options.skinParams[1].id, "page");
+    EXPECT_EQ(options.skinParams[1].value, 1.0);
+    EXPECT_TRUE(options.hold);
+    EXPECT_TRUE(options.ChangesEditor());
 
     ASSERT_TRUE(ParseHostOptions({"-h"}, AnalyserParameters(), options, error)) << error;
     EXPECT_TRUE(options.help);

@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -21,6 +24,37 @@ std::string ReadWholeFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A PNG file's width and height (its header chunk); zeros for anything else.
+std::pair<int, int> PngSize(const std::string& png)
+{
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    const auto word = [&png](size_t at) {
+        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3])));
+    };
+    return {word(16), word(20)};
+}
+
+bool WriteStereoWav(const std::filesystem::path& path, int frames,
+                    const std::function<void(int frame, float& left, float& right)>& generator)
+{
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        return false;
+    std::vector<float> samples(2 * static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        generator(i, samples[2 * static_cast<size_t>(i)], samples[2 * static_cast<size_t>(i) + 1]);
+    const bool written = sf_writef_float(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
 }
 
 pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> variables,

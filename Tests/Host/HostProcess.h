@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace HostTest
@@ -30,4 +32,12 @@ pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> v
                        const std::filesystem::path& out, const std::filesystem::path& err);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// A 48 kHz stereo file of float samples, each frame's pair from the generator; false when it cannot
+// be written.
+bool WriteStereoWav(const std::filesystem::path& path, int frames,
+                    const std::function<void(int frame, float& left, float& right)>& generator);
+
+// A PNG file's width and height (its header chunk); zeros for anything else.
+std::pair<int, int> PngSize(const std::string& png);
 } // namespace HostTest

@@ -614,11 +614,31 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
         {{"--window", "--csv", "--no-window"}, kExitUsage, "--window and --no-window contradict each other", ""},
         {{"@/missing.wav"}, kExitFailure, "velmora-host: cannot read audio file '@/missing.wav': there is no such file\n", ""},
         {{"@/"}, kExitFailure, "it is a folder", ""},
+        // Before any sound the outputs read as the analyser starts them, centred with Correlation 1, as
+        // --help says: a file without frames too, on both roads.
         {{"--csv", "@/empty.wav"}, kExitSuccess,
          "velmora-host: warning: '@/empty.wav' holds no audio frames; the one row shows the outputs before any audio\n",
          "Time,Position,Min Position,Max Position,Trans. Pos,Trans. Min Pos,Trans. Max Pos,Correlation\n"
-         "0.000000,0,0,0,0,0,0,0\n"},
-        {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,0\n"},
+         "0.000000,0,0,0,0,0,0,1\n"},
+        {{"--csv", "--direct", "@/empty.wav"}, kExitSuccess, "holds no audio frames", "0.000000,0,0,0,0,0,0,1\n"},
+        {{"--help"}, kExitSuccess, "", "before any sound (and for a file without frames) the outputs read\n"
+                                       "                  centred, Correlation 1"},
+        // A misspelt parameter gets the nearest names, on both roads, and where to read them all.
+        {{"--param", "Precison=100", "@/short.wav"}, kExitUsage,
+         "velmora-host: the instance has no input control named 'Precison'; did you mean 'Precision'?\n"
+         "Try 'velmora-host --help'.\n", ""},
+        {{"--direct", "--param", "Precison=100", "@/short.wav"}, kExitUsage,
+         "velmora-host: unknown parameter 'Precison'; did you mean 'Precision'?\nTry 'velmora-host --help'.\n", ""},
+        // The editor's options need what they change.
+        {{"--hold", "@/short.wav"}, kExitUsage,
+         "--hold keeps the editor's window open after the audio; it needs --window", ""},
+        {{"--direct", "--preset", "Default"}, kExitUsage,
+         "--preset is applied through the bundle's editor; it cannot run with --direct", ""},
+        {{"--validate", "--skin", "@/skin.xml"}, kExitUsage,
+         "--skin sets up an analysis; it cannot run with --validate", ""},
+        {{"--skin-param", "page"}, kExitUsage, "--skin-param takes ID=VALUE: the id of a parameter of the skin and a "
+                                                "number; not 'page'", ""},
+        {{"--skin-param=page=next"}, kExitUsage, "not 'page=next'", ""},
         {{"--csv", "@/nan.wav"}, kExitSuccess,
          "warning: '@/nan.wav' holds 9600 samples that are no number (NaN or infinite); the analyser cannot place "
          "them", "0.100000,"},

@@ -36,6 +36,13 @@ protected:
 
     // The host program with these arguments, its settings under the test's folder.
     SHostRun Run(std::vector<std::string> args) const { return HostTest::RunHostProcess(Root(), std::move(args)); }
+    // The same through the plug-in's internals in the host's process, or through the bundle.
+    SHostRun RunOnRoad(bool direct, std::vector<std::string> args) const
+    {
+        if (direct)
+            args.push_back("--direct");
+        return Run(std::move(args));
+    }
 
     OrvakTest::CTemporaryFolder m_folder;
 };
@@ -75,10 +82,7 @@ TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
         for (const bool direct : {false, true})
         {
             SCOPED_TRACE(std::string(rate) + (direct ? " --direct" : " through the bundle"));
-            std::vector<std::string> args = {"--csv"};
-            if (direct)
-                args.push_back("--direct");
-            const SHostRun run = Run(args);
+            const SHostRun run = RunOnRoad(direct, {"--csv"});
             ASSERT_EQ(run.status, 0) << run.err;
             int rows = 0;
             const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
@@ -88,18 +92,16 @@ TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
     }
 }
 
-// Through the bundle, the instance reads its own bundle's settings only: the host makes no plug-in
-// internals of its own. The slowest refresh rate there is (one output transfer a second) shows which
-// file the bundle road read: written as the bundle's settings it slows the outputs, written as the
-// host's own it changes nothing. Neither road makes a settings folder when it saves nothing.
-TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
+// Each road reads its own settings file only: through the bundle the instance reads its bundle's, in
+// this process the plug-in's internals read the host's own ("velmora-host", as --help and the README
+// name it). The slowest refresh rate there is (one output transfer a second) shows which file a road
+// read: it slows the outputs of that road alone. Neither road makes a settings folder when it saves
+// nothing.
+TEST_F(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly)
 {
     for (const bool direct : {false, true})
     {
-        std::vector<std::string> args = {"--csv", "--refresh", "5"};
-        if (direct)
-            args.push_back("--direct");
-        const SHostRun run = Run(args);
+        const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "5"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("LumetraPro")));
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
@@ -109,27 +111,31 @@ TEST_F(HostSettingsRun, TheBundleRoadReadsNothingOfTheHostsOwn)
         "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate></GlobalSettings>";
     for (const std::string owner : {"velmora-host", "LumetraPro"})
     {
-        SCOPED_TRACE("slow settings of " + owner);
-        const bool bundles = owner == "LumetraPro";
-        std::filesystem::remove_all(Root() / ".config");
-        WriteSettings(owner.c_str(), slow);
-        const SHostRun run = Run({"--csv", "--refresh", "50"});
-        ASSERT_EQ(run.status, 0) << run.err;
-        int rows = 0;
-        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
-        EXPECT_GT(rows, 200) << "rows follow the host's rate";
-        // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
-        if (bundles)
-            EXPECT_LE(positions.size(), 8u) << run.out;
-        else
-            EXPECT_GE(positions.size(), 50u) << run.out;
-        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), bundles);
+        for (const bool direct : {false, true})
+        {
+            SCOPED_TRACE("slow settings of " + owner + (direct ? ", --direct" : ", through the bundle"));
+            const bool slowed = direct == (owner == "velmora-host");
+            std::filesystem::remove_all(Root() / ".config");
+            WriteSettings(owner.c_str(), slow);
+            const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "50"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            int rows = 0;
+            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+            EXPECT_GT(rows, 200) << "rows follow the host's rate";
+            // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
+            if (slowed)
+                EXPECT_LE(positions.size(), 8u) << run.out;
+            else
+                EXPECT_GE(positions.size(), 50u) << run.out;
+            EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), owner == "LumetraPro");
+            EXPECT_FALSE(std::filesystem::exists(SettingsFolder("liborvak_host")));
+        }
     }
 }
 
 // The editor opens only when a picture is asked for: the rows are those of the plain run, and the
 // picture is the editor's drawing, of the skin the settings name. One that cannot be written is said,
-// naming its file, after the rows; with --direct the option is a usage error.
+// naming its file, before the rows; with --direct the option is a usage error.
 TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
 {
     const std::filesystem::path skin = Root() / "skin.xml";
@@ -156,7 +162,7 @@ TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
     const std::string unwritable = (Root() / "missing" / "editor.png").string();
     const SHostRun failed = Run({"--csv", "--refresh", "5", "--editor-png", unwritable});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.out, plain.out) << "the rows come first";
+    EXPECT_EQ(failed.out, "") << "said before the run";
     EXPECT_NE(failed.err.find("'" + unwritable + "'"), std::string::npos) << failed.err;
 
     const SHostRun direct = Run({"--direct", "--editor-png", picture.string()});

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         {{"--validate", "a.wav"}, kExitUsage, "--validate checks the bundle with audio of its own", false},
         {{"--seed", "7"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", false},
         {{"--direct", "--cc", "1,7,100"}, kExitUsage, "--cc needs the bundle", false},
+        {{"--hold", "--csv"}, kExitUsage, "--hold keeps the editor's window open after the audio; it needs --window",
+         false},
+        {{"--direct", "--skin-param", "page=1"}, kExitUsage,
+         "--skin-param is applied through the bundle's editor; it cannot run with --direct", false},
         // A state no road could read is refused as the run refuses it, before the run loads.
         {{"--state-in", "/dev/zero"}, kExitFailure, "velmora-host: cannot read the state '/dev/zero': ", false},
         {{"--direct", "--state-in", "/"}, kExitFailure, "velmora-host: cannot read the state '/': it is a folder\n",
@@ -127,4 +132,24 @@ TEST(HostStart, HelpAndBadCommandLinesLoadNothingOfTheRun)
         for (const char* library : kRunLibraries)
             EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
     }
+}
+
+// Every option the help gives, the README describes too: a user who reads one finds it in the other.
+TEST(HostStart, TheReadmeDescribesEveryOptionOfTheHelp)
+{
+    const std::string readme = HostTest::ReadWholeFile(std::filesystem::path(ORVAK_SOURCE_ROOT) / "README.md");
+    ASSERT_FALSE(readme.empty());
+    std::istringstream help(HelpOfThisProcess());
+    int options = 0;
+    for (std::string line; std::getline(help, line);)
+    {
+        const std::regex option("^  (-h, )?(--[a-z-]+)");
+        std::smatch match;
+        if (!std::regex_search(line, match, option))
+            continue;
+        ++options;
+        const std::regex named(match[2].str() + "([^a-z-]|$)");
+        EXPECT_TRUE(std::regex_search(readme, named)) << match[2] << " is not in the README";
+    }
+    EXPECT_GT(options, 15);
 }

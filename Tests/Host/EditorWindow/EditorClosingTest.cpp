@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -119,5 +121,42 @@ TEST(HostEditorClosing, ClosingTheHostsWindowClosesTheEditorAndEndsTheRun)
     const double last = LastRowTime(CRunningHost::Out());
     EXPECT_GT(last, 0.0) << CRunningHost::Out();
     EXPECT_LT(last, 5.9) << "the audio played to its end";
+}
+
+// A third of a second of a tone, so that a run's audio ends soon.
+std::string WriteShortTone()
+{
+    const std::string path = (Home() / "short.wav").string();
+    const bool written = HostTest::WriteStereoWav(path, 16000, [](int i, float& left, float& right) {
+        left = right = 0.5f * static_cast<float>(std::sin(0.1 * i));
+    });
+    return written ? path : std::string();
+}
+
+// With --hold the window stays after the audio, the last row printed, the editor still the user's,
+// until it is closed: only then is the state written and the run over, status 0, without a word of
+// an early close. The preset asked for went in through the real window's editor.
+TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
+{
+    const std::string audio = WriteShortTone();
+    ASSERT_FALSE(audio.empty());
+    const std::filesystem::path state = Home() / "held.state";
+    std::filesystem::remove(state);
+    CRunningHost host({"--window", "--hold", "--csv", "--preset", "Linear Pan Law", "--state-out", state.string(),
+                       audio});
+    ASSERT_TRUE(host.Started());
+    const std::string hostTitle = HostWindowTitle();
+    ASSERT_TRUE(WaitFor([] { return LastRowTime(CRunningHost::Out()) >= 16000.0 / 48000.0 - 1e-6; },
+                        std::chrono::seconds(30)))
+        << CRunningHost::Err();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const unsigned long hostWindow = FindViewableWindow(hostTitle);
+    EXPECT_NE(hostWindow, 0u) << "the window went with the audio";
+    EXPECT_EQ(host.WaitForExit(std::chrono::milliseconds(0)), -1) << "the run ended with the audio";
+    EXPECT_FALSE(std::filesystem::exists(state)) << "the state is written once the window is closed";
+    AskWindowToClose(hostWindow);
+    EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), 0) << CRunningHost::Err();
+    EXPECT_EQ(CRunningHost::Err().find("was closed at"), std::string::npos) << CRunningHost::Err();
+    EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos);
 }
 } // namespace

@@ -57,20 +57,29 @@ const char* CAudioPluginFilePathsBase::GetLegalFolderPath() const
     return m_legalFolder.GetString();
 }
 
+void CAudioPluginFilePathsBase::SetSharedDataFolder(const char* folder)
+{
+    m_modelFile = JoinPath(folder, "Model", "model.model");
+    m_sharedModelFile = JoinPath(folder, "Model", "shared.model");
+    m_manualFile = JoinPath(folder, "manual.pdf");
+    m_legalFolder = JoinPath(folder, "Legal");
+    m_defaultSkinFile = JoinPath(folder, "Skins", "default.xml");
+    m_factoryPresetsFile = JoinPath(folder, "Presets", "factory.presets");
+}
+
+void CAudioPluginFilePathsBase::SetUserDataFolder(const char* folder)
+{
+    m_globalSettingsFile = JoinPath(folder, "global.pref");
+}
+
 CAudioPluginDllFilePaths::CAudioPluginDllFilePaths()
 {
     const std::unique_ptr<char[]> shared(GetSharedDataFolder());
     // The folder is made when the settings are first saved.
     const std::unique_ptr<char[]> user(GetUserDataFolderPath(kMakerFolderName));
-    const char* data = shared.get();
-    m_modelFile = JoinPath(data, "Model", "model.model");
-    m_sharedModelFile = JoinPath(data, "Model", "shared.model");
-    m_manualFile = JoinPath(data, "manual.pdf");
-    m_legalFolder = JoinPath(data, "Legal");
-    m_defaultSkinFile = JoinPath(data, "Skins", "default.xml");
-    m_factoryPresetsFile = JoinPath(data, "Presets", "factory.presets");
+    SetSharedDataFolder(shared.get());
     if (user)
-        m_globalSettingsFile = JoinPath(user.get(), "global.pref");
+        SetUserDataFolder(user.get());
 }
 
 CAudioPluginDllFilePaths::~CAudioPluginDllFilePaths() = default;

@@ -21,6 +21,12 @@ public:
     [[nodiscard]] const char* GetLegalFolderPath() const override;
 
 protected:
+    // The paths of the shared files in the data folder given: the models in "Model", the skins in
+    // "Skins", the factory presets in "Presets", the legal notices in "Legal", the manual beside them.
+    void SetSharedDataFolder(const char* folder);
+    // The global settings file in the user's folder given.
+    void SetUserDataFolder(const char* folder);
+
     Core::CCharString m_modelFile;
     Core::CCharString m_sharedModelFile;
     Core::CCharString m_manualFile;

@@ -4,6 +4,7 @@
 #include "Orvak/Audio/Plugin/IAudioPluginStaticSettings.h"
 
 #include <mutex>
+#include <utility>
 
 namespace Orvak::Audio::Plugin
 {
@@ -18,7 +19,12 @@ template <class TFilePaths>
 class TAudioPluginConfig : public IAudioPluginStaticSettings
 {
 public:
-    TAudioPluginConfig() : m_initialized(false), m_settings(&m_filePaths) {}
+    // The file paths are made with the arguments.
+    template <class... TArguments>
+    explicit TAudioPluginConfig(TArguments&&... arguments)
+        : m_initialized(false), m_filePaths(std::forward<TArguments>(arguments)...), m_settings(&m_filePaths)
+    {
+    }
     TAudioPluginConfig(const TAudioPluginConfig&) = delete;
     TAudioPluginConfig& operator=(const TAudioPluginConfig&) = delete;
     ~TAudioPluginConfig() override = default;

@@ -1,0 +1,357 @@
+#include "Host/EditorCommands.h"
+
+#include "Host/CBundleAnalyser.h"
+#include "Host/CHostEditor.h"
+#include "Host/HostOptions.h"
+#include "Host/HostRun.h"
+#include "Host/HostText.h"
+#include "Orvak/Serialization/CListItemKey.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/IDeSerialize.h"
+#include "Platform/AppKit/Constants.h"
+#include "Platform/AppKit/Driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace Host
+{
+namespace
+{
+namespace AppKit = Platform::AppKit;
+namespace Driver = Platform::AppKit::Driver;
+namespace Serialization = Orvak::Serialization;
+using CMenuPath = std::optional<std::vector<int>>;
+using CMenuChoice = std::function<CMenuPath(const AppKit::SMenuModel&)>;
+
+constexpr const char* kFactoryPresets = "Factory Presets";
+constexpr const char* kLoadPreset = "Load Preset...";
+constexpr const char* kSetPresetSkin = "Set Preset Skin...";
+constexpr int kRightButton = 1;
+
+// The item of the menu with that title (exactly, else ignoring case) that can be chosen; -1 for none.
+int FindItem(const AppKit::SMenuModel& menu, const std::string& title)
+{
+    for (const bool exact : {true, false})
+    {
+        for (size_t i = 0; i < menu.entries.size(); ++i)
+        {
+            const AppKit::SMenuModel::SEntry& entry = menu.entries[i];
+            if (!entry.separator && entry.enabled &&
+                (exact ? entry.title == title : LowerAscii(entry.title) == LowerAscii(title)))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string JoinTexts(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " ") + text;
+    return joined;
+}
+
+// What one command of the editor's menu did.
+struct SMenuCommand
+{
+    bool menuShown = false;
+    // The file panels the command ran.
+    int panels = 0;
+    // The texts of the error boxes it showed, in order.
+    std::vector<std::string> errors;
+};
+
+// Opens the editor's menu as its user does, with a right click on the top-left corner of the skin,
+// where a skin seldom has a control, and lets `choose` pick the item (none: the menu is dismissed).
+// The first file panel the command runs is answered with `file`, made absolute as a panel answers
+// (none: cancelled), every later one is cancelled, and every box is confirmed, the error boxes'
+// texts kept. The answers hold for this command only.
+SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, const std::string& file)
+{
+    SMenuCommand command;
+    std::error_code failure;
+    const std::string answer = file.empty() ? file : std::filesystem::absolute(file, failure).string();
+    Driver::SetMenuChooser([&](const AppKit::SMenuModel& menu) {
+        command.menuShown = true;
+        return choose(menu);
+    });
+    Driver::SetPanelResponder([&](const AppKit::SPanelRequest&) -> std::optional<std::string> {
+        if (command.panels++ > 0 || answer.empty())
+            return std::nullopt;
+        return answer;
+    });
+    Driver::SetAlertResponder([&](const AppKit::SAlertRequest& alert) {
+        if (alert.style == AppKit::NSCriticalAlertStyle)
+            command.errors.push_back(alert.informative);
+        return static_cast<int>(AppKit::NSAlertFirstButtonReturn);
+    });
+    if (Platform::Runtime::Object* window = editor.FindEditorWindow())
+    {
+        Driver::MouseDown(window, 1, 1, kRightButton, 0, 1);
+        Driver::MouseUp(window, 1, 1, kRightButton);
+        // What the chosen item posted to this thread runs now.
+        Driver::Pump();
+    }
+    Driver::SetMenuChooser(nullptr);
+    Driver::SetPanelResponder(nullptr);
+    Driver::SetAlertResponder(nullptr);
+    return command;
+}
+
+const char* const kNoMenu =
+    "cannot reach the editor's menu: a right click on the top-left corner of its skin opens none";
+
+int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& error)
+{
+    // A name of the factory bank is that preset; otherwise a name that looks like a file is one.
+    std::error_code failure;
+    const bool fileLike = preset.find('/') != std::string::npos ||
+                          (preset.size() > 7 && preset.compare(preset.size() - 7, 7, ".preset") == 0) ||
+                          std::filesystem::exists(preset, failure);
+    std::vector<std::string> factory;
+    bool fromBank = false;
+    bool loadOffered = false;
+    const SMenuCommand command = RunMenuCommand(
+        editor,
+        [&](const AppKit::SMenuModel& menu) -> CMenuPath {
+            const int bank = FindItem(menu, kFactoryPresets);
+            if (bank >= 0 && menu.entries[static_cast<size_t>(bank)].submenu != nullptr)
+            {
+                const AppKit::SMenuModel& presets = *menu.entries[static_cast<size_t>(bank)].submenu;
+                for (const AppKit::SMenuModel::SEntry& entry : presets.entries)
+                {
+                    if (!entry.separator)
+                        factory.push_back(entry.title);
+                }
+                const int item = FindItem(presets, preset);
+                if (item >= 0)
+                {
+                    fromBank = true;
+                    return std::vector<int>{bank, item};
+                }
+            }
+            const int load = FindItem(menu, kLoadPreset);
+            loadOffered = load >= 0;
+            if (!fileLike || !loadOffered)
+                return std::nullopt;
+            return std::vector<int>{load};
+        },
+        fileLike ? preset : std::string());
+    if (!command.menuShown)
+        return error = kNoMenu, kExitFailure;
+    if (!command.errors.empty())
+        return error = "the preset " + Quoted(preset) + " was refused: " + JoinTexts(command.errors), kExitFailure;
+    if (fromBank || (fileLike && command.panels > 0))
+        return kExitSuccess;
+    if (fileLike)
+        return error = "cannot load the preset " + Quoted(preset) + ": the editor's menu offers no \"" +
+                       kLoadPreset + "\"",
+               kExitFailure;
+    error = "the plug-in has no factory preset named " + Quoted(preset);
+    if (factory.empty())
+        error += " (it has none); a preset file is named by a path";
+    else
+    {
+        error += "; its factory presets are ";
+        for (size_t i = 0; i < factory.size(); ++i)
+            error += (i == 0 ? "" : i + 1 == factory.size() ? " and " : ", ") + Quoted(factory[i]);
+        error += DidYouMean(NearestNames(preset, factory));
+    }
+    return kExitUsage;
+}
+
+int ApplySkin(CHostEditor& editor, const std::string& skin, std::ostream& err, std::string& error)
+{
+    bool offered = false;
+    const SMenuCommand command = RunMenuCommand(
+        editor,
+        [&](const AppKit::SMenuModel& menu) -> CMenuPath {
+            const int item = FindItem(menu, kSetPresetSkin);
+            offered = item >= 0;
+            return offered ? CMenuPath(std::vector<int>{item}) : std::nullopt;
+        },
+        skin);
+    if (!command.menuShown)
+        return error = kNoMenu, kExitFailure;
+    if (!offered)
+        return error = "cannot use the skin " + Quoted(skin) + ": the editor's menu offers no \"" + kSetPresetSkin +
+                       "\"",
+               kExitFailure;
+    // The editor asks for another file only when the one chosen failed; the one it had stays.
+    if (command.panels != 1)
+        return error = "the skin " + Quoted(skin) + " was refused: " + JoinTexts(command.errors), kExitFailure;
+    if (!command.errors.empty())
+        err << kProgram << ": warning: the skin " << Quoted(skin) << " loaded with errors: "
+            << JoinTexts(command.errors) << "\n";
+    return kExitSuccess;
+}
+
+// Reads an object of a document with a function of the caller's.
+class CObjectReader final : public Serialization::IDeSerialize
+{
+public:
+    using CRead = std::function<bool(const Serialization::IReadDataStream&)>;
+    explicit CObjectReader(CRead read) : m_read(std::move(read)) {}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return m_read(stream); }
+
+private:
+    CRead m_read;
+};
+
+// What the state holds of the skin's saved parameters: their names, and the value of the one asked for.
+struct SSavedSkinParams
+{
+    std::vector<std::string> names;
+    bool found = false;
+    float value = 0.0f;
+};
+
+// The skin's saved parameters in the state document's text ("GUI", its skin state, its list
+// "paramStates" of items with a "name" and a "value"), the one named `id` set to `*newValue` first when
+// one is given and the text then written anew. False when the text holds no such list.
+bool EditSavedSkinParams(std::string& document, const std::string& id, const float* newValue,
+                         SSavedSkinParams& params)
+{
+    Serialization::CXmlDataObject state("Preset", Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!state.LoadFromText(document.c_str(), static_cast<int>(document.size())))
+        return false;
+    std::string name;
+    CObjectReader item([&](const Serialization::IReadDataStream& stream) {
+        char* text = nullptr;
+        const bool named = stream.ReadString("name", text) && text != nullptr;
+        const std::unique_ptr<char[]> owned(text);
+        name = named ? text : "";
+        if (!named || name != id)
+            return named;
+        // An item of an XML document is read through a stream over that item, which can be written.
+        if (newValue != nullptr)
+        {
+            auto* writable =
+                dynamic_cast<Serialization::IWriteDataStream*>(const_cast<Serialization::IReadDataStream*>(&stream));
+            if (writable == nullptr || !writable->WriteFloat("value", *newValue))
+                return false;
+        }
+        params.found = stream.ReadFloat("value", params.value);
+        return params.found;
+    });
+    CObjectReader list([&](const Serialization::IReadDataStream& stream) {
+        Serialization::CListItemKey key("param");
+        int count = 0;
+        if (!stream.ReadInt(key.Count(), count))
+            return false;
+        // The list ends at its first missing item, whatever its count says.
+        for (int i = 0; i < count && stream.ReadObject(key.Item(i), item); ++i)
+            params.names.push_back(name);
+        return true;
+    });
+    CObjectReader skinState([&](const Serialization::IReadDataStream& stream) {
+        return stream.ReadObject("paramStates", list);
+    });
+    CObjectReader gui([&](const Serialization::IReadDataStream& stream) {
+        return stream.ReadObject("state", skinState);
+    });
+    if (!state.ReadObject("GUI", gui))
+        return false;
+    if (newValue == nullptr)
+        return true;
+    char* text = nullptr;
+    if (!state.SaveToText(text) || text == nullptr)
+        return false;
+    document.assign(text);
+    delete[] text;
+    return true;
+}
+
+// The state chunk's document, as its text after the chunk's header.
+bool TakeStateDocument(CBundleAnalyser& analyser, CBundleInstance::SChunk& chunk, std::string& document,
+                       std::string& error)
+{
+    std::vector<CBundleInstance::SChunk> chunks;
+    if (!analyser.GetInstance().GetChunks(chunks, error))
+        return error = "cannot read the instance's state: " + error, false;
+    for (CBundleInstance::SChunk& candidate : chunks)
+    {
+        if (candidate.id != CBundleInstance::kStateChunkId)
+            continue;
+        chunk = std::move(candidate);
+        const auto* text = reinterpret_cast<const char*>(chunk.bytes.data()) + kFicPlugInChunkHeaderSize;
+        document.assign(text, strnlen(text, chunk.bytes.size() - kFicPlugInChunkHeaderSize));
+        return true;
+    }
+    error = "the instance keeps no state chunk";
+    return false;
+}
+
+// A parameter of the skin's model, set as the state the instance keeps gives it: the skin's saved
+// value, which an open editor takes at once.
+int ApplySkinParam(CBundleAnalyser& analyser, const CSkinParamSetting& setting, std::string& error)
+{
+    CBundleInstance::SChunk chunk;
+    std::string document;
+    if (!TakeStateDocument(analyser, chunk, document, error))
+        return kExitFailure;
+    const auto value = static_cast<float>(setting.value);
+    SSavedSkinParams params;
+    if (!EditSavedSkinParams(document, setting.id, &value, params))
+        return error = "cannot set the skin's " + Quoted(setting.id) + ": the instance's state holds no skin state",
+               kExitFailure;
+    if (!params.found)
+    {
+        error = "the skin keeps no parameter " + Quoted(setting.id) + " in the state";
+        if (params.names.empty())
+            return error += "; it keeps none", kExitUsage;
+        error += "; it keeps ";
+        for (size_t i = 0; i < params.names.size(); ++i)
+            error += (i == 0 ? "" : i + 1 == params.names.size() ? " and " : ", ") + Quoted(params.names[i]);
+        return error += DidYouMean(NearestNames(setting.id, params.names)), kExitUsage;
+    }
+    chunk.bytes.resize(static_cast<size_t>(kFicPlugInChunkHeaderSize));
+    chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
+    chunk.bytes.push_back(0);
+    const int32_t answer = analyser.GetInstance().HandOverChunk(chunk);
+    analyser.GetEngine().AnswerPendingTokens();
+    if (answer != 0)
+        return error = "the instance refused its state with the skin's " + Quoted(setting.id) +
+                       " changed (host error " + std::to_string(answer) + ")",
+               kExitFailure;
+    // What the skin made of it: a value out of its parameter's range, for one, is brought within.
+    SSavedSkinParams taken;
+    if (!TakeStateDocument(analyser, chunk, document, error) ||
+        !EditSavedSkinParams(document, setting.id, nullptr, taken) || !taken.found)
+        return error = "the skin's " + Quoted(setting.id) + " is no longer in the instance's state", kExitFailure;
+    if (taken.value != value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g; it holds %g", setting.value, static_cast<double>(taken.value));
+        return error = "the skin's " + Quoted(setting.id) + " does not take " + text + " instead", kExitUsage;
+    }
+    return kExitSuccess;
+}
+} // namespace
+
+int ApplyEditorOptions(CHostEditor& editor, CBundleAnalyser& analyser, const CHostOptions& options, std::ostream& err,
+                       std::string& error)
+{
+    int status = kExitSuccess;
+    if (!options.preset.empty())
+        status = ApplyPreset(editor, options.preset, error);
+    if (status == kExitSuccess && !options.skin.empty())
+        status = ApplySkin(editor, options.skin, err, error);
+    // The instance hears of what the editor changed before anything reads it.
+    analyser.GetEngine().AnswerPendingTokens();
+    for (size_t i = 0; status == kExitSuccess && i < options.skinParams.size(); ++i)
+        status = ApplySkinParam(analyser, options.skinParams[i], error);
+    Driver::Pump();
+    return status;
+}
+} // namespace Host

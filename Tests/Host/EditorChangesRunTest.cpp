@@ -1,0 +1,179 @@
+// The changes the command line makes through the editor, from the host program as a user runs it:
+// a factory preset or a preset file, the preset's own skin and a parameter of the skin, each against
+// what the same change made another way gives. Each run is a process of its own, in settings of the
+// test's own: the factory skin is the global skin.
+
+#include "Host/HostProcess.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using HostTest::PngSize;
+using HostTest::ReadWholeFile;
+using HostTest::SHostRun;
+
+class EditorChangesRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Half a second of a tone louder on the left: where it sits depends on the pan law.
+        m_audio = (Root() / "tone.wav").string();
+        ASSERT_TRUE(HostTest::WriteStereoWav(m_audio, 24000, [](int i, float& left, float& right) {
+            left = 0.5f * static_cast<float>(std::sin(0.1 * i));
+            right = 0.2f * left;
+        }));
+    }
+
+    std::filesystem::path Root() const { return m_folder.Path(); }
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::filesystem::path path = Root() / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path.string();
+    }
+    // The host program on the tone, with these arguments before it.
+    SHostRun Run(std::vector<std::string> args) const
+    {
+        args.push_back(m_audio);
+        return HostTest::RunHostProcess(Root(), std::move(args));
+    }
+
+    OrvakTest::CTemporaryFolder m_folder;
+    std::string m_audio;
+};
+
+bool Holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+} // namespace
+
+// --preset applies a factory preset by its name, or a preset file, as the editor's menu does: the
+// rows are those of the parameters it sets, set another way. A file the editor cannot load is refused
+// in the editor's words before any row; a name the bank lacks is answered with the bank's names.
+TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
+{
+    const SHostRun plain = Run({"--csv"});
+    const SHostRun linear = Run({"--csv", "--param", "Pan Law=Linear"});
+    ASSERT_EQ(linear.status, 0) << linear.err;
+    ASSERT_NE(linear.out, plain.out) << "the tone sits elsewhere under the Linear pan law";
+
+    const std::string state = (Root() / "preset.state").string();
+    const SHostRun named = Run({"--csv", "--preset", "Linear Pan Law", "--state-out", state});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err, "");
+    EXPECT_EQ(named.out, linear.out);
+    EXPECT_TRUE(Holds(ReadWholeFile(state), "<progName>Linear Pan Law</progName>"));
+
+    // A preset file as the editor's Save Preset... writes one: the state document.
+    const std::string file = Write("linear.preset",
+                                   "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2</version>"
+                                   "<progName>Mine</progName><bypass>0</bypass><inputParams><paramCount>19</paramCount>"
+                                   "<param0>100</param0><param1>0</param1><param2>700</param2><param3>0</param3>"
+                                   "<param4>0</param4><param5>0</param5><param6>0</param6><param7>0</param7>"
+                                   "<param8>0</param8><param9>0</param9><param10>100</param10><param11>0</param11>"
+                                   "<param12>0</param12><param13>100</param13><param14>0</param14><param15>0</param15>"
+                                   "<param16>100</param16><param17>0</param17><param18>2</param18></inputParams>"
+                                   "</Preset>");
+    const SHostRun fromFile = Run({"--csv", "--preset", file});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, linear.out);
+
+    const std::string damaged = Write("damaged.preset", "<Preset><version>2</version><inputParams>");
+    const SHostRun refused = Run({"--csv", "--preset", damaged});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "velmora-host: the preset '" + damaged +
+                               "' was refused: Could not load preset file. Invalid preset file.\n");
+
+    const SHostRun misspelt = Run({"--csv", "--preset", "Linear Pan Lw"});
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_EQ(misspelt.out, "");
+    EXPECT_EQ(misspelt.err, "velmora-host: the plug-in has no factory preset named 'Linear Pan Lw'; its factory "
+                            "presets are 'Default', 'Fine Histogram', 'Fast Release', 'Slow Average' and 'Linear "
+                            "Pan Law'; did you mean 'Linear Pan Law'?\nTry 'velmora-host --help'.\n");
+}
+
+// --skin-param sets a parameter the skin keeps in the state before the picture: the factory skin's
+// page 1 pictures the History page, as a state naming that page does, and the state written keeps it.
+// An id the skin does not keep, or a value its parameter does not take, is a usage error saying what
+// it keeps or holds.
+TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
+{
+    const std::string firstState = (Root() / "first.state").string();
+    const std::string firstPage = (Root() / "first.png").string();
+    const SHostRun first = Run({"--csv", "--editor-png", firstPage, "--state-out", firstState});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string saved = "<name>page</name><value>0</value>";
+    std::string patched = ReadWholeFile(firstState);
+    ASSERT_TRUE(Holds(patched, saved)) << "the factory skin keeps its page";
+    patched.replace(patched.find(saved), saved.size(), "<name>page</name><value>1</value>");
+    const std::string history = (Root() / "history.png").string();
+    const SHostRun restored = Run({"--csv", "--state-in", Write("history.state", patched), "--editor-png", history});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+
+    const std::string picture = (Root() / "page1.png").string();
+    const std::string state = (Root() / "page1.state").string();
+    const SHostRun run = Run({"--csv", "--skin-param", "page=1", "--editor-png", picture, "--state-out", state});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, first.out);
+    EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(history)) << "the History page, as the state naming it shows";
+    EXPECT_FALSE(ReadWholeFile(picture) == ReadWholeFile(firstPage));
+    EXPECT_TRUE(Holds(ReadWholeFile(state), "<name>page</name><value>1</value>"));
+
+    const SHostRun unknown = Run({"--skin-param", "pag=1"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_TRUE(Holds(unknown.err, "velmora-host: the skin keeps no parameter 'pag' in the state; it keeps 'offset', "
+                                   "'page', "))
+        << unknown.err;
+    EXPECT_TRUE(Holds(unknown.err, "and 'zoom'; did you mean 'page'?\nTry 'velmora-host --help'.\n")) << unknown.err;
+    const SHostRun beyond = Run({"--skin-param", "page=-1"});
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_TRUE(Holds(beyond.err, "the skin's 'page' does not take -1; it holds 0 instead")) << beyond.err;
+}
+
+// --skin makes the file the preset's own skin, as "Set Preset Skin..." does: the editor shows it, the
+// state keeps it (and opens with it again) and the global settings are left alone. A skin that does
+// not load is refused in the editor's words, before any row.
+TEST_F(EditorChangesRun, ASkinIsMadeThePresetsOwnAsTheMenuMakesIt)
+{
+    const std::string skin = Write("small.xml", "<SKIN width=\"320\" height=\"200\" background_color=\"#15181D\" "
+                                                "layout_type=\"column\"><PARAM_TEXT param_id=\"dsp.output0\" "
+                                                "width=\"80\"/></SKIN>");
+    const std::string picture = (Root() / "small.png").string();
+    const std::string state = (Root() / "small.state").string();
+    const SHostRun run = Run({"--csv", "--skin", skin, "--editor-png", picture, "--state-out", state});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize(ReadWholeFile(picture)), std::make_pair(320, 200));
+    EXPECT_TRUE(Holds(ReadWholeFile(state), "<useDefault>0</useDefault><skinFile>" + skin + "</skinFile>"));
+    const std::filesystem::path global =
+        Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro" / "global.pref";
+    EXPECT_FALSE(Holds(ReadWholeFile(global), skin)) << "the global skin stays";
+
+    const std::string again = (Root() / "again.png").string();
+    const SHostRun reopened = Run({"--csv", "--state-in", state, "--editor-png", again});
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+    EXPECT_EQ(PngSize(ReadWholeFile(again)), std::make_pair(320, 200));
+
+    const std::string broken = Write("broken.xml", "<SKIN><TEXT");
+    const SHostRun refused = Run({"--csv", "--skin", broken, "--state-out", state});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(Holds(refused.err, "velmora-host: the skin '" + broken +
+                                       "' was refused: Could not load skin. Please choose a valid skin file.\n"))
+        << refused.err;
+}
