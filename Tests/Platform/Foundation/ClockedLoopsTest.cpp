@@ -81,6 +81,47 @@ TEST(ClockedLoops, OtherThreadsRunTheirDueTimersFirstThenTheCallersOwn)
     EXPECT_EQ(order, (std::vector<std::string>{"other", "own"}));
 }
 
+// A tick that another thread's timer hands to the caller's loop (as a threaded timer hands its
+// ticks to a window's thread) runs within the same move of the clock, once every other loop has run
+// what was due: a third loop's slow producer comes first, whatever the threads' timing.
+TEST(ClockedLoops, TicksHandedToTheCallerRunInTheSameMoveAfterEveryOtherLoop)
+{
+    CManualClock clock(1000 * kMs);
+    const CScopedClockSource scope(clock);
+    std::mutex lock;
+    std::vector<std::string> order;
+    const auto record = [&](const char* who) {
+        const std::lock_guard<std::mutex> guard(lock);
+        order.emplace_back(who);
+    };
+    CPosixRunLoop own;
+    FoundationTest::CLoopThread handing;
+    FoundationTest::CLoopThread producing;
+    std::promise<void> added[2];
+    handing.Loop().Post([&] {
+        handing.Loop().AddTimer(10 * kMs, [&] { own.Post([&] { record("handed"); }); });
+        added[0].set_value();
+    });
+    producing.Loop().Post([&] {
+        producing.Loop().AddTimer(10 * kMs, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            record("produced");
+        });
+        added[1].set_value();
+    });
+    for (std::promise<void>& promise : added)
+        promise.get_future().wait();
+
+    for (int move = 1; move <= 3; ++move)
+    {
+        clock.Advance(10 * kMs);
+        EXPECT_TRUE(RunTimersDueEverywhere(kPatience));
+        const std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(order, (std::vector<std::string>{"produced", "handed"})) << "move " << move;
+        order.clear();
+    }
+}
+
 // A loop whose thread does not turn it is not waited for past the time given.
 TEST(ClockedLoops, ALoopThatDoesNotTurnIsWaitedForOnlyAsLongAsGiven)
 {
