@@ -76,6 +76,31 @@ TEST_F(SkinTexts, TextTakesTheStyleAndATransparentBackground)
     EXPECT_EQ(Named<CGUIParamTextWidget>("p").GetTextDrawer().GetTextColor(), CRGBColor(0, 0, 0xFF));
 }
 
+// The items of a COLLECTION or FOREACH are built in the style that stands where the element does: the
+// enclosing elements' font and text colour, then whatever the item's own elements say.
+TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)
+{
+    const std::string source = R"(<COLLECTION id="source" count="1"><IMAGE name="unstyled"/></COLLECTION>)";
+    for (const char* items : {R"(<COLLECTION id="list" count="2">)", R"(<FOREACH collection_id="source">)"})
+    {
+        SCOPED_TRACE(items);
+        const std::string close = std::strstr(items, "FOREACH") != nullptr ? "</FOREACH>" : "</COLLECTION>";
+        ASSERT_TRUE(Load(source + R"(<COLUMN text_color="#FF0000" font_size="9"><ROW text_color="#0000FF" font_size="20">)" +
+                         items + R"(<TEXT name="item" value="x"/><TEXT name="own" value="x" text_color="#00FF00"/>)" +
+                         close + R"(</ROW><TEXT name="after" value="x"/></COLUMN>)"))
+            << m_report;
+        const Orvak::Graphics::CTextDrawer& item = Named<CTextLightWidget>("item").GetTextDrawer();
+        EXPECT_EQ(item.GetTextColor(), CRGBColor(0, 0, 0xFF));
+        EXPECT_EQ(item.GetFont().GetHeight(), 20);
+        const Orvak::Graphics::CTextDrawer& own = Named<CTextLightWidget>("own").GetTextDrawer();
+        EXPECT_EQ(own.GetTextColor(), CRGBColor(0, 0xFF, 0));
+        EXPECT_EQ(own.GetFont().GetHeight(), 20);
+        const Orvak::Graphics::CTextDrawer& after = Named<CTextLightWidget>("after").GetTextDrawer();
+        EXPECT_EQ(after.GetTextColor(), CRGBColor(0xFF, 0, 0)) << "the ROW's style ends at its close";
+        EXPECT_EQ(after.GetFont().GetHeight(), 9);
+    }
+}
+
 TEST_F(SkinTexts, TextIsSizedByItsMeasureUnlessGivenASize)
 {
     // 10 pixels a character, lines of 12.

@@ -275,6 +275,7 @@ public:
     static void ReadFontAttributes(Graphics::IFontDescription& description, const Attributes& attributes);
     bool OnLoadFontOpen(const Attributes& attributes);
     [[nodiscard]] Graphics::CSharedFont& GetCurrentFont();
+    [[nodiscard]] const Graphics::CSharedFont& CurrentFont() const;
     [[nodiscard]] uint32_t GetCurrentTextColor() const;
 
     // Layout: the settings of a group cell and its exposed properties; answer false when the model
@@ -435,7 +436,7 @@ public:
     void SetState(const ISkinUIHandlerState& state) override;
     bool StartItemModel(const Attributes& attributes) override;
     [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override;
-    // The base state with the stacks' tops: where a collection's items are built.
+    // The base state with the stacks' tops: where, and in which style, a collection's items are built.
     [[nodiscard]] CHandlerState MakeCollectionState() const;
 
     [[nodiscard]] CSkinParser& GetParser() { return *m_parser; }
