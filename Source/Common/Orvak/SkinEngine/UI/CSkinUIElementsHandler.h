@@ -507,7 +507,8 @@ private:
     template <class Cell, class Widget>
     Cell* MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes, const Core::C2DSize& size,
                                bool autoWidth, bool autoHeight, bool applyFixedSize);
-    // Cells that no parent holds, kept by the skin data; a warning names the element.
+    // Cells that no parent holds, kept by the skin data; with a warning naming the element, out of every
+    // layout and never shown.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
 
     CSkinParser* m_parser;
