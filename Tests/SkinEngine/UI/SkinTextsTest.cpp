@@ -7,6 +7,8 @@
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Platform/AppKit/Driver.h"
+#include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,44 @@ TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)
         const Orvak::Graphics::CTextDrawer& after = Named<CTextLightWidget>("after").GetTextDrawer();
         EXPECT_EQ(after.GetTextColor(), CRGBColor(0xFF, 0, 0)) << "the ROW's style ends at its close";
         EXPECT_EQ(after.GetFont().GetHeight(), 9);
+    }
+}
+
+// A text of several lines, by its line breaks or broken between words at its width, shows each line
+// below the one before, inside the text's own box.
+TEST_F(SkinTexts, TextsOfSeveralLinesShowEachLineInsideTheirBox)
+{
+    ASSERT_TRUE(Load(R"(<COLUMN font_quality="no_anti_alias" spacing="10">
+                          <TEXT name="lines" value="First&#10;second" multiline="true" text_color="#FF0000"/>
+                          <TEXT name="words" value="aaaa bbbb" word_break="true" width="60" text_color="#0000FF"/>
+                        </COLUMN>)"))
+        << m_report;
+    Show();
+    const OrvakTest::SRgbaPicture picture = OrvakTest::DecodePng(Platform::AppKit::Driver::SnapshotPng(m_hostWindow));
+    for (const auto& [name, rgb] : {std::pair<const char*, uint32_t>{"lines", 0xFF0000}, {"words", 0x0000FF}})
+    {
+        SCOPED_TRACE(name);
+        const Orvak::Core::C2DPoint corner = Named(name).GetWindowPosition();
+        const C2DSize size = Named(name).GetSize();
+        EXPECT_EQ(size.height, 24) << "two lines measured";
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            bool any = false;
+            for (int x = 0; x < picture.width; ++x)
+            {
+                if ((picture.At(x, y) & 0xFFFFFFu) != rgb)
+                    continue;
+                any = true;
+                EXPECT_TRUE(x >= corner.x && x < corner.x + size.width && y >= corner.y &&
+                            y < corner.y + size.height)
+                    << x << ", " << y;
+            }
+            runs += any && !inRun ? 1 : 0;
+            inRun = any;
+        }
+        EXPECT_EQ(runs, 2) << "a run of rows for each line";
     }
 }
 
