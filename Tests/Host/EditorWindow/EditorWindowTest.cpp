@@ -25,8 +25,6 @@ using Platform::Runtime::Object;
 using Platform::Runtime::Selector;
 using Platform::Runtime::Send;
 
-// The title the plug-in gives the borderless window that carries its editor.
-constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
 
 // The editor opened as the host opens it, both windows mapped before the case starts.
 class HostEditorWindow : public ::testing::Test
