@@ -94,6 +94,34 @@ std::unique_ptr<CFont> MakeFont(float escapement = 0.0f, int quality = 0, bool u
     font->SetUnderline(underline);
     return font;
 }
+
+// A transparent 32-bit bitmap whose surface writes in white, in the default face at a height.
+class CRealTextTarget
+{
+public:
+    CRealTextTarget(int width, int height, int fontHeight)
+        : m_bitmap(C2DSize(width, height), 32), m_surface(m_bitmap.GetDrawSurface())
+    {
+        const std::unique_ptr<CFont> font = MakeFont();
+        font->SetHeight(fontHeight);
+        m_surface->SetFont(*font);
+        m_surface->SetColor(CRGBColor(255, 255, 255));
+    }
+
+    [[nodiscard]] IDrawSurface& Surface() { return *m_surface; }
+    [[nodiscard]] int Width() const { return m_bitmap.GetSize().width; }
+    [[nodiscard]] int Height() const { return m_bitmap.GetSize().height; }
+    // How much a pixel was written: its alpha.
+    [[nodiscard]] int Ink(int x, int y) const
+    {
+        return static_cast<const uint8_t*>(m_bitmap.GetConstData())[(y * Width() + x) * 4 + 3];
+    }
+    void Save(const char* name) const { OrvakTest::SavePicture(name, m_bitmap.GetNativeContext()); }
+
+private:
+    CDIBBitmap m_bitmap;
+    std::unique_ptr<IDrawSurface> m_surface;
+};
 } // namespace
 
 TEST(PlatformDrawSurface, LinesAndPointsStrokeHalfwayIntoTheirPixels)
@@ -393,24 +421,18 @@ TEST(PlatformDrawSurface, TextOfSeveralLinesIsDrawnLineByLineAsItMeasures)
 // Lines that do not fit their box are cut at its edges, not drawn over what lies around it.
 TEST(PlatformDrawSurface, RealTextOfSeveralLinesStaysInsideItsBox)
 {
-    CDIBBitmap bitmap(C2DSize(120, 60), 32);
-    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
-    const std::unique_ptr<CFont> font = MakeFont();
-    font->SetHeight(16);
-    surface->SetFont(*font);
-    surface->SetColor(CRGBColor(255, 255, 255));
+    CRealTextTarget target(120, 60, 16);
     const C2DRectangle box(10, 10, 50, 30);
-    surface->DrawText("WWWW MMMMMMMM WWWW MMMM WWWW", box, CTextFormat(CTextFormat::kWordBreak, 0, 0));
-    OrvakTest::SavePicture("text-lines-clipped", bitmap.GetNativeContext());
+    target.Surface().DrawText("WWWW MMMMMMMM WWWW MMMM WWWW", box, CTextFormat(CTextFormat::kWordBreak, 0, 0));
+    target.Save("text-lines-clipped");
 
-    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
     int inside = 0;
     std::vector<int> inkPerRow(60, 0);
-    for (int y = 0; y < 60; ++y)
+    for (int y = 0; y < target.Height(); ++y)
     {
-        for (int x = 0; x < 120; ++x)
+        for (int x = 0; x < target.Width(); ++x)
         {
-            const int alpha = pixels[(y * 120 + x) * 4 + 3];
+            const int alpha = target.Ink(x, y);
             if (alpha == 0)
                 continue;
             EXPECT_TRUE(x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height)
@@ -633,24 +655,18 @@ TEST(PlatformDrawSurface, CreateChoosesBySurfaceAndTheBitmapViewFollowsTheContex
 
 TEST(PlatformDrawSurface, RealTextStandsUprightInsideItsLineBox)
 {
-    CDIBBitmap bitmap(C2DSize(80, 40), 32);
-    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
-    const std::unique_ptr<CFont> font = MakeFont();
-    font->SetHeight(24);
-    surface->SetFont(*font);
-    surface->SetColor(CRGBColor(255, 255, 255));
-    const C2DSize line = surface->GetTextSize("T");
+    CRealTextTarget target(80, 40, 24);
+    const C2DSize line = target.Surface().GetTextSize("T");
     ASSERT_GT(line.width, 0);
-    surface->DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
-    OrvakTest::SavePicture("text-upright", bitmap.GetNativeContext());
+    target.Surface().DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
+    target.Save("text-upright");
 
-    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
     std::vector<int> inkPerRow(40, 0);
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < target.Height(); ++y)
     {
-        for (int x = 0; x < 80; ++x)
+        for (int x = 0; x < target.Width(); ++x)
         {
-            const int alpha = pixels[(y * 80 + x) * 4 + 3];
+            const int alpha = target.Ink(x, y);
             if (alpha == 0)
                 continue;
             inkPerRow[y] += alpha;

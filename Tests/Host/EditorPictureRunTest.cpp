@@ -30,18 +30,24 @@ class EditorPictureRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::filesystem::path skin = Root() / "skin.xml";
-        std::ofstream(skin, std::ios::binary | std::ios::trunc)
-            << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
-            << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\">"
-               "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
-               "<PARAM_TEXT param_id=\"dsp.output6\" width=\"80\"/>"
-               "<CURVE_GRAPH curve_id=\"history.position\" color=\"#F2A541\" graph_style=\"curve\" width=\"300\" "
-               "height=\"60\"/></SKIN>";
+        WriteSkin("", "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
+                      "<PARAM_TEXT param_id=\"dsp.output6\" width=\"80\"/>"
+                      "<CURVE_GRAPH curve_id=\"history.position\" color=\"#F2A541\" graph_style=\"curve\" "
+                      "width=\"300\" height=\"60\"/>");
         const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
         std::filesystem::create_directories(settings);
         std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
-            << "<GlobalSettings><version>3</version><skinFile>" << skin.string() << "</skinFile></GlobalSettings>";
+            << "<GlobalSettings><version>3</version><skinFile>" << (Root() / "skin.xml").string()
+            << "</skinFile></GlobalSettings>";
+    }
+
+    // The skin the settings name: the skin's size and colours, the attributes given, then the content.
+    void WriteSkin(const std::string& attributes, const std::string& content) const
+    {
+        std::ofstream(Root() / "skin.xml", std::ios::binary | std::ios::trunc)
+            << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
+            << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\" "
+            << attributes << ">" << content << "</SKIN>";
     }
 
     std::filesystem::path Root() const { return m_folder.Path(); }
@@ -102,15 +108,12 @@ TEST_F(EditorPictureRun, PicturesWithoutADisplayAreTheSameOnEveryRun)
 // timer does, and come after the plug-in's model has made what they show.
 TEST_F(EditorPictureRun, PicturesOfASkinRefreshedOnItsOwnThreadAreTheSameOnEveryRun)
 {
-    const std::filesystem::path skin = Root() / "skin.xml";
-    std::ofstream(skin, std::ios::binary | std::ios::trunc)
-        << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
-        << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\" "
-           "refresh_priority=\"normal\"><PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
-           "<VIEW_3D width=\"300\" height=\"150\" transform.rx=\"-30\" transform.ry=\"20\" transform.tz=\"-3\">"
-           "<COLOR_SURFACE_3D surface_id=\"history.instant\" low_color=\"#22384A\" high_color=\"#7FD3F5\"/>"
-           "<XY_CURVES_3D x_curve_id=\"history.position\" y_curve_id=\"history.correlation\" color=\"#F2A541\"/>"
-           "</VIEW_3D></SKIN>";
+    WriteSkin("refresh_priority=\"normal\"",
+              "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
+              "<VIEW_3D width=\"300\" height=\"150\" transform.rx=\"-30\" transform.ry=\"20\" transform.tz=\"-3\">"
+              "<COLOR_SURFACE_3D surface_id=\"history.instant\" low_color=\"#22384A\" high_color=\"#7FD3F5\"/>"
+              "<XY_CURVES_3D x_curve_id=\"history.position\" y_curve_id=\"history.correlation\" color=\"#F2A541\"/>"
+              "</VIEW_3D>");
     const char* const times[] = {"@0.5", "@1", "@2", ""};
     std::vector<std::string> pictures[3];
     for (int i = 0; i < 3; ++i)

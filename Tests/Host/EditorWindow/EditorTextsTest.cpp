@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,39 +93,14 @@ void ExpectTheTexts(const SPixels& picture, const char* which)
     EXPECT_TRUE(FindColour(picture, 0x000000).Empty()) << "nothing is drawn in the default colour";
 }
 
-EditorPicture::SRgba HeadlessTexts(const std::string& name)
-{
-    const std::filesystem::path path = Home() / name;
-    const std::string command =
-        "'/proc/" + std::to_string(getpid()) + "/exe' '--headless-editor-picture=" + path.string() + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return EditorPicture::Read(path);
-}
 } // namespace
 
 TEST(HostEditorTexts, LinesAndAStyledCollectionShowAsTheHeadlessPictureShowsThem)
 {
     WriteTextsSkin();
-    SOpenEditor open;
-    std::string error;
-    ASSERT_TRUE(open.Open(error)) << error;
-    GtkWidget* ours = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        ours = FindShownWindow(kOurTitle);
-        return ours != nullptr && gtk_widget_get_mapped(ours);
-    }));
-    PumpFor(kSettleMilliseconds);
-    ASSERT_TRUE(RedrawAndWait(DrawingAreaOf(ours)));
-    const SPixels shown = ReadWindow(gtk_widget_get_window(ours), 0, 0, kTextsWidth, kTextsHeight);
-    open.Close();
-
-    const EditorPicture::SRgba drawn = HeadlessTexts("texts.png");
+    const SPixels shown = ReadShownEditor();
+    const EditorPicture::SRgba drawn = HeadlessPicture("texts.png");
     ExpectTheTexts(shown, "the window");
     ExpectTheTexts(FromRgba(drawn), "the Headless picture");
-    const EditorPicture::SComparison comparison =
-        EditorPicture::Compare(ToRgba(shown), drawn, EditorPicture::WholeMask(kTextsWidth, kTextsHeight));
-    if (comparison.differences != 0)
-        ADD_FAILURE() << comparison.differences << " pixels differ, " << comparison.first << "; the pictures are in "
-                      << EditorPicture::KeepComparison("editor-texts-check", ToRgba(shown), drawn, comparison);
+    ExpectEqualInside(ToRgba(shown), drawn, EditorPicture::WholeMask(kTextsWidth, kTextsHeight), "editor-texts-check");
 }
