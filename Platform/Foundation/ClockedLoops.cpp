@@ -76,16 +76,22 @@ bool RunTimersDueEverywhere(uint64_t maxWaitNs)
         if (Clock::now() >= deadline)
             return false;
         for (IClockedLoop* loop : own)
-            loop->RunHere(false);
+            loop->RunHere(IClockedLoop::EWork::WaitedCalls);
         std::this_thread::sleep_for(kPollInterval);
     }
+    // A tick that another loop hands to this thread (a threaded timer's) belongs to this move of the
+    // clock, after every other loop's: run earlier, it might show what a slower loop has not yet made;
+    // left for a later turn, whether it ran before the next move would depend on the machine's
+    // timing, and the hand-over skips the ticks that come while one waits.
+    for (IClockedLoop* loop : own)
+        loop->RunHere(IClockedLoop::EWork::Calls);
     for (IClockedLoop* loop : own)
     {
         while (loop->HasTimerDue(now))
         {
             if (Clock::now() >= deadline)
                 return false;
-            loop->RunHere(true);
+            loop->RunHere(IClockedLoop::EWork::CallsAndTimers);
         }
     }
     return true;

@@ -61,15 +61,28 @@ struct SPosted
 {
     SPosted(std::function<void()> c, std::shared_ptr<SWaiter> w) : call(std::move(c)), waiter(std::move(w)) {}
     SPosted(SPosted&&) = default;
-    SPosted& operator=(SPosted&&) = delete;
+    // Taking a call from the middle of the queue moves the ones behind it up: the one replaced is
+    // over first, as if destroyed.
+    SPosted& operator=(SPosted&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        Finish();
+        call = std::move(other.call);
+        waiter = std::move(other.waiter);
+        ran = other.ran;
+        return *this;
+    }
     SPosted(const SPosted&) = delete;
     SPosted& operator=(const SPosted&) = delete;
 
-    ~SPosted()
+    ~SPosted() { Finish(); }
+
+    void Finish()
     {
         call = nullptr;
         if (waiter)
-            waiter->Finish(ran);
+            std::exchange(waiter, nullptr)->Finish(ran);
     }
 
     void Run()
@@ -174,14 +187,14 @@ struct CPosixRunLoop::SClockedLoop final : IClockedLoop
 
     bool IsTurnedHere() const override { return loop.IsCurrent(); }
 
-    void RunHere(bool timers) override
+    void RunHere(EWork work) override
     {
-        if (timers)
+        if (work == EWork::CallsAndTimers)
         {
             loop.RunOnce(0);
             return;
         }
-        loop.RunQueuedCalls();
+        loop.RunQueuedCalls(work == EWork::WaitedCalls);
         Runtime::DrainLoosePool();
     }
 
@@ -395,7 +408,7 @@ SRunLoopReadyState CPosixRunLoop::GetReadyState() const
     return state;
 }
 
-bool CPosixRunLoop::RunQueuedCalls()
+bool CPosixRunLoop::RunQueuedCalls(bool waitedOnly)
 {
     SState& s = *m_state;
     std::size_t count = 0;
@@ -411,8 +424,13 @@ bool CPosixRunLoop::RunQueuedCalls()
         // A nested turn from inside a call may have taken some already.
         if (s.posted.empty() || s.ended)
             break;
-        SPosted item = std::move(s.posted.front());
-        s.posted.pop_front();
+        auto next = s.posted.begin();
+        if (waitedOnly)
+            next = std::find_if(s.posted.begin(), s.posted.end(), [](const SPosted& call) { return call.waiter; });
+        if (next == s.posted.end())
+            break;
+        SPosted item = std::move(*next);
+        s.posted.erase(next);
         guard.unlock();
         item.Run();
         ran = true;

@@ -95,7 +95,9 @@ private:
     struct SState;
 
     explicit CPosixRunLoop(int ownerTid);
-    bool RunQueuedCalls();
+    // The calls queued now (with `waitedOnly`, only those another thread waits for), in order; a
+    // call queued meanwhile waits for the next turn.
+    bool RunQueuedCalls(bool waitedOnly = false);
     bool RunDueTimers();
     // Runs one tick of the timer unless it was removed or is ticking; with `reschedule`, its next
     // tick moves one period on from its due time (past `now`). Answers whether it ticked.

@@ -64,6 +64,28 @@ void ExpectColor(const Platform::Graphics::Rgba& actual, const CRGBColor& expect
     EXPECT_EQ(actual.alpha, 1.0);
 }
 
+// Measures 10 pixels a character in lines 12 high (ascent 9, descent 3) while it lives.
+class CCharacterMeasurer final : public Platform::Graphics::ITextMeasurer
+{
+public:
+    CCharacterMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
+    ~CCharacterMeasurer() override { Platform::Graphics::SetTextMeasurer(m_previous); }
+    CCharacterMeasurer(const CCharacterMeasurer&) = delete;
+    CCharacterMeasurer& operator=(const CCharacterMeasurer&) = delete;
+
+    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
+    {
+        Platform::Graphics::TextMetrics metrics;
+        metrics.width = 10.0 * static_cast<double>(std::strlen(text));
+        metrics.ascent = 9.0;
+        metrics.descent = 3.0;
+        return metrics;
+    }
+
+private:
+    Platform::Graphics::ITextMeasurer* m_previous;
+};
+
 std::unique_ptr<CFont> MakeFont(float escapement = 0.0f, int quality = 0, bool underline = false)
 {
     auto font = std::make_unique<CFont>(CFont::GetDefaultFontDescription());
@@ -72,6 +94,34 @@ std::unique_ptr<CFont> MakeFont(float escapement = 0.0f, int quality = 0, bool u
     font->SetUnderline(underline);
     return font;
 }
+
+// A transparent 32-bit bitmap whose surface writes in white, in the default face at a height.
+class CRealTextTarget
+{
+public:
+    CRealTextTarget(int width, int height, int fontHeight)
+        : m_bitmap(C2DSize(width, height), 32), m_surface(m_bitmap.GetDrawSurface())
+    {
+        const std::unique_ptr<CFont> font = MakeFont();
+        font->SetHeight(fontHeight);
+        m_surface->SetFont(*font);
+        m_surface->SetColor(CRGBColor(255, 255, 255));
+    }
+
+    [[nodiscard]] IDrawSurface& Surface() { return *m_surface; }
+    [[nodiscard]] int Width() const { return m_bitmap.GetSize().width; }
+    [[nodiscard]] int Height() const { return m_bitmap.GetSize().height; }
+    // How much a pixel was written: its alpha.
+    [[nodiscard]] int Ink(int x, int y) const
+    {
+        return static_cast<const uint8_t*>(m_bitmap.GetConstData())[(y * Width() + x) * 4 + 3];
+    }
+    void Save(const char* name) const { OrvakTest::SavePicture(name, m_bitmap.GetNativeContext()); }
+
+private:
+    CDIBBitmap m_bitmap;
+    std::unique_ptr<IDrawSurface> m_surface;
+};
 } // namespace
 
 TEST(PlatformDrawSurface, LinesAndPointsStrokeHalfwayIntoTheirPixels)
@@ -221,19 +271,7 @@ TEST(PlatformDrawSurface, TextMeasuresItsRoundedUpLineAndTheTurnedBox)
 
 TEST(PlatformDrawSurface, TextMeasuresItsLinesAndBreaksBetweenWordsAtTheLimit)
 {
-    // 10 pixels a character in lines 12 high.
-    struct SCharacterMeasurer final : Platform::Graphics::ITextMeasurer
-    {
-        Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
-        {
-            Platform::Graphics::TextMetrics metrics;
-            metrics.width = 10.0 * static_cast<double>(std::strlen(text));
-            metrics.ascent = 9.0;
-            metrics.descent = 3.0;
-            return metrics;
-        }
-    } measurer;
-    Platform::Graphics::ITextMeasurer* const previous = Platform::Graphics::SetTextMeasurer(&measurer);
+    const CCharacterMeasurer measurer;
     CRecordedSurface target(40, 40);
     IDrawSurface& surface = target.Surface();
     const CTextFormat multiLine(0, 0, 0);
@@ -262,7 +300,6 @@ TEST(PlatformDrawSurface, TextMeasuresItsLinesAndBreaksBetweenWordsAtTheLimit)
         EXPECT_EQ(surface.GetTextSize(c.text, c.format, c.limit), c.size) << c.text << " at " << c.limit;
     EXPECT_EQ(surface.GetTextSize(nullptr, wordBreak, 100), C2DSize());
     EXPECT_EQ(surface.GetTextSize("aa\n\xff\xfe", multiLine, 0), C2DSize());
-    Platform::Graphics::SetTextMeasurer(previous);
 }
 
 TEST(PlatformDrawSurface, TextInARectangleIsPlacedByItsFormat)
@@ -297,17 +334,118 @@ TEST(PlatformDrawSurface, TextInARectangleIsPlacedByItsFormat)
     // The translation of the placement is undone afterwards.
     EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 0, 200, 100));
 
-    // Several lines are not drawn here at all.
+    // Opaque: the whole rectangle is filled first.
     target.ClearCalls();
     surface.SetTransparentBackground(false);
-    surface.DrawText("text", box, CTextFormat(CTextFormat::kWordBreak, 0, 0));
-    EXPECT_TRUE(target.Calls().empty());
-    // Opaque: the whole rectangle is filled first.
     surface.DrawText("text", box, kSingleLine);
     ASSERT_EQ(target.Calls().size(), 2u);
     EXPECT_EQ(target.Calls()[0].operation, DrawingOperation::FillRect);
     EXPECT_EQ(target.Calls()[0].rect.width, 100.0);
     EXPECT_EQ(target.Calls()[1].operation, DrawingOperation::DrawTextLine);
+}
+
+// A text of several lines, or broken between words at the box's width, is drawn line by line where
+// its measure put the lines: the block aligned in the box, each line across it.
+TEST(PlatformDrawSurface, TextOfSeveralLinesIsDrawnLineByLineAsItMeasures)
+{
+    const CCharacterMeasurer measurer;
+    const C2DRectangle box(5, 7, 100, 40);
+    const int32_t wordBreak = CTextFormat::kWordBreak;
+    const int32_t singleWordBreak = CTextFormat::kSingleLine | CTextFormat::kWordBreak;
+    struct SLine
+    {
+        std::string text;
+        double x;
+        double baseline;
+    };
+    const struct
+    {
+        const char* text;
+        CTextFormat format;
+        int height; // as measured at the box's width
+        std::vector<SLine> lines;
+    } cases[] = {
+        {"aaaa bbbb cccc dddd", {wordBreak, 0, 0}, 24, {{"aaaa bbbb", 0, 9}, {"cccc dddd", 0, 21}}},
+        {"aaaa bbbb cccc dddd", {singleWordBreak, 0, 0}, 24, {{"aaaa bbbb", 0, 9}, {"cccc dddd", 0, 21}}},
+        // The block of 24 rows ends at the bottom, or is centred; each line is aligned on its own.
+        {"aaaa bbbb cccc dd", {wordBreak, 2, 2}, 24, {{"aaaa bbbb", 10, 25}, {"cccc dd", 30, 37}}},
+        {"aaaa bbbb cccc dd", {wordBreak, 1, 1}, 24, {{"aaaa bbbb", 5, 17}, {"cccc dd", 15, 29}}},
+        {"aaaa bbbb cccc dd", {wordBreak, 7, -3}, 24, {{"aaaa bbbb", 5, 17}, {"cccc dd", 15, 29}}},
+        // Line breaks of several lines; an empty line is a line high and draws nothing.
+        {"aa\r\n\nbbb", {0, 0, 2}, 36, {{"aa", 80, 9}, {"bbb", 70, 33}}},
+        // A word longer than the box keeps a line of its own.
+        {"a bbbbbbbbbbbb c", {wordBreak, 0, 0}, 36, {{"a", 0, 9}, {"bbbbbbbbbbbb", 0, 21}, {"c", 0, 33}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CRecordedSurface target(200, 100);
+        IDrawSurface& surface = target.Surface();
+        surface.SetFont(*MakeFont(0.0f, 0, true));
+        surface.SetColor(kRed);
+        surface.DrawText(c.text, box, c.format);
+        const std::vector<RecordedDrawing> drawn = target.Calls(DrawingOperation::DrawTextLine);
+        ASSERT_EQ(drawn.size(), c.lines.size());
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            EXPECT_EQ(drawn[i].text, c.lines[i].text);
+            const Point origin = target.TextOrigin(drawn[i]);
+            EXPECT_NEAR(origin.x, box.x + c.lines[i].x, 1e-4) << drawn[i].text;
+            EXPECT_NEAR(origin.y, box.y + c.lines[i].baseline, 1e-4) << drawn[i].text;
+            ExpectColor(drawn[i].color, kRed);
+            EXPECT_TRUE(drawn[i].underline);
+        }
+        EXPECT_EQ(surface.GetTextSize(c.text, c.format, box.width).height, c.height);
+        EXPECT_EQ(surface.GetClipRect(), C2DRectangle(0, 0, 200, 100)) << "the clip to the box is undone";
+    }
+
+    // Opaque: the box is filled first, in the fill colour. A line that cannot be made draws nothing,
+    // as it measures nothing.
+    CRecordedSurface target(200, 100);
+    IDrawSurface& surface = target.Surface();
+    surface.SetFont(*MakeFont());
+    surface.SetTransparentBackground(false);
+    surface.SetFillColor(kBlue);
+    surface.DrawText("aa\nbb", box, CTextFormat(0, 0, 0));
+    ASSERT_EQ(target.Calls().size(), 3u);
+    EXPECT_EQ(target.Calls()[0].operation, DrawingOperation::FillRect);
+    ExpectColor(target.Calls()[0].color, kBlue);
+    EXPECT_EQ(target.Calls()[0].rect.width, 100.0);
+    EXPECT_EQ(target.Calls()[0].rect.height, 40.0);
+    target.ClearCalls();
+    surface.DrawText("aa\n\xff\xfe", box, CTextFormat(0, 0, 0));
+    surface.DrawText(nullptr, box, CTextFormat(0, 0, 0));
+    EXPECT_TRUE(target.Calls().empty());
+}
+
+// Lines that do not fit their box are cut at its edges, not drawn over what lies around it.
+TEST(PlatformDrawSurface, RealTextOfSeveralLinesStaysInsideItsBox)
+{
+    CRealTextTarget target(120, 60, 16);
+    const C2DRectangle box(10, 10, 50, 30);
+    target.Surface().DrawText("WWWW MMMMMMMM WWWW MMMM WWWW", box, CTextFormat(CTextFormat::kWordBreak, 0, 0));
+    target.Save("text-lines-clipped");
+
+    int inside = 0;
+    std::vector<int> inkPerRow(60, 0);
+    for (int y = 0; y < target.Height(); ++y)
+    {
+        for (int x = 0; x < target.Width(); ++x)
+        {
+            const int alpha = target.Ink(x, y);
+            if (alpha == 0)
+                continue;
+            EXPECT_TRUE(x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height)
+                << x << ", " << y;
+            ++inside;
+            inkPerRow[y] += alpha;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    // Two lines at least: ink, then a gap of rows without any, then ink again.
+    const auto first = std::find_if(inkPerRow.begin(), inkPerRow.end(), [](int ink) { return ink > 0; });
+    const auto gap = std::find(first, inkPerRow.end(), 0);
+    EXPECT_NE(std::find_if(gap, inkPerRow.end(), [](int ink) { return ink > 0; }), inkPerRow.end());
 }
 
 TEST(PlatformDrawSurface, TurnedTextStartsAtTheCornerItsAngleNames)
@@ -517,24 +655,18 @@ TEST(PlatformDrawSurface, CreateChoosesBySurfaceAndTheBitmapViewFollowsTheContex
 
 TEST(PlatformDrawSurface, RealTextStandsUprightInsideItsLineBox)
 {
-    CDIBBitmap bitmap(C2DSize(80, 40), 32);
-    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
-    const std::unique_ptr<CFont> font = MakeFont();
-    font->SetHeight(24);
-    surface->SetFont(*font);
-    surface->SetColor(CRGBColor(255, 255, 255));
-    const C2DSize line = surface->GetTextSize("T");
+    CRealTextTarget target(80, 40, 24);
+    const C2DSize line = target.Surface().GetTextSize("T");
     ASSERT_GT(line.width, 0);
-    surface->DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
-    OrvakTest::SavePicture("text-upright", bitmap.GetNativeContext());
+    target.Surface().DrawText("T", C2DRectangle(10, 5, 60, 30), kSingleLine);
+    target.Save("text-upright");
 
-    const auto* pixels = static_cast<const uint8_t*>(bitmap.GetConstData());
     std::vector<int> inkPerRow(40, 0);
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < target.Height(); ++y)
     {
-        for (int x = 0; x < 80; ++x)
+        for (int x = 0; x < target.Width(); ++x)
         {
-            const int alpha = pixels[(y * 80 + x) * 4 + 3];
+            const int alpha = target.Ink(x, y);
             if (alpha == 0)
                 continue;
             inkPerRow[y] += alpha;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,18 +29,24 @@ class EditorPictureRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::filesystem::path skin = Root() / "skin.xml";
-        std::ofstream(skin, std::ios::binary | std::ios::trunc)
-            << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
-            << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\">"
-               "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
-               "<PARAM_TEXT param_id=\"dsp.output6\" width=\"80\"/>"
-               "<CURVE_GRAPH curve_id=\"history.position\" color=\"#F2A541\" graph_style=\"curve\" width=\"300\" "
-               "height=\"60\"/></SKIN>";
+        WriteSkin("", "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
+                      "<PARAM_TEXT param_id=\"dsp.output6\" width=\"80\"/>"
+                      "<CURVE_GRAPH curve_id=\"history.position\" color=\"#F2A541\" graph_style=\"curve\" "
+                      "width=\"300\" height=\"60\"/>");
         const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
         std::filesystem::create_directories(settings);
         std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
-            << "<GlobalSettings><version>3</version><skinFile>" << skin.string() << "</skinFile></GlobalSettings>";
+            << "<GlobalSettings><version>3</version><skinFile>" << (Root() / "skin.xml").string()
+            << "</skinFile></GlobalSettings>";
+    }
+
+    // The skin the settings name: the skin's size and colours, the attributes given, then the content.
+    void WriteSkin(const std::string& attributes, const std::string& content) const
+    {
+        std::ofstream(Root() / "skin.xml", std::ios::binary | std::ios::trunc)
+            << "<SKIN width=\"" << kSkinWidth << "\" height=\"" << kSkinHeight
+            << "\" background_color=\"#15181D\" text_color=\"#C9D1D9\" layout_type=\"column\" margin=\"10\" "
+            << attributes << ">" << content << "</SKIN>";
     }
 
     std::filesystem::path Root() const { return m_folder.Path(); }
@@ -79,6 +86,42 @@ TEST_F(EditorPictureRun, PicturesWithoutADisplayAreTheSameOnEveryRun)
     EXPECT_NE(pictures[0][0], pictures[0][1]) << "a second in and the end show other values";
     EXPECT_TRUE(pictures[1] == pictures[0]) << "two runs, the same bytes";
     EXPECT_TRUE(pictures[2] == pictures[0]) << "the host's own fonts are the tests' DejaVu faces";
+}
+
+// A skin that refreshes on a timer of its own thread, with a 3D view of the analyser's history,
+// pictures the same bytes on every run too: its ticks follow the audio's clock as the window's own
+// timer does, and come after the plug-in's model has made what they show.
+TEST_F(EditorPictureRun, PicturesOfASkinRefreshedOnItsOwnThreadAreTheSameOnEveryRun)
+{
+    WriteSkin("refresh_priority=\"normal\"",
+              "<PARAM_TEXT param_id=\"dsp.output0\" width=\"80\"/>"
+              "<VIEW_3D width=\"300\" height=\"150\" transform.rx=\"-30\" transform.ry=\"20\" transform.tz=\"-3\">"
+              "<COLOR_SURFACE_3D surface_id=\"history.instant\" low_color=\"#22384A\" high_color=\"#7FD3F5\"/>"
+              "<XY_CURVES_3D x_curve_id=\"history.position\" y_curve_id=\"history.correlation\" color=\"#F2A541\"/>"
+              "</VIEW_3D>");
+    const char* const times[] = {"@0.5", "@1", "@2", ""};
+    std::vector<std::string> pictures[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("run " + std::to_string(i));
+        std::vector<std::string> args = {"--csv"};
+        for (const char* time : times)
+        {
+            args.emplace_back("--editor-png");
+            args.push_back((Root() / ("picture" + std::to_string(i) + time + ".png")).string() + time);
+        }
+        const SHostRun run = Run(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (const char* time : times)
+            pictures[i].push_back(ReadWholeFile(Root() / ("picture" + std::to_string(i) + time + ".png")));
+    }
+    EXPECT_NE(pictures[0][0], pictures[0][3]) << "the view follows the audio";
+    for (size_t t = 0; t < std::size(times); ++t)
+    {
+        EXPECT_TRUE(pictures[1][t] == pictures[0][t]) << "run 1 at " << times[t];
+        EXPECT_TRUE(pictures[2][t] == pictures[0][t]) << "run 2 at " << times[t];
+    }
 }
 
 // A picture that cannot be written is said before the run starts, as a state that cannot be, naming

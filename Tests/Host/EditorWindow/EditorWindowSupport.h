@@ -16,6 +16,9 @@
 // toolkit's windows found by title, input put into GDK's queue as the X server would deliver it.
 namespace EditorWindowTest
 {
+// The title the plug-in gives the borderless window that carries its editor.
+constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
+
 // The test skin: a background picture that gives the skin its size, with a bypass button, the Gain
 // knob and a horizontal meter of the Position output on it. Each part has colours of its own.
 constexpr int kSkinWidth = 360;

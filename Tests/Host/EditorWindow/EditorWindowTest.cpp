@@ -25,8 +25,6 @@ using Platform::Runtime::Object;
 using Platform::Runtime::Selector;
 using Platform::Runtime::Send;
 
-// The title the plug-in gives the borderless window that carries its editor.
-constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
 
 // The editor opened as the host opens it, both windows mapped before the case starts.
 class HostEditorWindow : public ::testing::Test
@@ -185,29 +183,6 @@ TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
     Release(view);
 }
 
-// The editor as the Headless back end draws it, in a child process that shares the home; the
-// environment ("NAME=VALUE ...") is set for it. Empty when it failed.
-EditorPicture::SRgba HeadlessPicture(const std::string& name, const std::string& environment = {})
-{
-    const std::filesystem::path path = Home() / name;
-    const std::string command = environment + " '/proc/" + std::to_string(getpid()) +
-                                "/exe' '--headless-editor-picture=" + path.string() + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return EditorPicture::Read(path);
-}
-
-// Equal inside the mask; when not, the pictures are kept beside the test's output.
-void ExpectEqualInside(const EditorPicture::SRgba& shown, const EditorPicture::SRgba& drawn,
-                       const EditorPicture::SRgba& mask, const std::string& folder)
-{
-    const EditorPicture::SComparison comparison = EditorPicture::Compare(shown, drawn, mask);
-    if (comparison.differences == 0)
-        return;
-    ADD_FAILURE() << comparison.differences << " pixels differ, " << comparison.first << "; the pictures are in "
-                  << EditorPicture::KeepComparison(folder, shown, drawn, comparison);
-}
-
 // The window read back from the X server is the Headless drawing of the same editor, pixel for pixel.
 TEST_F(HostEditorWindow, OurWindowReadBackEqualsTheHeadlessPicture)
 {
@@ -223,20 +198,10 @@ TEST_F(HostEditorWindow, OurWindowReadBackEqualsTheHeadlessPicture)
 TEST(HostEditorDefaultSkin, OurWindowReadBackEqualsTheHeadlessPictureOutsideTheText)
 {
     std::filesystem::remove_all(Home() / ".config" / "Preferences");
-    SOpenEditor open;
-    std::string error;
-    ASSERT_TRUE(open.Open(error)) << error;
-    GtkWidget* ours = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        ours = FindShownWindow(kOurTitle);
-        return ours != nullptr && gtk_widget_get_mapped(ours);
-    }));
-    PumpFor(kSettleMilliseconds);
-    ASSERT_TRUE(RedrawAndWait(DrawingAreaOf(ours)));
-    const int width = open.editor->GetWidth();
-    const int height = open.editor->GetHeight();
-    const EditorPicture::SRgba shown = ToRgba(ReadWindow(gtk_widget_get_window(ours), 0, 0, width, height));
-    open.Close();
+    const EditorPicture::SRgba shown = ToRgba(ReadShownEditor());
+    ASSERT_FALSE(shown.Empty());
+    const int width = shown.width;
+    const int height = shown.height;
 
     const char* fonts = std::getenv("FONTCONFIG_FILE");
     ASSERT_NE(fonts, nullptr);

@@ -7,7 +7,12 @@
 #include "Platform/AppKit/Driver.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace EditorWindowTest
 {
@@ -71,5 +76,52 @@ int WriteHeadlessPicture(const std::string& path)
         std::fprintf(stderr, "%s\n", error.c_str());
     open.Close();
     return written ? 0 : 1;
+}
+
+EditorPicture::SRgba HeadlessPicture(const std::string& name, const std::string& environment)
+{
+    const std::filesystem::path path = Home() / name;
+    const std::string command = environment + " '/proc/" + std::to_string(getpid()) +
+                                "/exe' '--headless-editor-picture=" + path.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return EditorPicture::Read(path);
+}
+
+SPixels ReadShownEditor()
+{
+    SOpenEditor open;
+    std::string error;
+    if (!open.Open(error))
+    {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    GtkWidget* ours = nullptr;
+    if (!PumpUntil([&] {
+            ours = FindShownWindow(kOurTitle);
+            return ours != nullptr && gtk_widget_get_mapped(ours);
+        }))
+    {
+        ADD_FAILURE() << "our window does not show; shown: " << ShownTitles();
+        return {};
+    }
+    PumpFor(kSettleMilliseconds);
+    if (!RedrawAndWait(DrawingAreaOf(ours)))
+        ADD_FAILURE() << "our window does not draw again";
+    const SPixels shown =
+        ReadWindow(gtk_widget_get_window(ours), 0, 0, open.editor->GetWidth(), open.editor->GetHeight());
+    open.Close();
+    return shown;
+}
+
+void ExpectEqualInside(const EditorPicture::SRgba& shown, const EditorPicture::SRgba& drawn,
+                       const EditorPicture::SRgba& mask, const std::string& folder)
+{
+    const EditorPicture::SComparison comparison = EditorPicture::Compare(shown, drawn, mask);
+    if (comparison.differences == 0)
+        return;
+    ADD_FAILURE() << comparison.differences << " pixels differ, " << comparison.first << "; the pictures are in "
+                  << EditorPicture::KeepComparison(folder, shown, drawn, comparison);
 }
 } // namespace EditorWindowTest

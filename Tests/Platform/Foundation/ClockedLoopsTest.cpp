@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Platform::Foundation;
@@ -50,35 +52,76 @@ TEST(ClockedLoops, TimersNotTickedSinceAMarkTickOnceAndKeepTheirSchedule)
     EXPECT_EQ(fast, 2);
 }
 
+// Loops on a clock that the test moves, whose timers note in order who ran.
+class ClockedLoopsInOrder : public ::testing::Test
+{
+protected:
+    void Record(const char* who)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_order.emplace_back(who);
+    }
+    // Who ran since the last look.
+    std::vector<std::string> Take()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return std::exchange(m_order, {});
+    }
+    // A timer of 10 ms on the thread's loop, added there.
+    static void AddTimerOn(FoundationTest::CLoopThread& thread, std::function<void()> tick)
+    {
+        std::promise<void> added;
+        thread.Loop().Post([&] {
+            thread.Loop().AddTimer(10 * kMs, std::move(tick));
+            added.set_value();
+        });
+        added.get_future().wait();
+    }
+
+    CManualClock m_clock{1000 * kMs};
+    const CScopedClockSource m_scope{m_clock};
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_order;
+};
+
 // After the clock moves, another thread's loop runs its due timers before the caller's own does (so
 // what the caller's timers show is what the other thread's produced), and the call returns once both
 // have.
-TEST(ClockedLoops, OtherThreadsRunTheirDueTimersFirstThenTheCallersOwn)
+TEST_F(ClockedLoopsInOrder, OtherThreadsRunTheirDueTimersFirstThenTheCallersOwn)
 {
-    CManualClock clock(1000 * kMs);
-    const CScopedClockSource scope(clock);
-    std::mutex lock;
-    std::vector<std::string> order;
-    const auto record = [&](const char* who) {
-        const std::lock_guard<std::mutex> guard(lock);
-        order.emplace_back(who);
-    };
     FoundationTest::CLoopThread other;
-    std::promise<void> added;
-    other.Loop().Post([&] {
-        other.Loop().AddTimer(10 * kMs, [&] { record("other"); });
-        added.set_value();
-    });
-    added.get_future().wait();
+    AddTimerOn(other, [this] { Record("other"); });
     CPosixRunLoop own;
-    own.AddTimer(10 * kMs, [&] { record("own"); });
+    own.AddTimer(10 * kMs, [this] { Record("own"); });
 
     EXPECT_TRUE(RunTimersDueEverywhere(kPatience)) << "nothing due yet";
-    EXPECT_TRUE(order.empty());
-    clock.Advance(10 * kMs);
+    EXPECT_TRUE(Take().empty());
+    m_clock.Advance(10 * kMs);
     EXPECT_TRUE(RunTimersDueEverywhere(kPatience));
-    const std::lock_guard<std::mutex> guard(lock);
-    EXPECT_EQ(order, (std::vector<std::string>{"other", "own"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"other", "own"}));
+}
+
+// A tick that another thread's timer hands to the caller's loop (as a threaded timer hands its
+// ticks to a window's thread) runs within the same move of the clock, once every other loop has run
+// what was due: a third loop's slow producer comes first, whatever the threads' timing.
+TEST_F(ClockedLoopsInOrder, TicksHandedToTheCallerRunInTheSameMoveAfterEveryOtherLoop)
+{
+    CPosixRunLoop own;
+    FoundationTest::CLoopThread handing;
+    FoundationTest::CLoopThread producing;
+    AddTimerOn(handing, [this, &own] { own.Post([this] { Record("handed"); }); });
+    AddTimerOn(producing, [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Record("produced");
+    });
+    for (int move = 1; move <= 3; ++move)
+    {
+        m_clock.Advance(10 * kMs);
+        EXPECT_TRUE(RunTimersDueEverywhere(kPatience));
+        EXPECT_EQ(Take(), (std::vector<std::string>{"produced", "handed"})) << "move " << move;
+    }
 }
 
 // A loop whose thread does not turn it is not waited for past the time given.

@@ -3,6 +3,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTextEditBox.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysStringEditBox.h"
 #include "Orvak/GUI/IWidget.h"
+#include "Orvak/GUI/Widgets/CTooltipBase.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
@@ -121,6 +122,58 @@ TEST_F(SkinEditBoxes, TooltipAttachesToTheEnclosingWidget)
         << m_report;
     Show();
     EXPECT_EQ(TooltipAt(CentreOf("plain")), std::optional<std::string>("window"));
+}
+
+// Passes the handler's queued openings on to it, keeping the tooltips among them.
+class CTooltipCatcher final : public Orvak::SkinEngine::ISkinWidgetOpenList
+{
+public:
+    explicit CTooltipCatcher(Handler& handler) : m_handler(handler) {}
+    void Add(Orvak::GUI::IChildCreate* key, Orvak::Core::ICommand* command) override
+    {
+        if (auto* tooltip = dynamic_cast<Orvak::GUI::Widgets::CTooltipBase*>(key))
+            tooltips.push_back(tooltip);
+        m_handler.Add(key, command);
+    }
+    void Remove(Orvak::GUI::IChildCreate* key) override { m_handler.Remove(key); }
+
+    std::vector<Orvak::GUI::Widgets::CTooltipBase*> tooltips;
+
+private:
+    Handler& m_handler;
+};
+
+// Every tooltip element hands "tip_style" on to its tooltip, whichever object it shows.
+TEST_F(SkinEditBoxes, EveryTooltipIsABalloonWhenItsStyleSaysSo)
+{
+    std::vector<bool> balloons;
+    using Open = bool (Handler::*)(const Orvak::Containers::IConstNamedAttributes&);
+    for (const auto& [element, open] : {std::pair<const char*, Open>{"TOOLTIP", &Handler::OnTooltipOpen},
+                                        std::pair<const char*, Open>{"PARAM_TOOLTIP", &Handler::OnParamTooltipOpen}})
+        m_elements.Also(element, [&balloons, open = open](Handler& handler,
+                                                          const Orvak::Containers::IConstNamedAttributes& a) {
+            CTooltipCatcher catcher(handler);
+            handler.SetOpenListTarget(&catcher);
+            const bool opened = (handler.*open)(a);
+            handler.SetOpenListTarget(nullptr);
+            EXPECT_EQ(catcher.tooltips.size(), 1u);
+            for (const Orvak::GUI::Widgets::CTooltipBase* tooltip : catcher.tooltips)
+                balloons.push_back(tooltip->IsBalloon());
+            return opened;
+        });
+    const std::pair<const char*, bool> styles[] = {{R"(tip_style="balloon")", true},
+                                                   {R"(tip_style="Balloon")", false},
+                                                   {"", false}};
+    for (const auto& [style, balloon] : styles)
+    {
+        balloons.clear();
+        const std::string attributes = std::string(" ") + style + "/>";
+        ASSERT_TRUE(Load("<ROW><TOOLTIP text=\"t\"" + attributes + "<TOOLTIP string_id=\"s\"" + attributes +
+                             "<PARAM_TOOLTIP param_id=\"p\"" + attributes + "</ROW>",
+                         kEditBoxModel))
+            << m_report;
+        EXPECT_EQ(balloons, std::vector<bool>(3, balloon)) << "text, string and parameter tooltips; " << style;
+    }
 }
 
 // Tooltips keep out of the style state: their "text_color" and font attributes reach no later element.

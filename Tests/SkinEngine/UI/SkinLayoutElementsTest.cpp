@@ -1,3 +1,4 @@
+#include "SkinEngine/UI/SkinControlsTestSupport.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
@@ -8,6 +9,8 @@
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Platform/AppKit/Driver.h"
+#include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,57 @@ TEST_F(SkinLayoutElements, ContentOutsideATablesRowsIsKeptOutOfTheLayoutWithAWar
         << LogText(log);
     const CSkinUIElementsHandler::SStackDepths depths = handler->GetStackDepths();
     EXPECT_EQ(depths.fonts + depths.textColors + depths.openCells, 0u) << "the close pops what the open pushed";
+}
+
+namespace
+{
+using SkinTableWindow = OrvakTest::SkinControlsTest;
+
+// Whether any pixel of the window's picture has the colour (0xRRGGBB).
+bool Shows(OrvakTest::NativeObject* window, uint32_t rgb)
+{
+    const OrvakTest::SRgbaPicture picture = OrvakTest::DecodePng(Platform::AppKit::Driver::SnapshotPng(window));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if ((picture.At(x, y) & 0xFFFFFFu) == rgb)
+                return true;
+    return false;
+}
+} // namespace
+
+// What a table refuses before its first row, a widget or a group with widgets in it, is in no layout
+// and shown nowhere: it draws nothing and takes no mouse, also once the skin's model asks to show it.
+TEST_F(SkinTableWindow, WidgetsATableRefusesAreNeitherDrawnNorTakeTheMouse)
+{
+    Picture("red.png", 40, 80, 0xFF0000);
+    Picture("blue.png", 40, 80, 0x0000FF);
+    m_asked = {"early.visible", "inside.visible", "lost.display"};
+    ASSERT_TRUE(Load(R"(<ROW margin="60"><TABLE><IMAGE_PARAM_KNOB name="early" id="early" param_id="p" image="red.png"/>
+                           <ROW id="lost"><IMAGE_PARAM_KNOB name="inside" id="inside" param_id="p" image="red.png"/></ROW>
+                           <TABLE_ROW/><IMAGE_PARAM_KNOB name="later" param_id="q" image="blue.png"/></TABLE></ROW>)",
+                     R"(<PARAM id="p" max="10"/><PARAM id="q" max="10"/>)"))
+        << m_report;
+    EXPECT_NE(m_report.find("IMAGE_PARAM_KNOB: the element is in no layout and is not shown."), std::string::npos)
+        << m_report;
+    Show();
+    EXPECT_TRUE(Shows(m_hostWindow, 0x0000FF)) << "the table's own knob";
+    for (const char* refused : {"early", "inside"})
+        EXPECT_FALSE(Named(refused).IsVisible()) << refused;
+    EXPECT_FALSE(Shows(m_hostWindow, 0xFF0000));
+
+    // Where the refused knobs would stand, at the corner of their parent.
+    Param("p").SetValue(5.0f);
+    Press({20, 20});
+    DragTo({20, 0});
+    ReleaseAt({20, 0});
+    EXPECT_EQ(Param("p").GetValue(), 5.0f);
+
+    for (const char* shown : {"early.visible", "inside.visible", "lost.display"})
+        Param(shown).SetValue(1.0f);
+    Show();
+    for (const char* refused : {"early", "inside"})
+        EXPECT_FALSE(Named(refused).IsVisible()) << refused;
+    EXPECT_FALSE(Shows(m_hostWindow, 0xFF0000));
 }
 
 namespace

@@ -7,6 +7,8 @@
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Platform/AppKit/Driver.h"
+#include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,69 @@ TEST_F(SkinTexts, TextTakesTheStyleAndATransparentBackground)
     EXPECT_EQ(drawer.GetTextColor(), CRGBColor(0x10, 0x20, 0x30));
     EXPECT_TRUE(drawer.IsTransparent());
     EXPECT_EQ(Named<CGUIParamTextWidget>("p").GetTextDrawer().GetTextColor(), CRGBColor(0, 0, 0xFF));
+}
+
+// The items of a COLLECTION or FOREACH are built in the style that stands where the element does: the
+// enclosing elements' font and text colour, then whatever the item's own elements say.
+TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)
+{
+    const std::string source = R"(<COLLECTION id="source" count="1"><IMAGE name="unstyled"/></COLLECTION>)";
+    for (const char* items : {R"(<COLLECTION id="list" count="2">)", R"(<FOREACH collection_id="source">)"})
+    {
+        SCOPED_TRACE(items);
+        const std::string close = std::strstr(items, "FOREACH") != nullptr ? "</FOREACH>" : "</COLLECTION>";
+        ASSERT_TRUE(Load(source + R"(<COLUMN text_color="#FF0000" font_size="9"><ROW text_color="#0000FF" font_size="20">)" +
+                         items + R"(<TEXT name="item" value="x"/><TEXT name="own" value="x" text_color="#00FF00"/>)" +
+                         close + R"(</ROW><TEXT name="after" value="x"/></COLUMN>)"))
+            << m_report;
+        const Orvak::Graphics::CTextDrawer& item = Named<CTextLightWidget>("item").GetTextDrawer();
+        EXPECT_EQ(item.GetTextColor(), CRGBColor(0, 0, 0xFF));
+        EXPECT_EQ(item.GetFont().GetHeight(), 20);
+        const Orvak::Graphics::CTextDrawer& own = Named<CTextLightWidget>("own").GetTextDrawer();
+        EXPECT_EQ(own.GetTextColor(), CRGBColor(0, 0xFF, 0));
+        EXPECT_EQ(own.GetFont().GetHeight(), 20);
+        const Orvak::Graphics::CTextDrawer& after = Named<CTextLightWidget>("after").GetTextDrawer();
+        EXPECT_EQ(after.GetTextColor(), CRGBColor(0xFF, 0, 0)) << "the ROW's style ends at its close";
+        EXPECT_EQ(after.GetFont().GetHeight(), 9);
+    }
+}
+
+// A text of several lines, by its line breaks or broken between words at its width, shows each line
+// below the one before, inside the text's own box.
+TEST_F(SkinTexts, TextsOfSeveralLinesShowEachLineInsideTheirBox)
+{
+    ASSERT_TRUE(Load(R"(<COLUMN font_quality="no_anti_alias" spacing="10">
+                          <TEXT name="lines" value="First&#10;second" multiline="true" text_color="#FF0000"/>
+                          <TEXT name="words" value="aaaa bbbb" word_break="true" width="60" text_color="#0000FF"/>
+                        </COLUMN>)"))
+        << m_report;
+    Show();
+    const OrvakTest::SRgbaPicture picture = OrvakTest::DecodePng(Platform::AppKit::Driver::SnapshotPng(m_hostWindow));
+    for (const auto& [name, rgb] : {std::pair<const char*, uint32_t>{"lines", 0xFF0000}, {"words", 0x0000FF}})
+    {
+        SCOPED_TRACE(name);
+        const Orvak::Core::C2DPoint corner = Named(name).GetWindowPosition();
+        const C2DSize size = Named(name).GetSize();
+        EXPECT_EQ(size.height, 24) << "two lines measured";
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            bool any = false;
+            for (int x = 0; x < picture.width; ++x)
+            {
+                if ((picture.At(x, y) & 0xFFFFFFu) != rgb)
+                    continue;
+                any = true;
+                EXPECT_TRUE(x >= corner.x && x < corner.x + size.width && y >= corner.y &&
+                            y < corner.y + size.height)
+                    << x << ", " << y;
+            }
+            runs += any && !inRun ? 1 : 0;
+            inRun = any;
+        }
+        EXPECT_EQ(runs, 2) << "a run of rows for each line";
+    }
 }
 
 TEST_F(SkinTexts, TextIsSizedByItsMeasureUnlessGivenASize)

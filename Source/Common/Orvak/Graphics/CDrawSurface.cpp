@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Orvak::Graphics
 {
@@ -118,6 +120,147 @@ public:
 private:
     NativeImage m_image;
 };
+
+// Whether a text in the format is broken between words at the width: word break needs a width.
+bool BreaksWords(const CTextFormat& format, int width)
+{
+    return (format.flags & CTextFormat::kWordBreak) != 0 && width > 0;
+}
+
+// One line of a text laid out in its format: its text and its size as the surface measures it.
+struct SLaidOutLine
+{
+    std::string text;
+    Core::C2DSize size;
+};
+
+// Lays a text out in lines: one for each line break (unless the format is one line) and, with word
+// break, one wherever the next word would pass the width limit; a word wider than the limit keeps a
+// line of its own. An empty line is as high as a space. `sizeOf` measures one line of text. False
+// when a line cannot be measured.
+template <class SizeOf>
+bool LayOutLines(const char* text, const CTextFormat& format, int widthLimit, const SizeOf& sizeOf,
+                 std::vector<SLaidOutLine>& lines)
+{
+    const bool wrap = BreaksWords(format, widthLimit);
+    std::vector<std::string> texts;
+    const std::string whole(text);
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = format.IsSingleLine() ? std::string::npos : whole.find('\n', start);
+        std::string paragraph = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r' && !format.IsSingleLine())
+            paragraph.pop_back();
+        if (!wrap)
+            texts.push_back(std::move(paragraph));
+        else
+        {
+            std::string line;
+            std::size_t wordStart = 0;
+            for (;;)
+            {
+                const std::size_t wordEnd = paragraph.find(' ', wordStart);
+                const std::string word = paragraph.substr(
+                    wordStart, wordEnd == std::string::npos ? std::string::npos : wordEnd - wordStart);
+                if (wordStart == 0)
+                    line = word;
+                else
+                {
+                    std::string longer = line + ' ' + word;
+                    if (sizeOf(longer.c_str()).width <= widthLimit)
+                        line = std::move(longer);
+                    else
+                    {
+                        texts.push_back(std::move(line));
+                        line = word;
+                    }
+                }
+                if (wordEnd == std::string::npos)
+                    break;
+                wordStart = wordEnd + 1;
+            }
+            texts.push_back(std::move(line));
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    int emptyHeight = -1;
+    for (std::string& line : texts)
+    {
+        Core::C2DSize size;
+        if (line.empty())
+        {
+            if (emptyHeight < 0)
+                emptyHeight = sizeOf(" ").height;
+            size = Core::C2DSize(0, emptyHeight);
+        }
+        else
+        {
+            size = sizeOf(line.c_str());
+            if (size == Core::C2DSize())
+                return false;
+        }
+        lines.push_back({std::move(line), size});
+    }
+    return true;
+}
+
+// Where a run of `extent` starts in a box of `box` with the alignment (left or top, right or bottom,
+// anything else centred).
+float AlignedStart(int32_t alignment, float box, float extent)
+{
+    switch (alignment)
+    {
+    case CTextFormat::kAlignLeft:
+        return 0.0f;
+    case CTextFormat::kAlignRight:
+        return box - extent;
+    default:
+        return (box - extent) * 0.5f;
+    }
+}
+
+// Moves the context's origin to the rectangle's corner and turns it by the escapement (degrees), so
+// that a text laid out from (0, 0) in the box answered stands inside the rectangle. At 45 degrees and
+// the like the box cannot be derived from the rectangle alone: its height is then the text's own.
+std::pair<float, float> EnterTextBox(NativeContext context, const Core::C2DRectangle& rectangle, float angle,
+                                     float ownHeight)
+{
+    Platform::Graphics::TranslateCTM(context, rectangle.x, rectangle.y);
+    const float width = float(rectangle.width);
+    const float height = float(rectangle.height);
+    if (angle == 0.0f)
+        return {width, height};
+    float boxWidth = width;
+    float boxHeight = height;
+    const float radians = angle * kDegreeFraction * kPi;
+    const float c = std::fabs(std::cos(radians));
+    const float s = std::fabs(std::sin(radians));
+    if (std::fabs(c - s) >= 1e-6f)
+    {
+        // The largest box of the rotated text inside the rectangle.
+        boxWidth = (c * width - s * height) / (c * c - s * s);
+        boxHeight = (c * height - s * width) / (c * c - s * s);
+    }
+    else
+    {
+        boxHeight = ownHeight;
+        boxWidth = height / c - boxHeight;
+    }
+    const double turn = std::fmod(360.0 + angle, 360.0);
+    if (turn <= 90.0)
+        Platform::Graphics::TranslateCTM(context, 0.0, s * boxWidth);
+    else if (turn <= 180.0)
+        Platform::Graphics::TranslateCTM(context, c * boxWidth, height);
+    else if (turn <= 270.0)
+        Platform::Graphics::TranslateCTM(context, width, height - s * boxWidth);
+    else
+        Platform::Graphics::TranslateCTM(context, width - c * boxWidth, 0.0);
+    Platform::Graphics::RotateCTM(context, -angle * kDegreeFraction * kPi);
+    return {boxWidth, boxHeight};
+}
 } // namespace
 
 CDrawSurface::CDrawSurface(NativeContext context) : m_context(context) {}
@@ -380,9 +523,11 @@ void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& point)
 
 void CDrawSurface::DrawText(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format)
 {
-    // Only single lines are drawn here.
-    if (!format.IsSingleLine())
+    if (!format.IsSingleLine() || BreaksWords(format, rectangle.width))
+    {
+        DrawTextLines(text, rectangle, format);
         return;
+    }
     NativeFont font = m_font != nullptr ? m_font->GetNativeFont() : nullptr;
     if (font == nullptr || m_context == nullptr)
         return;
@@ -393,40 +538,7 @@ void CDrawSurface::DrawText(const char* text, const Core::C2DRectangle& rectangl
         FillRectangle(rectangle);
 
     Platform::Graphics::SaveState(m_context);
-    Platform::Graphics::TranslateCTM(m_context, rectangle.x, rectangle.y);
-    const float width = float(rectangle.width);
-    const float height = float(rectangle.height);
-    float boxWidth = width;
-    float boxHeight = height;
-    const float angle = m_font->GetEscapement();
-    if (angle != 0.0f)
-    {
-        const float radians = angle * kDegreeFraction * kPi;
-        const float c = std::fabs(std::cos(radians));
-        const float s = std::fabs(std::sin(radians));
-        if (std::fabs(c - s) >= 1e-6f)
-        {
-            // The largest box of the rotated line inside the rectangle.
-            boxWidth = (c * width - s * height) / (c * c - s * s);
-            boxHeight = (c * height - s * width) / (c * c - s * s);
-        }
-        else
-        {
-            boxHeight = line.InkHeight();
-            boxWidth = height / c - boxHeight;
-        }
-        const double turn = std::fmod(360.0 + angle, 360.0);
-        if (turn <= 90.0)
-            Platform::Graphics::TranslateCTM(m_context, 0.0, s * boxWidth);
-        else if (turn <= 180.0)
-            Platform::Graphics::TranslateCTM(m_context, c * boxWidth, height);
-        else if (turn <= 270.0)
-            Platform::Graphics::TranslateCTM(m_context, width, height - s * boxWidth);
-        else
-            Platform::Graphics::TranslateCTM(m_context, width - c * boxWidth, 0.0);
-        Platform::Graphics::RotateCTM(m_context, -angle * kDegreeFraction * kPi);
-    }
-
+    const auto [boxWidth, boxHeight] = EnterTextBox(m_context, rectangle, m_font->GetEscapement(), line.InkHeight());
     float baseline = 0.0f;
     switch (format.verticalAlignment)
     {
@@ -440,22 +552,51 @@ void CDrawSurface::DrawText(const char* text, const Core::C2DRectangle& rectangl
         baseline = (boxHeight - line.Ascent() - line.Descent()) * 0.5f + line.Ascent();
         break;
     }
-    float start = 0.0f;
-    switch (format.horizontalAlignment)
-    {
-    case CTextFormat::kAlignLeft:
-        break;
-    case CTextFormat::kAlignRight:
-        start = boxWidth - line.Width();
-        break;
-    default:
-        start = (boxWidth - line.Width()) * 0.5f;
-        break;
-    }
+    const float start = AlignedStart(format.horizontalAlignment, boxWidth, line.Width());
     Platform::Graphics::TranslateCTM(m_context, start, baseline);
     Platform::Graphics::SetShouldAntialias(m_context, m_font->GetQuality() != kQualityNoAntialias);
     Platform::Graphics::SetTextPosition(m_context, 0.0, 0.0);
     Platform::Graphics::DrawTextLine(line.Get(), m_context);
+    Platform::Graphics::RestoreState(m_context);
+}
+
+void CDrawSurface::DrawTextLines(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format)
+{
+    NativeFont font = m_font != nullptr ? m_font->GetNativeFont() : nullptr;
+    if (text == nullptr || font == nullptr || m_context == nullptr)
+        return;
+    // Broken and measured as GetTextSize breaks and measures it, so that the text fills the box that
+    // its measure gave; a text that measures nothing draws nothing.
+    std::vector<SLaidOutLine> lines;
+    if (!LayOutLines(text, format, rectangle.width, [this](const char* line) { return GetTextLineSize(line); }, lines))
+        return;
+    int blockHeight = 0;
+    for (const SLaidOutLine& line : lines)
+        blockHeight += line.size.height;
+    if (!m_transparentBackground)
+        FillRectangle(rectangle);
+
+    Platform::Graphics::SaveState(m_context);
+    // Lines beyond the box would run over the widgets around it.
+    Platform::Graphics::ClipToRect(m_context, PlatformRect(rectangle));
+    const auto [boxWidth, boxHeight] =
+        EnterTextBox(m_context, rectangle, m_font->GetEscapement(), static_cast<float>(blockHeight));
+    Platform::Graphics::SetShouldAntialias(m_context, m_font->GetQuality() != kQualityNoAntialias);
+    float top = AlignedStart(format.verticalAlignment, boxHeight, static_cast<float>(blockHeight));
+    for (const SLaidOutLine& laidOut : lines)
+    {
+        // An empty line only takes its room.
+        const CSurfaceTextLine line(laidOut.text.empty() ? nullptr : laidOut.text.c_str(), font, m_color,
+                                    m_font->IsUnderline());
+        if (line)
+        {
+            // Each line's baseline lies one ascent below the top of its own box.
+            Platform::Graphics::SetTextPosition(
+                m_context, AlignedStart(format.horizontalAlignment, boxWidth, line.Width()), top + line.Ascent());
+            Platform::Graphics::DrawTextLine(line.Get(), m_context);
+        }
+        top += static_cast<float>(laidOut.size.height);
+    }
     Platform::Graphics::RestoreState(m_context);
 }
 
@@ -502,71 +643,18 @@ Core::C2DSize CDrawSurface::GetTextSize(const char* text, const CTextFormat& for
 {
     if (text == nullptr)
         return {};
-    const bool wrap = (format.flags & CTextFormat::kWordBreak) != 0 && widthLimit > 0;
-    if (format.IsSingleLine() && !wrap)
+    if (format.IsSingleLine() && !BreaksWords(format, widthLimit))
         return GetTextSize(text);
-    // Lines end at line breaks (unless the text is one line) and, breaking between words, where the
-    // next word would pass the width limit; a word wider than the limit keeps a line of its own.
-    int width = 0;
-    int height = 0;
-    int lineHeight = -1;
-    bool valid = true;
-    const auto addLine = [&](const std::string& line) {
-        Core::C2DSize size = GetTextLineSize(line.c_str());
-        if (line.empty())
-        {
-            if (lineHeight < 0)
-                lineHeight = GetTextLineSize(" ").height;
-            size = Core::C2DSize(0, lineHeight);
-        }
-        else if (size == Core::C2DSize())
-            valid = false;
-        width = std::max(width, size.width);
-        height += size.height;
-    };
-    const std::string whole(text);
-    std::size_t start = 0;
-    while (valid)
+    std::vector<SLaidOutLine> lines;
+    if (!LayOutLines(text, format, widthLimit, [this](const char* line) { return GetTextLineSize(line); }, lines))
+        return {};
+    Core::C2DSize size;
+    for (const SLaidOutLine& line : lines)
     {
-        std::size_t end = format.IsSingleLine() ? std::string::npos : whole.find('\n', start);
-        std::string paragraph = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r' && !format.IsSingleLine())
-            paragraph.pop_back();
-        if (!wrap)
-            addLine(paragraph);
-        else
-        {
-            std::string line;
-            std::size_t wordStart = 0;
-            while (valid)
-            {
-                const std::size_t wordEnd = paragraph.find(' ', wordStart);
-                const std::string word = paragraph.substr(
-                    wordStart, wordEnd == std::string::npos ? std::string::npos : wordEnd - wordStart);
-                if (wordStart == 0)
-                    line = word;
-                else
-                {
-                    const std::string longer = line + ' ' + word;
-                    if (GetTextLineSize(longer.c_str()).width <= widthLimit)
-                        line = longer;
-                    else
-                    {
-                        addLine(line);
-                        line = word;
-                    }
-                }
-                if (wordEnd == std::string::npos)
-                    break;
-                wordStart = wordEnd + 1;
-            }
-            addLine(line);
-        }
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
+        size.width = std::max(size.width, line.size.width);
+        size.height += line.size.height;
     }
-    return valid ? TurnedBox(Core::C2DSize(width, height)) : Core::C2DSize();
+    return TurnedBox(size);
 }
 
 void CDrawSurface::Translate(const Core::C2DPoint& delta)

@@ -95,6 +95,9 @@ private:
     void DrawNativeImageStretched(NativeImage image, const Core::C2DRectangle& source,
                                   const Core::C2DRectangle& destination);
     void DrawNativeLayer(NativeImage image, const Core::C2DPoint& point);
+    // A text of several lines (or broken between words) in the rectangle, broken as GetTextSize breaks
+    // it, aligned as a block and line by line, and clipped to the rectangle.
+    void DrawTextLines(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format);
     // The box that holds a text of this size turned by the font's escapement.
     [[nodiscard]] Core::C2DSize TurnedBox(const Core::C2DSize& size) const;
 

@@ -87,7 +87,7 @@ struct CMessageLoop::SClockedLoop final : Platform::Foundation::IClockedLoop
     void WakeForClock() override { loop.m_wake.Set(); }
     bool IsTurnedHere() const override { return loop.m_thread.IsCurrent(); }
     // Only its own thread turns it.
-    void RunHere(bool) override {}
+    void RunHere(EWork) override {}
 
     CMessageLoop& loop;
 };

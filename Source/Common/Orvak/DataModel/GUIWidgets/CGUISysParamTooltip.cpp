@@ -2,8 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUISysParamTooltip::CGUISysParamTooltip(Controls::IConstCaptureParam& param)
-    : TRefHolder(param), CTooltipBase(&GetHeld())
+CGUISysParamTooltip::CGUISysParamTooltip(Controls::IConstCaptureParam& param, bool balloon)
+    : TRefHolder(param), CTooltipBase(&GetHeld(), balloon)
 {
 }
 

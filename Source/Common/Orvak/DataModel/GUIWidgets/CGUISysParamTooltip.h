@@ -12,7 +12,7 @@ class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer, 
 {
 public:
     // The parameter must outlive the tooltip, or be replaced through the viewer's Connect first.
-    explicit CGUISysParamTooltip(Controls::IConstCaptureParam& param);
+    explicit CGUISysParamTooltip(Controls::IConstCaptureParam& param, bool balloon = false);
     // The native tooltip goes first, the viewer after it.
     ~CGUISysParamTooltip() override;
 

@@ -2,8 +2,8 @@
 
 namespace Orvak::DataModel::GUIWidgets
 {
-CGUISysStringTooltip::CGUISysStringTooltip(Controls::IConstCaptureString& string)
-    : TRefHolder(string), CTooltipBase(&GetHeld())
+CGUISysStringTooltip::CGUISysStringTooltip(Controls::IConstCaptureString& string, bool balloon)
+    : TRefHolder(string), CTooltipBase(&GetHeld(), balloon)
 {
 }
 

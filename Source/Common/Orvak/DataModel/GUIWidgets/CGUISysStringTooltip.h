@@ -12,7 +12,7 @@ class CGUISysStringTooltip : public Core::TRefHolder<Controls::CStringViewer, 0>
 {
 public:
     // The string must outlive the tooltip, or be replaced through the viewer's Connect first.
-    explicit CGUISysStringTooltip(Controls::IConstCaptureString& string);
+    explicit CGUISysStringTooltip(Controls::IConstCaptureString& string, bool balloon = false);
     // The native tooltip goes first, the viewer after it.
     ~CGUISysStringTooltip() override;
 

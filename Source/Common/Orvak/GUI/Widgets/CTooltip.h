@@ -11,7 +11,6 @@ namespace Orvak::GUI::Widgets
 class CTooltip : public Core::THolder<DataModel::CCaptureText, 0>, public CTooltipBase
 {
 public:
-    // Every tooltip looks the same on this platform: the balloon style is not used.
     explicit CTooltip(bool balloon = false);
 
     // Shown the next time the platform asks; every call notifies the text's listeners.

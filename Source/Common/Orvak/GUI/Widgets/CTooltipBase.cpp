@@ -18,14 +18,15 @@ namespace Orvak::GUI::Widgets
 namespace Runtime = Platform::Runtime;
 using Runtime::Send;
 
-CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text, bool)
+CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text, bool balloon)
     : m_text(text),
       m_font(new Graphics::CFont(Graphics::CFont::GetDefaultFontDescription())),
       m_textListener(this, &CTooltipBase::OnTextChanged),
       m_sizeListener(this, &CTooltipBase::Refresh),
       m_moveListener(this, &CTooltipBase::Refresh),
       m_hostDeletedListener(this, &CTooltipBase::OnHostDeleted),
-      m_owner(Runtime::CreateInstance(GetOwnerClass()))
+      m_owner(Runtime::CreateInstance(GetOwnerClass())),
+      m_balloon(balloon)
 {
     if (m_text != nullptr)
         m_text->GetValueChangedEventProvider().AddListener(m_textListener);

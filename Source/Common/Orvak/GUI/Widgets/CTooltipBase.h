@@ -22,8 +22,8 @@ namespace Orvak::GUI::Widgets
 class CTooltipBase : public virtual IChildCreate
 {
 public:
-    // The text is not owned and must outlive the tooltip; null shows an empty tooltip. Every
-    // tooltip looks the same on this platform: the balloon style is not used.
+    // The text is not owned and must outlive the tooltip; null shows an empty tooltip. The balloon
+    // style is kept for whoever asks; the platform's tooltips all look the same.
     explicit CTooltipBase(Core::TIConstValue<const char*>* text, bool balloon = false);
     CTooltipBase(const CTooltipBase&) = delete;
     CTooltipBase& operator=(const CTooltipBase&) = delete;
@@ -44,6 +44,7 @@ public:
     void SetShowOnClick(bool showOnClick);
     // Keeps a copy of the font (not used by the platform's tooltips).
     void SetFont(const Graphics::IFont& font);
+    [[nodiscard]] bool IsBalloon() const { return m_balloon; }
 
 private:
     static NativeClass* GetOwnerClass();
@@ -80,5 +81,6 @@ private:
     // lose the view, or go, first.
     NativeObject* m_tagView = nullptr;
     NativeObject* m_owner;
+    bool m_balloon;
 };
 } // namespace Orvak::GUI::Widgets

@@ -4,6 +4,8 @@
 #include "Orvak/GUI/IChildCreate.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/Graphics/CFont.h"
+#include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Layout/ILayoutCell.h"
 #include "Orvak/Layout/ITableLayoutRow.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
@@ -15,8 +17,10 @@ namespace Orvak::SkinEngine
 {
 CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                            Core::IMessageLog* log)
-    : m_model(timerProvider, threadInvoker, log)
+    : m_model(timerProvider, threadInvoker, log),
+      m_outOfLayout(std::make_unique<Layout::CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kColumnLayout))
 {
+    m_outOfLayout->SetDisplay(false);
 }
 
 CGUISkinData::~CGUISkinData()
@@ -46,6 +50,14 @@ void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
     // Listed once, as it is deleted once at unload.
     if (cell != nullptr && std::find(m_layoutCells.begin(), m_layoutCells.end(), cell) == m_layoutCells.end())
         m_layoutCells.push_back(cell);
+}
+
+void CGUISkinData::AddCellOutOfLayout(Layout::ILayoutCell* cell)
+{
+    if (cell == nullptr)
+        return;
+    (void)m_outOfLayout->AddCell(cell, Layout::CLayoutOptions(), false);
+    AddLayoutCell(cell);
 }
 
 void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)

@@ -8,6 +8,7 @@
 #include "Orvak/SkinEngine/Model/ISkinUI.h"
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
 
+#include <memory>
 #include <vector>
 
 namespace Orvak::GUI
@@ -18,6 +19,7 @@ class ILightWidget;
 
 namespace Orvak::Layout
 {
+class CGroupLayoutCell;
 class ILayoutCell;
 class ITableLayoutRow;
 } // namespace Orvak::Layout
@@ -52,6 +54,9 @@ public:
     void AddWidget(GUI::IChildCreate* widget);
     void AddLightWidget(GUI::ILightWidget* widget);
     void AddLayoutCell(Layout::ILayoutCell* cell);
+    // A cell that no layout takes (a table refuses cells before its first row): kept as AddLayoutCell
+    // keeps it, under a group that is never displayed, so that no widget inside it is ever shown.
+    void AddCellOutOfLayout(Layout::ILayoutCell* cell);
     void AddConnection(Core::IDisconnect* connection);
     // A row of a table that the skin did not create itself; taken out of its table when the skin unloads.
     void AddTableRow(Layout::ITableLayoutRow* row);
@@ -93,6 +98,8 @@ private:
     std::vector<GUI::IChildCreate*> m_widgets;
     std::vector<GUI::ILightWidget*> m_lightWidgets;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
+    // The parent of the cells that no layout takes; its children are not its own.
+    std::unique_ptr<Layout::CGroupLayoutCell> m_outOfLayout;
     std::vector<Layout::ITableLayoutRow*> m_tableRows;
     std::vector<Core::CCharString> m_fontFiles;
     std::vector<Core::IConstCapture*> m_captures;

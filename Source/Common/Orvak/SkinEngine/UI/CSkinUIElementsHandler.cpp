@@ -378,6 +378,9 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
     state.lastPlacedLightWidget = m_lastLightWidget;
     if (!m_3DObjects.empty())
         state.default3DParent = m_3DObjects.back();
+    // The items start from the style that stands where the element does, as the elements around it do.
+    state.BaseFont().Assign(CurrentFont());
+    state.baseTextColor = GetCurrentTextColor();
     if (state.defaultParentCell != nullptr)
         state.insertPosition = state.defaultParentCell->GetInsertPosition();
     if (state.defaultTable != nullptr)

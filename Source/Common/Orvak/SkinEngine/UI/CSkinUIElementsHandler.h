@@ -275,6 +275,7 @@ public:
     static void ReadFontAttributes(Graphics::IFontDescription& description, const Attributes& attributes);
     bool OnLoadFontOpen(const Attributes& attributes);
     [[nodiscard]] Graphics::CSharedFont& GetCurrentFont();
+    [[nodiscard]] const Graphics::CSharedFont& CurrentFont() const;
     [[nodiscard]] uint32_t GetCurrentTextColor() const;
 
     // Layout: the settings of a group cell and its exposed properties; answer false when the model
@@ -435,7 +436,7 @@ public:
     void SetState(const ISkinUIHandlerState& state) override;
     bool StartItemModel(const Attributes& attributes) override;
     [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override;
-    // The base state with the stacks' tops: where a collection's items are built.
+    // The base state with the stacks' tops: where, and in which style, a collection's items are built.
     [[nodiscard]] CHandlerState MakeCollectionState() const;
 
     [[nodiscard]] CSkinParser& GetParser() { return *m_parser; }
@@ -506,7 +507,8 @@ private:
     template <class Cell, class Widget>
     Cell* MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes, const Core::C2DSize& size,
                                bool autoWidth, bool autoHeight, bool applyFixedSize);
-    // Cells that no parent holds, kept by the skin data; a warning names the element.
+    // Cells that no parent holds, kept by the skin data; with a warning naming the element, out of every
+    // layout and never shown.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
 
     CSkinParser* m_parser;

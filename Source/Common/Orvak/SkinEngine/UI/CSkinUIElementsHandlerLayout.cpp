@@ -177,8 +177,14 @@ bool CSkinUIElementsHandler::ApplyLayoutOptions(ILayoutOptions* options, const A
 
 void CSkinUIElementsHandler::KeepUnplacedCell(IGroupLayoutCell* cell, bool warn)
 {
-    m_skinData.AddLayoutCell(cell);
-    if (!warn || m_log == nullptr)
+    if (!warn)
+    {
+        m_skinData.AddLayoutCell(cell);
+        return;
+    }
+    // Never laid out, its widgets would stand at their parent's corner over the others.
+    m_skinData.AddCellOutOfLayout(cell);
+    if (m_log == nullptr)
         return;
     Core::CCharString message(m_parser->GetCurrentElementName());
     message.Append(": the element is in no layout and is not shown.", true);
@@ -230,6 +236,10 @@ Cell* CSkinUIElementsHandler::MakeWidgetLayoutCell(Widget* widget, const Attribu
     // Placed and pushed even when a property was refused: the element's close pops it.
     const bool exposed = ExposeGroupLayoutProperties(*cell, attributes);
     const bool placed = PlaceLayoutCell(cell, attributes);
+    // The layout hides a widget whose cell is not displayed when it places it; a cell that no layout
+    // takes is never placed, so its widget is hidden here.
+    if (!cell->IsDisplayed())
+        cell->SetWidgetVisible(cell->IsWidgetVisible());
     if (!exposed || !placed)
         return nullptr;
     const char* id = ElementId(attributes);

@@ -124,13 +124,18 @@ CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
     return *this;
 }
 
-Graphics::CSharedFont& CSkinUIElementsHandler::GetCurrentFont()
+const Graphics::CSharedFont& CSkinUIElementsHandler::CurrentFont() const
 {
     // Entries pushed without a font of their own leave the one below them current.
     for (auto it = m_fonts.rbegin(); it != m_fonts.rend(); ++it)
         if (*it != nullptr)
             return **it;
     return m_baseState.BaseFont();
+}
+
+Graphics::CSharedFont& CSkinUIElementsHandler::GetCurrentFont()
+{
+    return const_cast<Graphics::CSharedFont&>(CurrentFont());
 }
 
 uint32_t CSkinUIElementsHandler::GetCurrentTextColor() const

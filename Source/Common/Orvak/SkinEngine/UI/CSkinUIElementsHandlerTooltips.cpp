@@ -58,17 +58,18 @@ void CSkinUIElementsHandler::ReadTooltipAttributes(GUI::Widgets::CTooltipBase& t
 
 bool CSkinUIElementsHandler::OnTooltipOpen(const Attributes& attributes)
 {
+    const bool balloon = IsBalloon(attributes);
     GUI::Widgets::CTooltipBase* tooltip = nullptr;
     if (attributes.GetValue("string_id") != nullptr)
     {
         auto* stringTooltip =
-            new DataModel::GUIWidgets::CGUISysStringTooltip(*m_skinData.GetModel().GetNotFoundString());
+            new DataModel::GUIWidgets::CGUISysStringTooltip(*m_skinData.GetModel().GetNotFoundString(), balloon);
         ConnectConstStringById(stringTooltip->GetViewer(), attributes);
         tooltip = stringTooltip;
     }
     else
     {
-        auto* textTooltip = new GUI::Widgets::CTooltip(IsBalloon(attributes));
+        auto* textTooltip = new GUI::Widgets::CTooltip(balloon);
         const char* text = attributes.GetValue("text");
         textTooltip->SetText(text != nullptr ? text : "");
         tooltip = textTooltip;
@@ -81,8 +82,8 @@ bool CSkinUIElementsHandler::OnTooltipOpen(const Attributes& attributes)
 
 bool CSkinUIElementsHandler::OnParamTooltipOpen(const Attributes& attributes)
 {
-    // The platform draws every tooltip alike: only the plain text tooltip keeps the balloon flag.
-    auto* tooltip = new DataModel::GUIWidgets::CGUISysParamTooltip(*m_skinData.GetModel().GetNotFoundParam());
+    auto* tooltip = new DataModel::GUIWidgets::CGUISysParamTooltip(*m_skinData.GetModel().GetNotFoundParam(),
+                                                                   IsBalloon(attributes));
     ConnectConstParamById(tooltip->GetViewer(), attributes);
     m_skinData.AddWidget(tooltip);
     ReadTooltipAttributes(*tooltip, attributes);
