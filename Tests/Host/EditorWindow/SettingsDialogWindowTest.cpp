@@ -21,7 +21,6 @@ using Platform::Runtime::Selector;
 using Platform::Runtime::Send;
 namespace Driver = Platform::AppKit::Driver;
 
-constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
 constexpr const char* kGlobalSettings = "Global Settings";
 
 // The shown window whose title ends with the text; null when none.
