@@ -15,6 +15,9 @@ namespace Host
 namespace
 {
 constexpr const char* kStateRoot = "Preset";
+// The file is the document as an instance keeps it in its chunk, so the same bound holds, both ways.
+constexpr size_t kMaxFileBytes =
+    Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
 } // namespace
 
 CDirectAnalyser::CDirectAnalyser(double outputRefreshRate)
@@ -36,9 +39,6 @@ CDirectAnalyser::~CDirectAnalyser()
 
 bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
 {
-    // The file is the document as an instance keeps it in its chunk, so the same bound holds.
-    constexpr size_t kMaxFileBytes =
-        Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
     std::string text;
     std::string reason;
     if (!ReadRegularFile(path, kMaxFileBytes, text, reason))
@@ -70,7 +70,7 @@ bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
 bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
 {
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str()))
+    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str(), static_cast<long>(kMaxFileBytes)))
     {
         error = "cannot write the state to '" + path + "'";
         return false;

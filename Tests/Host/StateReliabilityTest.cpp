@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -291,6 +292,26 @@ TEST_F(StateReliability, ValuesPastTheirRangeAreSavedAsProcessed)
     std::string error;
     ASSERT_TRUE(ReadHostStateFile(bundleOut, saved, error)) << error;
     EXPECT_NE(VelmText(saved).find("<param1>500</param1>"), std::string::npos) << VelmText(saved);
+}
+
+// A state is never written longer than it can be read back: one read from a document without
+// indentation, just within the bound, prints longer and is refused with the file named, and no file
+// is left that the next run would refuse.
+TEST_F(StateReliability, AStateIsNeverWrittenLongerThanItCanBeReadBack)
+{
+    std::string compact;
+    std::istringstream lines(ReadBytes(m_directState));
+    for (std::string line; std::getline(lines, line);)
+        compact += line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    const size_t name = compact.find("<progName>") + std::strlen("<progName>");
+    compact.insert(name, kMaxDocument - 1 - compact.size(), 'p');
+    const std::string in = (m_folder / "compact.preset").string();
+    WriteBytes(in, compact);
+    const std::string out = (m_folder / "longer.preset").string();
+    const SReliabilityRun run = RunHostOn({"--direct", "--csv", "--state-in", in, "--state-out", out});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("cannot write the state to '" + out + "'"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A module cut short is refused before the loader maps it (which would end the host with SIGBUS),

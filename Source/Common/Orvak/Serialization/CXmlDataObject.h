@@ -29,9 +29,12 @@ public:
     ~CXmlDataObject() override;
 
     // Every top-level node on its own line, four blanks of indentation per level. False when the file
-    // cannot be written.
-    bool SaveToFile(const char* path) const;
-    bool LoadFromFile(const char* path);
+    // cannot be written, or when the printed document is longer than maxSize bytes: a caller that
+    // reads the file back with a bound never writes one it would refuse, and the file is then left
+    // as it was.
+    bool SaveToFile(const char* path, long maxSize = kMaxFileSize) const;
+    // Only a regular file of at most maxSize bytes is read (kMaxFileSize at most).
+    bool LoadFromFile(const char* path, long maxSize = kMaxFileSize);
     // The document without line breaks or white space between nodes, as a new[] NUL-terminated text
     // that the caller deletes.
     bool SaveToText(char*& text) const;
