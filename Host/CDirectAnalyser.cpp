@@ -52,7 +52,7 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
         error = "cannot read the state '" + path + "': it is not an XML document, or is cut short";
         return false;
     }
-    if (!m_internals->DeSerialize(document))
+    if (!document.HasRoot(kStateRoot) || !m_internals->DeSerialize(document))
     {
         error = "the state '" + path + "' is not a state of this plug-in, or is damaged; nothing of it was applied";
         return false;

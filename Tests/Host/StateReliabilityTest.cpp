@@ -122,6 +122,7 @@ protected:
             {"a value that is no number", Replaced(good, "<param0>150</param0>", "<param0>wide</param0>")},
             {"nested past any state", deep},
             {"another document", "<GlobalSettings><version>3</version></GlobalSettings>"},
+            {"a state under another root", Replaced(Replaced(good, "<Preset>", "<Other>"), "</Preset>", "</Other>")},
             {"longer than a state can be",
              Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'))},
         };

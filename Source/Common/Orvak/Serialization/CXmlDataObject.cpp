@@ -388,6 +388,12 @@ bool CXmlDataObject::LoadFromFile(const char* path, long maxSize)
     return LoadDocument(std::move(text));
 }
 
+bool CXmlDataObject::HasRoot(const char* name) const
+{
+    const TiXmlElement* root = GetDocument().FirstChildElement();
+    return root != nullptr && name != nullptr && root->ValueStr() == name;
+}
+
 bool CXmlDataObject::SaveToFile(const char* path, long maxSize) const
 {
     if (path == nullptr)

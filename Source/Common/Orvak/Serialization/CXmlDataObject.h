@@ -40,6 +40,9 @@ public:
     bool SaveToText(char*& text) const;
     // Reads `length` bytes of the text, or up to its first NUL when length is 0.
     bool LoadFromText(const char* text, int length);
+    // Whether a document is loaded and its root element has this name. A load takes any root: readers
+    // of one kind of document ask, so that another kind is not taken for theirs.
+    [[nodiscard]] bool HasRoot(const char* name) const;
 
 private:
     bool LoadDocument(std::string text);

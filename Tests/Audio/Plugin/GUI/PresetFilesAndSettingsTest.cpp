@@ -265,6 +265,7 @@ TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
     } cases[] = {
         {"not XML", "this is not a preset"},
         {"XML without the state's items", "<Other><thing>1</thing></Other>"},
+        {"a state's items under another root", "<Other><value>1</value><GUI/></Other>"},
         {"empty", ""},
     };
     for (const auto& c : cases)

@@ -115,7 +115,8 @@ void CAudioPluginSkinGUI::LoadPreset()
         return;
     const unsigned change = m_connectionsChange;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromFile(path.GetString(), kMaxPresetFileSize) || !state->DeSerialize(document))
+    if (!document.LoadFromFile(path.GetString(), kMaxPresetFileSize) || !document.HasRoot(kPresetRoot) ||
+        !state->DeSerialize(document))
     {
         GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), "Could not load preset file. Invalid preset file.",
                                  "Load Preset Error");
