@@ -244,6 +244,50 @@ TEST_F(StateReliability, FilesOfAnotherKindAreRefusedWithTheReason)
     ExpectRunRefused(m_directRoad, m_bundleState, "not an XML document", "the bundle road's");
 }
 
+// The host's file holds each chunk the instance keeps, once: a file that lacks one (the state's own
+// above all), holds one twice, or holds one under a damaged id is refused before any chunk is
+// applied, the id shown readably.
+TEST_F(StateReliability, AFileHoldsEachChunkOfTheInstanceOnce)
+{
+    const auto chunk = [this](uint32_t id) {
+        for (const CBundleInstance::SChunk& saved : m_bundleChunks)
+            if (saved.id == id)
+                return saved;
+        ADD_FAILURE() << "no saved chunk " << std::hex << id;
+        return CBundleInstance::SChunk{};
+    };
+    constexpr uint32_t kElck = 0x656C636B; // 'elck'
+    constexpr uint32_t kMidi = 0x6D696469; // 'midi'
+    const auto renamed = [&chunk](uint32_t id) {
+        CBundleInstance::SChunk damaged = chunk(kVelmChunk);
+        damaged.id = id;
+        return damaged;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<CBundleInstance::SChunk> chunks;
+        std::string why;
+    } cases[] = {
+        {"no chunk", {}, "it lacks the instance's chunk '"},
+        {"only the controls' chunk", {chunk(kElck)}, "it lacks the instance's chunk '"},
+        {"no state chunk", {chunk(kElck), chunk(kMidi)}, "it lacks the instance's chunk 'velm'"},
+        {"the state chunk twice", {chunk(kElck), chunk(kMidi), chunk(kVelmChunk), chunk(kVelmChunk)},
+         "it holds its chunk 'velm' more than once"},
+        {"an id with a NUL byte", {chunk(kElck), chunk(kMidi), renamed(0x76656C00)},
+         "its chunk 0x76656C00 is not one the instance keeps"},
+        {"an id with a byte past ASCII", {chunk(kElck), chunk(kMidi), renamed(0xE9656C6D)},
+         "its chunk 0xE9656C6D is not one the instance keeps"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string path = (m_folder / ("chunks-" + std::to_string(i) + ".state")).string();
+        std::string error;
+        ASSERT_TRUE(WriteHostStateFile(path, cases[i].chunks, error)) << error;
+        ExpectRunRefused(m_bundleRoad, path, "was refused: " + cases[i].why, cases[i].what);
+    }
+}
+
 // Only a regular file of a state's size is read: a folder, a device that never ends, a pipe without
 // a writer and a file far too large are refused at once, without reading them.
 TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
