@@ -270,9 +270,12 @@ bool CBundleInstance::CompareChunk(const SChunk& chunk) const
         return false;
     std::vector<unsigned char> copy(std::max(chunk.bytes.size(), sizeof(SFicPlugInChunk)), 0);
     std::memcpy(copy.data(), chunk.bytes.data(), chunk.bytes.size());
+    // The record's size word is the host's to set, as for a chunk handed over: the plug-in reads as
+    // far as it says, and a saved header may say more than the record holds.
+    auto* record = reinterpret_cast<SFicPlugInChunk*>(copy.data());
+    record->totalSize = static_cast<int32_t>(chunk.bytes.size());
     uint8_t equal = 0;
-    const int32_t answer = m_bundle.Call<PISelector128Routine>(
-        128, m_type, m_instance, reinterpret_cast<SFicPlugInChunk*>(copy.data()), &equal);
+    const int32_t answer = m_bundle.Call<PISelector128Routine>(128, m_type, m_instance, record, &equal);
     return answer == 0 && equal != 0;
 }
 
