@@ -46,6 +46,41 @@ std::string ExpectedValues(const CBundleInstance& instance, int control)
         list += (k == 0 ? "" : ", ") + instance.GetValueText(control, RealToControlValue(k, 0, steps - 1));
     return list;
 }
+
+// A state holds each chunk the instance keeps, once, and no other. A chunk the instance does not list
+// would be taken without a word by the layers that ignore ids they do not know, and one it lists but
+// the file lacks would leave that part of the instance at its defaults with the state taken as
+// whole: a renamed, foreign, repeated or missing chunk is damage.
+bool HoldsEveryChunkOnce(const std::vector<CBundleInstance::SChunk>& chunks,
+                         const std::vector<CBundleInstance::SChunk>& kept, std::string& error)
+{
+    const auto count = [](const std::vector<CBundleInstance::SChunk>& list, uint32_t id) {
+        return std::count_if(list.begin(), list.end(),
+                             [id](const CBundleInstance::SChunk& chunk) { return chunk.id == id; });
+    };
+    for (const CBundleInstance::SChunk& chunk : chunks)
+    {
+        if (count(kept, chunk.id) == 0)
+        {
+            error = "its chunk " + chunk.GetIdText() + " is not one the instance keeps";
+            return false;
+        }
+        if (count(chunks, chunk.id) > 1)
+        {
+            error = "it holds its chunk " + chunk.GetIdText() + " more than once";
+            return false;
+        }
+    }
+    for (const CBundleInstance::SChunk& chunk : kept)
+    {
+        if (count(chunks, chunk.id) == 0)
+        {
+            error = "it lacks the instance's chunk " + chunk.GetIdText();
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 float ControlValueToFloat(int32_t value, double min, double max)
@@ -238,17 +273,10 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         error = "cannot keep the instance's state before reading '" + path + "': " + error;
         return false;
     }
-    // A chunk the instance does not list would be taken without a word by the layers that ignore
-    // ids they do not know: a renamed or foreign chunk is damage.
-    for (const CBundleInstance::SChunk& chunk : chunks)
+    if (!HoldsEveryChunkOnce(chunks, before, error))
     {
-        const auto listed = [&chunk](const CBundleInstance::SChunk& own) { return own.id == chunk.id; };
-        if (std::none_of(before.begin(), before.end(), listed))
-        {
-            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() +
-                    "' is not one the instance keeps; nothing of it was applied";
-            return false;
-        }
+        error = "the state '" + path + "' was refused: " + error + "; nothing of it was applied";
+        return false;
     }
     for (CBundleInstance::SChunk& chunk : chunks)
     {
@@ -257,8 +285,8 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         {
             for (const CBundleInstance::SChunk& previous : before)
                 m_instance->SetChunk(previous);
-            error = "the state '" + path + "' was refused: its chunk '" + chunk.GetIdText() +
-                    "' is no state the instance can apply (host error " + std::to_string(answer) +
+            error = "the state '" + path + "' was refused: its chunk " + chunk.GetIdText() +
+                    " is no state the instance can apply (host error " + std::to_string(answer) +
                     "); nothing of it was applied";
             return false;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -176,6 +177,23 @@ std::string CBundleInstance::GetValueText(int control, int32_t value) const
     return text;
 }
 
+std::string CBundleInstance::SChunk::GetIdText() const
+{
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const auto c = static_cast<unsigned char>(id >> shift);
+        if (c < 0x20 || c > 0x7E || c == '\'' || c == '\\')
+        {
+            char hex[sizeof "0x00000000"];
+            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
+            return hex;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    return text + "'";
+}
+
 bool CBundleInstance::GetChunks(std::vector<SChunk>& chunks, std::string& error) const
 {
     chunks.clear();
@@ -196,11 +214,11 @@ bool CBundleInstance::GetChunks(std::vector<SChunk>& chunks, std::string& error)
         if (answer != 0)
             return error = HostError("GetChunkSize", answer), false;
         if (size < kFicPlugInChunkHeaderSize)
-            return error = "the instance cannot write its chunk '" + chunk.GetIdText() + "' (it gives its size as " +
+            return error = "the instance cannot write its chunk " + chunk.GetIdText() + " (it gives its size as " +
                            std::to_string(size) + " bytes)",
                    false;
         if (size > kMaxChunkBytes)
-            return error = "the instance's chunk '" + chunk.GetIdText() + "' is " + std::to_string(size) +
+            return error = "the instance's chunk " + chunk.GetIdText() + " is " + std::to_string(size) +
                            " bytes, more than the host keeps",
                    false;
         // Room for the record's whole layout, however short the chunk.
@@ -252,9 +270,12 @@ bool CBundleInstance::CompareChunk(const SChunk& chunk) const
         return false;
     std::vector<unsigned char> copy(std::max(chunk.bytes.size(), sizeof(SFicPlugInChunk)), 0);
     std::memcpy(copy.data(), chunk.bytes.data(), chunk.bytes.size());
+    // The record's size word is the host's to set, as for a chunk handed over: the plug-in reads as
+    // far as it says, and a saved header may say more than the record holds.
+    auto* record = reinterpret_cast<SFicPlugInChunk*>(copy.data());
+    record->totalSize = static_cast<int32_t>(chunk.bytes.size());
     uint8_t equal = 0;
-    const int32_t answer = m_bundle.Call<PISelector128Routine>(
-        128, m_type, m_instance, reinterpret_cast<SFicPlugInChunk*>(copy.data()), &equal);
+    const int32_t answer = m_bundle.Call<PISelector128Routine>(128, m_type, m_instance, record, &equal);
     return answer == 0 && equal != 0;
 }
 

@@ -50,11 +50,10 @@ public:
         uint32_t id = 0;
         std::vector<unsigned char> bytes;
 
-        // The id's four characters, as messages name the chunk.
-        [[nodiscard]] std::string GetIdText() const
-        {
-            return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-        }
+        // The id as messages name the chunk: its four characters in single quotes ('velm') when each
+        // is a printable ASCII character other than a quote or a backslash, else its value in hex
+        // (0x76656C00), so that a damaged id shows what it holds.
+        [[nodiscard]] std::string GetIdText() const;
     };
 
     static constexpr int kMaxFrames = 65536;

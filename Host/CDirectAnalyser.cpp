@@ -23,6 +23,9 @@ using Orvak::Audio::Plugin::CAudioPluginDllFilePaths;
 using Orvak::System::CFilePath;
 
 constexpr const char* kStateRoot = "Preset";
+// The file is the document as an instance keeps it in its chunk, so the same bound holds, both ways.
+constexpr size_t kMaxFileBytes =
+    Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
 
 // The plug-in's files as the host's own copy of the plug-in finds them: the shared files in the
 // data folder given, the global settings in the user's folder of the maker named after the host,
@@ -68,9 +71,6 @@ CDirectAnalyser::~CDirectAnalyser()
 
 bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
 {
-    // The file is the document as an instance keeps it in its chunk, so the same bound holds.
-    constexpr size_t kMaxFileBytes =
-        Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
     std::string text;
     std::string reason;
     if (!ReadRegularFile(path.c_str(), kMaxFileBytes, text, reason))
@@ -84,7 +84,7 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
         error = "cannot read the state '" + path + "': it is not an XML document, or is cut short";
         return false;
     }
-    if (!m_internals->DeSerialize(document))
+    if (!document.HasRoot(kStateRoot) || !m_internals->DeSerialize(document))
     {
         error = "the state '" + path + "' is not a state of this plug-in, or is damaged; nothing of it was applied";
         return false;
@@ -102,7 +102,7 @@ bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
 bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
 {
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str()))
+    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str(), static_cast<long>(kMaxFileBytes)))
     {
         error = "cannot write the state to '" + path + "'";
         return false;

@@ -12,6 +12,7 @@
 #include "Platform/Runtime/MessageSend.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,10 @@ using Platform::Runtime::Send;
 // Where the host's plug-in window opens on the screen, as a host places its windows.
 constexpr int16_t kWindowLeft = 80;
 constexpr int16_t kWindowTop = 80;
+// The window's content rectangle is in the toolbox's 16-bit coordinates, from where it opens: a
+// larger view would wrap past the coordinates' end.
+constexpr int kMaxViewWidth = INT16_MAX - kWindowLeft;
+constexpr int kMaxViewHeight = INT16_MAX - kWindowTop;
 // Far longer than the period of the slowest timer an editor runs (a skin's refresh is at least
 // 10 Hz): a timer slower than this is not waited for.
 constexpr uint64_t kLongestTickWaitNs = 1'000'000'000;
@@ -51,6 +56,13 @@ Platform::Runtime::Class* CloseObserverClass(void (*willClose)(Object*, Selector
         return made;
     }();
     return cls;
+}
+
+// A view's side as its rectangle gives it: the rectangle's coordinates end at INT16_MAX, so a side of
+// that length may stand for a longer one.
+std::string SideText(int side)
+{
+    return std::to_string(side) + (side >= INT16_MAX ? " or more" : "");
 }
 
 // Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
@@ -83,6 +95,13 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const 
     if (!editor->ReadViewSize())
     {
         error = "the plug-in shows no editor (its view has no size)";
+        return nullptr;
+    }
+    if (editor->m_width > kMaxViewWidth || editor->m_height > kMaxViewHeight)
+    {
+        error = "the plug-in's editor is " + SideText(editor->m_width) + " by " + SideText(editor->m_height) +
+                " pixels, larger than the host's window can show (" + std::to_string(kMaxViewWidth) + " by " +
+                std::to_string(kMaxViewHeight) + " at most)";
         return nullptr;
     }
     const Rect content{kWindowTop, kWindowLeft, static_cast<int16_t>(kWindowTop + editor->m_height),

@@ -116,7 +116,7 @@ public:
         {
             hasState = hasState || chunk.id == CBundleInstance::kStateChunkId;
             if (!instance.CompareChunk(chunk))
-                Finding(what + ": chunk '" + chunk.GetIdText() + "' does not compare equal to its own instance");
+                Finding(what + ": chunk " + chunk.GetIdText() + " does not compare equal to its own instance");
         }
         if (!hasState)
             Finding(what + ": the instance lists no 'velm' chunk");
@@ -127,7 +127,7 @@ public:
         {
             const int32_t answer = fresh->SetChunk(chunk);
             if (answer != 0)
-                Finding(what + ": a fresh instance refused chunk '" + chunk.GetIdText() + "': host error " +
+                Finding(what + ": a fresh instance refused chunk " + chunk.GetIdText() + ": host error " +
                         std::to_string(answer));
         }
         std::vector<CBundleInstance::SChunk> restored;
@@ -136,7 +136,7 @@ public:
         for (const auto& chunk : saved)
         {
             if (!fresh->CompareChunk(chunk))
-                Finding(what + ": chunk '" + chunk.GetIdText() + "' is not equal after the round trip");
+                Finding(what + ": chunk " + chunk.GetIdText() + " is not equal after the round trip");
             const auto again = std::find_if(restored.begin(), restored.end(),
                                             [&chunk](const auto& other) { return other.id == chunk.id; });
             if (chunk.id == CBundleInstance::kStateChunkId && (again == restored.end() || again->bytes != chunk.bytes))

@@ -53,7 +53,7 @@ bool CRTASEffectProcess::RestoreState(const SFicPlugInChunk& chunk)
         return false;
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
     const auto* data = reinterpret_cast<const char*>(chunk.data);
-    return document.LoadFromText(data, length) && m_internals.DeSerialize(document);
+    return document.LoadFromText(data, length) && document.HasRoot(kStateRoot) && m_internals.DeSerialize(document);
 }
 
 int32_t CRTASEffectProcess::GetChunkSize(uint32_t id, int32_t* size)

@@ -31,6 +31,8 @@ public:
     CPrivateHome(const CPrivateHome&) = delete;
     CPrivateHome& operator=(const CPrivateHome&) = delete;
 
+    [[nodiscard]] const std::string& Path() const { return m_path; }
+
 private:
     std::string m_path;
 };

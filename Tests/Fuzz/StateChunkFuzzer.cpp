@@ -1,12 +1,17 @@
-// libFuzzer target over the 'velm' chunk as a host gives it: the input is the record's data after
-// the 56-byte header a saved chunk carries, handed to an instance of the product's bundle through its
-// entry points and selectors (built with ORVAK_FUZZ=ON and clang, like the bundle it loads).
+// libFuzzer target over a chunk as a host gives it: the input is the record's data after the 56-byte
+// header a saved chunk carries, handed to an instance of the product's bundle through its entry
+// points and selectors (built with ORVAK_FUZZ=ON and clang, like the bundle it loads). Built once per
+// chunk: the plug-in's state 'velm' (fuzz_state_chunk), and the effect layer's controls 'elck'
+// (fuzz_control_chunk) and MIDI node id 'midi' (fuzz_midi_chunk), chosen by ORVAK_FUZZ_CHUNK_ID.
 //
 // Besides crashes, leaks, hangs and sanitizer findings, it checks the chunk's promise: a refused
 // chunk leaves every chunk of the instance as it was; an accepted one leaves a state whose chunk is
-// taken back and given out again unchanged.
+// taken back and given out again unchanged, and compares equal to the instance. Comparing the input
+// itself may answer either way, but never harms.
 //
 //   fuzz_state_chunk -dict=Tests/Fuzz/state.dict -max_total_time=300 new-units/ Tests/Fuzz/corpus/chunk
+//   fuzz_control_chunk -dict=Tests/Fuzz/chunk.dict -max_total_time=300 new-units/ Tests/Fuzz/corpus/control-chunk
+//   fuzz_midi_chunk -dict=Tests/Fuzz/chunk.dict -max_total_time=300 new-units/ Tests/Fuzz/corpus/midi-chunk
 
 #include "FuzzPrivateHome.h"
 #include "Host/CBundleAnalyser.h"
@@ -22,7 +27,10 @@ namespace
 {
 using Host::CBundleInstance;
 
-constexpr uint32_t kStateChunkId = 0x76656C6D; // 'velm'
+#ifndef ORVAK_FUZZ_CHUNK_ID
+#define ORVAK_FUZZ_CHUNK_ID 0x76656C6Du // 'velm'
+#endif
+constexpr uint32_t kChunkId = ORVAK_FUZZ_CHUNK_ID;
 constexpr size_t kHeaderSize = 56;
 
 void Require(bool condition)
@@ -41,7 +49,7 @@ struct SFixture
         std::vector<CBundleInstance::SChunk> chunks;
         Require(Instance().GetChunks(chunks, error));
         for (const CBundleInstance::SChunk& chunk : chunks)
-            if (chunk.id == kStateChunkId)
+            if (chunk.id == kChunkId)
                 header.assign(chunk.bytes.begin(), chunk.bytes.begin() + kHeaderSize);
         Require(header.size() == kHeaderSize);
     }
@@ -65,7 +73,7 @@ struct SFixture
     [[nodiscard]] CBundleInstance::SChunk Record(const uint8_t* data, size_t size) const
     {
         CBundleInstance::SChunk chunk;
-        chunk.id = kStateChunkId;
+        chunk.id = kChunkId;
         chunk.bytes = header;
         chunk.bytes.insert(chunk.bytes.end(), data, data + size);
         return chunk;
@@ -108,15 +116,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     SFixture& fixture = Fixture();
     const std::vector<CBundleInstance::SChunk> before = fixture.Chunks();
-    if (fixture.Instance().SetChunk(fixture.Record(data, size)) != 0)
+    const CBundleInstance::SChunk record = fixture.Record(data, size);
+    (void)fixture.Instance().CompareChunk(record);
+    Require(SameBytes(fixture.Chunks(), before));
+    if (fixture.Instance().SetChunk(record) != 0)
     {
         Require(SameBytes(fixture.Chunks(), before));
         return 0;
     }
     const std::vector<CBundleInstance::SChunk> taken = fixture.Chunks();
     for (const CBundleInstance::SChunk& chunk : taken)
-        if (chunk.id == kStateChunkId)
-            Require(fixture.Instance().SetChunk(chunk) == 0);
+    {
+        if (chunk.id != kChunkId)
+            continue;
+        Require(fixture.Instance().CompareChunk(chunk));
+        Require(fixture.Instance().SetChunk(chunk) == 0);
+    }
     Require(SameBytes(fixture.Chunks(), taken));
     return 0;
 }

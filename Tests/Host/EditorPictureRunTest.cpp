@@ -192,3 +192,40 @@ TEST_F(EditorPictureRun, WindowWithoutADisplayGivesThePictureWithoutOne)
         EXPECT_EQ(run.err.find(word), std::string::npos) << run.err;
     EXPECT_TRUE(ReadWholeFile(fallback) == ReadWholeFile(headless));
 }
+
+// The host's window opens at (80, 80) in 16-bit coordinates: an editor that fits is pictured at its
+// size, a larger one is refused with its size and the limit, without a wrap. A side the plug-in
+// reports as the coordinates' end (its own limit) may stand for a longer one, and says so.
+TEST_F(EditorPictureRun, AnEditorLargerThanTheHostsWindowIsRefusedWithItsSize)
+{
+    const struct
+    {
+        int width;
+        int height;
+        const char* message;
+    } cases[] = {
+        {32687, 40, nullptr},
+        {32688, 40, "the plug-in's editor is 32688 by 40 pixels, larger than the host's window can show "
+                    "(32687 by 32687 at most)"},
+        {40, 32688, "the plug-in's editor is 40 by 32688 pixels"},
+        {40000, 40, "the plug-in's editor is 32767 or more by 40 pixels"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
+        std::ofstream(Root() / "skin.xml", std::ios::binary | std::ios::trunc)
+            << "<SKIN width=\"" << c.width << "\" height=\"" << c.height << "\" background_color=\"#15181D\"/>";
+        const std::filesystem::path picture = Root() / "large.png";
+        std::filesystem::remove(picture);
+        const SHostRun run = Run({"--csv", "--editor-png", picture.string()});
+        if (c.message == nullptr)
+        {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(PngSize(ReadWholeFile(picture)), std::make_pair(c.width, c.height));
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(picture));
+    }
+}

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,7 @@ protected:
             {"a value that is no number", Replaced(good, "<param0>150</param0>", "<param0>wide</param0>")},
             {"nested past any state", deep},
             {"another document", "<GlobalSettings><version>3</version></GlobalSettings>"},
+            {"a state under another root", Replaced(Replaced(good, "<Preset>", "<Other>"), "</Preset>", "</Other>")},
             {"longer than a state can be",
              Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'))},
         };
@@ -242,6 +244,50 @@ TEST_F(StateReliability, FilesOfAnotherKindAreRefusedWithTheReason)
     ExpectRunRefused(m_directRoad, m_bundleState, "not an XML document", "the bundle road's");
 }
 
+// The host's file holds each chunk the instance keeps, once: a file that lacks one (the state's own
+// above all), holds one twice, or holds one under a damaged id is refused before any chunk is
+// applied, the id shown readably.
+TEST_F(StateReliability, AFileHoldsEachChunkOfTheInstanceOnce)
+{
+    const auto chunk = [this](uint32_t id) {
+        for (const CBundleInstance::SChunk& saved : m_bundleChunks)
+            if (saved.id == id)
+                return saved;
+        ADD_FAILURE() << "no saved chunk " << std::hex << id;
+        return CBundleInstance::SChunk{};
+    };
+    constexpr uint32_t kElck = 0x656C636B; // 'elck'
+    constexpr uint32_t kMidi = 0x6D696469; // 'midi'
+    const auto renamed = [&chunk](uint32_t id) {
+        CBundleInstance::SChunk damaged = chunk(kVelmChunk);
+        damaged.id = id;
+        return damaged;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<CBundleInstance::SChunk> chunks;
+        std::string why;
+    } cases[] = {
+        {"no chunk", {}, "it lacks the instance's chunk '"},
+        {"only the controls' chunk", {chunk(kElck)}, "it lacks the instance's chunk '"},
+        {"no state chunk", {chunk(kElck), chunk(kMidi)}, "it lacks the instance's chunk 'velm'"},
+        {"the state chunk twice", {chunk(kElck), chunk(kMidi), chunk(kVelmChunk), chunk(kVelmChunk)},
+         "it holds its chunk 'velm' more than once"},
+        {"an id with a NUL byte", {chunk(kElck), chunk(kMidi), renamed(0x76656C00)},
+         "its chunk 0x76656C00 is not one the instance keeps"},
+        {"an id with a byte past ASCII", {chunk(kElck), chunk(kMidi), renamed(0xE9656C6D)},
+         "its chunk 0xE9656C6D is not one the instance keeps"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string path = (m_folder / ("chunks-" + std::to_string(i) + ".state")).string();
+        std::string error;
+        ASSERT_TRUE(WriteHostStateFile(path, cases[i].chunks, error)) << error;
+        ExpectRunRefused(m_bundleRoad, path, "was refused: " + cases[i].why, cases[i].what);
+    }
+}
+
 // Only a regular file of a state's size is read: a folder, a device that never ends, a pipe without
 // a writer and a file far too large are refused at once, without reading them.
 TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
@@ -291,6 +337,26 @@ TEST_F(StateReliability, ValuesPastTheirRangeAreSavedAsProcessed)
     std::string error;
     ASSERT_TRUE(ReadHostStateFile(bundleOut, saved, error)) << error;
     EXPECT_NE(VelmText(saved).find("<param1>500</param1>"), std::string::npos) << VelmText(saved);
+}
+
+// A state is never written longer than it can be read back: one read from a document without
+// indentation, just within the bound, prints longer and is refused with the file named, and no file
+// is left that the next run would refuse.
+TEST_F(StateReliability, AStateIsNeverWrittenLongerThanItCanBeReadBack)
+{
+    std::string compact;
+    std::istringstream lines(ReadBytes(m_directState));
+    for (std::string line; std::getline(lines, line);)
+        compact += line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    const size_t name = compact.find("<progName>") + std::strlen("<progName>");
+    compact.insert(name, kMaxDocument - 1 - compact.size(), 'p');
+    const std::string in = (m_folder / "compact.preset").string();
+    WriteBytes(in, compact);
+    const std::string out = (m_folder / "longer.preset").string();
+    const SReliabilityRun run = RunHostOn({"--direct", "--csv", "--state-in", in, "--state-out", out});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("cannot write the state to '" + out + "'"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A module cut short is refused before the loader maps it (which would end the host with SIGBUS),

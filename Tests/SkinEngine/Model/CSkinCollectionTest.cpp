@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Orvak::SkinEngine::CForEachSkinCollection;
@@ -332,6 +333,30 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
     EXPECT_EQ(knobs->GetCount(), 3);
     ASSERT_NE(Param("knobs[2].gain"), nullptr);
     EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
+}
+
+// A count restored from a state (one of a skin that allowed more or fewer items, or a damaged one)
+// is brought into the range the skin gives, as any count set on the collection is.
+TEST_F(CollectionElements, ACountRestoredFromAStateStaysInTheSkinsRange)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="knobs" count="2" min_count="1" max_count="4" persistent="true"/>)"));
+    for (const auto& [saved, restored] : {std::pair{50, 4}, {0, 1}, {3, 3}})
+    {
+        SCOPED_TRACE(saved);
+        CSkinModel other{nullptr, nullptr, &log};
+        const std::string path = folder.Write(
+            "other.xml", R"(<MODEL><COLLECTION id="knobs" persistent="true" count=")" + std::to_string(saved) + R"("/></MODEL>)");
+        CSkinModelFactory factory(&log, &parser, &other, nullptr, nullptr);
+        ASSERT_TRUE(factory.Parse(path.c_str(), false));
+        Orvak::Serialization::CMemDataObject state;
+        ASSERT_TRUE(other.Serialize(state));
+        ASSERT_TRUE(model.DeSerialize(state));
+        EXPECT_EQ(CountOf("knobs"), restored);
+    }
+    auto* knobs = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "knobs", false);
+    ASSERT_NE(knobs, nullptr);
+    knobs->SetCount(-7);
+    EXPECT_EQ(knobs->GetCount(), 1);
 }
 
 TEST_F(CollectionElements, ItemsBuiltAfterTheParseStillReadTheirIncludes)

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace Orvak::Serialization
@@ -341,20 +343,40 @@ bool CXmlDataObject::LoadFromText(const char* text, int length)
     return LoadDocument(std::string(text, size));
 }
 
-bool CXmlDataObject::LoadFromFile(const char* path)
+bool CXmlDataObject::LoadFromFile(const char* path, long maxSize)
 {
     std::string text;
-    if (!XmlDocumentText::ReadFile(path, kMaxFileSize, text))
+    if (!XmlDocumentText::ReadFile(path, std::min(maxSize, kMaxFileSize), text))
         return LoadDocument(std::string());
     return LoadDocument(std::move(text));
 }
 
-bool CXmlDataObject::SaveToFile(const char* path) const
+bool CXmlDataObject::HasRoot(const char* name) const
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "w") : nullptr;
+    const TiXmlElement* root = GetDocument().FirstChildElement();
+    return root != nullptr && name != nullptr && root->ValueStr() == name;
+}
+
+bool CXmlDataObject::SaveToFile(const char* path, long maxSize) const
+{
+    if (path == nullptr)
+        return false;
+    // Printed in memory first, exactly as to the file, so that a document past the bound never
+    // replaces the file's bytes.
+    char* printed = nullptr;
+    size_t size = 0;
+    std::FILE* memory = open_memstream(&printed, &size);
+    if (memory == nullptr)
+        return false;
+    const bool whole = GetDocument().SaveFile(memory);
+    const bool flushed = std::fclose(memory) == 0;
+    const std::unique_ptr<char, void (*)(void*)> owned(printed, &std::free);
+    if (!whole || !flushed || size > static_cast<size_t>(std::max(maxSize, 0L)))
+        return false;
+    std::FILE* file = std::fopen(path, "w");
     if (file == nullptr)
         return false;
-    const bool written = GetDocument().SaveFile(file);
+    const bool written = std::fwrite(printed, 1, size, file) == size;
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }

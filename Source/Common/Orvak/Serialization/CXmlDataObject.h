@@ -29,14 +29,20 @@ public:
     ~CXmlDataObject() override;
 
     // Every top-level node on its own line, four blanks of indentation per level. False when the file
-    // cannot be written.
-    bool SaveToFile(const char* path) const;
-    bool LoadFromFile(const char* path);
+    // cannot be written, or when the printed document is longer than maxSize bytes: a caller that
+    // reads the file back with a bound never writes one it would refuse, and the file is then left
+    // as it was.
+    bool SaveToFile(const char* path, long maxSize = kMaxFileSize) const;
+    // Only a regular file of at most maxSize bytes is read (kMaxFileSize at most).
+    bool LoadFromFile(const char* path, long maxSize = kMaxFileSize);
     // The document without line breaks or white space between nodes, as a new[] NUL-terminated text
     // that the caller deletes.
     bool SaveToText(char*& text) const;
     // Reads `length` bytes of the text, or up to its first NUL when length is 0.
     bool LoadFromText(const char* text, int length);
+    // Whether a document is loaded and its root element has this name. A load takes any root: readers
+    // of one kind of document ask, so that another kind is not taken for theirs.
+    [[nodiscard]] bool HasRoot(const char* name) const;
 
 private:
     bool LoadDocument(std::string text);

@@ -15,7 +15,9 @@ namespace Driver = Platform::AppKit::Driver;
 
 bool CTestState::Serialize(Orvak::Serialization::IWriteDataStream& stream) const
 {
-    const bool written = stream.WriteInt("value", value);
+    bool written = stream.WriteInt("value", value);
+    if (!text.empty())
+        written = stream.WriteString("text", text.c_str()) && written;
     return gui != nullptr ? stream.WriteObject("GUI", *gui) && written : written;
 }
 

@@ -41,13 +41,15 @@ public:
     std::string defaultSkin;
 };
 
-// The plug-in state of the tests: one number and, as in the plug-in's own, the editor's items.
+// The plug-in state of the tests: one number, a text written only when there is one, and, as in the
+// plug-in's own, the editor's items.
 class CTestState final : public Orvak::Serialization::ISerializable
 {
 public:
     bool Serialize(Orvak::Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Orvak::Serialization::IReadDataStream& stream) override;
     int value = 0;
+    std::string text;
     Orvak::Audio::Plugin::CAudioPluginSkinGUI* gui = nullptr;
 };
 

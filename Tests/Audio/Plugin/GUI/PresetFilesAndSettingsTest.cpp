@@ -1,5 +1,6 @@
 #include "Audio/Plugin/GUI/EditorCommandsTestSupport.h"
 
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
@@ -324,6 +325,7 @@ TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
     } cases[] = {
         {"not XML", "this is not a preset"},
         {"XML without the state's items", "<Other><thing>1</thing></Other>"},
+        {"a state's items under another root", "<Other><value>1</value><GUI/></Other>"},
         {"empty", ""},
     };
     for (const auto& c : cases)
@@ -347,6 +349,50 @@ TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
     m_gui->SavePreset();
     EXPECT_EQ(AlertsSince(mark), Lines{});
     EXPECT_EQ(m_steps.records, 0);
+}
+
+// A preset holds what a state chunk holds and is bounded as its text is: a file past the bound is
+// refused unread, as a damaged one is, and a state that would print past it is not saved, leaving
+// the file chosen as it was.
+TEST_F(PresetFiles, PresetFilesAreBoundedAsStatesAre)
+{
+    constexpr size_t kMaxFile = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1;
+    const auto presetOfSize = [](int value, size_t size) {
+        std::string text = "<Preset><value>" + std::to_string(value) + "</value><GUI/><pad></pad></Preset>";
+        return text.insert(text.find("</pad>"), size - text.size(), 'p');
+    };
+    const struct
+    {
+        const char* title;
+        size_t size;
+        bool loads;
+    } cases[] = {
+        {"at the bound", kMaxFile, true},
+        {"a byte past it", kMaxFile + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        m_state.value = 6;
+        m_steps.records = 0;
+        const size_t mark = Driver::Alerts().size();
+        const std::string path = Write("sized.preset", presetOfSize(7, c.size));
+        ASSERT_EQ(std::filesystem::file_size(path), c.size);
+        AnswerPanels(path);
+        m_gui->LoadPreset();
+        EXPECT_EQ(m_state.value, c.loads ? 7 : 6);
+        EXPECT_EQ(AlertsSince(mark),
+                  c.loads ? Lines{} : Lines{"Load Preset Error: Could not load preset file. Invalid preset file."});
+        EXPECT_EQ(m_steps.records, 1);
+    }
+
+    const std::string kept = Write("kept.preset", "<Preset><value>3</value></Preset>");
+    m_state.text.assign(kMaxFile, 't');
+    const size_t mark = Driver::Alerts().size();
+    AnswerPanels(kept);
+    m_gui->SavePreset();
+    EXPECT_EQ(AlertsSince(mark), Lines{"Save Preset Error: Could not save preset file."});
+    EXPECT_TRUE(ReadFile(kept) == "<Preset><value>3</value></Preset>") << "the file chosen is left as it was";
 }
 
 TEST_F(PresetFiles, APanelAnsweredAfterTheInstanceDisconnectedReadsAndWritesNothing)

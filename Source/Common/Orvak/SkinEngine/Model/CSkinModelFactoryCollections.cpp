@@ -71,6 +71,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
     // A negative minimum counts as 0; every bound stays within what a collection may hold.
     const int minimum = CSkinCollectionBase::Bounded(Containers::CNamedAttributes::GetIntValue(attributes, ModelVocabulary::kMinCount, 0));
     const int maximum = Containers::CNamedAttributes::GetIntValue(attributes, ModelVocabulary::kMaxCount, INT_MAX);
+    collection->SetCountRange(minimum, maximum);
     int count = Containers::CNamedAttributes::GetIntValue(attributes, ModelVocabulary::kCount, 0);
     count = std::max(count, minimum);
     count = std::min(count, maximum);

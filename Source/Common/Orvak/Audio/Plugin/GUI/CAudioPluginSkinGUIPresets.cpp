@@ -3,6 +3,7 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
 #include "Orvak/Audio/Plugin/CAudioPluginDefaultSettings.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
 #include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IMIDIController.h"
@@ -27,6 +28,10 @@ namespace
 constexpr const char* kPresetRoot = "Preset";
 constexpr const char* kPresetFileType = "Presets Files (*.preset)";
 constexpr const char* kPresetExtension = "preset";
+// A preset file holds what a state chunk holds, so it is bounded as the chunk's text is (that bound
+// counts the text's closing NUL, which a file does not hold): a larger file is refused before it is
+// read, and a state that would print larger is not saved.
+constexpr long kMaxPresetFileSize = CAudioPluginInternalsBase::kMaxStateDocumentSize - 1;
 
 // What a dialog shows in place of parameters that are not connected.
 class CNoParams final : public IParamObjects
@@ -97,7 +102,7 @@ void CAudioPluginSkinGUI::SavePreset()
     if (state == nullptr)
         return;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!state->Serialize(document) || !document.SaveToFile(path.GetString()))
+    if (!state->Serialize(document) || !document.SaveToFile(path.GetString(), kMaxPresetFileSize))
         GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), "Could not save preset file.", "Save Preset Error");
 }
 
@@ -110,7 +115,8 @@ void CAudioPluginSkinGUI::LoadPreset()
         return;
     const unsigned change = m_connectionsChange;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromFile(path.GetString()) || !state->DeSerialize(document))
+    if (!document.LoadFromFile(path.GetString(), kMaxPresetFileSize) || !document.HasRoot(kPresetRoot) ||
+        !state->DeSerialize(document))
     {
         GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), "Could not load preset file. Invalid preset file.",
                                  "Load Preset Error");
