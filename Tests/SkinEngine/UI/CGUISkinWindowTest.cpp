@@ -49,6 +49,15 @@ TEST_F(SkinWindow, ASkinWhoseRootIsNotSkinFailsThePreParseWithOneErrorBox)
     EXPECT_EQ(m_window->GetMessageLog().GetMessagesCount(), 0) << "the log is cleared after the report";
 }
 
+TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
+{
+    const std::string path = m_folder.Write("skin.xml", R"(<SKIN><FORMULA_PARAM id="f" formula="1+"/></SKIN>)");
+    EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
+    ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
+    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: Cannot create param, invalid "
+                                    "formula.");
+}
+
 TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)
 {
     CCountingCommand loadedChanged;
