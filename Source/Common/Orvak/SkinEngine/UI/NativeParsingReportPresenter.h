@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Orvak::SkinEngine
+{
+class IParsingReportPresenter;
+
+// The parse reports of the product: each in the native layer's error, warning or information box, owned
+// by the reporting window's native view (no owner without a window or before its view exists). One for
+// the process; the product installs it with SetParsingReportPresenter when it starts.
+[[nodiscard]] IParsingReportPresenter& GetNativeParsingReportPresenter();
+} // namespace Orvak::SkinEngine
