@@ -6,9 +6,11 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/System/CFilePath.h"
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +70,15 @@ bool HasErrors(const CoreUtilities::CMemMessageLog& log)
 bool IsModelFile(const Core::CCharString& path)
 {
     return path.GetLength() > 0 && System::CFilePath::Exists(path.GetString());
+}
+
+// A file that fails to load is reported once in the process, not by every instance that finds it.
+bool IsFirstFailureOf(const std::string& path)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    return reported.insert(path).second;
 }
 
 // Takes one user off the entry; the last one deletes the model and the entry.
@@ -160,7 +171,10 @@ void CAudioPluginModel::EnsureSharedModel()
     Core::CCharString path;
     GetSharedModelFilePath(path);
     if (IsModelFile(path))
+    {
         RunOnLoop(&CAudioPluginModel::LoadSharedModel);
+        ReportFailedLoad();
+    }
 }
 
 void CAudioPluginModel::ReloadModel()
@@ -170,7 +184,26 @@ void CAudioPluginModel::ReloadModel()
     Core::CCharString path;
     GetModelFilePath(path);
     if (IsModelFile(path))
+    {
         RunOnLoop(&CAudioPluginModel::LoadModel);
+        ReportFailedLoad();
+    }
+}
+
+void CAudioPluginModel::KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
+{
+    if (!IsFirstFailureOf(path))
+        return;
+    log->Log(Core::IMessageLog::kError,
+             ("Could not load the model file '" + std::string(path) + "'; the plug-in goes on without it.").c_str(), 0);
+    m_failedLoad = std::move(log);
+}
+
+void CAudioPluginModel::ReportFailedLoad()
+{
+    const std::unique_ptr<CoreUtilities::CMemMessageLog> log = std::move(m_failedLoad);
+    if (log != nullptr)
+        SkinEngine::ReportParsingLog(log.get(), nullptr, true, false);
 }
 
 SkinEngine::CSkinModel* CAudioPluginModel::CreateSkinModel()
@@ -195,17 +228,18 @@ void CAudioPluginModel::LoadModel()
 {
     SkinEngine::CSkinModel* model = CreateSkinModel();
     GetModelFilePath(m_modelFilePath);
-    CoreUtilities::CMemMessageLog log;
-    model->SetMessageLog(&log);
+    auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
+    model->SetMessageLog(log.get());
     if (const PluginModelLoader loader = GetPluginModelLoader())
-        (void)loader(m_modelFilePath.GetString(), *model, m_connections, log, &m_changedCommand,
+        (void)loader(m_modelFilePath.GetString(), *model, m_connections, *log, &m_changedCommand,
                      &m_stateChangedCommand, m_sharedSkinModel);
     else
-        log.Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
+        log->Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
     m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-    if (HasErrors(log))
+    if (HasErrors(*log))
     {
         delete model;
+        KeepFailedLoad(m_modelFilePath.GetString(), std::move(log));
         return;
     }
     Attach(*model);
@@ -240,17 +274,18 @@ void CAudioPluginModel::LoadSharedModel()
     else
     {
         SkinEngine::CSkinModel* model = CreateSkinModel();
-        CoreUtilities::CMemMessageLog log;
-        model->SetMessageLog(&log);
+        auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
+        model->SetMessageLog(log.get());
         if (const ModelFileLoader loader = GetModelFileLoader())
-            (void)loader(key.c_str(), *model, log);
+            (void)loader(key.c_str(), *model, *log);
         else
-            log.Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
+            log->Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
         m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-        if (HasErrors(log))
+        if (HasErrors(*log))
         {
             // Nothing is cached: the next instance tries the file again.
             delete model;
+            KeepFailedLoad(key.c_str(), std::move(log));
             return;
         }
         model->SetMessageLog(nullptr);

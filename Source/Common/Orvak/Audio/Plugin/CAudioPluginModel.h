@@ -11,6 +11,7 @@
 #include "Orvak/System/CMessageLoop.h"
 
 #include <functional>
+#include <memory>
 
 namespace Orvak::CoreUtilities
 {
@@ -44,7 +45,8 @@ void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader 
 // The plug-in's own models: "model.model" of the data folder, private to the instance, and
 // "shared.model", shared by every instance of the process that finds the same file. Both load when the
 // instance connects and go when it disconnects; a missing file, or one whose load logged an error, gives
-// no model.
+// no model. A load that logged an error is reported (ReportParsingLog, without a window) on the thread
+// that connected, once per file in the process, naming the file.
 //
 // All work on the models (creating, loading, state, deleting, their timers) runs on one message-loop
 // thread of the process, started by the first model that needs it and ended with the last model; the
@@ -91,6 +93,11 @@ private:
     void RunOnLoop(void (CAudioPluginModel::*work)());
     void EnsureSharedModel();
     void ReloadModel();
+    // Keeps the log of a failed load for the report, with the file named, unless the file was reported
+    // before.
+    void KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log);
+    // On the connecting thread, after the load: reports what a failed load kept.
+    void ReportFailedLoad();
 
     // On the loop thread.
     void LoadModel();
@@ -119,5 +126,7 @@ private:
     Core::TCommand<CAudioPluginModel> m_changedCommand{this, &CAudioPluginModel::OnChanged};
     System::CMTEventProvider m_stateChangedEvent;
     Core::TCommand<CAudioPluginModel> m_stateChangedCommand{this, &CAudioPluginModel::OnStateChanged};
+    // Set on the loop thread by a failed load, taken by the report on the connecting thread.
+    std::unique_ptr<CoreUtilities::CMemMessageLog> m_failedLoad;
 };
 } // namespace Orvak::Audio::Plugin
