@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using OrvakTest::NativeObject;
@@ -308,4 +310,38 @@ TEST_F(SkinChoice, ASkinPickedInPlaceOfAStateSkinThatFailsTooLeavesTheStandInSho
     m_editor->UseGlobalSkin();
     EXPECT_EQ(ShownSkin(), global);
     EXPECT_EQ(SavedChoice(*m_editor), "global");
+}
+
+// Opening the editor writes the global settings back only when it changed the global skin, and never over
+// a file of a later version: a damaged file or a later version's stays as the user has it.
+TEST_F(SkinChoice, OpeningTheEditorRewritesNoSettingsFileItDidNotChange)
+{
+    const std::string global = GoodSkin("global.xml");
+    const std::string broken = BrokenSkin("broken.xml");
+    const auto later = [](const std::string& skin) {
+        return "<GlobalSettings><version>99</version><skinFile>" + skin +
+               "</skinFile><futureSetting>1</futureSetting></GlobalSettings>";
+    };
+    const struct
+    {
+        const char* title;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"damaged", "garbage \x01<<", m_paths.defaultSkin},
+        {"a later version", later(global), global},
+        {"a later version naming a broken skin", later(broken), m_paths.defaultSkin},
+    };
+    std::filesystem::create_directories(std::filesystem::path(m_paths.globalSettings).parent_path());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        std::ofstream(m_paths.globalSettings, std::ios::binary | std::ios::trunc) << c.text;
+        m_settings->Load();
+        NewEditor();
+        ASSERT_TRUE(m_editor->Open(m_parent));
+        EXPECT_EQ(ShownSkin(), c.shown);
+        std::ifstream file(m_paths.globalSettings, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), c.text);
+    }
 }
