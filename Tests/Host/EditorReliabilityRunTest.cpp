@@ -181,8 +181,9 @@ TEST_F(EditorReliabilityRun, AGlobalSkinWithAParseErrorIsExplainedInItsBox)
     }
 }
 
-// The bundle's model file, damaged: the run goes on without it and says which file it was.
-TEST_F(EditorReliabilityRun, ADamagedModelFileIsNamedOnStandardError)
+// The bundle's model file, damaged: the analysis goes on without it, and the editor, whose factory skin
+// needs the model, first says which file it was.
+TEST_F(EditorReliabilityRun, ADamagedModelFileIsNamedWhenTheEditorOpens)
 {
     const std::filesystem::path bundle = Root() / "bundle";
     std::filesystem::create_directories(bundle);
@@ -193,10 +194,12 @@ TEST_F(EditorReliabilityRun, ADamagedModelFileIsNamedOnStandardError)
     const std::filesystem::path model = bundle / "LumetraPro data" / "Model" / "model.model";
     std::ofstream(model, std::ios::binary | std::ios::trunc) << "<MODEL><PARAM id=";
     const SHostRun plain = Run({"--csv", "--bundle", std::string(ORVAK_TEST_PRODUCT_BUNDLE)});
-    const SHostRun run = Run({"--csv", "--bundle", bundle.string()});
+    const std::filesystem::path picture = Root() / "editor.png";
+    const SHostRun run = Run({"--csv", "--bundle", bundle.string(), "--editor-png", picture.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, plain.out) << "the analysis needs no model";
-    EXPECT_TRUE(InOrder(run.err, {kSkinParsingError, "- error: Could not load the model file '" + model.string() +
-                                                         "'; the plug-in goes on without it.\n"}))
-        << run.err;
+    const std::string named = "- error: Could not load the model file '" + model.string() +
+                              "'; the plug-in goes on without it.\n";
+    EXPECT_TRUE(InOrder(run.err, {kSkinParsingError, named, kSkinParsingError, kChooseValidSkin})) << run.err;
+    EXPECT_EQ(run.err.find(named, run.err.find(named) + 1), std::string::npos) << "told once: " << run.err;
 }

@@ -212,6 +212,8 @@ protected:
     {
         Orvak::Audio::Plugin::SetPluginModelLoaders(nullptr, nullptr);
         CAudioPluginModel::DestroySharedModelCache();
+        // What a test's failed loads left for an editor goes with the test.
+        Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
         Orvak::SkinEngine::SetParsingReportPresenter(nullptr);
         g_script = nullptr;
         std::filesystem::remove_all(std::filesystem::path(paths.model).parent_path());
@@ -279,8 +281,8 @@ TEST_F(AudioPluginModelTest, FailedLoadsLeaveNoModelAndTheNextInstanceTriesAgain
     EXPECT_NE(second.GetSharedSkinModel(), nullptr);
 }
 
-// Whoever connects the instance learns why it goes without a model: the load's log, in one error box
-// without an owner, on the connecting thread, naming the file; once in the process for each file.
+// A model file that fails to load is kept for the editor, which reports it on its own thread: the load's
+// log in one error box owned by the editor's widget, naming the file; once in the process for each file.
 TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
 {
     // Files of this test only: each file is reported once in the process.
@@ -292,18 +294,26 @@ TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
     script.sharedError = true;
     script.privateError = true;
     const auto box = [](const std::string& path) {
-        return "error|Skin Parsing Error|There were errors while parsing the skin:\n- error: broken\n- error: Could "
-               "not load the model file '" + path + "'; the plug-in goes on without it.";
+        return "error owned|Skin Parsing Error|There were errors while parsing the skin:\n- error: broken\n- error: "
+               "Could not load the model file '" + path + "'; the plug-in goes on without it.";
     };
     CAudioPluginModel first;
     first.SetConnections(&record);
     EXPECT_EQ(first.GetSkinModel(), nullptr);
+    EXPECT_TRUE(reports.boxes.empty()) << "nothing shown by the thread that connected";
+
+    static char ownerToken;
+    auto* owner = reinterpret_cast<Orvak::GUI::IWidget*>(&ownerToken);
+    std::thread editor([owner] { Orvak::Audio::Plugin::ReportFailedModelLoads(owner); });
+    editor.join();
     EXPECT_EQ(reports.boxes, (std::vector<std::string>{box(paths.shared), box(paths.model)}));
-    EXPECT_EQ(reports.threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+    EXPECT_EQ(reports.threads.size(), 2u);
+    EXPECT_NE(reports.threads.front(), std::this_thread::get_id()) << "on the thread that asks";
 
     CAudioPluginModel second;
     second.SetConnections(&record);
     first.SetConnections(&record);
+    Orvak::Audio::Plugin::ReportFailedModelLoads(owner);
     EXPECT_EQ(script.privateLoads, 3);
     EXPECT_EQ(reports.boxes.size(), 2u) << "told once";
 }

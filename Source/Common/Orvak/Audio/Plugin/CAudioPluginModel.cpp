@@ -9,10 +9,12 @@
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/System/CFilePath.h"
 
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace Orvak::Audio::Plugin
@@ -72,13 +74,30 @@ bool IsModelFile(const Core::CCharString& path)
     return path.GetLength() > 0 && System::CFilePath::Exists(path.GetString());
 }
 
-// A file that fails to load is reported once in the process, not by every instance that finds it.
-bool IsFirstFailureOf(const std::string& path)
+// The logs of failed loads that no editor has reported yet. A file that fails is kept once in the
+// process, not for every instance that finds it.
+struct SFailedLoads
 {
-    static std::mutex lock;
-    static std::set<std::string> reported;
-    std::lock_guard<std::mutex> guard(lock);
-    return reported.insert(path).second;
+    std::mutex lock;
+    std::set<std::string> files;
+    std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> unreported;
+};
+
+SFailedLoads& FailedLoads()
+{
+    static SFailedLoads failed;
+    return failed;
+}
+
+void KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
+{
+    SFailedLoads& failed = FailedLoads();
+    std::lock_guard<std::mutex> guard(failed.lock);
+    if (!failed.files.insert(path).second)
+        return;
+    log->Log(Core::IMessageLog::kError,
+             ("Could not load the model file '" + std::string(path) + "'; the plug-in goes on without it.").c_str(), 0);
+    failed.unreported.push_back(std::move(log));
 }
 
 // Takes one user off the entry; the last one deletes the model and the entry.
@@ -90,6 +109,18 @@ void ReleaseSharedModel(CSharedModelCache::iterator entry)
     g_sharedModels->erase(entry);
 }
 } // namespace
+
+void ReportFailedModelLoads(GUI::IWidget* owner)
+{
+    std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> logs;
+    {
+        SFailedLoads& failed = FailedLoads();
+        std::lock_guard<std::mutex> guard(failed.lock);
+        logs.swap(failed.unreported);
+    }
+    for (const std::unique_ptr<CoreUtilities::CMemMessageLog>& log : logs)
+        SkinEngine::ReportParsingLog(log.get(), owner, true, false);
+}
 
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader)
 {
@@ -171,10 +202,7 @@ void CAudioPluginModel::EnsureSharedModel()
     Core::CCharString path;
     GetSharedModelFilePath(path);
     if (IsModelFile(path))
-    {
         RunOnLoop(&CAudioPluginModel::LoadSharedModel);
-        ReportFailedLoad();
-    }
 }
 
 void CAudioPluginModel::ReloadModel()
@@ -184,26 +212,7 @@ void CAudioPluginModel::ReloadModel()
     Core::CCharString path;
     GetModelFilePath(path);
     if (IsModelFile(path))
-    {
         RunOnLoop(&CAudioPluginModel::LoadModel);
-        ReportFailedLoad();
-    }
-}
-
-void CAudioPluginModel::KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
-{
-    if (!IsFirstFailureOf(path))
-        return;
-    log->Log(Core::IMessageLog::kError,
-             ("Could not load the model file '" + std::string(path) + "'; the plug-in goes on without it.").c_str(), 0);
-    m_failedLoad = std::move(log);
-}
-
-void CAudioPluginModel::ReportFailedLoad()
-{
-    const std::unique_ptr<CoreUtilities::CMemMessageLog> log = std::move(m_failedLoad);
-    if (log != nullptr)
-        SkinEngine::ReportParsingLog(log.get(), nullptr, true, false);
 }
 
 SkinEngine::CSkinModel* CAudioPluginModel::CreateSkinModel()

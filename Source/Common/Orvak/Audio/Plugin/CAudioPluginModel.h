@@ -11,7 +11,6 @@
 #include "Orvak/System/CMessageLoop.h"
 
 #include <functional>
-#include <memory>
 
 namespace Orvak::CoreUtilities
 {
@@ -21,6 +20,11 @@ class CMemMessageLog;
 namespace Orvak::SkinEngine
 {
 class CSkinModel;
+}
+
+namespace Orvak::GUI
+{
+class IWidget;
 }
 
 namespace Orvak::Audio::Plugin
@@ -42,11 +46,16 @@ using ModelFileLoader =
 // while no plug-in model is loading.
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader);
 
+// Reports the log of every model file of the process that failed to load and has not been reported yet,
+// each in its parse report box (ReportParsingLog) owned by the widget, with a last line naming the file.
+// Loads run on the models' thread and may be started from any thread; the report is a modal box of the
+// native layer, so the editor asks for it on its own thread, when it loads a skin.
+void ReportFailedModelLoads(GUI::IWidget* owner);
+
 // The plug-in's own models: "model.model" of the data folder, private to the instance, and
 // "shared.model", shared by every instance of the process that finds the same file. Both load when the
 // instance connects and go when it disconnects; a missing file, or one whose load logged an error, gives
-// no model. A load that logged an error is reported (ReportParsingLog, without a window) on the thread
-// that connected, once per file in the process, naming the file.
+// no model. A load that logged an error is kept for ReportFailedModelLoads, once per file in the process.
 //
 // All work on the models (creating, loading, state, deleting, their timers) runs on one message-loop
 // thread of the process, started by the first model that needs it and ended with the last model; the
@@ -93,11 +102,6 @@ private:
     void RunOnLoop(void (CAudioPluginModel::*work)());
     void EnsureSharedModel();
     void ReloadModel();
-    // Keeps the log of a failed load for the report, with the file named, unless the file was reported
-    // before.
-    void KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log);
-    // On the connecting thread, after the load: reports what a failed load kept.
-    void ReportFailedLoad();
 
     // On the loop thread.
     void LoadModel();
@@ -126,7 +130,5 @@ private:
     Core::TCommand<CAudioPluginModel> m_changedCommand{this, &CAudioPluginModel::OnChanged};
     System::CMTEventProvider m_stateChangedEvent;
     Core::TCommand<CAudioPluginModel> m_stateChangedCommand{this, &CAudioPluginModel::OnStateChanged};
-    // Set on the loop thread by a failed load, taken by the report on the connecting thread.
-    std::unique_ptr<CoreUtilities::CMemMessageLog> m_failedLoad;
 };
 } // namespace Orvak::Audio::Plugin

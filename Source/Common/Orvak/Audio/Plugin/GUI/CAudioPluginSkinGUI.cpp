@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
+#include "Orvak/Audio/Plugin/CAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/IAudioPluginModel.h"
@@ -296,6 +297,8 @@ bool CAudioPluginSkinGUI::LoadSkinFile(const Core::CCharString& file)
 
 bool CAudioPluginSkinGUI::BuildSkin(const char* path)
 {
+    // A plug-in model that failed to load is told first: skins that use it fail for that reason.
+    ReportFailedModelLoads(&m_isolation);
     m_skinWindow.DestroySystemObject();
     DefinePluginVariables(m_connections, m_skinWindow.GetParserVariables());
     const SkinEngine::ISkinModelExposure* declared = m_skinWindow.PreParse(path);
