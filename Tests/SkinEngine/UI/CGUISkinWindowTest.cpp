@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using Orvak::Serialization::CMemDataObject;
@@ -88,6 +89,14 @@ TEST_F(SkinWindow, TheNativePresenterShowsEachReportInTheNativeBoxOfItsKind)
         EXPECT_EQ(Driver::Alerts()[0].informative.rfind(c.text, 0), 0u) << Driver::Alerts()[0].informative;
     }
     EXPECT_TRUE(m_presenter.titles.empty());
+
+    // Off the main thread no box can be shown: the report goes to standard error instead.
+    Driver::Reset();
+    std::thread other([] {
+        Orvak::SkinEngine::GetNativeParsingReportPresenter().ShowErrorMessageBox(nullptr, "text", "title");
+    });
+    other.join();
+    EXPECT_TRUE(Driver::Alerts().empty());
 }
 
 TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)

@@ -3,6 +3,9 @@
 #include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+#include "Platform/Foundation/Thread.h"
+
+#include <cstdio>
 
 namespace Orvak::SkinEngine
 {
@@ -13,21 +16,28 @@ class CNativeParsingReportPresenter final : public IParsingReportPresenter
 public:
     void ShowErrorMessageBox(GUI::IWidget* window, const char* text, const char* title) override
     {
-        GUI::ShowErrorMessageBox(OwnerOf(window), text, title);
+        Show(&GUI::ShowErrorMessageBox, window, text, title);
     }
     void ShowWarningMessageBox(GUI::IWidget* window, const char* text, const char* title) override
     {
-        GUI::ShowWarningMessageBox(OwnerOf(window), text, title);
+        Show(&GUI::ShowWarningMessageBox, window, text, title);
     }
     void ShowInfoMessageBox(GUI::IWidget* window, const char* text, const char* title) override
     {
-        GUI::ShowInfoMessageBox(OwnerOf(window), text, title);
+        Show(&GUI::ShowInfoMessageBox, window, text, title);
     }
 
 private:
-    static GUI::NativeObject* OwnerOf(GUI::IWidget* window)
+    using CShowBox = void (*)(GUI::NativeObject* owner, const char* text, const char* title);
+
+    // The native boxes belong to the main thread: a report made on another goes to standard error, where
+    // reports went before there were boxes.
+    static void Show(CShowBox show, GUI::IWidget* window, const char* text, const char* title)
     {
-        return window != nullptr ? window->GetNativeView() : nullptr;
+        if (Platform::Foundation::CThread::Main()->IsCurrent())
+            show(window != nullptr ? window->GetNativeView() : nullptr, text, title);
+        else
+            std::fprintf(stderr, "%s\n%s\n", title, text);
     }
 };
 } // namespace
