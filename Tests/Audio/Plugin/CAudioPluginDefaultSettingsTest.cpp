@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -349,6 +353,33 @@ TEST_F(DefaultSettingsTest, SaveWritesOnlyAChangeAndNeverOverALaterVersion)
         else
             EXPECT_EQ(ReadFile(m_settingsFile), c.text) << "a later version is never written over";
     }
+}
+
+// A pipe in the settings file's place would hold a writer until some reader came: it is not written to.
+TEST_F(DefaultSettingsTest, SaveNeverWritesIntoAPipe)
+{
+    std::filesystem::remove(m_settingsFile);
+    ASSERT_EQ(mkfifo(m_settingsFile.c_str(), 0600), 0);
+    const auto settings = Make(1, 1);
+    settings->Load();
+    settings->SetOutputRefreshRate(12.0);
+    std::atomic<bool> saved{false};
+    std::thread saver([&] {
+        settings->Save();
+        saved = true;
+    });
+    EXPECT_TRUE(OrvakTest::PollUntil([&] { return saved.load(); }));
+    if (!saved)
+    {
+        // Lets a writer that waits on the pipe go.
+        const int reader = open(m_settingsFile.c_str(), O_RDONLY | O_NONBLOCK);
+        saver.join();
+        close(reader);
+    }
+    else
+        saver.join();
+    EXPECT_TRUE(std::filesystem::is_fifo(m_settingsFile));
+    std::filesystem::remove(m_settingsFile);
 }
 
 // A rate of a few per hour would freeze every output, one far above the sample rate would transfer at

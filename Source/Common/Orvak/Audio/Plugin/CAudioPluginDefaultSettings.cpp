@@ -274,13 +274,20 @@ bool ReadSettingsFile(const char* path, Serialization::CXmlDataObject& document)
     return document.LoadFromFile(path);
 }
 
-// A file that a later version of the plug-in wrote holds what this one cannot write back.
-bool IsFileOfNewerVersion(const char* path)
+// Whether the settings may be written at the path: nothing is there yet, or a regular file of a version
+// that this plug-in writes. A later version's file holds what this one cannot write back; anything else
+// there (a folder, a pipe whose opening would wait for a reader) is not the settings' to replace.
+bool MayWriteOver(const char* path)
 {
+    struct stat info{};
+    if (stat(path, &info) != 0)
+        return true;
+    if (!S_ISREG(info.st_mode))
+        return false;
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
     int version = 0;
-    return ReadSettingsFile(path, document) && document.ReadInt("version", version) &&
-           version > CAudioPluginDefaultSettings::kFileVersion;
+    return !(ReadSettingsFile(path, document) && document.ReadInt("version", version) &&
+             version > CAudioPluginDefaultSettings::kFileVersion);
 }
 } // namespace
 
@@ -313,7 +320,7 @@ void CAudioPluginDefaultSettings::Save()
     const Core::CCharString text = TextOf(document);
     if (m_stored && text == m_storedText)
         return;
-    if (IsFileOfNewerVersion(path))
+    if (!MayWriteOver(path))
         return;
     const std::unique_ptr<char[]> folder(System::CFilePath(path).GetFolder());
     if (folder && folder[0] != '\0')

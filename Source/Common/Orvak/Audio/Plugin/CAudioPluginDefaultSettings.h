@@ -65,8 +65,8 @@ public:
     [[nodiscard]] const char* GetClassGUID() const;
 
     // Without a global settings path both do nothing. Save writes only settings that differ from what the
-    // file held when it was last read or written (always before the first Load), and never over a file
-    // of a later version than kFileVersion.
+    // file held when it was last read or written (always before the first Load), never over a file of a
+    // later version than kFileVersion, and never over anything but a regular file.
     void Load() override;
     void Save() override;
     void SetSkinFile(const char* path) override;

@@ -288,7 +288,8 @@ bool CAudioPluginSkinGUI::LoadSkin()
 
 bool CAudioPluginSkinGUI::LoadSkinFile(const Core::CCharString& file)
 {
-    // A copy: the file may be one of the fields that a modal box of the parse report lets change.
+    // A copy: the file may be a field of the editor, which work run during the load's modal boxes may
+    // change.
     const Core::CCharString path = file;
     const bool loaded = BuildSkin(path.GetString());
     m_shownSkinFile = loaded ? path : Core::CCharString();
@@ -350,7 +351,8 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
     const Core::CCharString chosen = m_skinFile;
     const bool ownSkin = !useGlobalSkin && chosen.GetLength() > 0;
     // This very choice failed before: what stood in for it comes back without asking again.
-    if (ownSkin && chosen == m_standInFor && m_standInSkin.GetLength() > 0 && LoadSkinFile(m_standInSkin))
+    const Core::CCharString standIn = SkinShowingChoice();
+    if (standIn != chosen && standIn.GetLength() > 0 && LoadSkinFile(standIn))
         return true;
     const unsigned picks = m_skinPicks;
     const bool loaded = RunSkinFallbacks();
