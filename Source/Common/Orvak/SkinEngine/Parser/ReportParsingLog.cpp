@@ -98,7 +98,10 @@ void AppendEntries(const CMemMessageLog& log, std::string& text, bool errors, bo
         AppendShortened(text, entry.text.GetString());
     }
     if (left > 0)
-        text += kSeparator + std::string("(") + std::to_string(left) + (left == 1 ? " more message)" : " more messages)");
+    {
+        text += kSeparator;
+        text += "(" + std::to_string(left) + (left == 1 ? " more message)" : " more messages)");
+    }
 }
 } // namespace
 
