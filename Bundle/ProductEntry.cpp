@@ -11,6 +11,8 @@
 #include "Orvak/Math/MathLoadTimeRows.h"
 #include "Orvak/Runtime/ModuleStartup.h"
 #include "Orvak/Serialization/FoundationLoadTimeRows.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+#include "Orvak/SkinEngine/UI/NativeParsingReportPresenter.h"
 #include "OrvakExt/RTASPlugin/CRTASEffectProcess.h"
 #include "OrvakExt/RTASPlugin/CRTASProcessGroup.h"
 #include "PlugInLibrary/PlugInLibraryLoadTimeRows.h"
@@ -82,14 +84,17 @@ CProcess* CreatePlugInProcess()
                                                          CreateProductGUI(), &GetPlugInProductInfo());
 }
 
+// The parse reports of skins and of the plug-in's models reach the user in the native layer's boxes.
 bool StartProduct()
 {
     (void)GetPlugInProductInfo();
+    Orvak::SkinEngine::SetParsingReportPresenter(&Orvak::SkinEngine::GetNativeParsingReportPresenter());
     return true;
 }
 
 void StopProduct()
 {
+    Orvak::SkinEngine::SetParsingReportPresenter(nullptr);
 }
 
 constexpr Orvak::Runtime::SLoadTimeRow kProductRows[] = {

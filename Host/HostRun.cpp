@@ -12,6 +12,7 @@
 #include "Host/HostHelp.h"
 #include "Host/HostOptions.h"
 #include "Host/HostValidator.h"
+#include "Host/PluginBoxEcho.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Platform/Foundation/SystemPaths.h"
 
@@ -92,6 +93,8 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     }
     if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
         return Usage(err, error);
+    // What the plug-in says in its boxes reaches the command line too.
+    const CPluginBoxEcho boxes(err);
     if (options.validate)
         return RunValidator(options, out, err);
     if (options.direct)

@@ -3,7 +3,8 @@
 //
 // Besides crashes, leaks, hangs and sanitizer findings, it checks what every instance relies on: the
 // output refresh rate read is one the settings dialog offers, or the factory rate; no setting list
-// changes size; and what was read saves and loads back the same.
+// changes size; unchanged settings are not written back; and what was read writes and loads back the
+// same.
 //
 //   fuzz_global_settings -dict=Tests/Fuzz/settings.dict -max_len=65536 -max_total_time=300
 //       new-units/ Tests/Fuzz/corpus/settings
@@ -12,6 +13,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Containers/TDynamicCollection.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
 
 #include <unistd.h>
 
@@ -115,8 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string unchanged = "0,0,0,6,0x0p+0,0x0p+0;";
     Require(read.find(unchanged) != std::string::npos);
 
-    // What was read, saved, loads back the same.
+    // Unchanged settings are not saved: the file stays as it was.
     settings->Save();
+    Require(Describe(*Load(paths)) == read);
+    // What was read, written as a save writes it, loads back the same.
+    Orvak::Serialization::CXmlDataObject written("GlobalSettings",
+                                                 Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    Require(settings->Serialize(written) && written.SaveToFile(input.c_str()));
     Require(Describe(*Load(paths)) == read);
     std::remove(input.c_str());
     return 0;

@@ -122,7 +122,7 @@ TEST(PluginDataFolders, CreateFolderPathMakesEveryLevelAndToleratesWhatIsThere)
         << "a failure is left to whoever writes there";
 }
 
-// Finding where the settings live makes nothing: the folder comes with the first save.
+// Finding where the settings live makes nothing: the folder comes with the first save of a change.
 TEST(PluginDataFolders, SettingsFolderIsMadeOnlyWhenSettingsAreSaved)
 {
     const fs::path config = Home() / "fresh-config";
@@ -134,6 +134,7 @@ TEST(PluginDataFolders, SettingsFolderIsMadeOnlyWhenSettingsAreSaved)
     CAudioPluginDefaultSettings settings(&paths);
     settings.Load();
     EXPECT_FALSE(fs::exists(config));
+    settings.SetOutputRefreshRate(20.0);
     settings.Save();
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
     for (fs::path level = file.parent_path(); level != Home(); level = level.parent_path())

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -244,10 +248,11 @@ TEST_F(DefaultSettingsTest, OlderVersionsLeaveOutWhatTheyDidNotHold)
         const char* automation;
         double rate;
     } cases[] = {{1, "0", 50.0}, {2, "1", 50.0}, {3, "1", 20.0}};
+    original->Save();
+    const std::string saved = ReadFile(m_settingsFile);
     for (const SCase& c : cases)
     {
-        original->Save();
-        std::string file = ReadFile(m_settingsFile);
+        std::string file = saved;
         const std::string version = "<version>3</version>";
         file.replace(file.find(version), version.size(), "<version>" + std::to_string(c.version) + "</version>");
         WriteFile(m_settingsFile, file);
@@ -301,6 +306,80 @@ TEST_F(DefaultSettingsTest, DamagedFilesLeaveTheFactoryValues)
         EXPECT_EQ(Everything(*settings, 2, 2), factory) << text;
         EXPECT_EQ(Describe(InputsOf(*settings, 3).GetItem(2)), "ch0 cc0 off curve6 [0,0]") << text;
     }
+}
+
+// The file is the user's: it is written back only when a setting changed, so that a damaged file read as
+// factory values, or one in another layout, is not rewritten behind the user's back; and a file of a later
+// version is never written over with this version's.
+TEST_F(DefaultSettingsTest, SaveWritesOnlyAChangeAndNeverOverALaterVersion)
+{
+    const std::string later = "<GlobalSettings><version>99</version><outputRefreshRate>20</outputRefreshRate>"
+                              "<futureSetting>1</futureSetting></GlobalSettings>";
+    const struct
+    {
+        const char* title;
+        const char* text; // null: no file
+        bool changeWritten;
+    } cases[] = {
+        {"no file", nullptr, true},
+        {"damaged", "garbage \x01\xff<<", true},
+        {"another layout", "<Anything><version>3</version><outputRefreshRate>20</outputRefreshRate></Anything>", true},
+        {"a later version", later.c_str(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove(m_settingsFile);
+        if (c.text != nullptr)
+            WriteFile(m_settingsFile, c.text);
+        const auto settings = Make(2, 2);
+        settings->Load();
+        settings->SetOutputRefreshRate(settings->GetOutputRefreshRate());
+        settings->Save();
+        if (c.text == nullptr)
+            EXPECT_FALSE(std::filesystem::exists(m_settingsFile)) << "nothing changed, nothing written";
+        else
+            EXPECT_EQ(ReadFile(m_settingsFile), c.text) << "nothing changed, nothing written";
+
+        settings->SetOutputRefreshRate(12.0);
+        settings->Save();
+        if (c.changeWritten)
+        {
+            const auto reloaded = Make(2, 2);
+            reloaded->Load();
+            EXPECT_EQ(reloaded->GetOutputRefreshRate(), 12.0);
+            EXPECT_NE(ReadFile(m_settingsFile).find("<version>3</version>"), std::string::npos);
+        }
+        else
+            EXPECT_EQ(ReadFile(m_settingsFile), c.text) << "a later version is never written over";
+    }
+}
+
+// A pipe in the settings file's place would hold a writer until some reader came: it is not written to.
+TEST_F(DefaultSettingsTest, SaveNeverWritesIntoAPipe)
+{
+    std::filesystem::remove(m_settingsFile);
+    ASSERT_EQ(mkfifo(m_settingsFile.c_str(), 0600), 0);
+    const auto settings = Make(1, 1);
+    settings->Load();
+    settings->SetOutputRefreshRate(12.0);
+    std::atomic<bool> saved{false};
+    std::thread saver([&] {
+        settings->Save();
+        saved = true;
+    });
+    EXPECT_TRUE(OrvakTest::PollUntil([&] { return saved.load(); }));
+    if (!saved)
+    {
+        // Lets a writer that waits on the pipe go.
+        const int reader = open(m_settingsFile.c_str(), O_RDONLY | O_NONBLOCK);
+        saver.join();
+        close(reader);
+    }
+    else
+        saver.join();
+    EXPECT_TRUE(std::filesystem::is_fifo(m_settingsFile));
+    std::filesystem::remove(m_settingsFile);
 }
 
 // A rate of a few per hour would freeze every output, one far above the sample rate would transfer at

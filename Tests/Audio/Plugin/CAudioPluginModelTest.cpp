@@ -10,6 +10,7 @@
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Support/CountingCommand.h"
 #include "Support/FakeThreadInvoker.h"
 #include "Support/Waiting.h"
@@ -161,11 +162,40 @@ bool LoadShared(const char* path, ISkinModel& model, CMemMessageLog& log)
     return true;
 }
 
+// The parse reports, with the thread that showed each.
+class CReportRecorder final : public Orvak::SkinEngine::IParsingReportPresenter
+{
+public:
+    void ShowErrorMessageBox(Orvak::GUI::IWidget* window, const char* text, const char* title) override
+    {
+        Note(window, "error", text, title);
+    }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget* window, const char* text, const char* title) override
+    {
+        Note(window, "warning", text, title);
+    }
+    void ShowInfoMessageBox(Orvak::GUI::IWidget* window, const char* text, const char* title) override
+    {
+        Note(window, "info", text, title);
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<std::thread::id> threads;
+
+private:
+    void Note(Orvak::GUI::IWidget* window, const char* kind, const char* text, const char* title)
+    {
+        boxes.push_back(std::string(kind) + (window != nullptr ? " owned" : "") + "|" + title + "|" + text);
+        threads.push_back(std::this_thread::get_id());
+    }
+};
+
 class AudioPluginModelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        Orvak::SkinEngine::SetParsingReportPresenter(&reports);
         const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Model";
         std::filesystem::create_directories(folder);
         paths.model = (folder / "model.model").string();
@@ -182,6 +212,9 @@ protected:
     {
         Orvak::Audio::Plugin::SetPluginModelLoaders(nullptr, nullptr);
         CAudioPluginModel::DestroySharedModelCache();
+        // What a test's failed loads left for an editor goes with the test.
+        Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
+        Orvak::SkinEngine::SetParsingReportPresenter(nullptr);
         g_script = nullptr;
         std::filesystem::remove_all(std::filesystem::path(paths.model).parent_path());
     }
@@ -195,6 +228,7 @@ protected:
     CModelTestPaths paths;
     CGUIConnections record;
     SLoaderScript script;
+    CReportRecorder reports;
 };
 } // namespace
 
@@ -245,6 +279,43 @@ TEST_F(AudioPluginModelTest, FailedLoadsLeaveNoModelAndTheNextInstanceTriesAgain
     second.SetConnections(&record);
     EXPECT_EQ(script.sharedLoads, 2) << "a failed shared load is not cached";
     EXPECT_NE(second.GetSharedSkinModel(), nullptr);
+}
+
+// A model file that fails to load is kept for the editor, which reports it on its own thread: the load's
+// log in one error box owned by the editor's widget, naming the file; once in the process for each file.
+TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
+{
+    // Files of this test only: each file is reported once in the process.
+    const std::filesystem::path folder = std::filesystem::path(paths.model).parent_path();
+    paths.model = (folder / "reported-private.model").string();
+    paths.shared = (folder / "reported-shared.model").string();
+    std::ofstream(paths.model) << "<MODEL/>";
+    std::ofstream(paths.shared) << "<MODEL/>";
+    script.sharedError = true;
+    script.privateError = true;
+    const auto box = [](const std::string& path) {
+        return "error owned|Skin Parsing Error|There were errors while parsing the skin:\n- error: broken\n- error: "
+               "Could not load the model file '" + path + "'; the plug-in goes on without it.";
+    };
+    CAudioPluginModel first;
+    first.SetConnections(&record);
+    EXPECT_EQ(first.GetSkinModel(), nullptr);
+    EXPECT_TRUE(reports.boxes.empty()) << "nothing shown by the thread that connected";
+
+    static char ownerToken;
+    auto* owner = reinterpret_cast<Orvak::GUI::IWidget*>(&ownerToken);
+    std::thread editor([owner] { Orvak::Audio::Plugin::ReportFailedModelLoads(owner); });
+    editor.join();
+    EXPECT_EQ(reports.boxes, (std::vector<std::string>{box(paths.shared), box(paths.model)}));
+    EXPECT_EQ(reports.threads.size(), 2u);
+    EXPECT_NE(reports.threads.front(), std::this_thread::get_id()) << "on the thread that asks";
+
+    CAudioPluginModel second;
+    second.SetConnections(&record);
+    first.SetConnections(&record);
+    Orvak::Audio::Plugin::ReportFailedModelLoads(owner);
+    EXPECT_EQ(script.privateLoads, 3);
+    EXPECT_EQ(reports.boxes.size(), 2u) << "told once";
 }
 
 TEST_F(AudioPluginModelTest, MissingFilesGiveNoModel)

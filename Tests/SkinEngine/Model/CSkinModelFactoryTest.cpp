@@ -234,6 +234,32 @@ TEST_F(SkinModelFactory, AnInvalidFormulaIsReportedEvenWhenNobodyNeedsIt)
     EXPECT_FALSE(Has("bad"));
 }
 
+// A pre-parse that refuses a formula says why before the model gives up, as the full pass would.
+TEST_F(SkinModelFactory, APreParseRefusingAFormulaSaysWhy)
+{
+    const struct
+    {
+        const char* element;
+        const char* message;
+    } cases[] = {
+        {R"(<FORMULA_PARAM id="f" formula="1+"/>)", "Cannot create param, invalid formula."},
+        {R"(<FORMULA_CURVE id="f" formula="x*("/>)", "Cannot create curve, invalid formula."},
+        {R"(<FORMULA_SURFACE id="f" formula="x+*y"/>)", "Cannot create surface, invalid formula."},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        const std::string path = folder.Write("model.xml", std::string("<MODEL>") + c.element + "</MODEL>");
+        CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+        EXPECT_FALSE(factory.PreParse(path.c_str())) << c.element;
+        EXPECT_EQ(Messages(0), std::vector<std::string>{c.message}) << c.element;
+        log.Clear();
+        EXPECT_FALSE(factory.Parse(path.c_str(), true)) << c.element;
+        EXPECT_EQ(Messages(0), (std::vector<std::string>{c.message, "Fatal error: model parsing failed"}))
+            << c.element << ": the refusing pass says why, once";
+    }
+}
+
 TEST_F(SkinModelFactory, AValueParamWithoutItsXStillConnectsItsCurve)
 {
     const std::string text = R"(<MODEL>

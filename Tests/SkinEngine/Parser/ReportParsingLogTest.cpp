@@ -123,4 +123,33 @@ TEST_F(ReportParsingLogTest, TheWindowOwnsTheBox)
     ASSERT_EQ(m_presenter.windows.size(), 1u);
     EXPECT_EQ(m_presenter.windows[0], window);
 }
+
+// A box is read by a person and laid out by the toolkit: a hostile skin's thousands of messages, or one
+// quoting a huge attribute, must not make a box that cannot be shown. The first messages are listed,
+// each cut at a character's start, then how many more there were.
+TEST_F(ReportParsingLogTest, ALongLogListsItsFirstMessagesShortened)
+{
+    CMemMessageLog log;
+    // 299 bytes, then a two-byte character across the 300th byte.
+    const std::string longText = std::string(299, 'a') + "\xC3\xA9" + std::string(1000, 'b');
+    log.Log(0, longText.c_str(), 0);
+    for (int i = 1; i < 1000; ++i)
+        log.Log(i % 2 == 0 ? 0 : 1, ("message " + std::to_string(i)).c_str(), 0);
+    ReportParsingLog(&log, nullptr, true, false);
+    ASSERT_EQ(m_presenter.boxes.size(), 1u);
+    std::string expected = "error|Skin Parsing Error|There were errors while parsing the skin:\n- error: " +
+                           std::string(299, 'a') + "...";
+    for (int i = 1; i < 30; ++i)
+        expected += std::string(i % 2 == 0 ? "\n- error: " : "\n- warning: ") + "message " + std::to_string(i);
+    expected += "\n- (970 more messages)";
+    EXPECT_EQ(m_presenter.boxes[0], expected);
+
+    m_presenter.boxes.clear();
+    CMemMessageLog oneMore;
+    for (int i = 0; i < 31; ++i)
+        oneMore.Log(0, "e", 0);
+    ReportParsingLog(&oneMore, nullptr, false, false);
+    ASSERT_EQ(m_presenter.boxes.size(), 1u);
+    EXPECT_NE(m_presenter.boxes[0].find("- error: e\n- (1 more message)"), std::string::npos) << m_presenter.boxes[0];
+}
 } // namespace

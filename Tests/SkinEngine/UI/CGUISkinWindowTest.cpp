@@ -2,6 +2,7 @@
 
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/NativeParsingReportPresenter.h"
 #include "Orvak/GUI/CMouseTarget.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using Orvak::Serialization::CMemDataObject;
@@ -47,6 +49,54 @@ TEST_F(SkinWindow, ASkinWhoseRootIsNotSkinFailsThePreParseWithOneErrorBox)
     EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
     EXPECT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
     EXPECT_EQ(m_window->GetMessageLog().GetMessagesCount(), 0) << "the log is cleared after the report";
+}
+
+TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
+{
+    const std::string path = m_folder.Write("skin.xml", R"(<SKIN><FORMULA_PARAM id="f" formula="1+"/></SKIN>)");
+    EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
+    ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
+    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: Cannot create param, invalid "
+                                    "formula.");
+}
+
+// The product's reports are the native layer's boxes: each kind of report in the box of its style.
+TEST_F(SkinWindow, TheNativePresenterShowsEachReportInTheNativeBoxOfItsKind)
+{
+    namespace Driver = Platform::AppKit::Driver;
+    Orvak::SkinEngine::SetParsingReportPresenter(&Orvak::SkinEngine::GetNativeParsingReportPresenter());
+    const struct
+    {
+        const char* skin;
+        unsigned style;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"<PANEL/>", Platform::AppKit::NSCriticalAlertStyle, "Skin Parsing Error",
+         "There were errors while parsing the skin:\n- error: Invalid file: root element must be 'SKIN'"},
+        {R"(<SKIN><PERSISTENT_PARAMS param_ids="nothing"/></SKIN>)", Platform::AppKit::NSWarningAlertStyle,
+         "Skin Parsing Warning", "There were warnings while parsing the skin:\n- warning: nothing: "},
+        {R"(<SKIN show_info="true"/>)", Platform::AppKit::NSInformationalAlertStyle, "Skin Parsing Info",
+         "Information logged during skin parsing:\n- "},
+    };
+    for (const auto& c : cases)
+    {
+        Driver::Reset();
+        (void)LoadSkin(c.skin);
+        ASSERT_EQ(Driver::Alerts().size(), 1u) << c.skin;
+        EXPECT_EQ(Driver::Alerts()[0].style, c.style) << c.skin;
+        EXPECT_EQ(Driver::Alerts()[0].message, c.title) << c.skin;
+        EXPECT_EQ(Driver::Alerts()[0].informative.rfind(c.text, 0), 0u) << Driver::Alerts()[0].informative;
+    }
+    EXPECT_TRUE(m_presenter.titles.empty());
+
+    // Off the main thread no box can be shown: the report goes to standard error instead.
+    Driver::Reset();
+    std::thread other([] {
+        Orvak::SkinEngine::GetNativeParsingReportPresenter().ShowErrorMessageBox(nullptr, "text", "title");
+    });
+    other.join();
+    EXPECT_TRUE(Driver::Alerts().empty());
 }
 
 TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)

@@ -41,6 +41,13 @@ void EditorTest::SetUp()
     m_record.model = &m_model;
     m_record.defaultSettings = m_settings.get();
     m_parent = NewParentView();
+    NewEditor();
+}
+
+void EditorTest::NewEditor()
+{
+    m_state.gui = nullptr;
+    m_editor.reset();
     m_editor = std::make_unique<CTestEditor>(m_menus);
     m_editor->SetConnections(&m_record);
     m_state.gui = m_editor.get();
@@ -72,7 +79,7 @@ std::string EditorTest::GoodSkin(const std::string& name, const std::string& dec
         buttons += R"(<INVISIBLE_ACTION_BUTTON action=")" + declared.substr(start, end - start) + R"("/>)";
         start = end + 1;
     }
-    return Write(name, "<SKIN>" + buttons + "</SKIN>");
+    return Write(name, "<SKIN name=\"" + name + "\">" + buttons + "</SKIN>");
 }
 
 std::string EditorTest::DeclaringSkin(const std::string& name, const std::string& declared) const
@@ -153,5 +160,10 @@ std::string EditorTest::GlobalSkin() const
 bool EditorTest::SkinShown()
 {
     return m_editor->GetSkinWindow().IsLoaded() && m_editor->GetSkinWindow().GetNativeView() != nullptr;
+}
+
+std::string EditorTest::ShownSkin()
+{
+    return SkinShown() ? m_folder.Path() + "/" + m_editor->GetSkinWindow().GetName() : std::string();
 }
 } // namespace PluginGUITests

@@ -108,7 +108,8 @@ protected:
 
     // Writes a file into the private folder and answers its path.
     std::string Write(const std::string& name, const std::string& text) const;
-    // A skin that loads, with an action button for each of the names given (";"-separated).
+    // A skin that loads, named after its file, with an action button for each of the names given
+    // (";"-separated).
     std::string GoodSkin(const std::string& name, const std::string& declared = "") const;
     // A skin that loads whichever of the names given (";"-separated) exist: it declares them as objects
     // to expose, which binds none of them.
@@ -132,6 +133,10 @@ protected:
     std::string SavedGlobalSkin() const;
     std::string GlobalSkin() const;
     [[nodiscard]] bool SkinShown();
+    // The path of the skin shown (a GoodSkin), or "" when none is.
+    [[nodiscard]] std::string ShownSkin();
+    // Replaces the editor with a new one, connected to the record, as a new instance's.
+    void NewEditor();
 
     OrvakTest::CTemporaryFolder m_folder;
     std::unique_ptr<OrvakTest::CScopedEnvironment> m_home;

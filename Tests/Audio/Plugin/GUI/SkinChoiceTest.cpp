@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using OrvakTest::NativeObject;
@@ -43,26 +45,29 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
         std::vector<std::string> alerts;
         std::vector<std::string> panels;
         std::string shown;  // "global", "default", "chosen" or "" for none
+        // The choice kept: "global" for the global skin, else the name of the preset's own file.
+        std::string choice;
         std::string savedGlobal;  // the same names; "" for nothing saved
     };
     const std::string forPreset = "Choose skin for current preset";
     const std::string forGlobal = "Choose global skin";
     const SCase cases[] = {
         {"deleted preset skin, cancel", true, true, kGood, {}, {kChooseValid, kLoadingGlobal}, {forPreset}, "global",
-         "global"},
+         "gone", "global"},
         {"deleted preset skin, a valid choice", true, true, kGood, {"chosen"}, {kChooseValid}, {forPreset}, "chosen",
-         ""},
+         "chosen", ""},
         {"deleted preset skin, cancel, broken global", true, false, kGood, {},
-         {kChooseValid, kLoadingGlobal, kGlobalFailed}, {forPreset}, "default", "default"},
-        {"broken global, cancel", false, false, kGood, {}, {kChooseValid}, {forGlobal}, "default", "default"},
+         {kChooseValid, kLoadingGlobal, kGlobalFailed}, {forPreset}, "default", "gone", "default"},
+        {"broken global, cancel", false, false, kGood, {}, {kChooseValid}, {forGlobal}, "default", "global",
+         "default"},
         {"broken global, a valid choice", false, false, kGood, {"chosen"}, {kChooseValid}, {forGlobal}, "chosen",
-         "chosen"},
+         "global", "chosen"},
         {"broken global, a broken choice, cancel", false, false, kGood, {"bad"}, {kChooseValid, kChooseValid},
-         {forGlobal, forGlobal}, "default", "default"},
+         {forGlobal, forGlobal}, "default", "global", "default"},
         {"broken global and factory default", false, false, kBroken, {}, {kChooseValid, kReinstall}, {forGlobal}, "",
-         ""},
+         "global", ""},
         {"broken global, missing factory default", false, false, kMissing, {}, {kChooseValid, kReinstall},
-         {forGlobal}, "", ""},
+         {forGlobal}, "", "global", ""},
     };
     for (const SCase& c : cases)
     {
@@ -72,25 +77,25 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
         const std::string global = c.globalLoads ? GoodSkin("global.xml") : BrokenSkin("global.xml");
         const std::string chosen = GoodSkin("chosen.xml");
         const std::string bad = BrokenSkin("bad.xml");
+        const std::string gone = m_folder.Path() + "/gone.xml";
         if (c.defaultSkin == kGood)
             GoodSkin("default.xml");
         else if (c.defaultSkin == kBroken)
             BrokenSkin("default.xml");
         else
             std::filesystem::remove(m_paths.defaultSkin);
-        const std::map<std::string, std::string> paths = {
-            {"global", global}, {"default", m_paths.defaultSkin}, {"chosen", chosen}, {"bad", bad}, {"", ""}};
+        const std::map<std::string, std::string> paths = {{"global", global}, {"default", m_paths.defaultSkin},
+                                                          {"chosen", chosen}, {"bad", bad},
+                                                          {"gone", gone},     {"", ""}};
         std::vector<std::string> answers;
         for (const std::string& answer : c.answers)
             answers.push_back(paths.at(answer));
         AnswerPanels(answers);
 
         m_settings->SetSkinFile(global.c_str());
-        m_editor->SetConnections(&m_record);
+        NewEditor();
         if (c.deletedPresetSkin)
         {
-            const std::string gone = GoodSkin("gone.xml");
-            std::filesystem::remove(gone);
             Orvak::Serialization::CMemDataObject preset;
             preset.WriteBool("useDefault", false);
             preset.WriteString("skinFile", gone.c_str());
@@ -99,10 +104,11 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
         EXPECT_TRUE(m_editor->Open(m_parent));
         EXPECT_EQ(AlertTexts(), c.alerts);
         EXPECT_EQ(PanelTitles(), c.panels);
-        EXPECT_EQ(SkinShown(), !c.shown.empty());
-        if (!c.shown.empty())
+        EXPECT_EQ(ShownSkin(), paths.at(c.shown));
+        EXPECT_EQ(m_editor->IsUsingGlobalSkin(), c.choice == "global");
+        if (c.choice != "global")
         {
-            EXPECT_EQ(m_editor->GetSkinFile(), paths.at(c.shown));
+            EXPECT_EQ(m_editor->GetSkinFile(), paths.at(c.choice));
         }
         if (!c.savedGlobal.empty())
         {
@@ -110,7 +116,6 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
         }
         else
             EXPECT_FALSE(std::filesystem::exists(m_paths.globalSettings)) << "nothing saved";
-        m_editor->SetConnections(nullptr);
     }
 }
 
@@ -207,4 +212,136 @@ TEST_F(SkinChoice, UseGlobalSkinSwitchesFromThePresetsOwnSkinAsOneUndoStep)
     EXPECT_FALSE(m_editor->IsUsingGlobalSkin()) << "undo brings the preset's own skin back";
     EXPECT_EQ(m_editor->GetSkinFile(), own);
     EXPECT_TRUE(SkinShown());
+}
+
+namespace
+{
+// The preset's skin choice that the editor saves: "global", or its own file.
+std::string SavedChoice(Orvak::Audio::Plugin::CAudioPluginSkinGUI& editor)
+{
+    Orvak::Serialization::CMemDataObject saved;
+    editor.Serialize(saved);
+    bool useDefault = false;
+    if (saved.ReadBool("useDefault", useDefault) && useDefault)
+        return "global";
+    char* file = nullptr;
+    const bool read = saved.ReadString("skinFile", file);
+    std::string text = read && file != nullptr ? file : "(none)";
+    delete[] file;
+    return text;
+}
+
+void Restore(Orvak::Audio::Plugin::CAudioPluginSkinGUI& editor, const std::string& ownSkin)
+{
+    Orvak::Serialization::CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", ownSkin.c_str());
+    editor.DeSerialize(state);
+}
+} // namespace
+
+// A state made where another skin was installed: restored into the open editor, it gets the fallbacks
+// of an opening and never an empty editor; what is saved keeps the state's own choice, and later loads
+// of the same choice show the same stand-in without asking again.
+TEST_F(SkinChoice, AStateWhoseOwnSkinCannotBeLoadedShowsAFallbackAndKeepsItsChoice)
+{
+    const std::string global = GoodSkin("global.xml");
+    m_settings->SetSkinFile(global.c_str());
+    NewEditor();
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    std::filesystem::create_directory(m_folder.Path() + "/folder.xml");
+    const struct
+    {
+        const char* title;
+        std::string path;
+    } cases[] = {
+        {"missing", m_folder.Path() + "/gone.xml"},
+        {"a folder", m_folder.Path() + "/folder.xml"},
+        {"damaged", BrokenSkin("damaged.xml")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        Driver::Reset();
+        Restore(*m_editor, c.path);
+        EXPECT_EQ(AlertTexts(), (std::vector<std::string>{kChooseValid, kLoadingGlobal}));
+        EXPECT_EQ(PanelTitles(), std::vector<std::string>{"Choose skin for current preset"});
+        EXPECT_EQ(ShownSkin(), global) << "never an empty editor";
+        EXPECT_EQ(SavedChoice(*m_editor), c.path);
+        EXPECT_FALSE(m_editor->IsUsingGlobalSkin());
+
+        Driver::Reset();
+        OrvakTest::CEventCounter loadedChanged(m_editor->GetSkinWindow().GetLoadedEventProvider());
+        Restore(*m_editor, c.path);
+        m_editor->Close();
+        ASSERT_TRUE(m_editor->Open(m_parent));
+        EXPECT_TRUE(Driver::Alerts().empty()) << "asked once";
+        EXPECT_TRUE(Driver::Panels().empty());
+        EXPECT_EQ(ShownSkin(), global);
+        EXPECT_EQ(loadedChanged.GetCount(), 2) << "the same state again reloads nothing; the reopening does";
+        EXPECT_EQ(SavedChoice(*m_editor), c.path);
+    }
+
+    // Picking another skin for the preset is what changes the choice.
+    const std::string chosen = GoodSkin("chosen.xml");
+    AnswerPanels(chosen);
+    m_editor->SetPresetSkin();
+    EXPECT_EQ(ShownSkin(), chosen);
+    EXPECT_EQ(SavedChoice(*m_editor), chosen);
+}
+
+TEST_F(SkinChoice, ASkinPickedInPlaceOfAStateSkinThatFailsTooLeavesTheStandInShown)
+{
+    const std::string global = GoodSkin("global.xml");
+    m_settings->SetSkinFile(global.c_str());
+    NewEditor();
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    const std::string gone = m_folder.Path() + "/gone.xml";
+    Restore(*m_editor, gone);
+    ASSERT_EQ(ShownSkin(), global);
+
+    Driver::Reset();
+    AnswerPanels(BrokenSkin("bad.xml"));
+    m_editor->SetPresetSkin();
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{kChooseValid});
+    EXPECT_EQ(ShownSkin(), global) << "back to the skin shown before, not to the state's missing file";
+    EXPECT_EQ(SavedChoice(*m_editor), gone);
+
+    m_editor->UseGlobalSkin();
+    EXPECT_EQ(ShownSkin(), global);
+    EXPECT_EQ(SavedChoice(*m_editor), "global");
+}
+
+// Opening the editor writes the global settings back only when it changed the global skin, and never over
+// a file of a later version: a damaged file or a later version's stays as the user has it.
+TEST_F(SkinChoice, OpeningTheEditorRewritesNoSettingsFileItDidNotChange)
+{
+    const std::string global = GoodSkin("global.xml");
+    const std::string broken = BrokenSkin("broken.xml");
+    const auto later = [](const std::string& skin) {
+        return "<GlobalSettings><version>99</version><skinFile>" + skin +
+               "</skinFile><futureSetting>1</futureSetting></GlobalSettings>";
+    };
+    const struct
+    {
+        const char* title;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"damaged", "garbage \x01<<", m_paths.defaultSkin},
+        {"a later version", later(global), global},
+        {"a later version naming a broken skin", later(broken), m_paths.defaultSkin},
+    };
+    std::filesystem::create_directories(std::filesystem::path(m_paths.globalSettings).parent_path());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        std::ofstream(m_paths.globalSettings, std::ios::binary | std::ios::trunc) << c.text;
+        m_settings->Load();
+        NewEditor();
+        ASSERT_TRUE(m_editor->Open(m_parent));
+        EXPECT_EQ(ShownSkin(), c.shown);
+        std::ifstream file(m_paths.globalSettings, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), c.text);
+    }
 }

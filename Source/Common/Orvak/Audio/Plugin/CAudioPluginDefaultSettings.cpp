@@ -264,18 +264,47 @@ void CAudioPluginDefaultSettings::SetParamsInfo(const IConstVector<IConstParamIn
     ResetAutomationOutputSettings(m_automationOutputSettings);
 }
 
+namespace
+{
+bool ReadSettingsFile(const char* path, Serialization::CXmlDataObject& document)
+{
+    struct stat info{};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > CAudioPluginDefaultSettings::kMaxFileSize)
+        return false;
+    return document.LoadFromFile(path);
+}
+
+// Whether the settings may be written at the path: nothing is there yet, or a regular file of a version
+// that this plug-in writes. A later version's file holds what this one cannot write back; anything else
+// there (a folder, a pipe whose opening would wait for a reader) is not the settings' to replace.
+bool MayWriteOver(const char* path)
+{
+    struct stat info{};
+    if (stat(path, &info) != 0)
+        return true;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
+    int version = 0;
+    return !(ReadSettingsFile(path, document) && document.ReadInt("version", version) &&
+             version > CAudioPluginDefaultSettings::kFileVersion);
+}
+} // namespace
+
 void CAudioPluginDefaultSettings::Load()
 {
     const char* path = m_paths ? m_paths->GetGlobalSettingsFilePath() : "";
     if (path[0] == '\0')
         return;
+    const Core::CAutoLock lock(m_fileLock);
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
     ResetToFactory();
-    struct stat info{};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize)
-        return;
-    if (document.LoadFromFile(path))
+    if (ReadSettingsFile(path, document))
         (void)DeSerialize(document);
+    Serialization::CXmlDataObject loaded("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
+    (void)Serialize(loaded);
+    m_storedText = TextOf(loaded);
+    m_stored = true;
 }
 
 void CAudioPluginDefaultSettings::Save()
@@ -283,12 +312,32 @@ void CAudioPluginDefaultSettings::Save()
     const char* path = m_paths ? m_paths->GetGlobalSettingsFilePath() : "";
     if (path[0] == '\0')
         return;
+    const Core::CAutoLock lock(m_fileLock);
     Serialization::CXmlDataObject document("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
     (void)Serialize(document);
+    // Only a setting that changed is written: a damaged file that was read as factory values, or one of
+    // another layout, is not rewritten behind the user's back.
+    const Core::CCharString text = TextOf(document);
+    if (m_stored && text == m_storedText)
+        return;
+    if (!MayWriteOver(path))
+        return;
     const std::unique_ptr<char[]> folder(System::CFilePath(path).GetFolder());
     if (folder && folder[0] != '\0')
         (void)CreateFolderWithParents(folder.get());
-    (void)document.SaveToFile(path);
+    if (!document.SaveToFile(path))
+        return;
+    m_storedText = text;
+    m_stored = true;
+}
+
+Core::CCharString CAudioPluginDefaultSettings::TextOf(const Serialization::CXmlDataObject& document)
+{
+    char* text = nullptr;
+    Core::CCharString result;
+    if (document.SaveToText(text))
+        result.Attach(text);
+    return result;
 }
 
 void CAudioPluginDefaultSettings::ResetToFactory()

@@ -12,6 +12,11 @@
 
 #include <atomic>
 
+namespace Orvak::Serialization
+{
+class CXmlDataObject;
+}
+
 namespace Orvak::Audio::Plugin
 {
 class IAudioPluginDataPath;
@@ -59,7 +64,9 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
     [[nodiscard]] const char* GetClassGUID() const;
 
-    // Without a global settings path both do nothing.
+    // Without a global settings path both do nothing. Save writes only settings that differ from what the
+    // file held when it was last read or written (always before the first Load), never over a file of a
+    // later version than kFileVersion, and never over anything but a regular file.
     void Load() override;
     void Save() override;
     void SetSkinFile(const char* path) override;
@@ -98,6 +105,7 @@ private:
                                                        DataModel::Objects::IConstParamInfo>;
 
     void ResetToFactory();
+    [[nodiscard]] static Core::CCharString TextOf(const Serialization::CXmlDataObject& document);
     [[nodiscard]] bool ReadSkinFile(const Serialization::IReadDataStream& stream);
     [[nodiscard]] bool ReadOutputRefreshRate(const Serialization::IReadDataStream& stream);
 
@@ -120,5 +128,11 @@ private:
     Core::CCharString m_baseFolder;
     std::atomic<double> m_outputRefreshRate;
     std::atomic<double> m_defaultOutputRefreshRate;
+    // Guards the settings text below across Load and Save.
+    mutable System::CCriticalSection m_fileLock;
+    // The settings as written, as the file held them when last read or written; m_stored is false
+    // until the first Load or successful Save.
+    Core::CCharString m_storedText;
+    bool m_stored = false;
 };
 } // namespace Orvak::Audio::Plugin

@@ -6,11 +6,15 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/System/CFilePath.h"
 
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace Orvak::Audio::Plugin
@@ -70,6 +74,32 @@ bool IsModelFile(const Core::CCharString& path)
     return path.GetLength() > 0 && System::CFilePath::Exists(path.GetString());
 }
 
+// The logs of failed loads that no editor has reported yet. A file that fails is kept once in the
+// process, not for every instance that finds it.
+struct SFailedLoads
+{
+    std::mutex lock;
+    std::set<std::string> files;
+    std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> unreported;
+};
+
+SFailedLoads& FailedLoads()
+{
+    static SFailedLoads failed;
+    return failed;
+}
+
+void KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
+{
+    SFailedLoads& failed = FailedLoads();
+    std::lock_guard<std::mutex> guard(failed.lock);
+    if (!failed.files.insert(path).second)
+        return;
+    log->Log(Core::IMessageLog::kError,
+             ("Could not load the model file '" + std::string(path) + "'; the plug-in goes on without it.").c_str(), 0);
+    failed.unreported.push_back(std::move(log));
+}
+
 // Takes one user off the entry; the last one deletes the model and the entry.
 void ReleaseSharedModel(CSharedModelCache::iterator entry)
 {
@@ -79,6 +109,18 @@ void ReleaseSharedModel(CSharedModelCache::iterator entry)
     g_sharedModels->erase(entry);
 }
 } // namespace
+
+void ReportFailedModelLoads(GUI::IWidget* owner)
+{
+    std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> logs;
+    {
+        SFailedLoads& failed = FailedLoads();
+        std::lock_guard<std::mutex> guard(failed.lock);
+        logs.swap(failed.unreported);
+    }
+    for (const std::unique_ptr<CoreUtilities::CMemMessageLog>& log : logs)
+        SkinEngine::ReportParsingLog(log.get(), owner, true, false);
+}
 
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader)
 {
@@ -195,17 +237,18 @@ void CAudioPluginModel::LoadModel()
 {
     SkinEngine::CSkinModel* model = CreateSkinModel();
     GetModelFilePath(m_modelFilePath);
-    CoreUtilities::CMemMessageLog log;
-    model->SetMessageLog(&log);
+    auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
+    model->SetMessageLog(log.get());
     if (const PluginModelLoader loader = GetPluginModelLoader())
-        (void)loader(m_modelFilePath.GetString(), *model, m_connections, log, &m_changedCommand,
+        (void)loader(m_modelFilePath.GetString(), *model, m_connections, *log, &m_changedCommand,
                      &m_stateChangedCommand, m_sharedSkinModel);
     else
-        log.Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
+        log->Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
     m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-    if (HasErrors(log))
+    if (HasErrors(*log))
     {
         delete model;
+        KeepFailedLoad(m_modelFilePath.GetString(), std::move(log));
         return;
     }
     Attach(*model);
@@ -240,17 +283,18 @@ void CAudioPluginModel::LoadSharedModel()
     else
     {
         SkinEngine::CSkinModel* model = CreateSkinModel();
-        CoreUtilities::CMemMessageLog log;
-        model->SetMessageLog(&log);
+        auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
+        model->SetMessageLog(log.get());
         if (const ModelFileLoader loader = GetModelFileLoader())
-            (void)loader(key.c_str(), *model, log);
+            (void)loader(key.c_str(), *model, *log);
         else
-            log.Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
+            log->Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
         m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-        if (HasErrors(log))
+        if (HasErrors(*log))
         {
             // Nothing is cached: the next instance tries the file again.
             delete model;
+            KeepFailedLoad(key.c_str(), std::move(log));
             return;
         }
         model->SetMessageLog(nullptr);

@@ -22,6 +22,11 @@ namespace Orvak::SkinEngine
 class CSkinModel;
 }
 
+namespace Orvak::GUI
+{
+class IWidget;
+}
+
 namespace Orvak::Audio::Plugin
 {
 // Reads the plug-in's private model file into a new model: defines the plug-in's variables, exposes the
@@ -41,10 +46,16 @@ using ModelFileLoader =
 // while no plug-in model is loading.
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader);
 
+// Reports the log of every model file of the process that failed to load and has not been reported yet,
+// each in its parse report box (ReportParsingLog) owned by the widget, with a last line naming the file.
+// Loads run on the models' thread and may be started from any thread; the report is a modal box of the
+// native layer, so the editor asks for it on its own thread, when it loads a skin.
+void ReportFailedModelLoads(GUI::IWidget* owner);
+
 // The plug-in's own models: "model.model" of the data folder, private to the instance, and
 // "shared.model", shared by every instance of the process that finds the same file. Both load when the
 // instance connects and go when it disconnects; a missing file, or one whose load logged an error, gives
-// no model.
+// no model. A load that logged an error is kept for ReportFailedModelLoads, once per file in the process.
 //
 // All work on the models (creating, loading, state, deleting, their timers) runs on one message-loop
 // thread of the process, started by the first model that needs it and ended with the last model; the

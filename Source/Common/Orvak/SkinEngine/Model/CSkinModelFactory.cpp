@@ -500,18 +500,27 @@ bool DeclareReferences(ISkinModelExposure& exposure, const Math::TIParametrizedF
 }
 } // namespace
 
-bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula)
+bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula,
+                                                 const char* invalidMessage)
 {
+    if (formula == nullptr)
+        LogError(invalidMessage);
     return DeclareReferences(GetExposure(), formula);
 }
 
-bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula)
+bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula,
+                                                 const char* invalidMessage)
 {
+    if (formula == nullptr)
+        LogError(invalidMessage);
     return DeclareReferences(GetExposure(), formula);
 }
 
-bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula)
+bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula,
+                                                 const char* invalidMessage)
 {
+    if (formula == nullptr)
+        LogError(invalidMessage);
     return DeclareReferences(GetExposure(), formula);
 }
 
@@ -593,7 +602,7 @@ bool CSkinModelFactory::DeclareFormulaParam(const Attributes& attributes)
         return true;
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
         ParseParametrizedConstantFormula(attributes.GetValue(Names::kFormula)));
-    return DeclareFormulaReferences(formula.get());
+    return DeclareFormulaReferences(formula.get(), Names::kInvalidParamFormula);
 }
 
 bool CSkinModelFactory::DeclareFormulaCurve(const Attributes& attributes)
@@ -604,7 +613,7 @@ bool CSkinModelFactory::DeclareFormulaCurve(const Attributes& attributes)
     const char* variable = attributes.GetValue(Names::kVariable);
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(ParseParametrizedFunctionFormula(
         attributes.GetValue(Names::kFormula), variable != nullptr ? variable : Names::kDefaultXVariable));
-    return DeclareFormulaReferences(formula.get());
+    return DeclareFormulaReferences(formula.get(), Names::kInvalidCurveFormula);
 }
 
 bool CSkinModelFactory::DeclareFormulaSurface(const Attributes& attributes)
@@ -617,7 +626,7 @@ bool CSkinModelFactory::DeclareFormulaSurface(const Attributes& attributes)
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(ParseParametrizedBinaryFunctionFormula(
         attributes.GetValue(Names::kFormula), x != nullptr ? x : Names::kDefaultXVariable,
         y != nullptr ? y : Names::kDefaultYVariable));
-    return DeclareFormulaReferences(formula.get());
+    return DeclareFormulaReferences(formula.get(), Names::kInvalidSurfaceFormula);
 }
 
 bool CSkinModelFactory::DeclareIdLists(const Attributes& attributes)

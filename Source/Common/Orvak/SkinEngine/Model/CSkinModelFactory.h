@@ -159,10 +159,14 @@ public:
     // The ';'-separated list with the blanks, tabs and line breaks around each part taken away, so that
     // a list written over several lines names the same objects; empty parts stay.
     static Core::CCharString WithoutBlanksAroundParts(const char* list);
-    // Declares every variable name of the formula; false for a null formula.
-    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula);
-    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula);
-    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula);
+    // Declares every variable name of the formula; a null formula (one that did not parse) logs the
+    // message as an error and answers false.
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula,
+                                   const char* invalidMessage);
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula,
+                                   const char* invalidMessage);
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula,
+                                   const char* invalidMessage);
 
 private:
     template <class Member>

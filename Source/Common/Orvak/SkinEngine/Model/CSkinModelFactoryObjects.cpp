@@ -151,7 +151,7 @@ bool CSkinModelFactory::OnFormulaParamStart(const Attributes& attributes)
         ParseParametrizedConstantFormula(attributes.GetValue(Vocabulary::kFormula)));
     if (formula == nullptr)
     {
-        LogError("Cannot create param, invalid formula.");
+        LogError(Vocabulary::kInvalidParamFormula);
         return false;
     }
     const int mask = GetExposure().GetMask(id.GetString());
@@ -177,7 +177,7 @@ bool CSkinModelFactory::OnFormulaCurveStart(const Attributes& attributes)
         VariableOr(attributes, Vocabulary::kVariable, Vocabulary::kDefaultXVariable)));
     if (formula == nullptr)
     {
-        LogError("Cannot create curve, invalid formula.");
+        LogError(Vocabulary::kInvalidCurveFormula);
         return false;
     }
     const int mask = GetExposure().GetCurveInfoMask(id.GetString());
@@ -206,7 +206,7 @@ bool CSkinModelFactory::OnFormulaSurfaceStart(const Attributes& attributes)
         VariableOr(attributes, Vocabulary::kYVariable, Vocabulary::kDefaultYVariable)));
     if (formula == nullptr)
     {
-        LogError("Cannot create surface, invalid formula.");
+        LogError(Vocabulary::kInvalidSurfaceFormula);
         return false;
     }
     const int mask = GetExposure().GetSurfaceInfoMask(id.GetString());

@@ -105,4 +105,9 @@ constexpr const char* kDefaultYVariable = "y";
 constexpr const char* kXPrefix = "x_";
 constexpr const char* kYPrefix = "y_";
 constexpr const char* kZPrefix = "z_";
+
+// Why a formula object is refused, the same in the pre-parse and in the full pass.
+constexpr const char* kInvalidParamFormula = "Cannot create param, invalid formula.";
+constexpr const char* kInvalidCurveFormula = "Cannot create curve, invalid formula.";
+constexpr const char* kInvalidSurfaceFormula = "Cannot create surface, invalid formula.";
 } // namespace Orvak::SkinEngine::ModelVocabulary

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace Orvak::SkinEngine
@@ -45,10 +46,34 @@ IParsingReportPresenter& Presenter()
     return presenter ? *presenter : fallback;
 }
 
+// A box is read by a person: a skin can log hundreds of thousands of messages, and a message can
+// quote a whole attribute. The box lists the first messages, each cut to a readable length, and
+// says how many more there were.
+constexpr int kMaxShownEntries = 30;
+constexpr size_t kMaxShownEntryLength = 300;
+
+// The text cut to at most the length, at the start of a character so that the text stays UTF-8.
+void AppendShortened(std::string& text, const char* entry)
+{
+    const size_t length = std::strlen(entry);
+    if (length <= kMaxShownEntryLength)
+    {
+        text.append(entry, length);
+        return;
+    }
+    size_t cut = kMaxShownEntryLength;
+    while (cut > 0 && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.append(entry, cut);
+    text += "...";
+}
+
 void AppendEntries(const CMemMessageLog& log, std::string& text, bool errors, bool warnings, bool infos,
                    bool prefixes)
 {
     const CMemMessageLog::CEntries& entries = log.GetEntries();
+    int shown = 0;
+    int left = 0;
     for (int i = 0; i < entries.GetCount(); ++i)
     {
         const CMemMessageLog::SLogEntry& entry = entries[i];
@@ -61,10 +86,21 @@ void AppendEntries(const CMemMessageLog& log, std::string& text, bool errors, bo
             prefix = "info: ";
         if (!prefix)
             continue;
+        if (shown == kMaxShownEntries)
+        {
+            ++left;
+            continue;
+        }
+        ++shown;
         text += kSeparator;
         if (prefixes)
             text += prefix;
-        text += entry.text.GetString();
+        AppendShortened(text, entry.text.GetString());
+    }
+    if (left > 0)
+    {
+        text += kSeparator;
+        text += "(" + std::to_string(left) + (left == 1 ? " more message)" : " more messages)");
     }
 }
 } // namespace

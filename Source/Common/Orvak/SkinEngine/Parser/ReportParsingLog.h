@@ -12,8 +12,9 @@ class IWidget;
 
 namespace Orvak::SkinEngine
 {
-// Shows the message box of a parse report. The widget toolkit provides the real one (a modal alert owned
-// by the window's native view); tests install one that records.
+// Shows the message box of a parse report. The product installs the native layer's boxes (a modal alert
+// owned by the window's native view, GetNativeParsingReportPresenter of the skin UI); tests install one
+// that records.
 class IParsingReportPresenter
 {
 public:
@@ -31,7 +32,8 @@ IParsingReportPresenter* SetParsingReportPresenter(IParsingReportPresenter* pres
 // Shows what a parse logged in one box chosen by the worst level present: errors (with the warnings and
 // information the flags allow), else warnings when they are to be shown, else the information messages.
 // In that last case "Skin parsing successful" is first added to the log, and nothing is shown when
-// information is off. A null log reports nothing.
+// information is off. The box lists at most 30 messages, each cut to 300 bytes, and then how many
+// more there were. A null log reports nothing.
 void ReportParsingLog(Orvak::CoreUtilities::CMemMessageLog* log, Orvak::GUI::IWidget* window, bool showWarnings,
                       bool showInfo);
 } // namespace Orvak::SkinEngine

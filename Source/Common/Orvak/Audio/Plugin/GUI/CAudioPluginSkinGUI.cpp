@@ -1,5 +1,6 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
+#include "Orvak/Audio/Plugin/CAudioPluginModel.h"
 #include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/IAudioPluginModel.h"
@@ -271,8 +272,10 @@ void CAudioPluginSkinGUI::DoDeSerialize(const Serialization::IReadDataStream& st
     }
     if (m_useGlobalSkin && m_connections.GetDefaultSettings() != nullptr)
         TakeGlobalSkinFile();
+    // A skin of the state's own that cannot be loaded gets the fallbacks of an opening, never an empty
+    // editor; the state's choice stays what is saved.
     if (m_skinWindow.GetNativeView() != nullptr && (m_useGlobalSkin != previousFlag || m_skinFile != previousFile))
-        LoadSkin();
+        LoadSkinWithFallbacks();
     m_skinWindow.DeSerialize(stream);
 }
 
@@ -280,9 +283,26 @@ void CAudioPluginSkinGUI::DoDeSerialize(const Serialization::IReadDataStream& st
 
 bool CAudioPluginSkinGUI::LoadSkin()
 {
+    return LoadSkinFile(m_skinFile);
+}
+
+bool CAudioPluginSkinGUI::LoadSkinFile(const Core::CCharString& file)
+{
+    // A copy: the file may be a field of the editor, which work run during the load's modal boxes may
+    // change.
+    const Core::CCharString path = file;
+    const bool loaded = BuildSkin(path.GetString());
+    m_shownSkinFile = loaded ? path : Core::CCharString();
+    return loaded;
+}
+
+bool CAudioPluginSkinGUI::BuildSkin(const char* path)
+{
+    // A plug-in model that failed to load is told first: skins that use it fail for that reason.
+    ReportFailedModelLoads(&m_isolation);
     m_skinWindow.DestroySystemObject();
     DefinePluginVariables(m_connections, m_skinWindow.GetParserVariables());
-    const SkinEngine::ISkinModelExposure* declared = m_skinWindow.PreParse(m_skinFile.GetString());
+    const SkinEngine::ISkinModelExposure* declared = m_skinWindow.PreParse(path);
     if (declared == nullptr)
         return false;
 
@@ -322,10 +342,38 @@ bool CAudioPluginSkinGUI::LoadSkin()
         if (pluginModel != nullptr)
             SkinEngine::ImportModelObjectsMT(skinModel, *pluginModel, declared);
     }
-    return m_skinWindow.Load(m_isolation, m_skinFile.GetString(), true);
+    return m_skinWindow.Load(m_isolation, path, true);
 }
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
+{
+    const bool useGlobalSkin = m_useGlobalSkin;
+    const Core::CCharString chosen = m_skinFile;
+    const bool ownSkin = !useGlobalSkin && chosen.GetLength() > 0;
+    // This very choice failed before: what stood in for it comes back without asking again.
+    const Core::CCharString standIn = SkinShowingChoice();
+    if (standIn != chosen && standIn.GetLength() > 0 && LoadSkinFile(standIn))
+        return true;
+    const unsigned picks = m_skinPicks;
+    const bool loaded = RunSkinFallbacks();
+    m_standInFor = Core::CCharString();
+    if (m_skinPicks != picks)
+        return loaded;
+    // The user picked no skin: the choice stays what it was, and what is saved with it. A preset's own
+    // skin that could not be loaded keeps the skin shown in its place as its stand-in.
+    if (ownSkin && !(loaded && !m_useGlobalSkin && m_skinFile == chosen))
+    {
+        m_standInFor = chosen;
+        m_standInSkin = m_shownSkinFile;
+        m_skinFile = chosen;
+        m_useGlobalSkin = false;
+    }
+    else if (useGlobalSkin)
+        m_useGlobalSkin = true;
+    return loaded;
+}
+
+bool CAudioPluginSkinGUI::RunSkinFallbacks()
 {
     bool loaded = false;
     if (m_skinFile.GetLength() > 0 && !m_useGlobalSkin)
@@ -389,7 +437,10 @@ bool CAudioPluginSkinGUI::ChooseSkin()
             return false;
         m_skinFile = TakeText(chosen);
         if (LoadSkin())
+        {
+            ++m_skinPicks;
             return true;
+        }
         ShowError(kChooseValidSkin);
     }
 }
@@ -411,8 +462,8 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     if (m_skinFile == rememberedFile)
         return;
     m_skinFile = rememberedFile;
-    const bool loaded = LoadSkin();
     m_useGlobalSkin = rememberedFlag;
+    const bool loaded = LoadSkinFile(SkinShowingChoice());
     if (loaded)
     {
         m_skinWindow.SetPosition(position);
@@ -432,6 +483,13 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
         return;
     LoadSkin();
     RecordUndoStep();
+}
+
+Core::CCharString CAudioPluginSkinGUI::SkinShowingChoice() const
+{
+    if (!m_useGlobalSkin && m_standInFor.GetLength() > 0 && m_skinFile == m_standInFor)
+        return m_standInSkin;
+    return m_skinFile;
 }
 
 void CAudioPluginSkinGUI::TakeGlobalSkinFile()

@@ -70,7 +70,8 @@ public:
     // "useDefault", "skinFile" (relative to the shared data folder when inside it, only for a preset's
     // own skin), then the skin window's items. Always true.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // Missing items keep the current values; an open editor loads a skin that changed. Always true.
+    // Missing items keep the current values; an open editor loads a skin that changed, with the
+    // fallbacks of an opening. Always true.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // Loads the skin file into the skin window, with the plug-in's objects, models and the built-in
@@ -78,7 +79,9 @@ public:
     bool LoadSkin();
     // The preset's skin, else the global skin, else one the user chooses, else the global or the
     // factory default skin, with a message at each failure; false when even the factory default
-    // failed.
+    // failed. Unless the user picks a skin, the choice (the flag and the preset's own file) stays as it
+    // was: a preset's own skin that could not be loaded stays its choice, in what is saved too, and the
+    // skin shown in its place stands in for it at later loads of the same choice, without asking again.
     bool LoadSkinWithFallbacks();
     // Asks for a skin file until one loads (true) or the user cancels (false).
     bool ChooseSkin();
@@ -98,6 +101,7 @@ public:
     static void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
                                    Containers::IVector<IMIDICCSetting>& destination);
 
+    // The choice of skin, as it is saved; the skin shown may stand in for a preset's own file.
     [[nodiscard]] bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
     [[nodiscard]] const char* GetSkinFile() const { return m_skinFile.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
@@ -140,6 +144,13 @@ private:
     void ListenToModel(bool listen);
     void CreateHistoryActions();
     void DeleteHistoryActions();
+    // Loads the file as LoadSkin loads the skin file; remembers it as the skin shown when it loads.
+    bool LoadSkinFile(const Core::CCharString& file);
+    bool BuildSkin(const char* path);
+    // The fallbacks in turn; they may change the choice.
+    bool RunSkinFallbacks();
+    // The stand-in of the current choice while it has one, else its own file.
+    [[nodiscard]] Core::CCharString SkinShowingChoice() const;
     void TakeGlobalSkinFile();
     void TakeDefaultSkinFile();
     [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
@@ -166,6 +177,14 @@ private:
 
     bool m_useGlobalSkin = true;
     Core::CCharString m_skinFile;
+    // The file of the skin that the last load showed; empty after a load that failed.
+    Core::CCharString m_shownSkinFile;
+    // The preset's own skin file that could not be loaded and the skin shown in its place; empty while
+    // the choice shows itself.
+    Core::CCharString m_standInFor;
+    Core::CCharString m_standInSkin;
+    // Skins the user picked in a file panel that loaded.
+    unsigned m_skinPicks = 0;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_resizeCommand{this, &CAudioPluginSkinGUI::OnSkinWindowResized};
     Core::TCommand<CAudioPluginSkinGUI> m_sizeNotifyCommand{this, &CAudioPluginSkinGUI::NotifySizeChanged};
