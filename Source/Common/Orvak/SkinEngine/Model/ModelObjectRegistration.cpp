@@ -48,51 +48,49 @@ const SLimit kLimits[] = {
     {16, ".max", " Max", &IConstParamInfo::GetMax, &IParamInfo::SetMax},
 };
 
-// The limit's own description: the parameter's, renamed.
-CParamInfo DescribeLimit(const IConstParamInfo& source, const SLimit& limit)
+// The limit's own description starts as a copy of the parameter's: renamed here.
+void RenameLimit(CParamInfo& description, const SLimit& limit)
 {
-    CParamInfo description(source);
-    Core::CCharString name(source.GetName() != nullptr ? source.GetName() : "");
-    name.Append(limit.nameSuffix, true);
-    description.SetName(name.GetString());
-    return description;
+    const char* name = description.GetName();
+    Core::CCharString renamed(name != nullptr ? name : "");
+    renamed.Append(limit.nameSuffix, true);
+    description.SetName(renamed.GetString());
 }
 
-// Registers the wrapper under the limit's identifier; the model owns it when registered, else it dies.
-template <class Wrapper>
-bool RegisterLimit(ISkinModel& model, const char* id, const SLimit& limit, std::unique_ptr<Wrapper> wrapper,
+// Registers the limit under its identifier; the model owns it when registered, else it dies.
+bool RegisterLimit(ISkinModel& model, const char* id, const SLimit& limit, std::unique_ptr<CConstParamLimit> object,
                    CParamObject* writable)
 {
-    Runtime::CDynamicObject* entry = MakeModelEntry<CConstParamObject>(wrapper.get(), writable, nullptr);
+    CModelEntry* entry = MakeModelEntry<CConstParamObject>(object.get(), writable, nullptr);
     if (!model.GetObjects().AddObject(Suffixed(id, limit.idSuffix).GetString(), entry, 1))
         return false;
     // Listed for Clear like every wrapper, so that it lets go of the parameter's description before
     // either dies, whichever of the two the model destroys first.
-    model.AddDisconnectable(static_cast<Core::IDisconnect*>(wrapper.get()), false);
-    model.TakeOwnership(new CoreUtilities::TDestroyAdapter<Wrapper>(wrapper.release()));
+    model.AddDisconnectable(static_cast<Core::IDisconnect*>(object.get()), false);
+    model.TakeOwnership(object.release());
     return true;
 }
 } // namespace
 
-Runtime::CDynamicObject* MakeModelEntry(DataModel::Objects::IConstAction* action)
+CModelEntry* MakeModelEntry(DataModel::Objects::IConstAction* action)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     AddEntryMember(*entry, action);
     return entry;
 }
 
-Runtime::CDynamicObject* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable)
+CModelEntry* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     AddEntryMember(*entry, collection);
     if (writable != nullptr)
         AddEntryMember(*entry, writable);
     return entry;
 }
 
-Runtime::CDynamicObject* MakeModelEntry(const IConstParamInfo& info)
+CModelEntry* MakeModelEntry(const IConstParamInfo& info)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     // Readers only read a description through the entry.
     AddEntryMember(*entry, const_cast<IConstParamInfo*>(&info));
     return entry;
@@ -126,17 +124,16 @@ bool AddParamLimitObjects(ISkinModel& model, const char* id, DataModel::Objects:
     {
         if ((flags & limit.flag) == 0)
             continue;
-        auto wrapper = std::make_unique<CParamLimitWrapper>(&info, limit.getter, limit.setter, nullptr, nullptr,
-                                                            &info.GetInfoChangedEventProvider(), nullptr, nullptr);
-        CParamInfo description = DescribeLimit(info, limit);
+        auto object = std::make_unique<CParamLimit>(info, limit.getter, limit.setter);
+        CParamInfo& description = object->GetOwnedInfo();
+        RenameLimit(description, limit);
         // Any finite value may be written into a limit.
         description.SetMin(-FLT_MAX);
         description.SetMax(FLT_MAX);
         if (limit.flag != 4)
             description.SetDefault((info.*limit.getter)());
-        wrapper->GetOwnedInfo() = description;
-        CParamLimitWrapper* writable = wrapper.get();
-        result = RegisterLimit(model, id, limit, std::move(wrapper), writable) && result;
+        CParamLimit* writable = object.get();
+        result = RegisterLimit(model, id, limit, std::move(object), writable) && result;
     }
     return result;
 }
@@ -149,9 +146,9 @@ bool AddParamLimitObjects(ISkinModel& model, const char* id, CConstParamObject* 
     {
         if ((flags & limit.flag) == 0)
             continue;
-        auto wrapper = std::make_unique<CConstParamLimitWrapper>(&info, limit.getter,
-                                                                 &info.GetInfoChangedEventProvider(), nullptr, nullptr);
-        CParamInfo description = DescribeLimit(info, limit);
+        auto object = std::make_unique<CConstParamLimit>(info, limit.getter);
+        CParamInfo& description = object->GetOwnedInfo();
+        RenameLimit(description, limit);
         // A limit of a read-only parameter is a fixed value: its range is that value.
         if (limit.flag == 8)
         {
@@ -163,8 +160,7 @@ bool AddParamLimitObjects(ISkinModel& model, const char* id, CConstParamObject* 
             description.SetMin(info.GetMax());
             description.SetDefault(info.GetMax());
         }
-        wrapper->GetOwnedInfo() = description;
-        result = RegisterLimit(model, id, limit, std::move(wrapper), nullptr) && result;
+        result = RegisterLimit(model, id, limit, std::move(object), nullptr) && result;
     }
     return result;
 }
