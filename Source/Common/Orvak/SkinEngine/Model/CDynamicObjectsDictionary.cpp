@@ -6,7 +6,9 @@
 #include "Orvak/Core/IMessageLog.h"
 #include "Orvak/Runtime/IDynamicObject.h"
 
-#include <memory>
+#include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -17,6 +19,16 @@ const char* TextOf(const char* id)
     return id != nullptr ? id : "";
 }
 } // namespace
+
+bool CDynamicObjectsDictionary::SIdentifierOrder::operator()(const Core::CCharString& a, const char* b) const
+{
+    return std::strcmp(a.GetString(), b) < 0;
+}
+
+bool CDynamicObjectsDictionary::SIdentifierOrder::operator()(const char* a, const Core::CCharString& b) const
+{
+    return std::strcmp(a, b.GetString()) < 0;
+}
 
 CDynamicObjectsDictionary::CDynamicObjectsDictionary(Core::IMessageLog* log) : m_log(log)
 {
@@ -33,15 +45,13 @@ void CDynamicObjectsDictionary::Clear()
     // finds it consistent.
     CTable entries;
     entries.swap(m_table);
-    for (auto& entry : entries)
-        delete entry.second;
 }
 
 bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObject* object, int ownership)
 {
-    auto holder = std::make_unique<CHolder>(object, ownership);
-    const auto [position, inserted] = m_table.try_emplace(Core::CCharString(TextOf(id)), holder.get());
-    if (!inserted)
+    const char* text = TextOf(id);
+    auto position = m_table.lower_bound(text);
+    if (position != m_table.end() && std::strcmp(position->first.GetString(), text) == 0)
     {
         if (m_log != nullptr)
         {
@@ -50,51 +60,58 @@ bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObjec
             message.Append("' : this object identifier already exists, use another identifier.", true);
             m_log->Log(Core::IMessageLog::kError, message.GetString(), 0);
         }
-        return false; // the holder deletes the object when it was handed over
+        CHolder refused(object, ownership); // deletes the object when it was handed over
+        return false;
     }
-    holder.release();
+    position = m_table.emplace_hint(position, std::piecewise_construct, std::forward_as_tuple(text),
+                                    std::forward_as_tuple(object, ownership));
     Entry entry{position->first.GetString(), object};
     m_entryAdded.Notify(entry);
     return true;
 }
 
-CDynamicObjectsDictionary::CHolder* CDynamicObjectsDictionary::TakeOut(const char* id)
+bool CDynamicObjectsDictionary::TakeOut(const char* id, CHolder& holder)
 {
-    if (id == nullptr || m_table.find(Core::CCharString(id)) == m_table.end())
-        return nullptr;
-    Entry entry{id, m_table.find(Core::CCharString(id))->second->GetObject()};
+    if (id == nullptr)
+        return false;
+    const auto found = m_table.find(id);
+    if (found == m_table.end())
+        return false;
+    Entry entry{id, found->second.GetObject()};
     m_entryRemoved.Notify(entry);
     // A listener may have removed the entry itself.
-    const auto position = m_table.find(Core::CCharString(id));
+    const auto position = m_table.find(id);
     if (position == m_table.end())
-        return nullptr;
-    CHolder* holder = position->second;
+        return false;
+    holder = std::move(position->second);
     m_table.erase(position);
-    return holder;
+    return true;
 }
 
 Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id, int* ownership)
 {
-    std::unique_ptr<CHolder> holder(TakeOut(id));
-    if (holder == nullptr)
+    CHolder holder;
+    if (!TakeOut(id, holder))
         return nullptr;
     if (ownership != nullptr)
-        *ownership = holder->GetOwnership();
-    holder->SetOwnership(0);
-    return holder->GetObject();
+        *ownership = holder.GetOwnership();
+    holder.SetOwnership(0);
+    return holder.GetObject();
 }
 
 void CDynamicObjectsDictionary::RemoveObject(const char* id)
 {
-    delete TakeOut(id);
+    // The holder goes last, with the object when it owns it.
+    CHolder holder;
+    TakeOut(id, holder);
 }
 
 Runtime::IDynamicObject* CDynamicObjectsDictionary::FindObject(const char* id) const
 {
     if (id == nullptr)
         return nullptr;
-    const auto position = m_table.find(Core::CCharString(id));
-    return position != m_table.end() ? position->second->GetObject() : nullptr;
+    const auto position = m_table.find(id);
+    return position != m_table.end() ? position->second.GetObject() : nullptr;
 }
 
 Containers::IIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::GetIterator()

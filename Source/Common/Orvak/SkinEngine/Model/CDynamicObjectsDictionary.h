@@ -20,7 +20,15 @@ class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary
 {
 public:
     using CHolder = Core::TOwnership<Runtime::IDynamicObject>;
-    using CTable = std::map<Core::CCharString, CHolder*>;
+    // Identifiers in byte order, looked up by their text as given: a lookup copies nothing.
+    struct SIdentifierOrder
+    {
+        using is_transparent = void;
+        bool operator()(const Core::CCharString& a, const Core::CCharString& b) const { return a < b; }
+        bool operator()(const Core::CCharString& a, const char* b) const;
+        bool operator()(const char* a, const Core::CCharString& b) const;
+    };
+    using CTable = std::map<Core::CCharString, CHolder, SIdentifierOrder>;
     using CDicoConverter = Containers::THeldObjectConverter<Runtime::IDynamicObject>;
     using CDicoConstConverter = Containers::THeldObjectConverter<const Runtime::IDynamicObject>;
 
@@ -48,8 +56,9 @@ public:
     [[nodiscard]] int GetCount() const { return static_cast<int>(m_table.size()); }
 
 private:
-    // Takes the entry out after telling the listeners; hands back its holder for the caller to destroy.
-    CHolder* TakeOut(const char* id);
+    // Takes the entry out after telling the listeners and moves its holder into the caller's; false when
+    // there was none.
+    bool TakeOut(const char* id, CHolder& holder);
 
     CTable m_table;
     Core::IMessageLog* m_log;
