@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -40,6 +41,42 @@ Core::CCharString Prefixed(const char* prefix, const char* name)
     text.Append(name, true);
     return text;
 }
+
+// An attribute name made of a prefix (null for none) and a name, without a copy when there is no prefix
+// and without the heap when it is short: every object a model file makes reads its description's eight
+// attributes through it.
+class CAttributeName
+{
+public:
+    CAttributeName(const char* prefix, const char* name)
+    {
+        const size_t prefixLength = prefix != nullptr ? std::strlen(prefix) : 0;
+        if (prefixLength == 0)
+        {
+            m_text = name;
+            return;
+        }
+        const size_t nameLength = std::strlen(name);
+        if (prefixLength + nameLength < sizeof m_buffer)
+        {
+            std::memcpy(m_buffer, prefix, prefixLength);
+            std::memcpy(m_buffer + prefixLength, name, nameLength + 1);
+            m_text = m_buffer;
+            return;
+        }
+        m_long.assign(prefix).append(name);
+        m_text = m_long.c_str();
+    }
+    CAttributeName(const CAttributeName&) = delete;
+    CAttributeName& operator=(const CAttributeName&) = delete;
+
+    [[nodiscard]] const char* Get() const { return m_text; }
+
+private:
+    const char* m_text = nullptr;
+    char m_buffer[64];
+    std::string m_long;
+};
 
 bool IsTrue(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
@@ -352,32 +389,32 @@ bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* mess
 
 bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix)
 {
-    info.SetName(attributes.GetValue(Prefixed(prefix, Names::kName).GetString()));
-    info.SetComment(attributes.GetValue(Prefixed(prefix, Names::kComment).GetString()));
+    info.SetName(attributes.GetValue(CAttributeName(prefix, Names::kName).Get()));
+    info.SetComment(attributes.GetValue(CAttributeName(prefix, Names::kComment).Get()));
     return true;
 }
 
 bool CSkinModelFactory::ReadParamInfo(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                       const char* prefix)
 {
-    const Core::CCharString typeName = Prefixed(prefix, Names::kType);
-    info.SetType(ReadParamType(attributes, typeName.GetString()));
+    const CAttributeName typeName(prefix, Names::kType);
+    info.SetType(ReadParamType(attributes, typeName.Get()));
     if (info.GetType() == DataModel::Objects::kParamTypeBoolean)
     {
         info.SetMin(0.0f);
         info.SetMax(1.0f);
     }
-    const Core::CCharString maxName = Prefixed(prefix, Names::kMax);
-    const bool hasMax = attributes.GetValue(maxName.GetString()) != nullptr;
-    info.SetMax(CNamedAttributes::GetFloatValue(attributes, maxName.GetString(), info.GetMax()));
-    info.SetMin(CNamedAttributes::GetFloatValue(attributes, Prefixed(prefix, Names::kMin).GetString(), info.GetMin()));
+    const CAttributeName maxName(prefix, Names::kMax);
+    const bool hasMax = attributes.GetValue(maxName.Get()) != nullptr;
+    info.SetMax(CNamedAttributes::GetFloatValue(attributes, maxName.Get(), info.GetMax()));
+    info.SetMin(CNamedAttributes::GetFloatValue(attributes, CAttributeName(prefix, Names::kMin).Get(), info.GetMin()));
     info.SetDefault(
-        CNamedAttributes::GetFloatValue(attributes, Prefixed(prefix, Names::kDefault).GetString(), info.GetDefault()));
-    info.SetUnit(attributes.GetValue(Prefixed(prefix, Names::kUnit).GetString()));
+        CNamedAttributes::GetFloatValue(attributes, CAttributeName(prefix, Names::kDefault).Get(), info.GetDefault()));
+    info.SetUnit(attributes.GetValue(CAttributeName(prefix, Names::kUnit).Get()));
     ReadObjectInfo(info, attributes, prefix);
 
-    const char* list = attributes.GetValue(Prefixed(prefix, Names::kEnumValues).GetString());
-    if (!CNamedAttributes::ValueEquals(attributes, typeName.GetString(), Names::kEnumeration) || list == nullptr)
+    const char* list = attributes.GetValue(CAttributeName(prefix, Names::kEnumValues).Get());
+    if (!CNamedAttributes::ValueEquals(attributes, typeName.Get(), Names::kEnumeration) || list == nullptr)
         return true;
     const int separators = Core::CCharString(list).CountOccurrences(";");
     if (hasMax && static_cast<float>(separators) != info.GetMax() - info.GetMin())
