@@ -1,7 +1,6 @@
 #include "Orvak/SkinEngine/Model/CSkinModelCollectionItemFactory.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
-#include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 #include "Orvak/SkinEngine/Model/ModelLoading.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
@@ -21,17 +20,23 @@ CSkinModelCollectionItem::~CSkinModelCollectionItem()
 
 void CSkinModelCollectionItem::Disconnect()
 {
+    // Once is enough: a collection disconnects an item before it deletes it, and the item itself once
+    // more as it dies; by then another item may hold one of these identifiers in the target.
+    if (!m_connected)
+        return;
+    m_connected = false;
     RemoveModelObjects(m_target, m_model);
     m_model.Clear();
 }
 
 // A parser and a model factory with every handler registered, reading one item's content after another.
-// What is logged while an item is read is dropped.
+// What would be logged while an item is read is dropped, so nothing is logged: the cuts of the caps are
+// told through the budget.
 class CSkinModelCollectionItemFactory::CItemReader
 {
 public:
     CItemReader(ISkinModel& target, ISkinModel& firstModel, const std::shared_ptr<CCollectionItemBudget>& budget)
-        : m_parser(&m_log), m_factory(&m_log, &m_parser, &firstModel, &target, nullptr)
+        : m_parser(nullptr), m_factory(nullptr, &m_parser, &firstModel, &target, nullptr)
     {
         m_factory.ShareCollectionItemBudget(budget, false);
     }
@@ -39,7 +44,6 @@ public:
     void Read(ISkinModel& model, IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes,
               const Serialization::CMemDataObject& parserState)
     {
-        m_log.Clear();
         m_parser.GetPublicState().DeSerialize(parserState);
         m_factory.SetModel(&model);
         m_factory.OnModelStart(Containers::CNamedAttributes());
@@ -47,11 +51,9 @@ public:
         if (rest != nullptr)
             rest->Resume();
         m_factory.OnModelEnd();
-        m_log.Clear();
     }
 
 private:
-    CoreUtilities::CMemMessageLog m_log;
     CSkinParser m_parser;
     CSkinModelFactory m_factory;
 };

@@ -23,7 +23,7 @@ public:
     CSkinModelCollectionItem& operator=(const CSkinModelCollectionItem&) = delete;
     ~CSkinModelCollectionItem() override;
 
-    // Takes the item's objects out of the target model and clears its own model.
+    // Takes the item's objects out of the target model and clears its own model, the first time.
     void Disconnect() override;
     CSkinModel& GetModel() { return m_model; }
 
@@ -32,6 +32,7 @@ private:
 
     ISkinModel& m_target;
     CSkinModel m_model;
+    bool m_connected = true;
 };
 
 // Builds the items of a collection inside a MODEL: each item's content is read by a parser that starts
