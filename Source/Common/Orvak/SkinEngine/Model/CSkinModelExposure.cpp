@@ -1,8 +1,8 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/SkinEngine/Model/CJoinedText.h"
 
-#include <cstring>
 
 namespace Orvak::SkinEngine
 {
@@ -48,18 +48,8 @@ bool CSkinModelExposure::Matches(const char* id) const
 
 bool CSkinModelExposure::MatchesWithSuffix(const char* id, const char* suffix) const
 {
-    const char* text = IdText(id);
-    const size_t idLength = std::strlen(text);
-    const size_t suffixLength = std::strlen(suffix);
-    // Identifiers are short: most fit here, the rest take a string of their own.
-    char buffer[256];
-    if (idLength + suffixLength < sizeof buffer)
-    {
-        std::memcpy(buffer, text, idLength);
-        std::memcpy(buffer + idLength, suffix, suffixLength + 1);
-        return Matches(buffer);
-    }
-    return Matches((std::string(text) + suffix).c_str());
+    const CJoinedText text(IdText(id), suffix);
+    return Matches(text.Get());
 }
 
 int CSkinModelExposure::GetMask(const char* id) const

@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 
 #include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
+#include "Orvak/SkinEngine/Model/CJoinedText.h"
 
 #include "Orvak/Core/CCharStringTokenizer.h"
 #include "Orvak/Core/IEnable.h"
@@ -42,41 +43,8 @@ Core::CCharString Prefixed(const char* prefix, const char* name)
     return text;
 }
 
-// An attribute name made of a prefix (null for none) and a name, without a copy when there is no prefix
-// and without the heap when it is short: every object a model file makes reads its description's eight
-// attributes through it.
-class CAttributeName
-{
-public:
-    CAttributeName(const char* prefix, const char* name)
-    {
-        const size_t prefixLength = prefix != nullptr ? std::strlen(prefix) : 0;
-        if (prefixLength == 0)
-        {
-            m_text = name;
-            return;
-        }
-        const size_t nameLength = std::strlen(name);
-        if (prefixLength + nameLength < sizeof m_buffer)
-        {
-            std::memcpy(m_buffer, prefix, prefixLength);
-            std::memcpy(m_buffer + prefixLength, name, nameLength + 1);
-            m_text = m_buffer;
-            return;
-        }
-        m_long.assign(prefix).append(name);
-        m_text = m_long.c_str();
-    }
-    CAttributeName(const CAttributeName&) = delete;
-    CAttributeName& operator=(const CAttributeName&) = delete;
-
-    [[nodiscard]] const char* Get() const { return m_text; }
-
-private:
-    const char* m_text = nullptr;
-    char m_buffer[64];
-    std::string m_long;
-};
+// An attribute name made of a prefix (null for none) and a name.
+using CAttributeName = CJoinedText;
 
 bool IsTrue(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
@@ -93,7 +61,9 @@ void AppendToken(Core::CCharString& list, const char* id)
 template <class F>
 void ForEachToken(const char* text, F&& visit)
 {
-    const Core::CCharString source(text != nullptr ? text : "");
+    if (text == nullptr || *text == '\0')
+        return; // no token, and no copy
+    const Core::CCharString source(text);
     Core::CCharStringTokenizer tokens(source, ';');
     for (tokens.Begin(); !tokens.IsEnd(); tokens.Next())
         visit(tokens.GetToken().GetString());

@@ -150,6 +150,7 @@ void RemoveModelObjects(ISkinModel& model, const ISkinModel& other)
     // The identifiers are copied first, one after another in one text: the two models may share entries,
     // and every item of a collection that goes calls this.
     std::string ids;
+    ids.reserve(256);
     std::unique_ptr<Containers::IConstValueIterator<const char*>> walk(other.GetObjects().GetIdsIterator());
     for (walk->MoveToFirst(); !walk->IsAtEnd(); walk->MoveToNext())
         ids.append(walk->GetValue()).push_back('\0');
