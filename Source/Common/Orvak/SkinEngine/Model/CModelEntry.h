@@ -2,6 +2,8 @@
 
 #include "Orvak/Runtime/IDynamicObject.h"
 
+#include <cstdint>
+
 namespace Orvak::SkinEngine
 {
 // The dictionary entry of one model object: the few interfaces it offers, each under its member name.
@@ -10,7 +12,8 @@ namespace Orvak::SkinEngine
 // handful of names. A model keeps several entries for every object it registers, which is what makes
 // this worth a class of its own.
 //
-// Member names must outlive the entry: they are the interface GUID constants.
+// Member names are the interface GUID texts of Runtime::MemberNames; an entry keeps which of them
+// each member has.
 class CModelEntry final : public Runtime::IDynamicObject
 {
 public:
@@ -24,8 +27,8 @@ public:
     CModelEntry& operator=(const CModelEntry&) = delete;
     ~CModelEntry() override = default;
 
-    // Files the interface under the name; false, changing nothing, when the name is taken, the member
-    // is null or the entry is full.
+    // Files the interface under the name; false, changing nothing, when the name is not a member name,
+    // is taken, the member is null or the entry is full.
     bool AddMember(const char* name, void* member);
 
     [[nodiscard]] const Runtime::IRTTypeInfo& GetTypeInfo() const override;
@@ -33,15 +36,11 @@ public:
     [[nodiscard]] const void* GetMember(const char* name) const override;
 
 private:
-    struct SMember
-    {
-        const char* name;
-        void* pointer;
-    };
+    [[nodiscard]] int Find(const char* name) const;
 
-    [[nodiscard]] const SMember* Find(const char* name) const;
-
-    SMember m_members[kMaxMembers] = {};
-    int m_count = 0;
+    void* m_members[kMaxMembers] = {};
+    // Which member name each member has: an index into the names.
+    std::uint8_t m_names[kMaxMembers] = {};
+    std::uint8_t m_count = 0;
 };
 } // namespace Orvak::SkinEngine
