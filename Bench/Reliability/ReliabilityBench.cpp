@@ -261,7 +261,7 @@ std::string ParamsModel(long count)
 {
     std::string text = "<MODEL>";
     for (long i = 0; i < count; ++i)
-        text += "<PARAM id=\"p" + std::to_string(i) + "\" max=\"10\" persistent=\"true\"/>";
+        text += "<PARAM id=\"p" + std::to_string(i) + "\" max=\"10\"/>";
     return text + "</MODEL>";
 }
 
@@ -269,16 +269,17 @@ std::string ParamsModel(long count)
 std::string ItemsModel(long count)
 {
     return "<MODEL><COLLECTION id=\"knobs\" count=\"" + std::to_string(count) +
-           "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\" persistent=\"true\"/></COLLECTION></MODEL>";
+           "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></MODEL>";
 }
 
-// `count` rows of `count` cells each, every cell a parameter of its own.
+// `count` rows of `count` cells each. The row's identifier reaches the cells' content when the row is
+// read, so the cells of a row name their parameter alike: the first one wins.
 std::string NestedModel(long count)
 {
     const std::string n = std::to_string(count);
     return "<MODEL><COLLECTION id=\"rows\" count=\"" + n +
-           "\" max_count=\"100000\"><COLLECTION id=\"$item_id$.cells\" item_name=\"cell\" count=\"" + n +
-           "\" max_count=\"100000\"><PARAM id=\"$cell$.gain\" max=\"10\" persistent=\"true\"/></COLLECTION></COLLECTION></MODEL>";
+           "\" max_count=\"100000\"><COLLECTION id=\"$item_id$.cells\" count=\"" + n +
+           "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></COLLECTION></MODEL>";
 }
 
 SFigures ModelParams(long count) { return ReadModelFile(ParamsModel(count)); }
