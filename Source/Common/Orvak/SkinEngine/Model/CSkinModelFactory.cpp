@@ -1,7 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 
-#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
 #include "Orvak/SkinEngine/Model/CJoinedText.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 
 #include "Orvak/Core/CCharStringTokenizer.h"
 #include "Orvak/Core/IEnable.h"
@@ -82,7 +82,7 @@ void ForEachName(Containers::IConstValueIterator<const char*>* iterator, F&& vis
 
 CSkinModelFactory::CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model,
                                      ISkinModel* parent, ISkinScriptHost* scriptHost)
-    : m_log(log), m_itemBudget(std::make_shared<CCollectionItemBudget>()), m_parser(parser), m_model(model),
+    : m_log(log), m_budget(std::make_shared<CModelBudget>()), m_parser(parser), m_model(model),
       m_parent(parent), m_scriptHost(scriptHost)
 {
     RegisterParseHandlers();
@@ -103,12 +103,12 @@ void CSkinModelFactory::SetModel(ISkinModel* model)
     m_model = model;
 }
 
-void CSkinModelFactory::ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget,
+void CSkinModelFactory::ShareModelBudget(const std::shared_ptr<CModelBudget>& budget,
                                                   bool reportCuts)
 {
     if (budget == nullptr)
         return;
-    m_itemBudget = budget;
+    m_budget = budget;
     m_reportsCuts = reportCuts;
 }
 
@@ -255,6 +255,14 @@ void CSkinModelFactory::DefineParserVariables()
 
 bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
 {
+    // The model's own load is made anew: its objects of the last time are gone or go, and what its
+    // items were cut by then was told or no longer matters. An item's load counts its own objects.
+    if (m_reportsCuts)
+    {
+        m_budget->ReleaseObjects(m_objectsMade);
+        (void)m_budget->TakeCutMessages();
+    }
+    m_objectsMade = 0;
     ApplyRefreshTimes(attributes);
     m_model->SetName(attributes.GetValue(Names::kId));
     if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
@@ -317,8 +325,8 @@ bool CSkinModelFactory::OnModelEnd()
     // Items are built as the counts are linked: every collection cut short so far, nested ones too.
     if (m_reportsCuts)
     {
-        for (const std::string& cut : m_itemBudget->TakeCutMessages())
-            LogError(cut.c_str());
+        for (const std::string& cut : m_budget->TakeCutMessages())
+            LogWarning(cut.c_str());
     }
     LogInfo("Storing objects information...");
     ApplyIdLists();
@@ -343,6 +351,14 @@ void CSkinModelFactory::Cleanup()
 void CSkinModelFactory::AddPersistentId(const char* id)
 {
     AppendToken(m_persistentIds, id);
+}
+
+bool CSkinModelFactory::MayMakeObject()
+{
+    if (!m_budget->TakeObject())
+        return false;
+    ++m_objectsMade;
+    return true;
 }
 
 bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* message, Core::CCharString& id)
