@@ -212,13 +212,17 @@ SFigures ReadModelFile(const std::string& model)
     return figures;
 }
 
-// Keeps the parse reports of the skin window from the standard error.
-class CSilentPresenter : public Orvak::SkinEngine::IParsingReportPresenter
+// Counts the parse reports of the skin window (its log is emptied once they are shown) and keeps them
+// from the standard error.
+class CCountingPresenter : public Orvak::SkinEngine::IParsingReportPresenter
 {
 public:
-    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override {}
-    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override {}
+    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override { ++errors; }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override { ++warnings; }
     void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override {}
+
+    int errors = 0;
+    int warnings = 0;
 };
 
 // As the MODEL section of a skin that a skin window loads, headless: its pre-parse, then the load; the
@@ -233,7 +237,7 @@ SFigures ReadSkin(const std::string& model)
     using Orvak::GUI::NativeObject;
     using Orvak::GUI::NativeSelector;
     Platform::AppKit::ApplicationLoad();
-    CSilentPresenter presenter;
+    CCountingPresenter presenter;
     Orvak::SkinEngine::SetParsingReportPresenter(&presenter);
     NativeObject* window = Runtime::Send<NativeObject*>(
         Runtime::CreateInstance(Runtime::LookupClass("NSWindow")),
@@ -245,12 +249,14 @@ SFigures ReadSkin(const std::string& model)
         parent, Runtime::Send<NativeObject*>(window, NativeSelector::Register("contentView")));
     Time(figures, [&] {
         Orvak::SkinEngine::CGUISkinWindow skinWindow;
-        if (skinWindow.PreParse(path.c_str()) != nullptr && skinWindow.Load(parent, path.c_str(), true))
-            figures.outcome = Outcome(skinWindow.GetSkinData().GetModel().GetObjects(), skinWindow.GetMessageLog());
-        else
-            figures.outcome = "refused";
+        const bool loaded = skinWindow.PreParse(path.c_str()) != nullptr && skinWindow.Load(parent, path.c_str(), true);
+        const auto* objects = dynamic_cast<const Orvak::SkinEngine::CDynamicObjectsDictionary*>(
+            &skinWindow.GetSkinData().GetModel().GetObjects());
+        figures.outcome = loaded ? std::to_string(objects != nullptr ? objects->GetCount() : -1) + " entries" : "refused";
         skinWindow.DestroySystemObject();
     });
+    figures.outcome += ", " + std::to_string(presenter.errors) + " error and " + std::to_string(presenter.warnings) +
+                       " warning reports";
     Orvak::SkinEngine::SetParsingReportPresenter(nullptr);
     Runtime::Release(window);
     std::filesystem::remove(path);
