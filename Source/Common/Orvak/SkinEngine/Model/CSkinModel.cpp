@@ -75,6 +75,9 @@ CSkinModel::~CSkinModel()
 {
     CSkinModel::Clear();
     CSkinModel::Reset();
+    // Emptied by Reset; they go in the order the model's members would have gone.
+    delete m_exposed.exchange(nullptr);
+    delete m_persistent.exchange(nullptr);
 }
 
 CSkinModel::SEvents::SEvents(CSkinModel& model)
@@ -89,18 +92,25 @@ CSkinModel::SEvents& CSkinModel::GetEvents()
     return *m_events;
 }
 
+CDynamicObjectsDictionary& CSkinModel::MadeOnce(std::atomic<CDynamicObjectsDictionary*>& dictionary)
+{
+    if (CDynamicObjectsDictionary* made = dictionary.load(std::memory_order_acquire))
+        return *made;
+    auto fresh = std::make_unique<CDynamicObjectsDictionary>();
+    CDynamicObjectsDictionary* expected = nullptr;
+    if (dictionary.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel))
+        return *fresh.release();
+    return *expected;
+}
+
 CDynamicObjectsDictionary& CSkinModel::Persistent() const
 {
-    if (m_persistent == nullptr)
-        m_persistent = std::make_unique<CDynamicObjectsDictionary>();
-    return *m_persistent;
+    return MadeOnce(m_persistent);
 }
 
 CDynamicObjectsDictionary& CSkinModel::Exposed() const
 {
-    if (m_exposed == nullptr)
-        m_exposed = std::make_unique<CDynamicObjectsDictionary>();
-    return *m_exposed;
+    return MadeOnce(m_exposed);
 }
 
 ISkinModelExposure& CSkinModel::GetExposure()
@@ -395,24 +405,25 @@ void CSkinModel::RemoveObject(const char* id)
 {
     // Only a persistent object has the model among its listeners: a registered one that is not persistent
     // may belong to a model that already let it go.
-    if (m_persistent != nullptr)
+    CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire);
+    if (persistent != nullptr)
     {
-        if (Runtime::IDynamicObject* entry = m_persistent->FindObject(id))
+        if (Runtime::IDynamicObject* entry = persistent->FindObject(id))
             StopListening(*entry);
     }
-    if (m_exposed != nullptr)
-        m_exposed->RemoveObject(id);
-    if (m_persistent != nullptr)
-        m_persistent->RemoveObject(id);
+    if (CDynamicObjectsDictionary* exposed = m_exposed.load(std::memory_order_acquire))
+        exposed->RemoveObject(id);
+    if (persistent != nullptr)
+        persistent->RemoveObject(id);
     m_objects.RemoveObject(id);
 }
 
 void CSkinModel::Clear()
 {
     SetEnabled(false);
-    if (m_persistent != nullptr)
+    if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
     {
-        std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(m_persistent->GetIterator());
+        std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(persistent->GetIterator());
         for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
             StopListening(entries->GetItem());
     }
@@ -428,10 +439,10 @@ void CSkinModel::Clear()
 void CSkinModel::Reset()
 {
     Clear();
-    if (m_exposed != nullptr)
-        m_exposed->Clear();
-    if (m_persistent != nullptr)
-        m_persistent->Clear();
+    if (CDynamicObjectsDictionary* exposed = m_exposed.load(std::memory_order_acquire))
+        exposed->Clear();
+    if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
+        persistent->Clear();
     m_objects.Clear();
     // Objects created while others die (none should be) wait for the next reset.
     std::vector<Core::IDestroy*> owned;

@@ -14,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -244,11 +245,13 @@ private:
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_threadInvoker;
     // The persistent and exposed dictionaries, made when first asked for: the model of an item of a
-    // collection seldom has either.
+    // collection seldom has either. Another thread may ask for the exposed one (an import into a model
+    // of its own): the first one made is kept.
     CDynamicObjectsDictionary& Persistent() const;
     CDynamicObjectsDictionary& Exposed() const;
-    mutable std::unique_ptr<CDynamicObjectsDictionary> m_persistent;
-    mutable std::unique_ptr<CDynamicObjectsDictionary> m_exposed;
+    static CDynamicObjectsDictionary& MadeOnce(std::atomic<CDynamicObjectsDictionary*>& dictionary);
+    mutable std::atomic<CDynamicObjectsDictionary*> m_persistent{nullptr};
+    mutable std::atomic<CDynamicObjectsDictionary*> m_exposed{nullptr};
     CDynamicObjectsDictionary m_objects;
     Core::CCharString m_name;
     // The events and the listeners the model puts on its persistent objects, made when first needed:

@@ -160,7 +160,8 @@ private:
         float max = 0.0f;
         float defaultValue = 0.0f;
         bool offered = false;
-        bool connected = false;
+        // Read by a thread that makes the limit, written by the model's when it disconnects.
+        std::atomic<bool> connected{false};
     };
 
     void OnSourceChanged();
