@@ -2,7 +2,12 @@
 // size: one case per run, so that the peak memory printed is the case's own. Run by
 // scripts/reliability.sh, which prints every case; the figures are for reading, not for a test to hold.
 //
-//   bench_reliability xml-attributes|xml-children|presets|model-items|model-nested [count]
+//   bench_reliability xml-attributes|xml-children|presets|model-*|skin-* [count]
+//
+// The model cases read one MODEL text two ways: "model-" as the bundle reads its model.model (a
+// pre-parse, then a full pass that creates everything), "skin-" as the MODEL section of a skin that a
+// skin window loads, headless. Their shapes: "params", that many PARAM elements; "items", one collection
+// of that many items of a PARAM each; "nested", that many rows of that many cells of a PARAM each.
 
 #include "Orvak/Audio/Plugin/CAudioPluginXMLPresets.h"
 #include "Orvak/Audio/Plugin/IPresetBankOwner.h"
@@ -14,8 +19,17 @@
 #include "Orvak/Serialization/CXmlListDocument.h"
 #include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/Serialization/IDeSerialize.h"
+#include "Orvak/GUI/Mac/CWidget.h"
+#include "Orvak/GUI/Mac/NativeClassBuilder.h"
+#include "Orvak/SkinEngine/Model/CDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
-#include "Orvak/SkinEngine/Model/ModelLoading.h"
+#include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
+#include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Types.h"
+#include "Platform/Runtime/MessageSend.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 
@@ -160,47 +174,133 @@ SFigures Presets(long count)
     return figures;
 }
 
-SFigures LoadModel(const std::string& text)
+// The number of entries of a dictionary, and the errors and warnings of a log, as a case's outcome.
+std::string Outcome(const Orvak::SkinEngine::ISkinDynamicObjectsDictionary& objects,
+                    const Orvak::CoreUtilities::CMemMessageLog& log)
 {
-    const std::string path = TemporaryFile("model.xml");
-    {
-        std::ofstream file(path);
-        file << text;
-    }
+    const auto* dictionary = dynamic_cast<const Orvak::SkinEngine::CDynamicObjectsDictionary*>(&objects);
+    return std::to_string(dictionary != nullptr ? dictionary->GetCount() : -1) + " entries, " +
+           std::to_string(log.GetMessagesCount(Orvak::Core::IMessageLog::kError)) + " errors, " +
+           std::to_string(log.GetMessagesCount(Orvak::Core::IMessageLog::kWarning)) + " warnings";
+}
+
+std::string WriteTemporary(const char* name, const std::string& text)
+{
+    const std::string path = TemporaryFile(name);
+    std::ofstream file(path);
+    file << text;
+    return path;
+}
+
+// As the bundle reads its model.model: a pre-parse, then a full pass that creates everything; the model
+// is destroyed within the time measured.
+SFigures ReadModelFile(const std::string& model)
+{
+    const std::string path = WriteTemporary("model.model", model);
     SFigures figures;
-    figures.bytes = text.size();
+    figures.bytes = model.size();
     Orvak::CoreUtilities::CMemMessageLog log;
     Time(figures, [&] {
-        Orvak::SkinEngine::CSkinModel model(nullptr, nullptr, &log);
-        Orvak::SkinEngine::LoadModelFile(path.c_str(), model, &log);
+        Orvak::SkinEngine::CSkinModel skinModel(nullptr, nullptr, &log);
+        Orvak::SkinEngine::CSkinParser parser(&log);
+        Orvak::SkinEngine::CSkinModelFactory factory(&log, &parser, &skinModel, nullptr, nullptr);
+        if (factory.PreParse(path.c_str()))
+            factory.Parse(path.c_str(), true);
+        figures.outcome = Outcome(skinModel.GetObjects(), log);
     });
     std::filesystem::remove(path);
-    figures.outcome = std::to_string(log.GetMessagesCount(Orvak::Core::IMessageLog::kError)) + " errors";
     return figures;
 }
 
-// One collection of `count` items, each a parameter.
-SFigures ModelItems(long count)
+// Counts the parse reports of the skin window (its log is emptied once they are shown) and keeps them
+// from the standard error.
+class CCountingPresenter : public Orvak::SkinEngine::IParsingReportPresenter
 {
-    return LoadModel("<MODEL><COLLECTION id=\"knobs\" count=\"" + std::to_string(count) +
-                     "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></MODEL>");
+public:
+    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override { ++errors; }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override { ++warnings; }
+    void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override {}
+
+    int errors = 0;
+    int warnings = 0;
+};
+
+// As the MODEL section of a skin that a skin window loads, headless: its pre-parse, then the load; the
+// skin is unloaded within the time measured.
+SFigures ReadSkin(const std::string& model)
+{
+    const std::string skin = "<SKIN>" + model + "</SKIN>";
+    const std::string path = WriteTemporary("skin.xml", skin);
+    SFigures figures;
+    figures.bytes = skin.size();
+    namespace Runtime = Platform::Runtime;
+    using Orvak::GUI::NativeObject;
+    using Orvak::GUI::NativeSelector;
+    Platform::AppKit::ApplicationLoad();
+    CCountingPresenter presenter;
+    Orvak::SkinEngine::SetParsingReportPresenter(&presenter);
+    NativeObject* window = Runtime::Send<NativeObject*>(
+        Runtime::CreateInstance(Runtime::LookupClass("NSWindow")),
+        NativeSelector::Register("initWithContentRect:styleMask:backing:defer:"), NSMakeRect(0, 0, 300, 200), 0u, 2u,
+        static_cast<BOOL>(NO));
+    Orvak::GUI::CIsolationWidget parent;
+    parent.SetSize({300, 200});
+    Orvak::GUI::CIsolationWidget::CreateInNativeView(
+        parent, Runtime::Send<NativeObject*>(window, NativeSelector::Register("contentView")));
+    Time(figures, [&] {
+        Orvak::SkinEngine::CGUISkinWindow skinWindow;
+        const bool loaded = skinWindow.PreParse(path.c_str()) != nullptr && skinWindow.Load(parent, path.c_str(), true);
+        const auto* objects = dynamic_cast<const Orvak::SkinEngine::CDynamicObjectsDictionary*>(
+            &skinWindow.GetSkinData().GetModel().GetObjects());
+        figures.outcome = loaded ? std::to_string(objects != nullptr ? objects->GetCount() : -1) + " entries" : "refused";
+        skinWindow.DestroySystemObject();
+    });
+    figures.outcome += ", " + std::to_string(presenter.errors) + " error and " + std::to_string(presenter.warnings) +
+                       " warning reports";
+    Orvak::SkinEngine::SetParsingReportPresenter(nullptr);
+    Runtime::Release(window);
+    std::filesystem::remove(path);
+    return figures;
 }
 
-// `count` rows of `count` cells each.
-SFigures ModelNested(long count)
+std::string ParamsModel(long count)
+{
+    std::string text = "<MODEL>";
+    for (long i = 0; i < count; ++i)
+        text += "<PARAM id=\"p" + std::to_string(i) + "\" max=\"10\"/>";
+    return text + "</MODEL>";
+}
+
+// One collection of `count` items, each a parameter.
+std::string ItemsModel(long count)
+{
+    return "<MODEL><COLLECTION id=\"knobs\" count=\"" + std::to_string(count) +
+           "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></MODEL>";
+}
+
+// `count` rows of `count` cells each. The row's identifier reaches the cells' content when the row is
+// read, so the cells of a row name their parameter alike: the first one wins.
+std::string NestedModel(long count)
 {
     const std::string n = std::to_string(count);
-    return LoadModel("<MODEL><COLLECTION id=\"rows\" count=\"" + n + "\" max_count=\"100000\"><COLLECTION id=\"$item_id$.cells\" count=\"" +
-                     n + "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></COLLECTION></MODEL>");
+    return "<MODEL><COLLECTION id=\"rows\" count=\"" + n +
+           "\" max_count=\"100000\"><COLLECTION id=\"$item_id$.cells\" count=\"" + n +
+           "\" max_count=\"100000\"><PARAM id=\"$item_id$.gain\" max=\"10\"/></COLLECTION></COLLECTION></MODEL>";
 }
+
+SFigures ModelParams(long count) { return ReadModelFile(ParamsModel(count)); }
+SFigures ModelItems(long count) { return ReadModelFile(ItemsModel(count)); }
+SFigures ModelNested(long count) { return ReadModelFile(NestedModel(count)); }
+SFigures SkinParams(long count) { return ReadSkin(ParamsModel(count)); }
+SFigures SkinItems(long count) { return ReadSkin(ItemsModel(count)); }
+SFigures SkinNested(long count) { return ReadSkin(NestedModel(count)); }
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s xml-attributes|xml-children|presets|model-items|model-nested [count]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s xml-attributes|xml-children|presets|model-*|skin-* [count]\n", argv[0]);
         return 2;
     }
     const std::string which = argv[1];
@@ -217,14 +317,19 @@ int main(int argc, char** argv)
     const SCase cases[] = {{"xml-attributes", 100000, XmlAttributes},
                            {"xml-children", 100000, XmlChildren},
                            {"presets", 100000, Presets},
+                           {"model-params", 50000, ModelParams},
                            {"model-items", 16384, ModelItems},
-                           {"model-nested", 128, ModelNested}};
+                           {"model-nested", 128, ModelNested},
+                           {"skin-params", 50000, SkinParams},
+                           {"skin-items", 16384, SkinItems},
+                           {"skin-nested", 128, SkinNested}};
     for (const SCase& c : cases)
     {
         if (which == c.name)
         {
             const long n = count > 0 ? count : c.defaultCount;
-            Print(c.name, c.name == std::string("model-nested") ? n * n : n, c.run(n));
+            const bool nested = std::strstr(c.name, "-nested") != nullptr;
+            Print(c.name, nested ? n * n : n, c.run(n));
             xercesc::XMLPlatformUtils::Terminate();
             return 0;
         }

@@ -1,7 +1,7 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Serialization/CMemDataObject.h"
-#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
@@ -150,10 +150,10 @@ TEST(CSkinCollection, CollectionsSharingABudgetHoldABoundedNumberOfItems)
 {
     // Collections nested in items multiply their counts: a model of two nested full collections would
     // otherwise build kMaxCount * kMaxCount items.
-    using Orvak::SkinEngine::CCollectionItemBudget;
+    using Orvak::SkinEngine::CModelBudget;
     using Orvak::SkinEngine::CSkinCollectionBase;
     Journal journal;
-    const auto budget = std::make_shared<CCollectionItemBudget>();
+    const auto budget = std::make_shared<CModelBudget>();
     std::vector<std::unique_ptr<CSkinCollection>> full;
     for (int i = 0; i < 8 && budget->GetItemCount() < CSkinCollectionBase::kMaxLiveItems; ++i)
     {
@@ -419,18 +419,20 @@ TEST(CSkinCollection, DestroyingACollectionRemovesItsItemsWithBothEvents)
                                 "complete -2", "changed"}));
 }
 
-// A collection cut short by a bound says so in the parse report, its own bound or the model's, nested
-// in items or not. (The model's bound is shown on a budget of a few items: items cost their parse.)
-TEST_F(CollectionElements, CollectionsPastABoundSaySoInTheParseReport)
+// A model cut short by a bound says so in the parse report, with a warning naming the bound: a
+// collection's own bound or the items the model's collections may hold, nested in items or not, or the
+// objects the model's files may make, at its top or in items. The load itself succeeds. (The bounds are
+// shown on a budget of a few items and objects: items cost their parse.)
+TEST_F(CollectionElements, ModelsPastABoundSaySoInTheParseReport)
 {
-    const auto errorsOf = [&] {
-        std::vector<std::string> errors;
+    const auto messagesOf = [&](int kind) {
+        std::vector<std::string> texts;
         for (int i = 0; i < log.GetEntries().GetCount(); ++i)
         {
-            if (log.GetEntries()[i].kind == Orvak::Core::IMessageLog::kError)
-                errors.emplace_back(log.GetEntries()[i].text.GetString());
+            if (log.GetEntries()[i].kind == kind)
+                texts.emplace_back(log.GetEntries()[i].text.GetString());
         }
-        return errors;
+        return texts;
     };
     const char* const nested = R"(<COLLECTION id="rows" count="ROWS">
         <COLLECTION id="$item_id$.cells" count="4" item_name="cell_id"><PARAM id="$cell_id$.v"/></COLLECTION>
@@ -439,21 +441,45 @@ TEST_F(CollectionElements, CollectionsPastABoundSaySoInTheParseReport)
         std::string body = nested;
         return body.replace(body.find("ROWS"), 4, std::to_string(count));
     };
+    const auto params = [](int count, const std::string& prefix) {
+        std::string body;
+        for (int i = 0; i < count; ++i)
+            body += "<PARAM id=\"" + prefix + "p" + std::to_string(i) + "\"/>";
+        return body;
+    };
     const struct
     {
         const char* what;
         std::string body;
-        std::vector<std::string> errors;
+        std::vector<std::string> warnings;
+        int objects;
     } cases[] = {
-        {"within the bounds", rows(4), {}},
+        // 1 + 4 x (1 + 4) objects, 4 + 16 items.
+        {"within the bounds", rows(4), {}, 21},
         {"past a collection's limit", R"(<COLLECTION id="big" count="5000" max_count="100000"/>)",
          {"Collection \"big\" asks for 5000 items, beyond the limit of a collection: it holds 4096.",
-          "Collection \"big\" asks for 4096 items, beyond the items a model's collections may hold: it holds 24."}},
-        {"past the model's bound through nesting", rows(6),
+          "Collection \"big\" asks for 4096 items, beyond the items a model's collections may hold: it holds 24."},
+         1},
+        {"past the model's items through nesting", rows(6),
          {"Collection \"rows[4].cells\" asks for 4 items, beyond the items a model's collections may hold: "
           "it holds 2.",
           "Collection \"rows[5].cells\" asks for 4 items, beyond the items a model's collections may hold: "
-          "it holds 0."}},
+          "it holds 0."},
+         25},
+        {"past the model's objects", params(35, ""),
+         {"A model holds at most 30 objects made by its files: 5 more were left out."}, 30},
+        // 1 + 7 x 4 objects fit, and one more of item 7.
+        {"past the model's objects in items",
+         "<COLLECTION id=\"list\" count=\"10\">" + params(4, "$item_id$.") + "</COLLECTION>",
+         {"A model holds at most 30 objects made by its files: 11 more were left out."}, 30},
+        // What the items' repeats produce is counted for all the items of a collection: 40,002 elements
+        // an item, so that the fourth item on is left out.
+        {"past what the items may produce",
+         R"(<COLLECTION id="list" count="10"><PARAM id="$item_id$.first"/><REPEAT count="20000"><X/></REPEAT>
+            </COLLECTION>)",
+         {"The items of a collection produced more than 100000 elements (or their text) through templates and "
+          "repeats: the rest of them is left out."},
+         11},
     };
     for (const auto& c : cases)
     {
@@ -462,10 +488,47 @@ TEST_F(CollectionElements, CollectionsPastABoundSaySoInTheParseReport)
         model.Reset();
         const std::string path = folder.Write("model.xml", "<MODEL>" + c.body + "</MODEL>");
         CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
-        factory.ShareCollectionItemBudget(std::make_shared<Orvak::SkinEngine::CCollectionItemBudget>(24), true);
-        factory.Parse(path.c_str(), false);
-        EXPECT_EQ(errorsOf(), c.errors);
+        const auto budget = std::make_shared<Orvak::SkinEngine::CModelBudget>(24, 30);
+        factory.ShareModelBudget(budget, true);
+        EXPECT_TRUE(factory.Parse(path.c_str(), false));
+        EXPECT_EQ(messagesOf(Orvak::Core::IMessageLog::kWarning), c.warnings);
+        EXPECT_EQ(messagesOf(Orvak::Core::IMessageLog::kError), std::vector<std::string>{});
+        EXPECT_EQ(budget->GetObjectCount(), c.objects);
+        if (std::string(c.what) == "past the model's items through nesting")
+        {
+            EXPECT_EQ(CountOf("rows[3].cells"), 4);
+            EXPECT_EQ(CountOf("rows[4].cells"), 2);
+        }
+        if (std::string(c.what) == "past the model's objects in items")
+        {
+            EXPECT_NE(Param("list[7].p0"), nullptr);
+            EXPECT_EQ(Param("list[7].p1"), nullptr) << "the objects past the bound are not made";
+        }
     }
-    EXPECT_EQ(CountOf("rows[3].cells"), 4);
-    EXPECT_EQ(CountOf("rows[4].cells"), 2);
+}
+
+// The objects of the items a collection lets go leave the model's budget with them: the collection can
+// grow back to what it held, and another collection can use them.
+TEST_F(CollectionElements, ItemsGiveTheirObjectsBackWhenTheyGo)
+{
+    const std::string path = folder.Write(
+        "model.xml", R"(<MODEL><COLLECTION id="list" count="7"><PARAM id="$item_id$.a"/><PARAM id="$item_id$.b"/>
+            <PARAM id="$item_id$.c"/><PARAM id="$item_id$.d"/></COLLECTION></MODEL>)");
+    CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+    const auto budget = std::make_shared<Orvak::SkinEngine::CModelBudget>(24, 30);
+    factory.ShareModelBudget(budget, true);
+    ASSERT_TRUE(factory.Parse(path.c_str(), false));
+    EXPECT_EQ(budget->GetObjectCount(), 29);
+
+    auto* list = FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "list", false);
+    ASSERT_NE(list, nullptr);
+    list->SetCount(2);
+    EXPECT_EQ(budget->GetObjectCount(), 9);
+    list->SetCount(7);
+    EXPECT_EQ(budget->GetObjectCount(), 29);
+    EXPECT_NE(Param("list[6].d"), nullptr) << "the items made again are whole";
+    EXPECT_TRUE(budget->TakeCutMessages().empty());
+
+    model.Reset();
+    EXPECT_EQ(budget->GetObjectCount(), 1) << "only the collection of the model's own load is left";
 }

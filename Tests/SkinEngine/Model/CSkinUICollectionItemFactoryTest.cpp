@@ -3,6 +3,7 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Layout/ILayoutCell.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
@@ -147,6 +148,11 @@ public:
     void SetState(const ISkinUIHandlerState& state) override { m_state = static_cast<const CUiFakeState&>(state); }
     bool StartItemModel(const IConstNamedAttributes& attributes) override { return m_models.OnModelStart(attributes); }
     [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override { return m_state.Clone(); }
+    void ShareModelBudget(const std::shared_ptr<Orvak::SkinEngine::CModelBudget>& budget) override
+    {
+        m_models.ShareModelBudget(budget, false);
+    }
+    [[nodiscard]] int GetModelObjectsMade() const override { return m_models.GetObjectsMade(); }
     bool BuildWidgets() override
     {
         const bool linked = m_models.OnModelEnd();
@@ -237,7 +243,8 @@ protected:
     ~UICollectionItems() override { Orvak::SkinEngine::SetParsingReportPresenter(m_previousPresenter); }
 
     // The factory over the content, as the skin's handler makes it when the collection's element closes.
-    CSkinUICollectionItemFactory* MakeFactory(const std::string& content)
+    CSkinUICollectionItemFactory* MakeFactory(const std::string& content,
+                                              std::shared_ptr<Orvak::SkinEngine::CModelBudget> budget = nullptr)
     {
         parser.RegisterElementStartHandler("ITEMS", new Orvak::Core::TArgReturnCommand<UICollectionItems, bool, const IConstNamedAttributes&>(
                                                      this, &UICollectionItems::OnItems));
@@ -246,7 +253,8 @@ protected:
         const std::string path = folder.Write("skin.xml", "<SKIN><ITEMS>" + content + "</ITEMS></SKIN>");
         EXPECT_TRUE(parser.Parse(path.c_str())) << ::testing::PrintToString(OrvakTest::MessagesOf(log));
         EXPECT_NE(m_recorded, nullptr);
-        return new CSkinUICollectionItemFactory(skinUI, m_recorded, builder, state, parser.GetPublicState());
+        return new CSkinUICollectionItemFactory(skinUI, m_recorded, builder, state, parser.GetPublicState(),
+                                                std::move(budget));
     }
     Orvak::SkinEngine::CParamObject* Param(const char* id)
     {
@@ -363,6 +371,34 @@ TEST_F(UICollectionItems, ItemsJoinTheSkinAndLeaveItWhole)
     }
     EXPECT_EQ(Param("knobs[0].gain"), nullptr);
     EXPECT_TRUE(skinUI.captures.empty());
+}
+
+// The items of a skin's collection, and the collections and objects of their models, count in the skin's
+// budget: nested collections cannot multiply past it, and an item that goes gives its objects back.
+TEST_F(UICollectionItems, ItemsCountTheirCollectionsAndObjectsInTheSkinsBudget)
+{
+    skinUI.GetModel().GetExposure().AddName("*");
+    const auto budget = std::make_shared<Orvak::SkinEngine::CModelBudget>(6, 8);
+    CSkinCollection rows("rows");
+    rows.ShareItemBudget(budget);
+    rows.SetItemFactory(MakeFactory(R"(<PARAM id="$item_id$.p"/>
+        <COLLECTION id="$item_id$.cells" count="3" item_name="cell"><PARAM id="$cell$.q"/></COLLECTION>)",
+                                    budget));
+    // Row 0 makes 2 objects and 3 cells of one each, which fills the items; row 1 makes its 2 objects but
+    // no cell; row 2 makes its parameter, the last object that fits.
+    rows.SetCount(3);
+    EXPECT_EQ(budget->GetItemCount(), 6);
+    EXPECT_EQ(budget->GetObjectCount(), 8);
+    EXPECT_NE(Param("rows[0].cells[2].q"), nullptr);
+    EXPECT_NE(Param("rows[2].p"), nullptr);
+    EXPECT_EQ(budget->TakeCutMessages(),
+              (std::vector<std::string>{"Collection \"rows[1].cells\" asks for 3 items, beyond the items a model's "
+                                        "collections may hold: it holds 0.",
+                                        "A model holds at most 8 objects made by its files: 1 more were left out."}));
+
+    rows.SetCount(1);
+    EXPECT_EQ(budget->GetItemCount(), 4);
+    EXPECT_EQ(budget->GetObjectCount(), 5);
 }
 
 TEST_F(UICollectionItems, ItemsQueueTheirWidgetsWithTheSkinsUntilItIsBuilt)

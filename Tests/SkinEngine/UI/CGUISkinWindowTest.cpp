@@ -114,6 +114,18 @@ TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)
     m_window->GetLoadedEventProvider().RemoveListener(loadedChanged);
 }
 
+TEST_F(SkinWindow, ASkinCutShortByABoundIsLoadedWithAWarning)
+{
+    // The collection holds what a collection may hold; the skin is the rest of what its file asks for.
+    ASSERT_TRUE(LoadSkin(R"(<SKIN><COLLECTION id="many" count="5000" max_count="100000"/></SKIN>)"));
+    EXPECT_TRUE(m_window->IsLoaded());
+    ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Warning"}));
+    EXPECT_NE(m_presenter.texts[0].find(
+                  "Collection \"many\" asks for 5000 items, beyond the limit of a collection: it holds 4096."),
+              std::string::npos)
+        << m_presenter.texts[0];
+}
+
 TEST_F(SkinWindow, ASecondParseInARowRunsThePreParseAgain)
 {
     const std::string path = m_folder.Write("skin.xml", "<SKIN/>");

@@ -2,11 +2,14 @@
 
 #include "Orvak/Containers/TStdConstValueIterator.h"
 #include "Orvak/Containers/TStdIterator.h"
-#include "Orvak/Containers/TStdPairFirstValueAccess.h"
+#include "Orvak/Core/CCharString.h"
 #include "Orvak/Core/IMessageLog.h"
 #include "Orvak/Runtime/IDynamicObject.h"
 
-#include <memory>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -16,7 +19,63 @@ const char* TextOf(const char* id)
 {
     return id != nullptr ? id : "";
 }
+
+// The entries' objects and identifiers, as the iterators hand them out.
+struct SEntryObject
+{
+    template <class E>
+    static Runtime::IDynamicObject& Convert(const E& entry)
+    {
+        return *entry.second.GetObject();
+    }
+};
+
+struct SConstEntryObject
+{
+    template <class E>
+    static const Runtime::IDynamicObject& Convert(const E& entry)
+    {
+        return *entry.second.GetObject();
+    }
+};
+
+struct SEntryIdentifier
+{
+    template <class E>
+    static const char* GetValue(const E& entry)
+    {
+        return entry.first.GetString();
+    }
+};
 } // namespace
+
+CDynamicObjectsDictionary::CIdentifier::CIdentifier(const char* text)
+{
+    const size_t length = std::strlen(text) + 1;
+    m_text = std::make_unique<char[]>(length);
+    std::memcpy(m_text.get(), text, length);
+}
+
+CDynamicObjectsDictionary::CHeld::~CHeld()
+{
+    if (m_ownership == 1)
+        delete m_object;
+}
+
+bool CDynamicObjectsDictionary::SIdentifierOrder::operator()(const CIdentifier& a, const CIdentifier& b) const
+{
+    return std::strcmp(a.GetString(), b.GetString()) < 0;
+}
+
+bool CDynamicObjectsDictionary::SIdentifierOrder::operator()(const CIdentifier& a, const char* b) const
+{
+    return std::strcmp(a.GetString(), b) < 0;
+}
+
+bool CDynamicObjectsDictionary::SIdentifierOrder::operator()(const char* a, const CIdentifier& b) const
+{
+    return std::strcmp(a, b.GetString()) < 0;
+}
 
 CDynamicObjectsDictionary::CDynamicObjectsDictionary(Core::IMessageLog* log) : m_log(log)
 {
@@ -27,96 +86,138 @@ CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
     Clear();
 }
 
+void CDynamicObjectsDictionary::CBoundedLog::Log(int kind, const char* text, unsigned level)
+{
+    if (m_passed > kMaxMessages)
+        return;
+    if (m_passed++ < kMaxMessages)
+        m_target->Log(kind, text, level);
+    else
+        m_target->Log(Core::IMessageLog::kWarning,
+                      ("Too many messages about the model's identifiers: past " + std::to_string(kMaxMessages) +
+                       ", the rest are left out.")
+                          .c_str(),
+                      0);
+}
+
+CDynamicObjectsDictionary::SEvents& CDynamicObjectsDictionary::GetEvents()
+{
+    if (m_events == nullptr)
+        m_events = std::make_unique<SEvents>();
+    return *m_events;
+}
+
+Core::IMessageLog* CDynamicObjectsDictionary::GetMessageLog() const
+{
+    return m_log != nullptr ? &m_boundedLog : nullptr;
+}
+
 void CDynamicObjectsDictionary::Clear()
 {
+    m_boundedLog.Restart();
     // Emptied before the holders die, so that an object whose destructor looks into the dictionary
     // finds it consistent.
     CTable entries;
     entries.swap(m_table);
-    for (auto& entry : entries)
-        delete entry.second;
 }
 
 bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObject* object, int ownership)
 {
-    auto holder = std::make_unique<CHolder>(object, ownership);
-    const auto [position, inserted] = m_table.try_emplace(Core::CCharString(TextOf(id)), holder.get());
-    if (!inserted)
+    const char* text = TextOf(id);
+    auto position = m_table.lower_bound(text);
+    if (position != m_table.end() && std::strcmp(position->first.GetString(), text) == 0)
     {
-        if (m_log != nullptr)
+        if (m_log != nullptr && !m_boundedLog.IsClosed())
         {
             Core::CCharString message("'");
             message.Append(TextOf(id), true);
             message.Append("' : this object identifier already exists, use another identifier.", true);
-            m_log->Log(Core::IMessageLog::kError, message.GetString(), 0);
+            m_boundedLog.Log(Core::IMessageLog::kError, message.GetString(), 0);
         }
-        return false; // the holder deletes the object when it was handed over
+        CHeld refused(object, ownership); // deletes the object when it was handed over
+        return false;
     }
-    holder.release();
-    Entry entry{position->first.GetString(), object};
-    m_entryAdded.Notify(entry);
+    position = m_table.emplace_hint(position, std::piecewise_construct, std::forward_as_tuple(text),
+                                    std::forward_as_tuple(object, ownership));
+    if (m_events != nullptr)
+    {
+        Entry entry{position->first.GetString(), object};
+        m_events->added.Notify(entry);
+    }
     return true;
 }
 
-CDynamicObjectsDictionary::CHolder* CDynamicObjectsDictionary::TakeOut(const char* id)
+bool CDynamicObjectsDictionary::TakeOut(const char* id, Runtime::IDynamicObject*& object, int& ownership)
 {
-    if (id == nullptr || m_table.find(Core::CCharString(id)) == m_table.end())
-        return nullptr;
-    Entry entry{id, m_table.find(Core::CCharString(id))->second->GetObject()};
-    m_entryRemoved.Notify(entry);
-    // A listener may have removed the entry itself.
-    const auto position = m_table.find(Core::CCharString(id));
+    if (id == nullptr)
+        return false;
+    auto position = m_table.find(id);
     if (position == m_table.end())
-        return nullptr;
-    CHolder* holder = position->second;
+        return false;
+    if (m_events != nullptr)
+    {
+        Entry entry{id, position->second.GetObject()};
+        m_events->removed.Notify(entry);
+        // A listener may have removed the entry itself.
+        position = m_table.find(id);
+        if (position == m_table.end())
+            return false;
+    }
+    object = position->second.GetObject();
+    ownership = position->second.GetOwnership();
+    position->second.SetOwnership(0);
     m_table.erase(position);
-    return holder;
+    return true;
 }
 
 Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id, int* ownership)
 {
-    std::unique_ptr<CHolder> holder(TakeOut(id));
-    if (holder == nullptr)
+    Runtime::IDynamicObject* object = nullptr;
+    int held = 0;
+    if (!TakeOut(id, object, held))
         return nullptr;
     if (ownership != nullptr)
-        *ownership = holder->GetOwnership();
-    holder->SetOwnership(0);
-    return holder->GetObject();
+        *ownership = held;
+    return object;
 }
 
 void CDynamicObjectsDictionary::RemoveObject(const char* id)
 {
-    delete TakeOut(id);
+    Runtime::IDynamicObject* object = nullptr;
+    int ownership = 0;
+    // The object goes last, when the dictionary owned it.
+    if (TakeOut(id, object, ownership) && ownership == 1)
+        delete object;
 }
 
 Runtime::IDynamicObject* CDynamicObjectsDictionary::FindObject(const char* id) const
 {
     if (id == nullptr)
         return nullptr;
-    const auto position = m_table.find(Core::CCharString(id));
-    return position != m_table.end() ? position->second->GetObject() : nullptr;
+    const auto position = m_table.find(id);
+    return position != m_table.end() ? position->second.GetObject() : nullptr;
 }
 
 Containers::IIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::GetIterator()
 {
-    return new Containers::TStdIterator<Runtime::IDynamicObject, CTable, CDicoConverter>(m_table);
+    return new Containers::TStdIterator<Runtime::IDynamicObject, CTable, SEntryObject>(m_table);
 }
 
 Containers::IConstIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::GetConstIterator() const
 {
-    return new Containers::TStdConstIterator<Runtime::IDynamicObject, CTable, CDicoConstConverter>(m_table);
+    return new Containers::TStdConstIterator<Runtime::IDynamicObject, CTable, SConstEntryObject>(m_table);
 }
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::GetIdsIterator() const
 {
-    return new Containers::TStdConstValueIterator<const char*, CTable,
-                                                  Containers::TStdPairFirstValueAccess<const char*>>(m_table);
+    return new Containers::TStdConstValueIterator<const char*, CTable, SEntryIdentifier>(m_table);
 }
 
 Core::IMessageLog* CDynamicObjectsDictionary::SetMessageLog(Core::IMessageLog* log)
 {
     Core::IMessageLog* previous = m_log;
     m_log = log;
+    m_boundedLog.Restart();
     return previous;
 }
 } // namespace Orvak::SkinEngine

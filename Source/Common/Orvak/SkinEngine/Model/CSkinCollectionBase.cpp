@@ -9,11 +9,11 @@
 namespace Orvak::SkinEngine
 {
 CSkinCollectionBase::CSkinCollectionBase(const char* prefix)
-    : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id"), m_budget(std::make_shared<CCollectionItemBudget>())
+    : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id"), m_budget(std::make_shared<CModelBudget>())
 {
 }
 
-void CSkinCollectionBase::ShareItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget)
+void CSkinCollectionBase::ShareItemBudget(const std::shared_ptr<CModelBudget>& budget)
 {
     if (budget == nullptr || budget == m_budget)
         return;

@@ -5,7 +5,7 @@
 #include "Orvak/Core/TArgEventProvider.h"
 #include "Orvak/DataModel/ICollection.h"
 
-#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:
     static constexpr int kMaxCount = 4096;
-    static constexpr int kMaxLiveItems = CCollectionItemBudget::kMaxItems;
+    static constexpr int kMaxLiveItems = CModelBudget::kMaxItems;
 
     // Null prefix: the empty one.
     explicit CSkinCollectionBase(const char* prefix);
@@ -56,8 +56,8 @@ public:
     // The count a collection may hold: 0 to kMaxCount.
     [[nodiscard]] static int Bounded(int count);
     // Makes the collection count its items, those it holds already too, in this budget.
-    void ShareItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget);
-    [[nodiscard]] CCollectionItemBudget& GetItemBudget() const { return *m_budget; }
+    void ShareItemBudget(const std::shared_ptr<CModelBudget>& budget);
+    [[nodiscard]] CModelBudget& GetItemBudget() const { return *m_budget; }
 
 protected:
     // Stores the count, bounded, and makes the items match it.
@@ -76,7 +76,7 @@ private:
     Core::CCharString m_prefix;
     Core::CCharString m_itemName;
     std::unique_ptr<ISkinCollectionItemFactory> m_factory;
-    std::shared_ptr<CCollectionItemBudget> m_budget;
+    std::shared_ptr<CModelBudget> m_budget;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
 };

@@ -75,6 +75,55 @@ CSkinModel::~CSkinModel()
 {
     CSkinModel::Clear();
     CSkinModel::Reset();
+    // Emptied by Reset; they go in the order the model's members would have gone.
+    delete m_exposed.exchange(nullptr);
+    delete m_persistent.exchange(nullptr);
+}
+
+CSkinModel::SEvents::SEvents(CSkinModel& model)
+    : changedCommand(&model, &CSkinModel::OnPersistentChanged), notifyCommand(&model, &CSkinModel::OnPersistentNotify)
+{
+}
+
+CSkinModel::SEvents& CSkinModel::GetEvents()
+{
+    if (m_events == nullptr)
+        m_events = std::make_unique<SEvents>(*this);
+    return *m_events;
+}
+
+CDynamicObjectsDictionary& CSkinModel::MadeOnce(std::atomic<CDynamicObjectsDictionary*>& dictionary)
+{
+    if (CDynamicObjectsDictionary* made = dictionary.load(std::memory_order_acquire))
+        return *made;
+    auto fresh = std::make_unique<CDynamicObjectsDictionary>();
+    CDynamicObjectsDictionary* expected = nullptr;
+    if (dictionary.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel))
+        return *fresh.release();
+    return *expected;
+}
+
+CDynamicObjectsDictionary& CSkinModel::Persistent() const
+{
+    return MadeOnce(m_persistent);
+}
+
+CDynamicObjectsDictionary& CSkinModel::Exposed() const
+{
+    return MadeOnce(m_exposed);
+}
+
+ISkinModelExposure& CSkinModel::GetExposure()
+{
+    if (m_exposure == nullptr)
+        m_exposure = std::make_unique<CSkinModelExposure>();
+    return *m_exposure;
+}
+
+void CSkinModel::ClearExposure()
+{
+    if (m_exposure != nullptr)
+        m_exposure->Clear();
 }
 
 CSkinModel::SPlaceholders& CSkinModel::GetPlaceholders()
@@ -323,13 +372,14 @@ void CSkinModel::TakeOwnership(Core::IDestroy* object)
 bool CSkinModel::MakePersistent(const char* id, bool notify)
 {
     Runtime::IDynamicObject* entry = m_objects.FindObject(id);
-    if (entry == nullptr || !m_persistent.AddObject(id, entry, 0))
+    if (entry == nullptr || !Persistent().AddObject(id, entry, 0))
         return false;
     if (Core::IEventProvider* event = FindPersistenceEvent(*entry))
     {
-        event->AddListener(m_changedCommand);
+        SEvents& events = GetEvents();
+        event->AddListener(events.changedCommand);
         if (notify)
-            event->AddListener(m_notifyCommand);
+            event->AddListener(events.notifyCommand);
     }
     return true;
 }
@@ -337,15 +387,17 @@ bool CSkinModel::MakePersistent(const char* id, bool notify)
 bool CSkinModel::ExposeObject(const char* id)
 {
     Runtime::IDynamicObject* entry = m_objects.FindObject(id);
-    return entry != nullptr && m_exposed.AddObject(id, entry, 0);
+    return entry != nullptr && Exposed().AddObject(id, entry, 0);
 }
 
 void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
 {
+    if (m_events == nullptr)
+        return; // the model never listened
     if (Core::IEventProvider* event = FindPersistenceEvent(entry))
     {
-        event->RemoveListener(m_changedCommand);
-        event->RemoveListener(m_notifyCommand);
+        event->RemoveListener(m_events->changedCommand);
+        event->RemoveListener(m_events->notifyCommand);
     }
 }
 
@@ -353,19 +405,28 @@ void CSkinModel::RemoveObject(const char* id)
 {
     // Only a persistent object has the model among its listeners: a registered one that is not persistent
     // may belong to a model that already let it go.
-    if (Runtime::IDynamicObject* entry = m_persistent.FindObject(id))
-        StopListening(*entry);
-    m_exposed.RemoveObject(id);
-    m_persistent.RemoveObject(id);
+    CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire);
+    if (persistent != nullptr)
+    {
+        if (Runtime::IDynamicObject* entry = persistent->FindObject(id))
+            StopListening(*entry);
+    }
+    if (CDynamicObjectsDictionary* exposed = m_exposed.load(std::memory_order_acquire))
+        exposed->RemoveObject(id);
+    if (persistent != nullptr)
+        persistent->RemoveObject(id);
     m_objects.RemoveObject(id);
 }
 
 void CSkinModel::Clear()
 {
     SetEnabled(false);
-    std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(m_persistent.GetIterator());
-    for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
-        StopListening(entries->GetItem());
+    if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
+    {
+        std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> entries(persistent->GetIterator());
+        for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
+            StopListening(entries->GetItem());
+    }
     for (Core::IDisconnect* object : m_disconnects)
         object->Disconnect();
     for (DataModel::IDisconnectAndPause* link : m_links)
@@ -378,8 +439,10 @@ void CSkinModel::Clear()
 void CSkinModel::Reset()
 {
     Clear();
-    m_exposed.Clear();
-    m_persistent.Clear();
+    if (CDynamicObjectsDictionary* exposed = m_exposed.load(std::memory_order_acquire))
+        exposed->Clear();
+    if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
+        persistent->Clear();
     m_objects.Clear();
     // Objects created while others die (none should be) wait for the next reset.
     std::vector<Core::IDestroy*> owned;
@@ -393,6 +456,7 @@ void CSkinModel::SetEnabled(bool enabled)
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
-    m_enabledChanged.Notify();
+    if (m_events != nullptr)
+        m_events->enabledChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

@@ -14,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -189,20 +190,20 @@ public:
     void AddDisconnectable(Core::IDisconnect* object, bool owned) override;
     void TakeOwnership(Core::IDestroy* object) override;
 
-    ISkinModelExposure& GetExposure() override { return m_exposure; }
+    ISkinModelExposure& GetExposure() override;
     // The names asked for so far are forgotten: the next reader starts its own set.
-    void ClearExposure() { m_exposure.Clear(); }
+    void ClearExposure();
     bool MakePersistent(const char* id, bool notify) override;
     bool ExposeObject(const char* id) override;
-    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetExposedObjects() const override { return m_exposed; }
-    ISkinDynamicObjectsDictionary& GetExposedObjects() override { return m_exposed; }
-    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetPersistentObjects() const override { return m_persistent; }
-    ISkinDynamicObjectsDictionary& GetPersistentObjects() override { return m_persistent; }
+    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetExposedObjects() const override { return Exposed(); }
+    ISkinDynamicObjectsDictionary& GetExposedObjects() override { return Exposed(); }
+    [[nodiscard]] const ISkinDynamicObjectsDictionary& GetPersistentObjects() const override { return Persistent(); }
+    ISkinDynamicObjectsDictionary& GetPersistentObjects() override { return Persistent(); }
     [[nodiscard]] const ISkinDynamicObjectsDictionary& GetObjects() const override { return m_objects; }
     ISkinDynamicObjectsDictionary& GetObjects() override { return m_objects; }
     void RemoveObject(const char* id) override;
-    Core::CEventProvider& GetPersistentChangedEventProvider() override { return m_persistentChanged; }
-    Core::CEventProvider& GetPersistentNotifyEventProvider() override { return m_persistentNotify; }
+    Core::CEventProvider& GetPersistentChangedEventProvider() override { return GetEvents().persistentChanged; }
+    Core::CEventProvider& GetPersistentNotifyEventProvider() override { return GetEvents().persistentNotify; }
 
     // Disables the model, stops listening to the persistent objects and disconnects what was handed over
     // for it; deletes nothing and keeps every entry.
@@ -214,7 +215,7 @@ public:
     [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
     // Notifies only a change.
     void SetEnabled(bool enabled) override;
-    Core::IEventProvider& GetEnabledChangedEventProvider() override { return m_enabledChanged; }
+    Core::IEventProvider& GetEnabledChangedEventProvider() override { return GetEvents().enabledChanged; }
 
     // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
     // the counts of writable collections.
@@ -229,8 +230,8 @@ private:
     template <class CI, class Object>
     bool AddValue(const char* id, Object* object, int flags, bool owned);
     void StopListening(Runtime::IDynamicObject& entry);
-    void OnPersistentChanged() { m_persistentChanged.Notify(); }
-    void OnPersistentNotify() { m_persistentNotify.Notify(); }
+    void OnPersistentChanged() { m_events->persistentChanged.Notify(); }
+    void OnPersistentNotify() { m_events->persistentNotify.Notify(); }
     // The objects a link that names nothing falls back on, made when the first of them is asked for:
     // most models (each item of a long collection has one) never ask.
     struct SPlaceholders;
@@ -243,16 +244,32 @@ private:
     std::unique_ptr<SPlaceholders> m_placeholders;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_threadInvoker;
-    CDynamicObjectsDictionary m_persistent;
-    CDynamicObjectsDictionary m_exposed;
+    // The persistent and exposed dictionaries, made when first asked for: the model of an item of a
+    // collection seldom has either. Another thread may ask for the exposed one (an import into a model
+    // of its own): the first one made is kept.
+    CDynamicObjectsDictionary& Persistent() const;
+    CDynamicObjectsDictionary& Exposed() const;
+    static CDynamicObjectsDictionary& MadeOnce(std::atomic<CDynamicObjectsDictionary*>& dictionary);
+    mutable std::atomic<CDynamicObjectsDictionary*> m_persistent{nullptr};
+    mutable std::atomic<CDynamicObjectsDictionary*> m_exposed{nullptr};
     CDynamicObjectsDictionary m_objects;
     Core::CCharString m_name;
-    Core::CEventProvider m_persistentNotify;
-    Core::CEventProvider m_persistentChanged;
-    Core::CEventProvider m_enabledChanged;
-    Core::TCommand<CSkinModel> m_changedCommand{this, &CSkinModel::OnPersistentChanged};
-    Core::TCommand<CSkinModel> m_notifyCommand{this, &CSkinModel::OnPersistentNotify};
+    // The events and the listeners the model puts on its persistent objects, made when first needed:
+    // every item of a collection has a model, and most never need them.
+    struct SEvents
+    {
+        explicit SEvents(CSkinModel& model);
+
+        Core::CEventProvider persistentNotify;
+        Core::CEventProvider persistentChanged;
+        Core::CEventProvider enabledChanged;
+        Core::TCommand<CSkinModel> changedCommand;
+        Core::TCommand<CSkinModel> notifyCommand;
+    };
+    SEvents& GetEvents();
+    std::unique_ptr<SEvents> m_events;
     bool m_enabled = false;
-    CSkinModelExposure m_exposure;
+    // Made when first asked for, as the events.
+    std::unique_ptr<CSkinModelExposure> m_exposure;
 };
 } // namespace Orvak::SkinEngine

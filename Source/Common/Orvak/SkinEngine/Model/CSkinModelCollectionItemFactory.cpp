@@ -1,11 +1,13 @@
 #include "Orvak/SkinEngine/Model/CSkinModelCollectionItemFactory.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
-#include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 #include "Orvak/SkinEngine/Model/ModelLoading.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/Parser/IParsedTemplate.h"
+
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -21,25 +23,32 @@ CSkinModelCollectionItem::~CSkinModelCollectionItem()
 
 void CSkinModelCollectionItem::Disconnect()
 {
+    // Once is enough: a collection disconnects an item before it deletes it, and the item itself once
+    // more as it dies; by then another item may hold one of these identifiers in the target.
+    if (!m_connected)
+        return;
+    m_connected = false;
     RemoveModelObjects(m_target, m_model);
     m_model.Clear();
 }
 
 // A parser and a model factory with every handler registered, reading one item's content after another.
-// What is logged while an item is read is dropped.
+// What would be logged while an item is read is dropped, so nothing is logged: the cuts of the bounds
+// are told through the budget. What the items' templates and repeats may produce is counted for all of
+// them together, as one parse: past it, the rest of the items is left out, and that is told once.
 class CSkinModelCollectionItemFactory::CItemReader
 {
 public:
-    CItemReader(ISkinModel& target, ISkinModel& firstModel, const std::shared_ptr<CCollectionItemBudget>& budget)
-        : m_parser(&m_log), m_factory(&m_log, &m_parser, &firstModel, &target, nullptr)
+    CItemReader(ISkinModel& target, ISkinModel& firstModel, const std::shared_ptr<CModelBudget>& budget)
+        : m_parser(nullptr), m_factory(nullptr, &m_parser, &firstModel, &target, nullptr), m_budget(budget)
     {
-        m_factory.ShareCollectionItemBudget(budget, false);
+        m_factory.ShareModelBudget(budget, false);
     }
 
-    void Read(ISkinModel& model, IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes,
-              const Serialization::CMemDataObject& parserState)
+    // Answers the objects the item's load made, those of the items of its own collections left apart.
+    int Read(ISkinModel& model, IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes,
+             const Serialization::CMemDataObject& parserState)
     {
-        m_log.Clear();
         m_parser.GetPublicState().DeSerialize(parserState);
         m_factory.SetModel(&model);
         m_factory.OnModelStart(Containers::CNamedAttributes());
@@ -47,19 +56,28 @@ public:
         if (rest != nullptr)
             rest->Resume();
         m_factory.OnModelEnd();
-        m_log.Clear();
+        if (!m_toldExhausted && m_parser.IsProductionExhausted())
+        {
+            m_toldExhausted = true;
+            m_budget->RecordCut("The items of a collection produced more than " +
+                                std::to_string(CSkinParser::kMaxProducedElements) +
+                                " elements (or their text) through templates and repeats: the rest of them is "
+                                "left out.");
+        }
+        return m_factory.GetObjectsMade();
     }
 
 private:
-    CoreUtilities::CMemMessageLog m_log;
     CSkinParser m_parser;
     CSkinModelFactory m_factory;
+    std::shared_ptr<CModelBudget> m_budget;
+    bool m_toldExhausted = false;
 };
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& target, IParsedTemplate* content,
                                                                  const Serialization::ISerialize& parserState,
-                                                                 std::shared_ptr<CCollectionItemBudget> budget)
-    : m_target(target), m_content(content), m_budget(std::move(budget))
+                                                                 std::shared_ptr<CModelBudget> budget)
+    : m_target(target), m_content(content), m_budget(budget != nullptr ? std::move(budget) : std::make_shared<CModelBudget>())
 {
     parserState.Serialize(m_parserState);
 }
@@ -68,7 +86,19 @@ CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
 {
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
+    {
+        Discard(m_items.back());
         m_items.pop_back();
+    }
+}
+
+void CSkinModelCollectionItemFactory::Discard(std::unique_ptr<CSkinModelCollectionItem>& item)
+{
+    if (item == nullptr)
+        return;
+    const int objects = item->GetObjectCount();
+    item.reset();
+    m_budget->ReleaseObjects(objects);
 }
 
 void CSkinModelCollectionItemFactory::PrepareResize(int delta)
@@ -79,8 +109,12 @@ void CSkinModelCollectionItemFactory::PrepareResize(int delta)
 
 void CSkinModelCollectionItemFactory::CompleteResize(int delta)
 {
-    if (delta < 0)
-        m_items.resize(m_items.size() - std::min(m_items.size(), static_cast<size_t>(-delta)));
+    if (delta >= 0)
+        return;
+    const size_t kept = m_items.size() - std::min(m_items.size(), static_cast<size_t>(-delta));
+    for (size_t index = kept; index < m_items.size(); ++index)
+        Discard(m_items[index]);
+    m_items.resize(kept);
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
@@ -90,25 +124,28 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     auto item = std::make_unique<CSkinModelCollectionItem>(m_target);
     if (m_reading)
     {
-        CItemReader(m_target, item->GetModel(), m_budget).Read(item->GetModel(), *m_content, attributes, m_parserState);
+        item->SetObjectCount(CItemReader(m_target, item->GetModel(), m_budget)
+                                 .Read(item->GetModel(), *m_content, attributes, m_parserState));
     }
     else
     {
         if (m_reader == nullptr)
             m_reader = std::make_unique<CItemReader>(m_target, item->GetModel(), m_budget);
         m_reading = true;
-        m_reader->Read(item->GetModel(), *m_content, attributes, m_parserState);
+        item->SetObjectCount(m_reader->Read(item->GetModel(), *m_content, attributes, m_parserState));
         m_reading = false;
     }
-    // The item's own links may have changed the collection's count meanwhile and taken its slot away.
+    // The item's own links may have changed the collection's count meanwhile and taken its slot away;
+    // what is left over, the slot's former item or this one, goes.
     if (index < GetCount())
-        m_items[static_cast<size_t>(index)] = std::move(item);
+        std::swap(item, m_items[static_cast<size_t>(index)]);
+    Discard(item);
 }
 
 void CSkinModelCollectionItemFactory::DeleteItem(int index)
 {
     if (index >= 0 && index < GetCount())
-        m_items[static_cast<size_t>(index)].reset();
+        Discard(m_items[static_cast<size_t>(index)]);
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index)

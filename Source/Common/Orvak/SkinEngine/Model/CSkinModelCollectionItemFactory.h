@@ -9,7 +9,7 @@
 
 namespace Orvak::SkinEngine
 {
-class CCollectionItemBudget;
+class CModelBudget;
 class IParsedTemplate;
 class ISkinModel;
 
@@ -23,30 +23,35 @@ public:
     CSkinModelCollectionItem& operator=(const CSkinModelCollectionItem&) = delete;
     ~CSkinModelCollectionItem() override;
 
-    // Takes the item's objects out of the target model and clears its own model.
+    // Takes the item's objects out of the target model and clears its own model, the first time.
     void Disconnect() override;
     CSkinModel& GetModel() { return m_model; }
+    // The model objects the item's load made, which the model's budget counts while the item exists.
+    void SetObjectCount(int count) { m_objects = count; }
+    [[nodiscard]] int GetObjectCount() const { return m_objects; }
 
 private:
-    class CItemReader;
-
     ISkinModel& m_target;
     CSkinModel m_model;
+    int m_objects = 0;
+    bool m_connected = true;
 };
 
 // Builds the items of a collection inside a MODEL: each item's content is read by a parser that starts
 // where the skin's parser stood (root folder, current file), into the item's model with the target model
 // as parent. One parser and model factory, with their handlers, read every item of the collection in
-// turn; an item built while another is being read (its links changed the count) gets its own. What is logged while an item is built is dropped; collections cut short
-// inside items are recorded in the budget, for the report of the load that built them.
+// turn; an item built while another is being read (its links changed the count) gets its own. What
+// would be logged while an item is built is dropped; collections cut short and objects left out inside
+// items are recorded in the budget, for the report of the load that built them, and the objects of an
+// item leave the budget with it.
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:
-    // Takes the content over; the public state is copied. The collections of every item count their
-    // items in the budget, when one is given.
+    // Takes the content over; the public state is copied. Every item counts its collections' items and
+    // its objects in the budget, the model's when one is given, else one of the factory's own.
     CSkinModelCollectionItemFactory(ISkinModel& target, IParsedTemplate* content,
                                     const Serialization::ISerialize& parserState,
-                                    std::shared_ptr<CCollectionItemBudget> budget = nullptr);
+                                    std::shared_ptr<CModelBudget> budget = nullptr);
     CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
     CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
     // Deletes the items still in their slots.
@@ -62,11 +67,14 @@ public:
 private:
     class CItemReader;
 
+    // Deletes the item, and gives its objects back to the budget.
+    void Discard(std::unique_ptr<CSkinModelCollectionItem>& item);
+
     ISkinModel& m_target;
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_parserState;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
-    std::shared_ptr<CCollectionItemBudget> m_budget;
+    std::shared_ptr<CModelBudget> m_budget;
     // Made on the first item; busy while it reads one.
     std::unique_ptr<CItemReader> m_reader;
     bool m_reading = false;

@@ -1,5 +1,9 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 
+#include "Orvak/Core/CCharString.h"
+#include "Orvak/SkinEngine/Model/CJoinedText.h"
+
+
 namespace Orvak::SkinEngine
 {
 namespace
@@ -13,6 +17,7 @@ const char* IdText(const char* id)
 void CSkinModelExposure::Clear()
 {
     m_names.clear();
+    m_nameStore.clear();
     m_patterns.clear();
 }
 
@@ -20,27 +25,31 @@ void CSkinModelExposure::AddName(const char* id)
 {
     const char* text = IdText(id);
     if (Core::CCharString::HasWildcard(text))
-        m_patterns.insert(Core::CCharString(text));
-    else
-        m_names.insert(Core::CCharString(text));
+    {
+        m_patterns.insert(text);
+        return;
+    }
+    if (m_names.count(text) != 0)
+        return;
+    m_nameStore.emplace_front(text);
+    m_names.insert(m_nameStore.front());
 }
 
 bool CSkinModelExposure::Matches(const char* id) const
 {
-    const Core::CCharString text(IdText(id));
+    const char* text = IdText(id);
     if (m_names.count(text) != 0)
         return true;
-    for (const Core::CCharString& pattern : m_patterns)
-        if (Core::CCharString::MatchWildcard(text.GetString(), pattern.GetString(), true, '\0'))
+    for (const std::string& pattern : m_patterns)
+        if (Core::CCharString::MatchWildcard(text, pattern.c_str(), true, '\0'))
             return true;
     return false;
 }
 
 bool CSkinModelExposure::MatchesWithSuffix(const char* id, const char* suffix) const
 {
-    Core::CCharString text(IdText(id));
-    text.Append(suffix, true);
-    return Matches(text.GetString());
+    const CJoinedText text(IdText(id), suffix);
+    return Matches(text.Get());
 }
 
 int CSkinModelExposure::GetMask(const char* id) const

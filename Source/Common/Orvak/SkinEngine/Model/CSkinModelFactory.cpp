@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 
-#include "Orvak/SkinEngine/Model/CCollectionItemBudget.h"
+#include "Orvak/SkinEngine/Model/CJoinedText.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 
 #include "Orvak/Core/CCharStringTokenizer.h"
 #include "Orvak/Core/IEnable.h"
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -41,6 +43,9 @@ Core::CCharString Prefixed(const char* prefix, const char* name)
     return text;
 }
 
+// An attribute name made of a prefix (null for none) and a name.
+using CAttributeName = CJoinedText;
+
 bool IsTrue(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
     return CNamedAttributes::ValueEquals(attributes, name, Names::kTrue);
@@ -56,7 +61,9 @@ void AppendToken(Core::CCharString& list, const char* id)
 template <class F>
 void ForEachToken(const char* text, F&& visit)
 {
-    const Core::CCharString source(text != nullptr ? text : "");
+    if (text == nullptr || *text == '\0')
+        return; // no token, and no copy
+    const Core::CCharString source(text);
     Core::CCharStringTokenizer tokens(source, ';');
     for (tokens.Begin(); !tokens.IsEnd(); tokens.Next())
         visit(tokens.GetToken().GetString());
@@ -75,7 +82,7 @@ void ForEachName(Containers::IConstValueIterator<const char*>* iterator, F&& vis
 
 CSkinModelFactory::CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model,
                                      ISkinModel* parent, ISkinScriptHost* scriptHost)
-    : m_log(log), m_itemBudget(std::make_shared<CCollectionItemBudget>()), m_parser(parser), m_model(model),
+    : m_log(log), m_budget(std::make_shared<CModelBudget>()), m_parser(parser), m_model(model),
       m_parent(parent), m_scriptHost(scriptHost)
 {
     RegisterParseHandlers();
@@ -96,12 +103,12 @@ void CSkinModelFactory::SetModel(ISkinModel* model)
     m_model = model;
 }
 
-void CSkinModelFactory::ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget,
+void CSkinModelFactory::ShareModelBudget(const std::shared_ptr<CModelBudget>& budget,
                                                   bool reportCuts)
 {
     if (budget == nullptr)
         return;
-    m_itemBudget = budget;
+    m_budget = budget;
     m_reportsCuts = reportCuts;
 }
 
@@ -248,6 +255,14 @@ void CSkinModelFactory::DefineParserVariables()
 
 bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
 {
+    // The model's own load is made anew: its objects of the last time are gone or go, and what its
+    // items were cut by then was told or no longer matters. An item's load counts its own objects.
+    if (m_reportsCuts)
+    {
+        m_budget->ReleaseObjects(m_objectsMade);
+        (void)m_budget->TakeCutMessages();
+    }
+    m_objectsMade = 0;
     ApplyRefreshTimes(attributes);
     m_model->SetName(attributes.GetValue(Names::kId));
     if (m_parent == nullptr && GetExposure().GetMask(Names::kAlive) != 0)
@@ -310,8 +325,8 @@ bool CSkinModelFactory::OnModelEnd()
     // Items are built as the counts are linked: every collection cut short so far, nested ones too.
     if (m_reportsCuts)
     {
-        for (const std::string& cut : m_itemBudget->TakeCutMessages())
-            LogError(cut.c_str());
+        for (const std::string& cut : m_budget->TakeCutMessages())
+            LogWarning(cut.c_str());
     }
     LogInfo("Storing objects information...");
     ApplyIdLists();
@@ -338,6 +353,14 @@ void CSkinModelFactory::AddPersistentId(const char* id)
     AppendToken(m_persistentIds, id);
 }
 
+bool CSkinModelFactory::MayMakeObject()
+{
+    if (!m_budget->TakeObject())
+        return false;
+    ++m_objectsMade;
+    return true;
+}
+
 bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* message, Core::CCharString& id)
 {
     id = attributes.GetValue(Names::kId);
@@ -352,32 +375,32 @@ bool CSkinModelFactory::RequireId(const Attributes& attributes, const char* mess
 
 bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix)
 {
-    info.SetName(attributes.GetValue(Prefixed(prefix, Names::kName).GetString()));
-    info.SetComment(attributes.GetValue(Prefixed(prefix, Names::kComment).GetString()));
+    info.SetName(attributes.GetValue(CAttributeName(prefix, Names::kName).Get()));
+    info.SetComment(attributes.GetValue(CAttributeName(prefix, Names::kComment).Get()));
     return true;
 }
 
 bool CSkinModelFactory::ReadParamInfo(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                       const char* prefix)
 {
-    const Core::CCharString typeName = Prefixed(prefix, Names::kType);
-    info.SetType(ReadParamType(attributes, typeName.GetString()));
+    const CAttributeName typeName(prefix, Names::kType);
+    info.SetType(ReadParamType(attributes, typeName.Get()));
     if (info.GetType() == DataModel::Objects::kParamTypeBoolean)
     {
         info.SetMin(0.0f);
         info.SetMax(1.0f);
     }
-    const Core::CCharString maxName = Prefixed(prefix, Names::kMax);
-    const bool hasMax = attributes.GetValue(maxName.GetString()) != nullptr;
-    info.SetMax(CNamedAttributes::GetFloatValue(attributes, maxName.GetString(), info.GetMax()));
-    info.SetMin(CNamedAttributes::GetFloatValue(attributes, Prefixed(prefix, Names::kMin).GetString(), info.GetMin()));
+    const CAttributeName maxName(prefix, Names::kMax);
+    const bool hasMax = attributes.GetValue(maxName.Get()) != nullptr;
+    info.SetMax(CNamedAttributes::GetFloatValue(attributes, maxName.Get(), info.GetMax()));
+    info.SetMin(CNamedAttributes::GetFloatValue(attributes, CAttributeName(prefix, Names::kMin).Get(), info.GetMin()));
     info.SetDefault(
-        CNamedAttributes::GetFloatValue(attributes, Prefixed(prefix, Names::kDefault).GetString(), info.GetDefault()));
-    info.SetUnit(attributes.GetValue(Prefixed(prefix, Names::kUnit).GetString()));
+        CNamedAttributes::GetFloatValue(attributes, CAttributeName(prefix, Names::kDefault).Get(), info.GetDefault()));
+    info.SetUnit(attributes.GetValue(CAttributeName(prefix, Names::kUnit).Get()));
     ReadObjectInfo(info, attributes, prefix);
 
-    const char* list = attributes.GetValue(Prefixed(prefix, Names::kEnumValues).GetString());
-    if (!CNamedAttributes::ValueEquals(attributes, typeName.GetString(), Names::kEnumeration) || list == nullptr)
+    const char* list = attributes.GetValue(CAttributeName(prefix, Names::kEnumValues).Get());
+    if (!CNamedAttributes::ValueEquals(attributes, typeName.Get(), Names::kEnumeration) || list == nullptr)
         return true;
     const int separators = Core::CCharString(list).CountOccurrences(";");
     if (hasMax && static_cast<float>(separators) != info.GetMax() - info.GetMin())

@@ -58,7 +58,7 @@ class TIParametrizedFunction;
 
 namespace Orvak::SkinEngine
 {
-class CCollectionItemBudget;
+class CModelBudget;
 class CForEachSkinCollection;
 class CSkinCollection;
 class CSkinParser;
@@ -92,9 +92,13 @@ public:
     void SetParentModel(ISkinModel* parent);
     // The model the next load fills, for a factory that reads one item after another.
     void SetModel(ISkinModel* model);
-    // Counts the items of the collections this load creates in this budget instead of one of the load's
-    // own. The load of an item shares its model's and leaves the cuts to that model's load to report.
-    void ShareCollectionItemBudget(const std::shared_ptr<CCollectionItemBudget>& budget, bool reportCuts);
+    // Counts the items of the collections and the objects this load makes in this budget instead of one
+    // of the load's own. The load of an item shares its model's and leaves the cuts to that model's load
+    // to report.
+    void ShareModelBudget(const std::shared_ptr<CModelBudget>& budget, bool reportCuts);
+    [[nodiscard]] const std::shared_ptr<CModelBudget>& GetModelBudget() const { return m_budget; }
+    // The objects the current load made, since its MODEL element started.
+    [[nodiscard]] int GetObjectsMade() const { return m_objectsMade; }
 
     // The pre-parse pass alone; its success lets the next Parse create everything.
     bool PreParse(const char* path);
@@ -192,6 +196,11 @@ private:
     bool AddModeParameter(const Attributes& attributes, DataModel::Objects::CCaptureParamConnection& connection);
     // The element's "id"; logs the message and answers false when it is absent or empty.
     bool RequireId(const Attributes& attributes, const char* message, Core::CCharString& id);
+    // Whether the element about to make a model object may make it: the budget takes it, or records that
+    // it was left out (the element is then skipped, without failing).
+    bool MayMakeObject();
+    // A COLLECTION or FOREACH left out for the budget: its content is recorded and dropped.
+    bool SkipCollection();
     void LogError(const char* text);
     void LogWarning(const char* text);
     void LogInfo(const char* text);
@@ -252,8 +261,9 @@ private:
     Core::CCharString m_persistentIds;
     Core::CCharString m_exposedIds;
     CoreUtilities::CMemMessageLog* m_log;
-    std::shared_ptr<CCollectionItemBudget> m_itemBudget;
+    std::shared_ptr<CModelBudget> m_budget;
     bool m_reportsCuts = true;
+    int m_objectsMade = 0;
     CSkinParser* m_parser;
     ISkinModel* m_model;
     ISkinModel* m_parent;

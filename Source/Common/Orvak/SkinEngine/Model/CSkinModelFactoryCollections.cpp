@@ -57,8 +57,10 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
         LogError("Cannot create collection, id field is empty.");
         return false;
     }
+    if (!MayMakeObject())
+        return SkipCollection();
     auto* collection = new CSkinCollection(id);
-    collection->ShareItemBudget(m_itemBudget);
+    collection->ShareItemBudget(m_budget);
     m_pendingCollection = collection;
     m_pendingForEach = nullptr;
     if (const char* itemName = attributes.GetValue(ModelVocabulary::kItemName))
@@ -105,9 +107,11 @@ bool CSkinModelFactory::OnForEachStart(const Attributes& attributes)
         LogError("Cannot create \"foreach\" collection, collection_id field is empty.");
         return false;
     }
+    if (!MayMakeObject())
+        return SkipCollection();
     const char* id = attributes.GetValue(ModelVocabulary::kId);
     auto* collection = new CForEachSkinCollection(id);
-    collection->ShareItemBudget(m_itemBudget);
+    collection->ShareItemBudget(m_budget);
     m_pendingForEach = collection;
     m_pendingCollection = nullptr;
     if (const char* itemName = attributes.GetValue(ModelVocabulary::kItemName))
@@ -138,6 +142,15 @@ bool CSkinModelFactory::OnForEachStart(const Attributes& attributes)
     return result;
 }
 
+bool CSkinModelFactory::SkipCollection()
+{
+    // The content is still recorded, so that it is not read as the model's own; no collection is pending
+    // to receive it, so it goes at the end tag.
+    m_pendingCollection = nullptr;
+    m_pendingForEach = nullptr;
+    return true;
+}
+
 ISkinCollectionItemFactory* CSkinModelFactory::CreateModelItemFactory()
 {
     Containers::CNamedAttributes* attributes = nullptr;
@@ -146,7 +159,7 @@ ISkinCollectionItemFactory* CSkinModelFactory::CreateModelItemFactory()
     if (content == nullptr)
         return nullptr;
     ISkinModel& target = m_parent != nullptr ? *m_parent : *m_model;
-    return new CSkinModelCollectionItemFactory(target, content, m_parser->GetPublicState(), m_itemBudget);
+    return new CSkinModelCollectionItemFactory(target, content, m_parser->GetPublicState(), m_budget);
 }
 
 bool CSkinModelFactory::OnCollectionEnd()

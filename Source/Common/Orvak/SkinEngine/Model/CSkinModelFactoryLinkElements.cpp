@@ -94,6 +94,8 @@ bool CSkinModelFactory::OnParamLinkStart(const Attributes& attributes)
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CCaptureParamLink(nullptr, nullptr));
     link->SetEnabled(false);
     QueueEnds<DataModel::Objects::CCaptureParamLink, DataModel::CaptureParamSource, DataModel::CaptureParamTarget>(
@@ -130,6 +132,8 @@ bool CSkinModelFactory::OnParamConnectionStart(const Attributes& attributes)
     Core::CCharString second;
     if (!ReadConnectionEnds(attributes, first, second))
         return false;
+    if (!MayMakeObject())
+        return true;
     using DataModel::Objects::CCaptureParamConnection;
     auto* connection = HandOver(*m_model, new CCaptureParamConnection(nullptr, nullptr));
     connection->SetEnabled(false);
@@ -154,6 +158,8 @@ bool CSkinModelFactory::OnParamToStringLinkStart(const Attributes& attributes)
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CCaptureParamToStringLink(nullptr, nullptr));
     link->SetEnabled(false);
     QueueEnds<DataModel::Objects::CCaptureParamToStringLink, DataModel::CaptureParamSource,
@@ -169,6 +175,8 @@ bool CSkinModelFactory::OnCurveLinkStart(const Attributes& attributes)
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CCaptureCurveLink(nullptr, nullptr));
     link->SetEnabled(false);
     QueueEnds<DataModel::Objects::CCaptureCurveLink, DataModel::CaptureCurveSource, DataModel::CaptureCurveTarget>(
@@ -183,6 +191,8 @@ bool CSkinModelFactory::OnStringLinkStart(const Attributes& attributes)
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CCaptureStringLink(nullptr, nullptr));
     link->SetEnabled(false);
     QueueEnds<DataModel::Objects::CCaptureStringLink, DataModel::CaptureStringSource, DataModel::CaptureStringTarget>(
@@ -197,6 +207,8 @@ bool CSkinModelFactory::OnParamAnimatedLinkStart(const Attributes& attributes)
     Core::CCharString to;
     if (!ReadLinkEnds(attributes, from, to))
         return false;
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CCaptureParamTimeLink(m_model->GetTimerProvider(),
                                                                                    nullptr, nullptr));
     link->SetEnabled(false);
@@ -212,6 +224,8 @@ bool CSkinModelFactory::OnParamAnimatedLinkStart(const Attributes& attributes)
 
 bool CSkinModelFactory::OnParamMultiLinkStart(const Attributes& attributes)
 {
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CMultipleCaptureParamLink);
     link->SetEnabled(false);
     bool result = CreateMultiLinkCommands(attributes, *link);
@@ -233,6 +247,8 @@ bool CSkinModelFactory::OnParamMultiLinkStart(const Attributes& attributes)
 
 bool CSkinModelFactory::OnCurveMultiLinkStart(const Attributes& attributes)
 {
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CMultipleCaptureCurveLink);
     link->SetEnabled(false);
     const bool result = CreateMultiLinkCommands(attributes, *link);
@@ -244,6 +260,8 @@ bool CSkinModelFactory::OnCurveMultiLinkStart(const Attributes& attributes)
 
 bool CSkinModelFactory::OnStringMultiLinkStart(const Attributes& attributes)
 {
+    if (!MayMakeObject())
+        return true;
     auto* link = HandOver(*m_model, new DataModel::Objects::CMultipleCaptureStringLink);
     link->SetEnabled(false);
     const bool result = CreateMultiLinkCommands(attributes, *link);
@@ -278,6 +296,8 @@ bool CSkinModelFactory::OnFunctionInvokeActionStart(const Attributes& attributes
         LogError("Cannot create action, 'file_name' field is empty.");
         return false;
     }
+    if (!MayMakeObject())
+        return true;
     auto* command = new COpenUrlFunctionWrapperCommand;
     m_model->AddDisconnectable(static_cast<Core::IDisconnect*>(command), false);
     const size_t length = std::strlen(url);

@@ -92,6 +92,8 @@ bool CSkinModelFactory::OnParamStart(const Attributes& attributes)
     const int mask = GetExposure().GetMask(id.GetString());
     if (mask == 0)
         return true;
+    if (!MayMakeObject())
+        return true;
     auto* param = new CCaptureParam;
     const bool described = ReadParamInfo(param->GetInfo(), attributes, nullptr);
     param->SetValue(param->GetInfo().GetDefault());
@@ -117,6 +119,8 @@ bool CSkinModelFactory::OnCurveStart(const Attributes& attributes)
     const int mask = GetExposure().GetCurveInfoMask(id.GetString());
     if (mask == 0)
         return true;
+    if (!MayMakeObject())
+        return true;
     auto* curve = new CCaptureCurve;
     bool result = ReadParamInfo(curve->GetInfo().GetXInfo(), attributes, Vocabulary::kXPrefix);
     result = ReadParamInfo(curve->GetInfo().GetYInfo(), attributes, Vocabulary::kYPrefix) && result;
@@ -132,6 +136,8 @@ bool CSkinModelFactory::OnStringStart(const Attributes& attributes)
     if (!RequireId(attributes, "Cannot create string, id field is empty.", id))
         return false;
     if (!GetExposure().IsRequired(id.GetString()))
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* text = new CCaptureString;
     text->GetInfo().SetDefault(attributes.GetValue(Vocabulary::kDefault));
@@ -156,6 +162,8 @@ bool CSkinModelFactory::OnFormulaParamStart(const Attributes& attributes)
     }
     const int mask = GetExposure().GetMask(id.GetString());
     if (mask == 0)
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* object = new CParametrizedCaptureParam(formula.release());
     bool result = ReadParamInfo(object->GetInfo(), attributes, nullptr);
@@ -182,6 +190,8 @@ bool CSkinModelFactory::OnFormulaCurveStart(const Attributes& attributes)
     }
     const int mask = GetExposure().GetCurveInfoMask(id.GetString());
     if (mask == 0)
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* object = new CParametrizedCaptureCurve(formula.release());
     bool result = ReadParamInfo(object->GetInfo().GetXInfo(), attributes, Vocabulary::kXPrefix);
@@ -212,6 +222,8 @@ bool CSkinModelFactory::OnFormulaSurfaceStart(const Attributes& attributes)
     const int mask = GetExposure().GetSurfaceInfoMask(id.GetString());
     if (mask == 0)
         return true;
+    if (!MayMakeObject())
+        return true;
     auto* object = new CParametrizedCaptureSurface(formula.release());
     bool result = ReadParamInfo(object->GetInfo().GetXInfo(), attributes, Vocabulary::kXPrefix);
     result = ReadParamInfo(object->GetInfo().GetYInfo(), attributes, Vocabulary::kYPrefix) && result;
@@ -233,6 +245,8 @@ bool CSkinModelFactory::OnCurveValueParamStart(const Attributes& attributes)
         return false;
     const int mask = GetExposure().GetMask(id.GetString());
     if (mask == 0)
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* object = new CCaptureCurveValueParam(m_model->GetNotFoundCurve(), m_model->GetNotFoundParam());
     if (!m_model->AddParam(id.GetString(), object, mask, true))
@@ -259,6 +273,8 @@ bool CSkinModelFactory::OnSurfaceValueParamStart(const Attributes& attributes)
         return false;
     const int mask = GetExposure().GetMask(id.GetString());
     if (mask == 0)
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* object = new CCaptureSurfaceValueParam(m_model->GetNotFoundSurface(), m_model->GetNotFoundParam(),
                                                  m_model->GetNotFoundParam());
@@ -304,6 +320,8 @@ bool CSkinModelFactory::OnCurveFromParamOverTimeStart(const Attributes& attribut
         LogError("Cannot create curve, an id field is missing.");
         return false;
     }
+    if (!MayMakeObject())
+        return true;
     auto* curve = new CCurveFromParamOverTime(m_model->GetNotFoundParam(), m_model->GetTimerProvider());
     const bool refreshRead = ReadRecordingSettings(*this, *curve, curve->GetInfo(), attributes);
     if (!m_model->AddCurve(id.GetString(), curve, mask, true))
@@ -330,6 +348,8 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTimeStart(const Attributes& attrib
         LogError("Cannot create surface, an id field is missing.");
         return false;
     }
+    if (!MayMakeObject())
+        return true;
     auto* surface = new CCaptureSurfaceFromCurveOverTime(m_model->GetNotFoundCurve(), m_model->GetTimerProvider());
     const bool refreshRead = ReadRecordingSettings(*this, *surface, surface->GetInfo(), attributes);
     if (!m_model->AddSurface(id.GetString(), surface, mask, true))
@@ -353,6 +373,8 @@ bool CSkinModelFactory::OnParamAnimatorStart(const Attributes& attributes)
     }
     const int mask = GetExposure().GetMask(id.GetString());
     if (mask == 0)
+        return true;
+    if (!MayMakeObject())
         return true;
     auto* animator = new CCaptureParamAnimation(m_model->GetTimerProvider(), nullptr);
     if (!m_model->AddParam(id.GetString(), animator, mask, true))

@@ -94,8 +94,8 @@ void CSkinModel::CState::Clear()
 void CSkinModel::GetState(CState& state) const
 {
     state.Clear();
-    std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> entries(m_persistent.GetConstIterator());
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(m_persistent.GetIdsIterator());
+    std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> entries(Persistent().GetConstIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(Persistent().GetIdsIterator());
     if (entries == nullptr || ids == nullptr)
         return;
 
@@ -138,7 +138,7 @@ void CSkinModel::ApplyState(const CState& state)
     {
         if (!CollectionOfCountName(count.GetName().GetString(), collectionId))
             continue;
-        auto* collection = FindDictionaryObject<DataModel::ICollection>(m_persistent, collectionId.c_str(), false);
+        auto* collection = FindDictionaryObject<DataModel::ICollection>(Persistent(), collectionId.c_str(), false);
         if (collection != nullptr && collection->GetCount() != count.GetValue())
             collection->SetCount(count.GetValue());
     }
@@ -159,34 +159,34 @@ void CSkinModel::ApplyState(const CState& state)
         name(item);
     std::vector<std::string> unnamed;
     {
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(m_persistent.GetIdsIterator());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(Persistent().GetIdsIterator());
         for (ids->MoveToFirst(); !ids->IsAtEnd(); ids->MoveToNext())
             if (named.count(ids->GetValue()) == 0)
                 unnamed.emplace_back(ids->GetValue());
     }
     for (const std::string& id : unnamed)
     {
-        if (auto* param = FindDictionaryObject<CParamObject>(m_persistent, id.c_str(), false))
+        if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false))
             param->SetValue(param->GetInfo().GetDefault());
-        else if (auto* curve = FindDictionaryObject<CCurveObject>(m_persistent, id.c_str(), false))
+        else if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), id.c_str(), false))
             curve->SetValue(curve->GetInfo().GetDefaultFunction());
-        else if (auto* text = FindDictionaryObject<CStringObject>(m_persistent, id.c_str(), false))
+        else if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), id.c_str(), false))
             text->SetValue(text->GetInfo().GetDefault());
     }
 
     for (const auto& item : state.m_params)
-        if (auto* param = FindDictionaryObject<CParamObject>(m_persistent, item.GetName().GetString(), false))
+        if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
             param->SetValue(item.GetValue());
     for (const auto& item : state.m_curves)
-        if (auto* curve = FindDictionaryObject<CCurveObject>(m_persistent, item.GetName().GetString(), false))
+        if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
                 curve->SetValue(*item.GetObject());
     for (const auto& item : state.m_surfaces)
-        if (auto* surface = FindDictionaryObject<CSurfaceObject>(m_persistent, item.GetName().GetString(), false))
+        if (auto* surface = FindDictionaryObject<CSurfaceObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
                 surface->SetValue(*item.GetObject());
     for (const auto& item : state.m_strings)
-        if (auto* text = FindDictionaryObject<CStringObject>(m_persistent, item.GetName().GetString(), false))
+        if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), item.GetName().GetString(), false))
             text->SetValue(item.GetValue());
 
     for (size_t i = 0; i < m_links.size(); ++i)

@@ -3,6 +3,7 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Layout/ILayoutCell.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/ISkinUI.h"
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
@@ -36,8 +37,10 @@ void CSkinUICollectionItem::Disconnect()
 
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& skinUI, IParsedTemplate* content,
                                                            ISkinUIItemBuilder& host, const ISkinUIHandlerState& state,
-                                                           const Serialization::ISerialize& parserState)
-    : m_skinUI(skinUI), m_content(content), m_host(host)
+                                                           const Serialization::ISerialize& parserState,
+                                                           std::shared_ptr<CModelBudget> budget)
+    : m_skinUI(skinUI), m_content(content), m_host(host),
+      m_budget(budget != nullptr ? std::move(budget) : std::make_shared<CModelBudget>())
 {
     parserState.Serialize(m_parserState);
     m_states.push_back(state.Clone());
@@ -82,6 +85,8 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
     {
         // Entry 0, where the collection stands, always stays.
         const size_t removed = std::min(m_items.size(), static_cast<size_t>(-static_cast<long>(delta)));
+        for (size_t index = m_items.size() - removed; index < m_items.size(); ++index)
+            DestroyItem(m_items[index]);
         m_items.resize(m_items.size() - removed);
         m_states.resize(m_items.size() + 1);
     }
@@ -115,6 +120,7 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
         m_host.CreateElementsHandler(log, parser, item.GetSkinData(), m_skinUI);
     if (handler != nullptr)
     {
+        handler->ShareModelBudget(m_budget);
         handler->SetOpenListTarget(m_elementsHandler);
         if (const ISkinUIHandlerState* state = StateOf(static_cast<size_t>(index)))
             handler->SetState(*state);
@@ -124,6 +130,7 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
         if (rest != nullptr)
             rest->Resume();
         handler->BuildWidgets();
+        item.SetObjectCount(handler->GetModelObjectsMade());
         if (next < m_states.size())
             m_states[next] = handler->GetCurrentState();
     }
@@ -144,7 +151,9 @@ void CSkinUICollectionItemFactory::DestroyItem(std::unique_ptr<CSkinUICollection
     // Openings still queued in the skin's list would run on widgets that die with the item.
     if (m_elementsHandler != nullptr)
         slot->GetSkinData().RemovePendingOpens(m_elementsHandler);
+    const int objects = slot->GetObjectCount();
     slot.reset();
+    m_budget->ReleaseObjects(objects);
 }
 
 void CSkinUICollectionItemFactory::DeleteItem(int index)

@@ -8,6 +8,7 @@
 
 namespace Orvak::SkinEngine
 {
+class CModelBudget;
 class IParsedTemplate;
 class ISkinUI;
 class ISkinUIHandlerState;
@@ -30,10 +31,14 @@ public:
     // Takes the item out of the skin UI (its captures, its model's objects) and resets its skin data.
     void Disconnect() override;
     ISkinUI& GetSkinData() { return *m_skinData; }
+    // The model objects the item's content made, which the skin's budget counts while the item exists.
+    void SetObjectCount(int count) { m_objects = count; }
+    [[nodiscard]] int GetObjectCount() const { return m_objects; }
 
 private:
     ISkinUI& m_skinUI;
     std::unique_ptr<ISkinUI> m_skinData;
+    int m_objects = 0;
 };
 
 // Builds the items of a collection in the user-interface part of a skin. Each item's content is read by a
@@ -41,14 +46,17 @@ private:
 // elements handler that the host builds on the item's skin data. Item i starts in the handler state in
 // which item i - 1 ended, the first in the state where the collection stood, so that items follow one
 // another in the collection's cell. The layout of that cell stays inactive for the whole of a count
-// change and is laid out once at its end. An item whose content logged an error reports its log.
+// change and is laid out once at its end. An item whose content logged an error reports its log. The
+// items count their collections' items and their objects in the skin's budget, whose cuts the skin's
+// own load reports.
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:
     // Takes the content over; the state and the parser's public state are copied. The skin UI and the host
-    // are not owned and outlive the factory.
+    // are not owned and outlive the factory. Without a budget the factory has one of its own.
     CSkinUICollectionItemFactory(ISkinUI& skinUI, IParsedTemplate* content, ISkinUIItemBuilder& host,
-                                 const ISkinUIHandlerState& state, const Serialization::ISerialize& parserState);
+                                 const ISkinUIHandlerState& state, const Serialization::ISerialize& parserState,
+                                 std::shared_ptr<CModelBudget> budget = nullptr);
     CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
     CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
     // Deletes the items still in their slots.
@@ -78,6 +86,7 @@ private:
     // One more than the slots: entry i is where item i starts.
     std::vector<std::unique_ptr<ISkinUIHandlerState>> m_states;
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+    std::shared_ptr<CModelBudget> m_budget;
     bool m_savedLayoutActive = true;
 };
 } // namespace Orvak::SkinEngine

@@ -25,6 +25,7 @@ class IThreadInvoker;
 
 namespace Orvak::SkinEngine
 {
+class CModelBudget;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
@@ -58,6 +59,11 @@ public:
     [[nodiscard]] virtual std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const = 0;
     // Links the model, sets the cell's layout flag and opens the queued widgets.
     virtual bool BuildWidgets() = 0;
+    // Counts the collections' items and the objects of the handler's model in the skin's budget, whose
+    // cuts the skin's own load reports; before StartItemModel.
+    virtual void ShareModelBudget(const std::shared_ptr<CModelBudget>& budget) = 0;
+    // The model objects that the content read so far made.
+    [[nodiscard]] virtual int GetModelObjectsMade() const = 0;
 };
 
 // The host of a UI collection's items: the skin UI's own builders, with whatever the skin's elements

@@ -14,7 +14,9 @@
 #include "Orvak/SkinEngine/Model/ISkinModelExposure.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -145,12 +147,14 @@ bool ImportModelObjectsMT(ISkinModel& destination, ISkinModel& source, const ISk
 
 void RemoveModelObjects(ISkinModel& model, const ISkinModel& other)
 {
-    // The identifiers are copied first: the two models may share entries.
-    std::vector<Core::CCharString> ids;
+    // The identifiers are copied first, one after another in one text: the two models may share entries,
+    // and every item of a collection that goes calls this.
+    std::string ids;
+    ids.reserve(256);
     std::unique_ptr<Containers::IConstValueIterator<const char*>> walk(other.GetObjects().GetIdsIterator());
     for (walk->MoveToFirst(); !walk->IsAtEnd(); walk->MoveToNext())
-        ids.emplace_back(walk->GetValue());
-    for (const Core::CCharString& id : ids)
-        model.RemoveObject(id.GetString());
+        ids.append(walk->GetValue()).push_back('\0');
+    for (size_t at = 0; at < ids.size(); at += std::strlen(ids.c_str() + at) + 1)
+        model.RemoveObject(ids.c_str() + at);
 }
 } // namespace Orvak::SkinEngine

@@ -5,6 +5,7 @@
 #include "Orvak/DataModel/Objects/IAction.h"
 #include "Orvak/DataModel/Objects/IConstCurveInfo.h"
 #include "Orvak/DataModel/Objects/IConstSurfaceInfo.h"
+#include "Orvak/SkinEngine/Model/CJoinedText.h"
 #include "Orvak/SkinEngine/Model/ParamLimitWrappers.h"
 
 #include <cfloat>
@@ -18,81 +19,72 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using DataModel::Objects::IParamInfo;
 
-Core::CCharString Suffixed(const char* id, const char* suffix)
-{
-    Core::CCharString key(id != nullptr ? id : "");
-    key.Append(suffix, true);
-    return key;
-}
+// The identifier of a sub-object: the object's, then the suffix.
+using CSuffixed = CJoinedText;
 
 bool AddInfoObject(ISkinDynamicObjectsDictionary& objects, const char* id, const char* suffix,
                    const IConstParamInfo& info)
 {
-    return objects.AddObject(Suffixed(id, suffix).GetString(), MakeModelEntry(info), 1);
+    return objects.AddObject(CSuffixed(id, suffix).Get(), MakeModelEntry(info), 1);
 }
 
-// One limit of a parameter: which flag asks for it, its identifier and name suffixes, how it is read and
-// written on the description.
-struct SLimit
+// The range and default of a limit's own description; `info` is the parameter's description.
+struct SLimitRange
 {
-    int flag;
-    const char* idSuffix;
-    const char* nameSuffix;
-    float (IConstParamInfo::*getter)() const;
-    void (IParamInfo::*setter)(float);
+    float min;
+    float max;
+    float defaultValue;
 };
+using LimitRange = SLimitRange (*)(const IConstParamInfo& info, const SParamLimitKind& kind);
 
-const SLimit kLimits[] = {
-    {4, ".default", " Default", &IConstParamInfo::GetDefault, &IParamInfo::SetDefault},
-    {8, ".min", " Min", &IConstParamInfo::GetMin, &IParamInfo::SetMin},
-    {16, ".max", " Max", &IConstParamInfo::GetMax, &IParamInfo::SetMax},
-};
-
-// The limit's own description: the parameter's, renamed.
-CParamInfo DescribeLimit(const IConstParamInfo& source, const SLimit& limit)
+// Offers the limits the flags ask for; the model owns those registered, the others go at once.
+bool RegisterLimits(ISkinModel& model, const char* id, std::unique_ptr<CParamLimits> limits, int flags,
+                    LimitRange range)
 {
-    CParamInfo description(source);
-    Core::CCharString name(source.GetName() != nullptr ? source.GetName() : "");
-    name.Append(limit.nameSuffix, true);
-    description.SetName(name.GetString());
-    return description;
-}
-
-// Registers the wrapper under the limit's identifier; the model owns it when registered, else it dies.
-template <class Wrapper>
-bool RegisterLimit(ISkinModel& model, const char* id, const SLimit& limit, std::unique_ptr<Wrapper> wrapper,
-                   CParamObject* writable)
-{
-    Runtime::CDynamicObject* entry = MakeModelEntry<CConstParamObject>(wrapper.get(), writable, nullptr);
-    if (!model.GetObjects().AddObject(Suffixed(id, limit.idSuffix).GetString(), entry, 1))
-        return false;
-    // Listed for Clear like every wrapper, so that it lets go of the parameter's description before
-    // either dies, whichever of the two the model destroys first.
-    model.AddDisconnectable(static_cast<Core::IDisconnect*>(wrapper.get()), false);
-    model.TakeOwnership(new CoreUtilities::TDestroyAdapter<Wrapper>(wrapper.release()));
-    return true;
+    bool result = true;
+    for (int index = 0; index < CParamLimits::kLimits; ++index)
+    {
+        const SParamLimitKind& kind = kParamLimitKinds[index];
+        if ((flags & kind.flag) == 0)
+            continue;
+        const SLimitRange r = range(limits->GetSource(), kind);
+        if (!model.GetObjects().AddObject(CSuffixed(id, kind.idSuffix).Get(),
+                                          limits->Offer(index, r.min, r.max, r.defaultValue), 1))
+        {
+            limits->Withdraw(index);
+            result = false;
+        }
+    }
+    if (!limits->IsEmpty())
+    {
+        // Listed for Clear like every wrapper, so that the limits let go of the parameter's description
+        // before either dies, whichever of the two the model destroys first.
+        model.AddDisconnectable(static_cast<Core::IDisconnect*>(limits.get()), false);
+        model.TakeOwnership(limits.release());
+    }
+    return result;
 }
 } // namespace
 
-Runtime::CDynamicObject* MakeModelEntry(DataModel::Objects::IConstAction* action)
+CModelEntry* MakeModelEntry(DataModel::Objects::IConstAction* action)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     AddEntryMember(*entry, action);
     return entry;
 }
 
-Runtime::CDynamicObject* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable)
+CModelEntry* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     AddEntryMember(*entry, collection);
     if (writable != nullptr)
         AddEntryMember(*entry, writable);
     return entry;
 }
 
-Runtime::CDynamicObject* MakeModelEntry(const IConstParamInfo& info)
+CModelEntry* MakeModelEntry(const IConstParamInfo& info)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     // Readers only read a description through the entry.
     AddEntryMember(*entry, const_cast<IConstParamInfo*>(&info));
     return entry;
@@ -120,52 +112,28 @@ bool AddInfoObjects(CConstSurfaceObject* surface, const char* id, ISkinDynamicOb
 
 bool AddParamLimitObjects(ISkinModel& model, const char* id, DataModel::Objects::CCaptureParam* param, int flags)
 {
+    if ((flags & (4 | 8 | 16)) == 0)
+        return true;
     CParamInfo& info = param->GetInfo();
-    bool result = true;
-    for (const SLimit& limit : kLimits)
-    {
-        if ((flags & limit.flag) == 0)
-            continue;
-        auto wrapper = std::make_unique<CParamLimitWrapper>(&info, limit.getter, limit.setter, nullptr, nullptr,
-                                                            &info.GetInfoChangedEventProvider(), nullptr, nullptr);
-        CParamInfo description = DescribeLimit(info, limit);
-        // Any finite value may be written into a limit.
-        description.SetMin(-FLT_MAX);
-        description.SetMax(FLT_MAX);
-        if (limit.flag != 4)
-            description.SetDefault((info.*limit.getter)());
-        wrapper->GetOwnedInfo() = description;
-        CParamLimitWrapper* writable = wrapper.get();
-        result = RegisterLimit(model, id, limit, std::move(wrapper), writable) && result;
-    }
-    return result;
+    // Any finite value may be written into a limit; each starts at the value it stands for.
+    return RegisterLimits(model, id, std::make_unique<CParamLimits>(info, &info), flags,
+                          [](const IConstParamInfo& source, const SParamLimitKind& kind) {
+                              return SLimitRange{-FLT_MAX, FLT_MAX, (source.*kind.getter)()};
+                          });
 }
 
 bool AddParamLimitObjects(ISkinModel& model, const char* id, CConstParamObject* param, int flags)
 {
-    IConstParamInfo& info = param->GetInfo();
-    bool result = true;
-    for (const SLimit& limit : kLimits)
-    {
-        if ((flags & limit.flag) == 0)
-            continue;
-        auto wrapper = std::make_unique<CConstParamLimitWrapper>(&info, limit.getter,
-                                                                 &info.GetInfoChangedEventProvider(), nullptr, nullptr);
-        CParamInfo description = DescribeLimit(info, limit);
-        // A limit of a read-only parameter is a fixed value: its range is that value.
-        if (limit.flag == 8)
-        {
-            description.SetMax(info.GetMin());
-            description.SetDefault(info.GetMin());
-        }
-        else if (limit.flag == 16)
-        {
-            description.SetMin(info.GetMax());
-            description.SetDefault(info.GetMax());
-        }
-        wrapper->GetOwnedInfo() = description;
-        result = RegisterLimit(model, id, limit, std::move(wrapper), nullptr) && result;
-    }
-    return result;
+    if ((flags & (4 | 8 | 16)) == 0)
+        return true;
+    // A limit of a read-only parameter is a fixed value: its range is that value.
+    return RegisterLimits(model, id, std::make_unique<CParamLimits>(param->GetInfo(), nullptr), flags,
+                          [](const IConstParamInfo& source, const SParamLimitKind& kind) {
+                              if (kind.flag == 8)
+                                  return SLimitRange{source.GetMin(), source.GetMin(), source.GetMin()};
+                              if (kind.flag == 16)
+                                  return SLimitRange{source.GetMax(), source.GetMax(), source.GetMax()};
+                              return SLimitRange{source.GetMin(), source.GetMax(), source.GetDefault()};
+                          });
 }
 } // namespace Orvak::SkinEngine

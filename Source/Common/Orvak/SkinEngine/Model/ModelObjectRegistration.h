@@ -8,7 +8,7 @@
 #include "Orvak/Core/TOwnership.h"
 #include "Orvak/CoreUtilities/TDestroyAdapter.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
-#include "Orvak/Runtime/CDynamicObject.h"
+#include "Orvak/SkinEngine/Model/CModelEntry.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
 
@@ -41,18 +41,17 @@ struct TWritableOf<CConstStringObject>
 
 // Files the interface in the entry under its member name; the entry never deletes the object.
 template <class T>
-void AddEntryMember(Runtime::CDynamicObject& entry, T* object)
+void AddEntryMember(CModelEntry& entry, T* object)
 {
-    entry.AddMember(new Core::TOwnership<T>(object, 0), TModelInterface<T>::kMember);
+    entry.AddMember(TModelInterface<T>::kMember, object);
 }
 
 // The entry of a value object: its value-changed event and read-only side, plus the writable side and
 // the refresh time when given.
 template <class CI>
-Runtime::CDynamicObject* MakeModelEntry(CI* object, typename TWritableOf<CI>::Type* writable,
-                                        Core::IRefreshTime* refreshTime)
+CModelEntry* MakeModelEntry(CI* object, typename TWritableOf<CI>::Type* writable, Core::IRefreshTime* refreshTime)
 {
-    auto* entry = new Runtime::CDynamicObject;
+    auto* entry = new CModelEntry;
     AddEntryMember<Core::IValueChangedEventProvider>(*entry, object);
     AddEntryMember<CI>(*entry, object);
     if (writable != nullptr)
@@ -61,11 +60,11 @@ Runtime::CDynamicObject* MakeModelEntry(CI* object, typename TWritableOf<CI>::Ty
         AddEntryMember(*entry, refreshTime);
     return entry;
 }
-Runtime::CDynamicObject* MakeModelEntry(DataModel::Objects::IConstAction* action);
+CModelEntry* MakeModelEntry(DataModel::Objects::IConstAction* action);
 // The writable side may be null.
-Runtime::CDynamicObject* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable);
+CModelEntry* MakeModelEntry(DataModel::IConstCollection* collection, DataModel::ICollection* writable);
 // A description sub-object.
-Runtime::CDynamicObject* MakeModelEntry(const DataModel::Objects::IConstParamInfo& info);
+CModelEntry* MakeModelEntry(const DataModel::Objects::IConstParamInfo& info);
 
 // ".info" of a parameter, ".x_info" and ".y_info" of a curve, and ".z_info" too of a surface; strings
 // have none. The first refusal stops and answers false.

@@ -176,6 +176,10 @@ public:
     bool OnElementStart(const char* name, Orvak::Containers::INamedAttributes& attributes) override;
     bool OnElementEnd(const char* name) override;
 
+    // Whether templates and repeats have produced all they may since the last parse (replays outside a
+    // parse included): what they produce now is left out.
+    [[nodiscard]] bool IsProductionExhausted() const;
+
 private:
     friend class CSkinFileReader;
 
@@ -237,7 +241,6 @@ private:
     bool ReplayRepeatBody(IParsedTemplate& body, const char* indexName, const char* index);
     void ResetRepeat();
     bool CountProduced(long elements, size_t text);
-    [[nodiscard]] bool IsProductionExhausted() const;
     bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;

@@ -342,7 +342,8 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
         return true;
     const CHandlerState state = MakeCollectionState();
     CGUISkinData& owner = m_parentSkinData != nullptr ? *m_parentSkinData : m_skinData;
-    auto* factory = new CSkinUICollectionItemFactory(owner, content, owner, state, m_parser->GetPublicState());
+    auto* factory = new CSkinUICollectionItemFactory(owner, content, owner, state, m_parser->GetPublicState(),
+                                                     m_modelFactory.GetModelBudget());
     // A factory that finds no collection is deleted at once by the hand-over: it must not stay listed.
     const bool pending = forEach ? m_modelFactory.HasPendingForEach() : m_modelFactory.HasPendingCollection();
     if (pending)
@@ -416,6 +417,11 @@ std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::GetCurrentState() c
     if (state->defaultTable != nullptr)
         state->currentRow = state->defaultTable->GetCurrentRow();
     return state;
+}
+
+void CSkinUIElementsHandler::ShareModelBudget(const std::shared_ptr<CModelBudget>& budget)
+{
+    m_modelFactory.ShareModelBudget(budget, false);
 }
 
 bool CSkinUIElementsHandler::StartItemModel(const Attributes& attributes)

@@ -436,6 +436,8 @@ public:
     void SetState(const ISkinUIHandlerState& state) override;
     bool StartItemModel(const Attributes& attributes) override;
     [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override;
+    void ShareModelBudget(const std::shared_ptr<CModelBudget>& budget) override;
+    [[nodiscard]] int GetModelObjectsMade() const override { return m_modelFactory.GetObjectsMade(); }
     // The base state with the stacks' tops: where, and in which style, a collection's items are built.
     [[nodiscard]] CHandlerState MakeCollectionState() const;
 

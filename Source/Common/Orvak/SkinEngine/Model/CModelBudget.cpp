@@ -1,0 +1,80 @@
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
+
+#include <algorithm>
+
+namespace Orvak::SkinEngine
+{
+int CModelBudget::Fit(int wanted) const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return std::clamp(m_maxItems - m_items, 0, std::max(wanted, 0));
+}
+
+void CModelBudget::Add(int delta)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_items += delta;
+}
+
+int CModelBudget::GetItemCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_items;
+}
+
+bool CModelBudget::TakeObject()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_objects >= m_maxObjects)
+    {
+        ++m_objectsLeftOut;
+        return false;
+    }
+    ++m_objects;
+    return true;
+}
+
+void CModelBudget::ReleaseObjects(int count)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_objects = std::max(m_objects - std::max(count, 0), 0);
+}
+
+int CModelBudget::GetObjectCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_objects;
+}
+
+void CModelBudget::RecordCut(const char* collection, int asked, int held, const char* bound)
+{
+    RecordCut("Collection \"" + std::string(collection != nullptr ? collection : "") + "\" asks for " +
+              std::to_string(asked) + " items, beyond " + bound + ": it holds " + std::to_string(held) + ".");
+}
+
+void CModelBudget::RecordCut(const std::string& message)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
+    {
+        ++m_undescribedCuts;
+        return;
+    }
+    m_cuts.push_back(message);
+}
+
+std::vector<std::string> CModelBudget::TakeCutMessages()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::string> messages;
+    messages.swap(m_cuts);
+    if (m_undescribedCuts > 0)
+        messages.push_back(std::to_string(m_undescribedCuts) + " more parts of the model were cut short.");
+    if (m_objectsLeftOut > 0)
+        messages.push_back("A model holds at most " + std::to_string(m_maxObjects) + " objects made by its files: " +
+                           std::to_string(m_objectsLeftOut) + " more were left out.");
+    m_undescribedCuts = 0;
+    m_objectsLeftOut = 0;
+    return messages;
+}
+} // namespace Orvak::SkinEngine
