@@ -53,11 +53,20 @@ int FindItem(const AppKit::SMenuModel& menu, const std::string& title)
     return -1;
 }
 
-std::string JoinTexts(const std::vector<std::string>& texts)
+// The boxes' texts as one message: the last box is the command's own verdict, the ones before it
+// (the parse reports of a skin, say) its reasons, each on lines of its own after it.
+std::string BoxTexts(const std::vector<std::string>& texts)
 {
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : " ") + text;
+    if (texts.empty())
+        return std::string();
+    std::string joined = texts.back();
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+    {
+        std::string reason = texts[i];
+        while (!reason.empty() && reason.back() == '\n')
+            reason.pop_back();
+        joined += "\n" + reason;
+    }
     return joined;
 }
 
@@ -150,7 +159,7 @@ int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& err
     if (!command.menuShown)
         return error = kNoMenu, kExitFailure;
     if (!command.errors.empty())
-        return error = "the preset " + Quoted(preset) + " was refused: " + JoinTexts(command.errors), kExitFailure;
+        return error = "the preset " + Quoted(preset) + " was refused: " + BoxTexts(command.errors), kExitFailure;
     if (fromBank || (fileLike && command.panels > 0))
         return kExitSuccess;
     if (fileLike)
@@ -189,10 +198,10 @@ int ApplySkin(CHostEditor& editor, const std::string& skin, std::ostream& err, s
                kExitFailure;
     // The editor asks for another file only when the one chosen failed; the one it had stays.
     if (command.panels != 1)
-        return error = "the skin " + Quoted(skin) + " was refused: " + JoinTexts(command.errors), kExitFailure;
+        return error = "the skin " + Quoted(skin) + " was refused: " + BoxTexts(command.errors), kExitFailure;
     if (!command.errors.empty())
         err << kProgram << ": warning: the skin " << Quoted(skin) << " loaded with errors: "
-            << JoinTexts(command.errors) << "\n";
+            << BoxTexts(command.errors) << "\n";
     return kExitSuccess;
 }
 
