@@ -1,3 +1,4 @@
+#include "Graphics/SurfaceTestSupport.h"
 #include "SkinEngine/UI/SkinDisplayTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
@@ -8,7 +9,6 @@
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
-#include "Platform/Graphics/TextLine.h"
 #include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -81,36 +81,11 @@ TEST_F(SkinTexts, TextTakesTheStyleAndATransparentBackground)
 
 // The items of a COLLECTION or FOREACH are built in the style that stands where the element does: the
 // enclosing elements' font and text colour, then whatever the item's own elements say.
-// Counts the texts measured while it lives; each measures 6 pixels a byte, 9 up and 3 down.
-class CCountingMeasurer final : public Platform::Graphics::ITextMeasurer
-{
-public:
-    CCountingMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
-    ~CCountingMeasurer() override { Platform::Graphics::SetTextMeasurer(m_previous); }
-    CCountingMeasurer(const CCountingMeasurer&) = delete;
-    CCountingMeasurer& operator=(const CCountingMeasurer&) = delete;
-
-    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
-    {
-        ++measured;
-        Platform::Graphics::TextMetrics metrics;
-        metrics.width = 6.0 * static_cast<double>(text != nullptr ? std::strlen(text) : 0);
-        metrics.ascent = 9.0;
-        metrics.descent = 3.0;
-        return metrics;
-    }
-
-    int measured = 0;
-
-private:
-    Platform::Graphics::ITextMeasurer* m_previous;
-};
-
 // Closing moves every bound text to a placeholder on its way out; measuring the placeholder's text
 // would cost a text layout each, and at the process's exit the text library may already be gone.
 TEST_F(SkinTexts, ClosingTheSkinMeasuresNoText)
 {
-    CCountingMeasurer measurer;
+    OrvakTest::CStubTextMetrics metrics(30.0, 9.0, 3.0);
     ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" string_id="s"/><TEXT name="fixed" string_id="s" width="40" height="20"/>
                          <PARAM_TEXT name="free" param_id="p" value_format=".0" content="{value} Hz"/>
                          <COLLECTION id="list" count="2"><PARAM_TEXT param_id="p" content="{value}"/></COLLECTION>
@@ -118,19 +93,22 @@ TEST_F(SkinTexts, ClosingTheSkinMeasuresNoText)
                      kTextModel))
         << m_report;
     Show();
-    const int beforeChange = measurer.measured;
+    const int beforeChange = metrics.GetMeasureCount();
     StringOf(*m_window, "s").SetValue("a text much longer than its placeholder");
     Param("p").SetValue(57.0f);
-    ASSERT_GT(measurer.measured, beforeChange) << "a changed text is measured, and counted";
+    ASSERT_GT(metrics.GetMeasureCount(), beforeChange) << "a changed text is measured, and counted";
 
-    const int beforeClose = measurer.measured;
+    const int beforeClose = metrics.GetMeasureCount();
     m_window->DestroySystemObject();
-    EXPECT_EQ(measurer.measured, beforeClose);
+    EXPECT_EQ(metrics.GetMeasureCount(), beforeClose);
 
     // The next skin in the same window sizes its texts again.
     ASSERT_TRUE(Load(R"(<TEXT name="t" string_id="s"/>)", kTextModel)) << m_report;
+    const int beforeNext = metrics.GetMeasureCount();
+    metrics.SetWidth(70.0);
     StringOf(*m_window, "s").SetValue("abcdefgh");
-    EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(48, 12));
+    EXPECT_GT(metrics.GetMeasureCount(), beforeNext);
+    EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(70, 12));
 }
 
 TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)

@@ -165,8 +165,8 @@ void DrawImageIntoBitmap(const IImage& image, const IBitmap& bitmap, const Core:
 ISharedBitmap* CreateAlphaMask(const IImage& image)
 {
     const Core::C2DSize size = image.GetSize();
+    // A new bitmap's memory is zeroed: the picture is drawn over transparent black.
     CDIBBitmap colour(size, 32);
-    colour.Clear();
     if (const std::unique_ptr<IDrawSurface> surface(colour.GetDrawSurface()); surface != nullptr)
         surface->DrawImage(image, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, 255);
     // The grey of each pixel is its alpha byte, written straight into the grey rows: an opaque grey

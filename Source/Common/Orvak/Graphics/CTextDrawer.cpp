@@ -91,9 +91,12 @@ void CTextDrawer::SetAutoSize(bool both)
 
 void CTextDrawer::SetTextFormat(const CTextFormat& format)
 {
+    // The same format measures the same: the skin sets one on every text, most often the default.
+    const bool changed = !(format == m_format);
     m_format = format;
     NotifyRedraw();
-    UpdateSize();
+    if (changed)
+        UpdateSize();
 }
 
 void CTextDrawer::SetFont(const IFont& font)
