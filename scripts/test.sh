@@ -9,7 +9,8 @@ bash scripts/install-deps.sh
 build=${ORVAK_TEST_BUILD_DIR:-build/test}
 jobs=${ORVAK_JOBS:-$(nproc)}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON >/dev/null
+# The benchmarks are compiled with it, never run: their calls must keep up with the interfaces.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON -DORVAK_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
 

@@ -7,7 +7,7 @@
 #include "Host/CHostEditor.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Driver.h"
-#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/BenchSupport.h"
@@ -57,7 +57,10 @@ struct SEditor
         if (editor == nullptr)
             return;
         analyser->GetEngine().SetViewResizedAnswer([this] { editor->OnViewResized(); });
-        (void)editor->TakePicture();
+        // Every timer ticks once, on the audio's clock: the first picture with outputs, without waiting.
+        auto& loop =
+            static_cast<Platform::Foundation::CPosixRunLoop&>(Platform::Foundation::CThread::Main()->RunLoop());
+        (void)editor->TakePicture(loop.MarkTicks(), true);
         window = editor->FindEditorWindow();
         if (window == nullptr)
             error = "the editor has no window";
@@ -67,6 +70,8 @@ struct SEditor
         if (analyser != nullptr)
             analyser->GetEngine().SetViewResizedAnswer(nullptr);
         editor.reset();
+        // What the closed editor left queued runs now, as a host's loop goes on after a window closes.
+        Driver::Pump();
         analyser.reset();
     }
 
@@ -85,10 +90,20 @@ struct SEditor
     }
 };
 
+// Made by the first benchmark that asks; closed by main, while the platform and the private settings
+// folder are still there: the exit handlers run after the text and font objects are gone.
+std::unique_ptr<SEditor>& EditorSlot()
+{
+    static std::unique_ptr<SEditor> editor;
+    return editor;
+}
+
 SEditor& Editor()
 {
-    static SEditor editor;
-    return editor;
+    std::unique_ptr<SEditor>& editor = EditorSlot();
+    if (editor == nullptr)
+        editor = std::make_unique<SEditor>();
+    return *editor;
 }
 
 // Everything the editor shows drawn again: its content view marked whole, then one display pass.
@@ -137,5 +152,5 @@ BENCHMARK(TimerTickWithNewOutputs)->ComputeStatistics("min", OrvakBench::Least)-
 
 int main(int argc, char** argv)
 {
-    return OrvakBench::RunWithPrivateHome(argc, argv);
+    return OrvakBench::RunWithPrivateHome(argc, argv, [] { EditorSlot().reset(); });
 }

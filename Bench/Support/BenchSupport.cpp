@@ -42,13 +42,15 @@ CPrivateHome::~CPrivateHome()
         std::filesystem::remove_all(m_home, ignored);
 }
 
-int RunWithPrivateHome(int argc, char** argv)
+int RunWithPrivateHome(int argc, char** argv, const std::function<void()>& beforeExit)
 {
     const CPrivateHome home;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (beforeExit)
+        beforeExit();
     benchmark::Shutdown();
     return 0;
 }

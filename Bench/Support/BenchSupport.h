@@ -4,6 +4,7 @@
 // instances they make, and the least-of-repetitions statistic.
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace OrvakBench
@@ -34,7 +35,8 @@ private:
 };
 
 // Runs the benchmarks the command line chose, with a private settings folder; the program's status.
-int RunWithPrivateHome(int argc, char** argv);
+// `beforeExit` closes what the benchmarks kept open, while that folder is still there.
+int RunWithPrivateHome(int argc, char** argv, const std::function<void()>& beforeExit = {});
 
 // On a shared machine other work only ever adds time: the least of the repetitions
 // (--benchmark_repetitions) is the figure to compare; its rates are those of the slowest.

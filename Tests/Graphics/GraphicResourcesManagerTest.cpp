@@ -1,6 +1,7 @@
 #include "Graphics/SurfaceTestSupport.h"
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CGraphicResourcesManager.h"
+#include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,33 @@ TEST_F(GraphicResources, GreyCopiesAndAlphaMasksLiveUnderTheirOwnKeys)
     EXPECT_EQ(alpha->GetShareCount(), 3);
     m_manager.Purge(true);
     EXPECT_EQ(alpha->GetShareCount(), 2);
+}
+
+// Every pixel's own alpha, whatever its colour, at its place: a width of 5 pads the mask's rows and
+// not the picture's, so a row read or written at the wrong length shows.
+TEST_F(GraphicResources, AnAlphaMaskHoldsEachPixelsAlphaInItsRow)
+{
+    constexpr int kWidth = 5;
+    constexpr int kHeight = 3;
+    const uint8_t alphas[kHeight][kWidth] = {{0, 1, 2, 127, 128}, {254, 255, 90, 3, 200}, {17, 0, 255, 64, 250}};
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(40 * x), static_cast<uint8_t>(255 - 60 * y), 180,
+                                     alphas[y][x]});
+    const std::string path = m_folder + "/varied.png";
+    ASSERT_TRUE(OrvakTest::WritePng(path, kWidth, kHeight, rgba));
+
+    const std::unique_ptr<ISharedBitmap> mask(m_manager.GetAlphaBitmap(path.c_str()));
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(mask->GetBitsPerPixel(), 8);
+    ASSERT_EQ(mask->GetSize(), C2DSize(kWidth, kHeight));
+    const auto* grey = static_cast<const uint8_t*>(mask->GetConstData());
+    const std::size_t row = GetDIBRowBytes(8, kWidth);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(grey[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)], alphas[y][x])
+                << x << ", " << y;
 }
 
 TEST_F(GraphicResources, APictureTakesItsTransparencyFromASecondOne)

@@ -160,6 +160,7 @@ CStubTextMetrics::~CStubTextMetrics()
 
 Platform::Graphics::TextMetrics CStubTextMetrics::Measure(const char* text, const Platform::Graphics::Font*)
 {
+    ++m_measured;
     Platform::Graphics::TextMetrics metrics = m_metrics;
     if (text == nullptr || *text == '\0')
         metrics.width = 0.0;

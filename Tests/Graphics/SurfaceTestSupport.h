@@ -92,10 +92,13 @@ public:
 
     Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font* font) override;
     void SetWidth(double width) { m_metrics.width = width; }
+    // How many lines were measured while installed.
+    [[nodiscard]] int GetMeasureCount() const { return m_measured; }
 
 private:
     Platform::Graphics::TextMetrics m_metrics;
     Platform::Graphics::ITextMeasurer* m_previous;
+    int m_measured = 0;
 };
 
 // Saves the 32-bit bitmap as "<name>.png" in the folder named by ORVAK_TEST_PICTURES, when that is

@@ -69,8 +69,10 @@ TEST(TextDrawer, RedrawsOnRealChangesAndAlwaysOnAFormat)
     drawer.SetBackgroundColor(CRGBColor());
     drawer.SetTransparent(false);
     EXPECT_TRUE(log.Take().empty());
+    const int measured = metrics.GetMeasureCount();
     drawer.SetTextFormat(drawer.GetTextFormat());
     EXPECT_EQ(log.Take().size(), 1u);
+    EXPECT_EQ(metrics.GetMeasureCount(), measured) << "the same format measures the same";
     drawer.SetTextColor(CRGBColor(1, 0, 0));
     drawer.SetBackgroundColor(CRGBColor(0, 0, 1));
     drawer.SetTransparent(true);
@@ -78,8 +80,9 @@ TEST(TextDrawer, RedrawsOnRealChangesAndAlwaysOnAFormat)
     EXPECT_EQ(drawer.GetTextColor(), CRGBColor(1, 0, 0));
 
     // A text of several lines measures its lines: here one, with no width to break at.
+    metrics.SetWidth(14.0);
     drawer.SetTextFormat(CTextFormat(CTextFormat::kWordBreak, 0, 0));
-    EXPECT_EQ(drawer.GetSize(), C2DSize(10, 10));
+    EXPECT_EQ(drawer.GetSize(), C2DSize(14, 10));
 }
 
 TEST(TextDrawer, DrawsItsTextOverItsBackgroundUnlessTransparent)

@@ -19,7 +19,9 @@ fail() {
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
-"$host" --state-out "$tmp/built.state" --editor-png "$tmp/built.png" >"$tmp/built.out" 2>"$tmp/built.err" ||
+# The factory skin's 3D view starts OpenGL only when its page is shown: both runs show that page.
+page="--skin-param page=2"
+"$host" $page --state-out "$tmp/built.state" --editor-png "$tmp/built.png" >"$tmp/built.out" 2>"$tmp/built.err" ||
     fail "the run in the build folder failed: $(cat "$tmp/built.err")"
 [ -s "$tmp/built.out" ] || fail "the run in the build folder printed nothing"
 
@@ -44,7 +46,7 @@ for file in "$moved"/* "$moved"/bundle/*.so; do
     done
 done
 
-(cd "$tmp" && LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$tmp/loads" "$moved/$(basename "$host")" \
+(cd "$tmp" && LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$tmp/loads" "$moved/$(basename "$host")" $page \
     --state-out "$tmp/moved.state" --editor-png "$tmp/moved.png" >"$tmp/moved.out" 2>"$tmp/moved.err") ||
     fail "the moved host failed: $(cat "$tmp/moved.err")"
 cmp -s "$tmp/built.out" "$tmp/moved.out" || fail "the moved host printed other rows: $(diff "$tmp/built.out" "$tmp/moved.out")"

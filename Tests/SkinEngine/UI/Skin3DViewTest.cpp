@@ -10,6 +10,7 @@
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,8 @@ TEST_F(Skin3DView, TheOpenGLTextsReadEmptyUntilTheViewHasItsContext)
     });
     ASSERT_TRUE(Load(R"(<VIEW_3D id="v" name="v" width="40" height="30"/><READ/>)"));
     EXPECT_EQ(early, (std::vector<std::string>{"", "", ""}));
+    EXPECT_STREQ(FindString("v.version")->GetValue(), "") << "not drawn yet";
+    Show();
     ASSERT_TRUE(Viewer("v").HasContext());
     EXPECT_STREQ(FindString("v.vendor")->GetValue(), Viewer("v").GetVendorString());
     EXPECT_STREQ(FindString("v.renderer")->GetValue(), Viewer("v").GetRendererString());
@@ -491,5 +494,31 @@ TEST_F(Skin3DView, AnXRatioOfOneHalfHalvesTheSceneAlongX)
         spread = spread || std::abs(whole[i].x - 100.0f) > 10.0f;
     }
     EXPECT_TRUE(spread) << "the grid reaches across the view";
+}
+
+// Starting OpenGL is the dearest part of opening an editor: a view on a page the user has not opened
+// has no context, whatever is drawn around it, until its page is shown.
+TEST_F(Skin3DView, AViewOnAPageNotShownStartsOpenGLWhenItsPageIsShown)
+{
+    ASSERT_TRUE(Load(R"(<CAPTION value="page"/><COLUMN id="p3d"><VIEW_3D name="v" width="40" height="30"/></COLUMN>)",
+                     R"(<PARAM id="page" max="1" default="0"/><PARAM_LINK from="page" to="p3d.display"/>)"))
+        << m_report;
+    Show();
+    EXPECT_FALSE(Viewer("v").HasContext());
+    EXPECT_STREQ(Viewer("v").GetVersionString(), "");
+
+    FindParam("page")->SetValue(1.0f);
+    EXPECT_FALSE(Viewer("v").HasContext()) << "shown, not drawn yet";
+    Platform::AppKit::Driver::Pump();
+    Platform::AppKit::Driver::DisplayAll();
+    ASSERT_TRUE(Viewer("v").HasContext());
+    EXPECT_STRNE(Viewer("v").GetVersionString(), "");
+
+    // Hidden and shown again, it keeps its context.
+    FindParam("page")->SetValue(0.0f);
+    Platform::AppKit::Driver::DisplayAll();
+    FindParam("page")->SetValue(1.0f);
+    Platform::AppKit::Driver::DisplayAll();
+    EXPECT_TRUE(Viewer("v").HasContext());
 }
 } // namespace Skin3DViewTest

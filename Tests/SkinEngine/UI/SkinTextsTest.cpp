@@ -1,3 +1,4 @@
+#include "Graphics/SurfaceTestSupport.h"
 #include "SkinEngine/UI/SkinDisplayTestSupport.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
@@ -80,6 +81,36 @@ TEST_F(SkinTexts, TextTakesTheStyleAndATransparentBackground)
 
 // The items of a COLLECTION or FOREACH are built in the style that stands where the element does: the
 // enclosing elements' font and text colour, then whatever the item's own elements say.
+// Closing moves every bound text to a placeholder on its way out; measuring the placeholder's text
+// would cost a text layout each, and at the process's exit the text library may already be gone.
+TEST_F(SkinTexts, ClosingTheSkinMeasuresNoText)
+{
+    OrvakTest::CStubTextMetrics metrics(30.0, 9.0, 3.0);
+    ASSERT_TRUE(Load(R"(<ROW><TEXT name="t" string_id="s"/><TEXT name="fixed" string_id="s" width="40" height="20"/>
+                         <PARAM_TEXT name="free" param_id="p" value_format=".0" content="{value} Hz"/>
+                         <COLLECTION id="list" count="2"><PARAM_TEXT param_id="p" content="{value}"/></COLLECTION>
+                         <PARAM_TEXT_CONTROL param_id="p"/></ROW>)",
+                     kTextModel))
+        << m_report;
+    Show();
+    const int beforeChange = metrics.GetMeasureCount();
+    StringOf(*m_window, "s").SetValue("a text much longer than its placeholder");
+    Param("p").SetValue(57.0f);
+    ASSERT_GT(metrics.GetMeasureCount(), beforeChange) << "a changed text is measured, and counted";
+
+    const int beforeClose = metrics.GetMeasureCount();
+    m_window->DestroySystemObject();
+    EXPECT_EQ(metrics.GetMeasureCount(), beforeClose);
+
+    // The next skin in the same window sizes its texts again.
+    ASSERT_TRUE(Load(R"(<TEXT name="t" string_id="s"/>)", kTextModel)) << m_report;
+    const int beforeNext = metrics.GetMeasureCount();
+    metrics.SetWidth(70.0);
+    StringOf(*m_window, "s").SetValue("abcdefgh");
+    EXPECT_GT(metrics.GetMeasureCount(), beforeNext);
+    EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(70, 12));
+}
+
 TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)
 {
     const std::string source = R"(<COLLECTION id="source" count="1"><IMAGE name="unstyled"/></COLLECTION>)";

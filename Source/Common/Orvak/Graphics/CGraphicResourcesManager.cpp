@@ -3,6 +3,7 @@
 #include "Orvak/Graphics/CSharedImage.h"
 #include "Orvak/Graphics/IDrawSurface.h"
 #include "Orvak/Graphics/ImageLoading.h"
+#include "Orvak/Graphics/TDIBPixelAccess.h"
 
 #include <vector>
 
@@ -164,23 +165,24 @@ void DrawImageIntoBitmap(const IImage& image, const IBitmap& bitmap, const Core:
 ISharedBitmap* CreateAlphaMask(const IImage& image)
 {
     const Core::C2DSize size = image.GetSize();
+    // A new bitmap's memory is zeroed: the picture is drawn over transparent black.
     CDIBBitmap colour(size, 32);
-    colour.Clear();
     if (const std::unique_ptr<IDrawSurface> surface(colour.GetDrawSurface()); surface != nullptr)
         surface->DrawImage(image, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, 255);
-    // Each pixel becomes opaque grey of its alpha: bytes (A, A, A, 255).
-    if (auto* pixels = static_cast<uint8_t*>(colour.GetData()))
-    {
-        const std::size_t count = std::size_t(size.width) * std::size_t(size.height);
-        for (std::size_t i = 0; i < count; ++i, pixels += 4)
-        {
-            pixels[0] = pixels[1] = pixels[2] = pixels[3];
-            pixels[3] = 255;
-        }
-    }
+    // The grey of each pixel is its alpha byte, written straight into the grey rows: an opaque grey
+    // (A, A, A) drawn there would store A again, through a 32-bit scratch copy of the whole mask.
     auto* grey = new CDIBBitmap(size, kGreyRequest);
-    if (const std::unique_ptr<IDrawSurface> surface(grey->GetDrawSurface()); surface != nullptr)
-        surface->DrawBitmap(colour, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size);
+    const auto* in = static_cast<const uint8_t*>(colour.GetConstData());
+    auto* out = static_cast<uint8_t*>(grey->GetData());
+    if (in == nullptr || out == nullptr || grey->GetBitsPerPixel() != 8)
+        return grey;
+    const std::size_t inRow = GetDIBRowBytes(32, size.width);
+    const std::size_t outRow = GetDIBRowBytes(8, size.width);
+    for (int y = 0; y < size.height; ++y, in += inRow, out += outRow)
+    {
+        for (int x = 0; x < size.width; ++x)
+            out[x] = in[4 * x + 3];
+    }
     return grey;
 }
 

@@ -4,6 +4,21 @@
 
 namespace Orvak::Graphics
 {
+namespace
+{
+thread_local int t_closings = 0;
+} // namespace
+
+CTextDrawer::CClosing::CClosing()
+{
+    ++t_closings;
+}
+
+CTextDrawer::CClosing::~CClosing()
+{
+    --t_closings;
+}
+
 CTextDrawer::CTextDrawer(Core::TIConstValue<const char*>& source)
     : m_source(source), m_font(CFont::GetDefaultFont().Clone())
 {
@@ -51,7 +66,7 @@ Core::C2DSize CTextDrawer::GetTextSize(int widthLimit, IDrawSurface* surface) co
 
 void CTextDrawer::UpdateSize()
 {
-    if (!m_autoWidth && !m_autoHeight)
+    if ((!m_autoWidth && !m_autoHeight) || t_closings > 0)
         return;
     const Core::C2DSize current = GetSize();
     // With the width fixed, a text that breaks between words grows downward.
@@ -76,9 +91,12 @@ void CTextDrawer::SetAutoSize(bool both)
 
 void CTextDrawer::SetTextFormat(const CTextFormat& format)
 {
+    // The same format measures the same: the skin sets one on every text, most often the default.
+    const bool changed = !(format == m_format);
     m_format = format;
     NotifyRedraw();
-    UpdateSize();
+    if (changed)
+        UpdateSize();
 }
 
 void CTextDrawer::SetFont(const IFont& font)

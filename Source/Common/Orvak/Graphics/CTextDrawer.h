@@ -16,6 +16,19 @@ class IFont;
 class CTextDrawer : public C2DGraphicsBase
 {
 public:
+    // While one lives, the drawers of this thread keep their size when their text changes. Whoever
+    // takes a whole tree of widgets down holds one: as each text moves to a placeholder on its way
+    // out, measuring it would cost a text layout for a size nobody reads, and at the process's exit
+    // the text layer it needs may already be gone.
+    class CClosing
+    {
+    public:
+        CClosing();
+        ~CClosing();
+        CClosing(const CClosing&) = delete;
+        CClosing& operator=(const CClosing&) = delete;
+    };
+
     // The source must outlive the drawer. Starts in a copy of the default font, one centred line,
     // black on a black, painted background, sized to the text.
     explicit CTextDrawer(Core::TIConstValue<const char*>& source);
@@ -28,7 +41,7 @@ public:
     // The size of the current text in the drawer's font and format; 0 means no width limit. Measured
     // on the surface given, or on a private one.
     [[nodiscard]] Core::C2DSize GetTextSize(int widthLimit, IDrawSurface* surface) const;
-    // Takes the text's size along the automatic directions.
+    // Takes the text's size along the automatic directions; nothing while a CClosing lives on this thread.
     void UpdateSize();
     void SetAutoSize(bool autoWidth, bool autoHeight);
     void SetAutoSize(bool both);

@@ -96,14 +96,17 @@ bool COpenGLWidgetBase::CreateNativeView(IWidget& parent)
 
 bool COpenGLWidgetBase::OnCreate(const IWindowCreateEvent& event)
 {
-    CreateContext();
+    // No context yet: a view on a page the user has not opened may never be drawn, and the first
+    // context loads the whole OpenGL stack. It is made when the view is first drawn.
     return CWidget::OnCreate(event);
 }
 
 void COpenGLWidgetBase::CreateContext()
 {
-    if (m_context != nullptr)
+    // Tried once: a renderer that offers no format now will not offer one at the next drawing.
+    if (m_context != nullptr || m_contextTried)
         return;
+    m_contextTried = true;
     NativeObject* format = nullptr;
     for (const AttributeList& words : kPixelFormatForms)
     {
@@ -158,6 +161,8 @@ void COpenGLWidgetBase::OnAttachedToWindow(INativeEvent& event)
 void COpenGLWidgetBase::OnLockFocus(INativeEvent& event)
 {
     DefaultProc(event);
+    // Hidden views are never drawn: the first drawing is the first time the user can see the view.
+    CreateContext();
     if (m_context == nullptr)
         return;
     if (Send<NativeObject*>(m_context, Sel("view")) != m_nativeView)

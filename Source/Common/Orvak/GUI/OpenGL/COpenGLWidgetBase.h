@@ -6,9 +6,10 @@
 namespace Orvak::GUI::OpenGL
 {
 // A native view drawn through an OpenGL context of its own. The widget chooses the pixel format,
-// owns the context, binds it to its view at the first drawing and keeps it up to date with the
-// view's frame; derived classes set the viewport up and render the frame, always with the context
-// current. Without any usable pixel format there is no context and nothing is drawn.
+// makes the context at the view's first drawing (a view never shown never starts OpenGL), binds it
+// to its view and keeps it up to date with the view's frame; derived classes set the viewport up and
+// render the frame, always with the context current. Without any usable pixel format there is no
+// context and nothing is drawn.
 class COpenGLWidgetBase : public CWidget
 {
 public:
@@ -45,6 +46,7 @@ private:
     void CreateContext();
 
     NativeObject* m_context = nullptr;
+    bool m_contextTried = false;
     Core::CCharString m_vendor;
     Core::CCharString m_version;
     Core::CCharString m_renderer;

@@ -4,6 +4,7 @@
 #include "Orvak/GUI/IChildCreate.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/Graphics/CFont.h"
+#include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Layout/ILayoutCell.h"
@@ -112,6 +113,8 @@ void CGUISkinData::OnControlReleased()
 
 void CGUISkinData::Reset()
 {
+    // Every text shown goes to a placeholder below, on its way out: none is measured.
+    const Graphics::CTextDrawer::CClosing closing;
     // The model's objects stay until Unload resets the model, so that every connection below moves its
     // widget to a placeholder before the object it showed goes.
     m_model.Clear();
@@ -132,6 +135,7 @@ void CGUISkinData::Reset()
 
 void CGUISkinData::Unload()
 {
+    const Graphics::CTextDrawer::CClosing closing;
     for (Core::IConstCapture* capture : m_captures)
         StopFollowing(*capture);
     m_captures.clear();

@@ -67,7 +67,8 @@ Graphics::CRGBColor ReadSceneColor(const Containers::IConstNamedAttributes& attr
     return {color.red, color.green, color.blue};
 }
 
-// One of the viewer's texts, read each time from the viewer; never changes once the context exists.
+// One of the viewer's texts, read each time from the viewer: empty until the view is first drawn
+// and has its context, then never changes.
 class CViewerTextWrapper : public ISkinModel::TConstWrapper<const char*, IConstStringInfo>
 {
 public:
