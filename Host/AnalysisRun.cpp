@@ -233,7 +233,7 @@ std::string SecondsText(int64_t frames, double sampleRate)
     return text;
 }
 
-bool CheckWritable(const std::string& path, const std::string& what, bool replaced, std::string& error)
+bool CheckWritable(const std::string& path, const std::string& what, std::string& error)
 {
     std::error_code failure;
     const std::filesystem::path file(path);
@@ -243,18 +243,30 @@ bool CheckWritable(const std::string& path, const std::string& what, bool replac
         error = cannot + "it is a folder";
         return false;
     }
-    const bool exists = std::filesystem::exists(file, failure);
+    // The save replaces what the path leads to; a pipe or a device there would be refused only after
+    // the whole run.
+    const std::filesystem::file_status status = std::filesystem::status(file, failure);
+    const bool exists = std::filesystem::exists(status);
+    if (exists && !std::filesystem::is_regular_file(status))
+    {
+        error = cannot + "it is not a regular file";
+        return false;
+    }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, failure))
     {
         error = cannot + "there is no folder " + Quoted(folder.string());
         return false;
     }
-    const bool inFile = exists && !replaced;
-    if (::access(inFile ? path.c_str() : folder.c_str(), W_OK) != 0)
+    // Every save makes its new file beside the old one, and replaces only a file that may be written.
+    if (::access(folder.c_str(), W_OK) != 0)
     {
-        error = cannot + (inFile ? "the file is not writable"
-                                 : "the folder " + Quoted(folder.string()) + " is not writable");
+        error = cannot + "the folder " + Quoted(folder.string()) + " is not writable";
+        return false;
+    }
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+    {
+        error = cannot + "the file is not writable";
         return false;
     }
     return true;
@@ -281,7 +293,7 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         return Fail(err, error), kExitFailure;
     if (!analyser.ApplyParameters(options, error))
         return Usage(err, error);
-    if (!options.stateOut.empty() && !CheckWritable(options.stateOut, "the state to", false, error))
+    if (!options.stateOut.empty() && !CheckWritable(options.stateOut, "the state to", error))
         return Fail(err, error), kExitFailure;
     const double sampleRate = source.GetSampleRate();
     if (!analyser.Start(sampleRate, error))

@@ -42,8 +42,9 @@ struct CRunPauses
 
 // Whether a file that a run writes at its end can be written there, said before the run starts and
 // without touching the file: false with a message that starts "cannot write " + `what` and names the
-// file. A file written beside and then renamed over (`replaced`) needs only its folder writable.
-[[nodiscard]] bool CheckWritable(const std::string& path, const std::string& what, bool replaced, std::string& error);
+// file. A file is saved beside and then renamed over the old one: its folder must be writable, and an
+// existing one a regular file that may be written.
+[[nodiscard]] bool CheckWritable(const std::string& path, const std::string& what, std::string& error);
 
 // One analysis: the state and the settings, the heading, the audio block by block with the outputs
 // read between blocks at the refresh rate, a last row at the end of the audio, then the state

@@ -1,6 +1,7 @@
 #include "Host/CHostEditor.h"
 
 #include "Host/CBundleInstance.h"
+#include "Host/HostFileRead.h"
 #include "Host/HostText.h"
 #include "Platform/AppKit/ConstantStrings.h"
 #include "Platform/AppKit/Constants.h"
@@ -11,11 +12,9 @@
 #include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace Host
 {
@@ -63,25 +62,6 @@ Platform::Runtime::Class* CloseObserverClass(void (*willClose)(Object*, Selector
 std::string SideText(int side)
 {
     return std::to_string(side) + (side >= INT16_MAX ? " or more" : "");
-}
-
-// Writes the bytes to a file beside the path, then renames it to the path: a reader never sees a
-// picture half written, and a failure leaves an existing file alone.
-// The system's reason when it gives one.
-bool WriteBeside(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason)
-{
-    const std::string part = path + ".part";
-    errno = 0;
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file || std::rename(part.c_str(), path.c_str()) != 0)
-    {
-        reason = errno != 0 ? std::strerror(errno) : "";
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -237,7 +217,7 @@ bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsign
         return false;
     }
     std::string reason;
-    if (!WriteBeside(path, png, reason))
+    if (!WriteRegularFile(path.c_str(), png.data(), png.size(), reason))
     {
         error = "cannot write the editor picture " + Quoted(path) + (reason.empty() ? "" : ": " + reason);
         return false;

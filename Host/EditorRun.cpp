@@ -106,7 +106,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     // end would cost the whole run.
     for (const CEditorPicture& picture : pictures)
     {
-        if (!CheckWritable(picture.path, "the editor picture", true, error))
+        if (!CheckWritable(picture.path, "the editor picture", error))
             return Failure(err, error);
     }
     // A host restores the instance's state before its editor opens; what the command line changes

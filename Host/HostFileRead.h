@@ -13,4 +13,6 @@ inline constexpr size_t kMaxStateFileBytes = size_t{16} << 20;
 // Files the user names are read as every named file is: only a regular file within its limit.
 using Platform::Runtime::CRegularFileReader;
 using Platform::Runtime::ReadRegularFile;
+// And saved as every saved file is: whole or not at all.
+using Platform::Runtime::WriteRegularFile;
 } // namespace Host

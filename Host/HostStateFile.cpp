@@ -3,7 +3,6 @@
 #include "Host/HostFileRead.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace Host
 {
@@ -49,10 +48,8 @@ bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstan
         PutWord(bytes, static_cast<uint32_t>(chunk.bytes.size()));
         bytes.append(reinterpret_cast<const char*>(chunk.bytes.data()), chunk.bytes.size());
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file)
+    std::string reason;
+    if (!WriteRegularFile(path.c_str(), bytes.data(), bytes.size(), reason))
     {
         error = "cannot write the state to '" + path + "'";
         return false;

@@ -63,4 +63,12 @@ private:
 
 // The whole file when it is a regular file of at most `limit` bytes; false with the reason otherwise.
 bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::string& reason);
+
+// Saves `size` bytes as the file at `path` so that the file is never seen half written: they go to a
+// new file beside it in the same folder, which replaces it (rename) only once written and flushed.
+// A file that was there keeps its permissions (and its owner where the system lets us); a symbolic
+// link keeps pointing where it did, at the new content. Anything at the path that is not a regular
+// file (a folder, a FIFO, a device) is refused at once. On any failure the file that was there stays
+// exactly as it was, nothing is left beside it, and the answer is false with the reason in a few words.
+bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::string& reason);
 } // namespace Platform::Runtime

@@ -150,7 +150,7 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
         const std::string file = c.picture.substr(0, c.picture.rfind(".png") + 4);
         EXPECT_EQ(run.err, "velmora-host: cannot write the editor picture '" + file + "': " + c.why + "\n");
         EXPECT_EQ(ReadWholeFile(state), "an earlier state");
-        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+        EXPECT_EQ(HostTest::SaveLeftovers(Root()), std::vector<std::string>{});
     }
 }
 

@@ -26,6 +26,19 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> SaveLeftovers(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".part") == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
 // A PNG file's width and height (its header chunk); zeros for anything else.
 std::pair<int, int> PngSize(const std::string& png)
 {

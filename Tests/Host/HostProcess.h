@@ -33,6 +33,9 @@ pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> v
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The names in `folder` that a save left beside its file (a save writes a ".part" first).
+std::vector<std::string> SaveLeftovers(const std::filesystem::path& folder);
+
 // A 48 kHz stereo file of float samples, each frame's pair from the generator; false when it cannot
 // be written.
 bool WriteStereoWav(const std::filesystem::path& path, int frames,

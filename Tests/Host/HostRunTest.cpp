@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -605,6 +606,7 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
     WriteWav("empty.wav", 2, 0, [](int, float&, float&) {});
     WriteWav("nan.wav", 2, 4800, [](int, float& l, float& r) { l = r = std::nanf(""); });
     WriteWav("second.wav", 2, kRate, [](int i, float& l, float& r) { l = r = Tone(i); });
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
     const STruthCase cases[] = {
         {{"--blok", "64"}, kExitUsage, "unknown option '--blok'; did you mean '--block'?", ""},
         {{"--state_out=x"}, kExitUsage, "did you mean '--state-out'?", ""},
@@ -648,6 +650,11 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
         {{"--csv", "--state-out", "@/no-such-folder/state", "@/short.wav"}, kExitFailure,
          "cannot write the state to '@/no-such-folder/state': there is no folder '@/no-such-folder'", ""},
         {{"--csv", "--direct", "--state-out", "@/", "@/short.wav"}, kExitFailure, "it is a folder", ""},
+        // A state saved into a pipe would wait for a reader after the whole run: refused before it, on both roads.
+        {{"--csv", "--state-out", "@/pipe", "@/short.wav"}, kExitFailure,
+         "cannot write the state to '@/pipe': it is not a regular file", ""},
+        {{"--csv", "--direct", "--state-out", "@/pipe", "@/short.wav"}, kExitFailure,
+         "cannot write the state to '@/pipe': it is not a regular file", ""},
         {{"--direct", "--block", "48000", "--refresh", "1", "@/second.wav"}, kExitSuccess, "",
          "every 1 block, 1 row/s reached"},
         {{"--help"}, kExitSuccess, "", "Set with --param it holds from the first block"},

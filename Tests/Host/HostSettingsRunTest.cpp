@@ -156,7 +156,8 @@ TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
         const std::string png = HostTest::ReadWholeFile(path);
         ASSERT_GT(png.size(), 24u) << path;
         EXPECT_EQ(png.substr(1, 3), "PNG");
-        EXPECT_FALSE(std::filesystem::exists(path.string() + ".part")) << "written beside, then renamed";
+        EXPECT_EQ(HostTest::SaveLeftovers(path.parent_path()), std::vector<std::string>{})
+            << "written beside, then renamed";
     }
 
     const std::string unwritable = (Root() / "missing" / "editor.png").string();

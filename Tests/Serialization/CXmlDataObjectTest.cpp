@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <locale.h>
 #include <locale>
@@ -860,4 +861,42 @@ TEST(CXmlDataObject, FileLoadReadsOnlyRegularFilesWithinTheLimit)
     }
     std::filesystem::remove(oversize);
     std::filesystem::remove(fifo);
+}
+
+// A preset or settings file is saved whole or not at all: the document goes to the file a link leads
+// to, with the permissions the old file had; a pipe in its place is refused at once (it would hold
+// the save until someone read it), and a document past the bound leaves the old file as it was.
+TEST(CXmlDataObject, FileSaveReplacesTheFileWholeOrLeavesItAlone)
+{
+    CXmlDataObject xml("Preset", kNamed);
+    WriteExample(xml);
+    const std::string target = TempPath("saved-target.xml");
+    const std::string link = TempPath("saved-link.xml");
+    std::filesystem::remove(link);
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << "<Old/>";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink(target, link);
+    const std::string fifo = TempPath("saved-fifo.xml");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_FALSE(xml.SaveToFile(link.c_str(), 16)) << "past the bound";
+    const auto content = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(content(target), "<Old/>");
+    ASSERT_TRUE(xml.SaveToFile(link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CXmlDataObject loaded("Other", kNamed);
+    ASSERT_TRUE(loaded.LoadFromFile(target.c_str()));
+    EXPECT_EQ(ReadText(loaded, "label"), "Main <out> & \"more\"");
+    struct stat info{};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    EXPECT_FALSE(xml.SaveToFile(fifo.c_str()));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    for (const std::string& path : {target, link, fifo})
+        std::filesystem::remove(path);
 }

@@ -1,7 +1,11 @@
 // Shared main of every test executable.
 //
-// Each test process gets a private home folder, so that preferences, settings and presets written
-// by the code under test never touch the user's own files and parallel tests never share one.
+// Each test process gets a private folder, so that preferences, settings and presets written by the
+// code under test never touch the user's own files and parallel tests never share one. It holds the
+// process's home and its temporary folder (TMPDIR): whatever a test, or a process it starts, leaves
+// behind goes when the folder goes. A death test's child runs this main again but dies without
+// cleaning up; it inherits the temporary folder, so its own private folder is made inside the
+// parent's and is removed with it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,21 +25,28 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "orvak-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             return;
-        m_home = pattern;
-        setenv("HOME", m_home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
+        m_root = pattern;
+        const std::filesystem::path home = m_root / "home";
+        const std::filesystem::path temporary = m_root / "tmp";
+        std::error_code failure;
+        std::filesystem::create_directory(home, failure);
+        std::filesystem::create_directory(temporary, failure);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        if (!failure)
+            setenv("TMPDIR", temporary.c_str(), 1);
     }
 
     void TearDown() override
     {
-        if (m_home.empty())
+        if (m_root.empty())
             return;
         std::error_code ignored;
-        std::filesystem::remove_all(m_home, ignored);
+        std::filesystem::remove_all(m_root, ignored);
     }
 
 private:
-    std::filesystem::path m_home;
+    std::filesystem::path m_root;
 };
 } // namespace
 

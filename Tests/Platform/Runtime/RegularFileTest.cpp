@@ -3,16 +3,24 @@
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
 using Platform::Runtime::CRegularFileReader;
 using Platform::Runtime::ReadRegularFile;
+using Platform::Runtime::WriteRegularFile;
 
 std::string Write(const std::string& path, const std::string& text)
 {
@@ -25,7 +33,82 @@ class RegularFile : public ::testing::Test
 protected:
     std::string Path(const std::string& name) const { return m_folder.Path() + "/" + name; }
 
+    // What the folder holds besides the names a case made: a save's leftovers.
+    std::vector<std::string> Strays(const std::vector<std::string>& expected) const
+    {
+        std::vector<std::string> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                strays.push_back(name);
+        }
+        return strays;
+    }
+
     OrvakTest::CTemporaryFolder m_folder;
+};
+
+std::string Content(const std::string& path)
+{
+    std::string bytes;
+    std::string reason;
+    return ReadRegularFile(path.c_str(), 1 << 20, bytes, reason) ? bytes : "(" + reason + ")";
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The file's identity and everything a failed save must leave alone.
+struct SFileSeen
+{
+    std::string content;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    timespec modified{};
+
+    static SFileSeen Of(const std::string& path)
+    {
+        struct stat info{};
+        (void)::stat(path.c_str(), &info);
+        return {Content(path), info.st_mode, info.st_ino, info.st_mtim};
+    }
+    bool operator==(const SFileSeen& other) const
+    {
+        return content == other.content && mode == other.mode && inode == other.inode &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Files may not grow past a few bytes while it lives: a write then fails as on a full disk, for root
+// as for anyone (the signal that would end the process is ignored meanwhile).
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        (void)getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        (void)setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+    [[nodiscard]] bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+    bool m_set = false;
 };
 } // namespace
 
@@ -130,4 +213,133 @@ TEST_F(RegularFile, PiecesIdentityAndStream)
     EXPECT_EQ(std::string(all), "abcdef");
     std::fclose(stream);
     EXPECT_EQ(same.TakeStream(), nullptr);
+}
+
+// A save replaces the file whole: the new content, the old file's permissions, a link left a link
+// that leads to the new content, a new file made as any new file is, and nothing left beside it.
+TEST_F(RegularFile, ASaveReplacesTheFileWholeAndKeepsItsPermissionsAndLinks)
+{
+    const mode_t oldMask = umask(022);
+    const std::string longName(255, 'n');
+    const struct
+    {
+        const char* what;
+        const char* existing; // null: no file before
+        mode_t mode;
+        const char* link; // the name saved to, a link to the file; null: the file's own name
+        const char* file;
+        std::string bytes;
+        mode_t expectedMode;
+    } cases[] = {
+        {"a file", "old content", 0640, nullptr, "plain", "new", 0640},
+        {"an unusual mode", "old", 0604, nullptr, "odd", std::string("with\0zero", 9), 0604},
+        {"made empty", "old", 0600, nullptr, "emptied", "", 0600},
+        {"a new file", nullptr, 0, nullptr, "new", "fresh", 0644},
+        {"the longest name", "old", 0644, nullptr, longName.c_str(), "long", 0644},
+        {"through a link", "old", 0620, "link", "target", "linked", 0620},
+        {"through a link that leads nowhere yet", nullptr, 0, "dangling", "created", "made", 0644},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = Path(c.file);
+        if (c.existing != nullptr)
+        {
+            Write(file, c.existing);
+            ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        }
+        std::string saved = file;
+        if (c.link != nullptr)
+        {
+            saved = Path(c.link);
+            ASSERT_EQ(symlink(c.file, saved.c_str()), 0) << "a link relative to its folder";
+        }
+        std::string reason;
+        EXPECT_TRUE(WriteRegularFile(saved.c_str(), c.bytes.data(), c.bytes.size(), reason)) << reason;
+        EXPECT_EQ(Content(file), c.bytes);
+        EXPECT_EQ(ModeOf(file), c.expectedMode);
+        if (c.link != nullptr)
+        {
+            EXPECT_TRUE(std::filesystem::is_symlink(saved));
+            EXPECT_EQ(std::filesystem::read_symlink(saved), c.file);
+        }
+        std::vector<std::string> names{c.file};
+        if (c.link != nullptr)
+            names.emplace_back(c.link);
+        EXPECT_EQ(Strays(names), std::vector<std::string>{});
+        std::filesystem::remove(file);
+        if (c.link != nullptr)
+            std::filesystem::remove(saved);
+    }
+    umask(oldMask);
+}
+
+// What is no regular file is refused at once, without opening it (a FIFO would hold the save until
+// someone reads it) and left as it was; so is a path that names nothing to save to.
+TEST_F(RegularFile, ASaveToWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const OrvakTest::CFifoWithoutWriter pipe(Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_directory(Path("folder"));
+    std::filesystem::create_symlink("folder", Path("link-to-folder"));
+    std::filesystem::create_symlink("loop-b", Path("loop-a"));
+    std::filesystem::create_symlink("loop-a", Path("loop-b"));
+    Write(Path("file"), "x");
+    const std::vector<std::string> made{"pipe", "folder", "link-to-folder", "loop-a", "loop-b", "file"};
+    const struct
+    {
+        const char* what;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", pipe.Path(), "it is a pipe (FIFO)"},
+        {"a folder", Path("folder"), "it is a folder"},
+        {"a link to a folder", Path("link-to-folder"), "it is a folder"},
+        {"a loop of links", Path("loop-a"), "Too many levels of symbolic links"},
+        {"a folder that is a file", Path("file") + "/inside", "Not a directory"},
+        {"a folder that is missing", Path("missing") + "/inside", "No such file or directory"},
+        {"no name", "", "no file is named"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        std::string reason;
+        EXPECT_FALSE(WriteRegularFile(c.path.c_str(), "new", 3, reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the save waited";
+        EXPECT_EQ(Strays(made), std::vector<std::string>{});
+    }
+    std::string reason;
+    EXPECT_FALSE(WriteRegularFile(nullptr, "new", 3, reason));
+    EXPECT_EQ(reason, "no file is named");
+    EXPECT_EQ(pipe.ReleasedReaders(), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
+    EXPECT_EQ(Content(Path("file")), "x");
+}
+
+// A save that fails part way (a disk that fills up) leaves the file that was there exactly as it was,
+// through a link too, and removes what it had written so far.
+TEST_F(RegularFile, AFailedSaveLeavesTheOldFileAndNothingBeside)
+{
+    Write(Path("preset"), "the user's preset");
+    ASSERT_EQ(chmod(Path("preset").c_str(), 0640), 0);
+    std::filesystem::create_symlink("preset", Path("link"));
+    const SFileSeen before = SFileSeen::Of(Path("preset"));
+    const std::string larger(4096, 'z');
+    for (const char* saved : {"preset", "link"})
+    {
+        SCOPED_TRACE(saved);
+        std::string reason;
+        {
+            const CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            EXPECT_FALSE(WriteRegularFile(Path(saved).c_str(), larger.data(), larger.size(), reason));
+        }
+        EXPECT_EQ(reason, "File too large");
+        EXPECT_TRUE(SFileSeen::Of(Path("preset")) == before) << Content(Path("preset"));
+        EXPECT_TRUE(std::filesystem::is_symlink(Path("link")));
+        EXPECT_EQ(Strays({"preset", "link"}), std::vector<std::string>{});
+    }
 }

@@ -373,12 +373,9 @@ bool CXmlDataObject::SaveToFile(const char* path, long maxSize) const
     const std::unique_ptr<char, void (*)(void*)> owned(printed, &std::free);
     if (!whole || !flushed || size > static_cast<size_t>(std::max(maxSize, 0L)))
         return false;
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(printed, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    // Presets and settings are the user's: a save that fails half way must not cost the old file.
+    std::string reason;
+    return Platform::Runtime::WriteRegularFile(path, printed, size, reason);
 }
 
 bool CXmlDataObject::SaveToText(char*& text) const

@@ -3,7 +3,10 @@
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/GUI/CGeneralSettingsPane.h"
 #include "Orvak/Audio/Plugin/GUI/CMIDICCSettingsPane.h"
+#include "Orvak/Audio/Plugin/GUI/SettingsBindings.h"
+#include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Orvak/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/GUI/Mac/CWindowRoot.h"
 #include "Orvak/GUI/Widgets/CButton.h"
@@ -541,6 +544,65 @@ TEST_F(SettingsDialogs, MIDISettingsFollowingTheDefaultsTakeThemWhateverWasEdite
     EXPECT_TRUE(m_controller.GetMIDIInputSettings().GetItem(1).IsEnabled());
     EXPECT_EQ(m_controller.GetMIDIInputSettings().GetItem(1).GetChannel(), 4);
     EXPECT_FALSE(m_midiInputFollows.GetValue());
+}
+
+// Each row of a preset's own MIDI assignments takes back on Ok the response curve, the minimum and
+// the maximum edited in the dialog, on the input page and on the output page alike.
+TEST_F(SettingsDialogs, PresetSettingsWriteBackEachRowsCurveMinimumAndMaximum)
+{
+    struct SRowValues
+    {
+        float curve;
+        float min;
+        float max;
+    };
+    const struct
+    {
+        const char* what;
+        int page;
+        int row;
+        IVector<IMIDICCSetting>& (Orvak::Audio::Plugin::CMIDIController::*settings)();
+    } cases[] = {
+        {"MIDI input", 1, kInputs - 1, &Orvak::Audio::Plugin::CMIDIController::GetMIDIInputSettings},
+        {"MIDI output", 2, kOutputs - 1, &Orvak::Audio::Plugin::CMIDIController::GetMIDIOutputSettings},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Reopen());
+        m_midiInputFollows.SetValue(false);
+        m_midiOutputFollows.SetValue(false);
+        // A range of its own, so that the edited minimum and maximum differ from what the row held.
+        (c.page == 1 ? m_inputs : m_outputs).items.at(c.row)->GetInfo() = Orvak::Audio::Plugin::MakeSettingInfo(
+            Orvak::DataModel::Objects::kParamTypeContinuous, -6.0f, 10.0f, 4.0f);
+        const IMIDICCSetting& kept = (m_controller.*c.settings)().GetItem(c.row);
+        const SRowValues before{static_cast<float>(kept.GetCurve()), kept.GetMin(), kept.GetMax()};
+        std::optional<SRowValues> edited;
+        RunDialog(kPreset,
+                  [&](CPluginSettingsDialog& dialog) {
+                      auto* page = Page<CMIDICCSettingsPane>(dialog, c.page);
+                      ASSERT_NE(page, nullptr);
+                      ASSERT_GT(page->GetRows().size(), static_cast<size_t>(c.row));
+                      const CMIDICCSettingsPane::SRow& row = page->GetRows()[c.row];
+                      // Each dragged as the user drags it, to a place none of them held.
+                      const auto drag = [](Orvak::DataModel::Controls::CParamControl& control, float position) {
+                          control.Capture();
+                          control.SetPosition(position);
+                          control.Release();
+                          return control.GetParam().GetValue();
+                      };
+                      edited = SRowValues{drag(row.response->GetControl(), 0.0f), drag(row.min->GetControl(), 0.25f),
+                                          drag(row.max->GetControl(), 0.75f)};
+                  },
+                  true);
+        ASSERT_TRUE(edited.has_value());
+        EXPECT_NE(edited->curve, before.curve);
+        EXPECT_NE(edited->min, before.min);
+        EXPECT_NE(edited->max, before.max);
+        EXPECT_EQ(static_cast<float>(kept.GetCurve()), edited->curve);
+        EXPECT_EQ(kept.GetMin(), edited->min);
+        EXPECT_EQ(kept.GetMax(), edited->max);
+    }
 }
 
 TEST_F(SettingsDialogs, GlobalSettingsAreWrittenInOrderAndSavedOnEveryConfirm)
