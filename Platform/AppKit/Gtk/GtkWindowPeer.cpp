@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Platform::AppKit
 {
@@ -103,6 +104,26 @@ int HeldButton(unsigned state)
 SPixelPoint PixelOf(double x, double y)
 {
     return SPixelPoint{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+// The pixels a draw handler's context lets through.
+std::uint64_t ClippedPixels(cairo_t* cr)
+{
+    std::uint64_t pixels = 0;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (clip->status == CAIRO_STATUS_SUCCESS)
+    {
+        for (int i = 0; i < clip->num_rectangles; ++i)
+            pixels += static_cast<std::uint64_t>(std::lround(clip->rectangles[i].width * clip->rectangles[i].height));
+    }
+    else
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        pixels = static_cast<std::uint64_t>(std::lround((x1 - x0) * (y1 - y0)));
+    }
+    cairo_rectangle_list_destroy(clip);
+    return pixels;
 }
 
 uint64_t DoubleClickNs(int& distance)
@@ -265,7 +286,9 @@ void CGtkWindowPeer::ShowCursor(GdkCursor* cursor)
 
 void CGtkWindowPeer::Draw(cairo_t* cr)
 {
-    // GTK has clipped the context to what needs drawing.
+    // GTK has clipped the context to what needs drawing: the areas the core presented, or what the
+    // X server lost.
+    m_client.OnShown(ClippedPixels(cr));
     if (m_backing == nullptr)
     {
         cairo_set_source_rgb(cr, 0xED / 255.0, 0xED / 255.0, 0xED / 255.0);
