@@ -227,6 +227,7 @@ void CGtkWindowPeer::SetVisible(bool visible)
     }
     else
     {
+        m_drawn = false;
         gtk_widget_hide(m_window);
     }
 }
@@ -262,8 +263,26 @@ void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelR
             cairo_surface_destroy(m_backing);
         m_backing = cairo_surface_reference(backing);
     }
+    GdkWindow* window = gtk_widget_get_window(m_area);
+    // Until the toolkit has drawn the shown window once, and while it is hidden, its draw handler
+    // paints what changed when the toolkit gets to it.
+    if (!m_drawn || window == nullptr || gdk_window_is_viewable(window) == FALSE)
+    {
+        for (const SPixelRect& rect : dirty)
+            gtk_widget_queue_draw_area(m_area, rect.x, rect.y, rect.width, rect.height);
+        return;
+    }
+    // Then the changed pixels go to the window at once: a frame of the toolkit's would draw them into
+    // a pixmap of the changes' whole extent, cleared first, and copy that again, on every change.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    cairo_t* cr = gdk_cairo_create(window);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     for (const SPixelRect& rect : dirty)
-        gtk_widget_queue_draw_area(m_area, rect.x, rect.y, rect.width, rect.height);
+        cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
+    Paint(cr);
+    cairo_destroy(cr);
+    gdk_display_flush(gdk_window_get_display(window));
 }
 
 void CGtkWindowPeer::RequestKey()
@@ -286,8 +305,14 @@ void CGtkWindowPeer::ShowCursor(GdkCursor* cursor)
 
 void CGtkWindowPeer::Draw(cairo_t* cr)
 {
-    // GTK has clipped the context to what needs drawing: the areas the core presented, or what the
-    // X server lost.
+    // GTK has clipped the context to what needs drawing: the areas presented before the window was
+    // first drawn, or what the X server lost.
+    Paint(cr);
+    m_drawn = m_backing != nullptr;
+}
+
+void CGtkWindowPeer::Paint(cairo_t* cr)
+{
     m_client.OnShown(ClippedPixels(cr));
     if (m_backing == nullptr)
     {
