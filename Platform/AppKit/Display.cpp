@@ -175,6 +175,23 @@ void DrawView(Object* view, Graphics::Context* port, Object* contextObject, cons
         DrawView(subview, port, contextObject, area, contentHeight, alpha);
     Runtime::Release(view);
 }
+// The back end's kind of image where it has one: the shown pixels then reach the screen without
+// a copy of their own.
+cairo_surface_t* NewBacking(Object* window, int width, int height)
+{
+    IWindowPeer* peer = ExistingPeerOf(window);
+    cairo_surface_t* backing = peer != nullptr ? peer->CreateBacking(width, height) : nullptr;
+    if (backing != nullptr && (cairo_surface_status(backing) != CAIRO_STATUS_SUCCESS ||
+                               cairo_surface_get_type(backing) != CAIRO_SURFACE_TYPE_IMAGE ||
+                               cairo_image_surface_get_format(backing) != CAIRO_FORMAT_ARGB32 ||
+                               cairo_image_surface_get_width(backing) != width ||
+                               cairo_image_surface_get_height(backing) != height))
+    {
+        cairo_surface_destroy(backing);
+        backing = nullptr;
+    }
+    return backing != nullptr ? backing : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
 } // namespace
 
 void Detail::Invalidate(Object* window, const SPixelRect& pixels)
@@ -220,7 +237,7 @@ void Detail::DisplayWindow(Object* window)
     {
         if (state->backing != nullptr)
             cairo_surface_destroy(state->backing);
-        state->backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        state->backing = NewBacking(window, width, height);
         state->dirty = {SPixelRect{0, 0, width, height}};
     }
     std::vector<SPixelRect> areas = std::exchange(state->dirty, {});

@@ -188,6 +188,9 @@ public:
     virtual void SetParent(IWindowPeer* parent) = 0;
     // Shows the backing's pixels where they changed (content pixels).
     virtual void Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty) = 0;
+    // A new 32-bit ARGB image surface for the window's content (+1) whose pixels the back end shows
+    // most cheaply; null when it has none better than a plain image.
+    [[nodiscard]] virtual cairo_surface_t* CreateBacking(int width, int height) = 0;
     // Asks the system for the keyboard; the core's bookkeeping has already made the window key.
     virtual void RequestKey() = 0;
 };

@@ -285,6 +285,15 @@ void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelR
     gdk_display_flush(gdk_window_get_display(window));
 }
 
+cairo_surface_t* CGtkWindowPeer::CreateBacking(int width, int height)
+{
+    // On X11 the toolkit's image for a window lies in memory shared with the server when it can:
+    // showing a change is then one shared-memory upload, with no copy into the request stream.
+    GdkWindow* window = gtk_widget_get_window(m_area);
+    return window != nullptr ? gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1)
+                             : nullptr;
+}
+
 void CGtkWindowPeer::RequestKey()
 {
     m_backend.NoteKey(this);

@@ -30,6 +30,7 @@ public:
     void SetAlpha(double alpha) override;
     void SetParent(IWindowPeer* parent) override;
     void Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty) override;
+    [[nodiscard]] cairo_surface_t* CreateBacking(int width, int height) override;
     void RequestKey() override;
 
     [[nodiscard]] GtkWidget* Window() const { return m_window; }
