@@ -240,6 +240,9 @@ void Detail::DisplayWindow(Object* window)
         state->backing = NewBacking(window, width, height);
         state->dirty = {SPixelRect{0, 0, width, height}};
     }
+    // A backing shared with a display server may still be read for the last present: flushing
+    // waits until the server has done with it, before the pass writes over it.
+    cairo_surface_flush(state->backing);
     std::vector<SPixelRect> areas = std::exchange(state->dirty, {});
     MergeOverlapping(areas);
     Graphics::Context* port = Graphics::CreateContextForSurface(state->backing, width, height);
