@@ -84,6 +84,7 @@ struct SWindow
     // The content's pixels, recreated when the content changes size, and what needs drawing.
     cairo_surface_t* backing = nullptr;
     std::vector<SPixelRect> dirty;
+    SDisplayCounts displayCounts;
     // The back end's window showing this one, made when first shown (none with Headless), and the
     // core's side of it, which the peer calls.
     std::unique_ptr<IWindowPeerClient> peerClient;

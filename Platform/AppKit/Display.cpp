@@ -7,6 +7,7 @@
 #include "Platform/Runtime/Autorelease.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace Platform::AppKit
@@ -58,40 +59,85 @@ NSRect InView(const SPixelRect& pixels, const SPixelRect& view, bool flipped, NS
     return NSMakeRect(x + origin.x, y + origin.y, static_cast<CGFloat>(pixels.width), static_cast<CGFloat>(pixels.height));
 }
 
-SPixelRect Bounding(const std::vector<SPixelRect>& rects)
+SPixelRect Bounding(const SPixelRect& a, const SPixelRect& b)
 {
-    SPixelRect box = rects.front();
-    for (const SPixelRect& r : rects)
-    {
-        const int x1 = std::max(box.x + box.width, r.x + r.width);
-        const int y1 = std::max(box.y + box.height, r.y + r.height);
-        box.x = std::min(box.x, r.x);
-        box.y = std::min(box.y, r.y);
-        box.width = x1 - box.x;
-        box.height = y1 - box.y;
-    }
-    return box;
+    const int x0 = std::min(a.x, b.x);
+    const int y0 = std::min(a.y, b.y);
+    return SPixelRect{x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
 }
 
-void DrawView(Object* view, Graphics::Context* port, Object* contextObject, const std::vector<SPixelRect>& dirty,
-              int contentHeight, double alpha)
+std::uint64_t Area(const SPixelRect& rect)
+{
+    return static_cast<std::uint64_t>(rect.width) * static_cast<std::uint64_t>(rect.height);
+}
+
+bool Contains(const SPixelRect& outer, const SPixelRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Changes that overlap are drawn together, as their bounding box; changes apart from each other
+// are drawn apart, so that two small changes far apart never redraw what lies between them.
+void MergeOverlapping(std::vector<SPixelRect>& rects)
+{
+    for (bool merged = true; merged;)
+    {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+        {
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+            {
+                if (!IsEmpty(Intersect(rects[i], rects[j])))
+                {
+                    rects[i] = Bounding(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// Past this many separate changes, the two whose bounding box adds the fewest pixels become one.
+constexpr std::size_t kMostSeparateChanges = 32;
+
+void MergeCheapestPair(std::vector<SPixelRect>& rects)
+{
+    std::size_t best[2] = {0, 1};
+    std::uint64_t bestWaste = UINT64_MAX;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+        {
+            const std::uint64_t waste = Area(Bounding(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]) +
+                                        Area(Intersect(rects[i], rects[j]));
+            if (waste < bestWaste)
+            {
+                bestWaste = waste;
+                best[0] = i;
+                best[1] = j;
+            }
+        }
+    }
+    rects[best[0]] = Bounding(rects[best[0]], rects[best[1]]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best[1]));
+}
+
+// Draws the view and its subviews where they meet the area (content pixels); the context is
+// clipped to it, and the views are told it as the one rectangle being drawn.
+void DrawView(Object* view, Graphics::Context* port, Object* contextObject, const SPixelRect& area, int contentHeight,
+              double alpha)
 {
     const SView* state = ViewOf(view);
     if (state == nullptr || IsHidden(view))
         return;
-    const SPixelRect visible = VisiblePixels(view);
-    std::vector<SPixelRect> parts;
-    for (const SPixelRect& d : dirty)
-    {
-        const SPixelRect part = Intersect(d, visible);
-        if (!IsEmpty(part))
-            parts.push_back(part);
-    }
+    const SPixelRect part = Intersect(area, VisiblePixels(view));
     // Its subviews lie within what it shows, so they have nothing to draw either.
-    if (parts.empty())
+    if (IsEmpty(part))
         return;
     alpha *= state->alpha;
-    const SPixelRect box = Bounding(parts);
     const SPixelRect pixels = ContentPixels(view);
     const bool flipped = IsFlipped(view);
 
@@ -99,7 +145,7 @@ void DrawView(Object* view, Graphics::Context* port, Object* contextObject, cons
     {
         const Runtime::CAutoreleaseScope pool;
         Graphics::SaveState(port);
-        Graphics::ClipToRect(port, BaseRect(box, contentHeight));
+        Graphics::ClipToRect(port, BaseRect(part, contentHeight));
         Graphics::SetAlpha(port, alpha);
         if (flipped)
         {
@@ -112,23 +158,39 @@ void DrawView(Object* view, Graphics::Context* port, Object* contextObject, cons
         }
         Graphics::TranslateCTM(port, -state->boundsOrigin.x, -state->boundsOrigin.y);
         SApplication& app = App();
-        app.rectsBeingDrawn.clear();
-        for (const SPixelRect& part : parts)
-            app.rectsBeingDrawn.push_back(InView(part, pixels, flipped, state->boundsOrigin));
+        const NSRect drawn = InView(part, pixels, flipped, state->boundsOrigin);
+        app.rectsBeingDrawn.assign(1, drawn);
         app.currentContext = contextObject;
         static const Selector lockFocus = Selector::Register("lockFocus");
         static const Selector drawRect = Selector::Register("drawRect:");
         static const Selector unlockFocus = Selector::Register("unlockFocus");
         Runtime::Send<void>(view, lockFocus);
-        Runtime::Send<void>(view, drawRect, InView(box, pixels, flipped, state->boundsOrigin));
+        Runtime::Send<void>(view, drawRect, drawn);
         Runtime::Send<void>(view, unlockFocus);
         app.rectsBeingDrawn.clear();
         app.currentContext = nullptr;
         Graphics::RestoreState(port);
     }
     for (Object* subview : Subviews(view))
-        DrawView(subview, port, contextObject, dirty, contentHeight, alpha);
+        DrawView(subview, port, contextObject, area, contentHeight, alpha);
     Runtime::Release(view);
+}
+// The back end's kind of image where it has one: the shown pixels then reach the screen without
+// a copy of their own.
+cairo_surface_t* NewBacking(Object* window, int width, int height)
+{
+    IWindowPeer* peer = ExistingPeerOf(window);
+    cairo_surface_t* backing = peer != nullptr ? peer->CreateBacking(width, height) : nullptr;
+    if (backing != nullptr && (cairo_surface_status(backing) != CAIRO_STATUS_SUCCESS ||
+                               cairo_surface_get_type(backing) != CAIRO_SURFACE_TYPE_IMAGE ||
+                               cairo_image_surface_get_format(backing) != CAIRO_FORMAT_ARGB32 ||
+                               cairo_image_surface_get_width(backing) != width ||
+                               cairo_image_surface_get_height(backing) != height))
+    {
+        cairo_surface_destroy(backing);
+        backing = nullptr;
+    }
+    return backing != nullptr ? backing : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 } // namespace
 
@@ -140,15 +202,22 @@ void Detail::Invalidate(Object* window, const SPixelRect& pixels)
     const SPixelRect clipped = Intersect(pixels, SPixelRect{0, 0, ContentWidth(window), ContentHeight(window)});
     if (IsEmpty(clipped))
         return;
-    for (const SPixelRect& d : state->dirty)
+    std::vector<SPixelRect>& dirty = state->dirty;
+    for (const SPixelRect& d : dirty)
     {
-        if (Intersect(d, clipped).width == clipped.width && Intersect(d, clipped).height == clipped.height)
+        if (Contains(d, clipped))
             return;
     }
-    state->dirty.push_back(clipped);
-    // Many small rectangles cost more than one that holds them all.
-    if (state->dirty.size() > 32)
-        state->dirty = {Bounding(state->dirty)};
+    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), [&](const SPixelRect& d) { return Contains(clipped, d); }),
+                dirty.end());
+    dirty.push_back(clipped);
+    // Many small rectangles cost more in walks of the view tree than the pixels they spare.
+    if (dirty.size() > kMostSeparateChanges)
+    {
+        MergeOverlapping(dirty);
+        while (dirty.size() > kMostSeparateChanges)
+            MergeCheapestPair(dirty);
+    }
 }
 
 void Detail::DisplayWindow(Object* window)
@@ -168,10 +237,14 @@ void Detail::DisplayWindow(Object* window)
     {
         if (state->backing != nullptr)
             cairo_surface_destroy(state->backing);
-        state->backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        state->backing = NewBacking(window, width, height);
         state->dirty = {SPixelRect{0, 0, width, height}};
     }
-    const std::vector<SPixelRect> dirty = std::exchange(state->dirty, {});
+    // A backing shared with a display server may still be read for the last present: flushing
+    // waits until the server has done with it, before the pass writes over it.
+    cairo_surface_flush(state->backing);
+    std::vector<SPixelRect> areas = std::exchange(state->dirty, {});
+    MergeOverlapping(areas);
     Graphics::Context* port = Graphics::CreateContextForSurface(state->backing, width, height);
     if (port == nullptr)
         return;
@@ -179,10 +252,15 @@ void Detail::DisplayWindow(Object* window)
     Object* contextObject = Runtime::CreateInstance(Runtime::LookupClass("NSGraphicsContext"));
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, port);
 
-    Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
-    for (const SPixelRect& d : dirty)
-        Graphics::FillRect(port, BaseRect(d, height));
-    DrawView(state->contentView, port, contextObject, dirty, height, 1.0);
+    // Each area on its own: the grey where no view draws, then the views that meet it.
+    for (const SPixelRect& area : areas)
+    {
+        Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
+        Graphics::FillRect(port, BaseRect(area, height));
+        DrawView(state->contentView, port, contextObject, area, height, 1.0);
+        state->displayCounts.pixelsDrawn += Area(area);
+    }
+    ++state->displayCounts.passes;
 
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, nullptr);
     Runtime::Release(contextObject);
@@ -192,7 +270,11 @@ void Detail::DisplayWindow(Object* window)
         App().endOfPass();
     // Also when a view's drawing closed the window: its hidden peer keeps the picture for later.
     if (IWindowPeer* peer = ExistingPeerOf(window); peer != nullptr && state->backing != nullptr)
-        peer->Present(state->backing, dirty);
+    {
+        peer->Present(state->backing, areas);
+        for (const SPixelRect& area : areas)
+            state->displayCounts.pixelsPresented += Area(area);
+    }
     Runtime::Release(window);
 }
 

@@ -398,6 +398,12 @@ void Driver::DisplayAll()
     Detail::DisplayAll();
 }
 
+SDisplayCounts Driver::DisplayCounts(Object* window)
+{
+    const Detail::SWindow* state = Detail::WindowOf(window);
+    return state != nullptr ? state->displayCounts : SDisplayCounts{};
+}
+
 uint32_t Driver::PixelAt(Object* window, int x, int y)
 {
     const Detail::SWindow* state = Detail::WindowOf(window);

@@ -94,6 +94,9 @@ void Pump();
 // Draws every window that needs it, now.
 void DisplayAll();
 
+// What the window's display passes have cost since it was made; all zero for a non-window.
+[[nodiscard]] SDisplayCounts DisplayCounts(Runtime::Object* window);
+
 // A pixel of the window's drawn content as 0xAARRGGBB (premultiplied); 0 outside.
 [[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);
 // The window's drawn content as PNG bytes; empty when it has none yet.

@@ -65,6 +65,12 @@ public:
 
     void OnExposed(const SPixelRect& pixels) override { Invalidate(m_window, pixels); }
 
+    void OnShown(std::uint64_t pixels) override
+    {
+        if (SWindow* window = WindowOf(m_window))
+            window->displayCounts.pixelsShown += pixels;
+    }
+
     std::optional<STooltip> TooltipAt(SPixelPoint pixel) override
     {
         SPixelRect area;

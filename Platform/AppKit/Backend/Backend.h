@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,17 @@ struct SPixelRect
     int y = 0;
     int width = 0;
     int height = 0;
+};
+
+// What a window's display passes have cost since it was made: the passes run, the content pixels
+// they drew, the pixels handed to the back end to show, and the pixels the back end copied to the
+// screen's window (none with Headless, which shows nothing).
+struct SDisplayCounts
+{
+    std::uint64_t passes = 0;
+    std::uint64_t pixelsDrawn = 0;
+    std::uint64_t pixelsPresented = 0;
+    std::uint64_t pixelsShown = 0;
 };
 
 struct SPixelSize
@@ -150,6 +162,8 @@ public:
     virtual void OnActivation(bool key) = 0;
     // Pixels of the content the back end lost and needs drawn again.
     virtual void OnExposed(const SPixelRect& pixels) = 0;
+    // The back end copied this many content pixels to the screen's window.
+    virtual void OnShown(std::uint64_t pixels) = 0;
     // The tooltip to show at a content pixel, and the content rectangle it belongs to.
     struct STooltip
     {
@@ -174,6 +188,9 @@ public:
     virtual void SetParent(IWindowPeer* parent) = 0;
     // Shows the backing's pixels where they changed (content pixels).
     virtual void Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty) = 0;
+    // A new 32-bit ARGB image surface for the window's content (+1) whose pixels the back end shows
+    // most cheaply; null when it has none better than a plain image.
+    [[nodiscard]] virtual cairo_surface_t* CreateBacking(int width, int height) = 0;
     // Asks the system for the keyboard; the core's bookkeeping has already made the window key.
     virtual void RequestKey() = 0;
 };

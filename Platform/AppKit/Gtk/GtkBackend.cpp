@@ -158,6 +158,10 @@ std::unique_ptr<CGtkBackend> CGtkBackend::Create(std::string& reason)
     // window placement behave the same everywhere then.
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GDK_BACKEND", "x11", 1);
+    // We draw with Cairo and our own contexts; GDK's OpenGL would load the system's GL driver when
+    // the display opens, only to probe visuals, at a cost in memory and start-up. A user who names
+    // GDK_GL keeps their choice.
+    setenv("GDK_GL", "disable", 0);
     if (!gtk_init_check(nullptr, nullptr))
     {
         const char* display = std::getenv("DISPLAY");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Platform::AppKit
 {
@@ -103,6 +104,26 @@ int HeldButton(unsigned state)
 SPixelPoint PixelOf(double x, double y)
 {
     return SPixelPoint{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+// The pixels a draw handler's context lets through.
+std::uint64_t ClippedPixels(cairo_t* cr)
+{
+    std::uint64_t pixels = 0;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (clip->status == CAIRO_STATUS_SUCCESS)
+    {
+        for (int i = 0; i < clip->num_rectangles; ++i)
+            pixels += static_cast<std::uint64_t>(std::lround(clip->rectangles[i].width * clip->rectangles[i].height));
+    }
+    else
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        pixels = static_cast<std::uint64_t>(std::lround((x1 - x0) * (y1 - y0)));
+    }
+    cairo_rectangle_list_destroy(clip);
+    return pixels;
 }
 
 uint64_t DoubleClickNs(int& distance)
@@ -206,6 +227,7 @@ void CGtkWindowPeer::SetVisible(bool visible)
     }
     else
     {
+        m_drawn = false;
         gtk_widget_hide(m_window);
     }
 }
@@ -241,8 +263,35 @@ void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelR
             cairo_surface_destroy(m_backing);
         m_backing = cairo_surface_reference(backing);
     }
+    GdkWindow* window = gtk_widget_get_window(m_area);
+    // Until the toolkit has drawn the shown window once, and while it is hidden, its draw handler
+    // paints what changed when the toolkit gets to it.
+    if (!m_drawn || window == nullptr || gdk_window_is_viewable(window) == FALSE)
+    {
+        for (const SPixelRect& rect : dirty)
+            gtk_widget_queue_draw_area(m_area, rect.x, rect.y, rect.width, rect.height);
+        return;
+    }
+    // Then the changed pixels go to the window at once: a frame of the toolkit's would draw them into
+    // a pixmap of the changes' whole extent, cleared first, and copy that again, on every change.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    cairo_t* cr = gdk_cairo_create(window);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     for (const SPixelRect& rect : dirty)
-        gtk_widget_queue_draw_area(m_area, rect.x, rect.y, rect.width, rect.height);
+        cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
+    Paint(cr);
+    cairo_destroy(cr);
+    gdk_display_flush(gdk_window_get_display(window));
+}
+
+cairo_surface_t* CGtkWindowPeer::CreateBacking(int width, int height)
+{
+    // On X11 the toolkit's image for a window lies in memory shared with the server when it can:
+    // showing a change is then one shared-memory upload, with no copy into the request stream.
+    GdkWindow* window = gtk_widget_get_window(m_area);
+    return window != nullptr ? gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1)
+                             : nullptr;
 }
 
 void CGtkWindowPeer::RequestKey()
@@ -265,7 +314,15 @@ void CGtkWindowPeer::ShowCursor(GdkCursor* cursor)
 
 void CGtkWindowPeer::Draw(cairo_t* cr)
 {
-    // GTK has clipped the context to what needs drawing.
+    // GTK has clipped the context to what needs drawing: the areas presented before the window was
+    // first drawn, or what the X server lost.
+    Paint(cr);
+    m_drawn = m_backing != nullptr;
+}
+
+void CGtkWindowPeer::Paint(cairo_t* cr)
+{
+    m_client.OnShown(ClippedPixels(cr));
     if (m_backing == nullptr)
     {
         cairo_set_source_rgb(cr, 0xED / 255.0, 0xED / 255.0, 0xED / 255.0);

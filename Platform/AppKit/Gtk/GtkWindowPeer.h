@@ -30,6 +30,7 @@ public:
     void SetAlpha(double alpha) override;
     void SetParent(IWindowPeer* parent) override;
     void Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty) override;
+    [[nodiscard]] cairo_surface_t* CreateBacking(int width, int height) override;
     void RequestKey() override;
 
     [[nodiscard]] GtkWidget* Window() const { return m_window; }
@@ -51,6 +52,8 @@ public:
 
 private:
     void Send(const SInputEvent& event, bool placed);
+    // Copies the backing (or the window's grey before there is one) within the context's clip.
+    void Paint(cairo_t* cr);
 
     CGtkBackend& m_backend;
     IWindowPeerClient& m_client;
@@ -60,6 +63,9 @@ private:
     SPixelRect m_content;
     bool m_resizable = false;
     bool m_shown = false;
+    // Whether the toolkit has drawn the backing into the window since it was last shown: from then
+    // on, presents go to the window directly.
+    bool m_drawn = false;
     // While the system's focus change is being told to the client.
     bool m_focusing = false;
     CClickCounter m_clicks;

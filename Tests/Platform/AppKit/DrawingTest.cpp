@@ -65,17 +65,95 @@ TEST_F(Drawing, APassDrawsEachIntersectingViewOnceBetweenFocusMessages)
                                                "lockFocus bottom", "drawRect: bottom 0,0,50,50 | 0,0,50,50",
                                                "unlockFocus bottom"}));
 
-    // Two small areas of the flipped view: only it draws, and it is told both parts in its own
-    // (top-down) coordinates.
+    // Two small areas of the flipped view apart from each other: only it draws, each area on its
+    // own, told in its own (top-down) coordinates; what lies between them is not drawn.
     Log().clear();
     Send<void>(top, D("setNeedsDisplayInRect:"), NSMakeRect(2, 3, 4, 5));
     Send<void>(top, D("setNeedsDisplayInRect:"), NSMakeRect(20, 30, 1, 1));
     EXPECT_TRUE(Log().empty()) << "nothing draws outside a pass";
     Send<void>(m_window, D("displayIfNeeded"));
-    EXPECT_EQ(LogOf("drawRect:"), std::vector<std::string>{"drawRect: top 2,3,19,28 | 2,3,4,5 ; 20,30,1,1"});
+    EXPECT_EQ(LogOf("drawRect:"), (std::vector<std::string>{"drawRect: top 2,3,4,5 | 2,3,4,5",
+                                                            "drawRect: top 20,30,1,1 | 20,30,1,1"}));
     Log().clear();
     Driver::Pump();
     EXPECT_TRUE(Log().empty()) << "nothing left to draw";
+}
+
+// Changes in content pixels (top-left origin) of a window whose content view holds one filled view
+// over it all, and what a pass then draws: overlapping changes as one area, changes apart as
+// areas of their own, a change inside another as nothing more.
+TEST_F(Drawing, APassDrawsEachGroupOfOverlappingChangesOnItsOwn)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<NSRect> changes;
+        std::uint64_t drawn;
+        std::vector<std::string> drawRects;
+    };
+    // The view is not flipped: its rectangles count from the bottom (100 − y − height).
+    const SCase cases[] = {
+        {"apart", {NSMakeRect(0, 0, 10, 10), NSMakeRect(90, 90, 10, 10)}, 200,
+         {"drawRect: back 0,90,10,10 | 0,90,10,10", "drawRect: back 90,0,10,10 | 90,0,10,10"}},
+        {"overlapping", {NSMakeRect(0, 0, 10, 10), NSMakeRect(5, 5, 10, 10)}, 225,
+         {"drawRect: back 0,85,15,15 | 0,85,15,15"}},
+        {"inside", {NSMakeRect(2, 2, 4, 4), NSMakeRect(0, 0, 10, 10)}, 100,
+         {"drawRect: back 0,90,10,10 | 0,90,10,10"}},
+        // Two apart that a third joins: one area.
+        {"chained", {NSMakeRect(0, 0, 10, 10), NSMakeRect(20, 0, 10, 10), NSMakeRect(8, 0, 14, 2)}, 300,
+         {"drawRect: back 0,90,30,10 | 0,90,30,10"}},
+    };
+    Object* back = AddView("back", NSMakeRect(0, 0, 100, 100), kFills, 0x336699);
+    Driver::Pump();
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SDisplayCounts before = Driver::DisplayCounts(m_window);
+        Log().clear();
+        for (const NSRect& change : c.changes)
+        {
+            const NSRect inView = NSMakeRect(change.origin.x, 100 - change.origin.y - change.size.height,
+                                             change.size.width, change.size.height);
+            Send<void>(back, D("setNeedsDisplayInRect:"), inView);
+        }
+        Driver::Pump();
+        const SDisplayCounts after = Driver::DisplayCounts(m_window);
+        EXPECT_EQ(after.passes - before.passes, 1u);
+        EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, c.drawn);
+        EXPECT_EQ(LogOf("drawRect:"), c.drawRects);
+        // Headless shows nothing of its own.
+        EXPECT_EQ(after.pixelsPresented, 0u);
+        EXPECT_EQ(after.pixelsShown, 0u);
+    }
+}
+
+// Many scattered changes in one pass: the pass stays bounded, draws far less than the window, and
+// its picture is the one a whole redraw gives.
+TEST_F(Drawing, ManyScatteredChangesDrawTheSamePictureAsAWholeRedraw)
+{
+    std::vector<Object*> cells;
+    for (int i = 0; i < 100; ++i)
+        cells.push_back(AddView("cell", NSMakeRect(static_cast<CGFloat>(i % 10 * 10), static_cast<CGFloat>(i / 10 * 10), 4, 4),
+                                kFills, 0x102030));
+    Driver::Pump();
+    const SDisplayCounts before = Driver::DisplayCounts(m_window);
+    Log().clear();
+    for (std::size_t i = 0; i < cells.size(); i += 2)
+    {
+        SetIvar(cells[i], "m_fill", reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xF0E000 + i)));
+        Send<void>(cells[i], D("setNeedsDisplay:"), static_cast<signed char>(YES));
+    }
+    Driver::Pump();
+    const SDisplayCounts after = Driver::DisplayCounts(m_window);
+    EXPECT_EQ(after.passes - before.passes, 1u);
+    EXPECT_GE(after.pixelsDrawn - before.pixelsDrawn, 50u * 16u);
+    EXPECT_LT(after.pixelsDrawn - before.pixelsDrawn, 100u * 100u / 2u);
+    EXPECT_LE(LogOf("drawRect: cell").size(), 50u + 32u) << "a cell was drawn in many areas";
+    const std::vector<unsigned char> partly = Driver::SnapshotPng(m_window);
+
+    Send<void>(Send<Object*>(m_window, D("contentView")), D("setNeedsDisplay:"), static_cast<signed char>(YES));
+    Driver::Pump();
+    EXPECT_EQ(Driver::SnapshotPng(m_window), partly);
 }
 
 TEST_F(Drawing, AFlippedFillInAnUnflippedViewCoversItsTopLeftPixels)
