@@ -19,6 +19,8 @@ constexpr int64_t kMaxTileBlockPixels = int64_t{1} << 20;
 
 CImageGraphics::CImageGraphics() = default;
 
+CImageGraphics::~CImageGraphics() = default;
+
 void CImageGraphics::SetImage(const ISharedImage& image, const ISharedBitmap* mask)
 {
     m_catalog.SetImage(0, image, mask);

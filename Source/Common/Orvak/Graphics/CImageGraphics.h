@@ -18,6 +18,7 @@ public:
     static constexpr int kStretch = 2;
 
     CImageGraphics();
+    ~CImageGraphics() override;
 
     void Draw(IDrawSurface& surface, const ISimple2DRegion* clip) override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
