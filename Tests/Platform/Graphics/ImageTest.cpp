@@ -190,6 +190,15 @@ std::vector<uint8_t> DrawnOverBusyBackground(Image* image)
     DrawImage(target.Context(), {15, 0, 13, 7}, image);
     DrawImage(target.Context(), {29, 3, 3, 2}, image);
     DrawTiledImage(target.Context(), {3, 9, 31, 17}, {7, 4, 5, 3}, image);
+    // Inside a clip of whole pixels, and one with edges through pixels.
+    SaveState(target.Context());
+    ClipToRect(target.Context(), {2, 20, 30, 8});
+    DrawImage(target.Context(), {4, 21, 5, 3}, image);
+    DrawTiledImage(target.Context(), {1, 19, 33, 10}, {0, 0, 5, 3}, image);
+    ClipToRect(target.Context(), {20.5, 21.25, 9, 5.5});
+    DrawImage(target.Context(), {20, 22, 5, 3}, image);
+    DrawTiledImage(target.Context(), {18, 20, 14, 9}, {1, 1, 5, 3}, image);
+    RestoreState(target.Context());
     return target.Memory();
 }
 } // namespace
