@@ -229,11 +229,12 @@ NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt, Imag
     int bytesPerRow = 0;
     int bitsPerComponent = 8;
     GetNativePixelLayout(bitsPerPixel, size.width, bitmapInfo, space, bytesPerRow, bitsPerComponent);
+    // Rows are read as the context lays them out: an offscreen's rows are longer than its pixels.
+    bytesPerRow = GetBitmapContextBytesPerRow(context);
     if (bitsPerPixel == 24)
     {
-        // Only contexts made elsewhere have 24-bit pixels: read them as they are laid out.
+        // Only contexts made elsewhere have 24-bit pixels.
         bitmapInfo = Platform::Graphics::kBitmapInfoBgr24;
-        bytesPerRow = GetBitmapContextBytesPerRow(context);
     }
     if (adopt && release == nullptr)
         release = &DeleteAdoptedPixels;
