@@ -517,4 +517,35 @@ void DrawImage(Context* context, const Rect& rect, const Image* image)
     cairo_restore(cr);
     EndDrawing(*context);
 }
+
+void DrawTiledImage(Context* context, const Rect& rect, const Rect& tile, const Image* image)
+{
+    if (image == nullptr || context == nullptr || !IsFinite(rect) || !IsFinite(tile) || rect.width == 0.0 ||
+        rect.height == 0.0 || tile.width == 0.0 || tile.height == 0.0)
+        return;
+    RecordedDrawing call;
+    call.operation = DrawingOperation::DrawTiledImage;
+    call.rect = rect;
+    call.tile = tile;
+    call.imageWidth = image->width;
+    call.imageHeight = image->height;
+    Record(*context, std::move(call));
+    Detail::CairoSurface source = ImageSurface(*image);
+    if (!source || !BeginDrawing(*context))
+        return;
+    cairo_t* cr = context->cairo.Get();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
+    // The same placement as DrawImage's for the one tile; the repeat lays the others around it.
+    cairo_translate(cr, tile.x, tile.y + tile.height);
+    cairo_scale(cr, tile.width / image->width, -tile.height / image->height);
+    cairo_set_source_surface(cr, source.Get(), 0.0, 0.0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_paint_with_alpha(cr, context->state.alpha);
+    cairo_restore(cr);
+    EndDrawing(*context);
+}
 } // namespace Platform::Graphics

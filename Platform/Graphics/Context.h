@@ -85,4 +85,8 @@ void StrokeLineSegments(Context* context, const Point* points, std::size_t count
 void FillRect(Context* context, const Rect& rect);
 // Scales the image into the rectangle, its first row at the rectangle's top in user space.
 void DrawImage(Context* context, const Rect& rect, const Image* image);
+// Fills the rectangle with copies of the image side by side, each as DrawImage draws it into a
+// rectangle of the tile's size; `tile` is where one of them lies, the others are whole tile sizes
+// away from it. One pattern for the whole rectangle, however many copies it holds.
+void DrawTiledImage(Context* context, const Rect& rect, const Rect& tile, const Image* image);
 } // namespace Platform::Graphics

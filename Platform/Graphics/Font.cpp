@@ -8,6 +8,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -176,14 +177,26 @@ int ApplicationFaceCount()
     return set != nullptr ? set->nfont : 0;
 }
 
-// Pango caches what fontconfig matched; it must look again.
+std::atomic<unsigned>& FontGenerationCounter()
+{
+    static std::atomic<unsigned> generation{0};
+    return generation;
+}
+
+// Pango caches what fontconfig matched; it must look again, and so must every shaped line.
 void FontsChanged()
 {
+    FontGenerationCounter().fetch_add(1, std::memory_order_acq_rel);
     PangoFontMap* map = pango_cairo_font_map_get_default();
     if (PANGO_IS_FC_FONT_MAP(map))
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
 }
 } // namespace
+
+unsigned FontGeneration()
+{
+    return FontGenerationCounter().load(std::memory_order_acquire);
+}
 
 bool RegisterFontFile(const char* path)
 {

@@ -73,7 +73,59 @@ Image* CreateImageInRect(Image* image, const Rect& rect)
     part->width = static_cast<int>(right - left);
     part->height = static_cast<int>(bottom - top);
     part->bytesPerRow = image->bytesPerRow;
+    part->opaque = image->opaque;
     return part;
+}
+
+Image* CreateRepeatedImage(const Image* image, int minimumSide, int64_t maximumPixels)
+{
+    if (image == nullptr)
+        return nullptr;
+    const auto repeatedSide = [minimumSide](int side) {
+        return side >= minimumSide ? side : (minimumSide + side - 1) / side * side;
+    };
+    const int width = repeatedSide(image->width);
+    const int height = repeatedSide(image->height);
+    if (static_cast<int64_t>(width) * height > maximumPixels)
+        return nullptr;
+    Detail::CairoSurface source = ImageSurface(*image);
+    if (!source)
+        return nullptr;
+    const int bytesPerRow = width * 4;
+    auto* pixels = new uint8_t[static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height)];
+    Detail::CairoSurface target(
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, bytesPerRow));
+    if (cairo_surface_status(target.Get()) != CAIRO_STATUS_SUCCESS)
+    {
+        delete[] pixels;
+        return nullptr;
+    }
+    {
+        // Copied, not blended: the copies are the image's own pixels, transparency and all.
+        Detail::CairoContext cr(cairo_create(target.Get()));
+        cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr.Get(), source.Get(), 0.0, 0.0);
+        cairo_pattern_set_extend(cairo_get_source(cr.Get()), CAIRO_EXTEND_REPEAT);
+        cairo_paint(cr.Get());
+    }
+    cairo_surface_flush(target.Get());
+    const PixelLayout layout = LayoutOf(PixelKind::Bgra32);
+    Image* repeated = CreateImage(width, height, layout.bitsPerComponent, 32, bytesPerRow, layout.space,
+                                  layout.bitmapInfo, pixels, &DeleteCopiedPixels, nullptr);
+    if (repeated != nullptr)
+        repeated->opaque = image->opaque;
+    return repeated;
+}
+
+void MarkImageOpaque(Image* image)
+{
+    if (image != nullptr && image->kind == PixelKind::Bgra32)
+        image->opaque = true;
+}
+
+bool IsImageOpaque(const Image* image)
+{
+    return image != nullptr && image->opaque;
 }
 
 Image* RetainImage(Image* image)
@@ -108,8 +160,10 @@ Detail::CairoSurface ImageSurface(const Image& image)
 {
     if (image.kind == PixelKind::Bgra32)
     {
-        return Detail::CairoSurface(cairo_image_surface_create_for_data(image.first, CAIRO_FORMAT_ARGB32, image.width,
-                                                                        image.height, image.bytesPerRow));
+        // Opaque pixels read without their alpha byte let Cairo copy where it would blend.
+        return Detail::CairoSurface(cairo_image_surface_create_for_data(
+            image.first, image.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, image.width, image.height,
+            image.bytesPerRow));
     }
     Detail::CairoSurface copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
     if (cairo_surface_status(copy.Get()) != CAIRO_STATUS_SUCCESS)

@@ -2,6 +2,8 @@
 
 #include "Platform/Graphics/Types.h"
 
+#include <cstdint>
+
 // Images: pixels read in place from memory that someone else owns, counted like contexts.
 namespace Platform::Graphics
 {
@@ -26,6 +28,18 @@ using ImageReleaseCallback = void (*)(void* callbackContext, void* memory);
 // its pixels; the whole image again (one more reference) when the rectangle covers it; null when
 // nothing is left.
 [[nodiscard]] Image* CreateImageInRect(Image* image, const Rect& rect);
+
+// A 32-bit image of its own holding copies of the image side by side and one above the other, as
+// many as make each side at least `minimumSide` pixels (a side already that long is not repeated):
+// drawn tiled at whole multiples of the image's size it gives the same pixels as the image, with far
+// fewer copies to lay. Null for null or when the copy would be larger than `maximumPixels`.
+[[nodiscard]] Image* CreateRepeatedImage(const Image* image, int minimumSide, int64_t maximumPixels);
+
+// The caller vouches that every pixel of the image is fully opaque and stays so (a picture decoded
+// without any transparency): it is then copied where it is drawn rather than blended, which gives
+// the same pixels for less work. Its parts and repeated copies made afterwards are opaque too.
+void MarkImageOpaque(Image* image);
+[[nodiscard]] bool IsImageOpaque(const Image* image);
 
 Image* RetainImage(Image* image);
 void ReleaseImage(Image* image);

@@ -114,6 +114,8 @@ struct Image
     int width = 0;
     int height = 0;
     int bytesPerRow = 0;
+    // Every pixel's alpha is 255: Cairo is shown the pixels without alpha, and copies them.
+    bool opaque = false;
 };
 
 // A 32-bit Cairo surface showing the image: over its memory for 32-bit pixels, a converted copy
@@ -125,4 +127,7 @@ struct Image
 // The calling thread's Pango context for measuring and smooth drawing, or for drawing without
 // antialiasing: 72 units an inch (a point is a unit), no hinting, so both measure alike.
 [[nodiscard]] PangoContext* TextContext(bool antialias);
+// Changes whenever the faces on offer change (a font file registered or taken away): what was
+// shaped before may have been shaped with other faces.
+[[nodiscard]] unsigned FontGeneration();
 } // namespace Platform::Graphics

@@ -17,6 +17,7 @@ enum class DrawingOperation
     StrokeLineSegments,
     FillRect,
     DrawImage,
+    DrawTiledImage,
     DrawTextLine,
 };
 
@@ -37,6 +38,8 @@ struct RecordedDrawing
     // The line drawn.
     std::string text;
     bool underline = false;
+    // Where one tile of a tiled image lies (user space).
+    Rect tile;
     // The size of the image drawn.
     int imageWidth = 0;
     int imageHeight = 0;

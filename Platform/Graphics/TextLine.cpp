@@ -5,6 +5,9 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Platform::Graphics
 {
@@ -29,20 +32,106 @@ const PangoFontDescription* DefaultDescription()
     return FontDescription(font);
 }
 
-Detail::PangoLayoutHandle MakeLayout(const std::string& text, const Font* font, bool underline, bool antialias)
+// The layouts each thread has shaped (a layout belongs to its thread's Pango context): every redraw
+// of a window draws the same captions again, and shaping is most of what a text costs.
+class CLayoutCache
 {
-    Detail::PangoLayoutHandle layout(pango_layout_new(TextContext(antialias)));
-    pango_layout_set_single_paragraph_mode(layout.Get(), TRUE);
-    const PangoFontDescription* description = FontDescription(font);
-    pango_layout_set_font_description(layout.Get(), description != nullptr ? description : DefaultDescription());
-    if (underline)
+public:
+    // The layout of the text, shaped now or kept from before; owned by the cache.
+    PangoLayout* Get(const std::string& text, const Font* font, bool underline, bool antialias)
     {
-        Detail::PangoAttributes attributes(pango_attr_list_new());
-        pango_attr_list_insert(attributes.Get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        pango_layout_set_attributes(layout.Get(), attributes.Get());
+        const unsigned generation = FontGeneration();
+        if (generation != m_generation || m_count >= kMaxLayouts)
+        {
+            // Another set of faces may shape anything differently; a full cache starts again rather
+            // than growing with every value a readout ever showed.
+            m_layouts.clear();
+            m_count = 0;
+            m_generation = generation;
+        }
+        const PangoFontDescription* description = FontDescription(font);
+        if (description == nullptr)
+            description = DefaultDescription();
+        SKey key{text, pango_font_description_hash(description), underline, antialias};
+        std::vector<SEntry>& entries = m_layouts[std::move(key)];
+        for (const SEntry& entry : entries)
+        {
+            if (pango_font_description_equal(entry.description.Get(), description) != FALSE)
+                return entry.layout.Get();
+        }
+        SEntry entry{Detail::PangoDescription(pango_font_description_copy(description)),
+                     MakeLayout(text, description, underline, antialias)};
+        entries.push_back(std::move(entry));
+        ++m_count;
+        ++m_shaped;
+        return entries.back().layout.Get();
     }
-    pango_layout_set_text(layout.Get(), text.data(), static_cast<int>(text.size()));
-    return layout;
+
+    [[nodiscard]] std::size_t Shaped() const { return m_shaped; }
+
+private:
+    static constexpr std::size_t kMaxLayouts = 4096;
+
+    struct SKey
+    {
+        std::string text;
+        guint descriptionHash;
+        bool underline;
+        bool antialias;
+
+        bool operator==(const SKey& other) const
+        {
+            return descriptionHash == other.descriptionHash && underline == other.underline &&
+                   antialias == other.antialias && text == other.text;
+        }
+    };
+    struct SKeyHash
+    {
+        std::size_t operator()(const SKey& key) const
+        {
+            return std::hash<std::string>()(key.text) ^ (std::size_t(key.descriptionHash) << 2) ^
+                   (std::size_t(key.underline) << 1) ^ std::size_t(key.antialias);
+        }
+    };
+    struct SEntry
+    {
+        Detail::PangoDescription description;
+        Detail::PangoLayoutHandle layout;
+    };
+
+    static Detail::PangoLayoutHandle MakeLayout(const std::string& text, const PangoFontDescription* description,
+                                                bool underline, bool antialias)
+    {
+        Detail::PangoLayoutHandle layout(pango_layout_new(TextContext(antialias)));
+        pango_layout_set_single_paragraph_mode(layout.Get(), TRUE);
+        pango_layout_set_font_description(layout.Get(), description);
+        if (underline)
+        {
+            Detail::PangoAttributes attributes(pango_attr_list_new());
+            pango_attr_list_insert(attributes.Get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            pango_layout_set_attributes(layout.Get(), attributes.Get());
+        }
+        pango_layout_set_text(layout.Get(), text.data(), static_cast<int>(text.size()));
+        return layout;
+    }
+
+    std::unordered_map<SKey, std::vector<SEntry>, SKeyHash> m_layouts;
+    std::size_t m_count = 0;
+    std::size_t m_shaped = 0;
+    unsigned m_generation = 0;
+};
+
+CLayoutCache& LayoutCache()
+{
+    thread_local CLayoutCache cache;
+    return cache;
+}
+
+// A reference of the caller's own to the thread's layout of the text.
+Detail::PangoLayoutHandle SharedLayout(const std::string& text, const Font* font, bool underline, bool antialias)
+{
+    PangoLayout* layout = LayoutCache().Get(text, font, underline, antialias);
+    return Detail::PangoLayoutHandle(static_cast<PangoLayout*>(g_object_ref(layout)));
 }
 
 TextMetrics MeasureLayout(PangoLayout* layout)
@@ -65,7 +154,7 @@ class CPangoMeasurer final : public ITextMeasurer
 public:
     TextMetrics Measure(const char* text, const Font* font) override
     {
-        const Detail::PangoLayoutHandle layout = MakeLayout(text != nullptr ? text : "", font, false, true);
+        const Detail::PangoLayoutHandle layout = SharedLayout(text != nullptr ? text : "", font, false, true);
         return MeasureLayout(layout.Get());
     }
 };
@@ -111,10 +200,15 @@ PangoLayout* SmoothLayout(const TextLine& line)
 {
     auto& cached = const_cast<TextLine&>(line).smoothLayout;
     if (!cached)
-        cached = MakeLayout(line.text, line.font, line.underline, true);
+        cached = SharedLayout(line.text, line.font, line.underline, true);
     return cached.Get();
 }
 } // namespace
+
+std::size_t GetShapedTextLayoutCount()
+{
+    return LayoutCache().Shaped();
+}
 
 TextMetrics GetTextLineMetrics(const TextLine* line)
 {
@@ -142,7 +236,7 @@ void DrawTextLine(const TextLine* line, Context* context)
     PangoLayout* layout = SmoothLayout(*line);
     if (!context->state.antialias)
     {
-        sharp = MakeLayout(line->text, line->font, line->underline, false);
+        sharp = SharedLayout(line->text, line->font, line->underline, false);
         layout = sharp.Get();
     }
     cairo_t* cr = context->cairo.Get();

@@ -3,6 +3,8 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Types.h"
 
+#include <cstddef>
+
 // One line of text (no wrapping) with a font, a colour and an underline.
 namespace Platform::Graphics
 {
@@ -36,6 +38,10 @@ ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer);
 // (kSystemFontFamily at kDefaultFontSize). The font is retained by the line.
 [[nodiscard]] TextLine* CreateTextLine(const char* text, const Font* font, const Rgba& color, bool underline);
 void ReleaseTextLine(TextLine* line);
+
+// How many text layouts the calling thread has shaped so far. A text in one font, with the same
+// underline and antialias setting, is shaped once and kept until the faces on offer change.
+[[nodiscard]] std::size_t GetShapedTextLayoutCount();
 
 // Metrics of the line (zeros for null).
 [[nodiscard]] TextMetrics GetTextLineMetrics(const TextLine* line);

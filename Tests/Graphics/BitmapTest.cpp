@@ -1,5 +1,6 @@
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CSharedImage.h"
+#include "Orvak/Graphics/IDrawSurface.h"
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Platform/Graphics/Context.h"
@@ -236,4 +237,60 @@ TEST(DIBBitmap, SetSizeGivesNewZeroedPixelsOrNone)
         EXPECT_EQ(BitmapBytes(bitmap)[i], 0) << i;
     bitmap.SetSize({5, 5});
     EXPECT_EQ(bitmap.GetShareCount(), 1);
+}
+
+TEST(DIBBitmap, AnOffscreenWithLongerRowsDrawsClearsAndShowsTheSamePixels)
+{
+    // 128 pixels: 512 bytes a row packed, which an offscreen (a 24-bit request) does not keep.
+    const C2DSize size(128, 40);
+    CDIBBitmap offscreen(size, 24);
+    CDIBBitmap packed(size, 32);
+    ASSERT_EQ(GetBitmapContextBytesPerRow(offscreen.GetNativeContext()), 128 * 4 + 64);
+    ASSERT_EQ(GetBitmapContextBytesPerRow(packed.GetNativeContext()), 128 * 4);
+    const auto draw = [](IBitmap& bitmap) {
+        const std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+        surface->SetFillColor(CRGBColor(20, 30, 40));
+        surface->FillRectangle({0, 0, 128, 40});
+        surface->SetColor(CRGBColor(250, 120, 10));
+        // Steep lines run down columns, shallow ones along rows, one down the last column.
+        surface->DrawLine(Orvak::Core::C2DFloatPoint(3.5f, 0.0f), Orvak::Core::C2DFloatPoint(9.25f, 39.0f));
+        surface->DrawLine(Orvak::Core::C2DFloatPoint(0.0f, 20.3f), Orvak::Core::C2DFloatPoint(127.0f, 25.8f));
+        surface->DrawLine(C2DPoint(127, 0), C2DPoint(127, 39));
+    };
+    // Shown through an image, as a window shows its offscreen: rows are read as they are laid out.
+    const auto shown = [&size](IBitmap& bitmap) {
+        CDIBBitmap target(size, 32);
+        const std::unique_ptr<IDrawSurface> surface(target.GetDrawSurface());
+        surface->DrawBitmap(bitmap, C2DPoint(0, 0), C2DPoint(0, 0), size, 255);
+        const auto* bytes = static_cast<const uint8_t*>(target.GetConstData());
+        return std::vector<uint8_t>(bytes, bytes + std::size_t(128 * 4 * 40));
+    };
+    const auto samePixels = [&size](IBitmap& a, IBitmap& b) {
+        const std::unique_ptr<IRGBPixelAccess> first(a.GetConstPixelAccess());
+        const std::unique_ptr<IRGBPixelAccess> second(b.GetConstPixelAccess());
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                if (first->GetPixel({x, y}) != second->GetPixel({x, y}))
+                    return false;
+        return true;
+    };
+    draw(offscreen);
+    draw(packed);
+    EXPECT_TRUE(samePixels(offscreen, packed));
+    EXPECT_EQ(shown(offscreen), shown(packed));
+
+    // Written through the pixel access, and cleared to the last row.
+    {
+        const std::unique_ptr<IRGBPixelAccess> a(offscreen.GetPixelAccess());
+        const std::unique_ptr<IRGBPixelAccess> b(packed.GetPixelAccess());
+        a->SetPixel({127, 39}, CRGBColor(1, 2, 3));
+        b->SetPixel({127, 39}, CRGBColor(1, 2, 3));
+    }
+    EXPECT_EQ(shown(offscreen), shown(packed));
+    offscreen.Clear();
+    packed.Clear();
+    EXPECT_TRUE(samePixels(offscreen, packed));
+    EXPECT_EQ(shown(offscreen), shown(packed));
+    const std::unique_ptr<IRGBPixelAccess> cleared(offscreen.GetConstPixelAccess());
+    EXPECT_EQ(cleared->GetPixel({127, 39}), CRGBColor(0, 0, 0));
 }

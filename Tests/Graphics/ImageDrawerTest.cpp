@@ -4,10 +4,14 @@
 #include "Orvak/Graphics/CMultiFilmStripDrawer.h"
 #include "Orvak/Graphics/CMultiImageDrawer.h"
 #include "Orvak/Graphics/CSimple2DRegion.h"
+#include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Recording.h"
 #include "Support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,30 +25,6 @@ using OrvakTest::MakeImage;
 
 namespace
 {
-struct STile
-{
-    C2DRectangle source;
-    C2DPoint destination;
-};
-
-std::vector<STile> Tiles(const CRecordingSurface& surface)
-{
-    std::vector<STile> tiles;
-    for (const auto& call : surface.Calls("DrawImage"))
-        tiles.push_back({C2DRectangle(call.source, call.size), call.destination});
-    return tiles;
-}
-
-bool operator==(const STile& a, const STile& b)
-{
-    return a.source == b.source && a.destination == b.destination;
-}
-
-std::ostream& operator<<(std::ostream& out, const STile& tile)
-{
-    return out << tile.source << " at " << tile.destination;
-}
-
 // A grey mask of the size, white only at the point.
 std::unique_ptr<CDIBBitmap> MaskWithOnePoint(const C2DSize& size, const C2DPoint& point)
 {
@@ -55,7 +35,7 @@ std::unique_ptr<CDIBBitmap> MaskWithOnePoint(const C2DSize& size, const C2DPoint
 }
 } // namespace
 
-TEST(ImageGraphics, RepeatTilesStayAnchoredAtTheDrawersCorner)
+TEST(ImageGraphics, RepeatCoversTheAreaWithOneTiledDrawingAnchoredAtTheDrawersCorner)
 {
     const auto image = MakeImage({10, 10});
     CImageGraphics drawer;
@@ -65,16 +45,38 @@ TEST(ImageGraphics, RepeatTilesStayAnchoredAtTheDrawersCorner)
     const CSimple2DRegion area(C2DRectangle(15, 5, 10, 10));
     CRecordingSurface surface;
     drawer.Draw(surface, &area);
-    const std::vector<STile> expected = {{{5, 5, 5, 5}, {15, 5}},
-                                         {{0, 5, 5, 5}, {20, 5}},
-                                         {{5, 0, 5, 5}, {15, 10}},
-                                         {{0, 0, 5, 5}, {20, 10}}};
-    EXPECT_EQ(Tiles(surface), expected);
+    EXPECT_TRUE(surface.Calls("DrawImage").empty());
+    auto tiled = surface.Calls("DrawTiledImage");
+    ASSERT_EQ(tiled.size(), 1u);
+    EXPECT_EQ(tiled[0].rectangle, C2DRectangle(15, 5, 10, 10));
+    EXPECT_EQ(tiled[0].destination, C2DPoint(0, 0));
+    EXPECT_EQ(tiled[0].alpha, -1);
+    // A small picture is laid as a block of its own copies: whole multiples of its size.
+    EXPECT_GE(tiled[0].size.width, 256);
+    EXPECT_EQ(tiled[0].size.width % 10, 0);
+    EXPECT_EQ(tiled[0].size.height % 10, 0);
 
-    // Without a clip the whole drawer: three by two tiles.
+    // Without a clip the whole drawer, still in one drawing; a picture with opacity keeps it.
+    drawer.SetAlphaImage(*image, nullptr, 90);
     surface.Clear();
     drawer.Draw(surface, nullptr);
-    EXPECT_EQ(Tiles(surface).size(), 6u);
+    tiled = surface.Calls("DrawTiledImage");
+    ASSERT_EQ(tiled.size(), 1u);
+    EXPECT_EQ(tiled[0].rectangle, C2DRectangle(0, 0, 30, 20));
+    EXPECT_EQ(tiled[0].alpha, 90);
+
+    // On the platform too: one drawing of the pattern, however many one-pixel tiles it holds.
+    const auto pixel = MakeImage({1, 1});
+    drawer.SetImage(*pixel, nullptr);
+    drawer.SetSize({300, 200});
+    OrvakTest::CRecordedSurface platform(300, 200);
+    drawer.Draw(platform.Surface(), nullptr);
+    ASSERT_EQ(platform.Calls().size(), 1u);
+    EXPECT_EQ(platform.Calls()[0].operation, Platform::Graphics::DrawingOperation::DrawTiledImage);
+    EXPECT_EQ(platform.Calls()[0].rect.width, 300.0);
+    EXPECT_EQ(platform.Calls()[0].rect.height, 200.0);
+    drawer.SetImage(*image, nullptr);
+    drawer.SetSize({30, 20});
 
     // A hit at (25, 13) reads the image's pixel (5, 3).
     const auto mask = MaskWithOnePoint({10, 10}, {5, 3});
@@ -92,6 +94,129 @@ TEST(ImageGraphics, RepeatTilesStayAnchoredAtTheDrawersCorner)
     EXPECT_TRUE(surface.Calls().empty());
     EXPECT_FALSE(empty.HitTest({1, 1}));
     EXPECT_TRUE(empty.IsTransparent());
+}
+
+namespace
+{
+// A picture whose every pixel differs, premultiplied, with transparent and half-transparent pixels
+// when asked.
+std::unique_ptr<ISharedImage> PatternImage(const C2DSize& size, bool transparent)
+{
+    CDIBBitmap bitmap(size, 32);
+    auto* bytes = static_cast<uint8_t*>(bitmap.GetData());
+    const int rowBytes = GetBitmapContextBytesPerRow(bitmap.GetNativeContext());
+    for (int y = 0; y < size.height; ++y)
+    {
+        for (int x = 0; x < size.width; ++x)
+        {
+            const int alpha = !transparent ? 255 : (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255;
+            uint8_t* p = bytes + y * rowBytes + x * 4;
+            p[0] = uint8_t((37 * x + 11 * y) % 256 * alpha / 255);
+            p[1] = uint8_t((13 * x + 71 * y) % 256 * alpha / 255);
+            p[2] = uint8_t((90 + 7 * x * y) % 256 * alpha / 255);
+            p[3] = uint8_t(alpha);
+        }
+    }
+    return std::unique_ptr<ISharedImage>(dynamic_cast<ISharedImage*>(bitmap.CreateImage()));
+}
+
+// The drawer's tiles as they were laid before: each tile's part under the area drawn on its own.
+void DrawTileByTile(IDrawSurface& surface, const IImage& image, const C2DRectangle& area, int alpha)
+{
+    const C2DSize tile = image.GetSize();
+    const auto offset = [](int position, int side) { return (position % side + side) % side; };
+    for (int y = area.y; y < area.y + area.height;)
+    {
+        const int row = offset(y, tile.height);
+        const int height = std::min(tile.height - row, area.y + area.height - y);
+        for (int x = area.x; x < area.x + area.width;)
+        {
+            const int column = offset(x, tile.width);
+            const int width = std::min(tile.width - column, area.x + area.width - x);
+            if (alpha < 0)
+                surface.DrawImage(image, {column, row}, {x, y}, {width, height});
+            else
+                surface.DrawImage(image, {column, row}, {x, y}, {width, height}, uint8_t(alpha));
+            x += width;
+        }
+        y += height;
+    }
+}
+
+// A 32-bit target with a busy background, so that any blending shows.
+std::unique_ptr<CDIBBitmap> BusyTarget(const C2DSize& size)
+{
+    auto target = std::make_unique<CDIBBitmap>(size, 32);
+    std::unique_ptr<IRGBPixelAccess> pixels(target->GetPixelAccess());
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            pixels->SetPixel({x, y}, CRGBColor(uint8_t(x * 5), uint8_t(y * 3), uint8_t((x ^ y) * 7)));
+    return target;
+}
+
+bool SamePixels(const CDIBBitmap& a, const CDIBBitmap& b)
+{
+    const int rowBytes = GetBitmapContextBytesPerRow(a.GetNativeContext());
+    const C2DSize size = a.GetSize();
+    const auto* first = static_cast<const uint8_t*>(a.GetConstData());
+    const auto* second = static_cast<const uint8_t*>(b.GetConstData());
+    for (int y = 0; y < size.height; ++y)
+        if (std::memcmp(first + y * rowBytes, second + y * rowBytes, std::size_t(size.width) * 4) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(ImageGraphics, RepeatDrawsThePixelsOfTilesLaidFromTheDrawersCorner)
+{
+    const struct
+    {
+        const char* name;
+        C2DSize tile;
+        bool transparent;
+        int alpha; // -1: an opaque catalog picture
+        C2DRectangle area;
+        C2DPoint drawerAt; // where the surface puts the drawer's corner
+    } cases[] = {
+        {"5 x 3 from x = 7, two pixels into a tile", {5, 3}, false, -1, {7, 4, 23, 17}, {0, 0}},
+        {"one pixel, odd area", {1, 1}, false, -1, {3, 5, 31, 9}, {0, 0}},
+        {"one pixel wide, tall", {1, 7}, false, -1, {2, 3, 40, 30}, {0, 0}},
+        {"one pixel high, wide, with opacity", {9, 1}, false, 77, {1, 2, 30, 33}, {0, 0}},
+        {"transparent pixels, opacity", {4, 6}, true, 200, {5, 1, 27, 30}, {0, 0}},
+        {"transparent pixels, moved drawer", {3, 5}, true, 255, {2, 7, 21, 19}, {6, 3}},
+        {"a tile larger than the block", {300, 2}, true, -1, {11, 1, 30, 20}, {3, 0}},
+        {"a tile larger than the area", {50, 40}, false, -1, {13, 17, 11, 9}, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto image = PatternImage(c.tile, c.transparent);
+        CImageGraphics drawer;
+        if (c.alpha < 0)
+            drawer.SetImage(*image, nullptr);
+        else
+            drawer.SetAlphaImage(*image, nullptr, uint8_t(c.alpha));
+        drawer.SetDrawMode(CImageGraphics::kRepeat);
+        drawer.SetSize({40, 40});
+        const CSimple2DRegion clip(c.area);
+
+        const C2DSize targetSize(48, 48);
+        const auto drawn = BusyTarget(targetSize);
+        const auto expected = BusyTarget(targetSize);
+        {
+            std::unique_ptr<IDrawSurface> surface(drawn->GetDrawSurface());
+            surface->Translate(c.drawerAt);
+            drawer.Draw(*surface, &clip);
+            // Drawn twice: the cached block is the picture's too.
+            drawer.Draw(*surface, &clip);
+        }
+        {
+            std::unique_ptr<IDrawSurface> surface(expected->GetDrawSurface());
+            surface->Translate(c.drawerAt);
+            DrawTileByTile(*surface, *image, c.area, c.alpha);
+            DrawTileByTile(*surface, *image, c.area, c.alpha);
+        }
+        EXPECT_TRUE(SamePixels(*drawn, *expected)) << c.name;
+    }
 }
 
 TEST(ImageGraphics, UnscaledDrawsThePartUnderTheAreaAndHitsThroughTheMask)

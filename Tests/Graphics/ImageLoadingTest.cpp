@@ -340,10 +340,18 @@ TEST_F(ImageLoading, EveryPngKindDecodesToPremultipliedBlueGreenRedAlpha)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const SDecoded decoded = Decode(Write(std::string(c.name) + ".png", c.spec));
+        const std::string path = Write(std::string(c.name) + ".png", c.spec);
+        const SDecoded decoded = Decode(path);
         EXPECT_EQ(decoded.bitsPerPixel, 32);
         EXPECT_EQ(decoded.bytes, c.bytes);
         EXPECT_EQ(decoded.transparent, c.transparent);
+        // A picture without transparency is drawn by copying; one with any is blended.
+        bool transparent = !c.transparent;
+        NativeImage image = LoadImageFile(path.c_str(), &transparent);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(transparent, c.transparent);
+        EXPECT_EQ(Platform::Graphics::IsImageOpaque(image), !c.transparent);
+        ReleaseNativeImage(image);
     }
 }
 

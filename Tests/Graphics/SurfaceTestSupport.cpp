@@ -292,6 +292,23 @@ void CRecordingSurface::DrawImage(const Orvak::Graphics::IImage& image, const Or
     m_calls.back().alpha = alpha;
 }
 
+void CRecordingSurface::DrawTiledImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& area,
+                                       const Orvak::Core::C2DPoint& anchor)
+{
+    SSurfaceCall& call = Add("DrawTiledImage");
+    call.image = &image;
+    call.rectangle = area;
+    call.destination = anchor;
+    call.size = image.GetSize();
+}
+
+void CRecordingSurface::DrawTiledImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& area,
+                                       const Orvak::Core::C2DPoint& anchor, uint8_t alpha)
+{
+    DrawTiledImage(image, area, anchor);
+    m_calls.back().alpha = alpha;
+}
+
 void CRecordingSurface::DrawImageStretched(const Orvak::Graphics::IImage& image,
                                            const Orvak::Core::C2DRectangle& source,
                                            const Orvak::Core::C2DRectangle& destination)

@@ -179,6 +179,11 @@ public:
     void DrawImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DPoint& source,
                    const Orvak::Core::C2DPoint& destination, const Orvak::Core::C2DSize& size,
                    uint8_t alpha) override;
+    // Records the area as the rectangle, the anchor as the destination and the image's size.
+    void DrawTiledImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& area,
+                        const Orvak::Core::C2DPoint& anchor) override;
+    void DrawTiledImage(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& area,
+                        const Orvak::Core::C2DPoint& anchor, uint8_t alpha) override;
     void DrawImageStretched(const Orvak::Graphics::IImage& image, const Orvak::Core::C2DRectangle& source,
                             const Orvak::Core::C2DRectangle& destination) override;
     void DrawBitmap(const Orvak::Graphics::IBitmap& bitmap, const Orvak::Core::C2DPoint& source,

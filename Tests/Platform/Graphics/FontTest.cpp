@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace Platform::Graphics;
 namespace Runtime = Platform::Runtime;
 
@@ -182,4 +186,49 @@ TEST(TextLine, HoldsItsFontAlive)
     Runtime::Release(font);
     EXPECT_GT(GetTextLineMetrics(line).width, 0.0);
     ReleaseTextLine(line);
+}
+
+TEST(TextLine, IsShapedOnceUntilTheFacesOnOfferChange)
+{
+    FontRef font(CreateFont("DejaVu Sans", 13));
+    FontRef larger(CreateFont("DejaVu Sans", 15));
+    GraphicsTest::CBitmap bitmap(160, 30, 32);
+    bitmap.MakeTopDown();
+    SetTextPosition(bitmap.Context(), 2.0, 20.0);
+    // Made, measured and drawn again and again, as every redraw of a caption does.
+    const auto drawAgain = [&](const Font* with, bool antialias) {
+        TextLine* line = CreateTextLine("Shaped once -12.5 dB", with, {}, false);
+        const double width = GetTextLineMetrics(line).width;
+        SetShouldAntialias(bitmap.Context(), antialias);
+        DrawTextLine(line, bitmap.Context());
+        ReleaseTextLine(line);
+        return width;
+    };
+    const std::size_t before = GetShapedTextLayoutCount();
+    const double width = drawAgain(font.font, true);
+    const std::vector<uint8_t> firstPicture = bitmap.Memory();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(drawAgain(font.font, true), width);
+    EXPECT_EQ(GetShapedTextLayoutCount(), before + 1);
+    // Drawn from the kept layout, on a cleared bitmap, the pixels are those of the first drawing.
+    std::fill(bitmap.Memory().begin(), bitmap.Memory().end(), uint8_t{0});
+    drawAgain(font.font, true);
+    EXPECT_EQ(bitmap.Memory(), firstPicture);
+
+    // Another size, or drawn without antialiasing: shaped apart, each once.
+    EXPECT_GT(drawAgain(larger.font, true), width);
+    drawAgain(larger.font, true);
+    drawAgain(font.font, false);
+    drawAgain(font.font, false);
+    EXPECT_EQ(GetShapedTextLayoutCount(), before + 3);
+
+    // Another face on offer may shape the text otherwise: shaped again, then kept again.
+    const char* face = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    ASSERT_TRUE(RegisterFontFile(face));
+    drawAgain(font.font, true);
+    drawAgain(font.font, true);
+    EXPECT_EQ(GetShapedTextLayoutCount(), before + 4);
+    UnregisterFontFile(face);
+    drawAgain(font.font, true);
+    EXPECT_EQ(GetShapedTextLayoutCount(), before + 5);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace Platform::Graphics;
@@ -162,4 +163,127 @@ TEST(Image, ACopyOfAContextKeepsThePixelsOfThatMoment)
     DrawImage(target.Context(), {0, 0, 1, 1}, copy);
     EXPECT_EQ(target.Bgra(0, 0), kOpaqueRed);
     ReleaseImage(copy);
+}
+
+namespace
+{
+// Draws the image into a bitmap whose every pixel differs, in the ways the editor draws pictures:
+// unscaled, at half opacity, scaled up and down, tiled from an odd anchor.
+std::vector<uint8_t> DrawnOverBusyBackground(Image* image)
+{
+    CBitmap target(37, 29, 32);
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x)
+        {
+            uint8_t* p = target.Memory().data() + y * target.BytesPerRow() + 4 * x;
+            const uint8_t alpha = uint8_t(x * 7 + y * 3);
+            p[0] = uint8_t(x * 5 % (alpha + 1));
+            p[1] = uint8_t(y * 11 % (alpha + 1));
+            p[2] = uint8_t((x ^ y) % (alpha + 1));
+            p[3] = alpha;
+        }
+    DrawImage(target.Context(), {1, 2, 5, 3}, image);
+    SaveState(target.Context());
+    SetAlpha(target.Context(), 0.5);
+    DrawImage(target.Context(), {9, 1, 5, 3}, image);
+    RestoreState(target.Context());
+    DrawImage(target.Context(), {15, 0, 13, 7}, image);
+    DrawImage(target.Context(), {29, 3, 3, 2}, image);
+    DrawTiledImage(target.Context(), {3, 9, 31, 17}, {7, 4, 5, 3}, image);
+    // Inside a clip of whole pixels, and one with edges through pixels.
+    SaveState(target.Context());
+    ClipToRect(target.Context(), {2, 20, 30, 8});
+    DrawImage(target.Context(), {4, 21, 5, 3}, image);
+    DrawTiledImage(target.Context(), {1, 19, 33, 10}, {0, 0, 5, 3}, image);
+    ClipToRect(target.Context(), {20.5, 21.25, 9, 5.5});
+    DrawImage(target.Context(), {20, 22, 5, 3}, image);
+    DrawTiledImage(target.Context(), {18, 20, 14, 9}, {1, 1, 5, 3}, image);
+    RestoreState(target.Context());
+    return target.Memory();
+}
+} // namespace
+
+TEST(Image, AnOpaqueImageDrawsThePixelsBlendingWould)
+{
+    std::vector<uint8_t> pixels(5 * 3 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 4 == 3 ? 255 : uint8_t(i * 37);
+    Image* blended = MakeImage(pixels, 5, 3);
+    Image* copied = MakeImage(pixels, 5, 3);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(IsImageOpaque(copied));
+    MarkImageOpaque(copied);
+    EXPECT_TRUE(IsImageOpaque(copied));
+    EXPECT_EQ(DrawnOverBusyBackground(copied), DrawnOverBusyBackground(blended));
+
+    // Its parts and its repeated copies are opaque too, and draw alike as well.
+    Image* part = CreateImageInRect(copied, {1, 1, 3, 2});
+    EXPECT_TRUE(IsImageOpaque(part));
+    Image* repeated = CreateRepeatedImage(copied, 16, 1 << 20);
+    EXPECT_TRUE(IsImageOpaque(repeated));
+    ReleaseImage(part);
+    ReleaseImage(repeated);
+    ReleaseImage(copied);
+    ReleaseImage(blended);
+    MarkImageOpaque(nullptr);
+    EXPECT_FALSE(IsImageOpaque(nullptr));
+}
+
+TEST(Image, RepeatedCopiesTileAsTheImageDoes)
+{
+    // Three by two pixels, some transparent, every one distinct.
+    std::vector<uint8_t> pixels = Pixels({0x10203040, 0x00000000, 0x30303080, 0x406080FF, 0x102030FF, 0x01020304});
+    Image* image = MakeImage(pixels, 3, 2);
+    const struct
+    {
+        int minimumSide;
+        int width;
+        int height;
+    } cases[] = {{1, 3, 2}, {8, 9, 8}, {10, 12, 10}};
+    for (const auto& c : cases)
+    {
+        Image* repeated = CreateRepeatedImage(image, c.minimumSide, 1 << 20);
+        ASSERT_NE(repeated, nullptr);
+        EXPECT_EQ(GetImageWidth(repeated), c.width);
+        EXPECT_EQ(GetImageHeight(repeated), c.height);
+        CBitmap single(40, 30, 32);
+        CBitmap block(40, 30, 32);
+        DrawTiledImage(single.Context(), {1, 3, 37, 26}, {5, 2, 3, 2}, image);
+        DrawTiledImage(block.Context(), {1, 3, 37, 26}, {5, 2, c.width, c.height}, repeated);
+        EXPECT_EQ(single.Memory(), block.Memory()) << c.minimumSide;
+        ReleaseImage(repeated);
+    }
+    // Too many pixels, or no image: none.
+    EXPECT_EQ(CreateRepeatedImage(image, 256, 1000), nullptr);
+    EXPECT_EQ(CreateRepeatedImage(nullptr, 8, 1000), nullptr);
+    ReleaseImage(image);
+}
+
+TEST(Image, TiledDrawingLaysCopiesFromTheTileAndStaysInsideTheRectangle)
+{
+    // One column of two pixels: red on top, green below, tiled from (1, 1) bottom-up.
+    std::vector<uint8_t> pixels = Pixels({0x0000FFFF, 0x00FF00FF});
+    Image* image = MakeImage(pixels, 1, 2);
+    CBitmap target(4, 7, 32);
+    DrawTiledImage(target.Context(), {1, 1, 2, 5}, {1, 1, 1, 2}, image);
+    // Bottom-up: the anchored tile covers user y 1..3, memory rows 5 and 4, its first row (red) on
+    // top at row 4; the copies above it alternate the same way up to the rectangle's top, row 1.
+    const uint32_t red = 0x0000FFFF;
+    const uint32_t green = 0x00FF00FF;
+    const uint32_t expected[7] = {0, green, red, green, red, green, 0};
+    for (int y = 0; y < 7; ++y)
+    {
+        EXPECT_EQ(target.Bgra(0, y), 0u) << y;
+        EXPECT_EQ(target.Bgra(1, y), expected[y]) << y;
+        EXPECT_EQ(target.Bgra(2, y), expected[y]) << y;
+        EXPECT_EQ(target.Bgra(3, y), 0u) << y;
+    }
+    // Nothing for an empty rectangle or tile, a non-finite one, or no image.
+    CBitmap untouched(4, 4, 32);
+    DrawTiledImage(untouched.Context(), {0, 0, 0, 4}, {0, 0, 1, 2}, image);
+    DrawTiledImage(untouched.Context(), {0, 0, 4, 4}, {0, 0, 0, 2}, image);
+    DrawTiledImage(untouched.Context(), {0, 0, 4, 4}, {0, 0, std::numeric_limits<double>::infinity(), 2}, image);
+    DrawTiledImage(untouched.Context(), {0, 0, 4, 4}, {0, 0, 1, 2}, nullptr);
+    EXPECT_EQ(untouched.Memory(), std::vector<uint8_t>(untouched.Memory().size(), 0));
+    ReleaseImage(image);
 }

@@ -86,7 +86,8 @@ void CBitmap::Clear()
     if (memory == nullptr)
         return;
     const Core::C2DSize size = GetSize();
-    const std::size_t rowBytes = GetDIBRowBytes(GetBitsPerPixel(), size.width);
+    // The context's own rows, which for an offscreen reach past the pixels.
+    const auto rowBytes = static_cast<std::size_t>(GetBitmapContextBytesPerRow(m_record->GetContext()));
     std::memset(memory, 0, rowBytes * static_cast<std::size_t>(size.height));
 }
 
@@ -98,14 +99,15 @@ IImage* CBitmap::CreateImage()
 IRGBPixelAccess* CBitmap::GetPixelAccess()
 {
     const Core::C2DSize size = GetSize();
-    return CreateDIBPixelAccess(GetData(), GetBitsPerPixel(), size.width, size.height);
+    return CreateDIBPixelAccess(GetData(), GetBitsPerPixel(), size.width, size.height,
+                                GetBitmapContextBytesPerRow(m_record->GetContext()));
 }
 
 IRGBPixelAccess* CBitmap::GetConstPixelAccess() const
 {
     const Core::C2DSize size = GetSize();
     return CreateDIBPixelAccess(GetBitmapContextData(m_record->GetContext()), GetBitsPerPixel(), size.width,
-                                size.height);
+                                size.height, GetBitmapContextBytesPerRow(m_record->GetContext()));
 }
 
 ISharedBitmap* CSharedBitmap::Share()

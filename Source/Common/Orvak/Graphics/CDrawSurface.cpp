@@ -449,6 +449,32 @@ void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& source, 
     DrawNativeImage(image.GetNativeImage(), source, destination, size, alpha);
 }
 
+void CDrawSurface::DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor)
+{
+    NativeImage native = image.GetNativeImage();
+    if (native == nullptr || m_context == nullptr || area.width <= 0 || area.height <= 0)
+        return;
+    const Core::C2DSize tile = GetNativeImageSize(native);
+    // Flipped about the bottom edge of the anchored tile, as DrawUpright flips one image.
+    const double bottom = double(anchor.y) + tile.height;
+    Platform::Graphics::SaveState(m_context);
+    Platform::Graphics::TranslateCTM(m_context, 0.0, bottom);
+    Platform::Graphics::ScaleCTM(m_context, 1.0, -1.0);
+    Platform::Graphics::DrawTiledImage(
+        m_context, {double(area.x), bottom - (double(area.y) + area.height), double(area.width), double(area.height)},
+        {double(anchor.x), 0.0, double(tile.width), double(tile.height)}, native);
+    Platform::Graphics::RestoreState(m_context);
+}
+
+void CDrawSurface::DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor,
+                                  uint8_t alpha)
+{
+    SaveState();
+    Platform::Graphics::SetAlpha(m_context, alpha * (1.0f / 255.0f));
+    DrawTiledImage(image, area, anchor);
+    RestoreState();
+}
+
 void CDrawSurface::DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                                       const Core::C2DRectangle& destination)
 {

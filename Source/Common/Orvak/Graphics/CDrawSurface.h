@@ -51,6 +51,9 @@ public:
                    const Core::C2DSize& size) override;
     void DrawImage(const IImage& image, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                    const Core::C2DSize& size, uint8_t alpha) override;
+    void DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor) override;
+    void DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor,
+                        uint8_t alpha) override;
     void DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                             const Core::C2DRectangle& destination) override;
     void DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,

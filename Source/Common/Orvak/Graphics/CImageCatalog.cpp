@@ -43,6 +43,12 @@ void CNormalImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectang
     surface.DrawImage(GetImage(), Core::C2DPoint(part.x, part.y), destination, Core::C2DSize(part.width, part.height));
 }
 
+void CNormalImageElement::DrawTiles(IDrawSurface& surface, const IImage& tile, const Core::C2DRectangle& area,
+                                    const Core::C2DPoint& anchor) const
+{
+    surface.DrawTiledImage(tile, area, anchor);
+}
+
 bool CNormalImageElement::HasAlpha() const
 {
     return false;
@@ -64,6 +70,12 @@ void CAlphaImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectangl
     const Core::C2DRectangle part = PartInImage(source);
     surface.DrawImage(GetImage(), Core::C2DPoint(part.x, part.y), destination, Core::C2DSize(part.width, part.height),
                       m_alpha);
+}
+
+void CAlphaImageElement::DrawTiles(IDrawSurface& surface, const IImage& tile, const Core::C2DRectangle& area,
+                                   const Core::C2DPoint& anchor) const
+{
+    surface.DrawTiledImage(tile, area, anchor, m_alpha);
 }
 
 bool CAlphaImageElement::HasAlpha() const
@@ -91,6 +103,13 @@ void CImageCatalog::Draw(int index, IDrawSurface& surface, const Core::C2DRectan
 {
     if (const CImageElement* element = Element(index))
         element->DrawPart(surface, source, destination);
+}
+
+void CImageCatalog::DrawTiles(int index, IDrawSurface& surface, const IImage* tile, const Core::C2DRectangle& area,
+                              const Core::C2DPoint& anchor) const
+{
+    if (const CImageElement* element = Element(index))
+        element->DrawTiles(surface, tile != nullptr ? *tile : element->GetImage(), area, anchor);
 }
 
 bool CImageCatalog::IsSameImage(int a, int b) const

@@ -11,6 +11,7 @@
 namespace Orvak::Graphics
 {
 class IDrawSurface;
+class IImage;
 class ISharedBitmap;
 class ISharedImage;
 
@@ -31,6 +32,10 @@ public:
     // which does not move when the cut takes off the left or top edge.
     virtual void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                           const Core::C2DPoint& destination) const = 0;
+    // The area filled with copies of `tile` (the element's image, or a block of copies of it), one of
+    // them at the anchor, drawn as the element draws its image.
+    virtual void DrawTiles(IDrawSurface& surface, const IImage& tile, const Core::C2DRectangle& area,
+                           const Core::C2DPoint& anchor) const = 0;
     [[nodiscard]] virtual bool HasAlpha() const = 0;
 
     [[nodiscard]] ISharedImage& GetImage() const { return *m_image; }
@@ -54,6 +59,8 @@ public:
     void Draw(IDrawSurface& surface, const Core::C2DPoint& destination) const override;
     void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination) const override;
+    void DrawTiles(IDrawSurface& surface, const IImage& tile, const Core::C2DRectangle& area,
+                   const Core::C2DPoint& anchor) const override;
     [[nodiscard]] bool HasAlpha() const override;
 };
 
@@ -66,6 +73,8 @@ public:
     void Draw(IDrawSurface& surface, const Core::C2DPoint& destination) const override;
     void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination) const override;
+    void DrawTiles(IDrawSurface& surface, const IImage& tile, const Core::C2DRectangle& area,
+                   const Core::C2DPoint& anchor) const override;
     [[nodiscard]] bool HasAlpha() const override;
 
 private:
@@ -92,6 +101,10 @@ public:
     [[nodiscard]] ISharedImage* GetImage(int index) const;
     void Draw(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
               const Core::C2DPoint& destination) const;
+    // The area filled with the slot's picture tiled from the anchor, in one drawing; `tile` stands in
+    // for the picture when given (a block of its copies).
+    void DrawTiles(int index, IDrawSurface& surface, const IImage* tile, const Core::C2DRectangle& area,
+                   const Core::C2DPoint& anchor) const;
     // Whether both slots hold pictures of one native image.
     [[nodiscard]] bool IsSameImage(int a, int b) const;
     [[nodiscard]] Core::C2DSize GetImageSize(int index) const;

@@ -1,6 +1,8 @@
 #include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/Graphics/CSharedImage.h"
 #include "Orvak/Graphics/IDrawSurface.h"
 #include "Orvak/Graphics/IImage.h"
+#include "Platform/Graphics/Image.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,26 +11,28 @@ namespace Orvak::Graphics
 {
 namespace
 {
-// The remainder that keeps tiles anchored at (0, 0) also left of or above it.
-int TileOffset(int position, int tile)
-{
-    const int offset = position % tile;
-    return offset < 0 ? offset + tile : offset;
-}
+// A picture narrower or lower than this is repeated into a block at least this long on that side:
+// a pattern of one-pixel tiles costs a step for every pixel it covers, one of blocks far fewer.
+constexpr int kTileBlockSide = 256;
+constexpr int64_t kMaxTileBlockPixels = int64_t{1} << 20;
 } // namespace
 
 CImageGraphics::CImageGraphics() = default;
+
+CImageGraphics::~CImageGraphics() = default;
 
 void CImageGraphics::SetImage(const ISharedImage& image, const ISharedBitmap* mask)
 {
     m_catalog.SetImage(0, image, mask);
     m_stale = true;
+    m_tileBlockStale = true;
 }
 
 void CImageGraphics::SetAlphaImage(const ISharedImage& image, const ISharedBitmap* mask, uint8_t alpha)
 {
     m_catalog.SetAlphaImage(0, image, mask, alpha);
     m_stale = true;
+    m_tileBlockStale = true;
 }
 
 void CImageGraphics::SetDrawMode(int mode)
@@ -79,28 +83,29 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
 void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) const
 {
     const Core::C2DSize tile = GetImageSize();
-    if (tile.width <= 0 || tile.height <= 0)
+    if (tile.width <= 0 || tile.height <= 0 || area.width <= 0 || area.height <= 0)
         return;
-    int sourceRow = TileOffset(area.y, tile.height);
-    int y = area.y;
-    for (int heightLeft = area.height; heightLeft > 0;)
+    // The tiles are laid from the drawer's corner whatever part of it is drawn.
+    m_catalog.DrawTiles(0, surface, TileBlock(), area, Core::C2DPoint(0, 0));
+}
+
+const IImage* CImageGraphics::TileBlock() const
+{
+    if (m_tileBlockStale)
     {
-        const int rowHeight = std::min(heightLeft, tile.height - sourceRow);
-        int sourceColumn = TileOffset(area.x, tile.width);
-        int x = area.x;
-        for (int widthLeft = area.width; widthLeft > 0;)
+        m_tileBlockStale = false;
+        m_tileBlock.reset();
+        const ISharedImage* image = m_catalog.GetImage(0);
+        const Core::C2DSize size = GetImageSize();
+        if (image != nullptr && (size.width < kTileBlockSide || size.height < kTileBlockSide))
         {
-            const int tileWidth = std::min(widthLeft, tile.width - sourceColumn);
-            m_catalog.Draw(0, surface, Core::C2DRectangle(sourceColumn, sourceRow, tileWidth, rowHeight),
-                           Core::C2DPoint(x, y));
-            x += tileWidth;
-            widthLeft -= tileWidth;
-            sourceColumn = 0;
+            NativeImage block = Platform::Graphics::CreateRepeatedImage(
+                static_cast<const IImage*>(image)->GetNativeImage(), kTileBlockSide, kMaxTileBlockPixels);
+            if (block != nullptr)
+                m_tileBlock = std::make_unique<CSharedImage>(block);
         }
-        y += rowHeight;
-        heightLeft -= rowHeight;
-        sourceRow = 0;
     }
+    return m_tileBlock.get();
 }
 
 void CImageGraphics::UpdateCache() const

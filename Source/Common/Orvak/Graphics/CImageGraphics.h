@@ -4,6 +4,8 @@
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CImageCatalog.h"
 
+#include <memory>
+
 namespace Orvak::Graphics
 {
 // Shows one picture, anchored at the drawer's top-left corner: unscaled, tiled, or stretched to the
@@ -16,6 +18,7 @@ public:
     static constexpr int kStretch = 2;
 
     CImageGraphics();
+    ~CImageGraphics() override;
 
     void Draw(IDrawSurface& surface, const ISimple2DRegion* clip) override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
@@ -33,6 +36,9 @@ public:
 
 private:
     void DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) const;
+    // A block of copies of a small picture, made once a picture; null when the picture is large enough
+    // to be repeated as it is.
+    [[nodiscard]] const IImage* TileBlock() const;
     // Renders the stretched picture when the size or the picture changed since the last time.
     void UpdateCache() const;
 
@@ -40,5 +46,7 @@ private:
     int m_drawMode = kUnscaled;
     mutable CDIBBitmap m_cache{Core::C2DSize(0, 0), 32};
     mutable bool m_stale = false;
+    mutable std::unique_ptr<ISharedImage> m_tileBlock;
+    mutable bool m_tileBlockStale = true;
 };
 } // namespace Orvak::Graphics

@@ -53,6 +53,12 @@ public:
     // The source part scaled to the destination rectangle.
     virtual void DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                                     const Core::C2DRectangle& destination) = 0;
+    // The area filled with unscaled copies of the image side by side, one of them with its top-left
+    // corner at the anchor, as DrawImage would draw each tile's part under the area; the alpha form
+    // draws with the constant opacity alpha / 255.
+    virtual void DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor) = 0;
+    virtual void DrawTiledImage(const IImage& image, const Core::C2DRectangle& area, const Core::C2DPoint& anchor,
+                                uint8_t alpha) = 0;
     virtual void DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                             const Core::C2DSize& size) = 0;
     virtual void DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,

@@ -158,10 +158,15 @@ NativeImage LoadImageFile(const char* path, bool* transparent)
         return nullptr;
     if (!HasPngExtension(path))
         return LoadImageWithPlatformDecoder(path, transparent);
-    NativeContext context = LoadPngBitmapContext(path, transparent);
+    bool anyTransparent = false;
+    NativeContext context = LoadPngBitmapContext(path, &anyTransparent);
     NativeImage image = CreateImageFromBitmapContext(context, true, nullptr, nullptr);
-    if (image == nullptr && transparent != nullptr)
-        *transparent = false;
+    // The decoded pixels are the image's alone and never change: without transparency they are
+    // drawn by copying.
+    if (image != nullptr && !anyTransparent)
+        Platform::Graphics::MarkImageOpaque(image);
+    if (transparent != nullptr)
+        *transparent = image != nullptr && anyTransparent;
     return image;
 }
 
@@ -191,16 +196,21 @@ NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent)
         out = CreateTopDownBitmapContext({width, height}, 32);
         return out != nullptr ? static_cast<uint8_t*>(GetBitmapContextData(out)) : nullptr;
     };
+    bool anyTransparent = false;
     if (!Platform::Graphics::DecodePictureFile(path, kMaxDecodedImagePixels, kMaxDecodedImageSide, provide, &context,
-                                               transparent))
+                                               &anyTransparent))
     {
         if (context != nullptr)
             DestroyOwnedContext(context);
+        if (transparent != nullptr)
+            *transparent = false;
         return nullptr;
     }
     NativeImage image = CreateImageFromBitmapContext(context, true, nullptr, nullptr);
-    if (image == nullptr && transparent != nullptr)
-        *transparent = false;
+    if (image != nullptr && !anyTransparent)
+        Platform::Graphics::MarkImageOpaque(image);
+    if (transparent != nullptr)
+        *transparent = image != nullptr && anyTransparent;
     return image;
 }
 
@@ -219,11 +229,12 @@ NativeImage CreateImageFromBitmapContext(NativeContext context, bool adopt, Imag
     int bytesPerRow = 0;
     int bitsPerComponent = 8;
     GetNativePixelLayout(bitsPerPixel, size.width, bitmapInfo, space, bytesPerRow, bitsPerComponent);
+    // Rows are read as the context lays them out: an offscreen's rows are longer than its pixels.
+    bytesPerRow = GetBitmapContextBytesPerRow(context);
     if (bitsPerPixel == 24)
     {
-        // Only contexts made elsewhere have 24-bit pixels: read them as they are laid out.
+        // Only contexts made elsewhere have 24-bit pixels.
         bitmapInfo = Platform::Graphics::kBitmapInfoBgr24;
-        bytesPerRow = GetBitmapContextBytesPerRow(context);
     }
     if (adopt && release == nullptr)
         release = &DeleteAdoptedPixels;

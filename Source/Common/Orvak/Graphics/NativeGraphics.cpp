@@ -18,6 +18,15 @@ int RowBytes(int64_t bytes)
     return bytes >= 0 && bytes <= INT_MAX ? static_cast<int>(bytes) : 0;
 }
 
+// Rows a multiple of 512 bytes apart put one column's pixels of every row into the same few cache
+// sets, so a line drawn down the column misses at every row: such rows get 16 unseen pixels more.
+int64_t PaddedOffscreenRowBytes(int64_t bytes)
+{
+    constexpr int64_t kAliasingPeriod = 512;
+    constexpr int64_t kPadding = 16 * 4;
+    return bytes > 0 && bytes % kAliasingPeriod == 0 ? bytes + kPadding : bytes;
+}
+
 bool IsAscii(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -45,6 +54,11 @@ void GetNativePixelLayout(int bitsPerPixel, int width, uint32_t& bitmapInfo, Pla
         bitsPerComponent = 5;
         return;
     case 24:
+        // Offscreen targets: drawn into and shown, read only through their context's own rows.
+        space = ColorSpace::Rgb;
+        bitmapInfo = kBitmapInfoPremultipliedBgra;
+        bytesPerRow = RowBytes(PaddedOffscreenRowBytes(pixels * 4));
+        return;
     case 32:
         space = ColorSpace::Rgb;
         bitmapInfo = kBitmapInfoPremultipliedBgra;

@@ -23,7 +23,8 @@ inline constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
 //   16:       RGB, info 0x1006 (no alpha, skip first, 16-bit little-endian), (width + (width & 1)) * 2
 //             bytes, 5 bits;
 //   24 or 32: RGB, info 0x2002 (premultiplied alpha first, 32-bit little-endian), width * 4 bytes,
-//             bits per component left as given (callers preset 8);
+//             bits per component left as given (callers preset 8); for 24 (offscreens), rows
+//             that would be a multiple of 512 bytes get 64 unseen bytes more;
 //   other:    RGB, info 0, 0 bytes, 0 bits: no bitmap can be made.
 // A negative width, or rows longer than an int, give 0 bytes a row.
 void GetNativePixelLayout(int bitsPerPixel, int width, uint32_t& bitmapInfo, Platform::Graphics::ColorSpace& space,

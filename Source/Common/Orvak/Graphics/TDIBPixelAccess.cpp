@@ -1,5 +1,6 @@
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orvak::Graphics
@@ -55,14 +56,14 @@ std::size_t GetDIBRowBytes(int bitsPerPixel, int width)
 template <>
 CRGBColor TDIBPixelAccess<CDIB32BGRIterator>::GetPixel(const Core::C2DPoint& point) const
 {
-    const uint8_t* at = BytesAt(m_memory, (int64_t{point.y} * m_width + point.x) * 4);
+    const uint8_t* at = BytesAt(m_memory, (int64_t{point.y} * m_rowLength + point.x) * 4);
     return {at[2], at[1], at[0]};
 }
 
 template <>
 void TDIBPixelAccess<CDIB32BGRIterator>::SetPixel(const Core::C2DPoint& point, const CRGBColor& color)
 {
-    uint8_t* at = BytesAt(m_memory, (int64_t{point.y} * m_width + point.x) * 4);
+    uint8_t* at = BytesAt(m_memory, (int64_t{point.y} * m_rowLength + point.x) * 4);
     at[0] = color.blue;
     at[1] = color.green;
     at[2] = color.red;
@@ -121,11 +122,17 @@ template class TDIBPixelAccess<CDIB24BGRIterator>;
 template class TDIBPixelAccess<CDIB16BGRIterator>;
 template class TDIBPixelAccess<CDIB8MonoIterator>;
 
-IRGBPixelAccess* CreateDIBPixelAccess(void* memory, int bitsPerPixel, int width, int height)
+IRGBPixelAccess* CreateDIBPixelAccess(void* memory, int bitsPerPixel, int width, int height, int rowBytes)
 {
     if (memory == nullptr)
         return nullptr;
-    const auto rowLength = static_cast<int>(DIBRowLength(bitsPerPixel, width));
+    int rowLength = static_cast<int>(DIBRowLength(bitsPerPixel, width));
+    if (rowBytes > 0)
+    {
+        const int unit = bitsPerPixel == 32 ? 4 : bitsPerPixel == 16 ? 2 : 1;
+        // Never shorter than the pixels: a row cannot reach into the next.
+        rowLength = std::max(rowLength, rowBytes / unit);
+    }
     switch (bitsPerPixel)
     {
     case 8:

@@ -16,7 +16,7 @@ struct CDIB8MonoIterator; // grey bytes; rows padded to 4 bytes
 [[nodiscard]] std::size_t GetDIBRowBytes(int bitsPerPixel, int width);
 
 // Per-pixel access to memory in the tag's format. The row length is counted in the format's unit:
-// bytes for 8 and 24 bits, 16-bit words for 16 bits, 32-bit words (the width) for 32 bits.
+// bytes for 8 and 24 bits, 16-bit words for 16 bits, 32-bit words for 32 bits.
 template <class Format>
 class TDIBPixelAccess final : public IRGBPixelAccess
 {
@@ -59,5 +59,7 @@ extern template class TDIBPixelAccess<CDIB16BGRIterator>;
 extern template class TDIBPixelAccess<CDIB8MonoIterator>;
 
 // A new accessor for the format of `bitsPerPixel`, or null for another format or null memory.
-[[nodiscard]] IRGBPixelAccess* CreateDIBPixelAccess(void* memory, int bitsPerPixel, int width, int height);
+// Rows are rowBytes apart when that is given (above 0), as the format packs them otherwise.
+[[nodiscard]] IRGBPixelAccess* CreateDIBPixelAccess(void* memory, int bitsPerPixel, int width, int height,
+                                                    int rowBytes = 0);
 } // namespace Orvak::Graphics
