@@ -488,6 +488,18 @@ void FillRect(Context* context, const Rect& rect)
     EndDrawing(*context);
 }
 
+namespace
+{
+// Records a drawing of `image` with its size, and gives the image's surface to draw it from.
+Detail::CairoSurface RecordImageDrawing(Context& context, RecordedDrawing call, const Image& image)
+{
+    call.imageWidth = image.width;
+    call.imageHeight = image.height;
+    Record(context, std::move(call));
+    return ImageSurface(image);
+}
+} // namespace
+
 void DrawImage(Context* context, const Rect& rect, const Image* image)
 {
     if (image == nullptr || !IsFinite(rect) || rect.width == 0.0 || rect.height == 0.0 || context == nullptr)
@@ -495,10 +507,7 @@ void DrawImage(Context* context, const Rect& rect, const Image* image)
     RecordedDrawing call;
     call.operation = DrawingOperation::DrawImage;
     call.rect = rect;
-    call.imageWidth = image->width;
-    call.imageHeight = image->height;
-    Record(*context, std::move(call));
-    Detail::CairoSurface source = ImageSurface(*image);
+    Detail::CairoSurface source = RecordImageDrawing(*context, std::move(call), *image);
     if (!source || !BeginDrawing(*context))
         return;
     cairo_t* cr = context->cairo.Get();
@@ -527,10 +536,7 @@ void DrawTiledImage(Context* context, const Rect& rect, const Rect& tile, const 
     call.operation = DrawingOperation::DrawTiledImage;
     call.rect = rect;
     call.tile = tile;
-    call.imageWidth = image->width;
-    call.imageHeight = image->height;
-    Record(*context, std::move(call));
-    Detail::CairoSurface source = ImageSurface(*image);
+    Detail::CairoSurface source = RecordImageDrawing(*context, std::move(call), *image);
     if (!source || !BeginDrawing(*context))
         return;
     cairo_t* cr = context->cairo.Get();
