@@ -24,9 +24,22 @@ bool AllAlphasFull(const uint8_t* pixels, std::size_t count)
     uint32_t all = 0xFFFFFFFFU;
     std::size_t i = 0;
 #if defined(__SSE2__)
+    // Sixteen pixels a turn into four masks, then four at a time.
+    const auto load = [pixels](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at * 4));
+    };
     __m128i wide = _mm_set1_epi32(-1);
+    __m128i masks[4] = {wide, wide, wide, wide};
+    for (; i + 16 <= count; i += 16)
+    {
+        masks[0] = _mm_and_si128(masks[0], load(i));
+        masks[1] = _mm_and_si128(masks[1], load(i + 4));
+        masks[2] = _mm_and_si128(masks[2], load(i + 8));
+        masks[3] = _mm_and_si128(masks[3], load(i + 12));
+    }
+    wide = _mm_and_si128(_mm_and_si128(masks[0], masks[1]), _mm_and_si128(masks[2], masks[3]));
     for (; i + 4 <= count; i += 4)
-        wide = _mm_and_si128(wide, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i * 4)));
+        wide = _mm_and_si128(wide, load(i));
     alignas(16) uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), wide);
     all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
