@@ -36,17 +36,20 @@ namespace
 class CFillGraphics : public Graphics::C2DGraphicsBase
 {
 public:
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
     {
         ++draws;
-        surface.SetFillColor({255, 0, 0});
-        surface.FillRectangle({{0, 0}, GetSize()});
+        surface.SetFillColor(colour);
+        surface.FillRectangle(regionOnly && region != nullptr ? region->GetBounds() : C2DRectangle{{0, 0}, GetSize()});
     }
     bool HitTest(const C2DPoint& point) const override { return hit && point.IsInside({{0, 0}, GetSize()}); }
     bool IsTransparent() const override { return transparent; }
     void Redraw(const C2DRectangle& area) const { NotifyRedraw(area); }
 
     int draws = 0;
+    Graphics::CRGBColor colour{255, 0, 0};
+    // Fills only the bounds of the region asked for.
+    bool regionOnly = false;
     bool transparent = false;
     bool hit = true;
 };
@@ -435,4 +438,61 @@ TEST_F(LightWidgetTest, TheWidgetsSizeEventFollowsItsGraphics)
     static_cast<Graphics::I2DSize&>(child).SetSize({7, 7});
     EXPECT_EQ(changed.Take(), 1) << "through the size face";
     EXPECT_EQ(child.GetSize(), C2DSize(7, 7));
+}
+
+TEST_F(LightWidgetTest, ATranslucentTreeRedrawsOnlyTheAskedAreaOfItsBitmap)
+{
+    CTestLightWidget child({0, 0}, {20, 20});
+    child.graphics.transparent = true;
+    child.graphics.regionOnly = true;
+    root.AddChild(child, 0);
+    child.SetOpacity(0.5F);
+    const auto& recursive = child.GetCRecursiveGraphics();
+    const auto colourAt = [](const Graphics::IBitmap& bitmap, C2DPoint point) {
+        const std::unique_ptr<Graphics::IRGBPixelAccess> access(bitmap.GetConstPixelAccess());
+        return access->GetPixel(point);
+    };
+    const auto drawInto = [&child](Graphics::IBitmap& target, const Graphics::ISimple2DRegion* region) {
+        std::unique_ptr<Graphics::IDrawSurface> surface(target.GetDrawSurface());
+        child.GetRecursiveGraphics().Draw(*surface, region);
+    };
+
+    Graphics::CDIBBitmap shown({20, 20}, 32);
+    drawInto(shown, nullptr);
+    child.graphics.colour = {0, 0, 255};
+    const Graphics::CSimple2DRegion part(C2DRectangle{4, 6, 5, 3});
+    // What lies behind the area is drawn anew first, as a parent does.
+    shown.Clear(part.GetBounds());
+    drawInto(shown, &part);
+    ASSERT_NE(recursive.GetCacheBitmap(), nullptr);
+    // Only the asked area was cleared and drawn: outside it the bitmap keeps the red of before.
+    EXPECT_EQ(colourAt(*recursive.GetCacheBitmap(), {5, 7}), Graphics::CRGBColor(0, 0, 255));
+    EXPECT_EQ(colourAt(*recursive.GetCacheBitmap(), {15, 15}), Graphics::CRGBColor(255, 0, 0));
+    EXPECT_EQ(AlphaAt(*recursive.GetCacheBitmap(), {15, 15}), 255);
+
+    // What is shown: the new picture in the area, as a whole redraw shows it, the old one around.
+    Graphics::CDIBBitmap whole({20, 20}, 32);
+    drawInto(whole, nullptr);
+    Graphics::CDIBBitmap old({20, 20}, 32);
+    child.graphics.colour = {255, 0, 0};
+    drawInto(old, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+        {
+            const Graphics::IBitmap* expected = &old;
+            if (C2DPoint(x, y).IsInside(part.GetBounds()))
+                expected = &whole;
+            ASSERT_EQ(AlphaAt(shown, {x, y}), AlphaAt(*expected, {x, y})) << x << "," << y;
+            ASSERT_EQ(colourAt(shown, {x, y}), colourAt(*expected, {x, y})) << x << "," << y;
+        }
+
+    // A kept picture never shows what partial drawings left behind: it is drawn whole once.
+    child.graphics.colour = {0, 0, 255};
+    drawInto(shown, &part);
+    child.SetCached(true);
+    Graphics::CDIBBitmap kept({20, 20}, 32);
+    drawInto(kept, nullptr);
+    EXPECT_EQ(colourAt(kept, {15, 15}), colourAt(whole, {15, 15}));
+    EXPECT_EQ(AlphaAt(kept, {15, 15}), AlphaAt(whole, {15, 15}));
+    root.RemoveAllChildren();
 }

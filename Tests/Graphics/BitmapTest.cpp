@@ -294,3 +294,185 @@ TEST(DIBBitmap, AnOffscreenWithLongerRowsDrawsClearsAndShowsTheSamePixels)
     const std::unique_ptr<IRGBPixelAccess> cleared(offscreen.GetConstPixelAccess());
     EXPECT_EQ(cleared->GetPixel({127, 39}), CRGBColor(0, 0, 0));
 }
+
+TEST(DIBBitmap, ClearOfAnAreaZeroesItsPixelsInsideTheBitmapAndNothingElse)
+{
+    using Orvak::Core::C2DRectangle;
+    struct SCase
+    {
+        C2DRectangle area;
+        C2DRectangle cleared;
+    };
+    const SCase cases[] = {
+        {{1, 1, 3, 1}, {1, 1, 3, 1}},
+        {{-2, -1, 4, 3}, {0, 0, 2, 2}},
+        {{5, 2, 10, 10}, {5, 2, 2, 1}},
+        {{-1000000000, -1000000000, 2000000000, 2000000000}, {0, 0, 7, 3}},
+        {{7, 0, 1, 1}, {}},
+        {{0, 3, 7, 1}, {}},
+        {{0, 0, 0, 3}, {}},
+        {{2, 1, -2, 1}, {}},
+    };
+    for (int bitsPerPixel : {8, 16, 32})
+    {
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << bitsPerPixel << " bits, area " << c.area.x << "," << c.area.y << " "
+                                            << c.area.width << "x" << c.area.height);
+            CGuardedBitmap guarded(7, 3, bitsPerPixel);
+            guarded.Bitmap().Clear(c.area);
+            const auto& buffer = guarded.Buffer();
+            const std::size_t pixelBytes = std::size_t(bitsPerPixel / 8);
+            for (std::size_t i = 0; i < buffer.size(); ++i)
+            {
+                bool zeroed = false;
+                if (i >= CGuardedBitmap::kGuard && i < CGuardedBitmap::kGuard + std::size_t(guarded.RowBytes()) * 3)
+                {
+                    const std::size_t offset = i - CGuardedBitmap::kGuard;
+                    const int y = int(offset / std::size_t(guarded.RowBytes()));
+                    const int x = int(offset % std::size_t(guarded.RowBytes()) / pixelBytes);
+                    zeroed = x < 7 && x >= c.cleared.x && x < c.cleared.x + c.cleared.width && y >= c.cleared.y &&
+                             y < c.cleared.y + c.cleared.height;
+                }
+                ASSERT_EQ(buffer[i], zeroed ? 0 : 0xAB) << "byte " << i;
+            }
+        }
+    }
+}
+
+namespace
+{
+// A 32-bit bitmap whose every pixel is opaque but for the ones given, whose alpha byte is 254.
+// 37 pixels a row: whole blocks of pixels and one left over.
+std::unique_ptr<CDIBBitmap> OpaqueBitmapWithHoles(const std::vector<C2DPoint>& holes)
+{
+    auto bitmap = std::make_unique<CDIBBitmap>(C2DSize(37, 3), 32);
+    {
+        const std::unique_ptr<IDrawSurface> surface(bitmap->GetDrawSurface());
+        surface->SetFillColor(CRGBColor(10, 200, 30));
+        surface->FillRectangle({0, 0, 37, 3});
+    }
+    auto* bytes = static_cast<uint8_t*>(bitmap->GetData());
+    const int rowBytes = GetBitmapContextBytesPerRow(bitmap->GetNativeContext());
+    for (const C2DPoint& hole : holes)
+        bytes[hole.y * rowBytes + hole.x * 4 + 3] = 254;
+    return bitmap;
+}
+} // namespace
+
+TEST(Bitmap, IsOpaqueInLooksAtEveryPixelOfTheAreaAndOnlyThere)
+{
+    using Orvak::Core::C2DRectangle;
+    struct SCase
+    {
+        const char* name;
+        std::vector<C2DPoint> holes;
+        C2DRectangle area;
+        bool opaque;
+    };
+    const SCase cases[] = {
+        {"all opaque", {}, {0, 0, 37, 3}, true},
+        {"hole in the last pixel of a row", {{36, 1}}, {0, 0, 37, 3}, false},
+        {"hole in a block", {{17, 2}}, {0, 0, 37, 3}, false},
+        {"hole in the first pixel", {{0, 0}}, {0, 0, 37, 3}, false},
+        {"area left of the hole", {{17, 2}}, {0, 0, 17, 3}, true},
+        {"area right of the hole", {{17, 2}}, {18, 1, 19, 2}, true},
+        {"area above the hole", {{17, 2}}, {0, 0, 37, 2}, true},
+        {"area of the hole alone", {{17, 2}}, {17, 2, 1, 1}, false},
+        {"odd area ending on the hole", {{9, 1}}, {3, 1, 7, 1}, false},
+        {"empty area", {}, {0, 0, 0, 3}, false},
+        {"area past the right edge", {}, {30, 0, 8, 3}, false},
+        {"area past the bottom edge", {}, {0, 1, 37, 3}, false},
+        {"area before the left edge", {}, {-1, 0, 2, 2}, false},
+        {"huge area", {}, {0, 0, 2147483647, 2147483647}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto bitmap = OpaqueBitmapWithHoles(c.holes);
+        EXPECT_EQ(IsOpaqueIn(*bitmap, c.area), c.opaque);
+    }
+    // Other formats and a bitmap without pixels are never called opaque.
+    CDIBBitmap grey(C2DSize(8, 8), 8);
+    std::memset(grey.GetData(), 0xFF, std::size_t(GetBitmapContextBytesPerRow(grey.GetNativeContext())) * 8);
+    EXPECT_FALSE(IsOpaqueIn(grey, {0, 0, 8, 8}));
+    CDIBBitmap none(C2DSize(0, 0), 32);
+    EXPECT_FALSE(IsOpaqueIn(none, {0, 0, 1, 1}));
+}
+
+TEST(DrawSurface, ABitmapIsDrawnAsTheSameImageBlendedWhetherItsPartIsOpaqueOrNot)
+{
+    // Left half opaque in varied colours, right half translucent down to fully clear.
+    CDIBBitmap picture(C2DSize(12, 6), 32);
+    {
+        auto* bytes = static_cast<uint8_t*>(picture.GetData());
+        const int rowBytes = GetBitmapContextBytesPerRow(picture.GetNativeContext());
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x)
+            {
+                uint8_t* pixel = bytes + y * rowBytes + x * 4;
+                const uint8_t alpha = x < 6 ? 255 : uint8_t((x - 6) * 50);
+                pixel[0] = uint8_t(alpha * (x + 1) / 13);
+                pixel[1] = uint8_t(alpha * (y + 1) / 7);
+                pixel[2] = uint8_t(alpha / 2);
+                pixel[3] = alpha;
+            }
+    }
+    const std::unique_ptr<IImage> reference(picture.CreateImage());
+    // A backdrop of its own translucent pixels, which a copy would lose and a blend keeps in part.
+    const auto backdrop = [] {
+        auto target = std::make_unique<CDIBBitmap>(C2DSize(12, 6), 32);
+        auto* bytes = static_cast<uint8_t*>(target->GetData());
+        const int rowBytes = GetBitmapContextBytesPerRow(target->GetNativeContext());
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x)
+            {
+                uint8_t* pixel = bytes + y * rowBytes + x * 4;
+                const uint8_t alpha = uint8_t(40 + (x * 7 + y * 31) % 200);
+                pixel[0] = uint8_t(alpha / 3);
+                pixel[1] = alpha;
+                pixel[2] = uint8_t(alpha / 5);
+                pixel[3] = alpha;
+            }
+        return target;
+    };
+    const auto pixels = [](const CDIBBitmap& bitmap) {
+        const auto* bytes = BitmapBytes(bitmap);
+        return std::vector<uint8_t>(bytes, bytes + std::size_t(GetBitmapContextBytesPerRow(bitmap.GetNativeContext())) * 6);
+    };
+    struct SCase
+    {
+        const char* name;
+        C2DPoint source;
+        C2DPoint destination;
+        C2DSize size;
+    };
+    const SCase cases[] = {
+        {"the opaque half", {0, 0}, {3, 0}, {6, 6}},
+        {"an opaque part inside it", {1, 2}, {5, 3}, {4, 2}},
+        {"the translucent half", {6, 0}, {0, 0}, {6, 6}},
+        {"the whole bitmap", {0, 0}, {0, 0}, {12, 6}},
+        {"a part reaching past the bitmap", {3, 0}, {0, 0}, {12, 8}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto blended = backdrop();
+        const auto plain = backdrop();
+        const auto full = backdrop();
+        {
+            const std::unique_ptr<IDrawSurface> surface(blended->GetDrawSurface());
+            surface->DrawImage(*reference, c.source, c.destination, c.size);
+        }
+        {
+            const std::unique_ptr<IDrawSurface> surface(plain->GetDrawSurface());
+            surface->DrawBitmap(picture, c.source, c.destination, c.size);
+        }
+        {
+            const std::unique_ptr<IDrawSurface> surface(full->GetDrawSurface());
+            surface->DrawBitmap(picture, c.source, c.destination, c.size, 255);
+        }
+        EXPECT_EQ(pixels(*plain), pixels(*blended));
+        EXPECT_EQ(pixels(*full), pixels(*blended));
+    }
+}

@@ -8,7 +8,9 @@
 #include "Orvak/GUI/Mac/CWidget.h"
 #include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Orvak/Graphics/C2DGraphicsBase.h"
+#include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/IBitmap.h"
+#include "Orvak/Graphics/NativeGraphics.h"
 #include "Orvak/Graphics/IDrawSurface.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
@@ -18,6 +20,9 @@
 #include "Support/RuntimeClasses.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +148,47 @@ protected:
     NativeObject* m_window = nullptr;
     NativeObject* m_content = nullptr;
 };
+// Covers the whole 50 x 40 view with one colour at half opacity, whatever the region asked for:
+// what it leaves shows whether the pixels under it were cleared, and which were.
+class CHalfColourGraphics : public Orvak::Graphics::C2DGraphicsBase
+{
+public:
+    void Draw(Orvak::Graphics::IDrawSurface& surface, const Orvak::Graphics::ISimple2DRegion*) override
+    {
+        const Orvak::Core::C2DSize size(50, 40);
+        Orvak::Graphics::CDIBBitmap stamp(size, 32);
+        {
+            const std::unique_ptr<Orvak::Graphics::IDrawSurface> stampSurface(stamp.GetDrawSurface());
+            stampSurface->SetFillColor(colour);
+            stampSurface->FillRectangle({{0, 0}, size});
+        }
+        surface.DrawBitmap(stamp, {0, 0}, {0, 0}, size, 128);
+    }
+    bool HitTest(const C2DPoint&) const override { return true; }
+    bool IsTransparent() const override { return true; }
+
+    Orvak::Graphics::CRGBColor colour;
+};
+
+class CHalfColourWidget : public CCustomWidget
+{
+public:
+    Orvak::Graphics::I2DGraphics* GetGraphics() override { return &graphics; }
+    CHalfColourGraphics graphics;
+};
+
+// The offscreen's pixels, row by row, as 32-bit words.
+std::vector<uint32_t> OffscreenPixels(const Orvak::Graphics::IBitmap& bitmap)
+{
+    const Orvak::Core::C2DSize size = bitmap.GetSize();
+    const int rowBytes = Orvak::Graphics::GetBitmapContextBytesPerRow(bitmap.GetNativeContext());
+    const auto* bytes = static_cast<const uint8_t*>(bitmap.GetConstData());
+    std::vector<uint32_t> pixels(std::size_t(size.width) * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(size.width)], bytes + std::size_t(y) * std::size_t(rowBytes),
+                    std::size_t(size.width) * 4);
+    return pixels;
+}
 } // namespace
 
 TEST_F(CustomWidgetTest, ClicksFollowTheClickCount)
@@ -301,4 +347,49 @@ TEST_F(CustomWidgetTest, AnIsolationWidgetGrowsInsideAForeignView)
     EXPECT_EQ(GetParentView(isolation.GetNativeView()), host);
     EXPECT_EQ(isolation.GetParent(), nullptr) << "the host view belongs to no widget";
     EXPECT_EQ(isolation.GetSize(), Orvak::Core::C2DSize(40, 30));
+}
+
+TEST_F(CustomWidgetTest, ATransparentOffscreenRedrawsOnlyTheChangedAreaAsAWholeRedrawWould)
+{
+    CHalfColourWidget widget;
+    widget.SetPosition({10, 10});
+    widget.SetSize({50, 40});
+    ASSERT_TRUE(widget.CreateCustomView(m_content));
+    widget.SetOffscreenMode(2);
+    const Orvak::Core::C2DRectangle changed(5, 8, 20, 12);
+    const auto windowPixels = [this] {
+        std::vector<uint32_t> pixels;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 10; x < 60; ++x)
+                pixels.push_back(Driver::PixelAt(m_window, x, y));
+        return pixels;
+    };
+    const auto redraw = [&widget](Orvak::Graphics::CRGBColor colour, const Orvak::Core::C2DRectangle& area) {
+        widget.graphics.colour = colour;
+        widget.InvalidateRect(area);
+        Driver::DisplayAll();
+    };
+
+    redraw({200, 0, 0}, {0, 0, 50, 40});
+    ASSERT_NE(widget.GetOffscreenBitmap(), nullptr);
+    const std::vector<uint32_t> oldOffscreen = OffscreenPixels(*widget.GetOffscreenBitmap());
+    const std::vector<uint32_t> oldWindow = windowPixels();
+    redraw({0, 0, 240}, changed);
+    const std::vector<uint32_t> partOffscreen = OffscreenPixels(*widget.GetOffscreenBitmap());
+    const std::vector<uint32_t> partWindow = windowPixels();
+    redraw({0, 0, 240}, {0, 0, 50, 40});
+    const std::vector<uint32_t> newOffscreen = OffscreenPixels(*widget.GetOffscreenBitmap());
+    const std::vector<uint32_t> newWindow = windowPixels();
+    ASSERT_NE(oldWindow, newWindow);
+
+    // In the changed area the new picture, drawn on cleared pixels; outside it the old one, untouched
+    // in the offscreen and on the window alike.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+        {
+            const std::size_t i = std::size_t(y) * 50 + std::size_t(x);
+            const bool inside = C2DPoint(x, y).IsInside(changed);
+            ASSERT_EQ(partOffscreen[i], inside ? newOffscreen[i] : oldOffscreen[i]) << x << "," << y;
+            ASSERT_EQ(partWindow[i], inside ? newWindow[i] : oldWindow[i]) << x << "," << y;
+        }
 }

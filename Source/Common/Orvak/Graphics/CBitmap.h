@@ -6,6 +6,11 @@ namespace Orvak::Graphics
 {
 class CSharedNativeRef;
 
+// Whether every pixel of the area is a 32-bit one with an alpha of 255: such pixels may be copied
+// where they would be blended, with the same result. False for an empty area, one reaching outside
+// the bitmap, or another pixel format.
+[[nodiscard]] bool IsOpaqueIn(const IBitmap& bitmap, const Core::C2DRectangle& area);
+
 // The bitmap operations over one share of a bitmap context's record. Destroying the last share
 // frees the pixel memory and releases the context.
 class CBitmap : public virtual IBitmap
@@ -25,6 +30,7 @@ public:
     [[nodiscard]] IDrawSurface* GetConstDrawSurface() const override;
     [[nodiscard]] IDrawSurface* GetDrawSurface() override;
     void Clear() override;
+    void Clear(const Core::C2DRectangle& area) override;
     [[nodiscard]] IImage* CreateImage() override;
     [[nodiscard]] IRGBPixelAccess* GetPixelAccess() override;
     [[nodiscard]] IRGBPixelAccess* GetConstPixelAccess() const override;

@@ -485,6 +485,10 @@ void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& sourc
                               const Core::C2DSize& size)
 {
     const CBitmapImage image(bitmap);
+    // The image is this call's alone: where the part drawn is opaque, Cairo copies it instead of
+    // blending it, which gives the same pixels.
+    if (IsOpaqueIn(bitmap, Core::C2DRectangle(source, size)))
+        Platform::Graphics::MarkImageOpaque(image.Get());
     DrawNativeImage(image.Get(), source, destination, size);
 }
 
@@ -492,6 +496,8 @@ void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& sourc
                               const Core::C2DSize& size, uint8_t alpha)
 {
     const CBitmapImage image(bitmap);
+    if (alpha == 255 && IsOpaqueIn(bitmap, Core::C2DRectangle(source, size)))
+        Platform::Graphics::MarkImageOpaque(image.Get());
     DrawNativeImage(image.Get(), source, destination, size, alpha);
 }
 

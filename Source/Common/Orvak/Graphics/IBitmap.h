@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/C2DPoint.h"
+#include "Orvak/Core/C2DRectangle.h"
 #include "Orvak/Core/C2DSize.h"
 #include "Orvak/Graphics/CRGBColor.h"
 #include "Orvak/Graphics/NativeHandles.h"
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] virtual IDrawSurface* GetDrawSurface() = 0;
     // Zeroes the whole pixel memory.
     virtual void Clear() = 0;
+    // Zeroes the pixels of the area that lie in the bitmap, and nothing else.
+    virtual void Clear(const Core::C2DRectangle& area) = 0;
     // A new image reading these pixels in place, owned by the caller; it keeps the pixels alive.
     [[nodiscard]] virtual IImage* CreateImage() = 0;
     // A new accessor for the bitmap's format, owned by the caller; null without pixels or for

@@ -38,6 +38,8 @@ void CLightWidget::CRecursiveGraphics::SetCached(bool cached)
     if (cached == m_cached)
         return;
     m_cached = cached;
+    // A picture drawn while not kept holds only the parts last shown: a kept one starts whole.
+    m_dirty = true;
     if (!cached)
         DeleteCache();
 }
@@ -75,12 +77,19 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
         const bool transparent = m_widget.IsTransparent();
         if (m_dirty || !m_cached)
         {
+            // Only the area drawn now is cleared and drawn, which is all that is shown from it; a
+            // kept picture is drawn whole.
+            const Core::C2DRectangle area = drawRegion->GetBounds();
             if (transparent)
-                m_cache->Clear();
+                m_cache->Clear(area);
             std::unique_ptr<Graphics::IDrawSurface> cacheSurface(m_cache->GetConstDrawSurface());
             if (cacheSurface != nullptr)
             {
+                // The clip belongs to the bitmap's context, which outlives this surface.
+                cacheSurface->SaveState();
+                cacheSurface->ClipToRect(area);
                 DrawTree(*cacheSurface, *drawRegion);
+                cacheSurface->RestoreState();
                 m_dirty = false;
             }
         }

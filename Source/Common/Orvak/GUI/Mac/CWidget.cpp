@@ -487,11 +487,20 @@ void CWidget::OnDraw(COSXNativeDrawEvent& event)
         {
             if (Graphics::IBitmap* bitmap = ProvideOffscreenBitmap())
             {
+                // Only what this pass shows is cleared and drawn; the other pixels stay as they
+                // are, ready for a later pass that shows them.
+                const Core::C2DRectangle area = dirty.GetBounds();
                 if (IsTransparent())
-                    bitmap->Clear();
+                    bitmap->Clear(area);
                 std::unique_ptr<Graphics::IDrawSurface> offscreen(bitmap->GetDrawSurface());
                 if (offscreen != nullptr)
+                {
+                    // The clip belongs to the bitmap's context, which outlives this surface.
+                    offscreen->SaveState();
+                    offscreen->ClipToRect(area);
                     graphics->Draw(*offscreen, &dirty);
+                    offscreen->RestoreState();
+                }
                 offscreen.reset();
                 for (NSInteger i = 0; i < count && rects != nullptr; ++i)
                 {
