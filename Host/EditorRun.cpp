@@ -168,6 +168,19 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
+    // On a display the audio plays at its own pace: each block's end waits for its time, the windows
+    // served meanwhile. The wait runs while the audio thread renders the block, so that the loop
+    // wakes once a block, when its time comes, and finds the block done.
+    const auto playUntil = [&](int64_t frames) {
+        const auto at = std::chrono::duration_cast<Wall::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
+        if (!playing)
+            playing = Wall::now() - at;
+        const Wall::duration left = *playing + at - Wall::now();
+        if (left > Wall::duration::zero())
+            loop.RunUntil([&editor] { return !editor->IsOpen(); },
+                          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+    };
     int64_t closedAt = -1;
     int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
@@ -177,21 +190,14 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             clock->MoveTo(frames, sampleRate);
         if (!onScreen)
             return true;
-        // On a display the audio plays at its own pace: each block's end waits for its time, the
-        // windows served meanwhile.
-        const auto at = std::chrono::duration_cast<Wall::duration>(
-            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
-        if (!playing)
-            playing = Wall::now() - at;
-        const Wall::duration left = *playing + at - Wall::now();
-        if (left > Wall::duration::zero())
-            loop.RunUntil([&editor] { return !editor->IsOpen(); },
-                          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+        playUntil(frames);
         if (editor->IsOpen())
             return true;
         closedAt = frames;
         return false;
     };
+    if (onScreen)
+        pauses.blockRunning = playUntil;
     int status = RunAnalysis(analyser, source, rest, out, err, &pauses);
     if (closedAt >= 0)
         err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
