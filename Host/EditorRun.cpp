@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Thread.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -170,16 +171,32 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     std::optional<Wall::time_point> playing;
     // On a display the audio plays at its own pace: each block's end waits for its time, the windows
     // served meanwhile. The wait runs while the audio thread renders the block, so that the loop
-    // wakes once a block, when its time comes, and finds the block done.
+    // wakes once a block, when its time comes, and finds the block done. The editor's timers tick
+    // at the pace of the blocks but not in step with them: a timer that wakes the loop within half a
+    // block of a block's time hands the block over in the same wake, early or late, instead of the
+    // loop waking twice. Every block keeps its own time, so that nothing drifts.
+    const double blockSeconds = static_cast<double>(std::max(rest.blockSize, 1)) / sampleRate;
+    const auto leeway = std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(blockSeconds / 2.0));
     const auto playUntil = [&](int64_t frames) {
         const auto at = std::chrono::duration_cast<Wall::duration>(
             std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
         if (!playing)
             playing = Wall::now() - at;
-        const Wall::duration left = *playing + at - Wall::now();
-        if (left > Wall::duration::zero())
-            loop.RunUntil([&editor] { return !editor->IsOpen(); },
-                          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+        const Wall::time_point due = *playing + at;
+        bool turned = false;
+        while (editor->IsOpen() && !loop.HasEnded())
+        {
+            const Wall::duration left = due - Wall::now();
+            if (left <= Wall::duration::zero() || (turned && left <= leeway))
+                return;
+            auto waitNs = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
+            const uint64_t timerNs = loop.GetReadyState().nsToNextTimer;
+            const auto leewayNs = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(leeway).count());
+            if (timerNs > waitNs && timerNs - waitNs <= leewayNs)
+                waitNs = timerNs;
+            loop.RunOnce(waitNs);
+            turned = true;
+        }
     };
     int64_t closedAt = -1;
     int64_t reached = 0;
