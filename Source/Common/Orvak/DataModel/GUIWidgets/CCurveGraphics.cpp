@@ -78,18 +78,23 @@ void DrawCurveRun(Graphics::IDrawSurface& surface, const std::vector<Point>& poi
         surface.DrawPoint(points[first]);
 }
 
-// The y positions of a line's samples, then that of the far edge when the samples stop short of it
-// after one with a position.
-void SampleLine(const Controls::ICurveViewer& viewer, const SCurveFrame& frame, int count, float step,
-                std::vector<float>& values)
+// Hands `take` the y positions of a line's samples, then that of the far edge when the samples stop
+// short of it after one with a position, until `take` answers false.
+template <class Take>
+void SampleLine(const Controls::ICurveViewer& viewer, const SCurveFrame& frame, int count, float step, Take&& take)
 {
-    values.resize(static_cast<size_t>(count));
     float s = 0.0f;
-    for (size_t k = 0; k < values.size(); ++k, s += step)
-        values[k] = viewer.GetYPosition(frame.Position(s), false);
+    bool lastValid = false;
+    for (int k = 0; k < count; ++k, s += step)
+    {
+        const float value = viewer.GetYPosition(frame.Position(s), false);
+        lastValid = std::isfinite(value);
+        if (!take(value))
+            return;
+    }
     const float last = static_cast<float>(frame.Length() - 1);
-    if (s - step < last && std::isfinite(values.back()))
-        values.push_back(viewer.GetYPosition(1.0f, false));
+    if (s - step < last && lastValid)
+        take(viewer.GetYPosition(1.0f, false));
 }
 
 template <class Point>
@@ -132,11 +137,15 @@ void ForEachBar(const SCurveFrame& frame, float step, bool fractions, Bar&& bar)
     }
 }
 
+template <class Take>
 void SampleBars(const Controls::ICurveViewer& viewer, const SCurveFrame& frame, float step, bool fractions,
-                std::vector<float>& values)
+                Take&& take)
 {
-    ForEachBar(frame, step, fractions,
-               [&](float along) { values.push_back(viewer.GetYPosition(frame.Position(along), false)); });
+    bool more = true;
+    ForEachBar(frame, step, fractions, [&](float along) {
+        if (more)
+            more = take(viewer.GetYPosition(frame.Position(along), false));
+    });
 }
 
 template <class Point>
@@ -179,15 +188,14 @@ CCurveGraphics::~CCurveGraphics()
     m_viewer.GetZoomChangedEventProvider().RemoveListener(m_extraPixelsListener);
 }
 
-bool CCurveGraphics::SSamples::IsSameAs(const SSamples& other) const
+bool CCurveGraphics::SSamples::IsSameFrameAs(const SSamples& other) const
 {
     return width == other.width && height == other.height && vertical == other.vertical && bars == other.bars &&
            antiAlias == other.antiAlias && count == other.count && SameBits(step, other.step) &&
-           SameBits(origin, other.origin) && values.size() == other.values.size() &&
-           (values.empty() || std::memcmp(values.data(), other.values.data(), values.size() * sizeof(float)) == 0);
+           SameBits(origin, other.origin);
 }
 
-bool CCurveGraphics::Sample(SSamples& samples) const
+bool CCurveGraphics::SampleFrame(SSamples& samples) const
 {
     const Core::C2DSize size = GetSize();
     samples.width = size.width;
@@ -235,16 +243,47 @@ bool CCurveGraphics::Sample(SSamples& samples) const
     samples.count = count;
     samples.step = step;
     if (samples.bars)
-    {
         samples.origin = m_viewer.GetYConfig().GetDefaultPosition(false);
-        if (std::isfinite(samples.origin))
-            SampleBars(m_viewer, frame, step, m_antiAlias, samples.values);
-    }
-    else
-    {
-        SampleLine(m_viewer, frame, count, step, samples.values);
-    }
     return true;
+}
+
+template <class Take>
+void CCurveGraphics::SampleValues(const SSamples& frameOnly, Take&& take) const
+{
+    const SCurveFrame frame{frameOnly.width, frameOnly.height, frameOnly.vertical};
+    if (!frameOnly.bars)
+        SampleLine(m_viewer, frame, frameOnly.count, frameOnly.step, take);
+    else if (std::isfinite(frameOnly.origin))
+        SampleBars(m_viewer, frame, frameOnly.step, frameOnly.antiAlias, take);
+}
+
+bool CCurveGraphics::Sample(SSamples& samples) const
+{
+    if (!SampleFrame(samples))
+        return false;
+    SampleValues(samples, [&samples](float value) {
+        samples.values.push_back(value);
+        return true;
+    });
+    return true;
+}
+
+bool CCurveGraphics::DiffersFromDrawn() const
+{
+    SSamples& changed = m_changed;
+    const bool drawable = SampleFrame(changed);
+    if (!changed.IsSameFrameAs(m_drawn))
+        return true;
+    if (!drawable)
+        return !m_drawn.values.empty();
+    size_t k = 0;
+    bool differs = false;
+    SampleValues(changed, [&](float value) {
+        differs = k >= m_drawn.values.size() || !SameBits(value, m_drawn.values[k]);
+        ++k;
+        return !differs;
+    });
+    return differs || k != m_drawn.values.size();
 }
 
 void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
@@ -343,12 +382,8 @@ void CCurveGraphics::OnExtraPixelsChanged()
 
 void CCurveGraphics::OnCurveChanged()
 {
-    if (m_hasDrawn)
-    {
-        Sample(m_changed);
-        if (m_changed.IsSameAs(m_drawn))
-            return;
-    }
+    if (m_hasDrawn && !DiffersFromDrawn())
+        return;
     NotifyRedraw();
 }
 } // namespace Orvak::DataModel::GUIWidgets

@@ -73,12 +73,19 @@ private:
         float origin = 0.0f;
         std::vector<float> values;
 
-        // Floats compared bit for bit: a NaN equals itself.
-        [[nodiscard]] bool IsSameAs(const SSamples& other) const;
+        // All but the values; floats compared bit for bit.
+        [[nodiscard]] bool IsSameFrameAs(const SSamples& other) const;
     };
 
+    // The frame and sampling, without the samples; false when there is nothing to draw.
+    bool SampleFrame(SSamples& samples) const;
+    // Hands each sample's y position to `take`, in the order drawn, until it answers false.
+    template <class Take>
+    void SampleValues(const SSamples& frameOnly, Take&& take) const;
     // Reads the viewer; false when there is nothing to draw.
     bool Sample(SSamples& samples) const;
+    // Whether the curve now differs from the last drawing, read only as far as the first difference.
+    [[nodiscard]] bool DiffersFromDrawn() const;
     void OnExtraPixelsChanged();
     // A change that leaves every sample where the last drawing put it asks for no redraw: the
     // curves of the analyser are handed over again at every tick of their timer, changed or not.
@@ -91,9 +98,9 @@ private:
     Core::CEventProvider m_extraPixelsChanged;
     float m_sampleRate = 1.0f;
     bool m_antiAlias = false;
-    // The samples of the last drawing, and room for those of a change to be compared with them.
+    // The samples of the last drawing, and room for the frame of a change to be compared with it.
     SSamples m_drawn;
-    SSamples m_changed;
+    mutable SSamples m_changed;
     bool m_hasDrawn = false;
     Core::TCommand<CCurveGraphics> m_extraPixelsListener{this, &CCurveGraphics::OnExtraPixelsChanged};
     Core::TCommand<CCurveGraphics> m_curveListener{this, &CCurveGraphics::OnCurveChanged};
