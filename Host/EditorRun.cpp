@@ -198,6 +198,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             turned = true;
         }
     };
+    int64_t waited = -1;
     int64_t closedAt = -1;
     int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
@@ -207,14 +208,22 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             clock->MoveTo(frames, sampleRate);
         if (!onScreen)
             return true;
-        playUntil(frames);
+        // A block whose time was waited for while it rendered is not waited for again: it may
+        // have been handed over early, in the wake of a timer.
+        if (waited != frames)
+            playUntil(frames);
         if (editor->IsOpen())
             return true;
         closedAt = frames;
         return false;
     };
     if (onScreen)
-        pauses.blockRunning = playUntil;
+    {
+        pauses.blockRunning = [&](int64_t frames) {
+            playUntil(frames);
+            waited = frames;
+        };
+    }
     // Off screen nobody sees the window but in its pictures: it is drawn when one is taken, each
     // changed area once, instead of after every turn of the loop.
     if (!onScreen)
