@@ -367,6 +367,8 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         started = !blockByBlock && !next->IsEmpty() && !changes.IsDue(end) && !stops.IsDue(end);
         if (started)
             next->StartIn(analyser);
+        if (blockByBlock && pauses->blockRunning && !stops.IsDue(end))
+            pauses->blockRunning(current->end);
         analyser.FinishBlocks();
         if (blockByBlock && !pauses->blockDone(current->end))
         {

@@ -35,6 +35,11 @@ struct CRunPauses
     // the audio's position in frames (before that time's row and pauses); false ends the audio there,
     // the last row standing at that point.
     std::function<bool(int64_t frames)> blockDone;
+    // When set with blockDone, called while each block runs on the audio thread, before the host
+    // meets that thread, with where the block ends: the host's other work goes here, so that the
+    // meeting finds the block done instead of waiting for it. Not called for a block at whose end a
+    // pause falls: that block is met first, as a pause must see it finished.
+    std::function<void(int64_t frames)> blockRunning;
 };
 
 // A time in the audio as messages give it: "1.500 s".

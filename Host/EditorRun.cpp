@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Thread.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -168,6 +169,36 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
+    // On a display the audio plays at its own pace: each block's end waits for its time, the windows
+    // served meanwhile. The wait runs while the audio thread renders the block, so that the loop
+    // wakes once a block, when its time comes, and finds the block done. The editor's timers tick
+    // at the pace of the blocks but not in step with them: a timer that wakes the loop within half a
+    // block of a block's time hands the block over in the same wake, early or late, instead of the
+    // loop waking twice. Every block keeps its own time, so that nothing drifts.
+    const double blockSeconds = static_cast<double>(std::max(rest.blockSize, 1)) / sampleRate;
+    const auto leeway = std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(blockSeconds / 2.0));
+    const auto playUntil = [&](int64_t frames) {
+        const auto at = std::chrono::duration_cast<Wall::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
+        if (!playing)
+            playing = Wall::now() - at;
+        const Wall::time_point due = *playing + at;
+        bool turned = false;
+        while (editor->IsOpen() && !loop.HasEnded())
+        {
+            const Wall::duration left = due - Wall::now();
+            if (left <= Wall::duration::zero() || (turned && left <= leeway))
+                return;
+            auto waitNs = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
+            const uint64_t timerNs = loop.GetReadyState().nsToNextTimer;
+            const auto leewayNs = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(leeway).count());
+            if (timerNs > waitNs && timerNs - waitNs <= leewayNs)
+                waitNs = timerNs;
+            loop.RunOnce(waitNs);
+            turned = true;
+        }
+    };
+    int64_t waited = -1;
     int64_t closedAt = -1;
     int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
@@ -177,22 +208,28 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             clock->MoveTo(frames, sampleRate);
         if (!onScreen)
             return true;
-        // On a display the audio plays at its own pace: each block's end waits for its time, the
-        // windows served meanwhile.
-        const auto at = std::chrono::duration_cast<Wall::duration>(
-            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
-        if (!playing)
-            playing = Wall::now() - at;
-        const Wall::duration left = *playing + at - Wall::now();
-        if (left > Wall::duration::zero())
-            loop.RunUntil([&editor] { return !editor->IsOpen(); },
-                          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+        // A block whose time was waited for while it rendered is not waited for again: it may
+        // have been handed over early, in the wake of a timer.
+        if (waited != frames)
+            playUntil(frames);
         if (editor->IsOpen())
             return true;
         closedAt = frames;
         return false;
     };
+    if (onScreen)
+    {
+        pauses.blockRunning = [&](int64_t frames) {
+            playUntil(frames);
+            waited = frames;
+        };
+    }
+    // Off screen nobody sees the window but in its pictures: it is drawn when one is taken, each
+    // changed area once, instead of after every turn of the loop.
+    if (!onScreen)
+        AppKit::Driver::SetDisplayOnDemand(true);
     int status = RunAnalysis(analyser, source, rest, out, err, &pauses);
+    AppKit::Driver::SetDisplayOnDemand(false);
     if (closedAt >= 0)
         err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
             << " of the audio; the analysis ends there\n";

@@ -358,3 +358,64 @@ TEST_F(CurveGraphicsTest, PicturesOfALineAndOfBars)
         EXPECT_TRUE(bitmap.GuardsIntact());
     }
 }
+
+// The analyser hands its curves over again at every tick of their timer, whether they moved or not:
+// only a change of what the last drawing showed may cost a redraw.
+TEST_F(CurveGraphicsTest, AChangeAsksForARedrawOnlyWhenTheDrawingWouldDiffer)
+{
+    using Function = std::function<float(float)>;
+    const Function identity = [](float x) { return x; };
+    const Function gaps = [](float x) { return x < 0.5f ? kNaN : x; };
+    struct Case
+    {
+        const char* name;
+        int bars;
+        Function drawn;
+        std::function<void()> change;
+        bool redraw;
+    };
+    const Case cases[] = {
+        {"the same shape handed over again", 0, identity, [&] { Shape(identity); }, false},
+        {"the same gaps handed over again", 0, gaps, [&] { Shape(gaps); }, false},
+        {"a shape that differs only between the samples", 0, identity,
+         [&] { Shape([](float x) { return x > 0.501f && x < 0.502f ? 0.0f : x; }); }, false},
+        {"a moved sample", 0, identity, [&] { Shape([](float x) { return x * 0.5f; }); }, true},
+        {"a gap opened", 0, identity, [&] { Shape(gaps); }, true},
+        {"another y default under a line", 0, identity, [&] { Shape(identity, 0.0f, 0.5f); }, false},
+        {"another y default under bars", 1, identity, [&] { Shape(identity, 0.0f, 0.5f); }, true},
+        {"a reversed axis", 0, identity, [&] { viewer.GetYConfig().SetReversed(true); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Shape(c.drawn);
+        viewer.GetYConfig().SetReversed(false);
+        graphics.SetBarGraph(c.bars);
+        Draw({30, 20});
+        OrvakTest::CRedrawLog redraws(graphics);
+        c.change();
+        EXPECT_EQ(!redraws.Take().empty(), c.redraw);
+    }
+}
+
+TEST_F(CurveGraphicsTest, AChangeBackToTheDrawnCurveBeforeTheRedrawStillDrawsIt)
+{
+    Draw({30, 20});
+    const std::vector<SSurfaceCall> first = OrvakTest::Strokes(surface);
+    OrvakTest::CRedrawLog redraws(graphics);
+    curve.SetValue(OrvakTest::CTestCurve([](float x) { return 1.0f - x; }));
+    EXPECT_FALSE(redraws.Take().empty());
+    // Back where the last drawing stood: the redraw already asked for draws that same curve.
+    curve.SetValue(OrvakTest::CTestCurve([](float x) { return x; }));
+    EXPECT_TRUE(redraws.Take().empty());
+    Draw({30, 20});
+    const std::vector<SSurfaceCall> second = OrvakTest::Strokes(surface);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t k = 0; k < first.size(); ++k)
+        ExpectPoints(second[k].points, first[k].points);
+    // A change after a drawing of another size is measured against that drawing.
+    Draw({40, 20});
+    redraws.Take();
+    curve.SetValue(OrvakTest::CTestCurve([](float x) { return x; }));
+    EXPECT_TRUE(redraws.Take().empty());
+}

@@ -251,3 +251,42 @@ TEST_F(Drawing, TheScreenPictureStacksWindowsAtTheirPlaces)
     std::remove(path.c_str());
     Send<void>(child, D("close"));
 }
+
+// Pictures-only runs draw a window when its pixels are read: the turns that change it draw
+// nothing, a read draws each changed area once with what it shows last, and the picture is the
+// one that drawing after every turn gives.
+TEST_F(Drawing, OnDemandAWindowIsDrawnOnceWhenItsPixelsAreRead)
+{
+    Object* back = AddView("back", NSMakeRect(0, 0, 100, 100), kFills, 0x336699);
+    Driver::Pump();
+    struct SOnDemand
+    {
+        SOnDemand() { Driver::SetDisplayOnDemand(true); }
+        ~SOnDemand() { Driver::SetDisplayOnDemand(false); }
+    };
+    std::vector<unsigned char> onDemand;
+    {
+        const SOnDemand scope;
+        const SDisplayCounts before = Driver::DisplayCounts(m_window);
+        for (const std::uintptr_t fill : {0x102030u, 0x405060u})
+        {
+            SetIvar(back, "m_fill", reinterpret_cast<void*>(fill));
+            Send<void>(back, D("setNeedsDisplayInRect:"), NSMakeRect(0, 0, 50, 100));
+            Driver::Pump();
+        }
+        EXPECT_EQ(Driver::DisplayCounts(m_window).passes, before.passes);
+        EXPECT_EQ(Driver::PixelAt(m_window, 10, 10), 0xFF405060u);
+        EXPECT_EQ(Driver::PixelAt(m_window, 90, 10), 0xFF336699u) << "an unchanged area was drawn again";
+        onDemand = Driver::SnapshotPng(m_window);
+        const SDisplayCounts after = Driver::DisplayCounts(m_window);
+        EXPECT_EQ(after.passes - before.passes, 1u);
+        EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, 50u * 100u);
+    }
+    SetIvar(back, "m_fill", reinterpret_cast<void*>(std::uintptr_t{0x336699}));
+    Send<void>(back, D("setNeedsDisplay:"), static_cast<signed char>(YES));
+    Driver::Pump();
+    SetIvar(back, "m_fill", reinterpret_cast<void*>(std::uintptr_t{0x405060}));
+    Send<void>(back, D("setNeedsDisplayInRect:"), NSMakeRect(0, 0, 50, 100));
+    Driver::Pump();
+    EXPECT_EQ(Driver::SnapshotPng(m_window), onDemand);
+}

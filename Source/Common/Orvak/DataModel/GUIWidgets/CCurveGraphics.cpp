@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -76,19 +78,36 @@ void DrawCurveRun(Graphics::IDrawSurface& surface, const std::vector<Point>& poi
         surface.DrawPoint(points[first]);
 }
 
-template <class Point>
-void DrawCurveLine(Graphics::IDrawSurface& surface, const Controls::ICurveViewer& viewer, const SCurveFrame& frame,
-                   int count, float step)
+// Hands `take` the y positions of a line's samples, then that of the far edge when the samples stop
+// short of it after one with a position, until `take` answers false.
+template <class Take>
+void SampleLine(const Controls::ICurveViewer& viewer, const SCurveFrame& frame, int count, float step, Take&& take)
 {
-    std::vector<Point> points(static_cast<size_t>(count));
-    size_t runStart = 0;
-    bool lastValid = false;
     float s = 0.0f;
-    for (size_t k = 0; k < points.size(); ++k, s += step)
+    bool lastValid = false;
+    for (int k = 0; k < count; ++k, s += step)
     {
         const float value = viewer.GetYPosition(frame.Position(s), false);
         lastValid = std::isfinite(value);
-        if (lastValid)
+        if (!take(value))
+            return;
+    }
+    const float last = static_cast<float>(frame.Length() - 1);
+    if (s - step < last && lastValid)
+        take(viewer.GetYPosition(1.0f, false));
+}
+
+template <class Point>
+void DrawCurveLine(Graphics::IDrawSurface& surface, const SCurveFrame& frame, int count, float step,
+                   const std::vector<float>& values)
+{
+    std::vector<Point> points(static_cast<size_t>(count));
+    size_t runStart = 0;
+    float s = 0.0f;
+    for (size_t k = 0; k < points.size(); ++k, s += step)
+    {
+        const float value = values[k];
+        if (std::isfinite(value))
         {
             points[k] = frame.At<Point>(s, value);
             continue;
@@ -99,42 +118,59 @@ void DrawCurveLine(Graphics::IDrawSurface& surface, const Controls::ICurveViewer
     DrawCurveRun(surface, points, runStart, points.size());
 
     // Samples that stop short of the far edge are closed there.
-    const float last = static_cast<float>(frame.Length() - 1);
-    if (s - step < last && lastValid)
-    {
-        const float end = viewer.GetYPosition(1.0f, false);
-        if (std::isfinite(end))
-            surface.DrawLine(points.back(), frame.At<Point>(last, end));
-    }
+    if (values.size() > points.size() && std::isfinite(values.back()))
+        surface.DrawLine(points.back(), frame.At<Point>(static_cast<float>(frame.Length() - 1), values.back()));
 }
 
-template <class Point>
-void DrawCurveBars(Graphics::IDrawSurface& surface, const Controls::ICurveViewer& viewer, const SCurveFrame& frame,
-                   float step)
+// Calls `bar` with each bar's position along the x axis, in order: whole pixels unless `fractions`.
+template <class Bar>
+void ForEachBar(const SCurveFrame& frame, float step, bool fractions, Bar&& bar)
 {
-    const float origin = viewer.GetYConfig().GetDefaultPosition(false);
-    if (!std::isfinite(origin))
-        return;
-    constexpr bool kPixels = std::is_same_v<Point, C2DPoint>;
     const float length = static_cast<float>(frame.Length());
     for (float s = 0.0f; s < length;)
     {
-        const float along = kPixels ? std::floor(s + 0.5f) : s;
-        const float value = viewer.GetYPosition(frame.Position(along), false);
-        if (std::isfinite(value))
-        {
-            const Point from = frame.At<Point>(along, origin);
-            const Point to = frame.At<Point>(along, value);
-            if (SamePoint(from, to))
-                surface.DrawPoint(to);
-            else
-                surface.DrawLine(from, to);
-        }
+        bar(fractions ? s : std::floor(s + 0.5f));
         const float next = s + step;
         if (!(next > s))
             break;
         s = next;
     }
+}
+
+template <class Take>
+void SampleBars(const Controls::ICurveViewer& viewer, const SCurveFrame& frame, float step, bool fractions,
+                Take&& take)
+{
+    bool more = true;
+    ForEachBar(frame, step, fractions, [&](float along) {
+        if (more)
+            more = take(viewer.GetYPosition(frame.Position(along), false));
+    });
+}
+
+template <class Point>
+void DrawCurveBars(Graphics::IDrawSurface& surface, const SCurveFrame& frame, float step, float origin,
+                   const std::vector<float>& values)
+{
+    constexpr bool kPixels = std::is_same_v<Point, C2DPoint>;
+    size_t k = 0;
+    ForEachBar(frame, step, !kPixels, [&](float along) {
+        const float value = k < values.size() ? values[k] : std::numeric_limits<float>::quiet_NaN();
+        ++k;
+        if (!std::isfinite(value))
+            return;
+        const Point from = frame.At<Point>(along, origin);
+        const Point to = frame.At<Point>(along, value);
+        if (SamePoint(from, to))
+            surface.DrawPoint(to);
+        else
+            surface.DrawLine(from, to);
+    });
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 } // namespace
 
@@ -152,12 +188,28 @@ CCurveGraphics::~CCurveGraphics()
     m_viewer.GetZoomChangedEventProvider().RemoveListener(m_extraPixelsListener);
 }
 
-void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
+bool CCurveGraphics::SSamples::IsSameFrameAs(const SSamples& other) const
+{
+    return width == other.width && height == other.height && vertical == other.vertical && bars == other.bars &&
+           antiAlias == other.antiAlias && count == other.count && SameBits(step, other.step) &&
+           SameBits(origin, other.origin);
+}
+
+bool CCurveGraphics::SampleFrame(SSamples& samples) const
 {
     const Core::C2DSize size = GetSize();
+    samples.width = size.width;
+    samples.height = size.height;
+    samples.vertical = m_viewer.GetDisplayFlag();
+    samples.bars = m_barGraph != 0;
+    samples.antiAlias = m_antiAlias;
+    samples.count = 0;
+    samples.step = 0.0f;
+    samples.origin = 0.0f;
+    samples.values.clear();
     if (size.width < 1 || size.height < 1)
-        return;
-    const SCurveFrame frame{size.width, size.height, m_viewer.GetDisplayFlag()};
+        return false;
+    const SCurveFrame frame{size.width, size.height, samples.vertical};
     const int length = frame.Length();
 
     const float positions = m_viewer.GetXConfig().GetVisibleStepsCount();
@@ -178,30 +230,84 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
         const float most = std::min(static_cast<float>(kMaxSamplesPerPixel) * static_cast<float>(length) + 1.0f,
                                     static_cast<float>(kMaxCurvePoints));
         if (!(positions >= 2.0f))
-            return;
+            return false;
         count = static_cast<int>(std::min(positions, most));
         // Both steps must be positive, as a discrete axis places its first and last samples on the
         // drawer's two edges.
         if (size.width < 2 || size.height < 2)
-            return;
+            return false;
         step = static_cast<float>(length - 1) / static_cast<float>(count - 1);
     }
     if (count < 2 || !(step > 0.0f))
-        return;
+        return false;
+    samples.count = count;
+    samples.step = step;
+    if (samples.bars)
+        samples.origin = m_viewer.GetYConfig().GetDefaultPosition(false);
+    return true;
+}
 
+template <class Take>
+void CCurveGraphics::SampleValues(const SSamples& frameOnly, Take&& take) const
+{
+    const SCurveFrame frame{frameOnly.width, frameOnly.height, frameOnly.vertical};
+    if (!frameOnly.bars)
+        SampleLine(m_viewer, frame, frameOnly.count, frameOnly.step, take);
+    else if (std::isfinite(frameOnly.origin))
+        SampleBars(m_viewer, frame, frameOnly.step, frameOnly.antiAlias, take);
+}
+
+bool CCurveGraphics::Sample(SSamples& samples) const
+{
+    if (!SampleFrame(samples))
+        return false;
+    SampleValues(samples, [&samples](float value) {
+        samples.values.push_back(value);
+        return true;
+    });
+    return true;
+}
+
+bool CCurveGraphics::DiffersFromDrawn() const
+{
+    SSamples& changed = m_changed;
+    const bool drawable = SampleFrame(changed);
+    if (!changed.IsSameFrameAs(m_drawn))
+        return true;
+    if (!drawable)
+        return !m_drawn.values.empty();
+    size_t k = 0;
+    bool differs = false;
+    SampleValues(changed, [&](float value) {
+        differs = k >= m_drawn.values.size() || !SameBits(value, m_drawn.values[k]);
+        ++k;
+        return !differs;
+    });
+    return differs || k != m_drawn.values.size();
+}
+
+void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
+{
+    m_hasDrawn = true;
+    if (!Sample(m_drawn))
+        return;
+    const SSamples& drawn = m_drawn;
+    const SCurveFrame frame{drawn.width, drawn.height, drawn.vertical};
     surface.SetTransparentBackground(true);
     surface.SetColor(m_color);
-    if (m_barGraph != 0)
+    if (drawn.bars)
     {
-        if (m_antiAlias)
-            DrawCurveBars<C2DFloatPoint>(surface, m_viewer, frame, step);
+        if (!std::isfinite(drawn.origin))
+            return;
+        if (drawn.antiAlias)
+            DrawCurveBars<C2DFloatPoint>(surface, frame, drawn.step, drawn.origin, drawn.values);
         else
-            DrawCurveBars<C2DPoint>(surface, m_viewer, frame, step);
+            DrawCurveBars<C2DPoint>(surface, frame, drawn.step, drawn.origin, drawn.values);
     }
-    else if (m_antiAlias)
-        DrawCurveLine<C2DFloatPoint>(surface, m_viewer, frame, count, step);
+    else if (drawn.antiAlias)
+        DrawCurveLine<C2DFloatPoint>(surface, frame, drawn.count, drawn.step, drawn.values);
     else
-        DrawCurveLine<C2DPoint>(surface, m_viewer, frame, count, step);
+        DrawCurveLine<C2DPoint>(surface, frame, drawn.count, drawn.step, drawn.values);
 }
 
 bool CCurveGraphics::HitTest(const Core::C2DPoint& point) const
@@ -276,6 +382,8 @@ void CCurveGraphics::OnExtraPixelsChanged()
 
 void CCurveGraphics::OnCurveChanged()
 {
+    if (m_hasDrawn && !DiffersFromDrawn())
+        return;
     NotifyRedraw();
 }
 } // namespace Orvak::DataModel::GUIWidgets

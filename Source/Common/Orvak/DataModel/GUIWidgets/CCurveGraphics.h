@@ -5,6 +5,8 @@
 #include "Orvak/Graphics/C2DGraphicsBase.h"
 #include "Orvak/Graphics/CRGBColor.h"
 
+#include <vector>
+
 namespace Orvak::DataModel::Controls
 {
 class ICurveViewer;
@@ -56,7 +58,37 @@ public:
     Core::IEventProvider& GetExtraPixelsEventProvider() { return m_extraPixelsChanged; }
 
 private:
+    // What one drawing shows: the frame, the sampling and the y position of every sample in the
+    // order drawn. Draw draws from these alone (with the setters' state), so that equal samples
+    // draw equal pixels.
+    struct SSamples
+    {
+        int width = 0;
+        int height = 0;
+        bool vertical = false;
+        bool bars = false;
+        bool antiAlias = false;
+        int count = 0;
+        float step = 0.0f;
+        float origin = 0.0f;
+        std::vector<float> values;
+
+        // All but the values; floats compared bit for bit.
+        [[nodiscard]] bool IsSameFrameAs(const SSamples& other) const;
+    };
+
+    // The frame and sampling, without the samples; false when there is nothing to draw.
+    bool SampleFrame(SSamples& samples) const;
+    // Hands each sample's y position to `take`, in the order drawn, until it answers false.
+    template <class Take>
+    void SampleValues(const SSamples& frameOnly, Take&& take) const;
+    // Reads the viewer; false when there is nothing to draw.
+    bool Sample(SSamples& samples) const;
+    // Whether the curve now differs from the last drawing, read only as far as the first difference.
+    [[nodiscard]] bool DiffersFromDrawn() const;
     void OnExtraPixelsChanged();
+    // A change that leaves every sample where the last drawing put it asks for no redraw: the
+    // curves of the analyser are handed over again at every tick of their timer, changed or not.
     void OnCurveChanged();
 
     Controls::ICurveViewer& m_viewer;
@@ -66,6 +98,10 @@ private:
     Core::CEventProvider m_extraPixelsChanged;
     float m_sampleRate = 1.0f;
     bool m_antiAlias = false;
+    // The samples of the last drawing, and room for the frame of a change to be compared with it.
+    SSamples m_drawn;
+    mutable SSamples m_changed;
+    bool m_hasDrawn = false;
     Core::TCommand<CCurveGraphics> m_extraPixelsListener{this, &CCurveGraphics::OnExtraPixelsChanged};
     Core::TCommand<CCurveGraphics> m_curveListener{this, &CCurveGraphics::OnCurveChanged};
 };
