@@ -224,12 +224,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             waited = frames;
         };
     }
-    // Off screen nobody sees the window but in its pictures: it is drawn when one is taken, each
-    // changed area once, instead of after every turn of the loop.
-    if (!onScreen)
-        AppKit::Driver::SetDisplayOnDemand(true);
     int status = RunAnalysis(analyser, source, rest, out, err, &pauses);
-    AppKit::Driver::SetDisplayOnDemand(false);
     if (closedAt >= 0)
         err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
             << " of the audio; the analysis ends there\n";

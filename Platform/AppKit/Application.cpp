@@ -81,12 +81,8 @@ bool Start(EBackendKind kind)
     if (auto* loop = dynamic_cast<Foundation::CPosixRunLoop*>(&Foundation::CThread::Main()->RunLoop()))
     {
         state.backend->AttachToMainLoop(*loop);
-        // One display pass at the end of every turn of the main loop, unless pictures are drawn
-        // only when taken.
-        loop->AddTurnObserver([] {
-            if (!Detail::App().displayOnDemand)
-                Detail::DisplayAll();
-        });
+        // One display pass at the end of every turn of the main loop.
+        loop->AddTurnObserver(&Detail::DisplayAll);
     }
     return true;
 }

@@ -119,8 +119,6 @@ struct SApplication
     std::deque<std::function<void()>> modalSteps;
     // Run after every display pass (the OpenGL module lets no context stay current).
     void (*endOfPass)() = nullptr;
-    // Windows are drawn only when their pixels are read, not at the end of every turn.
-    bool displayOnDemand = false;
 };
 
 [[nodiscard]] SApplication& App();

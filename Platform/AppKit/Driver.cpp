@@ -398,11 +398,6 @@ void Driver::DisplayAll()
     Detail::DisplayAll();
 }
 
-void Driver::SetDisplayOnDemand(bool onDemand)
-{
-    Detail::App().displayOnDemand = onDemand && RunningBackend() == EBackendKind::Headless;
-}
-
 SDisplayCounts Driver::DisplayCounts(Object* window)
 {
     const Detail::SWindow* state = Detail::WindowOf(window);
@@ -411,8 +406,6 @@ SDisplayCounts Driver::DisplayCounts(Object* window)
 
 uint32_t Driver::PixelAt(Object* window, int x, int y)
 {
-    if (Detail::App().displayOnDemand)
-        Detail::DisplayWindow(window);
     const Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr || state->backing == nullptr)
         return 0;
@@ -444,8 +437,6 @@ std::vector<unsigned char> PngOf(cairo_surface_t* surface)
 
 std::vector<unsigned char> Driver::SnapshotPng(Object* window)
 {
-    if (Detail::App().displayOnDemand)
-        Detail::DisplayWindow(window);
     const Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr || state->backing == nullptr)
         return {};

@@ -94,12 +94,6 @@ void Pump();
 // Draws every window that needs it, now.
 void DisplayAll();
 
-// Headless only (ignored otherwise): on, the main loop's turns end without a display pass, and a
-// window is drawn only when its pixels are read (PixelAt, SnapshotPng, SnapshotScreenPng) or by
-// DisplayAll. What a changed area shows is then drawn once, however many turns changed it: for
-// runs whose windows nobody sees but their pictures. Off by default.
-void SetDisplayOnDemand(bool onDemand);
-
 // What the window's display passes have cost since it was made; all zero for a non-window.
 [[nodiscard]] SDisplayCounts DisplayCounts(Runtime::Object* window);
 
