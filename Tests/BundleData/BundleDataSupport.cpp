@@ -4,6 +4,7 @@
 #include "PluginsFilters/CLumetraPro.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ void WriteFile(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::string RunProgram(const std::vector<std::string>& arguments, int& status)
+std::string RunProgram(const std::vector<std::string>& arguments, int& status, bool discardErrors)
 {
     status = -1;
     int output[2];
@@ -40,6 +41,11 @@ std::string RunProgram(const std::vector<std::string>& arguments, int& status)
     if (child == 0)
     {
         dup2(output[1], STDOUT_FILENO);
+        if (discardErrors)
+        {
+            const int nothing = open("/dev/null", O_WRONLY);
+            dup2(nothing, STDERR_FILENO);
+        }
         close(output[0]);
         close(output[1]);
         std::vector<char*> argv;

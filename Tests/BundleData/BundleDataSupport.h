@@ -20,8 +20,8 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 
 // Runs a program with its arguments (no shell) and returns what it wrote on stdout; `status` takes
-// its exit status (-1 when it could not run).
-std::string RunProgram(const std::vector<std::string>& arguments, int& status);
+// its exit status (-1 when it could not run); what it writes on stderr is passed on unless discarded.
+std::string RunProgram(const std::vector<std::string>& arguments, int& status, bool discardErrors = false);
 
 // The shared files of a data folder (the built one, or a test's copy); no global settings file, so
 // the user's saved settings never reach a test.

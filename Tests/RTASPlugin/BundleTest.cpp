@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,8 +35,14 @@ typedef void ClosePlugInProc(void);
 // The names the module's dynamic symbol table defines, read from its file.
 std::set<std::string> DefinedDynamicSymbols(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in one call: the sanitized module is about 100 MB, which a character iterator takes most of a
+    // minute to copy.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> image(file ? static_cast<size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    file.read(image.data(), static_cast<std::streamsize>(image.size()));
+    if (!file)
+        image.clear();
     std::set<std::string> names;
     if (image.size() < sizeof(Elf64_Ehdr))
         return names;
