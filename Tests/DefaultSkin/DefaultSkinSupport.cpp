@@ -399,21 +399,27 @@ std::vector<SBox> AreasShowingControl(CHostedEditor& editor, int control, int32_
     return ChangedAreas(before, editor.Picture());
 }
 
+namespace
+{
+constexpr int kTooltipStep = 8;
+
+void Include(SBox& box, int x, int y)
+{
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+}
+} // namespace
+
 std::vector<SBox> TooltipAreas(CHostedEditor& editor)
 {
-    constexpr int kStep = 8;
     std::map<std::string, SBox> areas;
     Platform::Runtime::Object* window = editor.Window();
-    for (int y = kStep / 2; y < editor.Height(); y += kStep)
+    for (int y = kTooltipStep / 2; y < editor.Height(); y += kTooltipStep)
     {
-        for (int x = kStep / 2; x < editor.Width(); x += kStep)
+        for (int x = kTooltipStep / 2; x < editor.Width(); x += kTooltipStep)
         {
             const std::optional<std::string> text = Platform::AppKit::Driver::TooltipAt(window, x, y);
-            if (!text)
-                continue;
-            const auto [entry, added] = areas.try_emplace(*text, SBox{x, y, x + 1, y + 1});
-            SBox& box = entry->second;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+            if (text)
+                Include(areas.try_emplace(*text, SBox{x, y, x + 1, y + 1}).first->second, x, y);
         }
     }
     std::vector<SBox> boxes;
@@ -421,5 +427,28 @@ std::vector<SBox> TooltipAreas(CHostedEditor& editor)
         boxes.push_back(entry.second);
     std::stable_sort(boxes.begin(), boxes.end(), [](const SBox& a, const SBox& b) { return a.Area() > b.Area(); });
     return boxes;
+}
+
+std::optional<SBox> TooltipArea(CHostedEditor& editor, const std::string& wanted)
+{
+    std::optional<SBox> area;
+    Platform::Runtime::Object* window = editor.Window();
+    for (int y = kTooltipStep / 2; y < editor.Height(); y += kTooltipStep)
+    {
+        bool inRow = false;
+        for (int x = kTooltipStep / 2; x < editor.Width(); x += kTooltipStep)
+        {
+            if (Platform::AppKit::Driver::TooltipAt(window, x, y) != wanted)
+                continue;
+            inRow = true;
+            if (area)
+                Include(*area, x, y);
+            else
+                area = SBox{x, y, x + 1, y + 1};
+        }
+        if (area && !inRow)
+            break;
+    }
+    return area;
 }
 } // namespace DefaultSkinTest

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ private:
 
 // The areas of the editor that show a tooltip, one for each text, found on a grid of 8 pixels.
 std::vector<SBox> TooltipAreas(CHostedEditor& editor);
+// The area of TooltipAreas that shows this text, found on the same grid from the top down to the first
+// row past it (each place asked is a hit test of the whole editor); none when no place shows it.
+std::optional<SBox> TooltipArea(CHostedEditor& editor, const std::string& text);
 
 // The areas of the editor that change when the control goes from one value to another, the largest
 // first; the control is left at `to`.

@@ -129,10 +129,11 @@ protected:
     std::optional<SBox> AreaWithTooltip(const std::string& text)
     {
         Platform::Runtime::Object* window = m_editor.Window();
-        for (const SBox& area : DefaultSkinTest::TooltipAreas(m_editor))
+        if (const std::optional<SBox> found = DefaultSkinTest::TooltipArea(m_editor, text))
         {
+            const SBox& area = *found;
             if (Driver::TooltipAt(window, area.CenterX(), area.CenterY()) != text)
-                continue;
+                return std::nullopt;
             constexpr int kReach = 24;
             SBox box{area.CenterX(), area.CenterY(), area.CenterX() + 1, area.CenterY() + 1};
             for (int y = area.CenterY() - kReach; y <= area.CenterY() + kReach; ++y)
@@ -342,14 +343,10 @@ TEST_F(DefaultSkinGestures, AFreshInstanceGivenTheSavedStateOpensItsEditorAsItWa
     });
     ASSERT_NE(note, elements.end()) << "the skin keeps a note";
     const std::string written = "Bridge: the pad goes wide";
-    const SBox* field = nullptr;
-    const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
-    for (const SBox& area : tips)
-    {
-        if (Driver::TooltipAt(m_editor.Window(), area.CenterX(), area.CenterY()) == note->Get("default"))
-            field = &area;
-    }
-    ASSERT_NE(field, nullptr) << "no tooltip shows the note";
+    const std::optional<SBox> field = DefaultSkinTest::TooltipArea(m_editor, note->Get("default"));
+    ASSERT_TRUE(field.has_value() &&
+                Driver::TooltipAt(m_editor.Window(), field->CenterX(), field->CenterY()) == note->Get("default"))
+        << "no tooltip shows the note";
     Platform::Runtime::Object* window = m_editor.Window();
     // A click opens the field's small editing window, the key window, where the note is typed.
     Driver::Click(window, field->CenterX(), field->CenterY());
