@@ -2,11 +2,10 @@
 # sanitizers' options, which ignore the caches fontconfig and Pango keep for the life of the process, every
 # test has.)
 function(orvak_use_private_fonts name)
-  math(EXPR last "${ORVAK_TEST_SHARDS} - 1")
+  get_target_property(shards ${name} ORVAK_SHARDS)
+  math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
-    if(TEST ${name}.${shard})
-      set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
-        "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/Tests/Support/fonts.conf")
-    endif()
+    set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
+      "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/Tests/Support/fonts.conf")
   endforeach()
 endfunction()

@@ -125,7 +125,9 @@ endfunction()
 
 # orvak_add_test(name LABEL label DIRS dir... [EXCLUDE regex] [DEPS target...] [SHARDS n])
 # Each test executable runs as a few CTest entries, each one a GoogleTest shard, so that `ctest -j`
-# spreads a subsystem's tests over the cores without starting a process per test case.
+# spreads a subsystem's tests over the cores without starting a process per test case. A costly
+# executable takes more shards: each entry should last seconds, not minutes, so that it stays far
+# inside its timeout on a machine busy with other work.
 set(ORVAK_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test executable")
 
 # The precompiled GoogleTest header of the test executables, built once with orvak_test_main. A
@@ -160,6 +162,8 @@ function(orvak_add_test name)
     set(ARG_SHARDS ${ORVAK_TEST_SHARDS})
   endif()
   add_executable(${name} ${files})
+  # Read by what adds to the entries' properties later (orvak_use_private_fonts).
+  set_target_properties(${name} PROPERTIES ORVAK_SHARDS ${ARG_SHARDS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvak_test_main)
   orvak_use_test_pch(${name})

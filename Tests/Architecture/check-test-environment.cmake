@@ -1,7 +1,8 @@
 # cmake -DCTEST=... -DBUILD_DIR=... -DEXPECTED=... -P check-test-environment.cmake: every test of the build
 # folder runs its programs with the sanitizers' options of the build (EXPECTED, the ASAN_OPTIONS
 # assignment): in its environment, or on its emulator's command line for the tests found in a program at
-# run time. A test that lacks them passes or fails by the size of the environment it runs in.
+# run time. A test that lacks them passes or fails by the size of the environment it runs in. The shards of
+# one test program run with the same environment.
 execute_process(COMMAND ${CTEST} --test-dir ${BUILD_DIR} --show-only=json-v1
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
@@ -12,6 +13,7 @@ if(count LESS 2)
   message(FATAL_ERROR "ctest listed ${count} tests")
 endif()
 set(missing "")
+set(unlike "")
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
   string(JSON name GET "${listing}" tests ${index} name)
@@ -21,7 +23,23 @@ foreach(index RANGE ${last})
   if(at EQUAL -1)
     list(APPEND missing "${name}")
   endif()
+  # The shards of one program run it alike: their entries differ in the shard's index only.
+  if(name MATCHES "^(.+)\\.[0-9]+$")
+    set(program "${CMAKE_MATCH_1}")
+    string(JSON command GET "${listing}" tests ${index} command)
+    string(JSON properties GET "${listing}" tests ${index} properties)
+    string(REGEX REPLACE "GTEST_SHARD_INDEX=[0-9]+" "" alike "${command}${properties}")
+    if(NOT DEFINED "first_shard_of_${program}")
+      set("first_shard_of_${program}" "${alike}")
+    elseif(NOT "${alike}" STREQUAL "${first_shard_of_${program}}")
+      list(APPEND unlike "${name}")
+    endif()
+  endif()
 endforeach()
+if(unlike)
+  list(JOIN unlike "\n  " names)
+  message(FATAL_ERROR "these shards run otherwise than their program's first shard:\n  ${names}")
+endif()
 if(missing)
   list(LENGTH missing how_many)
   list(JOIN missing "\n  " names)
