@@ -80,6 +80,51 @@ TEST_F(ImageGroupBoxTest, CellsFitTheBoxAndCornersOverlapInANarrowOne)
     }
 }
 
+// Corners of four sizes: each edge runs between the corners at its ends and takes its length from
+// their sizes on its own side, the right edge from the top-right corner's height.
+TEST_F(ImageGroupBoxTest, EdgesRunBetweenUnequalCorners)
+{
+    const C2DSize sizes[] = {{10, 10}, {12, 20}, {8, 6}, {14, 4}, {5, 10}, {10, 5}, {6, 5}, {5, 7}, {5, 5}};
+    std::vector<std::unique_ptr<Orvak::Graphics::ISharedImage>> cells;
+    for (int i = 0; i < CImageGroupBoxGraphics::kCellCount; ++i)
+    {
+        const CRGBColor color = CellColor(i);
+        cells.push_back(OrvakTest::MakeImage(sizes[i], [color](int, int) { return color; }));
+        box.GetBoxGraphics().SetImage(i, *cells.back(), nullptr);
+    }
+    const C2DPoint at(20, 20);
+    Place(box, at, {60, 50});
+    // The cell whose colour a pixel of the box shows, as its index.
+    const auto cell = [this, at](int x, int y) {
+        const uint32_t pixel = Driver::PixelAt(m_window, at.x + x, at.y + y);
+        for (int i = 0; i < CImageGroupBoxGraphics::kCellCount; ++i)
+            if (pixel == OrvakTest::Argb(CellColor(i)))
+                return static_cast<char>('0' + i);
+        return '?';
+    };
+    struct SCase
+    {
+        const char* line;
+        bool column; // else a row
+        int at;
+        std::string cells;
+    };
+    using OrvakTest::Runs;
+    const SCase cases[] = {
+        {"right edge", true, 59, Runs({{'1', 20}, {'6', 26}, {'3', 4}})},
+        {"left edge", true, 0, Runs({{'0', 10}, {'5', 34}, {'2', 6}})},
+        {"top edge", false, 0, Runs({{'0', 10}, {'4', 38}, {'1', 12}})},
+        {"bottom edge", false, 49, Runs({{'2', 8}, {'7', 38}, {'3', 14}})},
+    };
+    for (const SCase& c : cases)
+    {
+        std::string shown;
+        for (int i = 0; i < static_cast<int>(c.cells.size()); ++i)
+            shown += c.column ? cell(c.at, i) : cell(i, c.at);
+        EXPECT_EQ(shown, c.cells) << c.line;
+    }
+}
+
 TEST_F(ImageGroupBoxTest, AnImageSetAfterTheSizeRedrawsAllButKeepsTheLayout)
 {
     box.GetBoxGraphics().SetSize({200, 100});

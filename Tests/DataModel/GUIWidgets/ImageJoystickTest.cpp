@@ -9,6 +9,8 @@
 #include "Platform/AppKit/Key.h"
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,45 @@ TEST_F(ImageJoystickTest, WithoutAThumbImageNothingIsDrawnOrGrabbedButTheKeysWor
     Driver::Key(m_window, SKey::Named("Left"));
     EXPECT_NEAR(x.GetValue(), 0.49F, 1e-6F);
     m_root.RemoveChild(bare);
+}
+
+TEST_F(ImageJoystickTest, PictureTheThumbShowsTheImageOfItsStateAtOnce)
+{
+    // A thumb of another colour for each state: disabled, normal, focused, mouse over, pushed.
+    const Orvak::Graphics::CRGBColor colors[] = {{120, 120, 120}, {20, 180, 60}, {200, 40, 40}, {40, 40, 200},
+                                                 {220, 200, 20}};
+    std::vector<std::unique_ptr<Orvak::Graphics::ISharedImage>> thumbs;
+    for (int state = 0; state < PushableWidget::kStateCount; ++state)
+    {
+        thumbs.push_back(OrvakTest::FlatImage({20, 20}, colors[state]));
+        joystick.GetThumbGraphics().SetThumbImage(state, *thumbs.back(), nullptr);
+    }
+    Driver::MouseMove(m_window, 5, 5);
+    struct SCase
+    {
+        const char* change;
+        std::function<void()> make;
+        int state;
+    };
+    // Each change alone, pumped as a running editor would be: only what it invalidates is drawn.
+    const SCase cases[] = {
+        {"nothing", [] {}, PushableWidget::eNormal},
+        {"focus", [this] { joystick.SetFocus(true); }, PushableWidget::eFocused},
+        {"mouse over the thumb", [this] { Driver::MouseMove(m_window, 100, 80); }, PushableWidget::eMouseOver},
+        {"pushed", [this] { joystick.GetState().SetPushed(true); }, PushableWidget::ePushed},
+        {"disabled", [this] { joystick.SetEnabled(false); }, PushableWidget::eDisabled},
+        {"enabled", [this] { joystick.SetEnabled(true); }, PushableWidget::ePushed},
+        {"let go", [this] { joystick.GetState().SetPushed(false); }, PushableWidget::eMouseOver},
+        {"mouse away", [this] { Driver::MouseMove(m_window, 5, 5); }, PushableWidget::eFocused},
+    };
+    for (const SCase& c : cases)
+    {
+        c.make();
+        Driver::Pump();
+        EXPECT_EQ(joystick.GetState().GetValue(), c.state) << c.change;
+        EXPECT_EQ(Driver::PixelAt(m_window, 100, 80), OrvakTest::Argb(colors[c.state])) << c.change;
+        EXPECT_EQ(Driver::PixelAt(m_window, 90, 70), OrvakTest::Argb(colors[c.state])) << c.change << ", corner";
+    }
 }
 
 TEST_F(ImageJoystickTest, PictureTheThumbSitsOnItsHotSpotAndFollowsTheDrag)

@@ -229,6 +229,63 @@ TEST_F(ImageParamKnobTest, OnAReversedMappingPlusRaisesTheValueWhileUpLowersIt)
     EXPECT_FLOAT_EQ(Value(), 0.25F);
 }
 
+TEST_F(ImageParamKnobTest, AShiftWheelStepIsFineAndTheKnobThenKeepsItsOwnPositions)
+{
+    // Four frames make four positions; Shift widens them to 31 for the wheel's step only.
+    knob.GetControl().SetStepsCount(4);
+    Driver::Wheel(m_window, 20, 110, 1.0F, AppKit::NSShiftKeyMask);
+    EXPECT_NEAR(Value(), 1.0F / 30.0F, 1e-6F);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"capture", "33", "release"}));
+    // Shift is still held, yet a value from elsewhere shows on the four positions: 0.49 is nearest
+    // to 1/3 (frame 1), not to the fine position 15/30 (frame 2).
+    gain.SetValue(0.49F);
+    EXPECT_EQ(Shown(), OrvakTest::Argb(kNormal[1]));
+    Driver::SetModifiers(m_window, 0);
+}
+
+TEST_F(ImageParamKnobTest, ReleasingShiftEndsAKeyGestureWhileTheKeyIsStillDown)
+{
+    Driver::KeyDown(m_window, SKey::Named("Up"), AppKit::NSShiftKeyMask);
+    EXPECT_TRUE(gain.IsCaptured());
+    Driver::SetModifiers(m_window, 0);
+    EXPECT_FALSE(gain.IsCaptured()) << "released with Shift";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"capture", "2", "release"}));
+    Driver::KeyUp(m_window, SKey::Named("Up"));
+    EXPECT_EQ(log.Take(), std::vector<std::string>{});
+}
+
+TEST_F(ImageParamKnobTest, TheLettersDAndEWorkInEitherCase)
+{
+    struct SCase
+    {
+        char32_t key;
+        bool opensThePanel; // else resets to the default
+    };
+    // The panel holds the parameter while it is open: a new one shows as a new capture.
+    for (const SCase& c : {SCase{U'd', false}, SCase{U'D', false}, SCase{U'E', true}, SCase{U'e', true}})
+    {
+        SCOPED_TRACE(static_cast<char>(c.key));
+        gain.SetValue(1.0F);
+        log.Take();
+        Driver::Key(m_window, SKey::Character(c.key));
+        const std::vector<std::string> entries = log.Take();
+        if (c.opensThePanel)
+        {
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries.front(), "capture");
+            EXPECT_NE(knob.GetKeyboardControl().GetDialog(), nullptr);
+            EXPECT_EQ(Driver::Windows().size(), 2u);
+            EXPECT_FLOAT_EQ(Value(), 1.0F);
+            // The panel takes the keys while it is open.
+            Driver::Key(Driver::KeyWindow(), SKey::Named("Escape"));
+            Driver::Pump();
+            ASSERT_EQ(Driver::Windows().size(), 1u);
+        }
+        else
+            EXPECT_EQ(entries, std::vector<std::string>{"500"});
+    }
+}
+
 TEST_F(ImageParamKnobTest, EditKeyTwiceReplacesThePanel)
 {
     Driver::Key(m_window, SKey::Character('e'));

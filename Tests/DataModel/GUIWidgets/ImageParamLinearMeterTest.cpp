@@ -125,18 +125,25 @@ TEST_F(ImageParamLinearMeterTest, TheWindowShowsTheBandsAndTheThumbAsTheBitmapDo
         bool horizontal;
         C2DSize thumb;
         float value;
+        bool reversed;
         std::string line;
     };
     const SCase cases[] = {
-        {false, {}, 0.5F, Runs({{'b', 10}, {'b', 40}, {'s', 40}, {'s', 10}})},
+        {false, {}, 0.5F, false, Runs({{'b', 10}, {'b', 40}, {'s', 40}, {'s', 10}})},
+        // Reversed, the selected image fills from the other end: from the top down over the end cap
+        // and 24 of the 80 inner rows, the background below it.
+        {false, {}, 0.3F, true, Runs({{'s', 10}, {'s', 24}, {'b', 56}, {'b', 10}})},
         // The thumb's centre at 4 + nearest(99 * 0.3) = 34: columns 30 .. 38.
-        {true, {9, 15}, 0.3F, Runs({{'w', 4}, {'s', 26}, {'t', 9}, {'b', 65}, {'w', 4}})},
+        {true, {9, 15}, 0.3F, false, Runs({{'w', 4}, {'s', 26}, {'t', 9}, {'b', 65}, {'w', 4}})},
+        // From the right, with the thumb at 4 + nearest(99 * 0.7) = 73: columns 69 .. 77.
+        {true, {9, 15}, 0.3F, true, Runs({{'w', 4}, {'b', 65}, {'t', 9}, {'s', 26}, {'w', 4}})},
     };
     for (const SCase& c : cases)
     {
         images.clear();
         Fill(c.horizontal, c.horizontal ? C2DSize(100, 10) : C2DSize(10, 100), c.thumb, c.horizontal ? 0 : 10,
              c.horizontal ? 0 : 10);
+        meter.GetViewer().SetReversed(c.reversed);
         level.SetValue(c.value);
         const C2DSize size = meter.GetMeterGraphics().GetSize();
         Place(meter, {50, 50});
@@ -146,7 +153,7 @@ TEST_F(ImageParamLinearMeterTest, TheWindowShowsTheBandsAndTheThumbAsTheBitmapDo
             const C2DPoint at = c.horizontal ? C2DPoint(i, cross.y) : C2DPoint(cross.x, i);
             return OrvakTest::ColorOf(Driver::PixelAt(m_window, 50 + at.x, 50 + at.y));
         });
-        EXPECT_EQ(shown, c.line) << c.horizontal;
+        EXPECT_EQ(shown, c.line) << c.horizontal << (c.reversed ? " reversed" : "");
 
         OrvakTest::CSurfaceBitmap bitmap(32, size.width, size.height);
         {
@@ -158,7 +165,7 @@ TEST_F(ImageParamLinearMeterTest, TheWindowShowsTheBandsAndTheThumbAsTheBitmapDo
         const auto drawn = OrvakTest::Bands(static_cast<int>(c.line.size()), [&](int i) {
             return c.horizontal ? bitmap.Pixel(i, cross.y) : bitmap.Pixel(cross.x, i);
         });
-        EXPECT_EQ(drawn, shown) << c.horizontal;
+        EXPECT_EQ(drawn, shown) << c.horizontal << (c.reversed ? " reversed" : "");
         m_root.RemoveAllChildren();
     }
 }

@@ -126,6 +126,30 @@ TEST_F(MenuButtonTest, TheNearestPositionIsChecked)
     }
 }
 
+// For some values the position times the last index comes out a hair below the value's index (the
+// 8th of 24: 7 / 23 x 23 is 6.9999995 in float), so only rounding finds the item.
+TEST_F(MenuButtonTest, EveryValueOfAnIntegerParameterChecksItsOwnItem)
+{
+    for (const int count : {24, 42, 56})
+    {
+        law.GetInfo().SetInfo(CParamInfo(kParamTypeInteger, 0.0F, static_cast<float>(count - 1), 0.0F, "Count", "",
+                                         nullptr, nullptr, 1));
+        image.GetControl().ResetStepsCount();
+        for (int value = 0; value < count; ++value)
+        {
+            law.SetValue(static_cast<float>(value));
+            Click(20, 110);
+            const auto& entries = LastMenu().entries;
+            ASSERT_EQ(entries.size(), static_cast<size_t>(count));
+            std::vector<int> checked;
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].state != 0)
+                    checked.push_back(static_cast<int>(i));
+            EXPECT_EQ(checked, std::vector<int>{value}) << value << " of " << count;
+        }
+    }
+}
+
 TEST_F(MenuButtonTest, NoMenuNorCaptureWithoutPositionsWithTooManyOrWithoutAWindow)
 {
     law.GetInfo().SetInfo(CParamInfo(kParamTypeContinuous, 0.0F, 1.0F, 0.0F, "Width", "%", nullptr, nullptr, 1));

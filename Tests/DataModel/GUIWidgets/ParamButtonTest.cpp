@@ -132,6 +132,39 @@ TEST_F(ParamButtonTest, EachClickStepsToTheNextPositionBothVisibleAndInvisible)
         }
 }
 
+TEST_F(ParamButtonTest, ShiftHeldAtTheReleaseTakesTheFineStep)
+{
+    struct SCase
+    {
+        unsigned down; // the modifiers held at the press
+        unsigned up;   // at the release
+        float after;
+    };
+    // Five positions from 0.5: a step of 0.25; fine, with the ratio of 10, one of 41 positions.
+    constexpr unsigned kShift = AppKit::NSShiftKeyMask;
+    const SCase cases[] = {{0, kShift, 0.525F}, {kShift, 0, 0.75F}, {kShift, kShift, 0.525F}, {0, 0, 0.75F}};
+    const SButton buttons[] = {
+        {"image", 20, imageParam, imageLog, image.GetControl(), [this](bool loop) { image.SetLoop(loop); },
+         image.GetState()},
+        {"invisible", 70, invisibleParam, invisibleLog, invisible.GetControl(),
+         [this](bool loop) { invisible.SetLoop(loop); }, invisible.GetState()},
+    };
+    for (const SButton& button : buttons)
+    {
+        button.control.SetStepsCount(5);
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(button.name) + (c.down != 0 ? " Shift down" : " down") +
+                         (c.up != 0 ? ", Shift up" : ", up"));
+            button.param.SetValue(0.5F);
+            CButtonsTest::Press(button.x, 110, 0, c.down);
+            CButtonsTest::Release(button.x, 0, c.up);
+            EXPECT_NEAR(button.param.GetValue(), c.after, 1e-6F);
+        }
+    }
+    Driver::SetModifiers(m_window, 0);
+}
+
 TEST_F(ParamButtonTest, DraggingOutReleasesAtOnceAndOnlyAReleaseInsideSteps)
 {
     image.GetControl().SetStepsCount(2);

@@ -252,14 +252,27 @@ TEST_F(Scene3DWidgetsTest, SurfaceHeightsAreUnclampedAndColoursClampedWithTheOpa
             }
         }
     }
-    // A value without a position takes the low colour; no colour is made from it.
-    CCaptureSurface surface;
-    OrvakTest::SetUnitSurface(surface, [nan](float, float) { return nan; });
-    C3DColorSurface mesh(surface);
-    mesh.GetSurfaceViewer().GetXConfig().SetStepsCount(2);
-    mesh.GetSurfaceViewer().GetYConfig().SetStepsCount(2);
-    Feedback(mesh);
-    glGetError();
+    // A value without a position takes the low colour; no colour is made from it. OpenGL drops the
+    // vertices that are no number, but the colour given last stays its current colour.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{nan, nan, 0.0f, 1.0f}, Case{inf, inf, 0.0f, 1.0f}, Case{-inf, -inf, 0.0f, 1.0f},
+                          Case{1.4f, 1.4f, 1.0f, 0.0f}})
+    {
+        CCaptureSurface surface;
+        OrvakTest::SetUnitSurface(surface, [&c](float, float) { return c.z; });
+        C3DColorSurface mesh(surface);
+        mesh.GetSurfaceViewer().GetXConfig().SetStepsCount(2);
+        mesh.GetSurfaceViewer().GetYConfig().SetStepsCount(2);
+        mesh.SetLowColor(CRGBColor(0, 0, 255));
+        mesh.SetHighColor(CRGBColor(255, 0, 0));
+        mesh.SetOpacity(0.6f);
+        Draw(mesh);
+        GLfloat current[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        const SSceneVertex last{0, 0, 0, current[0], current[1], current[2], current[3]};
+        SCOPED_TRACE(c.z);
+        ExpectColor(last, c.red, 0.0f, c.blue, 0.6f);
+    }
 }
 
 TEST_F(Scene3DWidgetsTest, TheDrawStyleGivesPointsLinesOrPolygonsAndOneStepNothing)
@@ -420,6 +433,66 @@ TEST_F(Scene3DWidgetsTest, CurvesDrawTheirSegmentsThenAHalfOpaqueBand)
     primitives = Draw(curves);
     EXPECT_EQ(CountOf(primitives, GL_LINE_TOKEN), 4u);
     EXPECT_EQ(QuadsOf(primitives), 4u);
+}
+
+// The band's quads as OpenGL was given them, corner by corner: it hands a quad back whole, or as
+// the triangles (a, b, d) and (b, c, d), or (a, b, c) and (a, c, d).
+std::vector<std::vector<SSceneVertex>> Quads(const std::vector<SScenePrimitive>& primitives)
+{
+    const auto same = [](const SSceneVertex& a, const SSceneVertex& b) {
+        return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+    };
+    std::vector<std::vector<SSceneVertex>> quads;
+    for (size_t i = 0; i < primitives.size(); ++i)
+    {
+        const std::vector<SSceneVertex>& first = primitives[i].vertices;
+        if (primitives[i].kind != GL_POLYGON_TOKEN)
+            continue;
+        if (first.size() == 4)
+        {
+            quads.push_back(first);
+            continue;
+        }
+        if (first.size() != 3 || i + 1 == primitives.size() || primitives[i + 1].vertices.size() != 3)
+        {
+            ADD_FAILURE() << "a polygon of " << first.size() << " corners at " << i;
+            break;
+        }
+        const std::vector<SSceneVertex>& second = primitives[++i].vertices;
+        if (same(first[1], second[0]) && same(first[2], second[2]))
+            quads.push_back({first[0], first[1], second[1], first[2]});
+        else if (same(first[0], second[0]) && same(first[2], second[1]))
+            quads.push_back({first[0], first[1], first[2], second[2]});
+        else
+            ADD_FAILURE() << "triangles " << i - 1 << " and " << i << " share no diagonal";
+    }
+    return quads;
+}
+
+// Each quad of the band goes from the base point to the curve point, on to the next curve point and
+// back along the next base point; an order such as base, curve, next base, next curve crosses itself
+// and leaves a gap in the band.
+TEST_F(Scene3DWidgetsTest, EachBandQuadGoesBaseCurveNextCurveNextBase)
+{
+    CCaptureCurve xCurve;
+    CCaptureCurve yCurve;
+    OrvakTest::SetCurve(xCurve, Axis(0, 1, 0), Axis(0, 1, 0), [](float t) { return t; });
+    OrvakTest::SetCurve(yCurve, Axis(0, 1, 0), Axis(0, 1, 0.25f), [](float t) { return 1.0f - t; });
+    C3DXYZCurves curves(xCurve, yCurve);
+    curves.SetPositionsCount(5);
+    const std::vector<std::vector<SSceneVertex>> quads = Quads(Draw(curves));
+    ASSERT_EQ(quads.size(), 4u);
+    for (size_t k = 0; k < quads.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        // Point k of the curve is (t, 1 - t, t) with t = k / 4; its base point (0, 0.25, t).
+        const float t = static_cast<float>(k) / 4.0f;
+        const float next = static_cast<float>(k + 1) / 4.0f;
+        ExpectVertex(quads[k][0], 0, 0.25f, t, "base point");
+        ExpectVertex(quads[k][1], t, 1 - t, t, "curve point");
+        ExpectVertex(quads[k][2], next, 1 - next, next, "next curve point");
+        ExpectVertex(quads[k][3], 0, 0.25f, next, "next base point");
+    }
 }
 
 TEST_F(Scene3DWidgetsTest, HugeCountsDrawAtTheirBounds)

@@ -1,3 +1,4 @@
+#include "DataModel/GUIWidgets/ImageWidgetsTestSupport.h"
 #include "DataModel/GUIWidgets/TextWidgetsTestSupport.h"
 
 #include "Orvak/Core/TCommand.h"
@@ -119,6 +120,24 @@ TEST_F(TextWidgetsTest, AParamTextWidgetDrawsItsTextOnlyInsideItsMeasuredBox)
         std::ofstream(std::string(folder) + "/param-text.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+}
+
+TEST_F(TextWidgetsTest, AParamTextWidgetFillsItsBoxWithThePlatformsTextBackground)
+{
+    // A dark window, so that the text background cannot be taken for the window's own.
+    const Orvak::Graphics::CRGBColor window(30, 60, 90);
+    m_background.SetColor(window);
+    CGUIParamTextWidget text(gain);
+    const C2DPoint at(40, 30);
+    Place(text, at, {150, 40});
+    Driver::DisplayAll();
+    const uint32_t paper = OrvakTest::Argb(Orvak::GUI::GetSystemColor(2));
+    ASSERT_NE(paper, OrvakTest::Argb(window));
+    for (const C2DPoint& corner : {C2DPoint(0, 0), C2DPoint(149, 0), C2DPoint(0, 39), C2DPoint(149, 39)})
+        EXPECT_EQ(Driver::PixelAt(m_window, at.x + corner.x, at.y + corner.y), paper)
+            << corner.x << ", " << corner.y;
+    EXPECT_EQ(Driver::PixelAt(m_window, at.x - 1, at.y), OrvakTest::Argb(window)) << "beside the box";
+    EXPECT_EQ(Driver::PixelAt(m_window, at.x + 150, at.y + 39), OrvakTest::Argb(window)) << "beside the box";
 }
 
 TEST_F(TextWidgetsTest, AStringViewerFollowsEveryChangeOfItsString)
