@@ -237,9 +237,13 @@ TEST(DefaultSkinEditor, AStateOnThe3DPageOpensTheEditorThereAtItsViewpoint)
 {
     OrvakTest::CTemporaryFolder home("default-skin-state");
     const std::filesystem::path root(home.Path());
+    // Half a second of audio: the 3D view is drawn in software at every refresh, and the pictures are
+    // compared with each other only.
+    const std::string tone = HostTest::WriteShortTone(root);
+    ASSERT_FALSE(tone.empty());
     const auto run = [&](const std::string& stateIn, const std::string& name, std::string& stateOut) {
         std::vector<std::string> args = {"--editor-png", (root / (name + ".png")).string(), "--state-out",
-                                         (root / (name + ".state")).string()};
+                                         (root / (name + ".state")).string(), tone};
         if (!stateIn.empty())
         {
             std::ofstream(root / "in.state", std::ios::binary | std::ios::trunc) << stateIn;

@@ -29,7 +29,7 @@ class EditorFilesRun : public ::testing::Test
 protected:
     std::filesystem::path Root() const { return m_folder.Path(); }
 
-    // The editor's picture at the end of a run, with the global skin `skin` (none: the settings name
+    // The editor's picture at the end of a run on a short tone, with the global skin `skin` (none: the settings name
     // none, and the factory skin is shown), and its messages.
     SHostRun RunWithSkin(const std::string& skin, const std::string& picture,
                          std::vector<std::string> extraArgs = {}) const
@@ -43,6 +43,10 @@ protected:
                 << "<GlobalSettings><version>3</version><skinFile>" << skin << "</skinFile></GlobalSettings>";
         std::vector<std::string> args = {"--csv", "--editor-png", (Root() / picture).string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        // Half a second of audio: the pictures are compared with each other only.
+        const std::string tone = HostTest::WriteShortTone(Root());
+        EXPECT_FALSE(tone.empty());
+        args.push_back(tone);
         return HostTest::RunHostProcess(Root(), args, {}, kRunLimit);
     }
 

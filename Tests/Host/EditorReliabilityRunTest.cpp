@@ -72,7 +72,14 @@ protected:
         return skin;
     }
 
-    SHostRun Run(std::vector<std::string> args) const { return HostTest::RunHostProcess(Root(), std::move(args)); }
+    // The host program on a short tone (the runs' pictures are those of its end), with these arguments.
+    SHostRun Run(std::vector<std::string> args) const
+    {
+        const std::string tone = HostTest::WriteShortTone(Root());
+        EXPECT_FALSE(tone.empty());
+        args.push_back(tone);
+        return HostTest::RunHostProcess(Root(), std::move(args));
+    }
 
     // The colour at a point of the editor's picture; 0 when there is no picture.
     static uint32_t PictureAt(const std::filesystem::path& png, int x, int y)

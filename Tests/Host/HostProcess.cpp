@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -68,6 +69,16 @@ bool WriteStereoWav(const std::filesystem::path& path, int frames,
         generator(i, samples[2 * static_cast<size_t>(i)], samples[2 * static_cast<size_t>(i) + 1]);
     const bool written = sf_writef_float(file, samples.data(), frames) == frames;
     return sf_close(file) == 0 && written;
+}
+
+std::string WriteShortTone(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "short-tone.wav";
+    const bool written = WriteStereoWav(path, 24000, [](int i, float& left, float& right) {
+        left = 0.5f * static_cast<float>(std::sin(0.1 * i));
+        right = 0.2f * left;
+    });
+    return written ? path.string() : std::string();
 }
 
 pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> variables,

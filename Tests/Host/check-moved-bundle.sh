@@ -19,9 +19,18 @@ fail() {
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
+# Half a second of a steady stereo signal (16-bit PCM at 48 kHz, every sample 0x2020): the 3D view below is
+# drawn in software at every refresh, which six seconds of the default signal make costly.
+audio="$tmp/short.wav"
+{
+    printf 'RIFF\044\167\001\000WAVEfmt \020\000\000\000\001\000\002\000\200\273\000\000\000\356\002\000\004\000\020\000'
+    printf 'data\000\167\001\000'
+    head -c 96000 /dev/zero | tr '\0' '\040'
+} >"$audio" || fail "cannot write the audio"
+
 # The factory skin's 3D view starts OpenGL only when its page is shown: both runs show that page.
 page="--skin-param page=2"
-"$host" $page --state-out "$tmp/built.state" --editor-png "$tmp/built.png" >"$tmp/built.out" 2>"$tmp/built.err" ||
+"$host" $page --state-out "$tmp/built.state" --editor-png "$tmp/built.png" "$audio" >"$tmp/built.out" 2>"$tmp/built.err" ||
     fail "the run in the build folder failed: $(cat "$tmp/built.err")"
 [ -s "$tmp/built.out" ] || fail "the run in the build folder printed nothing"
 
@@ -47,7 +56,7 @@ for file in "$moved"/* "$moved"/bundle/*.so; do
 done
 
 (cd "$tmp" && LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$tmp/loads" "$moved/$(basename "$host")" $page \
-    --state-out "$tmp/moved.state" --editor-png "$tmp/moved.png" >"$tmp/moved.out" 2>"$tmp/moved.err") ||
+    --state-out "$tmp/moved.state" --editor-png "$tmp/moved.png" "$audio" >"$tmp/moved.out" 2>"$tmp/moved.err") ||
     fail "the moved host failed: $(cat "$tmp/moved.err")"
 cmp -s "$tmp/built.out" "$tmp/moved.out" || fail "the moved host printed other rows: $(diff "$tmp/built.out" "$tmp/moved.out")"
 cmp -s "$tmp/built.state" "$tmp/moved.state" || fail "the moved host saved another state"

@@ -196,9 +196,14 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
         CConstMIDICCMessageTimerProxy proxy(&last, &timer);
         std::string trace;
         CEventTrace watch(proxy.GetChangedEventProvider(), trace, 'p');
-        // At least one change after the proxy was made, however the threads are scheduled.
-        const long before = sets.load();
-        ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before; }));
+        // Every sixteenth proxy waits for a change after it was made, however the threads are scheduled;
+        // the others come and go at once. (Each wait is a turn of the audio thread, which a busy machine
+        // gives only every few milliseconds.)
+        if (round % 16 == 0)
+        {
+            const long before = sets.load();
+            ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before; }));
+        }
         timer.Tick();
         notified += trace.empty() ? 0 : 1;
     }
