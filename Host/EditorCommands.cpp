@@ -2,9 +2,11 @@
 
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/IDeSerialize.h"
@@ -35,6 +37,7 @@ using CMenuChoice = std::function<CMenuPath(const AppKit::SMenuModel&)>;
 constexpr const char* kFactoryPresets = "Factory Presets";
 constexpr const char* kLoadPreset = "Load Preset...";
 constexpr const char* kSetPresetSkin = "Set Preset Skin...";
+constexpr const char* kPresetRoot = "Preset";
 constexpr int kRightButton = 1;
 
 // The item of the menu with that title (exactly, else ignoring case) that can be chosen; -1 for none.
@@ -117,6 +120,24 @@ SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, cons
     return command;
 }
 
+// Why the editor could not load the preset file, which its box does not say: read as the editor reads
+// it, within the same bound.
+std::string WhyNoPresetIn(const std::string& path)
+{
+    std::error_code failure;
+    if (!std::filesystem::exists(path, failure) && !failure)
+        return "it does not exist";
+    std::string text;
+    std::string reason;
+    if (!ReadRegularFile(path.c_str(), Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxPresetFileSize, text,
+                         reason))
+        return reason.compare(0, 3, "it ") == 0 ? reason : "it cannot be read: " + reason;
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())) || !document.HasRoot(kPresetRoot))
+        return "it holds no whole XML document with a \"" + std::string(kPresetRoot) + "\" root";
+    return "the instance does not take the preset it holds";
+}
+
 const char* const kNoMenu =
     "cannot reach the editor's menu: a right click on the top-left corner of its skin opens none";
 
@@ -159,7 +180,12 @@ int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& err
     if (!command.menuShown)
         return error = kNoMenu, kExitFailure;
     if (!command.errors.empty())
-        return error = "the preset " + Quoted(preset) + " was refused: " + BoxTexts(command.errors), kExitFailure;
+    {
+        error = "the preset " + Quoted(preset) + " was refused";
+        if (fileLike && command.panels > 0)
+            error += " (" + WhyNoPresetIn(preset) + ")";
+        return error += ": " + BoxTexts(command.errors), kExitFailure;
+    }
     if (fromBank || (fileLike && command.panels > 0))
         return kExitSuccess;
     if (fileLike)

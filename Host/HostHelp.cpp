@@ -89,7 +89,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                      (--state-out) is written once it is closed\n"
         << "  --preset NAME|FILE  applies a factory preset by its name (the editor menu's Factory Presets),\n"
         << "                      or a preset file, before the audio, as the editor's menu applies it; one\n"
-        << "                      that cannot be applied is refused with the editor's own message\n"
+        << "                      that cannot be applied is refused with the editor's own message and why\n"
         << "  --skin FILE         makes FILE the skin of the instance's preset, as the editor menu's Set\n"
         << "                      Preset Skin... does (the saved state keeps it); one that does not load\n"
         << "                      is refused\n"

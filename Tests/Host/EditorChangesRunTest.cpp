@@ -95,7 +95,8 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "velmora-host: the preset '" + damaged +
-                               "' was refused: Could not load preset file. Invalid preset file.\n");
+                               "' was refused (it holds no whole XML document with a \"Preset\" root): Could not "
+                               "load preset file. Invalid preset file.\n");
 
     const SHostRun misspelt = Run({"--csv", "--preset", "Linear Pan Lw"});
     EXPECT_EQ(misspelt.status, 2);
@@ -103,6 +104,41 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(misspelt.err, "velmora-host: the plug-in has no factory preset named 'Linear Pan Lw'; its factory "
                             "presets are 'Default', 'Fine Histogram', 'Fast Release', 'Slow Average' and 'Linear "
                             "Pan Law'; did you mean 'Linear Pan Law'?\nTry 'velmora-host --help'.\n");
+}
+
+// A preset file the editor cannot load is refused in the editor's words, which are the same whatever
+// the reason; the host's line says which it is, as it does for a skin.
+TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
+{
+    const std::string folder = (Root() / "presets").string();
+    std::filesystem::create_directory(folder);
+    const std::string large = (Root() / "large.preset").string();
+    std::ofstream(large, std::ios::binary) << "<Preset>";
+    std::filesystem::resize_file(large, 512 * 1024);
+    struct SCase
+    {
+        std::string preset;
+        std::string why;
+    };
+    const SCase cases[] = {
+        {(Root() / "missing.preset").string(), "it does not exist"},
+        {folder, "it is a folder"},
+        {large, "it is larger than the 524287 bytes it can hold"},
+        {Write("notes.preset", "These are notes, not a preset.\n"),
+         "it holds no whole XML document with a \"Preset\" root"},
+        {Write("other.preset", "<Skin><version>2</version></Skin>"),
+         "it holds no whole XML document with a \"Preset\" root"},
+        {Write("empty.preset", "<Preset/>"), "the instance does not take the preset it holds"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.preset);
+        const SHostRun run = Run({"--csv", "--preset", c.preset});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "velmora-host: the preset '" + c.preset + "' was refused (" + c.why +
+                               "): Could not load preset file. Invalid preset file.\n");
+    }
 }
 
 // --skin-param sets a parameter the skin keeps in the state before the picture: the factory skin's
