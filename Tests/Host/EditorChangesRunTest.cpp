@@ -176,10 +176,19 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
                                    "'page', "))
         << unknown.err;
     EXPECT_TRUE(Holds(unknown.err, "and 'zoom'; did you mean 'page'?\nTry 'velmora-host --help'.\n")) << unknown.err;
-    const SHostRun beyond = Run({"--skin-param", "page=-1"});
-    EXPECT_EQ(beyond.status, 2);
-    EXPECT_EQ(beyond.out, "");
-    EXPECT_TRUE(Holds(beyond.err, "the skin's 'page' does not take -1; it holds 0 instead")) << beyond.err;
+    // A value out of range is answered with the range, and the state is left as it was.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"page=-1", "the skin's 'page' takes 0 to 2, not -1; nothing was set"},
+        {"page=9", "the skin's 'page' takes 0 to 2, not 9; nothing was set"},
+        {"zoom=0.5", "the skin's 'zoom' takes 1 to 10, not 0.5; nothing was set"},
+    };
+    for (const auto& [setting, message] : refusals)
+    {
+        const SHostRun beyond = Run({"--skin-param", setting});
+        EXPECT_EQ(beyond.status, 2);
+        EXPECT_EQ(beyond.out, "");
+        EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
+    }
 }
 
 // --skin makes the file the preset's own skin, as "Set Preset Skin..." does: the editor shows it, the
