@@ -2,15 +2,18 @@
 
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
+#include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/IDeSerialize.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +38,7 @@ using CMenuChoice = std::function<CMenuPath(const AppKit::SMenuModel&)>;
 constexpr const char* kFactoryPresets = "Factory Presets";
 constexpr const char* kLoadPreset = "Load Preset...";
 constexpr const char* kSetPresetSkin = "Set Preset Skin...";
+constexpr const char* kPresetRoot = "Preset";
 constexpr int kRightButton = 1;
 
 // The item of the menu with that title (exactly, else ignoring case) that can be chosen; -1 for none.
@@ -117,6 +121,24 @@ SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, cons
     return command;
 }
 
+// Why the editor could not load the preset file, which its box does not say: read as the editor reads
+// it, within the same bound.
+std::string WhyNoPresetIn(const std::string& path)
+{
+    std::error_code failure;
+    if (!std::filesystem::exists(path, failure) && !failure)
+        return "it does not exist";
+    std::string text;
+    std::string reason;
+    if (!ReadRegularFile(path.c_str(), Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxPresetFileSize, text,
+                         reason))
+        return reason.compare(0, 3, "it ") == 0 ? reason : "it cannot be read: " + reason;
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
+    if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())) || !document.HasRoot(kPresetRoot))
+        return "it holds no whole XML document with a \"" + std::string(kPresetRoot) + "\" root";
+    return "the instance does not take the preset it holds";
+}
+
 const char* const kNoMenu =
     "cannot reach the editor's menu: a right click on the top-left corner of its skin opens none";
 
@@ -159,7 +181,12 @@ int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& err
     if (!command.menuShown)
         return error = kNoMenu, kExitFailure;
     if (!command.errors.empty())
-        return error = "the preset " + Quoted(preset) + " was refused: " + BoxTexts(command.errors), kExitFailure;
+    {
+        error = "the preset " + Quoted(preset) + " was refused";
+        if (fileLike && command.panels > 0)
+            error += " (" + WhyNoPresetIn(preset) + ")";
+        return error += ": " + BoxTexts(command.errors), kExitFailure;
+    }
     if (fromBank || (fileLike && command.panels > 0))
         return kExitSuccess;
     if (fileLike)
@@ -292,6 +319,8 @@ bool TakeStateDocument(CBundleAnalyser& analyser, CBundleInstance::SChunk& chunk
     {
         if (candidate.id != CBundleInstance::kStateChunkId)
             continue;
+        if (candidate.bytes.size() < static_cast<size_t>(kFicPlugInChunkHeaderSize))
+            return error = "the instance's state chunk is shorter than its header", false;
         chunk = std::move(candidate);
         const auto* text = reinterpret_cast<const char*>(chunk.bytes.data()) + kFicPlugInChunkHeaderSize;
         document.assign(text, strnlen(text, chunk.bytes.size() - kFicPlugInChunkHeaderSize));
@@ -299,6 +328,72 @@ bool TakeStateDocument(CBundleAnalyser& analyser, CBundleInstance::SChunk& chunk
     }
     error = "the instance keeps no state chunk";
     return false;
+}
+
+// Hands the instance its state document with the skin's saved parameter `id` at `value`, and reads
+// back what the skin made of it: a value out of its parameter's range, for one, is brought within.
+int HandOverSkinParam(CBundleAnalyser& analyser, const CBundleInstance::SChunk& chunk, std::string document,
+                      const std::string& id, float value, float& taken, std::string& error)
+{
+    SSavedSkinParams params;
+    if (!EditSavedSkinParams(document, id, &value, params) || !params.found)
+        return error = "cannot set the skin's " + Quoted(id) + " in the instance's state", kExitFailure;
+    CBundleInstance::SChunk changed;
+    changed.id = chunk.id;
+    changed.bytes.assign(chunk.bytes.begin(), chunk.bytes.begin() + static_cast<ptrdiff_t>(kFicPlugInChunkHeaderSize));
+    changed.bytes.insert(changed.bytes.end(), document.begin(), document.end());
+    changed.bytes.push_back(0);
+    const int32_t answer = analyser.GetInstance().HandOverChunk(changed);
+    analyser.GetEngine().AnswerPendingTokens();
+    if (answer != 0)
+        return error = "the instance refused its state with the skin's " + Quoted(id) + " changed (host error " +
+                       std::to_string(answer) + ")",
+               kExitFailure;
+    SSavedSkinParams held;
+    CBundleInstance::SChunk now;
+    if (!TakeStateDocument(analyser, now, document, error) || !EditSavedSkinParams(document, id, nullptr, held) ||
+        !held.found)
+        return error = "the skin's " + Quoted(id) + " is no longer in the instance's state", kExitFailure;
+    taken = held.value;
+    return kExitSuccess;
+}
+
+std::string NumberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Far beyond any range a skin gives its parameters, so that the skin brings each to its range's end.
+constexpr float kRangeProbe = 1e30f;
+
+// Why the skin did not take the value, with the range its parameter takes, found by asking it to hold
+// values far beyond either end; the instance gets back the state it had, so nothing is set.
+int RefuseSkinParam(CBundleAnalyser& analyser, CBundleInstance::SChunk& original, const std::string& document,
+                    const CSkinParamSetting& setting, float held, std::string& error)
+{
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    const bool bounded =
+        HandOverSkinParam(analyser, original, document, setting.id, -kRangeProbe, lowest, error) == kExitSuccess &&
+        HandOverSkinParam(analyser, original, document, setting.id, kRangeProbe, highest, error) == kExitSuccess &&
+        lowest > -kRangeProbe && highest < kRangeProbe;
+    const int32_t answer = analyser.GetInstance().HandOverChunk(original);
+    analyser.GetEngine().AnswerPendingTokens();
+    if (answer != 0)
+        return error = "the instance refused its own state back after the skin's " + Quoted(setting.id) +
+                       " was tried (host error " + std::to_string(answer) + ")",
+               kExitFailure;
+    error = "the skin's " + Quoted(setting.id);
+    if (!bounded)
+        error += " does not take " + NumberText(setting.value) + " (it would hold " + NumberText(held) + ")";
+    else if (setting.value < lowest || setting.value > highest)
+        error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + ", not " + NumberText(setting.value);
+    else
+        error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + " but not " +
+                 NumberText(setting.value) + " as it is (it would hold " + NumberText(held) + ")";
+    return error += "; nothing was set", kExitUsage;
 }
 
 // A parameter of the skin's model, set as the state the instance keeps gives it: the skin's saved
@@ -309,9 +404,8 @@ int ApplySkinParam(CBundleAnalyser& analyser, const CSkinParamSetting& setting, 
     std::string document;
     if (!TakeStateDocument(analyser, chunk, document, error))
         return kExitFailure;
-    const auto value = static_cast<float>(setting.value);
     SSavedSkinParams params;
-    if (!EditSavedSkinParams(document, setting.id, &value, params))
+    if (!EditSavedSkinParams(document, setting.id, nullptr, params))
         return error = "cannot set the skin's " + Quoted(setting.id) + ": the instance's state holds no skin state",
                kExitFailure;
     if (!params.found)
@@ -324,26 +418,13 @@ int ApplySkinParam(CBundleAnalyser& analyser, const CSkinParamSetting& setting, 
             error += (i == 0 ? "" : i + 1 == params.names.size() ? " and " : ", ") + Quoted(params.names[i]);
         return error += DidYouMean(NearestNames(setting.id, params.names)), kExitUsage;
     }
-    chunk.bytes.resize(static_cast<size_t>(kFicPlugInChunkHeaderSize));
-    chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
-    chunk.bytes.push_back(0);
-    const int32_t answer = analyser.GetInstance().HandOverChunk(chunk);
-    analyser.GetEngine().AnswerPendingTokens();
-    if (answer != 0)
-        return error = "the instance refused its state with the skin's " + Quoted(setting.id) +
-                       " changed (host error " + std::to_string(answer) + ")",
-               kExitFailure;
-    // What the skin made of it: a value out of its parameter's range, for one, is brought within.
-    SSavedSkinParams taken;
-    if (!TakeStateDocument(analyser, chunk, document, error) ||
-        !EditSavedSkinParams(document, setting.id, nullptr, taken) || !taken.found)
-        return error = "the skin's " + Quoted(setting.id) + " is no longer in the instance's state", kExitFailure;
-    if (taken.value != value)
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g; it holds %g", setting.value, static_cast<double>(taken.value));
-        return error = "the skin's " + Quoted(setting.id) + " does not take " + text + " instead", kExitUsage;
-    }
+    const auto value = static_cast<float>(setting.value);
+    float held = 0.0f;
+    if (const int status = HandOverSkinParam(analyser, chunk, document, setting.id, value, held, error);
+        status != kExitSuccess)
+        return status;
+    if (held != value)
+        return RefuseSkinParam(analyser, chunk, document, setting, held, error);
     return kExitSuccess;
 }
 } // namespace

@@ -89,7 +89,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                      (--state-out) is written once it is closed\n"
         << "  --preset NAME|FILE  applies a factory preset by its name (the editor menu's Factory Presets),\n"
         << "                      or a preset file, before the audio, as the editor's menu applies it; one\n"
-        << "                      that cannot be applied is refused with the editor's own message\n"
+        << "                      that cannot be applied is refused with the editor's own message and why\n"
         << "  --skin FILE         makes FILE the skin of the instance's preset, as the editor menu's Set\n"
         << "                      Preset Skin... does (the saved state keeps it); one that does not load\n"
         << "                      is refused\n"
@@ -114,8 +114,11 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "Correlation 1.\n";
     parameters.WriteHelp(out);
     out << "\n"
-        << "Exit status: " << kExitSuccess << " when the run completed, " << kExitFailure
-        << " when the bundle, the audio or the state could not be loaded, read or written, " << kExitUsage
-        << " for a bad command line.\n";
+        << "Exit status:\n"
+        << "  " << kExitSuccess << "  the run completed (--validate: without a finding)\n"
+        << "  " << kExitFailure << "  the bundle, the audio, the state (--state-in, --state-out), a preset, a skin or a\n"
+        << "     picture (--editor-png) could not be loaded, read or written; --validate made a finding\n"
+        << "  " << kExitUsage << "  a bad command line: an option or its value, a parameter, factory preset or skin\n"
+        << "     parameter the instance does not have, or a value the skin's parameter does not take\n";
 }
 } // namespace Host

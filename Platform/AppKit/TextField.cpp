@@ -473,6 +473,9 @@ void FieldDrawRect(Object* self, Selector, NSRect)
     }
     Graphics::SaveState(port);
     Graphics::ClipToRect(port, {1.0, 1.0, std::max(w - 2.0, 0.0), std::max(h - 2.0, 0.0)});
+    // Letters on whole pixels stand up to a pixel closer or further apart than their widths say,
+    // and the caret goes where the widths say: the field's text stands exactly where it is measured.
+    Graphics::SetSubpixelGlyphPositions(port, true);
     // The text, and the caret with it, in the colour set on the field.
     const Graphics::Rgba ink = field->textColor != nullptr ? RgbaOf(field->textColor) : ControlLook::kText;
     ControlLook::DrawText(port, text, font, ink, ControlLook::kTextInset - scroll, 0.0, h);

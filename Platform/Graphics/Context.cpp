@@ -367,6 +367,17 @@ bool GetShouldAntialias(const Context* context)
     return context != nullptr && context->state.antialias;
 }
 
+void SetSubpixelGlyphPositions(Context* context, bool exact)
+{
+    if (context != nullptr)
+        context->state.subpixelGlyphs = exact;
+}
+
+bool GetSubpixelGlyphPositions(const Context* context)
+{
+    return context != nullptr && context->state.subpixelGlyphs;
+}
+
 void TranslateCTM(Context* context, double tx, double ty)
 {
     ChangeTransform(context, [&](cairo_matrix_t& m) { cairo_matrix_translate(&m, tx, ty); });

@@ -61,6 +61,11 @@ void SetAlpha(Context* context, double alpha);
 // On at creation.
 void SetShouldAntialias(Context* context, bool antialias);
 [[nodiscard]] bool GetShouldAntialias(const Context* context);
+// Whether text lines put each glyph exactly where their layout places it, between pixels too. Off at
+// creation: each glyph then lands on the whole pixel nearest its place, which moves it by up to half
+// a pixel on its own, so the gaps between letters vary by up to a pixel.
+void SetSubpixelGlyphPositions(Context* context, bool exact);
+[[nodiscard]] bool GetSubpixelGlyphPositions(const Context* context);
 
 void TranslateCTM(Context* context, double tx, double ty);
 void ScaleCTM(Context* context, double sx, double sy);

@@ -52,6 +52,7 @@ struct Context
         Rgba fill;
         double alpha = 1.0;
         bool antialias = true;
+        bool subpixelGlyphs = false;
         // The clip's bounding box in Cairo's device space, exact where Cairo's own extents are
         // rounded out to whole pixels.
         Rect clipBox;

@@ -2,7 +2,9 @@
 #include "Platform/Graphics/Context.h"
 #include "Platform/Graphics/Internal.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
 
 #include <string>
 #include <unordered_map>
@@ -196,6 +198,36 @@ void ReleaseTextLine(TextLine* line)
 
 namespace
 {
+// Whether the faces of the line draw smooth: a face the font configuration makes sharp (antialias
+// off) stays sharp when its outlines are filled.
+bool FacesAreSmooth(PangoLayoutLine* line)
+{
+    for (GSList* run = line->runs; run != nullptr; run = run->next)
+    {
+        const auto* glyphs = static_cast<const PangoGlyphItem*>(run->data);
+        PangoFont* font = glyphs->item->analysis.font;
+        FcPattern* pattern = PANGO_IS_FC_FONT(font) ? pango_fc_font_get_pattern(PANGO_FC_FONT(font)) : nullptr;
+        FcBool smooth = FcTrue;
+        if (pattern != nullptr && FcPatternGetBool(pattern, FC_ANTIALIAS, 0, &smooth) == FcResultMatch && !smooth)
+            return false;
+    }
+    return true;
+}
+
+// Cairo's image compositor snaps every glyph image to a whole pixel; the glyphs' outlines filled as
+// one path stand exactly where the layout places them. The line starts at the origin.
+void FillOutlines(cairo_t* cr, PangoLayoutLine* line)
+{
+    cairo_save(cr);
+    if (!FacesAreSmooth(line))
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.0, 0.0);
+    pango_cairo_layout_line_path(cr, line);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 PangoLayout* SmoothLayout(const TextLine& line)
 {
     auto& cached = const_cast<TextLine&>(line).smoothLayout;
@@ -253,7 +285,11 @@ void DrawTextLine(const TextLine* line, Context* context)
         cairo_scale(cr, 1.0, -1.0);
         cairo_move_to(cr, 0.0, 0.0);
         SetSource(*context, line->color);
-        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+        PangoLayoutLine* glyphs = pango_layout_get_line_readonly(layout, 0);
+        if (context->state.subpixelGlyphs)
+            FillOutlines(cr, glyphs);
+        else
+            pango_cairo_show_layout_line(cr, glyphs);
     }
     cairo_restore(cr);
     EndDrawing(*context);

@@ -95,7 +95,8 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "velmora-host: the preset '" + damaged +
-                               "' was refused: Could not load preset file. Invalid preset file.\n");
+                               "' was refused (it holds no whole XML document with a \"Preset\" root): Could not "
+                               "load preset file. Invalid preset file.\n");
 
     const SHostRun misspelt = Run({"--csv", "--preset", "Linear Pan Lw"});
     EXPECT_EQ(misspelt.status, 2);
@@ -103,6 +104,41 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(misspelt.err, "velmora-host: the plug-in has no factory preset named 'Linear Pan Lw'; its factory "
                             "presets are 'Default', 'Fine Histogram', 'Fast Release', 'Slow Average' and 'Linear "
                             "Pan Law'; did you mean 'Linear Pan Law'?\nTry 'velmora-host --help'.\n");
+}
+
+// A preset file the editor cannot load is refused in the editor's words, which are the same whatever
+// the reason; the host's line says which it is, as it does for a skin.
+TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
+{
+    const std::string folder = (Root() / "presets").string();
+    std::filesystem::create_directory(folder);
+    const std::string large = (Root() / "large.preset").string();
+    std::ofstream(large, std::ios::binary) << "<Preset>";
+    std::filesystem::resize_file(large, 512 * 1024);
+    struct SCase
+    {
+        std::string preset;
+        std::string why;
+    };
+    const SCase cases[] = {
+        {(Root() / "missing.preset").string(), "it does not exist"},
+        {folder, "it is a folder"},
+        {large, "it is larger than the 524287 bytes it can hold"},
+        {Write("notes.preset", "These are notes, not a preset.\n"),
+         "it holds no whole XML document with a \"Preset\" root"},
+        {Write("other.preset", "<Skin><version>2</version></Skin>"),
+         "it holds no whole XML document with a \"Preset\" root"},
+        {Write("empty.preset", "<Preset/>"), "the instance does not take the preset it holds"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.preset);
+        const SHostRun run = Run({"--csv", "--preset", c.preset});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "velmora-host: the preset '" + c.preset + "' was refused (" + c.why +
+                               "): Could not load preset file. Invalid preset file.\n");
+    }
 }
 
 // --skin-param sets a parameter the skin keeps in the state before the picture: the factory skin's
@@ -140,10 +176,19 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
                                    "'page', "))
         << unknown.err;
     EXPECT_TRUE(Holds(unknown.err, "and 'zoom'; did you mean 'page'?\nTry 'velmora-host --help'.\n")) << unknown.err;
-    const SHostRun beyond = Run({"--skin-param", "page=-1"});
-    EXPECT_EQ(beyond.status, 2);
-    EXPECT_EQ(beyond.out, "");
-    EXPECT_TRUE(Holds(beyond.err, "the skin's 'page' does not take -1; it holds 0 instead")) << beyond.err;
+    // A value out of range is answered with the range, and the state is left as it was.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"page=-1", "the skin's 'page' takes 0 to 2, not -1; nothing was set"},
+        {"page=9", "the skin's 'page' takes 0 to 2, not 9; nothing was set"},
+        {"zoom=0.5", "the skin's 'zoom' takes 1 to 10, not 0.5; nothing was set"},
+    };
+    for (const auto& [setting, message] : refusals)
+    {
+        const SHostRun beyond = Run({"--skin-param", setting});
+        EXPECT_EQ(beyond.status, 2);
+        EXPECT_EQ(beyond.out, "");
+        EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
+    }
 }
 
 // --skin makes the file the preset's own skin, as "Set Preset Skin..." does: the editor shows it, the

@@ -153,3 +153,25 @@ TEST(HostStart, TheReadmeDescribesEveryOptionOfTheHelp)
     }
     EXPECT_GT(options, 15);
 }
+
+// The help reads on a terminal as it is printed: no line runs past the width the others keep to. Its
+// exit statuses name every failure that ends a run with 1, as the README does.
+TEST(HostStart, TheHelpIsWrappedAndNamesEveryFailureStatus)
+{
+    constexpr size_t kWidth = 100;
+    const std::string help = HelpOfThisProcess();
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), kWidth) << line;
+
+    const size_t statuses = help.find("\nExit status:\n");
+    ASSERT_NE(statuses, std::string::npos) << help;
+    const size_t failure = help.find("\n  1  ", statuses);
+    const size_t usage = help.find("\n  2  ", statuses);
+    ASSERT_NE(failure, std::string::npos);
+    ASSERT_NE(usage, std::string::npos);
+    ASSERT_LT(failure, usage);
+    const std::string failures = help.substr(failure, usage - failure);
+    for (const char* what : {"the bundle", "the audio", "the state", "a preset", "a skin", "picture", "--validate"})
+        EXPECT_NE(failures.find(what), std::string::npos) << what << " is not among the failures: " << failures;
+}

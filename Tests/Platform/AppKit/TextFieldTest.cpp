@@ -6,10 +6,16 @@
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace AppKitTest;
 using namespace Platform::AppKit;
@@ -232,4 +238,62 @@ TEST_F(TextFields, AClickPutsTheCaretAtTheClickedCharacterAndADragSelects)
     PressAndDrag(m_window, NSPoint{1, 11}, {NSPoint{static_cast<CGFloat>(boundary("hel")), 11}, NSPoint{hello, 11}});
     Driver::Type(m_window, "J");
     EXPECT_EQ(Text(), "J world") << "the drag selected \"hello\"";
+}
+
+// A line of equal glyphs, each of a width that is no whole number of pixels, drawn light on dark:
+// each stands one glyph's width from the one before, where the caret between them goes, at the sizes
+// a skin's 11 and 12 become and a larger one. Glyphs snapped to whole pixels each stand up to half a
+// pixel off, so the gaps between letters vary by up to a pixel. The glyph is a left half block: its
+// ink is a rectangle whose edges the partly covered columns give exactly.
+TEST_F(TextFields, EqualGlyphsStandEquallyFarApart)
+{
+    const CAutoreleaseScope pool;
+    Send<void>(m_field, F("setBordered:"), static_cast<signed char>(NO));
+    Send<void>(m_field, F("setTextColor:"), NSColorClass::colorWithCalibratedRed(1.0f, 1.0f, 1.0f, 1.0f));
+    Send<void>(m_field, F("setBackgroundColor:"), NSColorClass::colorWithCalibratedRed(0.0f, 0.0f, 0.0f, 1.0f));
+    constexpr int kGlyphs = 8;
+    std::string line;
+    for (int i = 0; i < kGlyphs; ++i)
+        line += "\xE2\x96\x8C";
+    Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString(line.c_str()));
+    for (const double size : {8.25, 9.0, 10.5})
+    {
+        SCOPED_TRACE(size);
+        Platform::Graphics::Font* font = Platform::Graphics::CreateFont("DejaVu Sans", size);
+        ASSERT_NE(font, nullptr);
+        Send<void>(m_field, F("setFont:"), static_cast<Object*>(font));
+        const double width = ControlLook::TextWidth(line, font) / kGlyphs;
+        Release(font);
+        Send<void>(m_field, F("setNeedsDisplay:"), static_cast<signed char>(YES));
+        Driver::Pump();
+
+        // The ink of each column of the field, and the runs of inked columns: one glyph each.
+        std::vector<double> ink(75, 0.0);
+        for (int x = 0; x < 75; ++x)
+        {
+            for (int y = 0; y < 23; ++y)
+                ink[static_cast<size_t>(x)] += static_cast<double>((Driver::PixelAt(m_window, x, y) >> 8) & 0xFFu);
+        }
+        std::vector<double> centres;
+        for (size_t x = 0; x < ink.size();)
+        {
+            if (ink[x] == 0.0)
+            {
+                ++x;
+                continue;
+            }
+            size_t last = x;
+            double full = 0.0;
+            for (; last + 1 < ink.size() && ink[last + 1] > 0.0; ++last)
+                full = std::max(full, ink[last]);
+            ASSERT_GT(last, x + 1) << "a glyph wider than two pixels holds a column all in it";
+            const double left = static_cast<double>(x) + 1.0 - ink[x] / full;
+            const double right = static_cast<double>(last) + ink[last] / full;
+            centres.push_back((left + right) / 2.0);
+            x = last + 1;
+        }
+        ASSERT_EQ(centres.size(), static_cast<size_t>(kGlyphs));
+        for (size_t i = 0; i + 1 < centres.size(); ++i)
+            EXPECT_NEAR(centres[i + 1] - centres[i], width, 0.05) << "between glyphs " << i << " and " << i + 1;
+    }
 }

@@ -55,6 +55,10 @@ public:
     // kilobytes: a longer document is damage or an attack, refused before it is parsed, and a state
     // that would print longer is not saved.
     static constexpr int kMaxStateDocumentSize = 512 * 1024;
+    // A preset file holds what a state chunk holds, so it is bounded as the chunk's text is (that
+    // bound counts the text's closing NUL, which a file does not hold): a larger file is refused
+    // before it is read, and a state that would print larger is not saved.
+    static constexpr long kMaxPresetFileSize = kMaxStateDocumentSize - 1;
 
     // The filter is required and owned; so is the editor, which may be null. The product description
     // may be null; a copy is kept. The configuration is shared by every instance and outlives them.

@@ -28,10 +28,7 @@ namespace
 constexpr const char* kPresetRoot = "Preset";
 constexpr const char* kPresetFileType = "Presets Files (*.preset)";
 constexpr const char* kPresetExtension = "preset";
-// A preset file holds what a state chunk holds, so it is bounded as the chunk's text is (that bound
-// counts the text's closing NUL, which a file does not hold): a larger file is refused before it is
-// read, and a state that would print larger is not saved.
-constexpr long kMaxPresetFileSize = CAudioPluginInternalsBase::kMaxStateDocumentSize - 1;
+constexpr long kMaxPresetFileSize = CAudioPluginInternalsBase::kMaxPresetFileSize;
 
 // What a dialog shows in place of parameters that are not connected.
 class CNoParams final : public IParamObjects
