@@ -249,7 +249,9 @@ TEST(Image, RepeatedCopiesTileAsTheImageDoes)
         CBitmap single(40, 30, 32);
         CBitmap block(40, 30, 32);
         DrawTiledImage(single.Context(), {1, 3, 37, 26}, {5, 2, 3, 2}, image);
-        DrawTiledImage(block.Context(), {1, 3, 37, 26}, {5, 2, c.width, c.height}, repeated);
+        const double width = c.width;
+        const double height = c.height;
+        DrawTiledImage(block.Context(), {1, 3, 37, 26}, {5, 2, width, height}, repeated);
         EXPECT_EQ(single.Memory(), block.Memory()) << c.minimumSide;
         ReleaseImage(repeated);
     }
