@@ -1,6 +1,8 @@
 #include "Mac/NativeTestSupport.h"
 
 #include "Orvak/GUI/CMouseTarget.h"
+#include "Orvak/GUI/Mac/CCursor.h"
+#include "Orvak/GUI/Mac/OSXCursors.h"
 #include "Orvak/GUI/IMouseEvent.h"
 #include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
@@ -8,6 +10,7 @@
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,4 +215,32 @@ TEST_F(LightWidgetAdapterTest, RemovingTheHoveredWidgetForgetsIt)
     EXPECT_EQ(adapter.GetCursor(), nullptr);
     Driver::MouseMove(m_window, 21, 21);
     Driver::Pump();
+}
+
+// The cursor shown is that of the widget under the pointer after the move, even when one move
+// takes the pointer from one widget straight into another or out to the root.
+TEST_F(LightWidgetAdapterTest, OneMoveShowsTheCursorOfTheWidgetItEndsOn)
+{
+    using Shape = Platform::AppKit::ECursorShape;
+    const std::unique_ptr<ICursor> hand(CreateSystemCursor(eCursorHand));
+    const std::unique_ptr<ICursor> beam(CreateSystemCursor(eCursorIBeam));
+    a.SetCursor(hand.get());
+    b.SetCursor(beam.get());
+    // The root takes the pointer between them, with the arrow every light widget starts with.
+    root.graphics.hit = true;
+    struct SStep
+    {
+        C2DPoint to;
+        Shape shown;
+    };
+    const SStep steps[] = {
+        {{20, 20}, Shape::PointingHand}, {{70, 20}, Shape::IBeam}, {{20, 20}, Shape::PointingHand},
+        {{55, 30}, Shape::Arrow},        {{75, 25}, Shape::IBeam},
+    };
+    for (const SStep& step : steps)
+    {
+        Driver::MouseMove(m_window, step.to.x, step.to.y);
+        Driver::Pump();
+        EXPECT_EQ(Driver::CurrentCursor(), step.shown) << step.to.x << ", " << step.to.y;
+    }
 }

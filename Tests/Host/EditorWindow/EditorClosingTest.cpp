@@ -149,10 +149,14 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     ASSERT_TRUE(WaitFor([] { return LastRowTime(CRunningHost::Out()) >= 16000.0 / 48000.0 - 1e-6; },
                         std::chrono::seconds(30)))
         << CRunningHost::Err();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const unsigned long hostWindow = FindViewableWindow(hostTitle);
-    EXPECT_NE(hostWindow, 0u) << "the window went with the audio";
-    EXPECT_EQ(host.WaitForExit(std::chrono::milliseconds(0)), -1) << "the run ended with the audio";
+    ASSERT_NE(hostWindow, 0u) << "the window went with the audio";
+    // The user keeps it as long as they like: it outlasts a wait of a hundred turns of the host's held
+    // loop, which only the window's going (the run's end takes it too) would cut short.
+    constexpr int kHeldMilliseconds = 5000;
+    EXPECT_FALSE(WaitForWindowToGo(hostWindow, kHeldMilliseconds)) << "the window went after the audio";
+    EXPECT_NE(FindViewableWindow(kOurTitle), 0u) << "the editor went after the audio";
+    EXPECT_EQ(host.WaitForExit(std::chrono::milliseconds(0)), -1) << "the run ended after the audio";
     EXPECT_FALSE(std::filesystem::exists(state)) << "the state is written once the window is closed";
     AskWindowToClose(hostWindow);
     EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), 0) << CRunningHost::Err();

@@ -97,6 +97,8 @@ void PumpFor(int milliseconds);
 [[nodiscard]] unsigned long FindViewableWindow(const std::string& title);
 // What a window manager sends when the user clicks a window's close box.
 void AskWindowToClose(unsigned long window);
+// Waits until that window is unmapped or destroyed, or the time is up: true when it went.
+[[nodiscard]] bool WaitForWindowToGo(unsigned long window, int milliseconds);
 
 // Input in the drawing area's coordinates, each event stamped with a time of its own.
 void PutButton(GtkWidget* area, GdkEventType type, double x, double y, unsigned state = 0);

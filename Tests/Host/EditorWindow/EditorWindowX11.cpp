@@ -31,4 +31,9 @@ void AskWindowToClose(unsigned long window)
     HostTest::AskXWindowToClose(XDisplay(), window);
     gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
 }
+
+bool WaitForWindowToGo(unsigned long window, int milliseconds)
+{
+    return HostTest::WaitForXWindowToGo(XDisplay(), window, milliseconds);
+}
 } // namespace EditorWindowTest

@@ -12,4 +12,9 @@ unsigned long FindShownXWindow(_XDisplay* display, const std::string& title);
 
 // Asks the window to close as a window manager's close button does (the WM_DELETE_WINDOW protocol).
 void AskXWindowToClose(_XDisplay* display, unsigned long window);
+
+// Waits, on a connection of its own to the display, until the window is unmapped or destroyed (its
+// client's end destroys it too), or until the time is up: true when the window went or was not shown
+// when the wait began.
+bool WaitForXWindowToGo(_XDisplay* display, unsigned long window, int milliseconds);
 } // namespace HostTest

@@ -114,6 +114,40 @@ TEST_F(SkinWindow, AFailedFullParseLeavesNoViewNothingLoadedAndNothingOfTheSkin)
     m_window->GetLoadedEventProvider().RemoveListener(loadedChanged);
 }
 
+// The steps of a load as the skin's author reads them at the end of the report of its full parse: the
+// information box that "show_info" asks for, and the error box of a skin whose widget failed.
+TEST_F(SkinWindow, TheReportEndsWithTheStepsOfTheLoadOrTheFailedParse)
+{
+    struct SCase
+    {
+        const char* skin;
+        bool loads;
+        const char* title;
+        const char* ending;
+    };
+    const SCase cases[] = {
+        {R"(<SKIN><IMAGE name="B" fail="true"/></SKIN>)", false, "Skin Parsing Error",
+         "There were errors while parsing the skin:\n- error: Fatal error: skin parsing failed"},
+        {R"(<SKIN show_info="true"/>)", true, "Skin Parsing Info", "\n- Building widgets...\n- Skin parsing successful"},
+        {R"(<SKIN show_info="true"><IMAGE name="B" fail="true"/></SKIN>)", false, "Skin Parsing Error",
+         "\n- info: Building widgets...\n- error: Fatal error: skin parsing failed"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.skin);
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        EXPECT_EQ(LoadSkin(c.skin), c.loads);
+        // The pre-parse may have had a box of its own before.
+        ASSERT_FALSE(m_presenter.texts.empty());
+        EXPECT_EQ(m_presenter.titles.back(), c.title);
+        const std::string& text = m_presenter.texts.back();
+        const std::string ending = c.ending;
+        EXPECT_TRUE(text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0)
+            << text;
+    }
+}
+
 TEST_F(SkinWindow, ASkinCutShortByABoundIsLoadedWithAWarning)
 {
     // The collection holds what a collection may hold; the skin is the rest of what its file asks for.

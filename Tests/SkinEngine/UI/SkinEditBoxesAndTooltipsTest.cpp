@@ -91,6 +91,55 @@ TEST_F(SkinEditBoxes, BoxIsSizedAndReportsAtTheEndOfEditingUnlessToldOtherwise)
     }
 }
 
+// What the field draws: its edge one pixel wide, its inside in the background colour, the same while it
+// is edited. Each kind of box, the string's empty and the parameter's text at the left, is sampled at
+// its left edge and at its right inside, where no text is.
+TEST_F(SkinEditBoxes, BackgroundColourAndEdgesAreWhatTheFieldDraws)
+{
+    constexpr uint32_t kEdge = 0x8C8C8C;
+    constexpr uint32_t kTextBackground = 0xFFFFFF;
+    struct SCase
+    {
+        const char* attributes;
+        uint32_t edge;
+        uint32_t inside;
+    };
+    const SCase cases[] = {
+        {"", kEdge, kTextBackground},
+        {R"(background_color="#102030")", kEdge, 0x102030},
+        {R"(background_color="#102030" show_edges="false")", 0x102030, 0x102030},
+        {R"(show_edges="false")", kTextBackground, kTextBackground},
+        {R"(background_color="#102030" show_edges="no")", kEdge, 0x102030},
+        {R"(background_color="#102030" show_edges="False")", kEdge, 0x102030},
+        // Without its '#' the colour is not the skin's: the field keeps its own.
+        {R"(background_color="102030")", kEdge, kTextBackground},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<ROW><TEXT_EDIT_BOX name="s" string_id="s" )") + c.attributes +
+                             R"(/><PARAM_TEXT_EDIT_BOX name="p" param_id="p" )" + c.attributes + "/></ROW>",
+                         kEditBoxModel))
+            << m_report;
+        Show();
+        for (const char* name : {"s", "p"})
+        {
+            auto& box = Box(name);
+            const C2DPoint corner = box.GetWindowPosition();
+            const C2DSize size = box.GetSize();
+            const auto pixel = [&](int x) {
+                return Driver::PixelAt(m_hostWindow, corner.x + x, corner.y + size.height / 2) & 0xFFFFFFu;
+            };
+            EXPECT_EQ(pixel(0), c.edge) << name;
+            EXPECT_EQ(pixel(size.width - 4), c.inside) << name;
+            box.SelectText();
+            Driver::DisplayAll();
+            EXPECT_EQ(pixel(size.width - 4), c.inside) << name << " while edited";
+            Driver::Key(m_hostWindow, SKey::Named("Return"));
+        }
+    }
+}
+
 TEST_F(SkinEditBoxes, ParamBoxAppliesTheTypedValue)
 {
     ASSERT_TRUE(Load(R"(<PARAM_TEXT_EDIT_BOX name="b" param_id="p" value_format=".1"/>)", kEditBoxModel)) << m_report;

@@ -79,6 +79,34 @@ TEST_F(SkinPads, XYPadFollowsThePointerAndWarnsOnlyWithoutAnyParameter)
     }
 }
 
+// The three-axis pads warn, by element name, only when no axis has its parameter.
+TEST_F(SkinPads, ThreeAxisPadsWarnOnlyWithoutAnyParameter)
+{
+    struct SCase
+    {
+        const char* element;
+        const char* attributes;
+        bool warns;
+    };
+    const SCase cases[] = {
+        {"XYZ_IMAGE_PARAM_JOYSTICK", "", true},
+        {"XYZ_IMAGE_PARAM_JOYSTICK", R"(z_param_id="z")", false},
+        {"XYZ_IMAGE_PARAM_JOYSTICK", R"(y_param_id="y")", false},
+        {"XYZ_PARAM_SCRATCH_PAD", "", true},
+        {"XYZ_PARAM_SCRATCH_PAD", R"(z_param_id="z")", false},
+        {"XYZ_PARAM_SCRATCH_PAD", R"(x_param_id="x")", false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+        m_report.clear();
+        ASSERT_TRUE(Load(std::string("<") + c.element + " " + c.attributes + "/>", kPadModel)) << m_report;
+        const std::string warning =
+            std::string("\n- warning: ") + c.element + ", not connected to any parameter (x, y or z)";
+        EXPECT_EQ(m_report, c.warns ? "There were warnings while parsing the skin:" + warning : "");
+    }
+}
+
 TEST_F(SkinPads, SizesBelowZeroOtherThanUnsetBecomeZero)
 {
     struct SCase

@@ -1,9 +1,11 @@
+#include "SkinEngine/UI/SkinControlsTestSupport.h"
 #include "SkinEngine/UI/SkinElementsTestSupport.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -283,5 +285,70 @@ TEST_F(SkinWidgetAttributes, ACursorIsASystemCursorByExactNameOrAFileThatThisPla
         const std::vector<std::string> expected =
             c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning, c.warning};
         EXPECT_EQ(Warnings(), expected) << c.value;
+    }
+}
+
+namespace
+{
+// Skins in a window of the stand-in platform, the pointer moved by its driver.
+class SkinCursorsShown : public OrvakTest::SkinControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinControlsTest::SetUp();
+        OpenNamed({{"TEXT_EDIT_BOX", &CSkinUIElementsHandler::OnTextEditBoxOpen}});
+    }
+};
+} // namespace
+
+// Every system cursor name as skins spell it shows its cursor over a light widget and over a native
+// one, without a word in the report; on this platform several names share a shape.
+TEST_F(SkinCursorsShown, EverySystemCursorNameShowsItsCursorUnderThePointer)
+{
+    using Shape = Platform::AppKit::ECursorShape;
+    const std::pair<const char*, Shape> cases[] = {
+        {"normal", Shape::Arrow},
+        {"hand", Shape::PointingHand},
+        {"cross", Shape::Crosshair},
+        {"wait", Shape::Arrow},
+        {"up", Shape::ResizeUp},
+        {"size", Shape::ResizeLeftRight},
+        {"size_h", Shape::ResizeLeftRight},
+        {"size_v", Shape::ResizeUpDown},
+        {"size_up_left", Shape::Arrow},
+        {"size_up_right", Shape::Arrow},
+        {"no", Shape::OperationNotAllowed},
+        {"working", Shape::Arrow},
+        {"Ibeam", Shape::IBeam},
+        {"open_hand", Shape::OpenHand},
+    };
+    Picture("knob.png", 40, 40);
+    for (const auto& [name, shape] : cases)
+    {
+        SCOPED_TRACE(name);
+        m_report.clear();
+        const std::string cursor = std::string(" cursor=\"system::") + name + "\"";
+        ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/>
+                                 <IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png")" +
+                             cursor + R"(/><TEXT_EDIT_BOX name="n" string_id="s")" + cursor + "/></ROW>",
+                         R"(<PARAM id="p" max="10"/><STRING id="s"/>)"))
+            << m_report;
+        EXPECT_EQ(m_report, "");
+        Show();
+        for (const char* widget : {"k", "n"})
+        {
+            // From a widget without a cursor of its own, so that each shape is set anew.
+            const Orvak::Core::C2DPoint plain = CentreOf("plain");
+            Platform::AppKit::Driver::MouseMove(m_hostWindow, plain.x, plain.y);
+            ASSERT_EQ(Platform::AppKit::Driver::CurrentCursor(), Shape::Arrow);
+            Orvak::GUI::ILightWidget* light = m_named.at(widget);
+            Orvak::GUI::IWidgetBase& target =
+                light != nullptr ? static_cast<Orvak::GUI::IWidgetBase&>(*light) : *m_namedNative.at(widget);
+            const Orvak::Core::C2DPoint corner = target.GetWindowPosition();
+            const Orvak::Core::C2DSize size = target.GetSize();
+            Platform::AppKit::Driver::MouseMove(m_hostWindow, corner.x + size.width / 2, corner.y + size.height / 2);
+            EXPECT_EQ(Platform::AppKit::Driver::CurrentCursor(), shape) << widget;
+        }
     }
 }

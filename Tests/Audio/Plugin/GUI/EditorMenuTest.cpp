@@ -209,6 +209,8 @@ TEST_F(EditorMenu, TheAboutBoxNamesTheProductOrThisPlugInAndTheSkinsOwnTexts)
     // A maker's notice that says "Copyright" itself gets no second one.
     const Orvak::DataModel::Objects::CProductInfo noticed("Test Analyser", "2.1", "Copyright (c) 2026 The Makers", "");
     const Orvak::DataModel::Objects::CProductInfo wordOnly("Test Analyser", "2.1", "COPYRIGHT", "");
+    // Only the whole word counts: a longer word that starts with it is the maker's own text.
+    const Orvak::DataModel::Objects::CProductInfo longerWord("Test Analyser", "2.1", "Copyrighted by The Makers", "");
     struct SCase
     {
         const Orvak::DataModel::Objects::IConstProductInfo* product;
@@ -226,6 +228,9 @@ TEST_F(EditorMenu, TheAboutBoxNamesTheProductOrThisPlugInAndTheSkinsOwnTexts)
         {&wordOnly, "<SKIN/>", "About Test Analyser",
          "Test Analyser (v2.1)\nby Velmora Audio (www.velmora-audio.example)\n"
          "\nSkinning engine version: 1.8\n\nCOPYRIGHT"},
+        {&longerWord, "<SKIN/>", "About Test Analyser",
+         "Test Analyser (v2.1)\nby Velmora Audio (www.velmora-audio.example)\n"
+         "\nSkinning engine version: 1.8\n\nCopyright Copyrighted by The Makers"},
         {nullptr, R"(<SKIN comment="Night"/>)", "About This Plug-in",
          "This Plug-in\nby Velmora Audio (www.velmora-audio.example)\n\nSkin comment: Night"
          "\nSkinning engine version: 1.8"},

@@ -423,7 +423,8 @@ void CWidgetBase::Track(NativeSelector selector, NativeObject* argument)
     for (NativeObject* up = Send<NativeObject*>(m_nativeView, kSuperview); up != nullptr;
          up = Send<NativeObject*>(up, kSuperview))
         top = up;
-    if (movedOrEntered && top != nullptr)
+    const bool pointed = movedOrEntered && top != nullptr;
+    if (pointed)
     {
         const NSPoint location = Send<NSPoint>(nsEvent, locationInWindow);
         const NSPoint point = Send<NSPoint>(top, convertPointFromView, location, kNoObject);
@@ -436,10 +437,15 @@ void CWidgetBase::Track(NativeSelector selector, NativeObject* argument)
             }
             return;
         }
+    }
+    OnNativeTrackingEvent(event);
+    // After the event has reached the widget: a view that hosts light widgets answers the cursor of
+    // the one the pointer is over, which the event itself may have changed.
+    if (pointed)
+    {
         ICursor* cursor = GetCursor();
         SetNativeCursor(cursor != nullptr ? cursor->GetNativeCursor() : Platform::AppKit::NSCursorClass::arrowCursor());
     }
-    OnNativeTrackingEvent(event);
     m_events.Notify(event);
 }
 } // namespace Orvak::GUI
