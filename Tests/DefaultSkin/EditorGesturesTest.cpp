@@ -239,18 +239,14 @@ TEST_F(DefaultSkinGestures, ResetPeakHeldKeepsItsControlAtOneWhileHeld)
     int32_t zero = 0;
     int32_t one = 0;
     const int reset = Control("Reset Peak", "0", "1", zero, one);
-    std::vector<SBox> areas = DefaultSkinTest::AreasShowingControl(m_editor, reset, one, zero);
-    const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
-    areas.insert(areas.end(), tips.begin(), tips.end());
     Platform::Runtime::Object* window = m_editor.Window();
-    bool held = false;
-    for (const SBox& area : areas)
-    {
+    // Whether a press on the area held the reset (and letting go ended it); the controls as before if not.
+    const auto holds = [&](const SBox& area) {
         const std::vector<int32_t> before = ControlValues();
         Driver::MouseDown(window, area.CenterX(), area.CenterY());
         m_editor.Settle();
-        held = m_editor.ControlValue(reset) == one;
-        if (held)
+        const bool pressed = m_editor.ControlValue(reset) == one;
+        if (pressed)
         {
             EXPECT_EQ(Host::ControlValueToFloat(m_editor.ControlValue(reset), 0.0, 1.0), 1.0f);
             m_editor.Settle();
@@ -258,12 +254,20 @@ TEST_F(DefaultSkinGestures, ResetPeakHeldKeepsItsControlAtOneWhileHeld)
         }
         Driver::MouseUp(window, area.CenterX(), area.CenterY());
         m_editor.Settle();
-        if (held)
-        {
+        if (pressed)
             EXPECT_EQ(m_editor.ControlValue(reset), zero) << "let go";
-            break;
-        }
-        RestoreControls(before);
+        else
+            RestoreControls(before);
+        return pressed;
+    };
+    // What shows the control first; the areas with a tooltip (a scan of the whole editor) only when none
+    // of those resets the peaks.
+    const std::vector<SBox> shown = DefaultSkinTest::AreasShowingControl(m_editor, reset, one, zero);
+    bool held = std::any_of(shown.begin(), shown.end(), holds);
+    if (!held)
+    {
+        const std::vector<SBox> tips = DefaultSkinTest::TooltipAreas(m_editor);
+        held = std::any_of(tips.begin(), tips.end(), holds);
     }
     EXPECT_TRUE(held) << "nothing in the editor resets the peaks while held";
 }
