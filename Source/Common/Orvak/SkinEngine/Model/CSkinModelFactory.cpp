@@ -170,7 +170,7 @@ bool CSkinModelFactory::Parse(const char* path, bool preParse)
         GetExposure().AddName("*");
     else if (!PreParse(path))
     {
-        LogError("Fatal error: model parsing failed");
+        LogError(kParsingFailed);
         return false;
     }
     LogInfo("Parsing the model...");
@@ -180,7 +180,7 @@ bool CSkinModelFactory::Parse(const char* path, bool preParse)
     DefineParserVariables();
     if (!m_parser->Parse(path))
     {
-        LogError("Fatal error: model parsing failed");
+        LogError(kParsingFailed);
         return false;
     }
     return true;

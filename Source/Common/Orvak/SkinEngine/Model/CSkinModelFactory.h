@@ -81,6 +81,8 @@ class CSkinModelFactory
 {
 public:
     using Attributes = Containers::IConstNamedAttributes;
+    // The last error of a load that could not read its file to the end.
+    static constexpr const char* kParsingFailed = "Fatal error: model parsing failed";
 
     CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parent,
                       ISkinScriptHost* scriptHost);
