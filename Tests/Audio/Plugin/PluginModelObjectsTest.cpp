@@ -670,7 +670,41 @@ public:
     std::vector<std::string> texts;
 };
 
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 } // namespace
+
+// The 128 x 128 model whose cells of a row all name one parameter: the second cell of the first row
+// already fails, and a model file that fails gives no model at all, so the load makes nothing more
+// than that cell. The report names the first failure alone, not a thousand of its repeats.
+TEST(PluginModelEndToEnd, AModelThatFailsStopsMakingThingsAtItsFirstError)
+{
+    const OrvakTest::CSystemLogRecorder systemLog;
+    CReportTexts reports;
+    SModelInstance instance(
+        "nested.model",
+        R"(<MODEL><COLLECTION id="rows" count="128" max_count="100000"><COLLECTION id="$item_id$.cells" )"
+        R"(count="128" max_count="100000"><PARAM id="$item_id$.gain" max="10"/></COLLECTION></COLLECTION></MODEL>)");
+    EXPECT_EQ(instance.internals.GetModel().GetSkinModel(), nullptr);
+    const std::vector<std::string> said = systemLog.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The installation is damaged: its model file '" + instance.configuration.paths.model +
+                           "' could not be loaded ('rows[0].gain' : this object identifier already exists"),
+              std::string::npos)
+        << said[0];
+
+    Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    const std::string& box = reports.texts[0];
+    EXPECT_GE(CountOf(box, "\n- error: 'rows[0].gain"), 1) << box;
+    EXPECT_EQ(CountOf(box, "\n- error: 'rows[1]"), 0) << "no second row was made:\n" << box;
+    EXPECT_LE(CountOf(box, "\n- error: '"), 5) << "one parameter's entries, once:\n" << box;
+}
 
 // A model file that asks for more than a model may hold is cut, and the cut is said as a skin's is:
 // the model is kept with what fitted, and the instance says so in the system's log, with or without an
