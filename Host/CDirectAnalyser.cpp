@@ -24,8 +24,9 @@ using Orvak::System::CFilePath;
 
 constexpr const char* kStateRoot = "Preset";
 // The file is the document as an instance keeps it in its chunk, so the same bound holds, both ways.
-constexpr size_t kMaxFileBytes =
-    Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1; // without its NUL
+constexpr size_t kMaxFileBytes = kMaxDirectStateFileBytes;
+static_assert(kMaxFileBytes == static_cast<size_t>(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize),
+              "a state file of --direct is what an instance's chunk takes");
 
 // The plug-in's files as the host's own copy of the plug-in finds them: the shared files in the
 // data folder given, the global settings in the user's folder of the maker named after the host,

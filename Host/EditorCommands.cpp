@@ -88,12 +88,14 @@ struct SMenuCommand
 // where a skin seldom has a control, and lets `choose` pick the item (none: the menu is dismissed).
 // The first file panel the command runs is answered with `file`, made absolute as a panel answers
 // (none: cancelled), every later one is cancelled, and every box is confirmed, the error boxes'
-// texts kept. The answers hold for this command only.
+// texts kept for the command's verdict; the other boxes (a skin's warnings) go to whoever answered
+// boxes before, as they would outside the command. The answers hold for this command only.
 SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, const std::string& file)
 {
     SMenuCommand command;
     std::error_code failure;
     const std::string answer = file.empty() ? file : std::filesystem::absolute(file, failure).string();
+    const Driver::AlertResponder outside = Driver::GetAlertResponder();
     Driver::SetMenuChooser([&](const AppKit::SMenuModel& menu) {
         command.menuShown = true;
         return choose(menu);
@@ -106,6 +108,8 @@ SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, cons
     Driver::SetAlertResponder([&](const AppKit::SAlertRequest& alert) {
         if (alert.style == AppKit::NSCriticalAlertStyle)
             command.errors.push_back(alert.informative);
+        else if (outside)
+            (void)outside(alert);
         return static_cast<int>(AppKit::NSAlertFirstButtonReturn);
     });
     if (Platform::Runtime::Object* window = editor.FindEditorWindow())
@@ -117,7 +121,7 @@ SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, cons
     }
     Driver::SetMenuChooser(nullptr);
     Driver::SetPanelResponder(nullptr);
-    Driver::SetAlertResponder(nullptr);
+    Driver::SetAlertResponder(outside);
     return command;
 }
 

@@ -10,6 +10,7 @@
 #include "Host/IAudioSource.h"
 #include "Orvak/DataModel/Objects/IConstProductInfo.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Foundation/ClockedLoops.h"
 #include "Platform/Foundation/PosixRunLoop.h"
@@ -51,6 +52,22 @@ Foundation::CPosixRunLoop& MainLoop()
 {
     // The main thread's loop is always one of ours.
     return static_cast<Foundation::CPosixRunLoop&>(Foundation::CThread::Main()->RunLoop());
+}
+
+// The plug-in's words when its editor could load no skin at all, its factory skin included: the
+// editor then shows only why.
+constexpr const char* kNoSkinAtAll = "Could not load factory default skin.";
+
+// Whether the editor said, in a box since the first `since` boxes of the run, that it has no skin.
+bool ShowsNoSkin(size_t since)
+{
+    const std::vector<AppKit::SAlertRequest>& boxes = AppKit::Driver::Alerts();
+    for (size_t i = since; i < boxes.size(); ++i)
+    {
+        if (boxes[i].style == AppKit::NSCriticalAlertStyle && boxes[i].informative.rfind(kNoSkinAtAll, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The editor stays for its user, its windows served, until the host's window is closed; what the
@@ -120,10 +137,20 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         rest.stateIn.clear();
     }
     const char* product = PluginsFilters::GetProductInfo().GetName();
+    const size_t boxesBefore = AppKit::Driver::Alerts().size();
     std::unique_ptr<CHostEditor> editor = CHostEditor::Open(analyser.GetInstance(), product != nullptr ? product : "",
                                                             error);
     if (editor == nullptr)
         return Failure(err, error);
+    // An editor without a skin can be neither pictured nor used as asked: the run ends before the
+    // audio, as for a skin that does not load, with what the plug-in said of its install above.
+    if (ShowsNoSkin(boxesBefore))
+    {
+        editor.reset();
+        AppKit::Driver::Pump();
+        return Failure(err, "the plug-in's editor could load no skin, not even its factory skin: its installation "
+                            "is damaged");
+    }
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
     const auto closeEditor = [&] {
         analyser.GetEngine().SetViewResizedAnswer(nullptr);

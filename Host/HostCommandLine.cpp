@@ -102,13 +102,15 @@ ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
     if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error) ||
         !CheckWindowOptions(options, mode, error))
         return ECommandLine::UsageError;
-    // A state file that no road could read is refused here, in the run's words, before the run's
-    // libraries load; one that may be a state is read and judged by the run.
+    // A state file that the run's road could not read (none there, or more than it takes) is refused
+    // here, in the run's words, before the run's libraries load; one that may be a state is read and
+    // judged by the run.
     if (!options.stateIn.empty())
     {
         CRegularFileReader file;
         std::string reason;
-        if (!file.Open(options.stateIn.c_str(), kMaxStateFileBytes, reason))
+        if (!file.Open(options.stateIn.c_str(), options.direct ? kMaxDirectStateFileBytes : kMaxStateFileBytes,
+                       reason))
         {
             error = "cannot read the state '" + options.stateIn + "': " + reason;
             return ECommandLine::Failure;

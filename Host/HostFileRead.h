@@ -9,6 +9,9 @@ namespace Host
 // The largest state file the host reads: far above any real instance's state (a few hundred
 // kilobytes), so a larger file is damage.
 inline constexpr size_t kMaxStateFileBytes = size_t{16} << 20;
+// The largest state file of --direct: the XML document alone, as an instance takes it in its chunk
+// (which holds 512 KB, the document's text without its end).
+inline constexpr size_t kMaxDirectStateFileBytes = size_t{512} << 10;
 
 // Files the user names are read as every named file is: only a regular file within its limit.
 using Platform::Runtime::CRegularFileReader;

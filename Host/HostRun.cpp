@@ -13,6 +13,7 @@
 #include "Host/HostOptions.h"
 #include "Host/HostValidator.h"
 #include "Host/PluginBoxEcho.h"
+#include "Host/PluginLogEcho.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Platform/Foundation/SystemPaths.h"
 
@@ -93,8 +94,9 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     }
     if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
         return Usage(err, error);
-    // What the plug-in says in its boxes reaches the command line too.
+    // What the plug-in says in its boxes and its log reaches the command line too.
     const CPluginBoxEcho boxes(err);
+    const CPluginLogEcho log(err);
     if (options.validate)
         return RunValidator(options, out, err);
     if (options.direct)

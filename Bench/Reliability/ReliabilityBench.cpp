@@ -5,9 +5,10 @@
 //   bench_reliability xml-attributes|xml-children|presets|model-*|skin-* [count]
 //
 // The model cases read one MODEL text two ways: "model-" as the bundle reads its model.model (a
-// pre-parse, then a full pass that creates everything), "skin-" as the MODEL section of a skin that a
-// skin window loads, headless. Their shapes: "params", that many PARAM elements; "items", one collection
-// of that many items of a PARAM each; "nested", that many rows of that many cells of a PARAM each.
+// pre-parse, then a full pass that creates everything up to the first error), "skin-" as the MODEL
+// section of a skin that a skin window loads, headless. Their shapes: "params", that many PARAM
+// elements; "items", one collection of that many items of a PARAM each; "nested", that many rows of
+// that many cells of a PARAM each. A whole run's cost of the nested model: Bench/Host/model-cost.sh.
 
 #include "Orvak/Audio/Plugin/CAudioPluginXMLPresets.h"
 #include "Orvak/Audio/Plugin/IPresetBankOwner.h"
@@ -192,8 +193,8 @@ std::string WriteTemporary(const char* name, const std::string& text)
     return path;
 }
 
-// As the bundle reads its model.model: a pre-parse, then a full pass that creates everything; the model
-// is destroyed within the time measured.
+// As the bundle reads its model.model: a pre-parse, then a full pass that creates everything until the
+// first error, which makes the whole model void; the model is destroyed within the time measured.
 SFigures ReadModelFile(const std::string& model)
 {
     const std::string path = WriteTemporary("model.model", model);
@@ -204,6 +205,7 @@ SFigures ReadModelFile(const std::string& model)
         Orvak::SkinEngine::CSkinModel skinModel(nullptr, nullptr, &log);
         Orvak::SkinEngine::CSkinParser parser(&log);
         Orvak::SkinEngine::CSkinModelFactory factory(&log, &parser, &skinModel, nullptr, nullptr);
+        factory.StopAtFirstError();
         if (factory.PreParse(path.c_str()))
             factory.Parse(path.c_str(), true);
         figures.outcome = Outcome(skinModel.GetObjects(), log);

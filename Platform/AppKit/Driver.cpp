@@ -106,6 +106,11 @@ void Driver::SetAlertResponder(AlertResponder responder)
     DriverState().alertResponder = std::move(responder);
 }
 
+Driver::AlertResponder Driver::GetAlertResponder()
+{
+    return DriverState().alertResponder;
+}
+
 const std::vector<SAlertRequest>& Driver::Alerts()
 {
     return DriverState().alerts;

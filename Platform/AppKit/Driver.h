@@ -18,6 +18,8 @@ namespace Platform::AppKit::Driver
 // Answers every alert from now on, before any back end shows one; null lets the back end answer.
 using AlertResponder = std::function<int(const SAlertRequest&)>;
 void SetAlertResponder(AlertResponder responder);
+// The responder set, so that one who answers for a while can hand back to it.
+[[nodiscard]] AlertResponder GetAlertResponder();
 
 // Answers every file panel from now on: a path for OK, none for Cancel; null lets the back end
 // answer (Headless: Cancel).

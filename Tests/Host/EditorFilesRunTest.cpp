@@ -146,8 +146,9 @@ TEST_F(EditorFilesRun, LoadFontOfAFifoOrAFolderShowsTheFactorySkin)
     EXPECT_EQ(font.ReleasedReaders(), 0) << "the font's registration waited on the FIFO";
 }
 
-// The plug-in's model.model a FIFO in a damaged data folder: the model is refused and the run ends,
-// saying so through the skin that misses its objects.
+// The plug-in's model.model a FIFO in a damaged data folder: the model is refused at once, the install
+// is said to be damaged, naming the file, and the run, whose editor can show no skin without the
+// model's objects, ends before the audio.
 TEST_F(EditorFilesRun, AFifoAsThePluginsModelEndsTheRunWithAMessage)
 {
     // The bundle's own files, but for the model.
@@ -164,8 +165,11 @@ TEST_F(EditorFilesRun, AFifoAsThePluginsModelEndsTheRunWithAMessage)
     ASSERT_TRUE(model.IsMade());
 
     const SHostRun run = RunWithSkin("", "model.png", {"--bundle", bundle.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out, "");
-    EXPECT_NE(run.err, "") << "a message says the editor is not whole";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the plug-in says: The installation is damaged: its model file '" + model.Path() +
+                           "' could not be loaded ("),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(model.ReleasedReaders(), 0) << "the model's reader waited on the FIFO";
 }

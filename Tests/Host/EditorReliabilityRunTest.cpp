@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,18 @@ protected:
         EXPECT_FALSE(tone.empty());
         args.push_back(tone);
         return HostTest::RunHostProcess(Root(), std::move(args));
+    }
+
+    // A bundle of the product's module and a copy of its data folder, to damage.
+    std::filesystem::path BundleCopy() const
+    {
+        const std::filesystem::path bundle = Root() / "bundle";
+        std::filesystem::create_directories(bundle);
+        std::filesystem::create_symlink(std::filesystem::path(ORVAK_TEST_PRODUCT_BUNDLE) / "LumetraPro.so",
+                                        bundle / "LumetraPro.so");
+        std::filesystem::copy(std::filesystem::path(ORVAK_TEST_PRODUCT_BUNDLE) / "LumetraPro data",
+                              bundle / "LumetraPro data", std::filesystem::copy_options::recursive);
+        return bundle;
     }
 
     // The colour at a point of the editor's picture; 0 when there is no picture.
@@ -188,25 +201,97 @@ TEST_F(EditorReliabilityRun, AGlobalSkinWithAParseErrorIsExplainedInItsBox)
     }
 }
 
-// The bundle's model file, damaged: the analysis goes on without it, and the editor, whose factory skin
-// needs the model, first says which file it was.
-TEST_F(EditorReliabilityRun, ADamagedModelFileIsNamedWhenTheEditorOpens)
+// The bundle's model file damaged, or a link that leads round in a loop: the install is damaged, which
+// every run says on standard error, naming the file and why, once. The analysis needs no model and
+// runs whole; the editor, whose factory skin needs the model's objects, can show no skin, so a run
+// that asks for it ends before the audio with status 1, after the editor's own words.
+TEST_F(EditorReliabilityRun, ADamagedModelFileIsSaidInEveryRunAndEndsARunThatNeedsTheEditor)
 {
-    const std::filesystem::path bundle = Root() / "bundle";
-    std::filesystem::create_directories(bundle);
-    std::filesystem::create_symlink(std::filesystem::path(ORVAK_TEST_PRODUCT_BUNDLE) / "LumetraPro.so",
-                                    bundle / "LumetraPro.so");
-    std::filesystem::copy(std::filesystem::path(ORVAK_TEST_PRODUCT_BUNDLE) / "LumetraPro data",
-                          bundle / "LumetraPro data", std::filesystem::copy_options::recursive);
+    const std::filesystem::path bundle = BundleCopy();
     const std::filesystem::path model = bundle / "LumetraPro data" / "Model" / "model.model";
-    std::ofstream(model, std::ios::binary | std::ios::trunc) << "<MODEL><PARAM id=";
     const SHostRun plain = Run({"--csv", "--bundle", std::string(ORVAK_TEST_PRODUCT_BUNDLE)});
     const std::filesystem::path picture = Root() / "editor.png";
-    const SHostRun run = Run({"--csv", "--bundle", bundle.string(), "--editor-png", picture.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, plain.out) << "the analysis needs no model";
-    const std::string named = "- error: Could not load the model file '" + model.string() +
-                              "'; the plug-in goes on without it.\n";
-    EXPECT_TRUE(InOrder(run.err, {kSkinParsingError, named, kSkinParsingError, kChooseValidSkin})) << run.err;
-    EXPECT_EQ(run.err.find(named, run.err.find(named) + 1), std::string::npos) << "told once: " << run.err;
+    const std::string said = "velmora-host: the plug-in says: The installation is damaged: its model file '" +
+                             model.string() + "' could not be loaded (";
+    const std::string noSkin = "velmora-host: the plug-in's editor could load no skin, not even its factory skin: "
+                               "its installation is damaged\n";
+    const struct
+    {
+        const char* damage;
+        std::function<void()> make;
+        const char* reason;
+        bool withEditor;
+    } cases[] = {
+        {"cut short", [&] { std::ofstream(model, std::ios::binary | std::ios::trunc) << "<MODEL><PARAM id="; },
+         "Fatal error", false},
+        {"cut short", [] {}, "Fatal error", true},
+        {"a link in a loop",
+         [&] {
+             std::filesystem::remove(model);
+             std::filesystem::create_symlink(model, model);
+         },
+         "Too many levels of symbolic links", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.damage) + (c.withEditor ? ", with the editor" : ", without the editor"));
+        c.make();
+        std::vector<std::string> args = {"--csv", "--bundle", bundle.string()};
+        if (c.withEditor)
+            args.insert(args.end(), {"--editor-png", picture.string()});
+        const SHostRun run = Run(args);
+        const size_t at = run.err.find(said);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason, at), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << "said once: " << run.err;
+        if (!c.withEditor)
+        {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, plain.out) << "the analysis needs no model";
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing before the audio";
+        EXPECT_FALSE(std::filesystem::exists(picture));
+        EXPECT_TRUE(InOrder(run.err, {said, kSkinParsingError,
+                                      "the plug-in's error box \"Error\": Could not load factory default skin. Please "
+                                      "reinstall the software.\n",
+                                      noSkin}))
+            << run.err;
+    }
+}
+
+// A model file of the install that asks for more than a model may hold is cut, and the cut is said on
+// standard error as a skin's is, with or without the editor, which still shows its factory skin; so
+// is a skin's own cut when the skin is set from the command line.
+TEST_F(EditorReliabilityRun, ModelCutsAreSaidWithOrWithoutTheEditor)
+{
+    const std::filesystem::path bundle = BundleCopy();
+    const std::filesystem::path model = bundle / "LumetraPro data" / "Model" / "model.model";
+    const std::string many = R"(<COLLECTION id="many" count="100000" max_count="100000"/>)";
+    std::string text = ReadWholeFile(model);
+    text.insert(text.rfind("</MODEL>"), many);
+    std::ofstream(model, std::ios::binary | std::ios::trunc) << text;
+    const std::string cut = "Collection \"many\" asks for 100000 items, beyond the limit of a collection: it holds 4096.";
+    const std::string said = "velmora-host: the plug-in says: The installation's model file '" + model.string() +
+                             "' was read with warnings; the plug-in goes on with what it made of it: " + cut + "\n";
+    const std::string box = "the plug-in's warning box \"Skin Parsing Warning\": There were warnings while parsing "
+                            "the skin:\n- warning: " + cut + "\n";
+
+    const SHostRun plain = Run({"--csv", "--bundle", bundle.string()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find(said), std::string::npos) << plain.err;
+    const std::filesystem::path picture = Root() / "editor.png";
+    const SHostRun withEditor = Run({"--csv", "--bundle", bundle.string(), "--editor-png", picture.string()});
+    EXPECT_EQ(withEditor.status, 0) << withEditor.err;
+    EXPECT_TRUE(InOrder(withEditor.err, {said, box})) << withEditor.err;
+    EXPECT_NE(PictureAt(picture, 10, 10), kEmptyWindow) << "the factory skin drawn";
+
+    const std::filesystem::path skin = Root() / "cut.xml";
+    std::ofstream(skin, std::ios::binary | std::ios::trunc)
+        << R"(<SKIN width="120" height="80" background_color="#15181D"><MODEL>)" << many << "</MODEL></SKIN>";
+    const SHostRun skinRun = Run({"--csv", "--skin", skin.string(), "--editor-png", picture.string()});
+    EXPECT_EQ(skinRun.status, 0) << skinRun.err;
+    EXPECT_NE(skinRun.err.find(box), std::string::npos) << skinRun.err;
+    EXPECT_EQ(PictureAt(picture, 10, 10), kSkinBackground);
 }

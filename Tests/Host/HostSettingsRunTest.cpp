@@ -170,4 +170,35 @@ TEST_F(HostSettingsRun, AnEditorPictureKeepsTheRowsOfThePlainRun)
     EXPECT_EQ(direct.status, 2);
     EXPECT_NE(direct.err.find("cannot run with --direct"), std::string::npos) << direct.err;
 }
+
+// A settings file past its bound (a megabyte here; one of 60 MB once cost every instance seconds and
+// 146 MB) is refused on both roads: the run says so on standard error, naming the file and the bound,
+// goes on with the factory settings (its rows at the factory refresh rate, not the file's slow one)
+// and leaves the file as it was, the editor's opening included.
+TEST_F(HostSettingsRun, AnOversizedSettingsFileIsRefusedSaidAndLeftAsItIs)
+{
+    const std::string head = "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate><!--";
+    const std::string tail = "--></GlobalSettings>";
+    const std::string oversized = head + std::string((size_t{1} << 20) - head.size() - tail.size(), 'x') + tail;
+    WriteSettings("LumetraPro", oversized);
+    WriteSettings("velmora-host", oversized);
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct ? "--direct" : "through the bundle");
+        const std::filesystem::path file = SettingsFolder(direct ? "velmora-host" : "LumetraPro") / "global.pref";
+        std::vector<std::string> args = {"--csv", "--refresh", "50"};
+        if (!direct)
+            args.insert(args.end(), {"--editor-png", (Root() / "editor.png").string()});
+        const SHostRun run = RunOnRoad(direct, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("velmora-host: the plug-in says: The global settings file '" + file.string() +
+                               "' is larger than the 524288 bytes it can hold: it was not read, and the factory "
+                               "settings are used. The file is left as it is.\n"),
+                  std::string::npos)
+            << run.err;
+        int rows = 0;
+        EXPECT_GE(ColumnValues(run.out, 1, rows).size(), 50u) << "the factory refresh rate:\n" << run.out;
+        EXPECT_TRUE(HostTest::ReadWholeFile(file) == oversized) << "left as it was";
+    }
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include "Host/CDirectAnalyser.h"
 #include "Host/HostRun.h"
 #include "Host/HostStateFile.h"
+#include "Host/HostCommandLine.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 
 #include "Support/TemporaryFolder.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Host;
@@ -302,7 +304,7 @@ TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
     std::filesystem::resize_file(huge, 300u << 20);
     const std::string overState = (m_folder / "over.preset").string();
     WriteBytes(overState, "");
-    std::filesystem::resize_file(overState, kMaxDocument);
+    std::filesystem::resize_file(overState, kMaxDocument + 1);
 
     for (const auto& road : {m_bundleRoad, m_directRoad})
     {
@@ -313,6 +315,46 @@ TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
         ExpectRunRefused(road, (m_folder / "missing").string(), "No such file", "missing");
     }
     ExpectRunRefused(m_directRoad, overState, "it is larger than the", "one byte past a state");
+}
+
+// A state of --direct has one bound, the longest document an instance takes in its chunk: 512 KB,
+// 524,288 bytes, as the README gives it. The program's first look at the command line and the road's
+// reading refuse past it alike, in the same words, whether the file is a megabyte or 300 MB; a file of
+// exactly that size is read (and refused here only for what it holds). Through the bundle the host's
+// own file of chunks has its own bound.
+TEST_F(StateReliability, ADirectStateHasOneBoundTheChunksOwn)
+{
+    const auto sized = [&](const char* name, size_t size) {
+        const std::string path = (m_folder / name).string();
+        WriteBytes(path, "");
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+    const std::string past = "it is larger than the 524288 bytes it can hold";
+    for (const auto& [name, size] : {std::pair{"megabyte.preset", size_t{1} << 20},
+                                     std::pair{"huge.preset", size_t{300} << 20},
+                                     std::pair{"one-past.preset", kMaxDocument + 1}})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = sized(name, size);
+        const std::string said = "cannot read the state '" + path + "': " + past;
+        std::string error;
+        EXPECT_EQ(ReadCommandLine({"--direct", "--csv", "--state-in", path}, error), ECommandLine::Failure);
+        EXPECT_EQ(error, said) << "the program's first look";
+        const SReliabilityRun run = RunHostOn({"--direct", "--csv", "--state-in", path});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_NE(run.err.find(said), std::string::npos) << "the road: " << run.err;
+    }
+    const std::string atTheBound = sized("at-the-bound.preset", kMaxDocument);
+    std::string error;
+    EXPECT_EQ(ReadCommandLine({"--direct", "--csv", "--state-in", atTheBound}, error), ECommandLine::Run) << error;
+    const SReliabilityRun run = RunHostOn({"--direct", "--csv", "--state-in", atTheBound});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.err.find("it is not an XML document"), std::string::npos) << run.err;
+
+    EXPECT_EQ(ReadCommandLine({"--csv", "--state-in", (m_folder / "huge.preset").string()}, error),
+              ECommandLine::Failure);
+    EXPECT_NE(error.find("it is larger than the 16777216 bytes it can hold"), std::string::npos) << error;
 }
 
 // A value past its parameter's range is kept at the nearest bound on both roads: what is processed

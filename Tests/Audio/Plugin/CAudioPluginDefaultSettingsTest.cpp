@@ -6,6 +6,7 @@
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
+#include "Support/SystemLogRecorder.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Orvak::Audio::Plugin;
 using Orvak::Containers::TDynamicCollection;
@@ -152,6 +154,7 @@ protected:
 
     std::string m_settingsFile = SettingsFilePath();
     CTestFilePaths m_paths{m_settingsFile};
+    OrvakTest::CSystemLogRecorder m_systemLog;
 };
 
 TEST_F(DefaultSettingsTest, FactoryInputMappingListensOnAnyChannelUpTo128Parameters)
@@ -424,6 +427,43 @@ TEST_F(DefaultSettingsTest, AnOversizedFileIsNotRead)
     const auto settings = Make(1, 1);
     settings->Load();
     EXPECT_EQ(settings->GetOutputRefreshRate(), 50.0);
+}
+
+// A settings file is bounded as a state is: one past the bound (a 1 MB file here, that once cost every
+// instance seconds to read) is not read, the instance has its factory settings, the system's log says
+// so once, naming the file and the bound, and the file is never written over, however the settings
+// change; one at the bound is read.
+TEST_F(DefaultSettingsTest, AFileBeyondTheBoundIsRefusedSaidAndNeverWrittenOver)
+{
+    const std::string head = "<GlobalSettings><version>3</version><outputRefreshRate>5</outputRefreshRate><!--";
+    const std::string tail = "--></GlobalSettings>";
+    const auto fileOf = [&](size_t size) { return head + std::string(size - head.size() - tail.size(), 'x') + tail; };
+    const std::string oversized = fileOf(size_t{1} << 20);
+    WriteFile(m_settingsFile, oversized);
+    const auto settings = Make(1, 1);
+    settings->Load();
+    EXPECT_EQ(settings->GetOutputRefreshRate(), CAudioPluginDefaultSettings::kFactoryOutputRefreshRate);
+    const std::string refused = "The global settings file '" + m_settingsFile + "' is larger than the 524288 bytes it "
+                                "can hold";
+    ASSERT_EQ(m_systemLog.Messages(), (std::vector<std::string>{refused + ": it was not read, and the factory "
+                                                                          "settings are used. The file is left as it is."}));
+    settings->Load();
+    EXPECT_EQ(m_systemLog.Messages().size(), 1u) << "said once";
+
+    for (const double rate : {12.0, 13.0})
+    {
+        settings->SetOutputRefreshRate(rate);
+        settings->Save();
+        EXPECT_TRUE(ReadFile(m_settingsFile) == oversized) << "never written over";
+    }
+    EXPECT_EQ(m_systemLog.Messages(),
+              (std::vector<std::string>{m_systemLog.Messages().front(),
+                                        refused + ": the global settings changed are not saved over it."}));
+
+    WriteFile(m_settingsFile, fileOf(CAudioPluginDefaultSettings::kMaxFileSize));
+    settings->Load();
+    EXPECT_EQ(settings->GetOutputRefreshRate(), 5.0) << "a file at the bound is read";
+    EXPECT_EQ(m_systemLog.Messages().size(), 2u);
 }
 
 TEST_F(DefaultSettingsTest, WithoutASettingsPathLoadAndSaveDoNothing)

@@ -13,6 +13,7 @@
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Support/CountingCommand.h"
 #include "Support/FakeThreadInvoker.h"
+#include "Support/SystemLogRecorder.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +97,7 @@ struct SLoaderScript
     int sharedLoads = 0;
     bool privateError = false;
     bool sharedError = false;
+    bool privateWarning = false;
     bool fireCommands = false;
     const char* modelName = "";
     std::function<void()> duringPrivateLoad;
@@ -143,6 +147,8 @@ bool LoadPrivate(const char* path, ISkinModel& model, const IPluginGUIConnection
         during();
     if (script.privateError)
         log.Log(Orvak::Core::IMessageLog::kError, "broken", 0);
+    if (script.privateWarning)
+        log.Log(Orvak::Core::IMessageLog::kWarning, "cut short", 0);
     return true;
 }
 
@@ -229,7 +235,15 @@ protected:
     CGUIConnections record;
     SLoaderScript script;
     CReportRecorder reports;
+    OrvakTest::CSystemLogRecorder systemLog;
 };
+
+// What the system's log says of a model file that failed to load.
+std::string DamagedInstall(const std::string& path, const std::string& reason)
+{
+    return "The installation is damaged: its model file '" + path + "' could not be loaded (" + reason +
+           "); the plug-in goes on without it. Please reinstall the software.";
+}
 } // namespace
 
 TEST_F(AudioPluginModelTest, InstancesShareOneSharedModelUntilTheLastLetsGo)
@@ -294,13 +308,16 @@ TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
     script.sharedError = true;
     script.privateError = true;
     const auto box = [](const std::string& path) {
-        return "error owned|Skin Parsing Error|There were errors while parsing the skin:\n- error: broken\n- error: "
-               "Could not load the model file '" + path + "'; the plug-in goes on without it.";
+        return "error owned|Skin Parsing Error|There were errors while parsing the skin:\n- error: broken\n- error: " +
+               DamagedInstall(path, "broken");
     };
     CAudioPluginModel first;
     first.SetConnections(&record);
     EXPECT_EQ(first.GetSkinModel(), nullptr);
     EXPECT_TRUE(reports.boxes.empty()) << "nothing shown by the thread that connected";
+    EXPECT_EQ(systemLog.Messages(), (std::vector<std::string>{DamagedInstall(paths.shared, "broken"),
+                                                              DamagedInstall(paths.model, "broken")}))
+        << "said at once, where a run without an editor hears it";
 
     static char ownerToken;
     auto* owner = reinterpret_cast<Orvak::GUI::IWidget*>(&ownerToken);
@@ -316,6 +333,75 @@ TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
     Orvak::Audio::Plugin::ReportFailedModelLoads(owner);
     EXPECT_EQ(script.privateLoads, 3);
     EXPECT_EQ(reports.boxes.size(), 2u) << "told once";
+    EXPECT_EQ(systemLog.Messages().size(), 2u) << "told once";
+    const std::vector<std::string> failures = Orvak::Audio::Plugin::GetFailedModelLoads();
+    for (const std::string& path : {paths.shared, paths.model})
+        EXPECT_NE(std::find(failures.begin(), failures.end(), DamagedInstall(path, "broken")), failures.end())
+            << "kept for an editor left without a skin";
+}
+
+// A model file is part of the install: a name in the folder that cannot be opened (a link in a loop, a
+// link to nothing) is a damaged install, said naming the file and why, without the reader being asked;
+// a file that is not there at all is no error.
+TEST_F(AudioPluginModelTest, AModelFileThatCannotBeOpenedIsADamagedInstall)
+{
+    const std::filesystem::path folder = std::filesystem::path(paths.model).parent_path();
+    std::filesystem::remove(paths.shared);
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"loop.model", [](const std::filesystem::path& path) { std::filesystem::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
+        {"dangling.model",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink(path.string() + ".gone", path); },
+         "No such file or directory"},
+        {"missing.model", [](const std::filesystem::path&) {}, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / c.name;
+        c.make(path);
+        paths.model = path.string();
+        const std::vector<std::string> before = systemLog.Messages();
+        CAudioPluginModel model;
+        model.SetConnections(&record);
+        EXPECT_EQ(model.GetSkinModel(), nullptr);
+        EXPECT_EQ(script.privateLoads, 0) << "nothing there to read";
+        std::vector<std::string> said = systemLog.Messages();
+        said.erase(said.begin(), said.begin() + static_cast<std::ptrdiff_t>(before.size()));
+        if (c.reason == nullptr)
+            EXPECT_TRUE(said.empty()) << said.front();
+        else
+            EXPECT_EQ(said, (std::vector<std::string>{DamagedInstall(path.string(), path.string() + ": " + c.reason)}));
+    }
+}
+
+// A file that loads with warnings (a collection cut short, objects left out) gives its model, and the
+// warnings are said as a skin's are: once in the system's log, once in the editor's warning box.
+TEST_F(AudioPluginModelTest, AModelLoadedWithWarningsIsKeptAndTheWarningsAreSaid)
+{
+    const std::filesystem::path folder = std::filesystem::path(paths.model).parent_path();
+    paths.model = (folder / "warned.model").string();
+    std::ofstream(paths.model) << "<MODEL/>";
+    script.privateWarning = true;
+    const std::string said = "The installation's model file '" + paths.model +
+                             "' was read with warnings; the plug-in goes on with what it made of it: cut short";
+    CAudioPluginModel first;
+    first.SetConnections(&record);
+    CAudioPluginModel second;
+    second.SetConnections(&record);
+    EXPECT_NE(first.GetSkinModel(), nullptr);
+    EXPECT_NE(second.GetSkinModel(), nullptr);
+    EXPECT_EQ(systemLog.Messages(), (std::vector<std::string>{said})) << "once in the process";
+
+    Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
+    EXPECT_EQ(reports.boxes, (std::vector<std::string>{"warning|Skin Parsing Warning|There were warnings while "
+                                                        "parsing the skin:\n- warning: cut short\n- warning: " +
+                                                        said}));
 }
 
 TEST_F(AudioPluginModelTest, MissingFilesGiveNoModel)

@@ -19,6 +19,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinDynamicObjectsDictionary.h"
+#include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 
 #include "Audio/Plugin/PluginTestFilter.h"
 #include "Audio/Plugin/PluginTestSupport.h"
@@ -27,6 +28,7 @@
 #include "Support/FakeThreadInvoker.h"
 #include "Support/FakeTimerProvider.h"
 #include "Support/FifoWithoutWriter.h"
+#include "Support/SystemLogRecorder.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -632,4 +634,110 @@ TEST(PluginModelEndToEnd, AnInstancesModelFollowsTheAnalyser)
 
     internals.Disconnect();
     internals.GetModel().GetChangedEventProvider().RemoveListener(modelChanged);
+}
+
+namespace
+{
+// An instance of the analyser whose data folder holds the given private model, made and connected. A
+// model file's load is reported once in the process: each test names its own file.
+struct SModelInstance
+{
+    SModelInstance(const std::string& file, const std::string& modelText)
+    {
+        configuration.paths.model = WriteModelFile(file, modelText);
+        internals.Connect(&inputs, &outputs);
+    }
+    ~SModelInstance() { internals.Disconnect(); }
+
+    Orvak::Runtime::CModuleStartup startup{{Orvak::Audio::Plugin::GetPluginLoadTimeRows()}};
+    PluginTests::CTestConfiguration configuration;
+    Orvak::Audio::Plugin::CAudioPluginInternalsBase internals{new PluginsFilters::CLumetraPro(), 50.0, nullptr,
+                                                              nullptr, &configuration};
+    CParamItems inputs;
+    CParamItems outputs;
+};
+
+// Keeps the parse report boxes' texts.
+class CReportTexts final : public Orvak::SkinEngine::IParsingReportPresenter
+{
+public:
+    CReportTexts() { Orvak::SkinEngine::SetParsingReportPresenter(this); }
+    ~CReportTexts() override { Orvak::SkinEngine::SetParsingReportPresenter(nullptr); }
+    void ShowErrorMessageBox(Orvak::GUI::IWidget*, const char* text, const char*) override { texts.emplace_back(text); }
+    void ShowWarningMessageBox(Orvak::GUI::IWidget*, const char* text, const char*) override { texts.emplace_back(text); }
+    void ShowInfoMessageBox(Orvak::GUI::IWidget*, const char*, const char*) override {}
+
+    std::vector<std::string> texts;
+};
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+// The 128 x 128 model whose cells of a row all name one parameter: the second cell of the first row
+// already fails, and a model file that fails gives no model at all, so the load makes nothing more
+// than that cell. The report names the first failure alone, not a thousand of its repeats.
+TEST(PluginModelEndToEnd, AModelThatFailsStopsMakingThingsAtItsFirstError)
+{
+    const OrvakTest::CSystemLogRecorder systemLog;
+    CReportTexts reports;
+    SModelInstance instance(
+        "nested.model",
+        R"(<MODEL><COLLECTION id="rows" count="128" max_count="100000"><COLLECTION id="$item_id$.cells" )"
+        R"(count="128" max_count="100000"><PARAM id="$item_id$.gain" max="10"/></COLLECTION></COLLECTION></MODEL>)");
+    EXPECT_EQ(instance.internals.GetModel().GetSkinModel(), nullptr);
+    const std::vector<std::string> said = systemLog.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The installation is damaged: its model file '" + instance.configuration.paths.model +
+                           "' could not be loaded ('rows[0].gain' : this object identifier already exists"),
+              std::string::npos)
+        << said[0];
+
+    Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    const std::string& box = reports.texts[0];
+    EXPECT_GE(CountOf(box, "\n- error: 'rows[0].gain"), 1) << box;
+    EXPECT_EQ(CountOf(box, "\n- error: 'rows[1]"), 0) << "no second row was made:\n" << box;
+    EXPECT_LE(CountOf(box, "\n- error: '"), 5) << "one parameter's entries, once:\n" << box;
+}
+
+// A model file that asks for more than a model may hold is cut, and the cut is said as a skin's is:
+// the model is kept with what fitted, and the instance says so in the system's log, with or without an
+// editor.
+TEST(PluginModelEndToEnd, ACutModelIsKeptAndTheCutIsSaid)
+{
+    std::string params = "<MODEL>";
+    for (int i = 0; i < 100000; ++i)
+        params += "<PARAM id=\"p" + std::to_string(i) + "\"/>";
+    params += "</MODEL>";
+    const struct
+    {
+        const char* file;
+        std::string text;
+        std::string cut;
+    } cases[] = {
+        {"many-items.model", R"(<MODEL><COLLECTION id="many" count="100000" max_count="100000"/></MODEL>)",
+         "Collection \"many\" asks for 100000 items, beyond the limit of a collection: it holds 4096."},
+        {"many-params.model", params, "A model holds at most 65536 objects made by its files: 34464 more were left out."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const OrvakTest::CSystemLogRecorder systemLog;
+        CReportTexts reports;
+        SModelInstance instance(c.file, c.text);
+        EXPECT_NE(instance.internals.GetModel().GetSkinModel(), nullptr) << "kept with what fitted";
+        const std::vector<std::string> said = systemLog.Messages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], "The installation's model file '" + instance.configuration.paths.model +
+                               "' was read with warnings; the plug-in goes on with what it made of it: " + c.cut);
+        Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_NE(reports.texts[0].find("- warning: " + c.cut), std::string::npos) << reports.texts[0];
+    }
 }

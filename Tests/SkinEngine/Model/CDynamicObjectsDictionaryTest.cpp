@@ -1,3 +1,4 @@
+#include "Orvak/Containers/TStdIterator.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/Runtime/CDynamicObject.h"
 #include "Orvak/SkinEngine/Model/CDynamicObjectsDictionary.h"
@@ -8,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 using Orvak::Runtime::CDynamicObject;
 using Orvak::Runtime::IDynamicObject;
@@ -184,4 +187,35 @@ TEST(CDynamicObjectsDictionary, IteratorsStartAtTheEndAndWalkInStep)
     EXPECT_EQ(visited, 5);
     EXPECT_TRUE(ids->IsAtEnd());
     EXPECT_TRUE(constEntries->IsAtEnd());
+}
+
+// The object iterators reach an entry's object through the dictionary's own converters, which give
+// the stored object itself, not a copy or the holder.
+TEST(CDynamicObjectsDictionary, ObjectIteratorsConvertEntriesThroughTheDictionarysConverters)
+{
+    using CTable = CDynamicObjectsDictionary::CTable;
+    CDynamicObjectsDictionary dictionary;
+    CDynamicObject first;
+    CDynamicObject second;
+    ASSERT_TRUE(dictionary.AddObject("first", &first, 0));
+    ASSERT_TRUE(dictionary.AddObject("second", &second, 0));
+
+    std::unique_ptr<Orvak::Containers::IIterator<IDynamicObject>> entries(dictionary.GetIterator());
+    std::unique_ptr<Orvak::Containers::IConstIterator<IDynamicObject>> constEntries(dictionary.GetConstIterator());
+    using CWalk = Orvak::Containers::TStdIterator<IDynamicObject, CTable, CDynamicObjectsDictionary::CDicoConverter>;
+    using CConstWalk =
+        Orvak::Containers::TStdConstIterator<IDynamicObject, CTable, CDynamicObjectsDictionary::CDicoConstConverter>;
+    EXPECT_NE(dynamic_cast<CWalk*>(entries.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConstWalk*>(constEntries.get()), nullptr);
+
+    CTable table;
+    table.emplace(std::piecewise_construct, std::forward_as_tuple("first"), std::forward_as_tuple(&first, 0));
+    table.emplace(std::piecewise_construct, std::forward_as_tuple("second"), std::forward_as_tuple(&second, 0));
+    const CTable& readOnly = table;
+    EXPECT_EQ(&CDynamicObjectsDictionary::CDicoConverter::Convert(*table.find("first")), &first);
+    EXPECT_EQ(&CDynamicObjectsDictionary::CDicoConstConverter::Convert(*readOnly.find("second")), &second);
+    entries->MoveToFirst();
+    constEntries->MoveToFirst();
+    EXPECT_EQ(&entries->GetItem(), &first);
+    EXPECT_EQ(&constEntries->GetItem(), &first);
 }

@@ -1,5 +1,6 @@
 #include "Audio/Plugin/GUI/EditorTestSupport.h"
 
+#include "Orvak/Audio/Plugin/CAudioPluginModel.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -344,4 +345,35 @@ TEST_F(SkinChoice, OpeningTheEditorRewritesNoSettingsFileItDidNotChange)
         std::ifstream file(m_paths.globalSettings, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), c.text);
     }
+}
+
+// An editor that could load no skin at all, the factory default included, is never left blank: it
+// shows why in its own view, with what every model file that failed said, until a skin loads.
+TEST_F(SkinChoice, AnEditorWithoutAnySkinSaysWhyInItsView)
+{
+    m_settings->SetSkinFile(BrokenSkin("global.xml").c_str());
+    m_editor->SetConnections(&m_record);
+    BrokenSkin("default.xml");
+    ASSERT_TRUE(m_editor->Open(m_parent));
+    ASSERT_FALSE(SkinShown());
+    const std::string shown = m_editor->GetShownMessage();
+    EXPECT_EQ(shown.rfind("Could not load factory default skin. Please reinstall the software.", 0), 0u) << shown;
+    for (const std::string& failure : Orvak::Audio::Plugin::GetFailedModelLoads())
+        EXPECT_NE(shown.find(failure), std::string::npos) << failure;
+    const Orvak::Core::C2DSize size = m_editor->GetSize();
+    EXPECT_GE(size.width, 400);
+    EXPECT_GE(size.height, 100);
+    // Shown as a host shows an editor it opened.
+    m_editor->SetVisible(true);
+    Driver::DisplayAll();
+    int dark = 0;
+    for (int y = 0; y < 160; y += 2)
+        for (int x = 0; x < 400; x += 2)
+            dark += (Driver::PixelAt(m_parentWindow, x, y) & 0xFFu) < 0x60u ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the text is drawn";
+
+    GoodSkin("default.xml");
+    ASSERT_TRUE(m_editor->Open(NewParentView()));
+    EXPECT_TRUE(SkinShown());
+    EXPECT_STREQ(m_editor->GetShownMessage(), "") << "gone with the skin that loaded";
 }

@@ -8,12 +8,14 @@
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/Serialization/TVectorSerializer.h"
 #include "Orvak/System/CFilePath.h"
+#include "Orvak/System/LogSystemMessage.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace Orvak::Audio::Plugin
 {
@@ -266,28 +268,42 @@ void CAudioPluginDefaultSettings::SetParamsInfo(const IConstVector<IConstParamIn
 
 namespace
 {
+// A regular file past the bound: what is refused, and never written over.
+bool IsOversized(const char* path)
+{
+    struct stat info{};
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > CAudioPluginDefaultSettings::kMaxFileSize;
+}
+
 bool ReadSettingsFile(const char* path, Serialization::CXmlDataObject& document)
 {
     struct stat info{};
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > CAudioPluginDefaultSettings::kMaxFileSize)
         return false;
-    return document.LoadFromFile(path);
+    return document.LoadFromFile(path, CAudioPluginDefaultSettings::kMaxFileSize);
 }
 
-// Whether the settings may be written at the path: nothing is there yet, or a regular file of a version
-// that this plug-in writes. A later version's file holds what this one cannot write back; anything else
-// there (a folder, a pipe whose opening would wait for a reader) is not the settings' to replace.
+// Whether the settings may be written at the path: nothing is there yet, or a regular file within the
+// bound of a version that this plug-in writes. A later version's file holds what this one cannot write
+// back, an oversized one what was never read; anything else there (a folder, a pipe whose opening would
+// wait for a reader) is not the settings' to replace.
 bool MayWriteOver(const char* path)
 {
     struct stat info{};
     if (stat(path, &info) != 0)
         return true;
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode) || info.st_size > CAudioPluginDefaultSettings::kMaxFileSize)
         return false;
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
     int version = 0;
     return !(ReadSettingsFile(path, document) && document.ReadInt("version", version) &&
              version > CAudioPluginDefaultSettings::kFileVersion);
+}
+
+std::string OversizedText(const char* path)
+{
+    return "The global settings file '" + std::string(path) + "' is larger than the " +
+           std::to_string(CAudioPluginDefaultSettings::kMaxFileSize) + " bytes it can hold";
 }
 } // namespace
 
@@ -299,7 +315,14 @@ void CAudioPluginDefaultSettings::Load()
     const Core::CAutoLock lock(m_fileLock);
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
     ResetToFactory();
-    if (ReadSettingsFile(path, document))
+    const bool oversized = IsOversized(path);
+    if (oversized && !m_refusedOversized)
+        System::LogSystemMessage((OversizedText(path) + ": it was not read, and the factory settings are used. "
+                                                        "The file is left as it is.")
+                                     .c_str());
+    m_refusedOversized = oversized;
+    m_toldUnsaved = m_toldUnsaved && oversized;
+    if (!oversized && ReadSettingsFile(path, document))
         (void)DeSerialize(document);
     Serialization::CXmlDataObject loaded("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
     (void)Serialize(loaded);
@@ -321,7 +344,16 @@ void CAudioPluginDefaultSettings::Save()
     if (m_stored && text == m_storedText)
         return;
     if (!MayWriteOver(path))
+    {
+        // Said once: every later change would say it again.
+        if (!m_toldUnsaved && IsOversized(path))
+        {
+            m_toldUnsaved = true;
+            System::LogSystemMessage(
+                (OversizedText(path) + ": the global settings changed are not saved over it.").c_str());
+        }
         return;
+    }
     const std::unique_ptr<char[]> folder(System::CFilePath(path).GetFolder());
     if (folder && folder[0] != '\0')
         (void)CreateFolderWithParents(folder.get());

@@ -46,8 +46,10 @@ public:
     // The output refresh rates the settings dialog offers, in Hz; a file's rate is held to them.
     static constexpr double kMinOutputRefreshRate = 1.0;
     static constexpr double kMaxOutputRefreshRate = 500.0;
-    // A settings file larger than this is not read; real ones stay far below.
-    static constexpr long kMaxFileSize = 64L * 1024 * 1024;
+    // The largest settings file read, bounded as a state document is: a real one holds a few settings
+    // per parameter, some kilobytes. A larger file is refused before it is read, with a message, and is
+    // never written over: it may still be the user's, whatever damaged it.
+    static constexpr long kMaxFileSize = 512L * 1024;
 
     // The paths are borrowed and must outlive the settings. The skin starts as the factory skin.
     explicit CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths);
@@ -66,7 +68,8 @@ public:
 
     // Without a global settings path both do nothing. Save writes only settings that differ from what the
     // file held when it was last read or written (always before the first Load), never over a file of a
-    // later version than kFileVersion, and never over anything but a regular file.
+    // later version than kFileVersion, never over one larger than kMaxFileSize, and never over anything
+    // but a regular file. A file refused for its size is said in the system's log, once until it changes.
     void Load() override;
     void Save() override;
     void SetSkinFile(const char* path) override;
@@ -134,5 +137,8 @@ private:
     // until the first Load or successful Save.
     Core::CCharString m_storedText;
     bool m_stored = false;
+    // The file was refused for its size at the last Load, and that was said; a Save it declined too.
+    bool m_refusedOversized = false;
+    bool m_toldUnsaved = false;
 };
 } // namespace Orvak::Audio::Plugin

@@ -6,9 +6,14 @@
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
-#include "Orvak/System/CFilePath.h"
+#include "Orvak/System/LogSystemMessage.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -63,41 +68,119 @@ ModelFileLoader GetModelFileLoader()
     return loaders.modelFile;
 }
 
-bool HasErrors(const CoreUtilities::CMemMessageLog& log)
+bool HasMessages(const CoreUtilities::CMemMessageLog& log, int kind)
 {
-    return log.GetMessagesCount(Core::IMessageLog::kError) > 0;
+    return log.GetMessagesCount(kind) > 0;
 }
 
-// A model file to load: a path that is set and names something that exists.
+// A model file to load: a path that is set and names something in its folder. What is there but
+// cannot be opened (a link that leads nowhere or round in a loop) is part of the install all the same:
+// its load fails and says why, where a file that is not there at all is no error.
 bool IsModelFile(const Core::CCharString& path)
 {
-    return path.GetLength() > 0 && System::CFilePath::Exists(path.GetString());
+    struct stat entry{};
+    return path.GetLength() > 0 && lstat(path.GetString(), &entry) == 0;
 }
 
-// The logs of failed loads that no editor has reported yet. A file that fails is kept once in the
-// process, not for every instance that finds it.
-struct SFailedLoads
+// Logs why the file cannot be opened at all, naming it; false when it can be.
+bool LogIfUnopenable(const char* path, CoreUtilities::CMemMessageLog& log)
+{
+    struct stat target{};
+    if (stat(path, &target) == 0)
+        return false;
+    log.Log(Core::IMessageLog::kError, (std::string(path) + ": " + std::strerror(errno)).c_str(), 0);
+    return true;
+}
+
+// What a load logged of its own: the last words a parse adds to a failure only repeat it.
+bool IsOwnMessage(const CoreUtilities::CMemMessageLog::SLogEntry& entry, int kind)
+{
+    return entry.kind == kind && std::strcmp(entry.text.GetString(), SkinEngine::CSkinModelFactory::kParsingFailed) != 0;
+}
+
+// The first few messages of the kind, joined; "and N more" past them.
+std::string Summary(const CoreUtilities::CMemMessageLog& log, int kind)
+{
+    constexpr int kMaxSummarized = 3;
+    const CoreUtilities::CMemMessageLog::CEntries& entries = log.GetEntries();
+    std::string summary;
+    int found = 0;
+    for (int i = 0; i < entries.GetCount(); ++i)
+    {
+        if (!IsOwnMessage(entries[i], kind))
+            continue;
+        if (found++ < kMaxSummarized)
+            summary += (summary.empty() ? "" : " ") + std::string(entries[i].text.GetString());
+    }
+    if (found > kMaxSummarized)
+        summary += " (and " + std::to_string(found - kMaxSummarized) + " more)";
+    return summary;
+}
+
+// The reports of model files of the install that failed, or loaded with warnings, that no editor has
+// shown yet. A file is reported once in the process, not for every instance that finds it: it is
+// written to the system's log at once, where a run without an editor tells it too, and shown by the
+// next editor that loads a skin.
+struct SModelReports
 {
     std::mutex lock;
     std::set<std::string> files;
     std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> unreported;
+    std::vector<std::string> failures;
 };
 
-SFailedLoads& FailedLoads()
+SModelReports& ModelReports()
 {
-    static SFailedLoads failed;
-    return failed;
+    static SModelReports reports;
+    return reports;
+}
+
+void KeepReport(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log, int kind,
+                const std::string& message)
+{
+    SModelReports& reports = ModelReports();
+    {
+        std::lock_guard<std::mutex> guard(reports.lock);
+        if (!reports.files.insert(path).second)
+            return;
+        log->Log(kind, message.c_str(), 0);
+        reports.unreported.push_back(std::move(log));
+        if (kind == Core::IMessageLog::kError)
+            reports.failures.push_back(message);
+    }
+    System::LogSystemMessage(message.c_str());
 }
 
 void KeepFailedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
 {
-    SFailedLoads& failed = FailedLoads();
-    std::lock_guard<std::mutex> guard(failed.lock);
-    if (!failed.files.insert(path).second)
-        return;
-    log->Log(Core::IMessageLog::kError,
-             ("Could not load the model file '" + std::string(path) + "'; the plug-in goes on without it.").c_str(), 0);
-    failed.unreported.push_back(std::move(log));
+    std::string reason = Summary(*log, Core::IMessageLog::kError);
+    KeepReport(path, std::move(log), Core::IMessageLog::kError,
+               "The installation is damaged: its model file '" + std::string(path) + "' could not be loaded (" +
+                   (reason.empty() ? "no reason given" : reason) +
+                   "); the plug-in goes on without it. Please reinstall the software.");
+}
+
+// A load that logged warnings only: the model is used, made of what the file could make (a collection
+// held short, objects left out), which is said as the cuts of a skin are.
+void KeepWarnedLoad(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog> log)
+{
+    std::string warnings = Summary(*log, Core::IMessageLog::kWarning);
+    KeepReport(path, std::move(log), Core::IMessageLog::kWarning,
+               "The installation's model file '" + std::string(path) +
+                   "' was read with warnings; the plug-in goes on with what it made of it: " + warnings);
+}
+
+// Keeps what a load said, when it said anything the user must hear; true when the load failed.
+bool KeepLoadReport(const char* path, std::unique_ptr<CoreUtilities::CMemMessageLog>& log)
+{
+    if (HasMessages(*log, Core::IMessageLog::kError))
+    {
+        KeepFailedLoad(path, std::move(log));
+        return true;
+    }
+    if (HasMessages(*log, Core::IMessageLog::kWarning))
+        KeepWarnedLoad(path, std::move(log));
+    return false;
 }
 
 // Takes one user off the entry; the last one deletes the model and the entry.
@@ -114,12 +197,19 @@ void ReportFailedModelLoads(GUI::IWidget* owner)
 {
     std::vector<std::unique_ptr<CoreUtilities::CMemMessageLog>> logs;
     {
-        SFailedLoads& failed = FailedLoads();
-        std::lock_guard<std::mutex> guard(failed.lock);
-        logs.swap(failed.unreported);
+        SModelReports& reports = ModelReports();
+        std::lock_guard<std::mutex> guard(reports.lock);
+        logs.swap(reports.unreported);
     }
     for (const std::unique_ptr<CoreUtilities::CMemMessageLog>& log : logs)
         SkinEngine::ReportParsingLog(log.get(), owner, true, false);
+}
+
+std::vector<std::string> GetFailedModelLoads()
+{
+    SModelReports& reports = ModelReports();
+    std::lock_guard<std::mutex> guard(reports.lock);
+    return reports.failures;
 }
 
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader)
@@ -239,20 +329,22 @@ void CAudioPluginModel::LoadModel()
     GetModelFilePath(m_modelFilePath);
     auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
     model->SetMessageLog(log.get());
-    if (const PluginModelLoader loader = GetPluginModelLoader())
-        (void)loader(m_modelFilePath.GetString(), *model, m_connections, *log, &m_changedCommand,
-                     &m_stateChangedCommand, m_sharedSkinModel);
-    else
-        log->Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
+    if (!LogIfUnopenable(m_modelFilePath.GetString(), *log))
+    {
+        if (const PluginModelLoader loader = GetPluginModelLoader())
+            (void)loader(m_modelFilePath.GetString(), *model, m_connections, *log, &m_changedCommand,
+                         &m_stateChangedCommand, m_sharedSkinModel);
+        else
+            log->Log(Core::IMessageLog::kError, "No reader of plug-in model files is installed.", 0);
+    }
     m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-    if (HasErrors(*log))
+    model->SetMessageLog(nullptr);
+    if (KeepLoadReport(m_modelFilePath.GetString(), log))
     {
         delete model;
-        KeepFailedLoad(m_modelFilePath.GetString(), std::move(log));
         return;
     }
     Attach(*model);
-    model->SetMessageLog(nullptr);
     m_skinModel = model;
 }
 
@@ -285,19 +377,21 @@ void CAudioPluginModel::LoadSharedModel()
         SkinEngine::CSkinModel* model = CreateSkinModel();
         auto log = std::make_unique<CoreUtilities::CMemMessageLog>();
         model->SetMessageLog(log.get());
-        if (const ModelFileLoader loader = GetModelFileLoader())
-            (void)loader(key.c_str(), *model, *log);
-        else
-            log->Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
+        if (!LogIfUnopenable(key.c_str(), *log))
+        {
+            if (const ModelFileLoader loader = GetModelFileLoader())
+                (void)loader(key.c_str(), *model, *log);
+            else
+                log->Log(Core::IMessageLog::kError, "No reader of model files is installed.", 0);
+        }
         m_loopThread.GetInstance()->GetTimerSerializer().ResetCounters();
-        if (HasErrors(*log))
+        model->SetMessageLog(nullptr);
+        if (KeepLoadReport(key.c_str(), log))
         {
             // Nothing is cached: the next instance tries the file again.
             delete model;
-            KeepFailedLoad(key.c_str(), std::move(log));
             return;
         }
-        model->SetMessageLog(nullptr);
         g_sharedModels->emplace(key, SSharedModel{model, 1});
         m_sharedSkinModel = model;
     }

@@ -11,6 +11,8 @@
 #include "Orvak/System/CMessageLoop.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Orvak::CoreUtilities
 {
@@ -46,16 +48,23 @@ using ModelFileLoader =
 // while no plug-in model is loading.
 void SetPluginModelLoaders(PluginModelLoader pluginModelLoader, ModelFileLoader sharedModelLoader);
 
-// Reports the log of every model file of the process that failed to load and has not been reported yet,
-// each in its parse report box (ReportParsingLog) owned by the widget, with a last line naming the file.
-// Loads run on the models' thread and may be started from any thread; the report is a modal box of the
-// native layer, so the editor asks for it on its own thread, when it loads a skin.
+// Reports the log of every model file of the process that failed to load, or loaded with warnings, and
+// has not been reported yet, each in its parse report box (ReportParsingLog) owned by the widget, with a
+// last line naming the file. Loads run on the models' thread and may be started from any thread; the
+// report is a modal box of the native layer, so the editor asks for it on its own thread, when it loads
+// a skin.
 void ReportFailedModelLoads(GUI::IWidget* owner);
+
+// What was said of every model file of the process that failed to load, oldest first: the install is
+// damaged. Kept for the life of the process, so that an editor left without a skin can say why.
+[[nodiscard]] std::vector<std::string> GetFailedModelLoads();
 
 // The plug-in's own models: "model.model" of the data folder, private to the instance, and
 // "shared.model", shared by every instance of the process that finds the same file. Both load when the
 // instance connects and go when it disconnects; a missing file, or one whose load logged an error, gives
-// no model. A load that logged an error is kept for ReportFailedModelLoads, once per file in the process.
+// no model. The files are part of the install: one that is there but fails to load (or cannot be
+// opened) means a damaged install, and one that loads with warnings was cut or read in part; either is
+// written to the system's log and kept for ReportFailedModelLoads, once per file in the process.
 //
 // All work on the models (creating, loading, state, deleting, their timers) runs on one message-loop
 // thread of the process, started by the first model that needs it and ended with the last model; the

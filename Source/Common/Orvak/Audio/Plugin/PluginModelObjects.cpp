@@ -355,16 +355,44 @@ void ExposeSettings(const SExposure& x, Containers::IVector<IMIDICCSetting>& set
     }
 }
 
+bool ReadPluginModel(const char* path, ISkinModel& model, const IPluginGUIConnections& connections,
+                     CoreUtilities::CMemMessageLog* log, Core::ICommand* changedA, Core::ICommand* changedB,
+                     ISkinModel* importSource, bool stopAtFirstError)
+{
+    SkinEngine::CSkinParser parser(log);
+    bool result = false;
+    {
+        SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr, nullptr);
+        if (stopAtFirstError)
+            factory.StopAtFirstError();
+        DefinePluginVariables(connections, factory.GetNamedValues());
+        if (factory.PreParse(path))
+        {
+            ISkinModelExposure& exposure = factory.GetExposure();
+            ExposePluginObjects(connections, model, &exposure, changedA, changedB, nullptr, nullptr);
+            if (importSource != nullptr)
+                (void)SkinEngine::ImportModelObjectsMT(model, *importSource, &exposure);
+            result = factory.Parse(path, true);
+        }
+    }
+    return result;
+}
+
+// The plug-in's own model files: a load that logs an error gives no model at all, so the load ends
+// making things at its first error.
 bool LoadPrivateModelFile(const char* path, ISkinModel& model, const IPluginGUIConnections& connections,
                           CoreUtilities::CMemMessageLog& log, Core::ICommand* changed, Core::ICommand* stateChanged,
                           ISkinModel* parent)
 {
-    return LoadPluginModel(path, model, connections, &log, changed, stateChanged, parent);
+    return ReadPluginModel(path, model, connections, &log, changed, stateChanged, parent, true);
 }
 
 bool LoadSharedModelFile(const char* path, ISkinModel& model, CoreUtilities::CMemMessageLog& log)
 {
-    return SkinEngine::LoadModelFile(path, model, &log);
+    SkinEngine::CSkinParser parser(&log);
+    SkinEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+    factory.StopAtFirstError();
+    return factory.Parse(path, true);
 }
 } // namespace
 
@@ -430,21 +458,7 @@ bool LoadPluginModel(const char* path, ISkinModel& model, const IPluginGUIConnec
                      CoreUtilities::CMemMessageLog* log, Core::ICommand* changedA, Core::ICommand* changedB,
                      ISkinModel* importSource)
 {
-    SkinEngine::CSkinParser parser(log);
-    bool result = false;
-    {
-        SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr, nullptr);
-        DefinePluginVariables(connections, factory.GetNamedValues());
-        if (factory.PreParse(path))
-        {
-            ISkinModelExposure& exposure = factory.GetExposure();
-            ExposePluginObjects(connections, model, &exposure, changedA, changedB, nullptr, nullptr);
-            if (importSource != nullptr)
-                (void)SkinEngine::ImportModelObjectsMT(model, *importSource, &exposure);
-            result = factory.Parse(path, true);
-        }
-    }
-    return result;
+    return ReadPluginModel(path, model, connections, log, changedA, changedB, importSource, false);
 }
 
 void GetInputOutputChannels(const DSP::IProcessInfo& process, unsigned& inputs, unsigned& outputs)

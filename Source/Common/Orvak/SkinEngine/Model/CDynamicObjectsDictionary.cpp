@@ -20,25 +20,7 @@ const char* TextOf(const char* id)
     return id != nullptr ? id : "";
 }
 
-// The entries' objects and identifiers, as the iterators hand them out.
-struct SEntryObject
-{
-    template <class E>
-    static Runtime::IDynamicObject& Convert(const E& entry)
-    {
-        return *entry.second.GetObject();
-    }
-};
-
-struct SConstEntryObject
-{
-    template <class E>
-    static const Runtime::IDynamicObject& Convert(const E& entry)
-    {
-        return *entry.second.GetObject();
-    }
-};
-
+// The entries' identifiers, as the identifiers' iterator hands them out.
 struct SEntryIdentifier
 {
     template <class E>
@@ -54,6 +36,16 @@ CDynamicObjectsDictionary::CIdentifier::CIdentifier(const char* text)
     const size_t length = std::strlen(text) + 1;
     m_text = std::make_unique<char[]>(length);
     std::memcpy(m_text.get(), text, length);
+}
+
+Runtime::IDynamicObject& CDynamicObjectsDictionary::CDicoConverter::Convert(const CTable::value_type& entry)
+{
+    return *entry.second.GetObject();
+}
+
+const Runtime::IDynamicObject& CDynamicObjectsDictionary::CDicoConstConverter::Convert(const CTable::value_type& entry)
+{
+    return *entry.second.GetObject();
 }
 
 CDynamicObjectsDictionary::CHeld::~CHeld()
@@ -200,12 +192,12 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::FindObject(const char* id) c
 
 Containers::IIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::GetIterator()
 {
-    return new Containers::TStdIterator<Runtime::IDynamicObject, CTable, SEntryObject>(m_table);
+    return new Containers::TStdIterator<Runtime::IDynamicObject, CTable, CDicoConverter>(m_table);
 }
 
 Containers::IConstIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::GetConstIterator() const
 {
-    return new Containers::TStdConstIterator<Runtime::IDynamicObject, CTable, SConstEntryObject>(m_table);
+    return new Containers::TStdConstIterator<Runtime::IDynamicObject, CTable, CDicoConstConverter>(m_table);
 }
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::GetIdsIterator() const

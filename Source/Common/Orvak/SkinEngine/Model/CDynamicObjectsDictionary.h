@@ -62,6 +62,15 @@ public:
         bool operator()(const char* a, const CIdentifier& b) const;
     };
     using CTable = std::map<CIdentifier, CHeld, SIdentifierOrder>;
+    // The object iterators' way from a stored entry to its object, writable and read-only.
+    struct CDicoConverter
+    {
+        static Runtime::IDynamicObject& Convert(const CTable::value_type& entry);
+    };
+    struct CDicoConstConverter
+    {
+        static const Runtime::IDynamicObject& Convert(const CTable::value_type& entry);
+    };
 
     explicit CDynamicObjectsDictionary(Core::IMessageLog* log = nullptr);
     CDynamicObjectsDictionary(const CDynamicObjectsDictionary&) = delete;

@@ -1,5 +1,7 @@
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
 
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
+
 #include <algorithm>
 
 namespace Orvak::SkinEngine
@@ -7,6 +9,8 @@ namespace Orvak::SkinEngine
 int CModelBudget::Fit(int wanted) const
 {
     const std::lock_guard<std::mutex> lock(m_lock);
+    if (HasStoppedLocked())
+        return 0;
     return std::clamp(m_maxItems - m_items, 0, std::max(wanted, 0));
 }
 
@@ -25,6 +29,8 @@ int CModelBudget::GetItemCount() const
 bool CModelBudget::TakeObject()
 {
     const std::lock_guard<std::mutex> lock(m_lock);
+    if (HasStoppedLocked())
+        return false;
     if (m_objects >= m_maxObjects)
     {
         ++m_objectsLeftOut;
@@ -55,6 +61,8 @@ void CModelBudget::RecordCut(const char* collection, int asked, int held, const 
 void CModelBudget::RecordCut(const std::string& message)
 {
     const std::lock_guard<std::mutex> lock(m_lock);
+    if (HasStoppedLocked())
+        return;
     if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
     {
         ++m_undescribedCuts;
@@ -76,5 +84,32 @@ std::vector<std::string> CModelBudget::TakeCutMessages()
     m_undescribedCuts = 0;
     m_objectsLeftOut = 0;
     return messages;
+}
+
+void CModelBudget::StopAtFirstErrorOf(const CoreUtilities::CMemMessageLog* log)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_watchedLog = log;
+    m_watchedEntries = 0;
+    m_stopped = false;
+}
+
+bool CModelBudget::HasStopped() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return HasStoppedLocked();
+}
+
+bool CModelBudget::HasStoppedLocked() const
+{
+    if (m_stopped || m_watchedLog == nullptr)
+        return m_stopped;
+    const CoreUtilities::CMemMessageLog::CEntries& entries = m_watchedLog->GetEntries();
+    // Entries taken out of the log meanwhile: look at what is there now.
+    if (m_watchedEntries > entries.GetCount())
+        m_watchedEntries = 0;
+    for (; m_watchedEntries < entries.GetCount() && !m_stopped; ++m_watchedEntries)
+        m_stopped = entries[m_watchedEntries].kind == Core::IMessageLog::kError;
+    return m_stopped;
 }
 } // namespace Orvak::SkinEngine

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace Orvak::CoreUtilities
+{
+class CMemMessageLog;
+}
+
 namespace Orvak::SkinEngine
 {
 // What the model files read into one model may make, all loads together: the load of the model itself
@@ -55,6 +60,12 @@ public:
     // One message per cut recorded since the last call, in order, then one for the objects left out.
     [[nodiscard]] std::vector<std::string> TakeCutMessages();
 
+    // For a load that one error makes void (the caller then discards the model): once the log holds an
+    // error, the budget has stopped: no item or object fits any more, and nothing counts as cut. Null
+    // ends the watch, and the stop with it. The log must outlive the watch.
+    void StopAtFirstErrorOf(const CoreUtilities::CMemMessageLog* log);
+    [[nodiscard]] bool HasStopped() const;
+
 private:
     const int m_maxItems;
     const int m_maxObjects;
@@ -64,5 +75,11 @@ private:
     int m_objectsLeftOut = 0;
     std::vector<std::string> m_cuts;
     int m_undescribedCuts = 0;
+    const CoreUtilities::CMemMessageLog* m_watchedLog = nullptr;
+    // The log's entries already looked at: each is looked at once, however often the budget is asked.
+    mutable int m_watchedEntries = 0;
+    mutable bool m_stopped = false;
+
+    [[nodiscard]] bool HasStoppedLocked() const;
 };
 } // namespace Orvak::SkinEngine

@@ -121,6 +121,9 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
 {
     if (index < 0 || index >= GetCount() || m_content == nullptr)
         return;
+    // A load that has stopped at an error is void: its slots stay empty.
+    if (m_budget->HasStopped())
+        return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_target);
     if (m_reading)
     {

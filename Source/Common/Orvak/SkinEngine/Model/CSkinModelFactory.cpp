@@ -91,6 +91,17 @@ CSkinModelFactory::CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinPa
 CSkinModelFactory::~CSkinModelFactory()
 {
     Cleanup();
+    // The budget may live on in the model's collections; the log does not.
+    if (m_stopsAtFirstError)
+        m_budget->StopAtFirstErrorOf(nullptr);
+}
+
+void CSkinModelFactory::StopAtFirstError()
+{
+    if (m_log == nullptr)
+        return;
+    m_stopsAtFirstError = true;
+    m_budget->StopAtFirstErrorOf(m_log);
 }
 
 void CSkinModelFactory::SetParentModel(ISkinModel* parent)
@@ -170,7 +181,7 @@ bool CSkinModelFactory::Parse(const char* path, bool preParse)
         GetExposure().AddName("*");
     else if (!PreParse(path))
     {
-        LogError("Fatal error: model parsing failed");
+        LogError(kParsingFailed);
         return false;
     }
     LogInfo("Parsing the model...");
@@ -180,7 +191,7 @@ bool CSkinModelFactory::Parse(const char* path, bool preParse)
     DefineParserVariables();
     if (!m_parser->Parse(path))
     {
-        LogError("Fatal error: model parsing failed");
+        LogError(kParsingFailed);
         return false;
     }
     return true;

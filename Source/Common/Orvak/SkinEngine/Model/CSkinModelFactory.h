@@ -81,6 +81,8 @@ class CSkinModelFactory
 {
 public:
     using Attributes = Containers::IConstNamedAttributes;
+    // The last error of a load that could not read its file to the end.
+    static constexpr const char* kParsingFailed = "Fatal error: model parsing failed";
 
     CSkinModelFactory(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parent,
                       ISkinScriptHost* scriptHost);
@@ -99,6 +101,10 @@ public:
     [[nodiscard]] const std::shared_ptr<CModelBudget>& GetModelBudget() const { return m_budget; }
     // The objects the current load made, since its MODEL element started.
     [[nodiscard]] int GetObjectsMade() const { return m_objectsMade; }
+    // For a caller that discards a model whose load logged an error: from the first error in the log on,
+    // the load makes nothing more (no object, no collection item), so that a file that fails early
+    // costs no more than what it read. Until the factory dies.
+    void StopAtFirstError();
 
     // The pre-parse pass alone; its success lets the next Parse create everything.
     bool PreParse(const char* path);
@@ -263,6 +269,7 @@ private:
     CoreUtilities::CMemMessageLog* m_log;
     std::shared_ptr<CModelBudget> m_budget;
     bool m_reportsCuts = true;
+    bool m_stopsAtFirstError = false;
     int m_objectsMade = 0;
     CSkinParser* m_parser;
     ISkinModel* m_model;

@@ -1,6 +1,7 @@
 #include "Orvak/Audio/Plugin/GUI/CAudioPluginSkinGUI.h"
 
 #include "Orvak/Audio/Plugin/CAudioPluginModel.h"
+#include "Orvak/Audio/Plugin/GUI/CEditorMessageView.h"
 #include "Orvak/Audio/Plugin/GUI/CPluginSettingsDialog.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDefaultSettings.h"
 #include "Orvak/Audio/Plugin/IAudioPluginModel.h"
@@ -18,6 +19,7 @@
 #include "Platform/Foundation/Thread.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvak::Audio::Plugin
 {
@@ -39,7 +41,7 @@ Core::CCharString CAudioPluginSkinGUI::TakeText(char* text)
     return result;
 }
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_message(std::make_unique<CEditorMessageView>())
 {
     m_dataFolder = TakeText(GetSharedDataFolder());
     m_skinWindow.GetNotificationEventProvider().AddListener(m_notificationForwarder);
@@ -56,6 +58,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     m_skinWindow.GetNotificationEventProvider().RemoveListener(m_notificationForwarder);
     m_skinWindow.GetSizeChangedEventProvider().RemoveListener(m_resizeCommand);
+    m_message->Hide();
     m_isolation.DestroySystemObject();
     SetConnections(nullptr);
     m_skinWindow.SetContextClickTarget(nullptr);
@@ -74,6 +77,7 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
         m_openDialog->OnCancel();
     ListenToModel(false);
     // The skin goes (saving its state) before the objects it was given.
+    m_message->Hide();
     m_isolation.DestroySystemObject();
     m_skinWindow.DestroySystemObject();
     DeleteHistoryActions();
@@ -158,6 +162,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         return true;
     }
     // An editor left open without a skin starts again in the new view, with one resize listener.
+    m_message->Hide();
     m_isolation.DestroySystemObject();
     m_skinWindow.GetSizeChangedEventProvider().RemoveListener(m_resizeCommand);
     m_isolation.SetPosition(Core::C2DPoint(0, 0));
@@ -166,7 +171,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     m_commandInvoker.SetThread(Platform::Foundation::CThread::Current());
     m_skinWindow.GetSizeChangedEventProvider().AddListener(m_resizeCommand);
     LoadSkinWithFallbacks();
-    m_isolation.SetSize(m_skinWindow.GetSize());
+    m_isolation.SetSize(GetSize());
     m_isolation.BringToFront();
     if (Serialization::IHistoryManager* history = m_connections.GetHistory())
         history->UpdateCurrentState();
@@ -177,12 +182,16 @@ void CAudioPluginSkinGUI::Close()
 {
     const Core::CAutoLock lock(m_lock);
     m_skinWindow.GetSizeChangedEventProvider().RemoveListener(m_resizeCommand);
+    m_message->Hide();
     m_isolation.DestroySystemObject();
 }
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)
 {
-    if (visible != m_skinWindow.IsShown())
+    // A skin window without a view counts as shown: without a skin, what is shown or hidden is the
+    // editor's own view, which holds the message that says why.
+    const bool shown = m_skinWindow.GetNativeView() != nullptr ? m_skinWindow.IsShown() : m_isolation.IsVisible();
+    if (visible != shown)
         m_isolation.SetVisible(visible);
 }
 
@@ -201,7 +210,7 @@ void CAudioPluginSkinGUI::Redraw()
 
 Core::C2DSize CAudioPluginSkinGUI::GetSize()
 {
-    return m_skinWindow.GetSize();
+    return m_message->IsShown() ? m_message->GetSize() : m_skinWindow.GetSize();
 }
 
 void* CAudioPluginSkinGUI::GetNativeView()
@@ -293,6 +302,11 @@ bool CAudioPluginSkinGUI::LoadSkinFile(const Core::CCharString& file)
     const Core::CCharString path = file;
     const bool loaded = BuildSkin(path.GetString());
     m_shownSkinFile = loaded ? path : Core::CCharString();
+    if (loaded && m_message->IsShown())
+    {
+        m_message->Hide();
+        m_isolation.SetSize(m_skinWindow.GetSize());
+    }
     return loaded;
 }
 
@@ -410,6 +424,7 @@ bool CAudioPluginSkinGUI::RunSkinFallbacks()
         if (!loaded)
         {
             ShowError(kDefaultSkinFailed);
+            ShowInstallDamage();
             return false;
         }
     }
@@ -520,6 +535,23 @@ bool CAudioPluginSkinGUI::IsGlobalSkinFile(const char* path) const
     char* global = nullptr;
     settings->GetSkinFile(global);
     return TakeText(global) == path;
+}
+
+void CAudioPluginSkinGUI::ShowInstallDamage()
+{
+    // The factory skin is part of the install: without it the install is damaged, and what the failed
+    // model files said tells how.
+    std::string text = kDefaultSkinFailed;
+    for (const std::string& failure : GetFailedModelLoads())
+        text += "\n\n" + failure;
+    const Core::C2DSize shown = m_skinWindow.GetSize();
+    if (m_message->Show(m_isolation, text.c_str(), shown))
+        m_isolation.SetSize(m_message->GetSize());
+}
+
+const char* CAudioPluginSkinGUI::GetShownMessage() const
+{
+    return m_message->GetText();
 }
 
 void CAudioPluginSkinGUI::ShowError(const char* text)

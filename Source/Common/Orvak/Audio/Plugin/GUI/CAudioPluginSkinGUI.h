@@ -16,6 +16,7 @@
 #include "Orvak/SkinEngine/UI/CGUISkinWindow.h"
 #include "Orvak/System/CCriticalSection.h"
 
+#include <memory>
 #include <vector>
 
 namespace Orvak::GUI::Dialogs
@@ -25,6 +26,7 @@ class CFileDialog;
 
 namespace Orvak::Audio::Plugin
 {
+class CEditorMessageView;
 class CPluginSettingsDialog;
 class IMIDICCSetting;
 
@@ -105,6 +107,8 @@ public:
     [[nodiscard]] bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
     [[nodiscard]] const char* GetSkinFile() const { return m_skinFile.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
+    // What the editor shows in place of a skin when it could load none at all; "" otherwise.
+    [[nodiscard]] const char* GetShownMessage() const;
 
 protected:
     virtual void DoSerialize(Serialization::IWriteDataStream& stream) const;
@@ -155,6 +159,8 @@ private:
     void TakeDefaultSkinFile();
     [[nodiscard]] bool IsGlobalSkinFile(const char* path) const;
     void ShowError(const char* text);
+    // In place of the skin, once no skin at all could be loaded: why, in the editor itself.
+    void ShowInstallDamage();
     void RecordUndoStep();
     // Runs the preset file panel with the title and takes the chosen path; the state object to read or
     // write, or null when there is none, the user cancelled or the connections changed meanwhile.
@@ -193,6 +199,8 @@ private:
     Core::TConstCommand<Core::INotify> m_notificationForwarder{&m_notification, &Core::INotify::Notify};
     SkinEngine::CGUISkinWindow m_skinWindow;
     GUI::CIsolationWidget m_isolation;
+    // Shown in the isolation widget while no skin could be loaded at all.
+    std::unique_ptr<CEditorMessageView> m_message;
     CGUIConnections m_connections;
     // Posts of the size notification run nothing once the editor is gone.
     DataModel::Objects::CGuardedThreadInvoker m_sizeNotifyInvoker{&m_skinWindow.GetThreadInvoker()};
