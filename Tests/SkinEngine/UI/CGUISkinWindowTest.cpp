@@ -56,8 +56,8 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
     const std::string path = m_folder.Write("skin.xml", R"(<SKIN><FORMULA_PARAM id="f" formula="1+"/></SKIN>)");
     EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
     ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
-    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: Cannot create param, invalid "
-                                    "formula.");
+    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: FORMULA_PARAM id=\"f\" "
+                                    "formula=\"1+\": Cannot create param, invalid formula.");
 }
 
 // The product's reports are the native layer's boxes: each kind of report in the box of its style.
