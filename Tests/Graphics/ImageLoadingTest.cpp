@@ -566,6 +566,20 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
              bytes[6 + 7 + 12 + 5] = bytes[6 + 7 + 12 + 6] = 0;
              return bytes;
          }()},
+        // The loader copies a frame to be restored whole, uncut, out of the picture.
+        {"gif frame past the edges, restored after", [&palette] {
+             std::vector<uint8_t> bytes = MakeGif(3, 2, palette, {0, 1, 2, 3, 0, 1}, true);
+             bytes[6 + 7 + 12 + 3] |= 3 << 2;
+             bytes[6 + 7 + 12 + 8 + 5] = 49;
+             return bytes;
+         }()},
+        // The loader reads the control's empty block, and the next one, where a frame's header seemed to
+        // stand: the frame it finds after them has no columns.
+        {"gif frame hidden behind an empty control block",
+         {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 200, 100, 50, 1, 2, 3,  //
+          0x21, 0xF9, 0,                                                              //
+          11, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 0,                                  //
+          0, 0x2C, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 1, 0x44, 0, 0x3B}},
         {"bmp cut short", cut(bmp, bmp.size() - 20)},
         {"bmp above the pixel limit", MakeBmp(8192, 4096, {})},
         {"bmp taller than the longest side", MakeBmp(1, 40000, {})},

@@ -220,9 +220,11 @@ bool IsSoundTiffHeader(const uint8_t* bytes, std::size_t size, int maxPixels, in
 }
 
 // The toolkit's GIF loader complains aloud of a frame without rows or columns, also of one left so
-// by cutting it to the picture (it lies beyond the picture's right or bottom edge), and allocates by
-// each frame's size: the picture's and every frame's descriptor are checked here first. False also
-// for a structure cut short before its first frame.
+// by cutting it to the picture (it lies beyond the picture's right or bottom edge), and of a frame
+// past the picture's edges that is to be restored to the picture before it (it copies the frame's
+// whole area, uncut, from the picture); it allocates by each frame's size. The picture's and every
+// frame's descriptor are checked here first. False also for a structure cut short before its first
+// frame.
 bool HasSoundGifFrames(const uint8_t* bytes, std::size_t size, int maxPixels, int maxSide)
 {
     std::size_t at = 13;
@@ -242,6 +244,8 @@ bool HasSoundGifFrames(const uint8_t* bytes, std::size_t size, int maxPixels, in
         return at <= size;
     };
     bool frames = false;
+    // What the last graphic control extension said; it holds until the next one.
+    bool restoresPrevious = false;
     while (at < size)
     {
         const uint8_t kind = bytes[at];
@@ -249,8 +253,21 @@ bool HasSoundGifFrames(const uint8_t* bytes, std::size_t size, int maxPixels, in
             break;
         if (kind == 0x21)
         {
+            const uint8_t label = at + 1 < size ? bytes[at + 1] : 0;
             at += 2;
-            if (!skipBlocks())
+            // The loader reads the first block of a graphic control or an application extension whole,
+            // even an empty one (its size byte then counts as the block), before the run of blocks up
+            // to an empty one.
+            if ((label == 0xF9 || label == 0xFF) && at < size)
+            {
+                const std::size_t count = bytes[at];
+                // An empty control block leaves in its place whatever the loader read before: it may
+                // say anything.
+                if (label == 0xF9)
+                    restoresPrevious = count == 0 || at + 1 >= size || (bytes[at + 1] >> 2 & 7) == 3;
+                at += count + 1;
+            }
+            if (at > size || !skipBlocks())
                 return frames;
         }
         else if (kind == 0x2C)
@@ -261,7 +278,9 @@ bool HasSoundGifFrames(const uint8_t* bytes, std::size_t size, int maxPixels, in
             const uint32_t top = ReadLittleEndian(&bytes[at + 3], 2);
             const uint32_t width = ReadLittleEndian(&bytes[at + 5], 2);
             const uint32_t height = ReadLittleEndian(&bytes[at + 7], 2);
-            if (!IsWithinLimits(width, height, maxPixels, maxSide) || left >= screenWidth || top >= screenHeight)
+            const bool pastEdges = left + width > screenWidth || top + height > screenHeight;
+            if (!IsWithinLimits(width, height, maxPixels, maxSide) || left >= screenWidth || top >= screenHeight ||
+                (restoresPrevious && pastEdges))
                 return false;
             const uint8_t packed = bytes[at + 9];
             at += 10;
