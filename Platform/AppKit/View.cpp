@@ -7,6 +7,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <cmath>
 
@@ -480,11 +482,15 @@ SPixelRect Detail::VisiblePixels(Object* view)
 
 SPixelRect Detail::Intersect(const SPixelRect& a, const SPixelRect& b)
 {
+    // The far ends in 64 bits: a view at the end of the int range must not wrap around to before its start.
     const int x0 = std::max(a.x, b.x);
     const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return x1 > x0 && y1 > y0 ? SPixelRect{x0, y0, x1 - x0, y1 - y0} : SPixelRect{};
+    const int64_t x1 = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+    const int64_t y1 = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return SPixelRect{x0, y0, static_cast<int>(std::min<int64_t>(x1 - x0, INT_MAX)),
+                      static_cast<int>(std::min<int64_t>(y1 - y0, INT_MAX))};
 }
 
 bool Detail::IsEmpty(const SPixelRect& rect)

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 using namespace Orvak::Graphics;
 using Orvak::Core::C2DSize;
@@ -148,6 +152,30 @@ std::vector<uint8_t> MakeBmp(int width, int height, const std::vector<uint8_t>& 
         }
         out.insert(out.end(), std::size_t(stride - width * 3), 0);
     }
+    return out;
+}
+
+// The 54 bytes of a BMP's file and information headers (40 bytes long), the fields the loaders size
+// their buffers by as given, then `rest`.
+std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, uint16_t planes, uint16_t depth, uint32_t compression,
+                               uint32_t colours, const std::vector<uint8_t>& rest)
+{
+    std::vector<uint8_t> out = {'B', 'M'};
+    PutLittleEndian(out, 54 + rest.size(), 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, 54, 4);
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, uint32_t(width), 4);
+    PutLittleEndian(out, uint32_t(height), 4);
+    PutLittleEndian(out, planes, 2);
+    PutLittleEndian(out, depth, 2);
+    PutLittleEndian(out, compression, 4);
+    PutLittleEndian(out, rest.size(), 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, colours, 4);
+    PutLittleEndian(out, 0, 4);
+    out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
 
@@ -538,6 +566,20 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
              bytes[6 + 7 + 12 + 5] = bytes[6 + 7 + 12 + 6] = 0;
              return bytes;
          }()},
+        // The loader copies a frame to be restored whole, uncut, out of the picture.
+        {"gif frame past the edges, restored after", [&palette] {
+             std::vector<uint8_t> bytes = MakeGif(3, 2, palette, {0, 1, 2, 3, 0, 1}, true);
+             bytes[6 + 7 + 12 + 3] |= 3 << 2;
+             bytes[6 + 7 + 12 + 8 + 5] = 49;
+             return bytes;
+         }()},
+        // The loader reads the control's empty block, and the next one, where a frame's header seemed to
+        // stand: the frame it finds after them has no columns.
+        {"gif frame hidden behind an empty control block",
+         {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 200, 100, 50, 1, 2, 3,  //
+          0x21, 0xF9, 0,                                                              //
+          11, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 0,                                  //
+          0, 0x2C, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 1, 0x44, 0, 0x3B}},
         {"bmp cut short", cut(bmp, bmp.size() - 20)},
         {"bmp above the pixel limit", MakeBmp(8192, 4096, {})},
         {"bmp taller than the longest side", MakeBmp(1, 40000, {})},
@@ -572,6 +614,96 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
     }
     EXPECT_EQ(LoadImageFile((m_dir / "missing.jpg").c_str(), nullptr), nullptr);
     g_log_remove_handler("GdkPixbuf", handler);
+}
+
+namespace
+{
+// The largest single allocation made while recording, seen through the sanitizers' allocator hooks
+// (which cannot be removed once installed: they record only when asked).
+std::atomic<bool> g_recordAllocations{false};
+std::atomic<std::size_t> g_largestAllocation{0};
+
+void RecordAllocation(const volatile void*, std::size_t size)
+{
+    if (!g_recordAllocations.load(std::memory_order_relaxed))
+        return;
+    std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
+    while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size))
+    {
+    }
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// False in a build whose allocator no sanitizer runs.
+bool InstallAllocationRecorder()
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                  __sanitizer_install_malloc_and_free_hooks(RecordAllocation, IgnoreFree) != 0;
+    return installed;
+}
+
+// The picture with the 16-bit field at the byte offset set to the value, big-endian.
+std::vector<uint8_t> WithBigEndian16(std::vector<uint8_t> bytes, std::size_t at, uint16_t value)
+{
+    bytes[at] = static_cast<uint8_t>(value >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(value);
+    return bytes;
+}
+} // namespace
+
+// A loader sizes its first buffers from the file's header: every field it sizes them by is checked
+// before it sees the file, so that no header makes it ask for more than a picture within the limits
+// needs. A BMP of 67 bytes whose palette claims 2^31 colours once had it ask for 3.55 GB.
+TEST_F(ImageLoading, NoHeaderMakesTheToolkitAllocateBeyondThePictureLimits)
+{
+    const std::vector<uint8_t> palette = {200, 100, 50, 1, 2, 3, 0, 255, 0, 9, 9, 9};
+    const std::vector<uint8_t> jpeg = Encode("jpeg", 32, 32, false, std::vector<uint8_t>(32 * 32 * 3, 90));
+    std::size_t frameAt = 0;
+    for (std::size_t at = 2; at + 1 < jpeg.size() && frameAt == 0; ++at)
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0)
+            frameAt = at + 2;
+    ASSERT_NE(frameAt, 0u) << "the encoder's frame header";
+    std::vector<uint8_t> giantFrame = MakeGif(4, 4, palette, std::vector<uint8_t>(16, 1), false);
+    giantFrame[6 + 7 + 12 + 5] = giantFrame[6 + 7 + 12 + 6] = giantFrame[6 + 7 + 12 + 7] =
+        giantFrame[6 + 7 + 12 + 8] = 0xFF;
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"bmp palette of 2^31 colours", BmpHeader(1, 1, 1, 8, 0, 0xB5000000, std::vector<uint8_t>(13, 0))},
+        {"bmp palette larger than its depth indexes", BmpHeader(1, 1, 1, 4, 0, 17, std::vector<uint8_t>(72, 0))},
+        {"bmp of no planes", BmpHeader(1, 1, 0, 24, 0, 0, {0, 0, 0, 0})},
+        {"bmp of 7 bits a pixel", BmpHeader(1, 1, 1, 7, 0, 0, {0, 0, 0, 0})},
+        {"bmp of run lengths at 24 bits", BmpHeader(1, 1, 1, 24, 1, 0, {0, 0, 0, 0})},
+        {"jpeg of 65500 by 65500", WithBigEndian16(WithBigEndian16(jpeg, frameAt + 3, 65500), frameAt + 5, 65500)},
+        {"gif frame of 65535 by 65535", giantFrame},
+        {"tiff of 100000 by 100000",
+         {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,  //
+          0, 1, 4, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0,  //
+          1, 1, 4, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0,  //
+          0, 0, 0, 0}},
+    };
+    const bool recording = InstallAllocationRecorder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteBytes("hostile.pic", c.bytes);
+        g_largestAllocation = 0;
+        g_recordAllocations = true;
+        bool transparent = true;
+        NativeImage image = LoadImageFile(path.c_str(), &transparent);
+        g_recordAllocations = false;
+        EXPECT_EQ(image, nullptr);
+        EXPECT_FALSE(transparent);
+        if (recording)
+        {
+            EXPECT_LE(g_largestAllocation.load(), std::size_t(kMaxDecodedImagePixels) * 4);
+        }
+        if (image != nullptr)
+            ReleaseNativeImage(image);
+    }
 }
 
 TEST(SharedImage, TheNativeImageIsReleasedOnceAtTheLastShare)

@@ -87,7 +87,8 @@ TEST_F(LinkElements, AnInvalidLinkFormulaKeepsTheDefaultMapping)
 {
     EXPECT_FALSE(Load(std::string(kParams) + R"(<PARAM_LINK id="l" from="a" to="b" formula="x+"/>)",
                       {"a", "b", "l.mode"}));
-    EXPECT_EQ(Messages(0), std::vector<std::string>{"Cannot create curve for link, invalid formula."});
+    EXPECT_EQ(Messages(0), std::vector<std::string>{
+                               R"(PARAM_LINK id="l" formula="x+": Cannot create curve for link, invalid formula.)"});
     EXPECT_EQ(model.GetObjects().FindObject("l.mode"), nullptr);
     Param("a")->SetValue(4.0f);
     EXPECT_EQ(Param("b")->GetValue(), 4.0f);

@@ -212,7 +212,7 @@ TEST_F(SkinModelFactory, ElementsWithoutTheirIdentifiersAreRefused)
                                "Cannot create curve, id field is empty.",
                                "Cannot create surface, id field is empty.",
                                "Cannot create parameter animator, id field is empty.",
-                               "Cannot create param, invalid formula.",
+                               "FORMULA_PARAM id=\"bad\" formula=\"1+\": Cannot create param, invalid formula.",
                                "Cannot create curve, an id field is missing.",
                                "Cannot create surface, an id field is missing.",
                                "Cannot create curve, id field is empty.",
@@ -230,11 +230,13 @@ TEST_F(SkinModelFactory, AnInvalidFormulaIsReportedEvenWhenNobodyNeedsIt)
     CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
     parser.SetRootElementName("MODEL");
     EXPECT_FALSE(parser.Parse(path.c_str()));
-    EXPECT_EQ(Messages(0), std::vector<std::string>{"Cannot create param, invalid formula."});
+    EXPECT_EQ(Messages(0), std::vector<std::string>{
+                               "FORMULA_PARAM id=\"bad\" formula=\"((\": Cannot create param, invalid formula."});
     EXPECT_FALSE(Has("bad"));
 }
 
-// A pre-parse that refuses a formula says why before the model gives up, as the full pass would.
+// A pre-parse that refuses a formula says why before the model gives up, as the full pass would, naming
+// what it refused.
 TEST_F(SkinModelFactory, APreParseRefusingAFormulaSaysWhy)
 {
     const struct
@@ -242,9 +244,17 @@ TEST_F(SkinModelFactory, APreParseRefusingAFormulaSaysWhy)
         const char* element;
         const char* message;
     } cases[] = {
-        {R"(<FORMULA_PARAM id="f" formula="1+"/>)", "Cannot create param, invalid formula."},
-        {R"(<FORMULA_CURVE id="f" formula="x*("/>)", "Cannot create curve, invalid formula."},
-        {R"(<FORMULA_SURFACE id="f" formula="x+*y"/>)", "Cannot create surface, invalid formula."},
+        {R"(<FORMULA_PARAM id="f" formula="1+"/>)",
+         R"(FORMULA_PARAM id="f" formula="1+": Cannot create param, invalid formula.)"},
+        {R"(<FORMULA_CURVE id="g" formula="x*("/>)",
+         R"(FORMULA_CURVE id="g" formula="x*(": Cannot create curve, invalid formula.)"},
+        {R"(<FORMULA_SURFACE id="h" formula="x+*y"/>)",
+         R"(FORMULA_SURFACE id="h" formula="x+*y": Cannot create surface, invalid formula.)"},
+        {R"(<FORMULA_PARAM id="f"/>)", R"(FORMULA_PARAM id="f" (no formula): Cannot create param, invalid formula.)"},
+        // A link or connection without both ends fails both passes, with the same words.
+        {R"(<PARAM_LINK from="a"/>)", "PARAM_LINK: invalid link, missing to attribute."},
+        {R"(<STRING_MULTI_LINK to="b"/>)", "STRING_MULTI_LINK: invalid link, missing from attribute."},
+        {R"(<PARAM_CONNECTION id2="b"/>)", "PARAM_CONNECTION: invalid connection, missing id1 attribute."},
     };
     for (const auto& c : cases)
     {

@@ -162,6 +162,82 @@ TEST_F(CHostileSkinsTest, EachIsRefusedWithItsMessageKeepingWhatCameBefore)
     }
 }
 
+// Includes, templates and repeats multiply one another: the whole work of one parse is bounded. Past a
+// bound the parse stops where it is, with one error naming the bound; what came before stays dispatched.
+TEST_F(CHostileSkinsTest, PastTheFilesOrBytesOfOneParseItStopsNamingTheBound)
+{
+    // Each file includes the next four times: 5461 files on the way down, far more than a parse reads.
+    const int levels = 6;
+    for (int i = 0; i < levels; ++i)
+        m_folder.Write("fan" + std::to_string(i) + ".xml",
+                       "<GROUP>" + Repeat("<INCLUDE file='fan" + std::to_string(i + 1) + ".xml'/>", 4) + "</GROUP>");
+    m_folder.Write("fan" + std::to_string(levels) + ".xml", "<WIDGET/>");
+    // A file whose reading stops at once (nothing may follow its root), but whose bytes are read whole.
+    const size_t bigSize = static_cast<size_t>(CSkinParser::kMaxBytesRead) / 3 + 1;
+    m_folder.Write("big.xml", "<GROUP/><" + std::string(bigSize - 9, ' '));
+    const struct
+    {
+        const char* name;
+        std::string document;
+        std::string message;
+        // Root elements of the files read, each file's own.
+        size_t filesRead;
+    } cases[] = {
+        {"includes fanning out", "<SKIN><INCLUDE file='fan0.xml'/></SKIN>",
+         ".xml: not read: one parse reads at most 1024 files, each inclusion counting; the parse "
+         "stops here\n",
+         CSkinParser::kMaxFilesRead},
+        {"a large file included thrice", "<SKIN>" + Repeat("<INCLUDE file='big.xml'/>", 3) + "</SKIN>",
+         "big.xml: not read: the files of one parse hold at most 134217728 bytes together; the parse stops here\n",
+         3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        m_owner.Clear();
+        EXPECT_FALSE(ParseDocument(c.document));
+        EXPECT_EQ(Occurrences(Log(), " the parse stops here"), 1u) << Log().substr(0, 2000);
+        EXPECT_NE(Log().find(c.message), std::string::npos) << Log().substr(0, 2000);
+        const std::string events = Events();
+        EXPECT_EQ(Occurrences(events, "<SKIN>") + Occurrences(events, "<GROUP>") + Occurrences(events, "<WIDGET>"),
+                  c.filesRead);
+        EXPECT_EQ(events.substr(events.size() - 7), "</SKIN>") << "every element started ends";
+    }
+    // The next parse starts its work anew.
+    m_log.Clear();
+    EXPECT_TRUE(ParseDocument("<SKIN><INCLUDE file='fan6.xml'/></SKIN>"));
+    EXPECT_EQ(Log(), "");
+}
+
+// Elements read from files count as much as produced ones.
+TEST_F(CHostileSkinsTest, PastTheElementsOfOneParseItStopsNamingTheBound)
+{
+    class CCountingStart final : public CSkinParser::CStartHandler
+    {
+    public:
+        explicit CCountingStart(long& count) : m_count(count) {}
+        bool Execute(const Orvak::Containers::IConstNamedAttributes&) override
+        {
+            ++m_count;
+            return true;
+        }
+
+    private:
+        long& m_count;
+    };
+    long counted = 0;
+    m_parser.RegisterElementStartHandler("E", new CCountingStart(counted));
+    const long perFile = CSkinParser::kMaxElements / 10;
+    m_folder.Write("part.xml", "<GROUP>" + Repeat("<E/>", static_cast<size_t>(perFile)) + "</GROUP>");
+    EXPECT_FALSE(ParseDocument("<SKIN>" + Repeat("<INCLUDE file='part.xml'/>", 11) + "</SKIN>"));
+    EXPECT_EQ(Log(), "E: Line 1: too many elements: one parse dispatches at most 1000000 elements, read from files or "
+                     "produced; the parse stops here (part.xml)\n");
+    // Dispatched: the SKIN, the INCLUDE and GROUP of the ten files reached, and the E elements up to the one
+    // that passed the bound.
+    EXPECT_EQ(counted + 1 + 2 * 10, CSkinParser::kMaxElements + 1);
+}
+
 TEST_F(CHostileSkinsTest, ParsesWithinASmallStack)
 {
     // Files included in one another as deep as they may, the innermost nesting elements as deep as they

@@ -56,8 +56,38 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
     const std::string path = m_folder.Write("skin.xml", R"(<SKIN><FORMULA_PARAM id="f" formula="1+"/></SKIN>)");
     EXPECT_EQ(m_window->PreParse(path.c_str()), nullptr);
     ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
-    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: Cannot create param, invalid "
-                                    "formula.");
+    EXPECT_EQ(m_presenter.texts[0], "There were errors while parsing the skin:\n- error: FORMULA_PARAM id=\"f\" "
+                                    "formula=\"1+\": Cannot create param, invalid formula.");
+}
+
+// A whole number beyond what a skin may hold is refused with its element, attribute and text, and the
+// skin with it, before any size is computed from it (a height past the int range once overflowed the
+// views' arithmetic); at the bound a skin loads.
+TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
+{
+    const std::string range = " is out of range: a skin's sizes, positions and times lie between -1000000 and 1000000.";
+    const struct
+    {
+        const char* skin;
+        std::string message;
+    } cases[] = {
+        {R"(<SKIN height="1655555555550"/>)", R"(SKIN: height="1655555555550")" + range},
+        {R"(<SKIN width="-1000001" height="20"/>)", R"(SKIN: width="-1000001")" + range},
+        {R"(<SKIN><ROW spacing="99999999999999999999"/></SKIN>)", R"(ROW: spacing="99999999999999999999")" + range},
+        {R"(<SKIN><ROW><TOOLTIP text="t" delay_ms="1000001"/></ROW></SKIN>)", R"(TOOLTIP: delay_ms="1000001")" + range},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.skin);
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        EXPECT_FALSE(LoadSkin(c.skin));
+        ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
+        EXPECT_NE(m_presenter.texts[0].find(c.message), std::string::npos) << m_presenter.texts[0];
+    }
+    m_presenter.titles.clear();
+    EXPECT_TRUE(LoadSkin(R"(<SKIN width="20" height="10"><ROW><TOOLTIP text="t" delay_ms="1000000"/></ROW></SKIN>)"));
+    EXPECT_TRUE(m_presenter.titles.empty());
 }
 
 // The product's reports are the native layer's boxes: each kind of report in the box of its style.

@@ -120,6 +120,44 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
     }
 }
 
+// A global skin past the bounds of a parse, whether its includes fan out (twenty files, each including
+// the next four times) or its height lies past any number a skin holds, is refused at once with a report
+// naming the bound, and the factory skin is shown in its place.
+TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
+{
+    for (int i = 1; i < 20; ++i)
+    {
+        std::string includes;
+        for (int k = 0; k < 4; ++k)
+            includes += "<INCLUDE file=\"f" + std::to_string(i + 1) + ".xml\"/>";
+        Write("f" + std::to_string(i) + ".xml", "<DUMMY>" + includes + "</DUMMY>");
+    }
+    Write("f20.xml", "<DUMMY/>");
+    const struct
+    {
+        std::string skin;
+        std::string report;
+    } cases[] = {
+        {Write("fan-out.xml", R"(<SKIN><INCLUDE file="f1.xml"/></SKIN>)"),
+         ".xml: not read: one parse reads at most 1024 files, each inclusion counting"},
+        {Write("tall.xml", R"(<SKIN width="200" height="1655555555550"/>)"),
+         R"(SKIN: height="1655555555550" is out of range)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.skin);
+        Driver::Reset();
+        m_presenter.errors.clear();
+        m_settings->SetSkinFile(c.skin.c_str());
+        NewEditor();
+        EXPECT_TRUE(m_editor->Open(m_parent));
+        ASSERT_EQ(m_presenter.errors.size(), 1u);
+        EXPECT_NE(m_presenter.errors[0].find(c.report), std::string::npos) << m_presenter.errors[0];
+        EXPECT_EQ(AlertTexts(), std::vector<std::string>{kChooseValid});
+        EXPECT_EQ(ShownSkin(), m_paths.defaultSkin);
+    }
+}
+
 TEST_F(SkinChoice, AnEditorLeftEmptyLoadsAgainAtTheNextOpenInTheNewView)
 {
     m_settings->SetSkinFile(BrokenSkin("global.xml").c_str());

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Thread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -384,7 +385,9 @@ void CWidgetBase::HandleFrameChange()
     static const NativeSelector setFrameOrigin = NativeSelector::Register("setFrameOrigin:");
     const Core::C2DSize size = GetSize();
     const bool sizeChanged = size != m_lastFrameSize;
-    const int shift = std::max(size.height - 1, 0) - std::max(m_lastFrameSize.height - 1, 0);
+    // In 64 bits: a side at the end of the int range (a layout's sum saturated there) must not wrap.
+    const int64_t shift =
+        std::max<int64_t>(int64_t{size.height} - 1, 0) - std::max<int64_t>(int64_t{m_lastFrameSize.height} - 1, 0);
     if (shift != 0 && !NativeMessages::IsFlipped(m_nativeView))
     {
         NativeObject* children = Send<NativeObject*>(m_nativeView, subviews);

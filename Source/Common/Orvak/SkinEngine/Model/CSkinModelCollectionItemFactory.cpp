@@ -56,6 +56,12 @@ public:
         if (rest != nullptr)
             rest->Resume();
         m_factory.OnModelEnd();
+        if (!m_toldExhausted && m_parser.IsWorkExhausted())
+        {
+            m_toldExhausted = true;
+            m_budget->RecordCut("The items of a collection, read as one parse: " + m_parser.GetWorkExhaustedReport() +
+                                "; the rest of them is left out.");
+        }
         if (!m_toldExhausted && m_parser.IsProductionExhausted())
         {
             m_toldExhausted = true;

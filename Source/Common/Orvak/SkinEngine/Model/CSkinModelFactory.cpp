@@ -535,50 +535,81 @@ bool DeclareReferences(ISkinModelExposure& exposure, const Math::TIParametrizedF
 } // namespace
 
 bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula,
+                                                 const char* element, const Attributes& attributes,
                                                  const char* invalidMessage)
 {
     if (formula == nullptr)
-        LogError(invalidMessage);
+        LogInvalidFormula(element, attributes, invalidMessage);
     return DeclareReferences(GetExposure(), formula);
 }
 
 bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula,
+                                                 const char* element, const Attributes& attributes,
                                                  const char* invalidMessage)
 {
     if (formula == nullptr)
-        LogError(invalidMessage);
+        LogInvalidFormula(element, attributes, invalidMessage);
     return DeclareReferences(GetExposure(), formula);
 }
 
 bool CSkinModelFactory::DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula,
+                                                 const char* element, const Attributes& attributes,
                                                  const char* invalidMessage)
 {
     if (formula == nullptr)
-        LogError(invalidMessage);
+        LogInvalidFormula(element, attributes, invalidMessage);
     return DeclareReferences(GetExposure(), formula);
+}
+
+void CSkinModelFactory::LogInvalidFormula(const char* element, const Attributes& attributes, const char* message)
+{
+    Core::CCharString text(element);
+    for (const char* name : {Names::kId, Names::kFormula})
+    {
+        const char* value = attributes.GetValue(name);
+        if (value == nullptr)
+            continue;
+        text.Append(" ", true);
+        text.Append(name, true);
+        text.Append("=\"", true);
+        text.Append(value, true);
+        text.Append("\"", true);
+    }
+    if (attributes.GetValue(Names::kFormula) == nullptr)
+        text.Append(" (no formula)", true);
+    text.Append(": ", true);
+    text.Append(message, true);
+    LogError(text.GetString());
 }
 
 // Pre-parse handlers
 
+// A link or connection without both ends fails in this pass as in the full one, with the same words.
 bool CSkinModelFactory::DeclareEnds(const Attributes& attributes)
 {
     DeclareObjectAttribute(attributes, Names::kFrom);
     DeclareObjectAttribute(attributes, Names::kTo);
-    return true;
+    Core::CCharString from;
+    Core::CCharString to;
+    return ReadLinkEnds(attributes, from, to);
 }
 
 bool CSkinModelFactory::DeclareEndLists(const Attributes& attributes)
 {
     DeclareIdList(WithoutBlanksAroundParts(attributes.GetValue(Names::kFrom)).GetString());
     DeclareIdList(WithoutBlanksAroundParts(attributes.GetValue(Names::kTo)).GetString());
-    return true;
+    Core::CCharString from;
+    Core::CCharString to;
+    return ReadLinkEnds(attributes, from, to);
 }
 
 bool CSkinModelFactory::DeclareConnectionEnds(const Attributes& attributes)
 {
     DeclareObjectAttribute(attributes, Names::kId1);
     DeclareObjectAttribute(attributes, Names::kId2);
-    return true;
+    Core::CCharString id1;
+    Core::CCharString id2;
+    return ReadConnectionEnds(attributes, id1, id2);
 }
 
 bool CSkinModelFactory::DeclareIfStored(const Attributes& attributes)
@@ -636,7 +667,7 @@ bool CSkinModelFactory::DeclareFormulaParam(const Attributes& attributes)
         return true;
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
         ParseParametrizedConstantFormula(attributes.GetValue(Names::kFormula)));
-    return DeclareFormulaReferences(formula.get(), Names::kInvalidParamFormula);
+    return DeclareFormulaReferences(formula.get(), Names::kFormulaParam, attributes, Names::kInvalidParamFormula);
 }
 
 bool CSkinModelFactory::DeclareFormulaCurve(const Attributes& attributes)
@@ -647,7 +678,7 @@ bool CSkinModelFactory::DeclareFormulaCurve(const Attributes& attributes)
     const char* variable = attributes.GetValue(Names::kVariable);
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(ParseParametrizedFunctionFormula(
         attributes.GetValue(Names::kFormula), variable != nullptr ? variable : Names::kDefaultXVariable));
-    return DeclareFormulaReferences(formula.get(), Names::kInvalidCurveFormula);
+    return DeclareFormulaReferences(formula.get(), Names::kFormulaCurve, attributes, Names::kInvalidCurveFormula);
 }
 
 bool CSkinModelFactory::DeclareFormulaSurface(const Attributes& attributes)
@@ -660,7 +691,8 @@ bool CSkinModelFactory::DeclareFormulaSurface(const Attributes& attributes)
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(ParseParametrizedBinaryFunctionFormula(
         attributes.GetValue(Names::kFormula), x != nullptr ? x : Names::kDefaultXVariable,
         y != nullptr ? y : Names::kDefaultYVariable));
-    return DeclareFormulaReferences(formula.get(), Names::kInvalidSurfaceFormula);
+    return DeclareFormulaReferences(formula.get(), Names::kFormulaSurface, attributes,
+                                    Names::kInvalidSurfaceFormula);
 }
 
 bool CSkinModelFactory::DeclareIdLists(const Attributes& attributes)

@@ -169,14 +169,17 @@ public:
     // The ';'-separated list with the blanks, tabs and line breaks around each part taken away, so that
     // a list written over several lines names the same objects; empty parts stay.
     static Core::CCharString WithoutBlanksAroundParts(const char* list);
-    // Declares every variable name of the formula; a null formula (one that did not parse) logs the
-    // message as an error and answers false.
-    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula,
-                                   const char* invalidMessage);
-    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula,
-                                   const char* invalidMessage);
+    // Declares every variable name of the formula; a null formula (one that did not parse) is refused
+    // with LogInvalidFormula and answers false.
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IConstant>* formula, const char* element,
+                                  const Attributes& attributes, const char* invalidMessage);
+    bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IFunction>* formula, const char* element,
+                                  const Attributes& attributes, const char* invalidMessage);
     bool DeclareFormulaReferences(const Math::TIParametrizedFunction<Math::IBinaryFunction>* formula,
-                                   const char* invalidMessage);
+                                  const char* element, const Attributes& attributes, const char* invalidMessage);
+    // The error of a formula that does not parse, in whichever pass refuses it: the element, its "id" and
+    // "formula" as written, then the message.
+    void LogInvalidFormula(const char* element, const Attributes& attributes, const char* message);
 
 private:
     template <class Member>

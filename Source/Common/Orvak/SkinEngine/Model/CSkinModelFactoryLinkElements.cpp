@@ -112,7 +112,7 @@ bool CSkinModelFactory::OnParamLinkStart(const Attributes& attributes)
             link->SetFunction(mapping, 1);
         else
         {
-            LogError("Cannot create curve for link, invalid formula.");
+            LogInvalidFormula(LinkWords::kParamLink, attributes, "Cannot create curve for link, invalid formula.");
             result = false;
         }
     }

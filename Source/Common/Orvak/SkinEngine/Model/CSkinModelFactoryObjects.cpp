@@ -157,7 +157,7 @@ bool CSkinModelFactory::OnFormulaParamStart(const Attributes& attributes)
         ParseParametrizedConstantFormula(attributes.GetValue(Vocabulary::kFormula)));
     if (formula == nullptr)
     {
-        LogError(Vocabulary::kInvalidParamFormula);
+        LogInvalidFormula(Vocabulary::kFormulaParam, attributes, Vocabulary::kInvalidParamFormula);
         return false;
     }
     const int mask = GetExposure().GetMask(id.GetString());
@@ -185,7 +185,7 @@ bool CSkinModelFactory::OnFormulaCurveStart(const Attributes& attributes)
         VariableOr(attributes, Vocabulary::kVariable, Vocabulary::kDefaultXVariable)));
     if (formula == nullptr)
     {
-        LogError(Vocabulary::kInvalidCurveFormula);
+        LogInvalidFormula(Vocabulary::kFormulaCurve, attributes, Vocabulary::kInvalidCurveFormula);
         return false;
     }
     const int mask = GetExposure().GetCurveInfoMask(id.GetString());
@@ -216,7 +216,7 @@ bool CSkinModelFactory::OnFormulaSurfaceStart(const Attributes& attributes)
         VariableOr(attributes, Vocabulary::kYVariable, Vocabulary::kDefaultYVariable)));
     if (formula == nullptr)
     {
-        LogError(Vocabulary::kInvalidSurfaceFormula);
+        LogInvalidFormula(Vocabulary::kFormulaSurface, attributes, Vocabulary::kInvalidSurfaceFormula);
         return false;
     }
     const int mask = GetExposure().GetSurfaceInfoMask(id.GetString());

@@ -28,8 +28,8 @@ using Orvak::Core::IMessageLog;
 
 namespace
 {
-// Thrown from an event to stop the reader there (a document type declaration, elements nested too deeply);
-// the reason is already logged.
+// Thrown from an event to stop the reader there (a document type declaration, elements nested too deeply,
+// the parse's work done); the reason is already logged.
 struct SReadingStopped
 {
 };
@@ -144,6 +144,9 @@ int CSkinFileReader::GetLineNumber() const
 void CSkinFileReader::startElement(const XMLCh*, const XMLCh*, const XMLCh* qualifiedName,
                                    const xercesc::Attributes& attributes)
 {
+    // The parse's work is done (see CSkinParser::kMaxElements): every file being read stops.
+    if (m_parser.IsWorkExhausted())
+        throw SReadingStopped();
     if (m_openElements.size() >= static_cast<size_t>(CSkinParser::kMaxElementDepth))
     {
         m_parser.LogReaderMessage(IMessageLog::kError, "Fatal error line " + std::to_string(GetLineNumber()) + ": ",

@@ -149,8 +149,12 @@ bool CSkinParser::OnElementStart(const char* name, INamedAttributes& attributes)
     // files included by them too); the base type of one is the same element again.
     const bool baseType = std::exchange(m_dispatchingBaseType, false);
     bool result = true;
-    if (!baseType && CTemplateReplay::GetNesting() > 0)
-        result = CountProduced(1, CMeteredAttributes::GetTextLength(attributes));
+    if (!baseType)
+    {
+        result = CountDispatched();
+        if (CTemplateReplay::GetNesting() > 0)
+            result = CountProduced(1, CMeteredAttributes::GetTextLength(attributes)) && result;
+    }
     result = DispatchElementStart(OrEmpty(name), attributes) && result;
     m_ok = m_ok && result;
     return result;

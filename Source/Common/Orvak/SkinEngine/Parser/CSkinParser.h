@@ -69,7 +69,7 @@ public:
     // deeper levels first and the parse fails.
     //
     // Files open inside one another. A file that includes itself is refused by itself; this bounds the
-    // nesting of distinct files.
+    // nesting of distinct files (said once a parse).
     static constexpr int kMaxNestedFiles = 16;
     // Definitions based on definitions: bounds the dispatch of very long chains (loops are refused when
     // they are defined).
@@ -88,6 +88,14 @@ public:
     // A template may be used inside its own replay this many times (within CTemplateReplay::kMaxNesting);
     // the next use is refused with a warning.
     static constexpr int kMaxTemplateRecursion = 256;
+    // The whole work of one parse, however includes, templates and repeats multiply one another: the
+    // files read (every inclusion counts, of a file read before or of one that cannot be read), their
+    // bytes together, and the elements dispatched, read from files or produced. Past any of them the
+    // parse stops where it is and fails with an error naming the bound. Work done outside a parse counts
+    // from the last parse on, as production does.
+    static constexpr int kMaxFilesRead = 1024;
+    static constexpr long kMaxBytesRead = 128L * 1024 * 1024;
+    static constexpr long kMaxElements = 1000000;
 
     // The log is not owned; it must outlive the parser (null: messages are dropped).
     explicit CSkinParser(Orvak::CoreUtilities::CMemMessageLog* log);
@@ -179,6 +187,11 @@ public:
     // Whether templates and repeats have produced all they may since the last parse (replays outside a
     // parse included): what they produce now is left out.
     [[nodiscard]] bool IsProductionExhausted() const;
+    // Whether the work since the last parse passed one of its bounds (kMaxFilesRead, kMaxBytesRead,
+    // kMaxElements): nothing more is read, dispatched or produced until the next parse. The error that
+    // said so, empty while the work goes on.
+    [[nodiscard]] bool IsWorkExhausted() const { return !m_workExhausted.empty(); }
+    [[nodiscard]] const std::string& GetWorkExhaustedReport() const { return m_workExhausted; }
 
 private:
     friend class CSkinFileReader;
@@ -241,6 +254,11 @@ private:
     bool ReplayRepeatBody(IParsedTemplate& body, const char* indexName, const char* index);
     void ResetRepeat();
     bool CountProduced(long elements, size_t text);
+    // Counts one element dispatched, a file about to be read and its bytes; false, with the error said
+    // once, when that passes a bound of the parse's work.
+    bool CountDispatched();
+    bool CountFileRead(const char* path, size_t bytes);
+    void StopWork(const std::string& report);
     bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
@@ -251,6 +269,8 @@ private:
     bool ParseFile(const char* path);
     bool ReadFile(const char* path);
     [[nodiscard]] int GetCurrentLineNumber() const;
+    // The file being read, as messages name it.
+    [[nodiscard]] std::string CurrentFileText() const;
     void LogReaderMessage(int kind, const std::string& position, const char* message);
     // What went too deep for the thread's stack and what became of it, once per parse with the file and
     // line being read (see CStackGuard).
@@ -300,6 +320,11 @@ private:
     bool m_reportedTooDeep = false;
     bool m_reportedTooLong = false;
     bool m_reportedOutOfStack = false;
+    bool m_reportedFilesTooDeep = false;
+    long m_elementsDispatched = 0;
+    int m_filesRead = 0;
+    size_t m_bytesRead = 0;
+    std::string m_workExhausted;
 
     // Reading state.
     CSkinFileReader* m_reader = nullptr;

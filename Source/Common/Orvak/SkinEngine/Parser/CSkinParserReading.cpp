@@ -3,15 +3,18 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/SkinEngine/Parser/CSkinFileReader.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/SkinEngine/Parser/CParsedTemplateNodeInstance.h"
 #include "Orvak/SkinEngine/Parser/CStackGuard.h"
 #include "Orvak/System/CFilePath.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <locale.h>
 #include <mutex>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -170,6 +173,11 @@ void CSkinParser::BeginParse()
     m_reportedTooDeep = false;
     m_reportedTooLong = false;
     m_reportedOutOfStack = false;
+    m_reportedFilesTooDeep = false;
+    m_elementsDispatched = 0;
+    m_filesRead = 0;
+    m_bytesRead = 0;
+    m_workExhausted.clear();
     m_includedOnce.clear();
     m_rootSeen = false;
     m_inDefine = false;
@@ -219,6 +227,17 @@ bool CSkinParser::ParseFile(const char* path)
 
 bool CSkinParser::ReadFile(const char* path)
 {
+    // Once the work is done, what is left (files including files, mostly) is not even looked at.
+    if (IsWorkExhausted())
+        return false;
+    // Every try counts, refused ones too: files that cannot be read say so once each.
+    if (m_filesRead >= kMaxFilesRead)
+    {
+        StopWork(std::string(path) + ": not read: one parse reads at most " + std::to_string(kMaxFilesRead) +
+                 " files, each inclusion counting; the parse stops here");
+        return false;
+    }
+    ++m_filesRead;
     if (!FileExists(path))
     {
         LogMessage(IMessageLog::kError, std::string(path) + ": file does not exist");
@@ -231,6 +250,13 @@ bool CSkinParser::ReadFile(const char* path)
         LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
         return false;
     }
+    if (document.size() > static_cast<size_t>(kMaxBytesRead) - m_bytesRead)
+    {
+        StopWork(std::string(path) + ": not read: the files of one parse hold at most " +
+                 std::to_string(kMaxBytesRead) + " bytes together; the parse stops here");
+        return false;
+    }
+    m_bytesRead += document.size();
     const std::pair<uint64_t, uint64_t> file(identity.device, identity.inode);
     if (std::find(m_openFiles.begin(), m_openFiles.end(), file) != m_openFiles.end())
     {
@@ -239,8 +265,10 @@ bool CSkinParser::ReadFile(const char* path)
     }
     if (m_openFiles.size() >= static_cast<size_t>(kMaxNestedFiles))
     {
-        LogMessage(IMessageLog::kError, std::string(path) + ": files nested too deeply (more than " +
-                                            std::to_string(kMaxNestedFiles) + ")");
+        // Once: includes that fan out meet the bound thousands of times.
+        if (!std::exchange(m_reportedFilesTooDeep, true))
+            LogMessage(IMessageLog::kError, std::string(path) + ": files nested too deeply (more than " +
+                                                std::to_string(kMaxNestedFiles) + ")");
         return false;
     }
     // Recorded content replayed outside a parse may read files too: it needs the library and the locale
@@ -286,7 +314,7 @@ int CSkinParser::GetCurrentLineNumber() const
     return m_reader ? m_reader->GetLineNumber() : 0;
 }
 
-void CSkinParser::LogReaderMessage(int kind, const std::string& position, const char* message)
+std::string CSkinParser::CurrentFileText() const
 {
     // Files under the root folder are named relative to it, so messages read the same on every machine.
     CFilePath file(m_currentFile.GetString());
@@ -294,7 +322,37 @@ void CSkinParser::LogReaderMessage(int kind, const std::string& position, const 
         file.MakeRelative(m_rootFolder.GetString());
     else
         file.Normalize();
-    LogMessage(kind, position + message + " (" + file.GetString() + ")");
+    return file.GetString();
+}
+
+void CSkinParser::LogReaderMessage(int kind, const std::string& position, const char* message)
+{
+    LogMessage(kind, position + message + " (" + CurrentFileText() + ")");
+}
+
+bool CSkinParser::CountDispatched()
+{
+    if (m_elementsDispatched < LONG_MAX)
+        ++m_elementsDispatched;
+    if (m_elementsDispatched > kMaxElements && !IsWorkExhausted())
+    {
+        StopWork("Line " + std::to_string(GetCurrentLineNumber()) +
+                 ": too many elements: one parse dispatches at most " + std::to_string(kMaxElements) +
+                 " elements, read from files or produced; the parse stops here (" + CurrentFileText() + ")");
+    }
+    if (!IsWorkExhausted())
+        return true;
+    // Replays resumed after the stop go no further than the element that resumed them.
+    CTemplateReplay::AbandonReplaysInProgress();
+    return false;
+}
+
+void CSkinParser::StopWork(const std::string& report)
+{
+    m_workExhausted = report;
+    m_ok = false;
+    LogMessage(IMessageLog::kError, report);
+    CTemplateReplay::AbandonReplaysInProgress();
 }
 
 void CSkinParser::ReportOutOfStack(const std::string& what, const char* consequence)

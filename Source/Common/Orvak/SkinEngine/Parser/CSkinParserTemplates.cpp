@@ -82,7 +82,7 @@ bool CSkinParser::UseTemplate(const char* name, IParsedTemplate& usedTemplate, I
         PushTemplateUse(name, nullptr);
         return false;
     }
-    if (IsProductionExhausted())
+    if (IsProductionExhausted() || IsWorkExhausted())
     {
         PushTemplateUse(name, nullptr);
         return false;
@@ -271,7 +271,7 @@ bool CSkinParser::CountProduced(long elements, size_t text)
     m_producedElements = m_producedElements < LONG_MAX - elements ? m_producedElements + elements : LONG_MAX;
     m_producedText = SaturatingAdd(m_producedText, text);
     if (!IsProductionExhausted())
-        return true;
+        return !IsWorkExhausted();
     if (m_producedElements > kMaxProducedElements && !m_reportedTooManyElements)
     {
         m_reportedTooManyElements = true;

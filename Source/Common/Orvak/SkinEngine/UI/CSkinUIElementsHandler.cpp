@@ -16,6 +16,7 @@
 #include "Orvak/SkinEngine/UI/TOpenWidgetCommand.h"
 
 #include <cstring>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -186,6 +187,26 @@ bool CSkinUIElementsHandler::OnTableRowClose()
     if (!m_textColors.empty())
         m_textColors.pop_back();
     return true;
+}
+
+int CSkinUIElementsHandler::ReadInteger(const Attributes& attributes, const char* name, int defaultValue)
+{
+    const char* text = attributes.GetValue(name);
+    int value = 0;
+    if (Core::CCharString::ParseInt(text, value, 10) <= 0)
+        return defaultValue;
+    if (value >= -kMaxSkinInteger && value <= kMaxSkinInteger)
+        return value;
+    // A number so far out is no size, count or time a skin means; refused before any size or position
+    // is computed from it.
+    if (m_log != nullptr)
+    {
+        const std::string message = std::string(m_parser->GetCurrentElementName()) + ": " + name + "=\"" + text +
+                                    "\" is out of range: a skin's sizes, positions and times lie between " +
+                                    std::to_string(-kMaxSkinInteger) + " and " + std::to_string(kMaxSkinInteger) + ".";
+        m_log->Log(Core::IMessageLog::kError, message.c_str(), 0);
+    }
+    return defaultValue;
 }
 
 bool CSkinUIElementsHandler::PopElementState()

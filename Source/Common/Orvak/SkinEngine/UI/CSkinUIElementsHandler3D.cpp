@@ -302,8 +302,8 @@ bool CSkinUIElementsHandler::OnView3DOpen(const Attributes& attributes)
     viewer->ResetViewpoint();
 
     const char* id = SceneElementId(attributes);
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kViewerSizeNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kViewerSizeNotGiven);
+    const int width = ReadInteger(attributes, "width", kViewerSizeNotGiven);
+    const int height = ReadInteger(attributes, "height", kViewerSizeNotGiven);
     // A side below 0 is no size a view can have.
     viewer->SetSize({std::max(width, 0), std::max(height, 0)});
     const bool persistent = CNamedAttributes::ValueEquals(attributes, "persistent_viewpoint", SkinUIVocabulary::kTrue);

@@ -36,8 +36,8 @@ bool IsLooping(const Containers::IConstNamedAttributes& attributes)
 bool OpenInvisible(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
                    const Containers::IConstNamedAttributes& attributes)
 {
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kAutomaticSize);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kAutomaticSize);
+    const int width = handler.ReadInteger(attributes, "width", kAutomaticSize);
+    const int height = handler.ReadInteger(attributes, "height", kAutomaticSize);
     return handler.OpenLightWidget(widget, attributes, true, {std::max(width, 0), std::max(height, 0)},
                                    width == kAutomaticSize, height == kAutomaticSize, true);
 }

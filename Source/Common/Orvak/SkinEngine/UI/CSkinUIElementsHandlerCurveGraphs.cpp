@@ -82,10 +82,10 @@ struct SGraphSize
     int height;
 };
 
-SGraphSize ReadGraphSize(const IConstNamedAttributes& attributes)
+SGraphSize ReadGraphSize(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
-    return {CNamedAttributes::GetIntValue(attributes, "width", kGraphSizeNotGiven),
-            CNamedAttributes::GetIntValue(attributes, "height", kGraphSizeNotGiven)};
+    return {handler.ReadInteger(attributes, "width", kGraphSizeNotGiven),
+            handler.ReadInteger(attributes, "height", kGraphSizeNotGiven)};
 }
 
 template <class Drawer>
@@ -99,7 +99,7 @@ bool ExposeAntiAlias(ISkinModel& model, const ISkinModelExposure& exposure, cons
 bool OpenCurveGraphWidget(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
                           const IConstNamedAttributes& attributes)
 {
-    const SGraphSize given = ReadGraphSize(attributes);
+    const SGraphSize given = ReadGraphSize(handler, attributes);
     const Core::C2DSize size(std::max(given.width, 0), std::max(given.height, 0));
     widget->GetGraphics().SetSize(size);
     return handler.OpenLightWidget(widget, attributes, false, size, given.width == kGraphSizeNotGiven,
@@ -116,7 +116,7 @@ bool OpenCurveScale(CSkinUIElementsHandler& handler, Ruler* ruler, const IConstN
     CGUIRulerGraphics& drawer = ruler->GetRulerGraphics();
     (void)handler.GetModelFactory().ReadValueTextAttributes(drawer.GetTextViewer().GetFormatter(), attributes);
     drawer.SetTextColor(ReadColor(attributes, "color", Unpacked(handler.GetCurrentTextColor())));
-    drawer.SetMargin(CNamedAttributes::GetIntValue(attributes, margin, 0));
+    drawer.SetMargin(handler.ReadInteger(attributes, margin, 0));
     drawer.SetCenteredText(CNamedAttributes::ValueEquals(attributes, alignment, "center"));
     drawer.SetFont(handler.GetCurrentFont());
     return OpenCurveGraphWidget(handler, ruler, attributes) && result;

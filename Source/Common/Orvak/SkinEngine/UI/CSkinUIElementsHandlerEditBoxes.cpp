@@ -49,8 +49,8 @@ bool CSkinUIElementsHandler::ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBas
     box.SetReportEveryChange(CNamedAttributes::ValueEquals(attributes, "change_on_type", "true"));
     const bool read = ReadWidgetAttributes(box, attributes);
     // No native view takes a negative side.
-    const Core::C2DSize size(std::max(CNamedAttributes::GetIntValue(attributes, "width", kDefaultWidth), 0),
-                             std::max(CNamedAttributes::GetIntValue(attributes, "height", kDefaultHeight), 0));
+    const Core::C2DSize size(std::max(ReadInteger(attributes, "width", kDefaultWidth), 0),
+                             std::max(ReadInteger(attributes, "height", kDefaultHeight), 0));
     const bool placed = PlaceSystemWidget(box, attributes, size, false, false, true);
     return read && placed;
 }

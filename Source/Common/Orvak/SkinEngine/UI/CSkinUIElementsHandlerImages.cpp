@@ -151,8 +151,8 @@ bool CSkinUIElementsHandler::OnImageOpen(const Attributes& attributes)
     LoadImageGraphics(graphics, attributes, kImage);
     const bool repeat = CNamedAttributes::ValueEquals(attributes, "repeat", "true");
     const Core::C2DSize imageSize = graphics.GetImageSize();
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNoSize);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNoSize);
+    const int width = ReadInteger(attributes, "width", kNoSize);
+    const int height = ReadInteger(attributes, "height", kNoSize);
     const Core::C2DSize size(width != kNoSize ? width : imageSize.width, height != kNoSize ? height : imageSize.height);
     return OpenLightWidget(widget, attributes, false, size, width == kNoSize && repeat, height == kNoSize && repeat,
                            true);
@@ -164,8 +164,8 @@ bool CSkinUIElementsHandler::OnImageGroupBoxOpen(const Attributes& attributes)
     auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox;
     for (const SFramePiece& piece : kFramePieces)
         LoadStateImage(box->GetBoxGraphics(), attributes, {kImage, piece.suffix}, piece.slot);
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNoSize);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNoSize);
+    const int width = ReadInteger(attributes, "width", kNoSize);
+    const int height = ReadInteger(attributes, "height", kNoSize);
     // Sizes below 0 other than "none" count as 0 here too.
     const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
     const bool result = OpenLightWidget(box, attributes, false, size, width == kNoSize, height == kNoSize, true);

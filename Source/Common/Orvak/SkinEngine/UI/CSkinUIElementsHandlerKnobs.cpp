@@ -46,13 +46,14 @@ constexpr int kMeterStates = 2;
 // The size a bar widget is given: the bar and its thumb at both ends, unless "width" or "height"
 // replace a side. A side below 0 other than -1 becomes 0.
 template <class Graphics>
-void SizeLinearGraphics(Graphics& graphics, const Containers::IConstNamedAttributes& attributes)
+void SizeLinearGraphics(CSkinUIElementsHandler& handler, Graphics& graphics,
+                        const Containers::IConstNamedAttributes& attributes)
 {
     graphics.GetBar().AdjustSizeToImages();
     graphics.GetThumb().AdjustSizeToImages();
     graphics.SetSize(graphics.GetFullSize());
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kComputedSize);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kComputedSize);
+    const int width = handler.ReadInteger(attributes, "width", kComputedSize);
+    const int height = handler.ReadInteger(attributes, "height", kComputedSize);
     if (width == kComputedSize && height == kComputedSize)
         return;
     const Core::C2DSize current = graphics.GetSize();
@@ -61,10 +62,11 @@ void SizeLinearGraphics(Graphics& graphics, const Containers::IConstNamedAttribu
 }
 
 // Margins are lengths of the bar's pictures: none is below 0.
-void ReadBarMargins(CMultiBitmapLinearDrawer& bar, const Containers::IConstNamedAttributes& attributes)
+void ReadBarMargins(CSkinUIElementsHandler& handler, CMultiBitmapLinearDrawer& bar,
+                    const Containers::IConstNamedAttributes& attributes)
 {
-    bar.SetMarginBefore(std::max(CNamedAttributes::GetIntValue(attributes, "margin_before", 0), 0));
-    bar.SetMarginAfter(std::max(CNamedAttributes::GetIntValue(attributes, "margin_after", 0), 0));
+    bar.SetMarginBefore(std::max(handler.ReadInteger(attributes, "margin_before", 0), 0));
+    bar.SetMarginAfter(std::max(handler.ReadInteger(attributes, "margin_after", 0), 0));
 }
 } // namespace
 
@@ -119,7 +121,7 @@ bool CSkinUIElementsHandler::OnImageParamKnobOpen(const Attributes& attributes)
     CParamKnobGraphics& graphics = knob->GetKnobGraphics();
     ReadImagesCount(graphics, attributes);
     bool result = ReadParamControlAttributes(knob->GetControl(), attributes, nullptr);
-    const int pixelRange = CNamedAttributes::GetIntValue(attributes, "pixel_range", kNoPixelRange);
+    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoPixelRange);
     if (pixelRange != kNoPixelRange)
         knob->SetPixelRange(pixelRange);
     knob->SetHorizontal(IsHorizontal(attributes, "orientation"));
@@ -141,14 +143,14 @@ bool CSkinUIElementsHandler::OnImageParamSliderOpen(const Attributes& attributes
     slider->SetHorizontal(IsHorizontal(attributes, "orientation"));
     const bool result = ReadParamControlAttributes(slider->GetControl(), attributes, nullptr);
     CSkinParamLinearSliderGraphics& graphics = slider->GetSliderGraphics();
-    ReadBarMargins(graphics.GetBar(), attributes);
-    graphics.SetBarCenter({CNamedAttributes::GetIntValue(attributes, "h_center", -1),
-                           CNamedAttributes::GetIntValue(attributes, "v_center", -1)});
-    graphics.SetThumbCenter({CNamedAttributes::GetIntValue(attributes, "thumb_h_center", -1),
-                             CNamedAttributes::GetIntValue(attributes, "thumb_v_center", -1)});
+    ReadBarMargins(*this, graphics.GetBar(), attributes);
+    graphics.SetBarCenter({ReadInteger(attributes, "h_center", -1),
+                           ReadInteger(attributes, "v_center", -1)});
+    graphics.SetThumbCenter({ReadInteger(attributes, "thumb_h_center", -1),
+                             ReadInteger(attributes, "thumb_v_center", -1)});
     LoadBarImages(graphics.GetBar(), graphics.GetThumb().GetCatalog(), attributes, kSliderStates);
-    SizeLinearGraphics(graphics, attributes);
-    const int pixelRange = CNamedAttributes::GetIntValue(attributes, "pixel_range", kNoPixelRange);
+    SizeLinearGraphics(*this, graphics, attributes);
+    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoPixelRange);
     if (pixelRange != kNoPixelRange)
         slider->SetPixelRange(pixelRange);
     return OpenLightWidget(slider, attributes, true, graphics.GetSize(), false, false, true) && result;
@@ -177,9 +179,9 @@ bool CSkinUIElementsHandler::OnImageParamLinearMeterOpen(const Attributes& attri
     CGUIImageParamLinearMeterGraphics& graphics = meter->GetMeterGraphics();
     graphics.GetBar().SetHorizontal(IsHorizontal(attributes, "orientation"));
     const bool result = ReadParamViewerAttributes(meter->GetViewer(), attributes);
-    ReadBarMargins(graphics.GetBar(), attributes);
+    ReadBarMargins(*this, graphics.GetBar(), attributes);
     LoadBarImages(graphics.GetBar(), graphics.GetThumb().GetCatalog(), attributes, kMeterStates);
-    SizeLinearGraphics(graphics, attributes);
+    SizeLinearGraphics(*this, graphics, attributes);
     return OpenLightWidget(meter, attributes, false, graphics.GetSize(), false, false, true) && result;
 }
 } // namespace Orvak::SkinEngine

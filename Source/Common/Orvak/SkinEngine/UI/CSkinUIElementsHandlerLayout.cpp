@@ -41,9 +41,10 @@ const char* ElementId(const Containers::IConstNamedAttributes& attributes)
     return id != nullptr && *id != '\0' ? id : nullptr;
 }
 
-float IntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue)
+float IntAttribute(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+                   const char* name, int defaultValue)
 {
-    return static_cast<float>(CNamedAttributes::GetIntValue(attributes, name, defaultValue));
+    return static_cast<float>(handler.ReadInteger(attributes, name, defaultValue));
 }
 
 // "width" and "height" name a fraction of the parent only when a percent sign ends them.
@@ -91,10 +92,10 @@ bool CSkinUIElementsHandler::ApplyGroupCellAttributes(IGroupLayoutCell& cell, co
         return true;
     ISkinModel& model = m_skinData.GetModel();
     const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
-    const SExposedParam hMargin{".h_margin", "H Margin", 1, IntAttribute(attributes, "min_h_margin", -100),
-                                IntAttribute(attributes, "max_h_margin", 100), nullptr, kPixels};
-    const SExposedParam vMargin{".v_margin", "V Margin", 1, IntAttribute(attributes, "min_v_margin", -100),
-                                IntAttribute(attributes, "max_v_margin", 100), nullptr, kPixels};
+    const SExposedParam hMargin{".h_margin", "H Margin", 1, IntAttribute(*this, attributes, "min_h_margin", -100),
+                                IntAttribute(*this, attributes, "max_h_margin", 100), nullptr, kPixels};
+    const SExposedParam vMargin{".v_margin", "V Margin", 1, IntAttribute(*this, attributes, "min_v_margin", -100),
+                                IntAttribute(*this, attributes, "max_v_margin", 100), nullptr, kPixels};
     const SExposedParam internalH{".internal_h_align", "Internal H-Align", 1, 0.0f, 2.0f, kAlignTexts, nullptr};
     const SExposedParam internalV{".internal_v_align", "Internal V-Align", 1, 0.0f, 2.0f, kVAlignTexts, nullptr};
     const SExposedParam display{".display", "Display", 0, 0.0f, 1.0f, "false;true", nullptr};
@@ -121,8 +122,8 @@ bool CSkinUIElementsHandler::ExposeGroupLayoutProperties(CGroupLayoutCell& cell,
     ISkinModel& model = m_skinData.GetModel();
     const ISkinModelExposure& exposure = m_modelFactory.GetExposure();
     const SExposedParam layoutType{".layout_type", "Layout", 1, 0.0f, 2.0f, "horizontal;vertical;stack", nullptr};
-    const SExposedParam spacing{".spacing", "Spacing", 1, IntAttribute(attributes, "min_spacing", -100),
-                                IntAttribute(attributes, "max_spacing", 100), nullptr, kPixels};
+    const SExposedParam spacing{".spacing", "Spacing", 1, IntAttribute(*this, attributes, "min_spacing", -100),
+                                IntAttribute(*this, attributes, "max_spacing", 100), nullptr, kPixels};
     return ExposeWritableParam<CGroupLayoutCell, int>(model, exposure, id, layoutType, cell,
                                                       &CGroupLayoutCell::GetLayoutType,
                                                       &CGroupLayoutCell::SetLayoutType) &&
@@ -222,10 +223,10 @@ Cell* CSkinUIElementsHandler::MakeWidgetLayoutCell(Widget* widget, const Attribu
                                                    const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                    bool applyFixedSize)
 {
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
-    auto* cell = new Cell(widget, CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
-                          CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
-                          CNamedAttributes::GetIntValue(attributes, "spacing", 0), LayoutTypeOf(attributes));
+    const int margin = ReadInteger(attributes, "margin", 0);
+    auto* cell = new Cell(widget, ReadInteger(attributes, "h_margin", margin),
+                          ReadInteger(attributes, "v_margin", margin),
+                          ReadInteger(attributes, "spacing", 0), LayoutTypeOf(attributes));
     cell->SetAutoWidth(autoWidth);
     cell->SetAutoHeight(autoHeight);
     if (!(autoWidth && autoHeight) && applyFixedSize)

@@ -21,12 +21,13 @@ using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 
 // A size given on an axis fixes it; without one (or with -1) the axis follows the content.
-void ApplySizeMode(Layout::IGroupLayoutCell& cell, const IConstNamedAttributes& attributes)
+void ApplySizeMode(CSkinUIElementsHandler& handler, Layout::IGroupLayoutCell& cell,
+                   const IConstNamedAttributes& attributes)
 {
     cell.SetAutoWidth(true);
     cell.SetAutoHeight(true);
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", -1);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", -1);
+    const int width = handler.ReadInteger(attributes, "width", -1);
+    const int height = handler.ReadInteger(attributes, "height", -1);
     if (width != -1)
         cell.SetAutoWidth(false);
     if (height != -1)
@@ -75,15 +76,15 @@ void CSkinUIElementsHandler::RegisterLayoutElements()
 bool CSkinUIElementsHandler::OnGroupOpen(const Attributes& attributes, Layout::ELayoutType layoutType)
 {
     PushStyleState(attributes);
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
+    const int margin = ReadInteger(attributes, "margin", 0);
     auto* cell = new Layout::CGroupLayoutCell(
-        CNamedAttributes::GetIntValue(attributes, "width", 0), CNamedAttributes::GetIntValue(attributes, "height", 0),
-        CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
-        CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
-        CNamedAttributes::GetIntValue(attributes, "spacing", 0), layoutType);
+        ReadInteger(attributes, "width", 0), ReadInteger(attributes, "height", 0),
+        ReadInteger(attributes, "h_margin", margin),
+        ReadInteger(attributes, "v_margin", margin),
+        ReadInteger(attributes, "spacing", 0), layoutType);
     // Sized, placed and made the current parent even when a property was refused.
     const bool exposed = ExposeGroupLayoutProperties(*cell, attributes);
-    ApplySizeMode(*cell, attributes);
+    ApplySizeMode(*this, *cell, attributes);
     const bool placed = PlaceLayoutCell(cell, attributes);
     return exposed && placed;
 }
@@ -116,21 +117,21 @@ bool CSkinUIElementsHandler::OnCellOpen(const Attributes& attributes)
 bool CSkinUIElementsHandler::OnTableOpen(const Attributes& attributes)
 {
     PushStyleState(attributes);
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
-    const int spacing = CNamedAttributes::GetIntValue(attributes, "spacing", 0);
-    int hSpacing = CNamedAttributes::GetIntValue(attributes, "h_spacing", -1);
-    int vSpacing = CNamedAttributes::GetIntValue(attributes, "v_spacing", -1);
+    const int margin = ReadInteger(attributes, "margin", 0);
+    const int spacing = ReadInteger(attributes, "spacing", 0);
+    int hSpacing = ReadInteger(attributes, "h_spacing", -1);
+    int vSpacing = ReadInteger(attributes, "v_spacing", -1);
     if (hSpacing == -1)
         hSpacing = spacing;
     if (vSpacing == -1)
         vSpacing = spacing;
-    auto* table = new Layout::CTableLayoutCell(0, 0, CNamedAttributes::GetIntValue(attributes, "h_margin", margin),
-                                               CNamedAttributes::GetIntValue(attributes, "v_margin", margin),
+    auto* table = new Layout::CTableLayoutCell(0, 0, ReadInteger(attributes, "h_margin", margin),
+                                               ReadInteger(attributes, "v_margin", margin),
                                                hSpacing, vSpacing);
     PushTable(table);
     // A refused property leaves the table's element successful.
     ApplyGroupCellAttributes(*table, attributes);
-    ApplySizeMode(*table, attributes);
+    ApplySizeMode(*this, *table, attributes);
     return PlaceLayoutCell(table, attributes);
 }
 

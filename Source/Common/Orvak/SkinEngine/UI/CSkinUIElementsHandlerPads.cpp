@@ -101,7 +101,7 @@ bool CSkinUIElementsHandler::OnXYParamPadOpen(const Attributes& attributes)
         LogAfterElementName(*this, ", not connected to any parameter (x or y)");
     bool result = ReadParamControlAttributes(pad->GetXControl(), attributes, "x_");
     result = ReadParamControlAttributes(pad->GetYControl(), attributes, "y_") && result;
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -130,7 +130,7 @@ bool CSkinUIElementsHandler::OnXYZoomSelectPadOpen(const Attributes& attributes)
     bool result = true;
     for (const SAxis& axis : axes)
         result = ReadParamControlAttributes(axis.control, attributes, axis.prefix) && result;
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -187,9 +187,9 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystickOpen(const Attributes& attri
         else
             graphics.SetThumbImage(image.slot, *picture, nullptr);
     }
-    graphics.SetMarginX(CNamedAttributes::GetIntValue(attributes, "h_margin", graphics.GetMarginX()));
-    graphics.SetMarginY(CNamedAttributes::GetIntValue(attributes, "v_margin", graphics.GetMarginY()));
-    const SElementSize size = ReadElementSize(attributes);
+    graphics.SetMarginX(ReadInteger(attributes, "h_margin", graphics.GetMarginX()));
+    graphics.SetMarginY(ReadInteger(attributes, "v_margin", graphics.GetMarginY()));
+    const SElementSize size = ReadElementSize(*this, attributes);
     result = ExposePushedState(joystick->GetState(), attributes) && result;
     graphics.SetSize(size.size);
     return OpenLightWidget(joystick, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
@@ -231,7 +231,7 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPadOpen(const Attributes& attribut
     const char* id = attributes.GetValue("id");
     for (const SPixelRange& range : ranges)
     {
-        const int pixels = CNamedAttributes::GetIntValue(attributes, range.suffix, kPadSizeNotGiven);
+        const int pixels = ReadInteger(attributes, range.suffix, kPadSizeNotGiven);
         if (pixels != kPadSizeNotGiven)
             (pad->*range.set)(pixels);
         if (id == nullptr || *id == '\0')
@@ -242,7 +242,7 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPadOpen(const Attributes& attribut
                                                             record, *pad, range.get, range.set) &&
                  result;
     }
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     pad->GetGraphics().SetSize(size.size);
     return OpenLightWidget(pad, attributes, true, size.size, size.autoWidth, size.autoHeight, true) && result;
 }

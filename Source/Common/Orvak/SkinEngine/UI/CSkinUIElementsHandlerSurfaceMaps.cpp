@@ -79,7 +79,7 @@ bool CSkinUIElementsHandler::OnSurfaceColormap2DPlotOpen(const Attributes& attri
     drawer.SetAntiAlias(!CNamedAttributes::ValueEquals(attributes, "anti_alias", "false"));
     const float sampleRate = CNamedAttributes::GetFloatValue(attributes, "sample_rate", 1.0f);
     drawer.SetSampleRate(std::isnan(sampleRate) ? 1.0f : std::clamp(sampleRate, 0.0f, kMaxSampleRate));
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     result = ExposeMapExtraPixels(*this, attributes, drawer, &CGUISurfaceColorMapDrawer::GetXExtraPixels,
                                &CGUISurfaceColorMapDrawer::GetYExtraPixels,
                                drawer.GetExtraPixelsChangedEventProvider()) &&
@@ -99,7 +99,7 @@ bool CSkinUIElementsHandler::OnColorScaleOpen(const Attributes& attributes)
     graphics.SetHighColor(ReadMapColor(attributes, "high_color", {255, 255, 255}));
     if (IsVerticalScale(attributes))
         graphics.SetVertical(1);
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     graphics.SetSize(size.size);
     return OpenLightWidget(scale, attributes, false, size.size, size.autoWidth, size.autoHeight, true) && result;
 }
@@ -114,19 +114,19 @@ bool CSkinUIElementsHandler::OnRulerOpen(const Attributes& attributes)
     (void)m_modelFactory.ReadValueTextAttributes(graphics.GetTextViewer().GetFormatter(), attributes);
     graphics.SetTextColor(ReadMapColor(attributes, "color", StyleColor(GetCurrentTextColor())));
     // Only the margin and the alignment across the ruler's own direction are read.
-    const int margin = CNamedAttributes::GetIntValue(attributes, "margin", 0);
+    const int margin = ReadInteger(attributes, "margin", 0);
     const bool vertical = IsVerticalScale(attributes);
     if (vertical)
         graphics.SetVertical(1);
-    graphics.SetMargin(CNamedAttributes::GetIntValue(attributes, vertical ? "v_margin" : "h_margin", margin));
+    graphics.SetMargin(ReadInteger(attributes, vertical ? "v_margin" : "h_margin", margin));
     graphics.SetCenteredText(
         CNamedAttributes::ValueEquals(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
     graphics.SetFont(GetCurrentFont());
     graphics.FitHeightToText();
     // The height of the labels unless "height" replaces it.
     Core::C2DSize size = graphics.GetSize();
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kMapSizeNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kMapSizeNotGiven);
+    const int width = ReadInteger(attributes, "width", kMapSizeNotGiven);
+    const int height = ReadInteger(attributes, "height", kMapSizeNotGiven);
     if (width != kMapSizeNotGiven)
         size.width = std::max(width, 0);
     if (height != kMapSizeNotGiven)
@@ -165,7 +165,7 @@ bool CSkinUIElementsHandler::OnGridOpen(const Attributes& attributes)
         m_log->Log(Core::IMessageLog::kWarning, message.GetString(), 0);
     }
     ReadGridStyle(graphics, attributes, GetCurrentTextColor());
-    const SElementSize size = ReadElementSize(attributes);
+    const SElementSize size = ReadElementSize(*this, attributes);
     const bool result = ExposeMapExtraPixels(*this, attributes, graphics, &CGridGraphics::GetMaxXExtraPixels,
                                           &CGridGraphics::GetMaxYExtraPixels, graphics.GetExtraPixelsEventProvider());
     graphics.SetSize(size.size);

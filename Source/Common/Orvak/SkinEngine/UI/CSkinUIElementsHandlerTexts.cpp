@@ -62,10 +62,11 @@ struct STextSize
 
 // The drawer follows its text along the sides the skin left open; a text without a width never wraps.
 // The size asked for is the skin's, else the text's as measured now.
-STextSize SizeTextDrawer(Graphics::CTextDrawer& drawer, const IConstNamedAttributes& attributes)
+STextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer& drawer,
+                         const IConstNamedAttributes& attributes)
 {
-    STextSize size{CNamedAttributes::GetIntValue(attributes, "width", kFromText),
-                   CNamedAttributes::GetIntValue(attributes, "height", kFromText), {}};
+    STextSize size{handler.ReadInteger(attributes, "width", kFromText),
+                   handler.ReadInteger(attributes, "height", kFromText), {}};
     if (size.width == kFromText)
     {
         CTextFormat format = drawer.GetTextFormat();
@@ -131,7 +132,7 @@ bool CSkinUIElementsHandler::OnTextOpen(const Attributes& attributes)
         drawer = &text->GetTextDrawer();
     }
     const bool result = ApplyTextAttributes(*drawer, attributes);
-    const STextSize size = SizeTextDrawer(*drawer, attributes);
+    const STextSize size = SizeTextDrawer(*this, *drawer, attributes);
     return OpenLightWidget(widget, attributes, false, size.requested, false, false, true) && result;
 }
 
@@ -141,7 +142,7 @@ bool CSkinUIElementsHandler::OnTextFieldOpen(const Attributes& attributes)
     auto* field = new CGUIStringEditableViewer(*m_skinData.GetModel().GetNotFoundString(), true);
     ConnectStringById(field->GetControl(), attributes);
     const bool result = ApplyTextAttributes(field->GetTextDrawer(), attributes);
-    const STextSize size = SizeTextDrawer(field->GetTextDrawer(), attributes);
+    const STextSize size = SizeTextDrawer(*this, field->GetTextDrawer(), attributes);
     const bool opened = OpenLightWidget(field, attributes, true, size.requested, false, false, true);
     // An edit made in the field counts for the skin's undo steps.
     m_skinData.AddCapture(&field->GetControl());
@@ -155,7 +156,7 @@ bool CSkinUIElementsHandler::OnParamTextOpen(const Attributes& attributes)
     ConnectConstParamById(text->GetViewer(), attributes);
     bool result = ApplyTextAttributes(text->GetTextDrawer(), attributes);
     result = m_modelFactory.ReadValueTextAttributes(text->GetViewer().GetFormatter(), attributes) && result;
-    const STextSize size = SizeTextDrawer(text->GetTextDrawer(), attributes);
+    const STextSize size = SizeTextDrawer(*this, text->GetTextDrawer(), attributes);
     // Without a width the cell keeps following the value's text.
     return OpenLightWidget(text, attributes, false, size.requested, false, false, size.width != kFromText) && result;
 }
@@ -170,7 +171,7 @@ bool CSkinUIElementsHandler::OnParamTextControlOpen(const Attributes& attributes
     Graphics::CTextDrawer& drawer = graphics.GetTextDrawer();
     bool result = ApplyTextAttributes(drawer, attributes);
     result = m_modelFactory.ReadValueTextAttributes(control->GetViewer().GetFormatter(), attributes) && result;
-    const STextSize size = SizeTextDrawer(drawer, attributes);
+    const STextSize size = SizeTextDrawer(*this, drawer, attributes);
 
     // Each state's colour defaults to the one it stands closest to: hover to normal, focus to hover,
     // pushed to focus.
@@ -185,7 +186,7 @@ bool CSkinUIElementsHandler::OnParamTextControlOpen(const Attributes& attributes
     graphics.SetStateColor(PushableWidget::eFocused, ToRGB(focus));
     graphics.SetStateColor(PushableWidget::ePushed, ToRGB(pushed));
 
-    const int pixelRange = CNamedAttributes::GetIntValue(attributes, "pixel_range", kNoDragPixelRange);
+    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoDragPixelRange);
     if (pixelRange != kNoDragPixelRange)
         control->SetPixelRange(pixelRange);
     control->SetHorizontal(CNamedAttributes::ValueEquals(attributes, "orientation", "horizontal"));

@@ -45,8 +45,8 @@ void CSkinUIElementsHandler::ReadTooltipAttributes(GUI::Widgets::CTooltipBase& t
         tooltip.SetBackgroundColor(color);
     if (ReadTooltipColor(attributes, "text_color", color))
         tooltip.SetTextColor(color);
-    tooltip.SetDelay(CNamedAttributes::GetIntValue(attributes, "delay_ms", -1));
-    tooltip.SetShowTime(CNamedAttributes::GetIntValue(attributes, "show_time_ms", -1));
+    tooltip.SetDelay(ReadInteger(attributes, "delay_ms", -1));
+    tooltip.SetShowTime(ReadInteger(attributes, "show_time_ms", -1));
     tooltip.SetShowOnClick(CNamedAttributes::ValueEquals(attributes, "show_on_click", "true"));
     // Every tooltip starts from the one shared font, which never changes.
     if (m_tooltipFont == nullptr)

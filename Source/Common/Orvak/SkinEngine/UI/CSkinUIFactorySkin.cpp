@@ -88,8 +88,8 @@ bool CSkinUIFactory::OnSkinOpen(const Containers::IConstNamedAttributes& attribu
     }
 
     SBackground background = ReadBackground(m_handler, attributes);
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kNotGiven);
+    const int width = m_handler.ReadInteger(attributes, "width", kNotGiven);
+    const int height = m_handler.ReadInteger(attributes, "height", kNotGiven);
     if (width != kNotGiven || height != kNotGiven)
     {
         const Core::C2DSize current = m_window->GetSize();

@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/DataModel/GUIWidgets/CGridGraphics.h"
+#include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
 #include <iterator>
 
@@ -22,10 +23,10 @@ Graphics::CRGBColor ReadStyleColor(const Containers::IConstNamedAttributes& attr
 }
 } // namespace
 
-SElementSize ReadElementSize(const Containers::IConstNamedAttributes& attributes)
+SElementSize ReadElementSize(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes)
 {
-    const int width = CNamedAttributes::GetIntValue(attributes, "width", kSideNotGiven);
-    const int height = CNamedAttributes::GetIntValue(attributes, "height", kSideNotGiven);
+    const int width = handler.ReadInteger(attributes, "width", kSideNotGiven);
+    const int height = handler.ReadInteger(attributes, "height", kSideNotGiven);
     return {{std::max(width, 0), std::max(height, 0)}, width == kSideNotGiven, height == kSideNotGiven};
 }
 

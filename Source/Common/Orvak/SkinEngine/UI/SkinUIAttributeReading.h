@@ -22,15 +22,17 @@ class CGridGraphics;
 // wrappers the caller builds.
 namespace Orvak::SkinEngine
 {
-// "width" and "height": -1 leaves the side to the layout. No drawer or view takes a negative side, so
-// any other value below 0 counts as 0.
+class CSkinUIElementsHandler;
+
+// "width" and "height", read by the handler: -1 leaves the side to the layout. No drawer or view takes a
+// negative side, so any other value below 0 counts as 0.
 struct SElementSize
 {
     Core::C2DSize size;
     bool autoWidth;
     bool autoHeight;
 };
-SElementSize ReadElementSize(const Containers::IConstNamedAttributes& attributes);
+SElementSize ReadElementSize(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes);
 
 // Pen styles by name (1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot"); anything else, 0, draws solid
 // lines.
