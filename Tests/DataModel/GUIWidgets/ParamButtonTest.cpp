@@ -28,6 +28,18 @@ namespace
 {
 using Log = std::vector<std::string>;
 
+// Both buttons, with what differs between them.
+struct SButton
+{
+    const char* name;
+    int x;
+    CCaptureParam& param;
+    CParamLog& log;
+    Orvak::DataModel::Controls::CParamControl& control;
+    std::function<void(bool)> setLoop;
+    CPushableWidgetState& state;
+};
+
 // An image button at (10, 100) and an invisible one at (60, 100), both 20 x 20, each on its own
 // parameter 0 .. 1 defaulting to 0.5, continuous until a test gives it positions.
 class ParamButtonTest : public OrvakTest::CButtonsTest
@@ -56,6 +68,13 @@ protected:
         param.GetInfo().SetInfo(Orvak::DataModel::Objects::CParamInfo(kParamTypeContinuous, 0.0F, 1.0F, value, "Gain",
                                                                        "dB", nullptr, nullptr, 1));
     }
+    std::vector<SButton> Buttons()
+    {
+        return {{"image", 20, imageParam, imageLog, image.GetControl(), [this](bool loop) { image.SetLoop(loop); },
+                 image.GetState()},
+                {"invisible", 70, invisibleParam, invisibleLog, invisible.GetControl(),
+                 [this](bool loop) { invisible.SetLoop(loop); }, invisible.GetState()}};
+    }
     void Click(int x, unsigned modifiers = 0) { CButtonsTest::Click(x, 110, modifiers); }
     void Press(int x, int button = 0) { CButtonsTest::Press(x, 110, button); }
 
@@ -69,17 +88,6 @@ protected:
     CGUIInvisibleParamButton invisible{invisibleParam};
 };
 
-// Both buttons, with what differs between them.
-struct SButton
-{
-    const char* name;
-    int x;
-    CCaptureParam& param;
-    CParamLog& log;
-    Orvak::DataModel::Controls::CParamControl& control;
-    std::function<void(bool)> setLoop;
-    CPushableWidgetState& state;
-};
 } // namespace
 
 TEST_F(ParamButtonTest, EachClickStepsToTheNextPositionBothVisibleAndInvisible)
@@ -99,13 +107,7 @@ TEST_F(ParamButtonTest, EachClickStepsToTheNextPositionBothVisibleAndInvisible)
         {-1, 0.3F, true, {0.3F, 0.3F}},
         {1, 0.0F, true, {0.0F}},
     };
-    const SButton buttons[] = {
-        {"image", 20, imageParam, imageLog, image.GetControl(), [this](bool loop) { image.SetLoop(loop); },
-         image.GetState()},
-        {"invisible", 70, invisibleParam, invisibleLog, invisible.GetControl(),
-         [this](bool loop) { invisible.SetLoop(loop); }, invisible.GetState()},
-    };
-    for (const SButton& button : buttons)
+    for (const SButton& button : Buttons())
         for (const SCase& c : cases)
         {
             SCOPED_TRACE(std::string(button.name) + " with " + std::to_string(c.positions) + " positions from " +
@@ -143,13 +145,7 @@ TEST_F(ParamButtonTest, ShiftHeldAtTheReleaseTakesTheFineStep)
     // Five positions from 0.5: a step of 0.25; fine, with the ratio of 10, one of 41 positions.
     constexpr unsigned kShift = AppKit::NSShiftKeyMask;
     const SCase cases[] = {{0, kShift, 0.525F}, {kShift, 0, 0.75F}, {kShift, kShift, 0.525F}, {0, 0, 0.75F}};
-    const SButton buttons[] = {
-        {"image", 20, imageParam, imageLog, image.GetControl(), [this](bool loop) { image.SetLoop(loop); },
-         image.GetState()},
-        {"invisible", 70, invisibleParam, invisibleLog, invisible.GetControl(),
-         [this](bool loop) { invisible.SetLoop(loop); }, invisible.GetState()},
-    };
-    for (const SButton& button : buttons)
+    for (const SButton& button : Buttons())
     {
         button.control.SetStepsCount(5);
         for (const SCase& c : cases)
