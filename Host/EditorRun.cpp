@@ -63,6 +63,20 @@ void HoldUntilClosed(const CHostEditor& editor, CBundleAnalyser& analyser, Found
         analyser.GetEngine().AnswerPendingTokens();
     }
 }
+
+// How often the windows were drawn since the counts `before`, over the time since `since` on the
+// run's clock (the audio's, off screen).
+void WriteDisplayStats(const AppKit::SDisplayCounts& before, uint64_t since, std::ostream& err)
+{
+    const AppKit::SDisplayCounts now = AppKit::Driver::AllDisplayCounts();
+    const auto passes = static_cast<unsigned long long>(now.passes - before.passes);
+    const auto pixels = static_cast<unsigned long long>(now.pixelsDrawn - before.pixelsDrawn);
+    const double seconds = static_cast<double>(Foundation::MonotonicNanoseconds() - since) / 1e9;
+    char line[160];
+    std::snprintf(line, sizeof line, "display: %llu passes, %llu pixels in %.2f s (%.1f passes/s)\n", passes, pixels,
+                  seconds, seconds > 0.0 ? static_cast<double>(passes) / seconds : 0.0);
+    err << line;
+}
 } // namespace
 
 CAudioTimeClock::CAudioTimeClock()
@@ -119,6 +133,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             return Failure(err, error);
         rest.stateIn.clear();
     }
+    const AppKit::SDisplayCounts countsAtOpen = AppKit::Driver::AllDisplayCounts();
+    const uint64_t openedAt = Foundation::MonotonicNanoseconds();
     const char* product = PluginsFilters::GetProductInfo().GetName();
     std::unique_ptr<CHostEditor> editor = CHostEditor::Open(analyser.GetInstance(), product != nullptr ? product : "",
                                                             error);
@@ -255,6 +271,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             }
         }
     }
+    if (options.displayStats)
+        WriteDisplayStats(countsAtOpen, openedAt, err);
     closeEditor();
     return status;
 }

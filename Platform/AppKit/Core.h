@@ -119,6 +119,8 @@ struct SApplication
     std::deque<std::function<void()>> modalSteps;
     // Run after every display pass (the OpenGL module lets no context stay current).
     void (*endOfPass)() = nullptr;
+    // Every window's display passes together, closed windows included.
+    SDisplayCounts displayCounts;
 };
 
 [[nodiscard]] SApplication& App();

@@ -259,8 +259,10 @@ void Detail::DisplayWindow(Object* window)
         Graphics::FillRect(port, BaseRect(area, height));
         DrawView(state->contentView, port, contextObject, area, height, 1.0);
         state->displayCounts.pixelsDrawn += Area(area);
+        App().displayCounts.pixelsDrawn += Area(area);
     }
     ++state->displayCounts.passes;
+    ++App().displayCounts.passes;
 
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, nullptr);
     Runtime::Release(contextObject);
@@ -273,7 +275,10 @@ void Detail::DisplayWindow(Object* window)
     {
         peer->Present(state->backing, areas);
         for (const SPixelRect& area : areas)
+        {
             state->displayCounts.pixelsPresented += Area(area);
+            App().displayCounts.pixelsPresented += Area(area);
+        }
     }
     Runtime::Release(window);
 }

@@ -404,6 +404,11 @@ SDisplayCounts Driver::DisplayCounts(Object* window)
     return state != nullptr ? state->displayCounts : SDisplayCounts{};
 }
 
+SDisplayCounts Driver::AllDisplayCounts()
+{
+    return Detail::App().displayCounts;
+}
+
 uint32_t Driver::PixelAt(Object* window, int x, int y)
 {
     const Detail::SWindow* state = Detail::WindowOf(window);

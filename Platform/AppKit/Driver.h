@@ -96,6 +96,8 @@ void DisplayAll();
 
 // What the window's display passes have cost since it was made; all zero for a non-window.
 [[nodiscard]] SDisplayCounts DisplayCounts(Runtime::Object* window);
+// What every window's display passes have cost since the kit started, closed windows included.
+[[nodiscard]] SDisplayCounts AllDisplayCounts();
 
 // A pixel of the window's drawn content as 0xAARRGGBB (premultiplied); 0 outside.
 [[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);

@@ -69,6 +69,7 @@ public:
     {
         if (SWindow* window = WindowOf(m_window))
             window->displayCounts.pixelsShown += pixels;
+        App().displayCounts.pixelsShown += pixels;
     }
 
     std::optional<STooltip> TooltipAt(SPixelPoint pixel) override
