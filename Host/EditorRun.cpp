@@ -45,6 +45,10 @@ constexpr uint64_t kLoopWaitNs = 10'000'000'000;
 // answers what the instance sent meanwhile: far shorter than a user's gesture.
 constexpr uint64_t kHoldTurnNs = 50'000'000;
 
+// The editor's windows draw what changed at most once per refresh of the outputs (the rows' rate),
+// and at least this often, so that a slow row rate still leaves the editor's own displays moving.
+constexpr double kLeastDisplayRefreshHz = 10.0;
+
 CAudioTimeClock* g_installed = nullptr;
 
 Foundation::CPosixRunLoop& MainLoop()
@@ -142,6 +146,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         return Failure(err, error);
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
     const auto closeEditor = [&] {
+        AppKit::Driver::SetDisplayInterval(0);
         analyser.GetEngine().SetViewResizedAnswer(nullptr);
         editor.reset();
         // What the closed editor left queued for this thread runs now, as a host's loop goes on turning
@@ -162,6 +167,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         return RunAnalysis(analyser, source, rest, out, err);
     }
 
+    AppKit::Driver::SetDisplayInterval(
+        static_cast<uint64_t>(std::llround(1e9 / std::max(rest.refreshRate, kLeastDisplayRefreshHz))));
     CAudioTimeClock* const clock = CAudioTimeClock::Installed();
     const double sampleRate = source.GetSampleRate();
     Foundation::CPosixRunLoop& loop = MainLoop();

@@ -63,7 +63,12 @@ public:
             Runtime::Send<void>(m_window, Selector::Register("makeKeyWindow"));
     }
 
-    void OnExposed(const SPixelRect& pixels) override { Invalidate(m_window, pixels); }
+    void OnExposed(const SPixelRect& pixels) override
+    {
+        Invalidate(m_window, pixels);
+        if (SWindow* window = WindowOf(m_window))
+            window->exposed = true;
+    }
 
     void OnShown(std::uint64_t pixels) override
     {
