@@ -192,12 +192,13 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
-    // On a display the audio plays at its own pace: each block's end waits for its time, the windows
-    // served meanwhile. The wait runs while the audio thread renders the block, so that the loop
-    // wakes once a block, when its time comes, and finds the block done. The editor's timers tick
-    // at the pace of the blocks but not in step with them: a timer that wakes the loop within half a
-    // block of a block's time hands the block over in the same wake, early or late, instead of the
-    // loop waking twice. Every block keeps its own time, so that nothing drifts.
+    // On a display the audio plays at its own pace: the blocks go to the audio thread a row's worth
+    // at a time, and the end of each such run waits for its time, the windows served meanwhile. The
+    // wait runs while the audio thread renders the run, so that the loop wakes once a run, when its
+    // time comes, and finds the run done. The editor's timers tick at their own pace, not in step
+    // with the runs: a timer that wakes the loop within half a block of a run's time hands the run
+    // over in the same wake, early or late, instead of the loop waking twice. Every run keeps its
+    // own time, so that nothing drifts.
     const double blockSeconds = static_cast<double>(std::max(rest.blockSize, 1)) / sampleRate;
     const auto leeway = std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(blockSeconds / 2.0));
     const auto playUntil = [&](int64_t frames) {
@@ -242,6 +243,9 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     };
     if (onScreen)
     {
+        // The audio goes to its thread a row at a time: the editor's displays take their values at
+        // their own refresh, so meeting the thread at every block would only wake the loop more.
+        pauses.runsToRows = true;
         pauses.blockRunning = [&](int64_t frames) {
             playUntil(frames);
             waited = frames;
