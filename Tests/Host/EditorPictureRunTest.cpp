@@ -178,16 +178,17 @@ TEST_F(EditorPictureRun, AFileCutShortStillEndsWithItsPicture)
 }
 
 // --display-stats says how often the editor's windows were drawn, off screen over the audio's own
-// clock: the generated signal's six seconds exactly, the opening's passes and at most one a refresh
-// of the outputs (30 a second) after it, each pass drawing some of the skin. Without it nothing of the
-// kind is said, and the rows are the same either way.
-TEST_F(EditorPictureRun, DisplayStatsCountThePassesOverTheAudiosClock)
+// clock: the generated signal's six seconds exactly. The skin's displays take new values 20 times
+// a second, but with rows 10 times a second the editor draws at most that often: the opening's
+// passes and at most 60 after it, each drawing some of the skin. Without the option nothing of
+// the kind is said, and the rows are the same either way.
+TEST_F(EditorPictureRun, DisplayStatsCountAtMostOnePassPerRowOverTheAudiosClock)
 {
     const std::filesystem::path picture = Root() / "stats.png";
-    const SHostRun quiet = Run({"--csv", "--editor-png", picture.string()});
+    const SHostRun quiet = Run({"--csv", "--refresh", "10", "--editor-png", picture.string()});
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("display:"), std::string::npos) << quiet.err;
-    const SHostRun run = Run({"--csv", "--display-stats", "--editor-png", picture.string()});
+    const SHostRun run = Run({"--csv", "--refresh", "10", "--display-stats", "--editor-png", picture.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, quiet.out);
     std::smatch found;
@@ -197,7 +198,7 @@ TEST_F(EditorPictureRun, DisplayStatsCountThePassesOverTheAudiosClock)
     const double pixels = std::stod(found[3]);
     EXPECT_EQ(found[4], "6.00");
     EXPECT_GE(passes, 2.0);
-    EXPECT_LE(passes, 30.0 * 6.0 + 4.0);
+    EXPECT_LE(passes, 10.0 * 6.0 + 4.0);
     EXPECT_GE(pixels, passes);
     EXPECT_LE(pixels, passes * kSkinWidth * kSkinHeight);
     EXPECT_NEAR(std::stod(found[5]), passes / 6.0, 0.051);
