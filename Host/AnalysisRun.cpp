@@ -337,13 +337,15 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             }
             position += frames;
             rows.Advance(frames);
-            if (rows.IsDue())
+            const bool rowDue = rows.IsDue();
+            if (rowDue)
             {
                 rows.Reset();
                 run.AddRow(position);
             }
             if (changes.IsDue(static_cast<double>(position) / sampleRate) ||
-                stops.IsDue(static_cast<double>(position) / sampleRate) || blockByBlock)
+                stops.IsDue(static_cast<double>(position) / sampleRate) ||
+                (blockByBlock && (rowDue || !pauses->runsToRows)))
                 break;
         }
         run.end = position;

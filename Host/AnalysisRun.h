@@ -40,6 +40,9 @@ struct CRunPauses
     // meeting finds the block done instead of waiting for it. Not called for a block at whose end a
     // pause falls: that block is met first, as a pause must see it finished.
     std::function<void(int64_t frames)> blockRunning;
+    // With blockDone: the blocks go in runs that end where a row is read (or a change or a pause
+    // falls) instead of one at a time, so that the host meets the audio thread once a row.
+    bool runsToRows = false;
 };
 
 // A time in the audio as messages give it: "1.500 s".

@@ -46,6 +46,10 @@ constexpr uint64_t kLoopWaitNs = 10'000'000'000;
 // answers what the instance sent meanwhile: far shorter than a user's gesture.
 constexpr uint64_t kHoldTurnNs = 50'000'000;
 
+// The editor's windows draw what changed at most once per refresh of the outputs (the rows' rate),
+// and at least this often, so that a slow row rate still leaves the editor's own displays moving.
+constexpr double kLeastDisplayRefreshHz = 10.0;
+
 CAudioTimeClock* g_installed = nullptr;
 
 Foundation::CPosixRunLoop& MainLoop()
@@ -79,6 +83,20 @@ void HoldUntilClosed(const CHostEditor& editor, CBundleAnalyser& analyser, Found
         loop.RunUntil([&editor] { return !editor.IsOpen(); }, kHoldTurnNs);
         analyser.GetEngine().AnswerPendingTokens();
     }
+}
+
+// How often the windows were drawn since the counts `before`, over the time since `since` on the
+// run's clock (the audio's, off screen).
+void WriteDisplayStats(const AppKit::SDisplayCounts& before, uint64_t since, std::ostream& err)
+{
+    const AppKit::SDisplayCounts now = AppKit::Driver::AllDisplayCounts();
+    const auto passes = static_cast<unsigned long long>(now.passes - before.passes);
+    const auto pixels = static_cast<unsigned long long>(now.pixelsDrawn - before.pixelsDrawn);
+    const double seconds = static_cast<double>(Foundation::MonotonicNanoseconds() - since) / 1e9;
+    char line[160];
+    std::snprintf(line, sizeof line, "display: %llu passes, %llu pixels in %.2f s (%.1f passes/s)\n", passes, pixels,
+                  seconds, seconds > 0.0 ? static_cast<double>(passes) / seconds : 0.0);
+    err << line;
 }
 } // namespace
 
@@ -136,6 +154,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             return Failure(err, error);
         rest.stateIn.clear();
     }
+    const AppKit::SDisplayCounts countsAtOpen = AppKit::Driver::AllDisplayCounts();
+    const uint64_t openedAt = Foundation::MonotonicNanoseconds();
     const char* product = PluginsFilters::GetProductInfo().GetName();
     const size_t boxesBefore = AppKit::Driver::Alerts().size();
     std::unique_ptr<CHostEditor> editor = CHostEditor::Open(analyser.GetInstance(), product != nullptr ? product : "",
@@ -153,6 +173,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     }
     analyser.GetEngine().SetViewResizedAnswer([&editor] { editor->OnViewResized(); });
     const auto closeEditor = [&] {
+        AppKit::Driver::SetDisplayInterval(0);
         analyser.GetEngine().SetViewResizedAnswer(nullptr);
         editor.reset();
         // What the closed editor left queued for this thread runs now, as a host's loop goes on turning
@@ -173,6 +194,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         return RunAnalysis(analyser, source, rest, out, err);
     }
 
+    AppKit::Driver::SetDisplayInterval(
+        static_cast<uint64_t>(std::llround(1e9 / std::max(rest.refreshRate, kLeastDisplayRefreshHz))));
     CAudioTimeClock* const clock = CAudioTimeClock::Installed();
     const double sampleRate = source.GetSampleRate();
     Foundation::CPosixRunLoop& loop = MainLoop();
@@ -196,12 +219,13 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
     using Wall = std::chrono::steady_clock;
     std::optional<Wall::time_point> playing;
-    // On a display the audio plays at its own pace: each block's end waits for its time, the windows
-    // served meanwhile. The wait runs while the audio thread renders the block, so that the loop
-    // wakes once a block, when its time comes, and finds the block done. The editor's timers tick
-    // at the pace of the blocks but not in step with them: a timer that wakes the loop within half a
-    // block of a block's time hands the block over in the same wake, early or late, instead of the
-    // loop waking twice. Every block keeps its own time, so that nothing drifts.
+    // On a display the audio plays at its own pace: the blocks go to the audio thread a row's worth
+    // at a time, and the end of each such run waits for its time, the windows served meanwhile. The
+    // wait runs while the audio thread renders the run, so that the loop wakes once a run, when its
+    // time comes, and finds the run done. The editor's timers tick at their own pace, not in step
+    // with the runs: a timer that wakes the loop within half a block of a run's time hands the run
+    // over in the same wake, early or late, instead of the loop waking twice. Every run keeps its
+    // own time, so that nothing drifts.
     const double blockSeconds = static_cast<double>(std::max(rest.blockSize, 1)) / sampleRate;
     const auto leeway = std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(blockSeconds / 2.0));
     const auto playUntil = [&](int64_t frames) {
@@ -246,6 +270,9 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     };
     if (onScreen)
     {
+        // The audio goes to its thread a row at a time: the editor's displays take their values at
+        // their own refresh, so meeting the thread at every block would only wake the loop more.
+        pauses.runsToRows = true;
         pauses.blockRunning = [&](int64_t frames) {
             playUntil(frames);
             waited = frames;
@@ -282,6 +309,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             }
         }
     }
+    if (options.displayStats)
+        WriteDisplayStats(countsAtOpen, openedAt, err);
     closeEditor();
     return status;
 }

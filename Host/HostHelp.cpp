@@ -87,6 +87,8 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  --hold              with --window: the window stays open after the audio until it is closed, so\n"
         << "                      that the editor's menu, presets, dialogs and undo can be tried; the state\n"
         << "                      (--state-out) is written once it is closed\n"
+        << "  --display-stats     with --window or --editor-png: says on stderr at the end how often the editor's\n"
+        << "                      windows were drawn (display: N passes, P pixels in S s (R passes/s))\n"
         << "  --preset NAME|FILE  applies a factory preset by its name (the editor menu's Factory Presets),\n"
         << "                      or a preset file, before the audio, as the editor's menu applies it; one\n"
         << "                      that cannot be applied is refused with the editor's own message and why\n"

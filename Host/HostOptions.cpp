@@ -152,6 +152,10 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             options.hold = true;
         }
+        else if (option == "--display-stats" && joined == nullptr)
+        {
+            options.displayStats = true;
+        }
         else if (option == "--preset" || option == "--skin")
         {
             if (!arguments.TakeValue(option, joined, value, error))
@@ -258,7 +262,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
             const std::string nearest =
                 NearestOf(option, {"--help", "--csv", "--direct", "--validate", "--bundle", "--seed", "--cc", "--block",
                                    "--refresh", "--state-in", "--state-out", "--param", "--window", "--no-window",
-                                   "--preset", "--skin", "--skin-param", "--hold", "--editor-png"});
+                                   "--preset", "--skin", "--skin-param", "--hold", "--editor-png",
+                                   "--display-stats"});
             if (!nearest.empty())
                 error += "; did you mean " + Quoted(nearest) + "?";
             return false;

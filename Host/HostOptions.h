@@ -67,6 +67,8 @@ struct CHostOptions
     std::vector<CSkinParamSetting> skinParams;
     // With --window: the window stays open after the audio until the user closes it.
     bool hold = false;
+    // With the editor on screen or pictured: its display passes are reported on stderr at the end.
+    bool displayStats = false;
     // The validator's run instead of an analysis; the seed is drawn when none is given.
     bool validate = false;
     bool seedGiven = false;
@@ -80,6 +82,7 @@ struct CHostOptions
 //   [audio-file] --block N --refresh HZ --param NAME=VALUE (repeatable) --state-in FILE --state-out FILE
 //   --csv --bundle DIR --direct --cc CH,CTL,VALUE[@SECONDS] (repeatable) --validate --seed N --help/-h
 //   --preset NAME|FILE --skin FILE --skin-param ID=VALUE (repeatable) --hold
+//   --display-stats
 // An option's value follows it or is joined with "="; "--" ends the options. False with a message
 // on an unknown option, a missing or invalid value, or a second file. It needs nothing of the
 // analyser, so that the program answers a bad command line without loading it.

@@ -23,11 +23,15 @@ packages=(
   locales
 )
 
-# One query for every package: a run whose packages are all there spends no time here.
-installed=$(dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '/^install ok installed / { print $4 }' || true)
+# One query for every package, matched in the shell: a run whose packages are all there starts no
+# process per package.
+declare -A installed=()
+while read -r p; do
+  [ -n "$p" ] && installed[$p]=1
+done < <(dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '/^install ok installed / { print $4 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! grep -qx -- "$p" <<<"$installed"; then
+  if [ -z "${installed[$p]:-}" ]; then
     missing+=("$p")
   fi
 done

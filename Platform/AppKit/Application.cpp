@@ -344,6 +344,7 @@ bool DrainEvents()
         Runtime::Release(event);
         sent = true;
     }
+    app.inputSincePass = app.inputSincePass || sent;
     return sent;
 }
 
@@ -409,6 +410,11 @@ Object* NextEvent(unsigned long long mask)
         record.type = NSLeftMouseUp;
         record.locationInWindow = NSPoint{-100000.0f, -100000.0f};
         event = MakeEvent(record);
+    }
+    else
+    {
+        // What a control tracks is drawn as the user moves it.
+        app.inputSincePass = true;
     }
     --app.trackingDepth;
     if (app.trackingDepth == 0 && !app.queue.empty())

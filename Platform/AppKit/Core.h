@@ -2,11 +2,13 @@
 
 #include "Platform/AppKit/Backend/Backend.h"
 #include "Platform/AppKit/ClickCounter.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Types.h"
 #include "Platform/Runtime/Runtime.h"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,6 +87,10 @@ struct SWindow
     cairo_surface_t* backing = nullptr;
     std::vector<SPixelRect> dirty;
     SDisplayCounts displayCounts;
+    // When its last display pass ran (the main loop's clock), and whether the back end lost pixels
+    // since: those are drawn at once, whatever the refresh interval.
+    std::uint64_t lastPassNs = 0;
+    bool exposed = false;
     // The back end's window showing this one, made when first shown (none with Headless), and the
     // core's side of it, which the peer calls.
     std::unique_ptr<IWindowPeerClient> peerClient;
@@ -119,6 +125,15 @@ struct SApplication
     std::deque<std::function<void()>> modalSteps;
     // Run after every display pass (the OpenGL module lets no context stay current).
     void (*endOfPass)() = nullptr;
+    // Every window's display passes together, closed windows included.
+    SDisplayCounts displayCounts;
+    // Zero: a pass after every turn of the main loop. Otherwise a window's changes wait until this
+    // long after its last pass, so that changes between two refreshes are drawn together; user input
+    // since the last pass draws at once. The one-shot timer wakes the loop for a pass held back.
+    std::uint64_t displayIntervalNs = 0;
+    Foundation::TimerId displayTimer;
+    std::uint64_t displayTimerDueNs = 0;
+    bool inputSincePass = false;
 };
 
 [[nodiscard]] SApplication& App();
@@ -175,8 +190,10 @@ void Invalidate(Object* window, const SPixelRect& pixels);
 // Gives the view and its subtree a window, telling each one of the change once, depth first.
 void MoveToWindow(Object* view, Object* window);
 
-// Runs a display pass over every window that needs one; over one window.
+// Runs a display pass over every window that needs one, as the refresh interval lets it (the turn
+// observer's); over every one that needs it, now; over one window.
 void DisplayAll();
+void DisplayAllNow();
 void DisplayWindow(Object* window);
 
 // The window list and key status.

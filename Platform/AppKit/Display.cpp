@@ -2,6 +2,8 @@
 #include "Platform/AppKit/ClassMethods.h"
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
+#include "Platform/Foundation/MonotonicClock.h"
+#include "Platform/Foundation/Thread.h"
 #include "Platform/Graphics/CairoTarget.h"
 #include "Platform/Graphics/Context.h"
 #include "Platform/Runtime/Autorelease.h"
@@ -192,6 +194,55 @@ cairo_surface_t* NewBacking(Object* window, int width, int height)
     }
     return backing != nullptr ? backing : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
+
+// A window without pixels of its size yet (new, or resized) is drawn at once: there is nothing of
+// it to show until then.
+bool HasBackingOfItsSize(Object* window, const SWindow& state)
+{
+    return state.backing != nullptr && cairo_image_surface_get_width(state.backing) == ContentWidth(window) &&
+           cairo_image_surface_get_height(state.backing) == ContentHeight(window);
+}
+
+// Wakes the main loop once, at `dueNs`, for the passes held back until then.
+void WakeForDisplayAt(uint64_t dueNs, uint64_t nowNs)
+{
+    SApplication& app = App();
+    Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
+    if (app.displayTimer != Foundation::TimerId())
+    {
+        if (app.displayTimerDueNs <= dueNs)
+            return;
+        loop.RemoveTimer(std::exchange(app.displayTimer, Foundation::TimerId()));
+    }
+    app.displayTimerDueNs = dueNs;
+    app.displayTimer = loop.AddTimer(std::max<uint64_t>(dueNs - nowNs, 1), [] {
+        // Once: the display pass at the end of this turn draws what waited for it.
+        Foundation::CThread::Main()->RunLoop().RemoveTimer(std::exchange(App().displayTimer, Foundation::TimerId()));
+    });
+}
+
+// The windows, held while passes run: a view's drawing may close another window.
+class CHeldWindows
+{
+public:
+    CHeldWindows() : m_windows(App().windows)
+    {
+        for (Object* window : m_windows)
+            Runtime::Retain(window);
+    }
+    ~CHeldWindows()
+    {
+        for (Object* window : m_windows)
+            Runtime::Release(window);
+    }
+    CHeldWindows(const CHeldWindows&) = delete;
+    CHeldWindows& operator=(const CHeldWindows&) = delete;
+
+    [[nodiscard]] const std::vector<Object*>& Get() const { return m_windows; }
+
+private:
+    const std::vector<Object*> m_windows;
+};
 } // namespace
 
 void Detail::Invalidate(Object* window, const SPixelRect& pixels)
@@ -259,8 +310,12 @@ void Detail::DisplayWindow(Object* window)
         Graphics::FillRect(port, BaseRect(area, height));
         DrawView(state->contentView, port, contextObject, area, height, 1.0);
         state->displayCounts.pixelsDrawn += Area(area);
+        App().displayCounts.pixelsDrawn += Area(area);
     }
     ++state->displayCounts.passes;
+    ++App().displayCounts.passes;
+    state->lastPassNs = Foundation::MonotonicNanoseconds();
+    state->exposed = false;
 
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, nullptr);
     Runtime::Release(contextObject);
@@ -273,21 +328,51 @@ void Detail::DisplayWindow(Object* window)
     {
         peer->Present(state->backing, areas);
         for (const SPixelRect& area : areas)
+        {
             state->displayCounts.pixelsPresented += Area(area);
+            App().displayCounts.pixelsPresented += Area(area);
+        }
     }
     Runtime::Release(window);
 }
 
 void Detail::DisplayAll()
 {
-    // Held while the pass runs: a view's drawing may close another window.
-    const std::vector<Object*> windows = App().windows;
-    for (Object* window : windows)
-        Runtime::Retain(window);
-    for (Object* window : windows)
-        DisplayWindow(window);
-    for (Object* window : windows)
-        Runtime::Release(window);
+    SApplication& app = App();
+    const uint64_t interval = app.displayIntervalNs;
+    if (interval == 0 || app.inputSincePass)
+    {
+        DisplayAllNow();
+        return;
+    }
+    const uint64_t now = Foundation::MonotonicNanoseconds();
+    uint64_t nextDue = UINT64_MAX;
+    const CHeldWindows windows;
+    for (Object* window : windows.Get())
+    {
+        const SWindow* state = WindowOf(window);
+        if (state == nullptr || state->dirty.empty())
+            continue;
+        const uint64_t due = state->lastPassNs > UINT64_MAX - interval ? UINT64_MAX : state->lastPassNs + interval;
+        if (now >= due || now < state->lastPassNs || state->exposed || !HasBackingOfItsSize(window, *state))
+            DisplayWindow(window);
+        else
+            nextDue = std::min(nextDue, due);
+    }
+    if (nextDue != UINT64_MAX)
+        WakeForDisplayAt(nextDue, now);
+}
+
+void Detail::DisplayAllNow()
+{
+    App().inputSincePass = false;
+    const CHeldWindows windows;
+    for (Object* window : windows.Get())
+    {
+        const SWindow* state = WindowOf(window);
+        if (state != nullptr && !state->dirty.empty())
+            DisplayWindow(window);
+    }
 }
 
 Object* NSGraphicsContextClass::currentContext()

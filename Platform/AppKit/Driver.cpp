@@ -400,7 +400,15 @@ void Driver::Pump()
 
 void Driver::DisplayAll()
 {
-    Detail::DisplayAll();
+    Detail::DisplayAllNow();
+}
+
+void Driver::SetDisplayInterval(uint64_t intervalNs)
+{
+    Detail::SApplication& app = Detail::App();
+    app.displayIntervalNs = intervalNs;
+    if (intervalNs == 0 && app.displayTimer != Foundation::TimerId())
+        Foundation::CThread::Main()->RunLoop().RemoveTimer(std::exchange(app.displayTimer, Foundation::TimerId()));
 }
 
 SDisplayCounts Driver::DisplayCounts(Object* window)
@@ -409,8 +417,32 @@ SDisplayCounts Driver::DisplayCounts(Object* window)
     return state != nullptr ? state->displayCounts : SDisplayCounts{};
 }
 
+SDisplayCounts Driver::AllDisplayCounts()
+{
+    return Detail::App().displayCounts;
+}
+
+void Driver::Expose(Object* window, int x, int y, int width, int height)
+{
+    Detail::SWindow* state = Detail::WindowOf(window);
+    if (RunningBackend() == EBackendKind::Headless && state != nullptr && state->peerClient != nullptr)
+        state->peerClient->OnExposed(SPixelRect{x, y, width, height});
+}
+
+namespace
+{
+// Changes held back for the next refresh are drawn before the window's pixels are read.
+void DrawHeldBack(Object* window)
+{
+    const Detail::SWindow* state = Detail::WindowOf(window);
+    if (state != nullptr && !state->dirty.empty() && Detail::App().displayIntervalNs != 0)
+        Detail::DisplayWindow(window);
+}
+} // namespace
+
 uint32_t Driver::PixelAt(Object* window, int x, int y)
 {
+    DrawHeldBack(window);
     const Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr || state->backing == nullptr)
         return 0;
@@ -442,6 +474,7 @@ std::vector<unsigned char> PngOf(cairo_surface_t* surface)
 
 std::vector<unsigned char> Driver::SnapshotPng(Object* window)
 {
+    DrawHeldBack(window);
     const Detail::SWindow* state = Detail::WindowOf(window);
     if (state == nullptr || state->backing == nullptr)
         return {};
@@ -450,7 +483,7 @@ std::vector<unsigned char> Driver::SnapshotPng(Object* window)
 
 std::vector<unsigned char> Driver::SnapshotScreenPng()
 {
-    Detail::DisplayAll();
+    Detail::DisplayAllNow();
     const std::vector<SScreen> screens = Backend().Screens();
     const SPixelRect screen = screens.empty() ? SPixelRect{0, 0, 1, 1} : screens.front().frame;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width, screen.height);

@@ -96,8 +96,20 @@ void Pump();
 // Draws every window that needs it, now.
 void DisplayAll();
 
+// Zero (the default): the main loop draws what changed after every turn. Otherwise a window's
+// changes are drawn at most once per interval (the main loop's clock), those between two passes
+// together; what the user did since the last pass, an exposure and a window's first or resized
+// content are drawn at once. A window's pixels read here are drawn first.
+void SetDisplayInterval(uint64_t intervalNs);
+
+// Headless only (ignored otherwise): the window's content pixels in the rectangle were lost, as a
+// back end tells when a window that covered them moves away.
+void Expose(Runtime::Object* window, int x, int y, int width, int height);
+
 // What the window's display passes have cost since it was made; all zero for a non-window.
 [[nodiscard]] SDisplayCounts DisplayCounts(Runtime::Object* window);
+// What every window's display passes have cost since the kit started, closed windows included.
+[[nodiscard]] SDisplayCounts AllDisplayCounts();
 
 // A pixel of the window's drawn content as 0xAARRGGBB (premultiplied); 0 outside.
 [[nodiscard]] uint32_t PixelAt(Runtime::Object* window, int x, int y);

@@ -63,12 +63,18 @@ public:
             Runtime::Send<void>(m_window, Selector::Register("makeKeyWindow"));
     }
 
-    void OnExposed(const SPixelRect& pixels) override { Invalidate(m_window, pixels); }
+    void OnExposed(const SPixelRect& pixels) override
+    {
+        Invalidate(m_window, pixels);
+        if (SWindow* window = WindowOf(m_window))
+            window->exposed = true;
+    }
 
     void OnShown(std::uint64_t pixels) override
     {
         if (SWindow* window = WindowOf(m_window))
             window->displayCounts.pixelsShown += pixels;
+        App().displayCounts.pixelsShown += pixels;
     }
 
     std::optional<STooltip> TooltipAt(SPixelPoint pixel) override

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,33 @@ TEST_F(EditorPictureRun, AFileCutShortStillEndsWithItsPicture)
                            "@1.5' is timed after the end of the audio (0.500 s); it pictures the editor there\n");
     EXPECT_NE(run.err.find("is cut short"), std::string::npos) << run.err;
     EXPECT_EQ(PngSize(ReadWholeFile(picture)), std::make_pair(kSkinWidth, kSkinHeight));
+}
+
+// --display-stats says how often the editor's windows were drawn, off screen over the audio's own
+// clock: the generated signal's six seconds exactly. The skin's displays take new values 20 times
+// a second, but with rows 10 times a second the editor draws at most that often: the opening's
+// passes and at most 60 after it, each drawing some of the skin. Without the option nothing of
+// the kind is said, and the rows are the same either way.
+TEST_F(EditorPictureRun, DisplayStatsCountAtMostOnePassPerRowOverTheAudiosClock)
+{
+    const std::filesystem::path picture = Root() / "stats.png";
+    const SHostRun quiet = Run({"--csv", "--refresh", "10", "--editor-png", picture.string()});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("display:"), std::string::npos) << quiet.err;
+    const SHostRun run = Run({"--csv", "--refresh", "10", "--display-stats", "--editor-png", picture.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, quiet.out);
+    std::smatch found;
+    const std::regex line(R"((^|\n)display: (\d+) passes, (\d+) pixels in ([0-9.]+) s \(([0-9.]+) passes/s\)\n)");
+    ASSERT_TRUE(std::regex_search(run.err, found, line)) << run.err;
+    const double passes = std::stod(found[2]);
+    const double pixels = std::stod(found[3]);
+    EXPECT_EQ(found[4], "6.00");
+    EXPECT_GE(passes, 2.0);
+    EXPECT_LE(passes, 10.0 * 6.0 + 4.0);
+    EXPECT_GE(pixels, passes);
+    EXPECT_LE(pixels, passes * kSkinWidth * kSkinHeight);
+    EXPECT_NEAR(std::stod(found[5]), passes / 6.0, 0.051);
 }
 
 // --window where no display can be used falls back to the picture without one, and says so in the

@@ -7,10 +7,12 @@
 #include "Platform/Foundation/Types.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -282,5 +284,30 @@ TEST(HostEditorPictures, AtOneAndFourSecondsShowTheRowsPositions)
         shown.push_back(thumb);
     }
     EXPECT_GT(std::abs(shown[1] - shown[0]), 0.05) << "the two pictures show the same position";
+}
+
+// On screen the editor draws its changes at most once per refresh of the rows, here 10 a second,
+// though the factory skin's displays take new values 20 times a second: over the audio's six
+// seconds that is at most 60 passes, with a few more for the opening and what the X server showed
+// first.
+TEST(HostEditorDisplay, TheWindowDrawsAtMostOncePerRefreshOfTheRows)
+{
+    // A home without settings: the factory skin.
+    const OrvakTest::CTemporaryFolder home;
+    const HostTest::SHostRun run =
+        HostTest::RunHostProcess(home.Path(), {"--window", "--csv", "--refresh", "10", "--display-stats"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("without a display"), std::string::npos) << run.err;
+    const size_t line = run.err.find("display: ");
+    ASSERT_NE(line, std::string::npos) << run.err;
+    double passes = 0.0;
+    double pixels = 0.0;
+    double seconds = 0.0;
+    ASSERT_EQ(std::sscanf(run.err.c_str() + line, "display: %lf passes, %lf pixels in %lf s", &passes, &pixels, &seconds),
+              3)
+        << run.err;
+    EXPECT_GE(seconds, 6.0);
+    EXPECT_GE(passes, 2.0);
+    EXPECT_LE(passes, 10.0 * seconds + 8.0) << run.err;
 }
 } // namespace

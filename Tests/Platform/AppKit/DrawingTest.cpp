@@ -2,6 +2,9 @@
 
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/MonotonicClock.h"
+#include "Platform/Foundation/PosixRunLoop.h"
+#include "Platform/Foundation/Thread.h"
 #include "Platform/Runtime/MessageSend.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 using namespace AppKitTest;
 using namespace Platform::AppKit;
@@ -250,4 +255,135 @@ TEST_F(Drawing, TheScreenPictureStacksWindowsAtTheirPlaces)
     cairo_surface_destroy(picture);
     std::remove(path.c_str());
     Send<void>(child, D("close"));
+}
+
+namespace
+{
+constexpr std::uint64_t kMillisecond = 1'000'000;
+constexpr std::uint64_t kRefreshNs = 40 * kMillisecond;
+
+// The same window drawn at most once per refresh interval, on a clock the test moves; the filled
+// view covers it all, and its colour tells which change a pass drew.
+class DisplayRefresh : public Drawing
+{
+protected:
+    DisplayRefresh() : m_clock(1000 * kMillisecond), m_scope(m_clock) {}
+
+    void SetUp() override
+    {
+        Drawing::SetUp();
+        Driver::SetDisplayInterval(kRefreshNs);
+        m_back = AddView("back", NSMakeRect(0, 0, 100, 100), kFills, 0x336699);
+        Driver::Pump();
+    }
+
+    void TearDown() override
+    {
+        Driver::SetDisplayInterval(0);
+        Drawing::TearDown();
+    }
+
+    // The view changes its colour in a 10 × 10 square at the top-left corner.
+    void Change(std::uint32_t rgb)
+    {
+        SetIvar(m_back, "m_fill", reinterpret_cast<void*>(static_cast<std::uintptr_t>(rgb)));
+        Send<void>(m_back, D("setNeedsDisplayInRect:"), NSMakeRect(0, 90, 10, 10));
+    }
+
+    std::uint64_t Passes() const { return Driver::DisplayCounts(m_window).passes; }
+
+    static Platform::Foundation::CPosixRunLoop& MainLoop()
+    {
+        return static_cast<Platform::Foundation::CPosixRunLoop&>(Platform::Foundation::CThread::Main()->RunLoop());
+    }
+
+    Platform::Foundation::CManualClock m_clock;
+    Platform::Foundation::CScopedClockSource m_scope;
+    Object* m_back = nullptr;
+};
+} // namespace
+
+// Data that changes at every turn between two refreshes is drawn once, at the refresh, with what
+// it shows last; the loop sleeps until then instead of waking at every turn. A shown window's
+// first content is drawn at once.
+TEST_F(DisplayRefresh, ChangesBetweenTwoRefreshesAreDrawnOnceAtTheRefresh)
+{
+    ASSERT_EQ(Passes(), 1u) << "a new window waits for no refresh";
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 5), 0xFF336699u);
+    for (int refresh = 0; refresh < 3; ++refresh)
+    {
+        SCOPED_TRACE("refresh " + std::to_string(refresh));
+        const std::uint64_t before = Passes();
+        const std::uint64_t drawnBefore = Driver::DisplayCounts(m_window).pixelsDrawn;
+        for (std::uint32_t turn = 0; turn < 4; ++turn)
+        {
+            Change(0x100000u * static_cast<std::uint32_t>(refresh + 1) + turn);
+            Driver::Pump();
+            EXPECT_EQ(Passes(), before) << "drawn before the refresh, at turn " << turn;
+            const Platform::Foundation::SRunLoopReadyState ready = MainLoop().GetReadyState();
+            EXPECT_FALSE(ready.ready);
+            EXPECT_EQ(ready.nsToNextTimer, kRefreshNs - turn * 5 * kMillisecond) << "the loop wakes at the refresh";
+            m_clock.Advance(5 * kMillisecond);
+        }
+        m_clock.Advance(kRefreshNs - 4 * 5 * kMillisecond);
+        Driver::Pump();
+        EXPECT_EQ(Passes(), before + 1);
+        EXPECT_EQ(Driver::DisplayCounts(m_window).pixelsDrawn - drawnBefore, 100u);
+        Driver::Pump();
+        EXPECT_EQ(Passes(), before + 1) << "nothing left to draw";
+        EXPECT_EQ(MainLoop().GetReadyState().nsToNextTimer, UINT64_MAX) << "no wake without a change";
+    }
+}
+
+// What waits for the refresh is drawn at once when the user does something, when the back end loses
+// the window's pixels, or when the window's pixels are read; each then starts a refresh interval
+// of its own.
+TEST_F(DisplayRefresh, InputExposuresAndReadsDrawAtOnce)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(Object*)> act;
+        std::uint64_t drawn;
+    };
+    const SCase cases[] = {
+        {"a click", [](Object* window) { Driver::Click(window, 50, 50); }, 100},
+        {"a key", [](Object* window) { Driver::Key(window, SKey::Named("Tab")); }, 100},
+        {"an exposure", [](Object* window) { Driver::Expose(window, 50, 50, 20, 10); }, 100 + 200},
+        {"a read", [](Object* window) { static_cast<void>(Driver::PixelAt(window, 0, 0)); }, 100},
+    };
+    std::uint32_t colour = 0x200000;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_clock.Advance(kRefreshNs);
+        Change(++colour);
+        Driver::Pump();
+        Change(++colour);
+        Driver::Pump();
+        const SDisplayCounts before = Driver::DisplayCounts(m_window);
+        c.act(m_window);
+        Driver::Pump();
+        const SDisplayCounts after = Driver::DisplayCounts(m_window);
+        EXPECT_EQ(after.passes, before.passes + 1);
+        EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, c.drawn);
+        EXPECT_EQ(Driver::PixelAt(m_window, 5, 5), 0xFF000000u | colour);
+        Change(++colour);
+        Driver::Pump();
+        EXPECT_EQ(Passes(), after.passes) << "a change right after is held for the refresh";
+    }
+}
+
+// Without an interval, as tests and runs without the host's editor have it, every turn draws.
+TEST_F(DisplayRefresh, WithoutAnIntervalEveryTurnDraws)
+{
+    Driver::SetDisplayInterval(0);
+    const std::uint64_t before = Passes();
+    for (std::uint32_t turn = 1; turn <= 3; ++turn)
+    {
+        Change(0x300000u + turn);
+        Driver::Pump();
+        EXPECT_EQ(Passes(), before + turn);
+        EXPECT_EQ(Driver::PixelAt(m_window, 5, 5), 0xFF300000u + turn);
+    }
 }
