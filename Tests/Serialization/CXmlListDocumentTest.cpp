@@ -84,6 +84,8 @@ std::string ListFilePath(const char* name)
 // accepts around its root.
 TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
 {
+    const char* const kHiddenRoot = "<?xml version=\"1.0\" encoding=\"utf-8>?\n\" <Presets>\n"
+                                    "<PresetCount>1</PresetCount><Preset0><x>1</x></Preset0></Presets>";
     const std::string bank = "<Presets><PresetCount>2</PresetCount>"
                              "<Preset0><progName>A &amp; B</progName><x>4</x></Preset0>"
                              "<Preset1 a='1'><progName>&#233;t&#xE9;</progName><b>2.5</b></Preset1></Presets>";
@@ -115,6 +117,8 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         "<Presets><Preset0/><0/></Presets>",
         "<Presets><Preset0/ ></Presets>",
         "<Presets><Preset0>\x01\x02</Preset0></Presets>",
+        // A declaration whose quotes run past a '>': the parser takes the root's start tag for part of it.
+        kHiddenRoot,
         deepItem + "<a>x</a>" + "</Presets>",
         manyAttributes,
         "",
@@ -128,6 +132,10 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         const bool loaded = whole.LoadFromText(text.c_str(), static_cast<int>(text.size()));
         EXPECT_EQ(list.LoadFromText(text.c_str(), static_cast<int>(text.size())), loaded);
         EXPECT_EQ(Dump(list), Dump(whole));
+        if (text == kHiddenRoot)
+        {
+            EXPECT_FALSE(loaded) << "a child of the hidden root taken for the root";
+        }
     }
 }
 

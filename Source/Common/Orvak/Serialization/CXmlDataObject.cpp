@@ -44,10 +44,11 @@ bool IsBlank(char c)
 // character. Where this reading and the parser's could differ, it errs on the side of counting more
 // depth, never less. Reports each '&' of the character data that the parser reads references in: the
 // texts between tags and the quoted attribute values; and, when asked, where each element directly
-// inside the first one starts and ends (just past its end tag).
+// inside the first one starts and ends (just past its end tag), and the first element's name.
 bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
                          const std::function<void(size_t)>& onAmpersand,
-                         const std::function<void(size_t, size_t)>& onChild = nullptr)
+                         const std::function<void(size_t, size_t)>& onChild = nullptr,
+                         std::string* firstName = nullptr)
 {
     // Where the element now open directly inside the first one starts.
     size_t childStart = 0;
@@ -140,6 +141,8 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
             return false;
         const bool empty = text[j - 1] == '/';
         const size_t start = i;
+        if (depth == 0 && firstName != nullptr)
+            *firstName = text.substr(start + 1, text.find_first_of(" \t\n\r/>", start + 1) - start - 1);
         i = j + 1;
         if (depth == 1)
             childStart = start;
@@ -283,7 +286,7 @@ bool XmlDocumentText::ReadFile(const char* path, long maxSize, std::string& text
     return true;
 }
 
-bool XmlDocumentText::Prepare(std::string& text, int maxDepth, int maxAttributes)
+bool XmlDocumentText::Prepare(std::string& text, int maxDepth, int maxAttributes, std::string* rootName)
 {
     if (StartsWith(text, 0, "\xEF\xBB\xBF"))
         text.erase(0, 3);
@@ -291,7 +294,7 @@ bool XmlDocumentText::Prepare(std::string& text, int maxDepth, int maxAttributes
     std::string decoded;
     size_t copied = 0;
     const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
-    if (!FindFirstElementEnd(text, maxDepth, maxAttributes, end, decode))
+    if (!FindFirstElementEnd(text, maxDepth, maxAttributes, end, decode, nullptr, rootName))
         return false;
     // Most documents hold no reference to write out: they are read where they lie, not copied.
     if (copied == 0)
@@ -319,13 +322,18 @@ bool CXmlDataObject::LoadDocument(std::string text)
     document.ClearError();
     SetElement(nullptr);
 
-    if (!XmlDocumentText::Prepare(text, kMaxNestingDepth, kMaxAttributesPerElement))
+    std::string rootName;
+    if (!XmlDocumentText::Prepare(text, kMaxNestingDepth, kMaxAttributesPerElement, &rootName))
         return false;
     // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
     // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it
     // or step past the end of the text.
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
+    // A declaration whose quotes run past a '>' hides the first element from the parser, which then
+    // takes one of its children for the root: such a text is damaged, whatever the parser makes of it.
+    if (root != nullptr && root->ValueStr() != rootName)
+        root = nullptr;
     if (root == nullptr)
     {
         document.Clear();

@@ -112,7 +112,9 @@ bool CXmlListDocument::LoadDocument(std::string text)
 {
     Forget();
     CXmlDocHolder::KeepWhiteSpace();
-    if (!XmlDocumentText::Prepare(text, CXmlDataObject::kMaxNestingDepth, CXmlBaseDataObject::kMaxAttributesPerElement))
+    std::string rootName;
+    if (!XmlDocumentText::Prepare(text, CXmlDataObject::kMaxNestingDepth, CXmlBaseDataObject::kMaxAttributesPerElement,
+                                  &rootName))
         return false;
     std::vector<SItem> items;
     const auto onItem = [&items](size_t start, size_t end) {
@@ -137,7 +139,7 @@ bool CXmlListDocument::LoadDocument(std::string text)
     TiXmlDocument document;
     document.Parse(outline.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
-    if (root == nullptr || root->FirstChildElement() != nullptr)
+    if (root == nullptr || root->FirstChildElement() != nullptr || root->ValueStr() != rootName)
         return false;
 
     // Each item parses alone as it parses inside the document: it must be one element and nothing

@@ -13,10 +13,11 @@ namespace Orvak::Serialization::XmlDocumentText
 bool ReadFile(const char* path, long maxSize, std::string& text);
 
 // Makes the text what the parser is given: the byte order mark dropped, everything after the first
-// element cut off, character references beyond ASCII written out as UTF-8. False, for text the parser
-// must never see: markup left open, nesting deeper than maxDepth, an element with more than
-// maxAttributes attributes.
-bool Prepare(std::string& text, int maxDepth, int maxAttributes);
+// element cut off, character references beyond ASCII written out as UTF-8; rootName, when given, takes
+// the first element's name, which the parser's root must have. False, for text the parser must never
+// see: markup left open, nesting deeper than maxDepth, an element with more than maxAttributes
+// attributes.
+bool Prepare(std::string& text, int maxDepth, int maxAttributes, std::string* rootName = nullptr);
 
 // Calls onChild(start, end) for each element directly inside the first element of a prepared text,
 // `end` just past its end tag, in the order they come. False for text Prepare refuses.
