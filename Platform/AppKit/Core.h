@@ -161,6 +161,8 @@ struct SApplication
 // of it that its ancestors let show (empty when none, or when it is not in a window's content).
 [[nodiscard]] SPixelRect ContentPixels(Object* view);
 [[nodiscard]] SPixelRect VisiblePixels(Object* view);
+// A subview's rectangle in content pixels from its superview's, for walks down the tree that know it.
+[[nodiscard]] SPixelRect SubviewPixels(const SView& subview, const SPixelRect& superviewPixels);
 
 // Between the window's content pixels and its base coordinates.
 [[nodiscard]] NSPoint BaseFromContentPixel(Object* window, SPixelPoint pixel);

@@ -127,20 +127,41 @@ void MergeCheapestPair(std::vector<SPixelRect>& rects)
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best[1]));
 }
 
+// Where a view being drawn lies and what of it shows, in content pixels: its subviews' follow
+// from them, without a walk up to the content view for each.
+struct SDrawnView
+{
+    Object* view;
+    Object* window;
+    SPixelRect pixels;
+    SPixelRect visible;
+};
+
 // Draws the view and its subviews where they meet the area (content pixels); the context is
 // clipped to it, and the views are told it as the one rectangle being drawn.
 void DrawView(Object* view, Graphics::Context* port, Object* contextObject, const SPixelRect& area, int contentHeight,
-              double alpha)
+              double alpha, const SDrawnView* superview)
 {
     const SView* state = ViewOf(view);
     if (state == nullptr || IsHidden(view))
         return;
-    const SPixelRect part = Intersect(area, VisiblePixels(view));
+    SDrawnView drawn{view, state->window, {}, {}};
+    if (superview != nullptr && state->superview == superview->view && state->window == superview->window)
+    {
+        drawn.pixels = SubviewPixels(*state, superview->pixels);
+        drawn.visible = Intersect(drawn.pixels, superview->visible);
+    }
+    else
+    {
+        drawn.pixels = ContentPixels(view);
+        drawn.visible = VisiblePixels(view);
+    }
+    const SPixelRect part = Intersect(area, drawn.visible);
     // Its subviews lie within what it shows, so they have nothing to draw either.
     if (IsEmpty(part))
         return;
     alpha *= state->alpha;
-    const SPixelRect pixels = ContentPixels(view);
+    const SPixelRect& pixels = drawn.pixels;
     const bool flipped = IsFlipped(view);
 
     Runtime::Retain(view);
@@ -174,7 +195,7 @@ void DrawView(Object* view, Graphics::Context* port, Object* contextObject, cons
         Graphics::RestoreState(port);
     }
     for (Object* subview : Subviews(view))
-        DrawView(subview, port, contextObject, area, contentHeight, alpha);
+        DrawView(subview, port, contextObject, area, contentHeight, alpha, &drawn);
     Runtime::Release(view);
 }
 // The back end's kind of image where it has one: the shown pixels then reach the screen without
@@ -308,7 +329,7 @@ void Detail::DisplayWindow(Object* window)
     {
         Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
         Graphics::FillRect(port, BaseRect(area, height));
-        DrawView(state->contentView, port, contextObject, area, height, 1.0);
+        DrawView(state->contentView, port, contextObject, area, height, 1.0, nullptr);
         state->displayCounts.pixelsDrawn += Area(area);
         App().displayCounts.pixelsDrawn += Area(area);
     }

@@ -449,15 +449,20 @@ SPixelRect Detail::ContentPixels(Object* view)
     const SWindow* window = WindowOf(state->window);
     if (window == nullptr || view == window->contentView || state->superview == nullptr)
         return own;
-    const SPixelRect outer = ContentPixels(state->superview);
-    const SView* super = ViewOf(state->superview);
+    return SubviewPixels(*state, ContentPixels(state->superview));
+}
+
+SPixelRect Detail::SubviewPixels(const SView& subview, const SPixelRect& superviewPixels)
+{
+    const SView* super = ViewOf(subview.superview);
     // The frame is in the superview's coordinates, which start at its bounds origin.
-    const CGFloat left = state->frame.origin.x - super->boundsOrigin.x;
-    const CGFloat bottom = state->frame.origin.y - super->boundsOrigin.y;
+    const CGFloat left = subview.frame.origin.x - super->boundsOrigin.x;
+    const CGFloat bottom = subview.frame.origin.y - super->boundsOrigin.y;
     const int x = Round(left);
-    const int y = IsFlipped(state->superview) ? Round(bottom)
-                                              : Round(super->frame.size.height - bottom - state->frame.size.height);
-    return SPixelRect{outer.x + x, outer.y + y, own.width, own.height};
+    const int y = IsFlipped(subview.superview) ? Round(bottom)
+                                               : Round(super->frame.size.height - bottom - subview.frame.size.height);
+    return SPixelRect{superviewPixels.x + x, superviewPixels.y + y, Round(subview.frame.size.width),
+                      Round(subview.frame.size.height)};
 }
 
 SPixelRect Detail::VisiblePixels(Object* view)

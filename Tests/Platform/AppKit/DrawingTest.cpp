@@ -161,6 +161,52 @@ TEST_F(Drawing, ManyScatteredChangesDrawTheSamePictureAsAWholeRedraw)
     EXPECT_EQ(Driver::SnapshotPng(m_window), partly);
 }
 
+// Views three deep, flipped and not, the deepest reaching out of its superview: in each pass
+// every view is told the part of the change that it shows, in its own coordinates, and one whose
+// part an ancestor hides is not drawn.
+TEST_F(Drawing, NestedViewsAreToldTheChangeTheyShowAtAnyDepth)
+{
+    // In content pixels: outer 10,10 80x80; middle 15,25 60x60; inner 55,65 30x30, of which middle
+    // shows 20x20.
+    Object* outer = AddView("outer", NSMakeRect(10, 10, 80, 80));
+    Object* middle = MakeView("middle", NSMakeRect(5, 5, 60, 60), kFlipped);
+    Send<void>(outer, D("addSubview:"), middle);
+    Release(middle);
+    Object* inner = MakeView("inner", NSMakeRect(40, 40, 30, 30));
+    Send<void>(middle, D("addSubview:"), inner);
+    Release(inner);
+    Object* content = Send<Object*>(m_window, D("contentView"));
+    Driver::Pump();
+
+    struct SCase
+    {
+        const char* name;
+        NSRect change; // in the content view's (bottom-up) coordinates
+        std::vector<std::string> drawRects;
+    };
+    const SCase cases[] = {
+        {"whole",
+         NSMakeRect(0, 0, 100, 100),
+         {"drawRect: outer 0,0,80,80 | 0,0,80,80", "drawRect: middle 0,0,60,60 | 0,0,60,60",
+          "drawRect: inner 0,10,20,20 | 0,10,20,20"}},
+        {"inside all three", // content pixels 60,70 10x10
+         NSMakeRect(60, 20, 10, 10),
+         {"drawRect: outer 50,10,10,10 | 50,10,10,10", "drawRect: middle 45,45,10,10 | 45,45,10,10",
+          "drawRect: inner 5,15,10,10 | 5,15,10,10"}},
+        {"inner's hidden part", // content pixels 78,70 5x5
+         NSMakeRect(78, 25, 5, 5),
+         {"drawRect: outer 68,15,5,5 | 68,15,5,5"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Log().clear();
+        Send<void>(content, D("setNeedsDisplayInRect:"), c.change);
+        Driver::Pump();
+        EXPECT_EQ(LogOf("drawRect:"), c.drawRects);
+    }
+}
+
 TEST_F(Drawing, AFlippedFillInAnUnflippedViewCoversItsTopLeftPixels)
 {
     AddView("widget", NSMakeRect(10, 50, 40, 30), kFillsTopLeftAfterFlip, 0x0000FF);
