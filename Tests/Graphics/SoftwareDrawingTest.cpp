@@ -296,6 +296,14 @@ TEST(AntialiasedDrawing, LinesAndPointsSpreadTheExpectedCoverages)
          }()},
         {"a line between two rows",
          [](IDrawSurface& s) { s.DrawLine(C2DFloatPoint(1.0f, 4.5f), C2DFloatPoint(8.0f, 4.5f)); }, betweenRows},
+        {"the same line between two columns, along y",
+         [](IDrawSurface& s) { s.DrawLine(C2DFloatPoint(4.5f, 1.0f), C2DFloatPoint(4.5f, 8.0f)); },
+         [&] {
+             std::vector<SCoverage> turned;
+             for (const SCoverage& c : betweenRows)
+                 turned.push_back({c.y, c.x, c.coverage});
+             return turned;
+         }()},
         {"a point on a pixel",
          [](IDrawSurface& s) { s.DrawPoint(C2DFloatPoint(4.0f, 4.0f)); },
          {{4, 4, 255}, {5, 4, 0}, {4, 5, 0}, {5, 5, 0}}},
@@ -346,6 +354,27 @@ TEST(AntialiasedDrawing, ASlopedLineSplitsEachColumnBetweenTwoRows)
     }
     EXPECT_EQ(bitmap.Alpha(9, 9), 0);
     OrvakTest::SavePicture("antialiased-sloped-line", bitmap.Context());
+
+    // The same line turned along y: each row is split between two columns.
+    CSurfaceBitmap steep(32, 10, 10);
+    steep.Surface().SetColor(kWhite);
+    steep.Surface().DrawLine(C2DFloatPoint(1.0f, 1.0f), C2DFloatPoint(4.5f, 8.0f));
+    for (int y = 2; y <= 7; ++y)
+    {
+        int total = 0;
+        int columns = 0;
+        for (int x = 0; x < 10; ++x)
+        {
+            if (steep.Alpha(x, y) == 0)
+                continue;
+            ++columns;
+            total += steep.Pixel(x, y).red;
+        }
+        EXPECT_LE(columns, 2) << y;
+        EXPECT_NEAR(total, 253, 2) << y;
+    }
+    EXPECT_EQ(steep.Alpha(9, 9), 0);
+    EXPECT_TRUE(steep.GuardsIntact());
 }
 
 TEST(AntialiasedDrawing, LinesInEveryDirectionReachTheirEndsAndNoFurther)

@@ -406,6 +406,17 @@ void TDIBSurface<Format>::DrawSmoothLine(float x0, float y0, float x1, float y1)
     if (lastRow + 1 <= minorLimit)
         Cover(alongX, end, lastRow + 1, static_cast<int>(lastFraction * lastGap * 255.0f));
 
+    // The pixels between the ends, as Cover and Write reach them but with the address stepped
+    // along: these loops are most of what a curve costs.
+    using Pixel = TSoftwarePixel<Format>;
+    const std::ptrdiff_t majorStep = alongX ? Pixel::kBytes : m_rowBytes;
+    const std::ptrdiff_t minorStep = alongX ? m_rowBytes : Pixel::kBytes;
+    const CRGBColor color = m_softwareColor;
+    const auto at = [&](int major, int minor) { return m_pixels + major * majorStep + minor * minorStep; };
+    const auto blend = [&color](uint8_t* pixel, int coverage) {
+        if ((coverage & 0xFF) != 0)
+            Pixel::Blend(pixel, color, coverage & 0xFF);
+    };
     if (slope >= kSmallestCoverage)
     {
         float minor = firstMinor + gradient;
@@ -413,9 +424,10 @@ void TDIBSurface<Format>::DrawSmoothLine(float x0, float y0, float x1, float y1)
         {
             const int row = static_cast<int>(minor);
             const uint8_t coverage = static_cast<uint8_t>(static_cast<int>(Fraction(minor) * 255.0f));
+            uint8_t* pixel = at(major, row);
             if (row + 1 <= minorLimit)
-                Cover(alongX, major, row + 1, coverage);
-            Cover(alongX, major, row, 255 - coverage);
+                blend(pixel + minorStep, coverage);
+            blend(pixel, 255 - coverage);
         }
         return;
     }
@@ -426,22 +438,19 @@ void TDIBSurface<Format>::DrawSmoothLine(float x0, float y0, float x1, float y1)
     if (std::fabs(c0 - float(static_cast<int>(c0 + 0.5f))) >= kSmallestCoverage)
     {
         const uint8_t coverage = static_cast<uint8_t>(static_cast<int>(255.0f * Fraction(c0)));
+        const bool below = row + 1 <= minorLimit;
         for (int major = start + 1; major < end; ++major)
         {
-            if (row + 1 <= minorLimit)
-                Cover(alongX, major, row + 1, coverage);
-            Cover(alongX, major, row, 255 - coverage);
+            uint8_t* pixel = at(major, row);
+            if (below)
+                blend(pixel + minorStep, coverage);
+            blend(pixel, 255 - coverage);
         }
         return;
     }
     const int nearest = static_cast<int>(c0 + 0.5f);
     for (int major = start + 1; major < end; ++major)
-    {
-        if (alongX)
-            Write(major, nearest);
-        else
-            Write(nearest, major);
-    }
+        Pixel::Write(at(major, nearest), color);
 }
 
 template <class Format>
