@@ -422,6 +422,11 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
     PutChunk(idat, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
     PutChunk(idat, "IEND", {});
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g', '\n'};
+    // The header must open the file; a chunk the decoder may skip, put before it, hides it from
+    // whoever reads the size at its place.
+    std::vector<uint8_t> headerSecond(good.begin(), good.begin() + 8);
+    PutChunk(headerSecond, "vIHD", {1, 2, 3});
+    headerSecond.insert(headerSecond.end(), good.begin() + 8, good.end());
 
     const struct
     {
@@ -431,6 +436,7 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
         {"text", text},
         {"truncated", truncated},
         {"bad crc", badCrc},
+        {"a chunk before the header", headerSecond},
         {"100000 square", HandMadePng(100000, 100000, PNG_COLOR_TYPE_RGB_ALPHA, idat)},
         {"65535 square", HandMadePng(65535, 65535, PNG_COLOR_TYPE_RGB_ALPHA, idat)},
         {"above the pixel limit", HandMadePng(8192, 4096, PNG_COLOR_TYPE_RGB_ALPHA, idat)},

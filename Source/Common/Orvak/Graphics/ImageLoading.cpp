@@ -84,6 +84,14 @@ NativeContext DecodePng(std::FILE* file, bool* transparent)
         return nullptr;
     }
     png_set_user_limits(png, kMaxDecodedImageSide, kMaxDecodedImageSide);
+    // The header chunk opens every PNG, right after the signature; the decoder would also take one
+    // behind chunks it skips, and so a picture whose size no reader finds at its place.
+    {
+        png_byte opening[16];
+        if (std::fread(opening, 1, sizeof opening, file) != sizeof opening || png_sig_cmp(opening, 0, 8) != 0 ||
+            std::memcmp(opening + 12, "IHDR", 4) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
+            png_error(png, "no header first");
+    }
     png_init_io(png, file);
     png_read_info(png, info);
     png_uint_32 width = 0;
