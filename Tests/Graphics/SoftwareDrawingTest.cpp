@@ -334,47 +334,43 @@ TEST(AntialiasedDrawing, LinesAndPointsSpreadTheExpectedCoverages)
 
 TEST(AntialiasedDrawing, ASlopedLineSplitsEachColumnBetweenTwoRows)
 {
-    CSurfaceBitmap bitmap(32, 10, 10);
-    bitmap.Surface().SetColor(kWhite);
-    bitmap.Surface().DrawLine(C2DFloatPoint(1.0f, 1.0f), C2DFloatPoint(8.0f, 4.5f));
-    // Along the span the two rows of a column share the full coverage: 255 - c and c.
-    for (int x = 2; x <= 7; ++x)
+    // A shallow line splits each column between two rows; the same line turned along y splits each row
+    // between two columns. Along the span the two pixels share the full coverage: 255 - c and c.
+    struct SCase
     {
-        int total = 0;
-        int rows = 0;
-        for (int y = 0; y < 10; ++y)
-        {
-            if (bitmap.Alpha(x, y) == 0)
-                continue;
-            ++rows;
-            total += bitmap.Pixel(x, y).red;
-        }
-        EXPECT_LE(rows, 2) << x;
-        EXPECT_NEAR(total, 253, 2) << x; // two blends of c and 255 - c, each rounded down
-    }
-    EXPECT_EQ(bitmap.Alpha(9, 9), 0);
-    OrvakTest::SavePicture("antialiased-sloped-line", bitmap.Context());
-
-    // The same line turned along y: each row is split between two columns.
-    CSurfaceBitmap steep(32, 10, 10);
-    steep.Surface().SetColor(kWhite);
-    steep.Surface().DrawLine(C2DFloatPoint(1.0f, 1.0f), C2DFloatPoint(4.5f, 8.0f));
-    for (int y = 2; y <= 7; ++y)
+        const char* name;
+        C2DFloatPoint end;
+        bool steep;
+    };
+    const SCase cases[] = {
+        {"antialiased-sloped-line", C2DFloatPoint(8.0f, 4.5f), false},
+        {"antialiased-steep-line", C2DFloatPoint(4.5f, 8.0f), true},
+    };
+    for (const SCase& c : cases)
     {
-        int total = 0;
-        int columns = 0;
-        for (int x = 0; x < 10; ++x)
+        CSurfaceBitmap bitmap(32, 10, 10);
+        bitmap.Surface().SetColor(kWhite);
+        bitmap.Surface().DrawLine(C2DFloatPoint(1.0f, 1.0f), c.end);
+        for (int along = 2; along <= 7; ++along)
         {
-            if (steep.Alpha(x, y) == 0)
-                continue;
-            ++columns;
-            total += steep.Pixel(x, y).red;
+            int total = 0;
+            int touched = 0;
+            for (int across = 0; across < 10; ++across)
+            {
+                const int x = c.steep ? across : along;
+                const int y = c.steep ? along : across;
+                if (bitmap.Alpha(x, y) == 0)
+                    continue;
+                ++touched;
+                total += bitmap.Pixel(x, y).red;
+            }
+            EXPECT_LE(touched, 2) << c.name << " at " << along;
+            EXPECT_NEAR(total, 253, 2) << c.name << " at " << along; // two blends, each rounded down
         }
-        EXPECT_LE(columns, 2) << y;
-        EXPECT_NEAR(total, 253, 2) << y;
+        EXPECT_EQ(bitmap.Alpha(9, 9), 0) << c.name;
+        EXPECT_TRUE(bitmap.GuardsIntact()) << c.name;
+        OrvakTest::SavePicture(c.name, bitmap.Context());
     }
-    EXPECT_EQ(steep.Alpha(9, 9), 0);
-    EXPECT_TRUE(steep.GuardsIntact());
 }
 
 TEST(AntialiasedDrawing, LinesInEveryDirectionReachTheirEndsAndNoFurther)
