@@ -60,8 +60,8 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
                                     "formula=\"1+\": Cannot create param, invalid formula.");
 }
 
-// A whole number beyond what a skin may hold is refused with its element, attribute and text, and the
-// skin with it, before any size is computed from it (a height past the int range once overflowed the
+// A whole number beyond what a skin may hold is refused once with its element, attribute and text, and
+// the skin with it, before any size is computed from it (a height past the int range once overflowed the
 // views' arithmetic); at the bound a skin loads.
 TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
 {
@@ -74,6 +74,8 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
         {R"(<SKIN height="1655555555550"/>)", R"(SKIN: height="1655555555550")" + range},
         {R"(<SKIN width="-1000001" height="20"/>)", R"(SKIN: width="-1000001")" + range},
         {R"(<SKIN><ROW spacing="99999999999999999999"/></SKIN>)", R"(ROW: spacing="99999999999999999999")" + range},
+        {R"(<SKIN><COLUMN width="2000000"/></SKIN>)", R"(COLUMN: width="2000000")" + range},
+        {R"(<SKIN><TABLE height="-2000000"/></SKIN>)", R"(TABLE: height="-2000000")" + range},
         {R"(<SKIN><ROW><TOOLTIP text="t" delay_ms="1000001"/></ROW></SKIN>)", R"(TOOLTIP: delay_ms="1000001")" + range},
     };
     for (const auto& c : cases)
@@ -83,7 +85,9 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
         m_presenter.texts.clear();
         EXPECT_FALSE(LoadSkin(c.skin));
         ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Error"}));
-        EXPECT_NE(m_presenter.texts[0].find(c.message), std::string::npos) << m_presenter.texts[0];
+        const size_t said = m_presenter.texts[0].find(c.message);
+        EXPECT_NE(said, std::string::npos) << m_presenter.texts[0];
+        EXPECT_EQ(m_presenter.texts[0].find(c.message, said + 1), std::string::npos) << "said once";
     }
     m_presenter.titles.clear();
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="20" height="10"><ROW><TOOLTIP text="t" delay_ms="1000000"/></ROW></SKIN>)"));

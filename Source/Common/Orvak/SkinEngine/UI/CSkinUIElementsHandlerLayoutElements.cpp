@@ -20,19 +20,22 @@ namespace
 using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 
+// The "width" and "height" of a group or table, -1 where none is given.
+Core::C2DSize ReadCellSize(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    return {handler.ReadInteger(attributes, "width", -1), handler.ReadInteger(attributes, "height", -1)};
+}
+
 // A size given on an axis fixes it; without one (or with -1) the axis follows the content.
-void ApplySizeMode(CSkinUIElementsHandler& handler, Layout::IGroupLayoutCell& cell,
-                   const IConstNamedAttributes& attributes)
+void ApplySizeMode(Layout::IGroupLayoutCell& cell, const Core::C2DSize& size)
 {
     cell.SetAutoWidth(true);
     cell.SetAutoHeight(true);
-    const int width = handler.ReadInteger(attributes, "width", -1);
-    const int height = handler.ReadInteger(attributes, "height", -1);
-    if (width != -1)
+    if (size.width != -1)
         cell.SetAutoWidth(false);
-    if (height != -1)
+    if (size.height != -1)
         cell.SetAutoHeight(false);
-    cell.SetFixedSize(Core::C2DSize(width, height));
+    cell.SetFixedSize(size);
 }
 
 // "height" ending in a percent sign is a share of the table's inner height; any other number is pixels.
@@ -77,14 +80,16 @@ bool CSkinUIElementsHandler::OnGroupOpen(const Attributes& attributes, Layout::E
 {
     PushStyleState(attributes);
     const int margin = ReadInteger(attributes, "margin", 0);
+    // Each attribute read once, so that one out of range is said once.
+    const Core::C2DSize size = ReadCellSize(*this, attributes);
     auto* cell = new Layout::CGroupLayoutCell(
-        ReadInteger(attributes, "width", 0), ReadInteger(attributes, "height", 0),
+        size.width == -1 ? 0 : size.width, size.height == -1 ? 0 : size.height,
         ReadInteger(attributes, "h_margin", margin),
         ReadInteger(attributes, "v_margin", margin),
         ReadInteger(attributes, "spacing", 0), layoutType);
     // Sized, placed and made the current parent even when a property was refused.
     const bool exposed = ExposeGroupLayoutProperties(*cell, attributes);
-    ApplySizeMode(*this, *cell, attributes);
+    ApplySizeMode(*cell, size);
     const bool placed = PlaceLayoutCell(cell, attributes);
     return exposed && placed;
 }
@@ -131,7 +136,7 @@ bool CSkinUIElementsHandler::OnTableOpen(const Attributes& attributes)
     PushTable(table);
     // A refused property leaves the table's element successful.
     ApplyGroupCellAttributes(*table, attributes);
-    ApplySizeMode(*this, *table, attributes);
+    ApplySizeMode(*table, ReadCellSize(*this, attributes));
     return PlaceLayoutCell(table, attributes);
 }
 
