@@ -215,6 +215,7 @@ TEST_F(EditorReliabilityRun, ADamagedModelFileIsSaidInEveryRunAndEndsARunThatNee
                              model.string() + "' could not be loaded (";
     const std::string noSkin = "velmora-host: the plug-in's editor could load no skin, not even its factory skin: "
                                "its installation is damaged\n";
+    const auto cutShort = [&] { std::ofstream(model, std::ios::binary | std::ios::trunc) << "<MODEL><PARAM id="; };
     const struct
     {
         const char* damage;
@@ -222,9 +223,8 @@ TEST_F(EditorReliabilityRun, ADamagedModelFileIsSaidInEveryRunAndEndsARunThatNee
         const char* reason;
         bool withEditor;
     } cases[] = {
-        {"cut short", [&] { std::ofstream(model, std::ios::binary | std::ios::trunc) << "<MODEL><PARAM id="; },
-         "Fatal error", false},
-        {"cut short", [] {}, "Fatal error", true},
+        {"cut short", cutShort, "Fatal error", false},
+        {"cut short", cutShort, "Fatal error", true},
         {"a link in a loop",
          [&] {
              std::filesystem::remove(model);

@@ -71,10 +71,10 @@ bool WriteStereoWav(const std::filesystem::path& path, int frames,
     return sf_close(file) == 0 && written;
 }
 
-std::string WriteShortTone(const std::filesystem::path& folder)
+std::string WriteShortTone(const std::filesystem::path& folder, int frames)
 {
     const std::filesystem::path path = folder / "short-tone.wav";
-    const bool written = WriteStereoWav(path, 24000, [](int i, float& left, float& right) {
+    const bool written = WriteStereoWav(path, frames, [](int i, float& left, float& right) {
         left = 0.5f * static_cast<float>(std::sin(0.1 * i));
         right = 0.2f * left;
     });

@@ -41,10 +41,11 @@ std::vector<std::string> SaveLeftovers(const std::filesystem::path& folder);
 bool WriteStereoWav(const std::filesystem::path& path, int frames,
                     const std::function<void(int frame, float& left, float& right)>& generator);
 
-// Half a second of a stereo tone louder on the left, written as "short-tone.wav" in `folder`; its path,
-// or an empty one when it cannot be written. For runs whose editor pictures and rows are compared with
-// each other: the editor then draws half a second of refreshes instead of the default signal's six.
-std::string WriteShortTone(const std::filesystem::path& folder);
+// A stereo tone louder on the left, half a second (at 48 kHz) unless `frames` says otherwise, written as
+// "short-tone.wav" in `folder`; its path, or an empty one when it cannot be written. For runs whose
+// editor pictures and rows are compared with each other, or whose audio must end soon: the editor then
+// draws half a second of refreshes instead of the default signal's six.
+std::string WriteShortTone(const std::filesystem::path& folder, int frames = 24000);
 
 // A PNG file's width and height (its header chunk); zeros for anything else.
 std::pair<int, int> PngSize(const std::string& png);

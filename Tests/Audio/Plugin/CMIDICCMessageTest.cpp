@@ -199,12 +199,14 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
         // Every sixteenth proxy waits for a change after it was made, however the threads are scheduled;
         // the others come and go at once. (Each wait is a turn of the audio thread, which a busy machine
         // gives only every few milliseconds.)
-        if (round % 16 == 0)
+        const bool waited = round % 16 == 0;
+        if (waited)
         {
             const long before = sets.load();
             ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before; }));
         }
         timer.Tick();
+        EXPECT_TRUE(!waited || !trace.empty()) << "a proxy that lived through a change reports it, round " << round;
         notified += trace.empty() ? 0 : 1;
     }
     stop.store(true);

@@ -29,6 +29,7 @@
 #include "Support/FakeTimerProvider.h"
 #include "Support/FifoWithoutWriter.h"
 #include "Support/SystemLogRecorder.h"
+#include "Support/TextCounting.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -669,14 +670,6 @@ public:
 
     std::vector<std::string> texts;
 };
-
-int CountOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 } // namespace
 
 // The 128 x 128 model whose cells of a row all name one parameter: the second cell of the first row
@@ -701,9 +694,9 @@ TEST(PluginModelEndToEnd, AModelThatFailsStopsMakingThingsAtItsFirstError)
     Orvak::Audio::Plugin::ReportFailedModelLoads(nullptr);
     ASSERT_EQ(reports.texts.size(), 1u);
     const std::string& box = reports.texts[0];
-    EXPECT_GE(CountOf(box, "\n- error: 'rows[0].gain"), 1) << box;
-    EXPECT_EQ(CountOf(box, "\n- error: 'rows[1]"), 0) << "no second row was made:\n" << box;
-    EXPECT_LE(CountOf(box, "\n- error: '"), 5) << "one parameter's entries, once:\n" << box;
+    EXPECT_GE(OrvakTest::Occurrences(box, "\n- error: 'rows[0].gain"), 1u) << box;
+    EXPECT_EQ(OrvakTest::Occurrences(box, "\n- error: 'rows[1]"), 0u) << "no second row was made:\n" << box;
+    EXPECT_EQ(OrvakTest::Occurrences(box, "\n- error: '"), 5u) << "the one parameter's five entries, once each:\n" << box;
 }
 
 // A model file that asks for more than a model may hold is cut, and the cut is said as a skin's is:

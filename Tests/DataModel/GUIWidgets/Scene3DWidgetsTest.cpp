@@ -266,6 +266,8 @@ TEST_F(Scene3DWidgetsTest, SurfaceHeightsAreUnclampedAndColoursClampedWithTheOpa
         mesh.SetLowColor(CRGBColor(0, 0, 255));
         mesh.SetHighColor(CRGBColor(255, 0, 0));
         mesh.SetOpacity(0.6f);
+        // A colour of neither end, so that only a colour the mesh gave passes.
+        glColor4f(0.3f, 0.7f, 0.2f, 0.1f);
         Draw(mesh);
         GLfloat current[4] = {};
         glGetFloatv(GL_CURRENT_COLOR, current);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -124,21 +123,14 @@ TEST(HostEditorClosing, ClosingTheHostsWindowClosesTheEditorAndEndsTheRun)
 }
 
 // A third of a second of a tone, so that a run's audio ends soon.
-std::string WriteShortTone()
-{
-    const std::string path = (Home() / "short.wav").string();
-    const bool written = HostTest::WriteStereoWav(path, 16000, [](int i, float& left, float& right) {
-        left = right = 0.5f * static_cast<float>(std::sin(0.1 * i));
-    });
-    return written ? path : std::string();
-}
+constexpr int kShortToneFrames = 16000;
 
 // With --hold the window stays after the audio, the last row printed, the editor still the user's,
 // until it is closed: only then is the state written and the run over, status 0, without a word of
 // an early close. The preset asked for went in through the real window's editor.
 TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
 {
-    const std::string audio = WriteShortTone();
+    const std::string audio = HostTest::WriteShortTone(Home(), kShortToneFrames);
     ASSERT_FALSE(audio.empty());
     const std::filesystem::path state = Home() / "held.state";
     std::filesystem::remove(state);
@@ -146,7 +138,7 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
                        audio});
     ASSERT_TRUE(host.Started());
     const std::string hostTitle = HostWindowTitle();
-    ASSERT_TRUE(WaitFor([] { return LastRowTime(CRunningHost::Out()) >= 16000.0 / 48000.0 - 1e-6; },
+    ASSERT_TRUE(WaitFor([] { return LastRowTime(CRunningHost::Out()) >= kShortToneFrames / 48000.0 - 1e-6; },
                         std::chrono::seconds(30)))
         << CRunningHost::Err();
     const unsigned long hostWindow = FindViewableWindow(hostTitle);

@@ -375,6 +375,8 @@ TEST_F(DisplayRefresh, ChangesBetweenTwoRefreshesAreDrawnOnceAtTheRefresh)
         Driver::Pump();
         EXPECT_EQ(Passes(), before + 1);
         EXPECT_EQ(Driver::DisplayCounts(m_window).pixelsDrawn - drawnBefore, 100u);
+        EXPECT_EQ(Driver::PixelAt(m_window, 5, 5), 0xFF000000u | (0x100000u * static_cast<std::uint32_t>(refresh + 1) + 3))
+            << "the last change is what the pass drew";
         Driver::Pump();
         EXPECT_EQ(Passes(), before + 1) << "nothing left to draw";
         EXPECT_EQ(MainLoop().GetReadyState().nsToNextTimer, UINT64_MAX) << "no wake without a change";

@@ -208,14 +208,18 @@ TEST(CDynamicObjectsDictionary, ObjectIteratorsConvertEntriesThroughTheDictionar
     EXPECT_NE(dynamic_cast<CWalk*>(entries.get()), nullptr);
     EXPECT_NE(dynamic_cast<CConstWalk*>(constEntries.get()), nullptr);
 
-    CTable table;
-    table.emplace(std::piecewise_construct, std::forward_as_tuple("first"), std::forward_as_tuple(&first, 0));
-    table.emplace(std::piecewise_construct, std::forward_as_tuple("second"), std::forward_as_tuple(&second, 0));
-    const CTable& readOnly = table;
-    EXPECT_EQ(&CDynamicObjectsDictionary::CDicoConverter::Convert(*table.find("first")), &first);
-    EXPECT_EQ(&CDynamicObjectsDictionary::CDicoConstConverter::Convert(*readOnly.find("second")), &second);
+    // Both walks give each stored object itself, in the identifiers' order, then end.
     entries->MoveToFirst();
     constEntries->MoveToFirst();
-    EXPECT_EQ(&entries->GetItem(), &first);
-    EXPECT_EQ(&constEntries->GetItem(), &first);
+    for (const IDynamicObject* stored : {&first, &second})
+    {
+        ASSERT_FALSE(entries->IsAtEnd());
+        ASSERT_FALSE(constEntries->IsAtEnd());
+        EXPECT_EQ(&entries->GetItem(), stored);
+        EXPECT_EQ(&constEntries->GetItem(), stored);
+        entries->MoveToNext();
+        constEntries->MoveToNext();
+    }
+    EXPECT_TRUE(entries->IsAtEnd());
+    EXPECT_TRUE(constEntries->IsAtEnd());
 }

@@ -46,14 +46,6 @@ std::string CTempFolder::Folder() const
     return m_folder.string() + "/";
 }
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 std::string LogText(const Orvak::CoreUtilities::CMemMessageLog& log)
 {
     std::string text;

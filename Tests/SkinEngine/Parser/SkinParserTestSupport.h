@@ -2,6 +2,7 @@
 
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Support/TextCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,7 @@ private:
 // The log as one line per message: "E: text", "W: text", "I: text".
 std::string LogText(const Orvak::CoreUtilities::CMemMessageLog& log);
 
-// How often part occurs in text, occurrences not overlapping.
-size_t Occurrences(const std::string& text, const std::string& part);
+using OrvakTest::Occurrences;
 
 // An owner of the parser that records what its handlers receive, one text per event:
 //   start: "<NAME a=1 b=2>" (attributes sorted by name), end: "</NAME>".

@@ -329,19 +329,25 @@ TEST_F(SkinCursorsShown, EverySystemCursorNameShowsItsCursorUnderThePointer)
         SCOPED_TRACE(name);
         m_report.clear();
         const std::string cursor = std::string(" cursor=\"system::") + name + "\"";
-        ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="plain" param_id="p" image="knob.png"/>
-                                 <IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png")" +
-                             cursor + R"(/><TEXT_EDIT_BOX name="n" string_id="s")" + cursor + "/></ROW>",
+        // The pointer comes from a widget of another shape, so that each case must change it.
+        const bool fromHand = shape != Shape::PointingHand;
+        const Shape before = fromHand ? Shape::PointingHand : Shape::Crosshair;
+        const std::string start = fromHand ? "hand" : "cross";
+        ASSERT_TRUE(Load(R"(<ROW><IMAGE_PARAM_KNOB name="other" param_id="p" image="knob.png" cursor="system::)" +
+                             start + R"("/><IMAGE_PARAM_KNOB name="k" param_id="p" image="knob.png")" + cursor +
+                             R"(/><TEXT_EDIT_BOX name="n" string_id="s")" + cursor + "/></ROW>",
                          R"(<PARAM id="p" max="10"/><STRING id="s"/>)"))
             << m_report;
         EXPECT_EQ(m_report, "");
         Show();
         for (const char* widget : {"k", "n"})
         {
-            // From a widget without a cursor of its own, so that each shape is set anew.
-            const Orvak::Core::C2DPoint plain = CentreOf("plain");
-            Platform::AppKit::Driver::MouseMove(m_hostWindow, plain.x, plain.y);
-            ASSERT_EQ(Platform::AppKit::Driver::CurrentCursor(), Shape::Arrow);
+            const Orvak::Core::C2DPoint other = CentreOf("other");
+            // The pointer enters the window there, then moves within the widget: a widget hosted in the
+            // skin's view is found by a move, not by the entering.
+            Platform::AppKit::Driver::MouseMove(m_hostWindow, other.x, other.y);
+            Platform::AppKit::Driver::MouseMove(m_hostWindow, other.x + 1, other.y);
+            ASSERT_EQ(Platform::AppKit::Driver::CurrentCursor(), before);
             Orvak::GUI::ILightWidget* light = m_named.at(widget);
             Orvak::GUI::IWidgetBase& target =
                 light != nullptr ? static_cast<Orvak::GUI::IWidgetBase&>(*light) : *m_namedNative.at(widget);

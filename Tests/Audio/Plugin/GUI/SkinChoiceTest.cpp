@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -389,6 +390,20 @@ TEST_F(SkinChoice, OpeningTheEditorRewritesNoSettingsFileItDidNotChange)
 // shows why in its own view, with what every model file that failed said, until a skin loads.
 TEST_F(SkinChoice, AnEditorWithoutAnySkinSaysWhyInItsView)
 {
+    // A model file of this test's install that cannot be opened: a link that leads round in a loop.
+    const std::string loop = m_folder.Path() + "/model.model";
+    std::filesystem::create_symlink(loop, loop);
+    PluginGUITests::CTestPaths install;
+    install.model = loop;
+    Orvak::Audio::Plugin::CGUIConnections withInstall = m_record;
+    withInstall.filePaths = &install;
+    Orvak::Audio::Plugin::CAudioPluginModel model;
+    model.SetConnections(&withInstall);
+    const std::vector<std::string> failures = Orvak::Audio::Plugin::GetFailedModelLoads();
+    const auto failure = std::find_if(failures.begin(), failures.end(),
+                                      [&](const std::string& said) { return said.find(loop) != std::string::npos; });
+    ASSERT_NE(failure, failures.end()) << "the model's failed load is kept";
+
     m_settings->SetSkinFile(BrokenSkin("global.xml").c_str());
     m_editor->SetConnections(&m_record);
     BrokenSkin("default.xml");
@@ -396,8 +411,7 @@ TEST_F(SkinChoice, AnEditorWithoutAnySkinSaysWhyInItsView)
     ASSERT_FALSE(SkinShown());
     const std::string shown = m_editor->GetShownMessage();
     EXPECT_EQ(shown.rfind("Could not load factory default skin. Please reinstall the software.", 0), 0u) << shown;
-    for (const std::string& failure : Orvak::Audio::Plugin::GetFailedModelLoads())
-        EXPECT_NE(shown.find(failure), std::string::npos) << failure;
+    EXPECT_NE(shown.find(*failure), std::string::npos) << shown;
     const Orvak::Core::C2DSize size = m_editor->GetSize();
     EXPECT_GE(size.width, 400);
     EXPECT_GE(size.height, 100);
@@ -405,10 +419,16 @@ TEST_F(SkinChoice, AnEditorWithoutAnySkinSaysWhyInItsView)
     m_editor->SetVisible(true);
     Driver::DisplayAll();
     int dark = 0;
+    int light = 0;
     for (int y = 0; y < 160; y += 2)
         for (int x = 0; x < 400; x += 2)
-            dark += (Driver::PixelAt(m_parentWindow, x, y) & 0xFFu) < 0x60u ? 1 : 0;
+        {
+            const uint32_t blue = Driver::PixelAt(m_parentWindow, x, y) & 0xFFu;
+            dark += blue < 0x60u ? 1 : 0;
+            light += blue >= 0xE0u ? 1 : 0;
+        }
     EXPECT_GT(dark, 20) << "the text is drawn";
+    EXPECT_GT(light, 200 * 80 / 2) << "on the view's light background";
 
     GoodSkin("default.xml");
     ASSERT_TRUE(m_editor->Open(NewParentView()));
