@@ -202,8 +202,10 @@ TEST(MIDICCMessageTimerProxy, SurvivesProxiesComingAndGoingWhileTheAudioThreadSe
         const bool waited = round % 16 == 0;
         if (waited)
         {
+            // Two counts on: the set counted first may have begun before the proxy was made, the
+            // second began after the count was read.
             const long before = sets.load();
-            ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before; }));
+            ASSERT_TRUE(OrvakTest::PollUntil([&] { return sets.load() > before + 1; }));
         }
         timer.Tick();
         EXPECT_TRUE(!waited || !trace.empty()) << "a proxy that lived through a change reports it, round " << round;
