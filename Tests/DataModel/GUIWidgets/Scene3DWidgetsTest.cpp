@@ -224,6 +224,14 @@ TEST_F(Scene3DWidgetsTest, AContinuousSurfaceIsAMeshOf127QuadsEachWayComputedOnc
 TEST_F(Scene3DWidgetsTest, SurfaceHeightsAreUnclampedAndColoursClampedWithTheOpacityAsAlpha)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Blue at the low end, red at the high one, at 0.6 opacity, over steps × steps points.
+    const auto configure = [](C3DColorSurface& mesh, int steps) {
+        mesh.GetSurfaceViewer().GetXConfig().SetStepsCount(steps);
+        mesh.GetSurfaceViewer().GetYConfig().SetStepsCount(steps);
+        mesh.SetLowColor(CRGBColor(0, 0, 255));
+        mesh.SetHighColor(CRGBColor(255, 0, 0));
+        mesh.SetOpacity(0.6f);
+    };
     struct Case
     {
         float z;
@@ -236,11 +244,7 @@ TEST_F(Scene3DWidgetsTest, SurfaceHeightsAreUnclampedAndColoursClampedWithTheOpa
         CCaptureSurface surface;
         OrvakTest::SetUnitSurface(surface, [&c](float, float) { return c.z; });
         C3DColorSurface mesh(surface);
-        mesh.GetSurfaceViewer().GetXConfig().SetStepsCount(3);
-        mesh.GetSurfaceViewer().GetYConfig().SetStepsCount(3);
-        mesh.SetLowColor(CRGBColor(0, 0, 255));
-        mesh.SetHighColor(CRGBColor(255, 0, 0));
-        mesh.SetOpacity(0.6f);
+        configure(mesh, 3);
         const std::vector<SScenePrimitive> primitives = Draw(mesh);
         EXPECT_EQ(QuadsOf(primitives), 4u);
         for (const SScenePrimitive& p : primitives)
@@ -261,11 +265,7 @@ TEST_F(Scene3DWidgetsTest, SurfaceHeightsAreUnclampedAndColoursClampedWithTheOpa
         CCaptureSurface surface;
         OrvakTest::SetUnitSurface(surface, [&c](float, float) { return c.z; });
         C3DColorSurface mesh(surface);
-        mesh.GetSurfaceViewer().GetXConfig().SetStepsCount(2);
-        mesh.GetSurfaceViewer().GetYConfig().SetStepsCount(2);
-        mesh.SetLowColor(CRGBColor(0, 0, 255));
-        mesh.SetHighColor(CRGBColor(255, 0, 0));
-        mesh.SetOpacity(0.6f);
+        configure(mesh, 2);
         // A colour of neither end, so that only a colour the mesh gave passes.
         glColor4f(0.3f, 0.7f, 0.2f, 0.1f);
         Draw(mesh);
