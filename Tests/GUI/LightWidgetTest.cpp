@@ -44,6 +44,10 @@ public:
     }
     bool HitTest(const C2DPoint& point) const override { return hit && point.IsInside({{0, 0}, GetSize()}); }
     bool IsTransparent() const override { return transparent; }
+    bool IsOpaqueOver(const C2DRectangle& area) const override
+    {
+        return covers && C2DRectangle({0, 0}, GetSize()).Contains(area);
+    }
     void Redraw(const C2DRectangle& area) const { NotifyRedraw(area); }
 
     int draws = 0;
@@ -52,6 +56,8 @@ public:
     bool regionOnly = false;
     bool transparent = false;
     bool hit = true;
+    // Vouches that its fill hides what lies below.
+    bool covers = false;
 };
 
 class CTestLightWidget : public CLightWidget
@@ -362,6 +368,64 @@ TEST_F(LightWidgetTest, VisibleChildOfHiddenParentIsShownButNotDrawn)
     EXPECT_TRUE(root.GetRecursiveGraphics().HitTest({5, 5}));
     EXPECT_FALSE(root.GetRecursiveGraphics().HitTest({25, 5}));
     root.RemoveAllChildren();
+}
+
+TEST_F(LightWidgetTest, WhatAnOpaqueLayerHidesOverTheWholeAreaIsNotDrawn)
+{
+    enum class ECover { Opaque, DeeperInside, NotVouched, PartOfTheArea, HalfOpaque, Cached, Invisible };
+    struct SCase
+    {
+        ECover cover;
+        bool hidden; // the root's own fill and the layer below go undrawn
+    };
+    for (const SCase& c : {SCase{ECover::Opaque, true}, SCase{ECover::DeeperInside, true},
+                           SCase{ECover::NotVouched, false}, SCase{ECover::PartOfTheArea, false},
+                           SCase{ECover::HalfOpaque, false}, SCase{ECover::Cached, false},
+                           SCase{ECover::Invisible, false}})
+    {
+        // Below, the cover (with an inner layer), above: the area drawn lies within the cover.
+        CTestLightWidget below({0, 0}, {60, 40});
+        CTestLightWidget cover({10, 5}, {50, 30});
+        CTestLightWidget inner({0, 0}, {50, 30});
+        CTestLightWidget above({14, 10}, {10, 10});
+        root.AddChild(below, 0);
+        root.AddChild(cover, 0);
+        cover.AddChild(inner, 0);
+        root.AddChild(above, 0);
+        cover.graphics.regionOnly = true;
+        cover.graphics.colour = {0, 0, 255};
+        cover.graphics.covers = c.cover != ECover::NotVouched && c.cover != ECover::DeeperInside;
+        inner.graphics.transparent = true;
+        inner.graphics.regionOnly = true;
+        inner.graphics.colour = {0, 0, 255};
+        inner.graphics.covers = c.cover == ECover::DeeperInside;
+        if (c.cover == ECover::HalfOpaque)
+            cover.SetOpacity(0.5F);
+        if (c.cover == ECover::Cached)
+            cover.SetCached(true);
+        if (c.cover == ECover::Invisible)
+            cover.SetVisible(false);
+        // Two squares apart: the covering layer gets their bounds whole, gap included.
+        Graphics::CSimple2DRegion dirty({12, 8, 5, 5});
+        dirty.Union(c.cover == ECover::PartOfTheArea ? C2DRectangle{5, 8, 5, 5} : C2DRectangle{40, 20, 5, 5});
+
+        Graphics::CDIBBitmap target({100, 50}, 32);
+        std::unique_ptr<Graphics::IDrawSurface> surface(target.GetDrawSurface());
+        root.graphics.draws = 0;
+        root.GetRecursiveGraphics().Draw(*surface, &dirty);
+        const int name = static_cast<int>(c.cover);
+        EXPECT_EQ(root.graphics.draws, c.hidden ? 0 : 1) << name;
+        EXPECT_EQ(below.graphics.draws, c.hidden ? 0 : 1) << name;
+        EXPECT_EQ(above.graphics.draws, 1) << name;
+        if (c.hidden)
+        {
+            // The gap between the squares is drawn by the covering layer, not left as it was.
+            const std::unique_ptr<Graphics::IRGBPixelAccess> pixels(target.GetConstPixelAccess());
+            EXPECT_EQ(pixels->GetPixel({30, 15}), Graphics::CRGBColor(0, 0, 255)) << name;
+            EXPECT_EQ(AlphaAt(target, {30, 15}), 255) << name;
+        }
+        root.RemoveAllChildren();
+    }
 }
 
 TEST_F(LightWidgetTest, OpacityAndCachingDrawThroughABitmap)

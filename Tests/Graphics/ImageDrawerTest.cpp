@@ -5,6 +5,7 @@
 #include "Orvak/Graphics/CMultiImageDrawer.h"
 #include "Orvak/Graphics/CSimple2DRegion.h"
 #include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/Recording.h"
 #include "Support/GeometryPrinting.h"
 
@@ -306,6 +307,46 @@ TEST(ImageGraphics, OnlyADifferentDrawModeAsksForARedraw)
     const auto image = MakeImage({2, 2});
     drawer.SetImage(*image, nullptr);
     EXPECT_TRUE(log.Take().empty());
+}
+
+TEST(ImageGraphics, HidesWhatLiesBelowOnlyWhereAPictureWithoutTransparencyCoversTheArea)
+{
+    const auto opaque = MakeImage({10, 8});
+    Platform::Graphics::MarkImageOpaque(static_cast<const IImage&>(*opaque).GetNativeImage());
+    // Opaque pixels the loader did not vouch for, and pixels partly transparent.
+    const auto unvouched = MakeImage({10, 8});
+    const auto transparent = PatternImage({10, 8}, true);
+    const struct
+    {
+        const char* name;
+        const ISharedImage* image;
+        int alpha; // -1: an opaque catalog picture
+        int mode;
+        C2DRectangle area;
+        bool opaqueOver;
+    } cases[] = {
+        {"tiles, far past the picture", opaque.get(), -1, CImageGraphics::kRepeat, {3, 2, 70, 50}, true},
+        {"once, inside the picture", opaque.get(), -1, CImageGraphics::kUnscaled, {1, 1, 9, 7}, true},
+        {"once, past its right edge", opaque.get(), -1, CImageGraphics::kUnscaled, {1, 1, 10, 7}, false},
+        {"stretched", opaque.get(), -1, CImageGraphics::kStretch, {1, 1, 2, 2}, false},
+        {"tiles at full opacity through the opacity form", opaque.get(), 255, CImageGraphics::kRepeat,
+         {0, 0, 5, 5}, false},
+        {"tiles of pixels nobody vouched for", unvouched.get(), -1, CImageGraphics::kRepeat, {0, 0, 5, 5}, false},
+        {"tiles with transparent pixels", transparent.get(), -1, CImageGraphics::kRepeat, {0, 0, 5, 5}, false},
+        {"an empty area", opaque.get(), -1, CImageGraphics::kRepeat, {4, 4, 0, 3}, false},
+        {"no picture", nullptr, -1, CImageGraphics::kRepeat, {0, 0, 5, 5}, false},
+    };
+    for (const auto& c : cases)
+    {
+        CImageGraphics drawer;
+        if (c.image != nullptr && c.alpha < 0)
+            drawer.SetImage(*c.image, nullptr);
+        else if (c.image != nullptr)
+            drawer.SetAlphaImage(*c.image, nullptr, uint8_t(c.alpha));
+        drawer.SetDrawMode(c.mode);
+        drawer.SetSize({80, 60});
+        EXPECT_EQ(drawer.IsOpaqueOver(c.area), c.opaqueOver) << c.name;
+    }
 }
 
 TEST(MultiImageDrawer, ShowsThePictureOfItsIndex)

@@ -4,7 +4,9 @@
 
 #include "Orvak/DataModel/GUIWidgets/CGUIImageGroupBox.h"
 #include "Orvak/Graphics/CSharedImage.h"
+#include "Orvak/Graphics/IImage.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Graphics/Image.h"
 
 #include <memory>
 #include <vector>
@@ -151,6 +153,42 @@ TEST_F(ImageGroupBoxTest, TransparentUnlessAllNineOrOnlyTheCentre)
     centreOnly.GetBoxGraphics().SetImage(8, *images[8], nullptr);
     EXPECT_FALSE(centreOnly.GetGraphics().IsTransparent());
     EXPECT_FALSE(box.IsMouseSensitive());
+}
+
+TEST_F(ImageGroupBoxTest, HidesWhatLiesBelowOnlyWhereOpaqueCellsTileTheArea)
+{
+    using Orvak::Core::C2DRectangle;
+    // Every picture but the top edge's is vouched for as opaque.
+    for (int i = 0; i < CImageGroupBoxGraphics::kCellCount; ++i)
+        if (i != 4)
+            Platform::Graphics::MarkImageOpaque(
+                static_cast<const Orvak::Graphics::IImage&>(*images[static_cast<size_t>(i)]).GetNativeImage());
+    struct SCase
+    {
+        const char* name;
+        int missing; // the cell left without a picture, or -1
+        C2DSize box;
+        C2DRectangle area;
+        bool opaqueOver;
+    };
+    const SCase cases[] = {
+        {"below the top edge, across five cells", -1, {200, 100}, {0, 10, 200, 90}, true},
+        {"the centre alone", -1, {200, 100}, {50, 20, 30, 30}, true},
+        {"meeting the top edge", -1, {200, 100}, {0, 5, 200, 20}, false},
+        {"past the box", -1, {200, 100}, {0, 10, 200, 91}, false},
+        {"over a cell without a picture", 8, {200, 100}, {0, 10, 200, 90}, false},
+        {"beside the cell without a picture", 8, {200, 100}, {0, 10, 10, 80}, true},
+        {"over corners that overlap", -1, {15, 100}, {0, 90, 15, 10}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        CGUIImageGroupBox fresh;
+        for (int i = 0; i < CImageGroupBoxGraphics::kCellCount; ++i)
+            if (i != c.missing)
+                fresh.GetBoxGraphics().SetImage(i, *images[static_cast<size_t>(i)], nullptr);
+        fresh.GetBoxGraphics().SetSize(c.box);
+        EXPECT_EQ(fresh.GetGraphics().IsOpaqueOver(c.area), c.opaqueOver) << c.name;
+    }
 }
 
 TEST_F(ImageGroupBoxTest, PictureShowsEachColourOverItsCell)

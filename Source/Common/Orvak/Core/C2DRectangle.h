@@ -68,6 +68,12 @@ public:
                 SaturateToInt(std::max<int64_t>(bottom - top, 0))};
     }
 
+    // Whether every column and row of the other rectangle lies within this one's.
+    [[nodiscard]] bool Contains(const C2DRectangle& other) const
+    {
+        return other.x >= x && other.y >= y && other.Right() <= Right() && other.Bottom() <= Bottom();
+    }
+
     // Removes the other rectangle where the rest stays one rectangle: only a band running across the
     // whole of this rectangle goes, tried horizontally (top, then bottom band) before vertically
     // (left, then right band); any other overlap changes nothing. A cover-all other rectangle counts

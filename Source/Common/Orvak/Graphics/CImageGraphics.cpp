@@ -58,6 +58,28 @@ bool CImageGraphics::IsTransparent() const
     return m_catalog.HasAlpha(0);
 }
 
+bool CImageGraphics::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    // Only a picture without transparency, drawn whole, copies its pixels over what lay below.
+    const ISharedImage* image = m_catalog.GetImage(0);
+    if (image == nullptr || m_catalog.HasAlpha(0) || area.width <= 0 || area.height <= 0 ||
+        !Platform::Graphics::IsImageOpaque(static_cast<const IImage*>(image)->GetNativeImage()))
+        return false;
+    const Core::C2DSize size = GetImageSize();
+    switch (m_drawMode)
+    {
+    case kRepeat:
+        // Tiles cover whatever area they are asked to.
+        return size.width > 0 && size.height > 0;
+    case kStretch:
+        // Smoothed edges may blend with what lies below.
+        return false;
+    default:
+        // Drawn once from the corner: only the picture's own area is covered.
+        return Core::C2DRectangle(Core::C2DPoint(0, 0), size).Contains(area);
+    }
+}
+
 void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
 {
     const Core::C2DRectangle area = GetDrawArea(clip);

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
     // True for a picture with transparency, or none.
     [[nodiscard]] bool IsTransparent() const override;
+    [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
 
     // The drawer takes its own shares; no redraw is asked for.
     void SetImage(const ISharedImage& image, const ISharedBitmap* mask);

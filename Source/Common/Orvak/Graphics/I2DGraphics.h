@@ -15,5 +15,13 @@ public:
     virtual Core::TIArgEventProvider<const Core::C2DRectangle&>& GetRedrawEventProvider() = 0;
     // True when pixels below may show through, so that whatever lies below is drawn first.
     [[nodiscard]] virtual bool IsTransparent() const = 0;
+    // True only when drawing with a clip whose bounds are `area` (in the drawer's coordinates) sets
+    // every pixel of it to an opaque colour, whatever lay there before: what is drawn below it there
+    // cannot show. False whenever that is not certain.
+    [[nodiscard]] virtual bool IsOpaqueOver(const Core::C2DRectangle& area) const
+    {
+        (void)area;
+        return false;
+    }
 };
 } // namespace Orvak::Graphics

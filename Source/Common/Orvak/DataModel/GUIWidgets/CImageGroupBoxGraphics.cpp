@@ -106,6 +106,36 @@ bool CImageGroupBoxGraphics::IsTransparent() const
     return !(present == kCellCount || onlyCentre);
 }
 
+bool CImageGroupBoxGraphics::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    if (area.width <= 0 || area.height <= 0)
+        return false;
+    std::array<Core::C2DRectangle, kCellCount> parts{};
+    size_t count = 0;
+    int64_t covered = 0;
+    for (size_t i = 0; i < m_cells.size(); ++i)
+    {
+        const Core::C2DRectangle cell(m_positions[i], m_sizes[i]);
+        const Core::C2DRectangle part = area.Intersect(cell);
+        if (part.width <= 0 || part.height <= 0)
+            continue;
+        Core::C2DRectangle inCell = part;
+        inCell += Core::C2DPoint(-cell.x, -cell.y);
+        if (!m_cells[i].IsOpaqueOver(inCell))
+            return false;
+        // Overlapping cells, as in a box narrower than its corners, are not worth the sums.
+        for (size_t j = 0; j < count; ++j)
+        {
+            const Core::C2DRectangle common = part.Intersect(parts[j]);
+            if (common.width > 0 && common.height > 0)
+                return false;
+        }
+        parts[count++] = part;
+        covered += int64_t{part.width} * part.height;
+    }
+    return covered == int64_t{area.width} * area.height;
+}
+
 void CImageGroupBoxGraphics::SetImage(int index, const Graphics::ISharedImage& image,
                                       const Graphics::ISharedBitmap* mask)
 {

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
     // Opaque only when no cell has alpha and either all nine images or only the centre are there.
     [[nodiscard]] bool IsTransparent() const override;
+    // Where the cells that meet the area tile it without overlapping, each opaque over its part.
+    [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
 
     // Redraws the whole box; the layout follows at the next SetSize. An index outside the cells is
     // ignored.

@@ -36,6 +36,7 @@ public:
         [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
         Core::TIArgEventProvider<const Core::C2DRectangle&>& GetRedrawEventProvider() override;
         [[nodiscard]] bool IsTransparent() const override;
+        [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
         void SetSize(const Core::C2DSize& size) override;
         [[nodiscard]] Core::C2DSize GetSize() const override;
         Core::IEventProvider& GetSizeChangedEventProvider() override;
@@ -48,6 +49,13 @@ public:
     private:
         void OnInvalidated(const Core::C2DRectangle& rect);
         void DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+        // The widget's opacity as the byte it is drawn with.
+        [[nodiscard]] int Alpha() const;
+        // The frontmost layer of the tree that hides everything drawn before it over the area: the
+        // index of a child, kOwnLayer for the widget's own graphics, kNoLayer for none.
+        [[nodiscard]] int CoveringLayer(const Core::C2DRectangle& area) const;
+        static constexpr int kOwnLayer = -1;
+        static constexpr int kNoLayer = -2;
         void DeleteCache();
 
         CLightWidget& m_widget;

@@ -58,9 +58,7 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     }
     surface.SaveState();
     surface.ClipToRect(region != nullptr ? region->GetBounds() : full->GetBounds());
-    // Opacities outside [0, 1] would wrap around in the byte.
-    const float opacity = std::clamp(m_widget.m_opacity, 0.0F, 1.0F);
-    const int alpha = static_cast<int>(static_cast<double>(opacity * 255.0F) + 0.5);
+    const int alpha = Alpha();
     if (!m_cached && alpha == 255)
     {
         DrawTree(surface, *drawRegion);
@@ -106,16 +104,60 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     surface.RestoreState();
 }
 
-void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region)
+int CLightWidget::CRecursiveGraphics::Alpha() const
 {
-    m_widget.GetGraphics().Draw(surface, &region);
-    for (const auto* holder : m_widget.m_children)
+    // Opacities outside [0, 1] would wrap around in the byte.
+    const float opacity = std::clamp(m_widget.m_opacity, 0.0F, 1.0F);
+    return static_cast<int>(static_cast<double>(opacity * 255.0F) + 0.5);
+}
+
+int CLightWidget::CRecursiveGraphics::CoveringLayer(const Core::C2DRectangle& area) const
+{
+    const auto& children = m_widget.m_children;
+    for (std::size_t i = children.size(); i-- > 0;)
     {
-        ILightWidget& child = *holder->GetObject();
+        ILightWidget& child = *children[i]->GetObject();
         if (!child.IsVisible())
             continue;
         const Core::C2DPoint position = child.GetPosition();
-        std::unique_ptr<Graphics::ISimple2DRegion> childRegion(region.Clone());
+        if (!Core::C2DRectangle(position, child.GetConstGraphics().GetSize()).Contains(area))
+            continue;
+        Core::C2DRectangle inChild = area;
+        inChild += Core::C2DPoint(-position.x, -position.y);
+        if (child.GetRecursiveGraphics().IsOpaqueOver(inChild))
+            return static_cast<int>(i);
+    }
+    return m_widget.GetConstGraphics().IsOpaqueOver(area) ? kOwnLayer : kNoLayer;
+}
+
+bool CLightWidget::CRecursiveGraphics::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    // A kept or translucent picture is drawn through a bitmap of its own: not worth following.
+    if (!m_widget.m_visible || m_cached || Alpha() != 255 || area.width <= 0 || area.height <= 0 ||
+        !Core::C2DRectangle({0, 0}, m_widget.GetGraphicsSize()).Contains(area))
+        return false;
+    return CoveringLayer(area) != kNoLayer;
+}
+
+void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region)
+{
+    // What an opaque layer hides over the whole area drawn is not drawn: the layers a skin stacks
+    // (a window's pattern, a panel, a plot's frame) would otherwise each be painted over the others
+    // at every pass. The hiding layer is given the area's bounds whole, which it covers, as the
+    // region's other layers below would have.
+    const Core::C2DRectangle bounds = region.GetBounds();
+    const int top = CoveringLayer(bounds);
+    if (top < 0)
+        m_widget.GetGraphics().Draw(surface, &region);
+    const auto& children = m_widget.m_children;
+    for (std::size_t i = top > 0 ? static_cast<std::size_t>(top) : 0; i < children.size(); ++i)
+    {
+        ILightWidget& child = *children[i]->GetObject();
+        if (!child.IsVisible())
+            continue;
+        const Core::C2DPoint position = child.GetPosition();
+        std::unique_ptr<Graphics::ISimple2DRegion> childRegion(
+            static_cast<int>(i) == top ? new Graphics::CSimple2DRegion(bounds) : region.Clone());
         childRegion->Offset({-position.x, -position.y});
         childRegion->Intersect({{0, 0}, child.GetConstGraphics().GetSize()});
         if (childRegion->IsEmpty())
