@@ -127,6 +127,34 @@ void MergeCheapestPair(std::vector<SPixelRect>& rects)
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best[1]));
 }
 
+// Whether a shown view that answers isOpaque, drawn at full opacity, covers the area (content
+// pixels) within what it shows: it then paints every pixel there, and the window's grey below it
+// is not needed. `pixels` and `visible` are the view's place and what of it shows.
+bool OpaqueViewCovers(Object* view, const SPixelRect& pixels, const SPixelRect& visible, const SPixelRect& area,
+                      double alpha)
+{
+    const SView* state = ViewOf(view);
+    if (state == nullptr || IsHidden(view))
+        return false;
+    alpha *= state->alpha;
+    // Its subviews lie within what it shows, and are no more opaque than it is.
+    if (alpha < 1.0 || !Contains(visible, area))
+        return false;
+    static const Selector isOpaque = Selector::Register("isOpaque");
+    if (Runtime::Send<signed char>(view, isOpaque) != NO)
+        return true;
+    for (Object* subview : Subviews(view))
+    {
+        const SView* sub = ViewOf(subview);
+        if (sub == nullptr)
+            continue;
+        const SPixelRect subPixels = SubviewPixels(*sub, pixels);
+        if (OpaqueViewCovers(subview, subPixels, Intersect(subPixels, visible), area, alpha))
+            return true;
+    }
+    return false;
+}
+
 // Where a view being drawn lies and what of it shows, in content pixels: its subviews' follow
 // from them, without a walk up to the content view for each.
 struct SDrawnView
@@ -325,10 +353,15 @@ void Detail::DisplayWindow(Object* window)
     Runtime::SetIvar(contextObject, kGraphicsContextIvar, port);
 
     // Each area on its own: the grey where no view draws, then the views that meet it.
+    const SPixelRect contentPixels = ContentPixels(state->contentView);
+    const SPixelRect contentVisible = VisiblePixels(state->contentView);
     for (const SPixelRect& area : areas)
     {
-        Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
-        Graphics::FillRect(port, BaseRect(area, height));
+        if (!OpaqueViewCovers(state->contentView, contentPixels, contentVisible, area, 1.0))
+        {
+            Graphics::SetFillColor(port, Graphics::Rgba{kWindowGrey, kWindowGrey, kWindowGrey, 1.0});
+            Graphics::FillRect(port, BaseRect(area, height));
+        }
         DrawView(state->contentView, port, contextObject, area, height, 1.0, nullptr);
         state->displayCounts.pixelsDrawn += Area(area);
         App().displayCounts.pixelsDrawn += Area(area);

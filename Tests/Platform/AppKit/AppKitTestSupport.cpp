@@ -45,6 +45,11 @@ signed char FlippedAnswer(Object* self, Selector)
     return (FlagsOf(self) & kFlipped) != 0 ? 1 : 0;
 }
 
+signed char OpaqueAnswer(Object* self, Selector)
+{
+    return (FlagsOf(self) & kOpaque) != 0 ? 1 : 0;
+}
+
 signed char AcceptsFirstResponder(Object* self, Selector)
 {
     Note("acceptsFirstResponder", self);
@@ -176,6 +181,7 @@ Class* TestViewClass()
         AddIvar(c, "m_flags", "^v");
         AddIvar(c, "m_fill", "^v");
         AddMethod(c, Selector::Register("isFlipped"), &FlippedAnswer, "c@:");
+        AddMethod(c, Selector::Register("isOpaque"), &OpaqueAnswer, "c@:");
         AddMethod(c, Selector::Register("acceptsFirstResponder"), &AcceptsFirstResponder, "c@:");
         AddMethod(c, Selector::Register("becomeFirstResponder"), &BecomeFirstResponder, "c@:");
         AddMethod(c, Selector::Register("resignFirstResponder"), &ResignFirstResponder, "c@:");

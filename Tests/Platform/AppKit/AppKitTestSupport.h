@@ -36,6 +36,8 @@ enum EViewFlag : std::uintptr_t
     // drawRect: leaves the text matrix turned for top-down text, as a widget drawing top-down does
     // (the matrix is no part of the saved state); with kFills, then fills.
     kLeavesTopDownText = 2048,
+    // isOpaque answers YES: the view vouches that it paints all it is asked to draw.
+    kOpaque = 4096,
 };
 
 std::vector<std::string>& Log();

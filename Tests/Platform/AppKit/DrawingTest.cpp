@@ -231,6 +231,43 @@ TEST_F(Drawing, AHalfTransparentViewBlendsAtHalf)
     EXPECT_NEAR(Channel(pixel, 0), 0xED / 2, 1);
 }
 
+// A view that answers isOpaque paints what it covers: the window's grey goes under it only where
+// it does not cover the whole area drawn, or shows through it. The view fills red once, then
+// draws nothing: what it covers keeps the red, the rest turns grey again.
+TEST_F(Drawing, TheGreyIsLeftOutUnderAnOpaqueViewCoveringTheArea)
+{
+    struct SCase
+    {
+        const char* name;
+        std::uintptr_t flags;
+        float alpha;
+        NSRect change; // in the content view, bottom-up
+        bool keepsRed;
+    };
+    const SCase cases[] = {
+        {"opaque, covering", kOpaque, 1.0F, NSMakeRect(20, 20, 10, 10), true},
+        {"not opaque", 0, 1.0F, NSMakeRect(20, 20, 10, 10), false},
+        {"opaque, half transparent", kOpaque, 0.5F, NSMakeRect(20, 20, 10, 10), false},
+        {"opaque, the area reaching past it", kOpaque, 1.0F, NSMakeRect(5, 20, 25, 10), false},
+    };
+    Object* content = Send<Object*>(m_window, D("contentView"));
+    for (const SCase& c : cases)
+    {
+        Object* view = AddView("view", NSMakeRect(10, 10, 40, 40), kFills | c.flags, 0xFF0000);
+        Send<void>(view, D("setAlphaValue:"), c.alpha);
+        Driver::Pump();
+        const std::uint32_t before = Driver::PixelAt(m_window, 25, 75);
+        EXPECT_NE(before, kGrey) << c.name;
+        SetFlags(view, c.flags);
+        Send<void>(content, D("setNeedsDisplayInRect:"), c.change);
+        Driver::Pump();
+        // Content row 75 is 24 up from the bottom, inside the change and the view.
+        EXPECT_EQ(Driver::PixelAt(m_window, 25, 75), c.keepsRed ? before : kGrey) << c.name;
+        Send<void>(view, D("removeFromSuperview"));
+        Driver::Pump();
+    }
+}
+
 TEST_F(Drawing, IdenticalWindowsGiveIdenticalPictures)
 {
     AddView("a", NSMakeRect(5, 5, 30, 20), kFills, 0x336699);
