@@ -3,13 +3,16 @@
 // what the same change made another way gives. Each run is a process of its own, in settings of the
 // test's own: the factory skin is the global skin.
 
+#include "Host/CBundleInstance.h"
 #include "Host/HostProcess.h"
+#include "Host/HostStateFile.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +191,68 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
         EXPECT_EQ(beyond.status, 2);
         EXPECT_EQ(beyond.out, "");
         EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
+    }
+}
+
+// The factory skin's page takes its steps only: one between two is refused on the command line with
+// the pages it takes, nothing set and nothing written; a state that holds one (by hand, or from an
+// earlier build) shows the nearest page rather than none, and keeps that page when written again.
+TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneShowsTheNearest)
+{
+    const std::string refusedState = (Root() / "refused.state").string();
+    for (const char* value : {"1.5", "0.4", "0.6", "1.0001", "1.9999"})
+    {
+        SCOPED_TRACE(value);
+        const SHostRun run = Run({"--skin-param", std::string("page=") + value, "--state-out", refusedState});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("velmora-host: the skin's 'page' takes 0, 1 or 2, not ") + value +
+                               ", a value between its steps; nothing was set\nTry 'velmora-host --help'.\n");
+        EXPECT_FALSE(std::filesystem::exists(refusedState));
+    }
+
+    const std::string firstState = (Root() / "first.state").string();
+    const std::string firstPage = (Root() / "first.png").string();
+    const SHostRun first = Run({"--csv", "--editor-png", firstPage, "--state-out", firstState});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string lastPage = (Root() / "page2.png").string();
+    const SHostRun last = Run({"--csv", "--skin-param", "page=2", "--editor-png", lastPage});
+    ASSERT_EQ(last.status, 0) << last.err;
+    ASSERT_FALSE(ReadWholeFile(lastPage) == ReadWholeFile(firstPage));
+
+    const std::string saved = "<name>page</name><value>0</value>";
+    for (const auto& [held, picture] : {std::make_pair("1.5", lastPage), std::make_pair("0.4", firstPage)})
+    {
+        SCOPED_TRACE(held);
+        // The state document with the page changed, in a chunk of its new length.
+        constexpr auto kHeader = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+        std::vector<Host::CBundleInstance::SChunk> chunks;
+        std::string error;
+        ASSERT_TRUE(Host::ReadHostStateFile(firstState, chunks, error)) << error;
+        for (Host::CBundleInstance::SChunk& chunk : chunks)
+        {
+            if (chunk.id != Host::CBundleInstance::kStateChunkId || chunk.bytes.size() <= kHeader)
+                continue;
+            std::string document(reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader);
+            ASSERT_TRUE(Holds(document, saved));
+            document.replace(document.find(saved), saved.size(),
+                             std::string("<name>page</name><value>") + held + "</value>");
+            chunk.bytes.resize(kHeader);
+            chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
+            chunk.bytes.push_back(0);
+            const auto total = static_cast<int32_t>(chunk.bytes.size());
+            std::memcpy(chunk.bytes.data(), &total, sizeof total);
+        }
+        const std::string between = (Root() / "between-in.state").string();
+        ASSERT_TRUE(Host::WriteHostStateFile(between, chunks, error)) << error;
+        const std::string shown = (Root() / "between.png").string();
+        const std::string state = (Root() / "between.state").string();
+        const SHostRun run = Run({"--csv", "--state-in", between, "--editor-png", shown, "--state-out", state});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(ReadWholeFile(shown) == ReadWholeFile(picture)) << "the nearest page";
+        EXPECT_TRUE(Holds(ReadWholeFile(state), std::string("<name>page</name><value>") +
+                                                    (picture == lastPage ? "2" : "0") + "</value>"));
     }
 }
 
