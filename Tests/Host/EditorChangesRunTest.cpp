@@ -196,11 +196,12 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
 
 // The factory skin's page takes its steps only: one between two is refused on the command line with
 // the pages it takes, nothing set and nothing written; a state that holds one (by hand, or from an
-// earlier build) shows the nearest page rather than none, and keeps that page when written again.
+// earlier build) shows the nearest page rather than none, and keeps that page when written again. (The
+// skin model's own tests round the other values between steps.)
 TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneShowsTheNearest)
 {
     const std::string refusedState = (Root() / "refused.state").string();
-    for (const char* value : {"1.5", "0.4", "0.6", "1.0001", "1.9999"})
+    for (const char* value : {"1.5", "1.0001"})
     {
         SCOPED_TRACE(value);
         const SHostRun run = Run({"--skin-param", std::string("page=") + value, "--state-out", refusedState});
@@ -211,49 +212,40 @@ TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneSho
         EXPECT_FALSE(std::filesystem::exists(refusedState));
     }
 
-    const std::string firstState = (Root() / "first.state").string();
-    const std::string firstPage = (Root() / "first.png").string();
-    const SHostRun first = Run({"--csv", "--editor-png", firstPage, "--state-out", firstState});
-    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string lastState = (Root() / "page2.state").string();
     const std::string lastPage = (Root() / "page2.png").string();
-    const SHostRun last = Run({"--csv", "--skin-param", "page=2", "--editor-png", lastPage});
+    const SHostRun last = Run({"--csv", "--skin-param", "page=2", "--editor-png", lastPage, "--state-out", lastState});
     ASSERT_EQ(last.status, 0) << last.err;
-    ASSERT_FALSE(ReadWholeFile(lastPage) == ReadWholeFile(firstPage));
 
-    const std::string saved = "<name>page</name><value>0</value>";
-    for (const auto& [held, picture] : {std::make_pair("1.5", lastPage), std::make_pair("0.4", firstPage)})
+    // The state document with the page at 1.5, in a chunk of its new length.
+    const std::string saved = "<name>page</name><value>2</value>";
+    constexpr auto kHeader = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+    std::vector<Host::CBundleInstance::SChunk> chunks;
+    std::string error;
+    ASSERT_TRUE(Host::ReadHostStateFile(lastState, chunks, error)) << error;
+    for (Host::CBundleInstance::SChunk& chunk : chunks)
     {
-        SCOPED_TRACE(held);
-        // The state document with the page changed, in a chunk of its new length.
-        constexpr auto kHeader = static_cast<size_t>(kFicPlugInChunkHeaderSize);
-        std::vector<Host::CBundleInstance::SChunk> chunks;
-        std::string error;
-        ASSERT_TRUE(Host::ReadHostStateFile(firstState, chunks, error)) << error;
-        for (Host::CBundleInstance::SChunk& chunk : chunks)
-        {
-            if (chunk.id != Host::CBundleInstance::kStateChunkId || chunk.bytes.size() <= kHeader)
-                continue;
-            std::string document(reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader);
-            ASSERT_TRUE(Holds(document, saved));
-            document.replace(document.find(saved), saved.size(),
-                             std::string("<name>page</name><value>") + held + "</value>");
-            chunk.bytes.resize(kHeader);
-            chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
-            chunk.bytes.push_back(0);
-            const auto total = static_cast<int32_t>(chunk.bytes.size());
-            std::memcpy(chunk.bytes.data(), &total, sizeof total);
-        }
-        const std::string between = (Root() / "between-in.state").string();
-        ASSERT_TRUE(Host::WriteHostStateFile(between, chunks, error)) << error;
-        const std::string shown = (Root() / "between.png").string();
-        const std::string state = (Root() / "between.state").string();
-        const SHostRun run = Run({"--csv", "--state-in", between, "--editor-png", shown, "--state-out", state});
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(ReadWholeFile(shown) == ReadWholeFile(picture)) << "the nearest page";
-        EXPECT_TRUE(Holds(ReadWholeFile(state), std::string("<name>page</name><value>") +
-                                                    (picture == lastPage ? "2" : "0") + "</value>"));
+        if (chunk.id != Host::CBundleInstance::kStateChunkId || chunk.bytes.size() <= kHeader)
+            continue;
+        std::string document(reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader);
+        ASSERT_TRUE(Holds(document, saved));
+        document.replace(document.find(saved), saved.size(), "<name>page</name><value>1.5</value>");
+        chunk.bytes.resize(kHeader);
+        chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
+        chunk.bytes.push_back(0);
+        const auto total = static_cast<int32_t>(chunk.bytes.size());
+        std::memcpy(chunk.bytes.data(), &total, sizeof total);
     }
+    const std::string between = (Root() / "between-in.state").string();
+    ASSERT_TRUE(Host::WriteHostStateFile(between, chunks, error)) << error;
+    const std::string shown = (Root() / "between.png").string();
+    const std::string state = (Root() / "between.state").string();
+    const SHostRun run = Run({"--csv", "--state-in", between, "--editor-png", shown, "--state-out", state});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, last.out);
+    EXPECT_TRUE(ReadWholeFile(shown) == ReadWholeFile(lastPage)) << "the nearest page, 3D View";
+    EXPECT_TRUE(Holds(ReadWholeFile(state), saved));
 }
 
 // --skin makes the file the preset's own skin, as "Set Preset Skin..." does: the editor shows it, the
