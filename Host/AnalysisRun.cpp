@@ -1,5 +1,6 @@
 #include "Host/AnalysisRun.h"
 
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
@@ -267,6 +268,14 @@ bool CheckWritable(const std::string& path, const std::string& what, std::string
     if (exists && ::access(path.c_str(), W_OK) != 0)
     {
         error = cannot + "the file is not writable";
+        return false;
+    }
+    // A folder's modes may let a file be made where its file system makes none (/proc, for root): the
+    // file the save makes beside FILE is made now, and removed.
+    std::string reason;
+    if (!CanWriteRegularFile(path.c_str(), reason))
+    {
+        error = cannot + reason;
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
+#include "Host/HostText.h"
 #include "Host/ParamValueText.h"
 #include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
@@ -76,7 +77,7 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
     std::string reason;
     if (!ReadRegularFile(path.c_str(), kMaxFileBytes, text, reason))
     {
-        error = "cannot read the state '" + path + "': " + reason;
+        error = "cannot read the state '" + path + "': " + FileReasonInWords(reason);
         return false;
     }
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);

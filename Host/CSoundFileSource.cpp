@@ -1,5 +1,7 @@
 #include "Host/CSoundFileSource.h"
 
+#include "Host/HostText.h"
+
 #include <fcntl.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -45,17 +47,7 @@ std::string DescribeOpenFailure(const std::string& path)
 {
     const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0)
-    {
-        switch (errno)
-        {
-        case ENOENT:
-            return "there is no such file";
-        case EACCES:
-            return "the file may not be read (permission denied)";
-        default:
-            return std::strerror(errno);
-        }
-    }
+        return FileReasonInWords(std::strerror(errno));
     ::close(opened);
     return "it holds no audio in a format the host reads (WAV, AIFF, FLAC, Ogg and the other formats of "
            "libsndfile)";

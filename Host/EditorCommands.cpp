@@ -13,6 +13,7 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -342,11 +343,15 @@ int HandOverSkinParam(CBundleAnalyser& analyser, const CBundleInstance::SChunk& 
     SSavedSkinParams params;
     if (!EditSavedSkinParams(document, id, &value, params) || !params.found)
         return error = "cannot set the skin's " + Quoted(id) + " in the instance's state", kExitFailure;
+    // The chunk's header, the document and its end, laid out in one buffer made at its whole size.
+    const auto header = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+    if (chunk.bytes.size() < header)
+        return error = "the instance's state chunk is shorter than its header", kExitFailure;
     CBundleInstance::SChunk changed;
     changed.id = chunk.id;
-    changed.bytes.assign(chunk.bytes.begin(), chunk.bytes.begin() + static_cast<ptrdiff_t>(kFicPlugInChunkHeaderSize));
-    changed.bytes.insert(changed.bytes.end(), document.begin(), document.end());
-    changed.bytes.push_back(0);
+    changed.bytes.resize(header + document.size() + 1, 0);
+    std::memcpy(changed.bytes.data(), chunk.bytes.data(), header);
+    std::memcpy(changed.bytes.data() + header, document.data(), document.size());
     const int32_t answer = analyser.GetInstance().HandOverChunk(changed);
     analyser.GetEngine().AnswerPendingTokens();
     if (answer != 0)
@@ -366,6 +371,26 @@ std::string NumberText(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Whether the skin took `value`, within its range, as the nearest of whole steps: a parameter of the
+// integer or enumeration type (a page) holds no value between them.
+bool IsSteppedHold(float lowest, float highest, double value, float held)
+{
+    const auto whole = [](double x) { return std::nearbyint(x) == x; };
+    return whole(lowest) && whole(highest) && whole(held) && !whole(value) && std::fabs(held - value) <= 0.5;
+}
+
+// The steps from `lowest` to `highest`, each named while they are few.
+std::string StepsText(float lowest, float highest)
+{
+    constexpr double kNamedSteps = 12;
+    if (static_cast<double>(highest) - lowest >= kNamedSteps)
+        return "the whole numbers " + NumberText(lowest) + " to " + NumberText(highest);
+    std::string text;
+    for (double step = lowest; step <= highest; ++step)
+        text += (step == lowest ? "" : step + 1 > highest ? " or " : ", ") + NumberText(step);
     return text;
 }
 
@@ -394,6 +419,9 @@ int RefuseSkinParam(CBundleAnalyser& analyser, CBundleInstance::SChunk& original
         error += " does not take " + NumberText(setting.value) + " (it would hold " + NumberText(held) + ")";
     else if (setting.value < lowest || setting.value > highest)
         error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + ", not " + NumberText(setting.value);
+    else if (IsSteppedHold(lowest, highest, setting.value, held))
+        error += " takes " + StepsText(lowest, highest) + ", not " + NumberText(setting.value) +
+                 ", a value between its steps";
     else
         error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + " but not " +
                  NumberText(setting.value) + " as it is (it would hold " + NumberText(held) + ")";

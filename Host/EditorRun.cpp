@@ -329,7 +329,7 @@ void UseHostFonts()
         setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
 }
 
-int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, const std::function<int()>& run)
+int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, std::ostream& err, const std::function<int()>& run)
 {
     // Lives past the run: the bundle, its threads and the editor go before the real clock is back.
     std::optional<CAudioTimeClock> clock;
@@ -339,8 +339,7 @@ int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, const std::functi
         UseHostFonts();
         clock.emplace();
     }
-    // Auto says on stderr why it falls back to Headless.
-    AppKit::Start(window ? AppKit::EBackendKind::Auto : AppKit::EBackendKind::Headless);
+    StartWindowSystem(mode, err);
     if (pictures && window && AppKit::RunningBackend() != AppKit::EBackendKind::Gtk)
     {
         UseHostFonts();

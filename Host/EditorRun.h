@@ -57,7 +57,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 // `run` on this thread, the one that started it, as the editor and every call to the instance must.
 // A run that pictures the editor without a display gets the host's own fonts and the audio's clock
 // for its whole length.
-int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, const std::function<int()>& run);
+int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, std::ostream& err, const std::function<int()>& run);
 
 // Names the host's own font configuration (fonts.conf beside the program) in FONTCONFIG_FILE,
 // unless the user named one. Before any font is read.

@@ -112,7 +112,7 @@ ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)
         if (!file.Open(options.stateIn.c_str(), options.direct ? kMaxDirectStateFileBytes : kMaxStateFileBytes,
                        reason))
         {
-            error = "cannot read the state '" + options.stateIn + "': " + reason;
+            error = "cannot read the state '" + options.stateIn + "': " + FileReasonInWords(reason);
             return ECommandLine::Failure;
         }
     }

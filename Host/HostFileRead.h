@@ -18,4 +18,5 @@ using Platform::Runtime::CRegularFileReader;
 using Platform::Runtime::ReadRegularFile;
 // And saved as every saved file is: whole or not at all.
 using Platform::Runtime::WriteRegularFile;
+using Platform::Runtime::CanWriteRegularFile;
 } // namespace Host

@@ -1,6 +1,7 @@
 #include "Host/HostStateFile.h"
 
 #include "Host/HostFileRead.h"
+#include "Host/HostText.h"
 
 #include <cstring>
 
@@ -51,7 +52,7 @@ bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstan
     std::string reason;
     if (!WriteRegularFile(path.c_str(), bytes.data(), bytes.size(), reason))
     {
-        error = "cannot write the state to '" + path + "'";
+        error = "cannot write the state to '" + path + "': " + reason;
         return false;
     }
     return true;
@@ -65,7 +66,7 @@ bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SCh
     std::string reason;
     if (!file.Open(path.c_str(), kMaxFileBytes, reason))
     {
-        error = "cannot read the state '" + path + "': " + reason;
+        error = "cannot read the state '" + path + "': " + FileReasonInWords(reason);
         return false;
     }
     char magic[sizeof kMagic] = {};

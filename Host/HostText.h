@@ -22,6 +22,9 @@ namespace Host
 // number typed is kept on each name.
 [[nodiscard]] std::vector<std::string> NearestParameterNames(std::string_view typed,
                                                              const std::vector<std::string>& names);
+// The reason a file's reader gave (the system's words for what went wrong), in the host's words where
+// they differ: a missing file, or one that may not be read, is said alike whichever file it is.
+[[nodiscard]] std::string FileReasonInWords(const std::string& reason);
 // "; did you mean 'A'?" or "; did you mean 'A' or 'B'?" for the names; empty for none.
 [[nodiscard]] std::string DidYouMean(const std::vector<std::string>& names);
 } // namespace Host

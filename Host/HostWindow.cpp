@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ostream>
 #include <thread>
 
 namespace Host
@@ -29,17 +30,25 @@ int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostrea
         return Usage(err, error);
     // With windows on a display the editor opens, pictured or not, and so it does to be changed.
     if (!pictures.empty() || mode == EWindowMode::Window || options.ChangesEditor())
-        return RunWithEditorWindowSystem(mode, !pictures.empty(), [&] { return RunHost(args, pictures, out, err); });
-    return RunWithWindowSystem(mode, [&] { return RunHost(args, out, err); });
+        return RunWithEditorWindowSystem(mode, !pictures.empty(), err,
+                                         [&] { return RunHost(args, pictures, out, err); });
+    return RunWithWindowSystem(mode, err, [&] { return RunHost(args, out, err); });
 }
 
-int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run)
+void StartWindowSystem(EWindowMode mode, std::ostream& err)
+{
+    namespace AppKit = Platform::AppKit;
+    std::string why;
+    AppKit::Start(mode == EWindowMode::Window ? AppKit::EBackendKind::Auto : AppKit::EBackendKind::Headless, why);
+    if (!why.empty())
+        err << kProgram << ": no window can be opened (" << why << "): running without a display\n";
+}
+
+int RunWithWindowSystem(EWindowMode mode, std::ostream& err, const std::function<int()>& run)
 {
     if (mode == EWindowMode::None)
         return run();
-    namespace AppKit = Platform::AppKit;
-    // Auto says on stderr why it falls back to Headless.
-    AppKit::Start(mode == EWindowMode::Window ? AppKit::EBackendKind::Auto : AppKit::EBackendKind::Headless);
+    StartWindowSystem(mode, err);
     Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
     int status = 0;
     bool done = false;

@@ -23,10 +23,15 @@ enum class EWindowMode
 // contradict each other: `error` then says so. Arguments after "--" are left alone.
 EWindowMode TakeWindowOption(std::vector<std::string>& args, std::string& error);
 
+// Starts the native interface on the main thread (the caller's) in the mode: --window with real
+// windows when a display can be used, otherwise Headless, the reason said on `err` as the host says
+// everything.
+void StartWindowSystem(EWindowMode mode, std::ostream& err);
+
 // Starts the native interface on the main thread (the caller's) in the mode, runs `run` on a thread
 // of its own, and turns the main thread's run loop until `run` has returned; answers its status.
 // With EWindowMode::None it only calls `run`.
-int RunWithWindowSystem(EWindowMode mode, const std::function<int()>& run);
+int RunWithWindowSystem(EWindowMode mode, std::ostream& err, const std::function<int()>& run);
 
 // The whole program for the arguments after its name: the window options taken out, then the run
 // in the window system they ask for. With --window, a picture of the editor asked for or a change

@@ -45,6 +45,20 @@ std::unique_ptr<IBackend> CreateWindowBackend(std::string& reason)
 
 bool Start(EBackendKind kind)
 {
+    std::string why;
+    const bool started = Start(kind, why);
+    if (why.empty())
+        return started;
+    if (started)
+        std::fprintf(stderr, "no window can be opened (%s): running without a display\n", why.c_str());
+    else
+        std::fprintf(stderr, "no window can be opened: %s\n", why.c_str());
+    return started;
+}
+
+bool Start(EBackendKind kind, std::string& why)
+{
+    why.clear();
     SApplicationState& state = State();
     if (state.backend)
         return kind == EBackendKind::Auto || kind == state.kind;
@@ -57,20 +71,18 @@ bool Start(EBackendKind kind)
     EBackendKind running = EBackendKind::Headless;
     if (kind != EBackendKind::Headless)
     {
-        std::string reason;
-        backend = CreateWindowBackend(reason);
+        backend = CreateWindowBackend(why);
         if (backend != nullptr)
         {
             running = EBackendKind::Gtk;
-        }
-        else if (kind == EBackendKind::Gtk)
-        {
-            std::fprintf(stderr, "no window can be opened: %s\n", reason.c_str());
-            return false;
+            why.clear();
         }
         else
         {
-            std::fprintf(stderr, "no window can be opened (%s): running without a display\n", reason.c_str());
+            if (why.empty())
+                why = "the window back end did not start";
+            if (kind == EBackendKind::Gtk)
+                return false;
         }
     }
     if (backend == nullptr)

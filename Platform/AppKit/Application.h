@@ -2,6 +2,8 @@
 
 #include "Platform/Runtime/Runtime.h"
 
+#include <string>
+
 // The application: one per process, on the main thread, with one back end.
 namespace Platform::AppKit
 {
@@ -20,6 +22,9 @@ enum class EBackendKind
 // can be used (the reason goes to stderr). Auto takes Gtk when it can, otherwise Headless, saying
 // why on stderr. Gtk sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11 in the environment first.
 bool Start(EBackendKind kind = EBackendKind::Auto);
+// The same, saying nothing on stderr: why no window can be used (Auto falling back to Headless, Gtk
+// refused) is put in `why`, else it is emptied, for a program to say in its own voice.
+bool Start(EBackendKind kind, std::string& why);
 
 // The back end running: Headless or Gtk; Auto before any has started.
 [[nodiscard]] EBackendKind RunningBackend();

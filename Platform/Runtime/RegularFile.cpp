@@ -112,6 +112,27 @@ int CreateBeside(const std::string& target, mode_t mode, std::string& made)
     return -1;
 }
 
+// What a save to `path` replaces (`target`, where its links lead) and what is there now (`exists`,
+// `old`); false with the reason when it is nothing a save may replace.
+bool FindSaveTarget(const char* path, std::string& target, struct stat& old, bool& exists, std::string& reason)
+{
+    if (path == nullptr || *path == '\0')
+        return reason = "no file is named", false;
+    target = path;
+    if (!FollowLinks(target, reason))
+        return false;
+    exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return reason = std::strerror(errno), false;
+    if (exists && !S_ISREG(old.st_mode))
+        return reason = KindOf(old.st_mode), false;
+    // A file its owner made read-only is not replaced behind their back, as writing into it would
+    // not have been allowed either.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return reason = std::strerror(errno), false;
+    return true;
+}
+
 // The new file takes the place of the old one with what the old one let others do, and its owner where
 // the process may give it (root saving a user's file).
 bool TakeOverPermissions(int descriptor, const struct stat& old)
@@ -292,19 +313,11 @@ bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::str
         return reason = "no file is named", false;
     if (bytes == nullptr && size > 0)
         return reason = "there is nothing to write", false;
-    std::string target = path;
-    if (!FollowLinks(target, reason))
-        return false;
+    std::string target;
     struct stat old{};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return reason = std::strerror(errno), false;
-    if (exists && !S_ISREG(old.st_mode))
-        return reason = KindOf(old.st_mode), false;
-    // A file its owner made read-only is not replaced behind their back, as writing into it would
-    // not have been allowed either.
-    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return reason = std::strerror(errno), false;
+    bool exists = false;
+    if (!FindSaveTarget(path, target, old, exists, reason))
+        return false;
 
     std::string part;
     // The new file of a replaced one is private until it has the old one's permissions.
@@ -330,6 +343,24 @@ bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::str
         return false;
     }
     FlushFolder(target);
+    return true;
+}
+
+bool CanWriteRegularFile(const char* path, std::string& reason)
+{
+    std::string target;
+    struct stat old{};
+    bool exists = false;
+    if (!FindSaveTarget(path, target, old, exists, reason))
+        return false;
+    // Whether the folder lets a file be made is the system's to say: a folder of a file system that
+    // makes none (/proc) passes every look at its modes.
+    std::string part;
+    const int descriptor = CreateBeside(target, S_IRUSR | S_IWUSR, part);
+    if (descriptor < 0)
+        return reason = std::string("no file can be made in its folder (") + std::strerror(errno) + ")", false;
+    ::close(descriptor);
+    ::unlink(part.c_str());
     return true;
 }
 } // namespace Platform::Runtime

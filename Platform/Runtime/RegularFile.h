@@ -71,4 +71,9 @@ bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::st
 // file (a folder, a FIFO, a device) is refused at once. On any failure the file that was there stays
 // exactly as it was, nothing is left beside it, and the answer is false with the reason in a few words.
 bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::string& reason);
+
+// Whether WriteRegularFile could save at `path` now, found out long before the save: what is there
+// is taken as the save takes it, and the new file it would make beside it is made and removed again.
+// False with the reason in a few words, the system's among them when the new file cannot be made.
+bool CanWriteRegularFile(const char* path, std::string& reason);
 } // namespace Platform::Runtime

@@ -69,3 +69,27 @@ TEST(Readme, ShowsItsTwoCommandsBeforeTheOptions)
     EXPECT_EQ(commands[0].rfind("bash scripts/run.sh ", 0), 0u) << commands[0];
     EXPECT_EQ(commands[1], "bash scripts/test.sh");
 }
+
+// A new user learns how long each command keeps them waiting before running it, and, before sending
+// control changes, that none moves anything until a MIDI CC setting is made, and where it is made.
+TEST(Readme, SaysHowLongItsCommandsTakeAndWhereMIDISettingsAreMade)
+{
+    const std::string readme = ReadSourceFile("README.md");
+    const size_t run = readme.find("\n    bash scripts/run.sh ");
+    const size_t test = readme.find("\n    bash scripts/test.sh\n");
+    const size_t options = readme.find("\n- `--");
+    ASSERT_LT(run, test);
+    ASSERT_LT(test, options);
+    const std::string afterRun = readme.substr(run, test - run);
+    EXPECT_NE(afterRun.find("minutes"), std::string::npos) << "how long the first run builds";
+    const std::string afterTest = readme.substr(test, readme.find("\n\n", test + 30) - test);
+    EXPECT_NE(afterTest.find("builds twice"), std::string::npos) << afterTest;
+    EXPECT_NE(afterTest.find("over an hour on two cores"), std::string::npos) << afterTest;
+
+    const size_t cc = readme.find("\n- `--cc ");
+    ASSERT_NE(cc, std::string::npos);
+    const std::string ccItem = readme.substr(cc, readme.find("\n- `--", cc + 1) - cc);
+    for (const char* words : {"moves nothing until a setting names it", "Preset Settings...", "Global Settings...",
+                              "MIDI input page"})
+        EXPECT_NE(ccItem.find(words), std::string::npos) << words;
+}

@@ -3,13 +3,16 @@
 // what the same change made another way gives. Each run is a process of its own, in settings of the
 // test's own: the factory skin is the global skin.
 
+#include "Host/CBundleInstance.h"
 #include "Host/HostProcess.h"
+#include "Host/HostStateFile.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -189,6 +192,60 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
         EXPECT_EQ(beyond.out, "");
         EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
     }
+}
+
+// The factory skin's page takes its steps only: one between two is refused on the command line with
+// the pages it takes, nothing set and nothing written; a state that holds one (by hand, or from an
+// earlier build) shows the nearest page rather than none, and keeps that page when written again. (The
+// skin model's own tests round the other values between steps.)
+TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneShowsTheNearest)
+{
+    const std::string refusedState = (Root() / "refused.state").string();
+    for (const char* value : {"1.5", "1.0001"})
+    {
+        SCOPED_TRACE(value);
+        const SHostRun run = Run({"--skin-param", std::string("page=") + value, "--state-out", refusedState});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("velmora-host: the skin's 'page' takes 0, 1 or 2, not ") + value +
+                               ", a value between its steps; nothing was set\nTry 'velmora-host --help'.\n");
+        EXPECT_FALSE(std::filesystem::exists(refusedState));
+    }
+
+    const std::string lastState = (Root() / "page2.state").string();
+    const std::string lastPage = (Root() / "page2.png").string();
+    const SHostRun last = Run({"--csv", "--skin-param", "page=2", "--editor-png", lastPage, "--state-out", lastState});
+    ASSERT_EQ(last.status, 0) << last.err;
+
+    // The state document with the page at 1.5, in a chunk of its new length.
+    const std::string saved = "<name>page</name><value>2</value>";
+    constexpr auto kHeader = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+    std::vector<Host::CBundleInstance::SChunk> chunks;
+    std::string error;
+    ASSERT_TRUE(Host::ReadHostStateFile(lastState, chunks, error)) << error;
+    for (Host::CBundleInstance::SChunk& chunk : chunks)
+    {
+        if (chunk.id != Host::CBundleInstance::kStateChunkId || chunk.bytes.size() <= kHeader)
+            continue;
+        std::string document(reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader);
+        ASSERT_TRUE(Holds(document, saved));
+        document.replace(document.find(saved), saved.size(), "<name>page</name><value>1.5</value>");
+        chunk.bytes.resize(kHeader);
+        chunk.bytes.insert(chunk.bytes.end(), document.begin(), document.end());
+        chunk.bytes.push_back(0);
+        const auto total = static_cast<int32_t>(chunk.bytes.size());
+        std::memcpy(chunk.bytes.data(), &total, sizeof total);
+    }
+    const std::string between = (Root() / "between-in.state").string();
+    ASSERT_TRUE(Host::WriteHostStateFile(between, chunks, error)) << error;
+    const std::string shown = (Root() / "between.png").string();
+    const std::string state = (Root() / "between.state").string();
+    const SHostRun run = Run({"--csv", "--state-in", between, "--editor-png", shown, "--state-out", state});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, last.out);
+    EXPECT_TRUE(ReadWholeFile(shown) == ReadWholeFile(lastPage)) << "the nearest page, 3D View";
+    EXPECT_TRUE(Holds(ReadWholeFile(state), saved));
 }
 
 // --skin makes the file the preset's own skin, as "Set Preset Skin..." does: the editor shows it, the

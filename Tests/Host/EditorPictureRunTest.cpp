@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,6 +145,9 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
         {(Root() / "missing" / "editor.png").string(), "there is no folder '" + (Root() / "missing").string() + "'"},
         {(Root() / "file" / "editor.png").string(), "there is no folder '" + (Root() / "file").string() + "'"},
         {(Root() / "folder.png").string() + "@1", "it is a folder"},
+        // A folder whose modes let root make a file where its file system makes none.
+        {"/proc/editor.png", geteuid() == 0 ? "no file can be made in its folder (" + std::string(std::strerror(ENOENT)) + ")"
+                                            : std::string("the folder '/proc' is not writable")},
     };
     for (const auto& c : cases)
     {
@@ -215,10 +222,16 @@ TEST_F(EditorPictureRun, WindowWithoutADisplayGivesThePictureWithoutOne)
     const SHostRun run = Run({"--csv", "--window", "--editor-png", fallback.string()}, {"DISPLAY=:65000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, plain.out);
-    EXPECT_NE(run.err.find("running without a display"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "velmora-host: no window can be opened (cannot open display :65000): running without a display\n");
     for (const char* word : {"AppKit", "Headless", "Gtk"})
         EXPECT_EQ(run.err.find(word), std::string::npos) << run.err;
     EXPECT_TRUE(ReadWholeFile(fallback) == ReadWholeFile(headless));
+
+    // Without DISPLAY, and without a picture, in the same voice.
+    const SHostRun unset = Run({"--csv", "--window"}, {"DISPLAY="});
+    ASSERT_EQ(unset.status, 0) << unset.err;
+    EXPECT_EQ(unset.out, plain.out);
+    EXPECT_EQ(unset.err, "velmora-host: no window can be opened (DISPLAY is not set): running without a display\n");
 }
 
 // The host's window opens at (80, 80) in 16-bit coordinates: an editor that fits is pictured at its

@@ -615,6 +615,11 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
         {{"--seed", "7", "@/short.wav"}, kExitUsage, "--seed sets the validator's random seed; it needs --validate", ""},
         {{"--window", "--csv", "--no-window"}, kExitUsage, "--window and --no-window contradict each other", ""},
         {{"@/missing.wav"}, kExitFailure, "velmora-host: cannot read audio file '@/missing.wav': there is no such file\n", ""},
+        // A missing state is said in the same words, on both roads.
+        {{"--state-in", "@/missing.state", "@/short.wav"}, kExitFailure,
+         "velmora-host: cannot read the state '@/missing.state': there is no such file\n", ""},
+        {{"--direct", "--state-in", "@/missing.state", "@/short.wav"}, kExitFailure,
+         "velmora-host: cannot read the state '@/missing.state': there is no such file\n", ""},
         {{"@/"}, kExitFailure, "it is a folder", ""},
         // Before any sound the outputs read as the analyser starts them, centred with Correlation 1, as
         // --help says: a file without frames too, on both roads.
@@ -650,6 +655,12 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
         {{"--csv", "--state-out", "@/no-such-folder/state", "@/short.wav"}, kExitFailure,
          "cannot write the state to '@/no-such-folder/state': there is no folder '@/no-such-folder'", ""},
         {{"--csv", "--direct", "--state-out", "@/", "@/short.wav"}, kExitFailure, "it is a folder", ""},
+        // A folder that makes no files whatever its modes let root do: found out before the audio, with
+        // the reason, on both roads.
+        {{"--csv", "--state-out", "/proc/x.state", "@/short.wav"}, kExitFailure,
+         "velmora-host: cannot write the state to '/proc/x.state': ", ""},
+        {{"--csv", "--direct", "--state-out", "/proc/x.state", "@/short.wav"}, kExitFailure,
+         "velmora-host: cannot write the state to '/proc/x.state': ", ""},
         // A state saved into a pipe would wait for a reader after the whole run: refused before it, on both roads.
         {{"--csv", "--state-out", "@/pipe", "@/short.wav"}, kExitFailure,
          "cannot write the state to '@/pipe': it is not a regular file", ""},

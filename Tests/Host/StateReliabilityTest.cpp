@@ -312,7 +312,8 @@ TEST_F(StateReliability, StateInReadsOnlyARegularFileOfAStatesSize)
         ExpectRunRefused(road, "/dev/zero", "it is a device", "/dev/zero");
         ExpectRunRefused(road, fifo, "it is a pipe", "FIFO");
         ExpectRunRefused(road, huge, "it is larger than the", "300 MB");
-        ExpectRunRefused(road, (m_folder / "missing").string(), "No such file", "missing");
+        // In the words a missing audio file gets.
+        ExpectRunRefused(road, (m_folder / "missing").string(), "': there is no such file\n", "missing");
     }
     ExpectRunRefused(m_directRoad, overState, "it is larger than the", "one byte past a state");
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace
 {
+using Platform::Runtime::CanWriteRegularFile;
 using Platform::Runtime::CRegularFileReader;
 using Platform::Runtime::ReadRegularFile;
 using Platform::Runtime::WriteRegularFile;
@@ -317,6 +319,41 @@ TEST_F(RegularFile, ASaveToWhatIsNoRegularFileIsRefusedAtOnce)
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
     EXPECT_EQ(Content(Path("file")), "x");
+}
+
+// Whether a save could be made is found out as the save would go, leaving nothing: a folder of a file
+// system that makes no files (/proc, whatever its modes tell root) is found out too, with the
+// system's reason.
+TEST_F(RegularFile, TheLookBeforeASaveMakesNothingAndSaysWhyNot)
+{
+    Write(Path("kept"), "the user's state");
+    std::filesystem::create_directory(Path("folder"));
+    const std::vector<std::string> made{"kept", "folder"};
+    const struct
+    {
+        const char* what;
+        std::string path;
+        bool can;
+        const char* reason;
+    } cases[] = {
+        {"a file that is there", Path("kept"), true, ""},
+        {"a file to make", Path("new"), true, ""},
+        {"a folder", Path("folder"), false, "it is a folder"},
+        {"a folder that is missing", Path("missing") + "/inside", false,
+         "no file can be made in its folder (No such file or directory)"},
+        {"a folder that makes no files", "/proc/velmora.state", false, "no file can be made in its folder ("},
+        {"no name", "", false, "no file is named"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        EXPECT_EQ(CanWriteRegularFile(c.path.c_str(), reason), c.can);
+        EXPECT_EQ(reason.compare(0, std::strlen(c.reason), c.reason), 0) << reason;
+        EXPECT_EQ(Strays(made), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Content(Path("kept")), "the user's state");
+    EXPECT_FALSE(std::filesystem::exists("/proc/velmora.state"));
 }
 
 // A save that fails part way (a disk that fills up) leaves the file that was there exactly as it was,

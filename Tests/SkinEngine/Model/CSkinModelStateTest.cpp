@@ -1,6 +1,7 @@
 #include "Orvak/DataModel/Objects/CCaptureCurve.h"
 #include "Orvak/DataModel/Objects/CCaptureString.h"
 #include "Orvak/DataModel/Objects/CCaptureSurface.h"
+#include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/Math/CConstantBinaryFunction.h"
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Serialization/CMemDataObject.h"
@@ -20,6 +21,9 @@ using Orvak::DataModel::Objects::CCaptureCurve;
 using Orvak::DataModel::Objects::CCaptureParam;
 using Orvak::DataModel::Objects::CCaptureString;
 using Orvak::DataModel::Objects::CCaptureSurface;
+using Orvak::DataModel::Objects::kParamTypeBoolean;
+using Orvak::DataModel::Objects::kParamTypeContinuous;
+using Orvak::DataModel::Objects::kParamTypeInteger;
 using Orvak::Serialization::CMemDataObject;
 using Orvak::Serialization::IReadDataStream;
 using Orvak::Serialization::IWriteDataStream;
@@ -215,6 +219,35 @@ TEST_F(SkinModelState, ValuesAreClampedAndOldVersionsKeepCounts)
     ASSERT_TRUE(model.DeSerialize(damaged));
     EXPECT_EQ(items.GetCount(), 4);
     EXPECT_EQ(items.setCounts, 1);
+}
+
+// A stepped param holds its steps only: a saved value between two of them (a page 1.5, which no
+// page's "x==1" or "x==2" would show) comes back as the nearest, a continuous one as it was saved.
+TEST_F(SkinModelState, ASteppedParamTakesTheStepNearestItsSavedValue)
+{
+    struct SCase
+    {
+        int type;
+        float saved;
+        float held;
+    };
+    const SCase cases[] = {
+        {kParamTypeInteger, 1.5f, 2.0f},     {kParamTypeInteger, 0.4f, 0.0f},   {kParamTypeInteger, 0.6f, 1.0f},
+        {kParamTypeInteger, 1.0001f, 1.0f},  {kParamTypeInteger, 1.9999f, 2.0f}, {kParamTypeInteger, 9.7f, 10.0f},
+        {kParamTypeInteger, 50.0f, 10.0f},   {kParamTypeBoolean, 0.4f, 0.0f},   {kParamTypeBoolean, 0.6f, 1.0f},
+        {kParamTypeContinuous, 1.5f, 1.5f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.saved));
+        gain.GetInfo().SetType(c.type);
+        gain.GetInfo().SetMax(c.type == kParamTypeBoolean ? 1.0f : 10.0f);
+        gain.SetValue(5.0f);
+        CMemDataObject stream;
+        WriteState(stream, 2, {}, "gain", c.saved);
+        ASSERT_TRUE(model.DeSerialize(stream));
+        EXPECT_EQ(gain.GetValue(), c.held);
+    }
 }
 
 TEST_F(SkinModelState, ADamagedCurveItemKeepsTheItemsBeforeItAndAppliesNothing)

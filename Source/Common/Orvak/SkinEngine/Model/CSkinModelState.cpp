@@ -2,6 +2,7 @@
 #include "Orvak/DataModel/ICollection.h"
 #include "Orvak/DataModel/IDisconnectAndPause.h"
 #include "Orvak/DataModel/IProxyValueUpdate.h"
+#include "Orvak/DataModel/Objects/ParamSteps.h"
 #include "Orvak/Math/IBinaryFunction.h"
 #include "Orvak/Math/IFunction.h"
 #include "Orvak/Runtime/IDynamicObject.h"
@@ -174,9 +175,11 @@ void CSkinModel::ApplyState(const CState& state)
             text->SetValue(text->GetInfo().GetDefault());
     }
 
+    // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
+    // test of the value would take) comes back as the nearest.
     for (const auto& item : state.m_params)
         if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
-            param->SetValue(item.GetValue());
+            param->SetValue(DataModel::Objects::NearestParamStep(param->GetInfo(), item.GetValue()));
     for (const auto& item : state.m_curves)
         if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
