@@ -369,6 +369,9 @@ public:
     // way is refused with an error naming the element, the attribute and its text, and the default stands
     // in for it.
     int ReadInteger(const Attributes& attributes, const char* name, int defaultValue);
+    // The error of an attribute whose number the element cannot take: the element, the attribute and
+    // its text, then `range`, what the attribute takes. The element's skin fails with it.
+    void LogOutOfRange(const Attributes& attributes, const char* name, const char* range);
 
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
