@@ -104,6 +104,28 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
     EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
 }
 
+// The pixel ranges of the scratch pad are the model's parameters of 0 to 2^31, and every control keeps
+// its pixel range as a float: a skin may give any of them any whole number, one past the int's ends
+// counting as that end.
+TEST_F(SkinWindow, PixelRangesTakeAnyWholeNumber)
+{
+    const char* skins[] = {
+        R"(<SKIN><XYZ_PARAM_SCRATCH_PAD y_pixel_range="2147483647" x_pixel_range="2147483648"
+            z_pixel_range="-99999999999"/></SKIN>)",
+        R"(<SKIN><IMAGE_PARAM_KNOB pixel_range="2147483647"/><IMAGE_PARAM_SLIDER pixel_range="-2147483648"/>
+            <PARAM_TEXT_CONTROL pixel_range="99999999999"/></SKIN>)",
+    };
+    for (const char* skin : skins)
+    {
+        SCOPED_TRACE(skin);
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        EXPECT_TRUE(LoadSkin(skin));
+        for (const std::string& text : m_presenter.texts)
+            EXPECT_EQ(text.find("out of range"), std::string::npos) << text;
+    }
+}
+
 // The product's reports are the native layer's boxes: each kind of report in the box of its style.
 TEST_F(SkinWindow, TheNativePresenterShowsEachReportInTheNativeBoxOfItsKind)
 {

@@ -362,7 +362,7 @@ public:
 
     // The largest magnitude of a skin's whole numbers of pixels and of milliseconds: far beyond any
     // skin's, and short of what sums of sizes and positions overflow at. (Counts are kept within limits
-    // of their own by what they count.)
+    // of their own by what they count; pixel ranges, which no size is computed from, take any int.)
     static constexpr int kMaxSkinInteger = 1000000;
     // An integer attribute of pixels or milliseconds, as CNamedAttributes::GetIntValue reads it: the
     // default when it is absent or does not start with a number. A number beyond kMaxSkinInteger either
