@@ -101,6 +101,30 @@ TEST_F(ImageParamLinearMeterTest, AVerticalThumbRisesWithTheValueAndFallsWhenRev
     EXPECT_FLOAT_EQ(graphics.GetBar().GetValue(), 0.0F);
 }
 
+// At the middle of the range a reversal keeps the position, so no position change tells the meter; the
+// reversal itself turns the fill around on the screen, and back.
+TEST_F(ImageParamLinearMeterTest, AReversalThatKeepsThePositionRedrawsTheFillFromTheOtherEnd)
+{
+    Fill(true, {100, 10}, {});
+    level.SetValue(0.5F);
+    Place(meter, {50, 50});
+    Driver::Pump();
+    const auto shown = [&] {
+        return OrvakTest::Bands(100, [&](int x) { return OrvakTest::ColorOf(Driver::PixelAt(m_window, 50 + x, 55)); });
+    };
+    const std::string fromTheLeft = Runs({{'s', 50}, {'b', 50}});
+    const std::string fromTheRight = Runs({{'b', 50}, {'s', 50}});
+    ASSERT_EQ(shown(), fromTheLeft);
+    const float position = meter.GetViewer().GetPosition();
+    meter.GetViewer().SetReversed(true);
+    ASSERT_EQ(meter.GetViewer().GetPosition(), position) << "the position stays";
+    Driver::Pump();
+    EXPECT_EQ(shown(), fromTheRight);
+    meter.GetViewer().SetReversed(false);
+    Driver::Pump();
+    EXPECT_EQ(shown(), fromTheLeft);
+}
+
 TEST_F(ImageParamLinearMeterTest, DisablingShowsTheIndexZeroImagesAndFocusOrHoverDoNot)
 {
     Fill(true, {100, 10}, {9, 15});

@@ -62,10 +62,13 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
 
 // A whole number beyond what a skin may hold is refused once with its element, attribute and text, and
 // the skin with it, before any size is computed from it (a height past the int range once overflowed the
-// views' arithmetic); at the bound a skin loads.
+// views' arithmetic, a position at the int's least was negated where the widgets are drawn, a skin of
+// no width opened an empty editor); at the bounds a skin loads.
 TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
 {
     const std::string range = " is out of range: a skin's sizes, positions and times lie between -1000000 and 1000000.";
+    const std::string side =
+        " is out of range: a skin's width and height lie between 1 and 1000000, or are -1 to follow its content.";
     const struct
     {
         const char* skin;
@@ -77,6 +80,11 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
         {R"(<SKIN><COLUMN width="2000000"/></SKIN>)", R"(COLUMN: width="2000000")" + range},
         {R"(<SKIN><TABLE height="-2000000"/></SKIN>)", R"(TABLE: height="-2000000")" + range},
         {R"(<SKIN><ROW><TOOLTIP text="t" delay_ms="1000001"/></ROW></SKIN>)", R"(TOOLTIP: delay_ms="1000001")" + range},
+        {R"(<SKIN><ROW><TEXT value="x" v_position="-2147483648"/></ROW></SKIN>)",
+         R"(TEXT: v_position="-2147483648")" + range},
+        {R"(<SKIN><COLUMN h_position="1000001"/></SKIN>)", R"(COLUMN: h_position="1000001")" + range},
+        {R"(<SKIN width="-5" height="20"/>)", R"(SKIN: width="-5")" + side},
+        {R"(<SKIN width="20" height="0"><TEXT value="x"/></SKIN>)", R"(SKIN: height="0")" + side},
     };
     for (const auto& c : cases)
     {
@@ -91,7 +99,31 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
     }
     m_presenter.titles.clear();
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="20" height="10"><ROW><TOOLTIP text="t" delay_ms="1000000"/></ROW></SKIN>)"));
-    EXPECT_TRUE(m_presenter.titles.empty());
+    EXPECT_TRUE(LoadSkin(R"(<SKIN width="1" height="-1"><ROW h_position="-1000000" v_position="1000000"/>
+        <TEXT value="x" h_position="letters"/></SKIN>)"));
+    EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
+}
+
+// The pixel ranges of the scratch pad are the model's parameters of 0 to 2^31, and every control keeps
+// its pixel range as a float: a skin may give any of them any whole number, one past the int's ends
+// counting as that end.
+TEST_F(SkinWindow, PixelRangesTakeAnyWholeNumber)
+{
+    const char* skins[] = {
+        R"(<SKIN><XYZ_PARAM_SCRATCH_PAD y_pixel_range="2147483647" x_pixel_range="2147483648"
+            z_pixel_range="-99999999999"/></SKIN>)",
+        R"(<SKIN><IMAGE_PARAM_KNOB pixel_range="2147483647"/><IMAGE_PARAM_SLIDER pixel_range="-2147483648"/>
+            <PARAM_TEXT_CONTROL pixel_range="99999999999"/></SKIN>)",
+    };
+    for (const char* skin : skins)
+    {
+        SCOPED_TRACE(skin);
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        EXPECT_TRUE(LoadSkin(skin));
+        for (const std::string& text : m_presenter.texts)
+            EXPECT_EQ(text.find("out of range"), std::string::npos) << text;
+    }
 }
 
 // The product's reports are the native layer's boxes: each kind of report in the box of its style.

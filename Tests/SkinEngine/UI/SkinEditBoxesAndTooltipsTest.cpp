@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -138,6 +139,64 @@ TEST_F(SkinEditBoxes, BackgroundColourAndEdgesAreWhatTheFieldDraws)
             Driver::Key(m_hostWindow, SKey::Named("Return"));
         }
     }
+}
+
+// The text the field draws is in the skin's style, given on the element or on a group around it: its
+// colour where a glyph covers pixels wholly, and its font, as tall as the size asks and as wide as the
+// face's letters are.
+TEST_F(SkinEditBoxes, TheFieldDrawsItsTextInTheColourAndFontOfTheSkinsStyle)
+{
+    struct SInk
+    {
+        uint32_t deepest = 0xFFFFFF;
+        int rows = 0;
+        int columns = 0;
+    };
+    // The ink on the field's white inside: the colour farthest from white, and the extent of all.
+    const auto inkOf = [&](const std::string& group, const std::string& style) {
+        EXPECT_TRUE(Load("<ROW " + group + R"(><TEXT_EDIT_BOX name="b" string_id="t" width="300" height="60" )" +
+                             style + "/></ROW>",
+                         R"(<STRING id="t" default="iiiiiiii"/>)"))
+            << m_report;
+        Show();
+        auto& box = Box("b");
+        const C2DPoint corner = box.GetWindowPosition();
+        const C2DSize size = box.GetSize();
+        SInk ink;
+        int top = size.height, bottom = -1, left = size.width, right = -1, depth = 0;
+        for (int y = 3; y < size.height - 3; ++y)
+            for (int x = 3; x < size.width - 3; ++x)
+            {
+                const uint32_t pixel = Driver::PixelAt(m_hostWindow, corner.x + x, corner.y + y) & 0xFFFFFFu;
+                if (pixel == 0xFFFFFFu)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                const int d = 765 - static_cast<int>((pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF));
+                if (d > depth)
+                {
+                    depth = d;
+                    ink.deepest = pixel;
+                }
+            }
+        ink.rows = bottom - top + 1;
+        ink.columns = right - left + 1;
+        return ink;
+    };
+    const SInk plain = inkOf("", "");
+    ASSERT_GT(plain.rows, 0) << "the field draws its text";
+
+    const SInk own = inkOf("", R"(text_color="#C02010" font_size="36")");
+    EXPECT_EQ(own.deepest, 0xC02010u);
+    EXPECT_GT(own.rows * 2, plain.rows * 3) << plain.rows;
+    const SInk inherited = inkOf(R"(text_color="#2060C0" font_size="36")", "");
+    EXPECT_EQ(inherited.deepest, 0x2060C0u);
+    EXPECT_GT(inherited.rows * 2, plain.rows * 3) << plain.rows;
+    // A monospaced face gives the narrow letters the room of wide ones.
+    const SInk mono = inkOf(R"(font_face="DejaVu Sans Mono")", "");
+    EXPECT_GT(mono.columns * 2, plain.columns * 3) << plain.columns;
 }
 
 TEST_F(SkinEditBoxes, ParamBoxAppliesTheTypedValue)

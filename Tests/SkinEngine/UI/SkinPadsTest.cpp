@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using Orvak::Core::C2DPoint;
@@ -229,6 +230,35 @@ TEST_F(SkinPads, ScratchPadPixelRangeProperty)
     Param("s.x_pixel_range").SetValue(75.9f);
     EXPECT_EQ(pad.GetXPixelRange(), 75);
     EXPECT_EQ(pad.GetMouseControl().GetXPixelRange(), 75.0f);
+}
+
+// What the model may write to a pixel range, up to 2^31, a skin may write too; past the int's end the
+// range is the int's end, and it reads back as such.
+TEST_F(SkinPads, ScratchPadPixelRangesTakeWhatTheirParametersTake)
+{
+    m_asked = {"s.y_pixel_range"};
+    const struct
+    {
+        const char* range;
+        int pixels;
+    } cases[] = {
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"1000001", 1000001},
+        {"0", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        ASSERT_TRUE(Load(std::string(R"(<XYZ_PARAM_SCRATCH_PAD name="s" id="s" y_param_id="y" y_pixel_range=")") +
+                             c.range + "\"/>",
+                         kPadModel))
+            << m_report;
+        auto& pad = Named<CParamScratchPad>("s");
+        EXPECT_EQ(pad.GetYPixelRange(), c.pixels);
+        EXPECT_EQ(pad.GetMouseControl().GetYPixelRange(), static_cast<float>(c.pixels));
+        EXPECT_EQ(ConstParam("s.y_pixel_range").GetValue(), static_cast<float>(c.pixels));
+    }
 }
 
 TEST_F(SkinPads, ZoomPadSelectionWritesOnlyTheBoundZoomAndOffset)

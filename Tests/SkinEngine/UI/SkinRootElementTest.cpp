@@ -142,14 +142,16 @@ TEST_F(SkinRootElement, TheContentTakesTheBackgroundImagesSizeOrTheGivenOne)
         {R"(<SKIN background_image="bg.png" stretch="true"><IMAGE image="i.png"/></SKIN>)", {300, 200}},
         {R"(<SKIN background_image="tile.png" repeat="true"><IMAGE image="i.png"/></SKIN>)", {40, 30}},
         {R"(<SKIN background_color="#102030"><IMAGE image="i.png"/></SKIN>)", {40, 30}},
-        // Nothing to show: the window falls back to its smallest size.
-        {R"(<SKIN background_image="bg.png" width="-50" height="-50"/>)", {20, 20}},
+        // -1 is no size given.
+        {R"(<SKIN background_image="bg.png" width="-1" height="-1"/>)", {300, 200}},
     };
     for (const SCase& c : cases)
     {
         ASSERT_TRUE(LoadSkin(c.skin)) << c.skin;
         EXPECT_EQ(m_window->GetSize(), c.size) << c.skin;
     }
+    // Nothing to show: refused, where it once opened as the window's smallest size.
+    EXPECT_FALSE(LoadSkin(R"(<SKIN background_image="bg.png" width="-50" height="-50"/>)"));
 }
 
 TEST_F(SkinRootElement, TheWindowsPropertiesExistOnlyWhenTheSkinNamesThem)

@@ -122,8 +122,8 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
 }
 
 // A global skin past the bounds of a parse, whether its includes fan out (twenty files, each including
-// the next four times) or its height lies past any number a skin holds, is refused at once with a report
-// naming the bound, and the factory skin is shown in its place.
+// the next four times), its height or a position lies past any number a skin holds, or its width is
+// none, is refused at once with a report naming the bound, and the factory skin is shown in its place.
 TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
 {
     for (int i = 1; i < 20; ++i)
@@ -143,6 +143,9 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
          ".xml: not read: one parse reads at most 1024 files, each inclusion counting"},
         {Write("tall.xml", R"(<SKIN width="200" height="1655555555550"/>)"),
          R"(SKIN: height="1655555555550" is out of range)"},
+        {Write("low.xml", R"(<SKIN width="200" height="100"><ROW v_position="-2147483648"/></SKIN>)"),
+         R"(ROW: v_position="-2147483648" is out of range)"},
+        {Write("narrow.xml", R"(<SKIN width="-5" height="100"/>)"), R"(SKIN: width="-5" is out of range)"},
     };
     for (const auto& c : cases)
     {

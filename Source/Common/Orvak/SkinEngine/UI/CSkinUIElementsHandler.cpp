@@ -199,14 +199,20 @@ int CSkinUIElementsHandler::ReadInteger(const Attributes& attributes, const char
         return value;
     // A number so far out is no size, count or time a skin means; refused before any size or position
     // is computed from it.
-    if (m_log != nullptr)
-    {
-        const std::string message = std::string(m_parser->GetCurrentElementName()) + ": " + name + "=\"" + text +
-                                    "\" is out of range: a skin's sizes, positions and times lie between " +
-                                    std::to_string(-kMaxSkinInteger) + " and " + std::to_string(kMaxSkinInteger) + ".";
-        m_log->Log(Core::IMessageLog::kError, message.c_str(), 0);
-    }
+    const std::string range = "a skin's sizes, positions and times lie between " + std::to_string(-kMaxSkinInteger) +
+                              " and " + std::to_string(kMaxSkinInteger);
+    LogOutOfRange(attributes, name, range.c_str());
     return defaultValue;
+}
+
+void CSkinUIElementsHandler::LogOutOfRange(const Attributes& attributes, const char* name, const char* range)
+{
+    if (m_log == nullptr)
+        return;
+    const char* text = attributes.GetValue(name);
+    const std::string message = std::string(m_parser->GetCurrentElementName()) + ": " + name + "=\"" +
+                                (text != nullptr ? text : "") + "\" is out of range: " + range + ".";
+    m_log->Log(Core::IMessageLog::kError, message.c_str(), 0);
 }
 
 bool CSkinUIElementsHandler::PopElementState()

@@ -362,13 +362,16 @@ public:
 
     // The largest magnitude of a skin's whole numbers of pixels and of milliseconds: far beyond any
     // skin's, and short of what sums of sizes and positions overflow at. (Counts are kept within limits
-    // of their own by what they count.)
+    // of their own by what they count; pixel ranges, which no size is computed from, take any int.)
     static constexpr int kMaxSkinInteger = 1000000;
     // An integer attribute of pixels or milliseconds, as CNamedAttributes::GetIntValue reads it: the
     // default when it is absent or does not start with a number. A number beyond kMaxSkinInteger either
     // way is refused with an error naming the element, the attribute and its text, and the default stands
     // in for it.
     int ReadInteger(const Attributes& attributes, const char* name, int defaultValue);
+    // The error of an attribute whose number the element cannot take: the element, the attribute and
+    // its text, then `range`, what the attribute takes. The element's skin fails with it.
+    void LogOutOfRange(const Attributes& attributes, const char* name, const char* range);
 
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False

@@ -8,6 +8,7 @@
 #include "Orvak/DataModel/GUIWidgets/CSkinLinearParamSlider.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ bool CSkinUIElementsHandler::OnImageParamKnobOpen(const Attributes& attributes)
     CParamKnobGraphics& graphics = knob->GetKnobGraphics();
     ReadImagesCount(graphics, attributes);
     bool result = ReadParamControlAttributes(knob->GetControl(), attributes, nullptr);
-    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoPixelRange);
+    const int pixelRange = ReadPixelRange(attributes, "pixel_range", kNoPixelRange);
     if (pixelRange != kNoPixelRange)
         knob->SetPixelRange(pixelRange);
     knob->SetHorizontal(IsHorizontal(attributes, "orientation"));
@@ -150,7 +151,7 @@ bool CSkinUIElementsHandler::OnImageParamSliderOpen(const Attributes& attributes
                              ReadInteger(attributes, "thumb_v_center", -1)});
     LoadBarImages(graphics.GetBar(), graphics.GetThumb().GetCatalog(), attributes, kSliderStates);
     SizeLinearGraphics(*this, graphics, attributes);
-    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoPixelRange);
+    const int pixelRange = ReadPixelRange(attributes, "pixel_range", kNoPixelRange);
     if (pixelRange != kNoPixelRange)
         slider->SetPixelRange(pixelRange);
     return OpenLightWidget(slider, attributes, true, graphics.GetSize(), false, false, true) && result;

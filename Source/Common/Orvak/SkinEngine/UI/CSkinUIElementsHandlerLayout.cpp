@@ -143,19 +143,12 @@ bool CSkinUIElementsHandler::ApplyLayoutOptions(ILayoutOptions* options, const A
         options->SetVAlign(Core::Align::kTop);
     else if (CNamedAttributes::ValueEquals(attributes, "v_align", "bottom"))
         options->SetVAlign(Core::Align::kBottom);
-    int position = 0;
-    if (const char* text = attributes.GetValue("h_position"))
-    {
-        position = 0;
-        Core::CCharString::ParseInt(text, position, 10);
-        options->SetHPosition(position);
-    }
-    if (const char* text = attributes.GetValue("v_position"))
-    {
-        position = 0;
-        Core::CCharString::ParseInt(text, position, 10);
-        options->SetVPosition(position);
-    }
+    // A text without a number still sets the position, to 0. A position is added to sizes and negated
+    // where the widgets are drawn: one out of the skin's range is refused with the element.
+    if (attributes.GetValue("h_position") != nullptr)
+        options->SetHPosition(ReadInteger(attributes, "h_position", 0));
+    if (attributes.GetValue("v_position") != nullptr)
+        options->SetVPosition(ReadInteger(attributes, "v_position", 0));
     ReadFraction(attributes, "width", *options, &ILayoutOptions::SetWidth);
     ReadFraction(attributes, "height", *options, &ILayoutOptions::SetHeight);
     options->SetFlex(CNamedAttributes::GetFloatValue(attributes, "flex", 0.0f));

@@ -231,7 +231,7 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPadOpen(const Attributes& attribut
     const char* id = attributes.GetValue("id");
     for (const SPixelRange& range : ranges)
     {
-        const int pixels = ReadInteger(attributes, range.suffix, kPadSizeNotGiven);
+        const int pixels = ReadPixelRange(attributes, range.suffix, kPadSizeNotGiven);
         if (pixels != kPadSizeNotGiven)
             (pad->*range.set)(pixels);
         if (id == nullptr || *id == '\0')

@@ -12,6 +12,7 @@
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 
 #include <algorithm>
 
@@ -186,7 +187,7 @@ bool CSkinUIElementsHandler::OnParamTextControlOpen(const Attributes& attributes
     graphics.SetStateColor(PushableWidget::eFocused, ToRGB(focus));
     graphics.SetStateColor(PushableWidget::ePushed, ToRGB(pushed));
 
-    const int pixelRange = ReadInteger(attributes, "pixel_range", kNoDragPixelRange);
+    const int pixelRange = ReadPixelRange(attributes, "pixel_range", kNoDragPixelRange);
     if (pixelRange != kNoDragPixelRange)
         control->SetPixelRange(pixelRange);
     control->SetHorizontal(CNamedAttributes::ValueEquals(attributes, "orientation", "horizontal"));

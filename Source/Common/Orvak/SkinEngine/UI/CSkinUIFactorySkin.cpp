@@ -13,8 +13,8 @@
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 
-#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Orvak::DataModel
 {
@@ -56,6 +56,19 @@ bool IsFalse(const IConstNamedAttributes& attributes, const char* name)
     return CNamedAttributes::ValueEquals(attributes, name, "false");
 }
 
+// The skin's "width" or "height": kNotGiven when absent or -1, the content's side then. A side of 0 or
+// less would open an editor with nothing in it, so it is refused as a number out of range is.
+int ReadSkinSide(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, const char* name)
+{
+    const int side = handler.ReadInteger(attributes, name, kNotGiven);
+    if (side > 0 || side == kNotGiven)
+        return side;
+    const std::string range = "a skin's width and height lie between 1 and " +
+                              std::to_string(CSkinUIElementsHandler::kMaxSkinInteger) + ", or are -1 to follow its content";
+    handler.LogOutOfRange(attributes, name, range.c_str());
+    return kNotGiven;
+}
+
 // What the skin's content is drawn on, the size it starts at, and whether it grows with its children.
 struct SBackground
 {
@@ -88,13 +101,13 @@ bool CSkinUIFactory::OnSkinOpen(const Containers::IConstNamedAttributes& attribu
     }
 
     SBackground background = ReadBackground(m_handler, attributes);
-    const int width = m_handler.ReadInteger(attributes, "width", kNotGiven);
-    const int height = m_handler.ReadInteger(attributes, "height", kNotGiven);
+    const int width = ReadSkinSide(m_handler, attributes, "width");
+    const int height = ReadSkinSide(m_handler, attributes, "height");
     if (width != kNotGiven || height != kNotGiven)
     {
         const Core::C2DSize current = m_window->GetSize();
-        background.size = Core::C2DSize(width != kNotGiven ? std::max(width, 0) : current.width,
-                                        height != kNotGiven ? std::max(height, 0) : current.height);
+        background.size =
+            Core::C2DSize(width != kNotGiven ? width : current.width, height != kNotGiven ? height : current.height);
     }
     const bool autoWidth = width == kNotGiven && background.grows;
     const bool autoHeight = height == kNotGiven && background.grows;

@@ -30,6 +30,11 @@ SElementSize ReadElementSize(CSkinUIElementsHandler& handler, const Containers::
     return {{std::max(width, 0), std::max(height, 0)}, width == kSideNotGiven, height == kSideNotGiven};
 }
 
+int ReadPixelRange(const Containers::IConstNamedAttributes& attributes, const char* name, int notGiven)
+{
+    return CNamedAttributes::GetIntValue(attributes, name, notGiven);
+}
+
 int ReadPenStyle(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
     static const char* const styles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};

@@ -34,6 +34,11 @@ struct SElementSize
 };
 SElementSize ReadElementSize(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes);
 
+// A "pixel_range" of a knob, slider, text control or scratch pad: the travel over the whole range. The
+// controls keep it as a float and divide by it, and the model writes it up to 2^31, so it takes any
+// int: a number beyond either end counts as that end. `notGiven` when absent or without a number.
+int ReadPixelRange(const Containers::IConstNamedAttributes& attributes, const char* name, int notGiven);
+
 // Pen styles by name (1 "dash", 2 "dot", 3 "dash_dot", 4 "dash_dot_dot"); anything else, 0, draws solid
 // lines.
 int ReadPenStyle(const Containers::IConstNamedAttributes& attributes, const char* name);
