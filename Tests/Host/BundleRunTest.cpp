@@ -291,9 +291,29 @@ TEST(DirectAnalyser, ReadsTheBundlesDataFolderAndSettingsOfItsOwn)
 
 namespace
 {
-// The plug-in model's part of a state document: its element, whole.
-std::string ModelPart(const std::string& document)
+// Markup without the blanks between tags, which a file's printing adds and a chunk's does not.
+std::string WithoutIndentation(const std::string& text)
 {
+    std::string compact;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '>')
+        {
+            const size_t next = text.find_first_not_of(" \t\n", i + 1);
+            compact += '>';
+            if (next != std::string::npos && text[next] == '<')
+                i = next - 1;
+            continue;
+        }
+        compact += text[i];
+    }
+    return compact;
+}
+
+// The plug-in model's part of a state document: its element, whole, without indentation.
+std::string ModelPart(const std::string& unindented)
+{
+    const std::string document = WithoutIndentation(unindented);
     const size_t start = document.find("<model");
     if (start == std::string::npos)
         return {};
