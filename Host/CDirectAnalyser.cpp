@@ -5,16 +5,24 @@
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
+#include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
 #include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
+#include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
+#include "Orvak/Math/MathLoadTimeRows.h"
+#include "Orvak/Runtime/ModuleStartup.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/Serialization/FoundationLoadTimeRows.h"
 #include "Orvak/System/CFilePath.h"
 #include "Orvak/System/GetPreferencesFolder.h"
 #include "PluginsFilters/CLumetraPro.h"
+
+#include <initializer_list>
+#include <memory>
 
 namespace Host
 {
@@ -51,10 +59,23 @@ public:
         SetUserDataFolder(user.GetString());
     }
 };
+
+// The framework's rows of the bundle's start-up. The product's own rows stay out: its description
+// tables, which the module would build and destroy with its analysers, serve this process from their
+// first use, and its entry row hands the editor's boxes to the native layer, which has no editor here.
+std::unique_ptr<Orvak::Runtime::CModuleStartup> StartFrameworkRows()
+{
+    return std::make_unique<Orvak::Runtime::CModuleStartup>(
+        std::initializer_list<Orvak::Runtime::SLoadTimeRows>{Orvak::Serialization::GetFoundationLoadTimeRows(),
+                                                             Orvak::Math::GetMathLoadTimeRows(),
+                                                             Orvak::Audio::DSP::GetAudioLoadTimeRows(),
+                                                             Orvak::Audio::Plugin::GetPluginLoadTimeRows()});
+}
 } // namespace
 
 CDirectAnalyser::CDirectAnalyser(double outputRefreshRate, const std::string& dataFolder)
-    : m_configuration(std::make_unique<Orvak::Audio::Plugin::TAudioPluginConfig<CHostFilePaths>>(dataFolder)),
+    : m_startup(StartFrameworkRows()),
+      m_configuration(std::make_unique<Orvak::Audio::Plugin::TAudioPluginConfig<CHostFilePaths>>(dataFolder)),
       m_internals(std::make_unique<Orvak::Audio::Plugin::CAudioPluginInternalsBase>(
           new PluginsFilters::CLumetraPro(), outputRefreshRate, nullptr, &PluginsFilters::GetProductInfo(),
           m_configuration.get())),

@@ -18,13 +18,21 @@ class CAudioPluginRoadInstance;
 class IAudioPluginStaticSettings;
 }
 
+namespace Orvak::Runtime
+{
+class CModuleStartup;
+}
+
 namespace Host
 {
 // The analyser inside this process, through the plug-in's internals and the render road a host
 // adapter lays: no bundle, no host interface. Its parameters are the internals' input rows, the
 // master bypass first; its state is the internals' XML state document. The internals read the
 // plug-in's shared files (its model, the factory presets) from a bundle's data folder, and keep their
-// global settings as the host's own ("Velmora Audio/velmora-host" in the user's preferences).
+// global settings as the host's own ("Velmora Audio/velmora-host" in the user's preferences). While an
+// analyser lives, the framework's load-time rows that the bundle starts for its instances are started
+// in this process too (the reader of plug-in model files among them), so both roads read the same
+// model.
 class CDirectAnalyser final : public IHostedAnalyser
 {
 public:
@@ -51,6 +59,8 @@ public:
 private:
     void ReadControls();
 
+    // First in, last out: the rows outlive the internals, whose model their reader made.
+    std::unique_ptr<Orvak::Runtime::CModuleStartup> m_startup;
     // The plug-in's configuration, which a module shares among its instances: here the analyser's
     // own, outliving its internals.
     std::unique_ptr<Orvak::Audio::Plugin::IAudioPluginStaticSettings> m_configuration;

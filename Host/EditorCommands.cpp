@@ -135,7 +135,7 @@ std::string WhyNoPresetIn(const std::string& path)
         return "it does not exist";
     std::string text;
     std::string reason;
-    if (!ReadRegularFile(path.c_str(), Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxPresetFileSize, text,
+    if (!ReadRegularFile(path.c_str(), Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize, text,
                          reason))
         return reason.compare(0, 3, "it ") == 0 ? reason : "it cannot be read: " + reason;
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);

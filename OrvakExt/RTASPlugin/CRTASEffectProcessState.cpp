@@ -40,7 +40,7 @@ bool CRTASEffectProcess::SerializeState(std::string& text)
         return false;
     const std::unique_ptr<char[]> owned(printed);
     // A state that SetChunk would refuse is not handed out as if it could be restored.
-    if (std::strlen(printed) + 1 > static_cast<size_t>(kMaxStateDocumentSize))
+    if (std::strlen(printed) > static_cast<size_t>(kMaxStateDocumentSize))
         return false;
     text.assign(printed);
     return true;
@@ -48,12 +48,17 @@ bool CRTASEffectProcess::SerializeState(std::string& text)
 
 bool CRTASEffectProcess::RestoreState(const SFicPlugInChunk& chunk)
 {
+    // The record holds the text and its NUL; the text is bounded, whether or not the NUL is there.
     const int32_t length = chunk.totalSize - kHeaderSize;
-    if (length <= 0 || length > kMaxStateDocumentSize)
+    if (length <= 0 || length > kMaxStateDocumentSize + 1)
+        return false;
+    const auto* data = reinterpret_cast<const char*>(chunk.data);
+    const size_t textLength = strnlen(data, static_cast<size_t>(length));
+    if (textLength == 0 || textLength > static_cast<size_t>(kMaxStateDocumentSize))
         return false;
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    const auto* data = reinterpret_cast<const char*>(chunk.data);
-    return document.LoadFromText(data, length) && document.HasRoot(kStateRoot) && m_internals.DeSerialize(document);
+    return document.LoadFromText(data, static_cast<int>(textLength)) && document.HasRoot(kStateRoot) &&
+           m_internals.DeSerialize(document);
 }
 
 int32_t CRTASEffectProcess::GetChunkSize(uint32_t id, int32_t* size)

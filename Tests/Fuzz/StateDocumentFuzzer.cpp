@@ -122,7 +122,7 @@ struct SFixture
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Past the bound the readers refuse a document unread.
-    if (size == 0 || size >= static_cast<size_t>(CAudioPluginInternals::kMaxStateDocumentSize))
+    if (size == 0 || size > static_cast<size_t>(CAudioPluginInternals::kMaxStateDocumentSize))
         return 0;
     static SFixture fixture;
     const std::string before = fixture.Save();

@@ -5,7 +5,9 @@
 #include "Host/CBundleAnalyser.h"
 #include "Host/CDirectAnalyser.h"
 #include "Host/CPlugInBundle.h"
+#include "Host/HostProcess.h"
 #include "Host/HostRun.h"
+#include "Host/HostStateFile.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/IAudioPluginDataPath.h"
 #include "Orvak/System/GetPreferencesFolder.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +38,9 @@ using namespace Host;
 
 namespace
 {
+// The header of a chunk's record, ahead of its text.
+constexpr size_t kChunkHeaderBytes = 56;
+
 struct CRun
 {
     int exitCode;
@@ -281,6 +287,93 @@ TEST(DirectAnalyser, ReadsTheBundlesDataFolderAndSettingsOfItsOwn)
     EXPECT_EQ(alone.GetInternals().GetPresets().GetCount(), 0);
     EXPECT_EQ(CPlugInBundle::FindDataFolder(std::filesystem::path(data).parent_path().parent_path().string()), "")
         << "a folder without a module";
+}
+
+namespace
+{
+// Markup without the blanks between tags, which a file's printing adds and a chunk's does not.
+std::string WithoutIndentation(const std::string& text)
+{
+    std::string compact;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '>')
+        {
+            const size_t next = text.find_first_not_of(" \t\n", i + 1);
+            compact += '>';
+            if (next != std::string::npos && text[next] == '<')
+                i = next - 1;
+            continue;
+        }
+        compact += text[i];
+    }
+    return compact;
+}
+
+// The plug-in model's part of a state document: its element, whole, without indentation.
+std::string ModelPart(const std::string& unindented)
+{
+    const std::string document = WithoutIndentation(unindented);
+    const size_t start = document.find("<model");
+    if (start == std::string::npos)
+        return {};
+    const size_t empty = document.find("/>", start);
+    const size_t open = document.find('>', start);
+    if (empty != std::string::npos && empty + 1 == open)
+        return document.substr(start, open + 1 - start);
+    const size_t end = document.find("</model>", start);
+    return end == std::string::npos ? std::string() : document.substr(start, end + 8 - start);
+}
+} // namespace
+
+// Both roads read the plug-in's model from the bundle's data folder with the one reader: run as a
+// user runs the program, --direct on an intact install says nothing and saves the model part the
+// bundle's instance saves. Where the model file is damaged, --direct says so.
+TEST(DirectAnalyser, ReadsTheModelTheBundleReads)
+{
+    OrvakTest::CTemporaryFolder folder("velmora-direct-model");
+    const std::filesystem::path home = folder.Path();
+    const std::string tone = HostTest::WriteShortTone(home);
+    ASSERT_FALSE(tone.empty());
+    const std::string directState = (home / "direct.preset").string();
+    const std::string bundleState = (home / "bundle.state").string();
+    const HostTest::SHostRun direct =
+        HostTest::RunHostProcess(home, {"--direct", "--csv", "--state-out", directState, tone});
+    EXPECT_EQ(direct.status, kExitSuccess) << direct.err;
+    EXPECT_EQ(direct.err, "");
+    const HostTest::SHostRun bundle = HostTest::RunHostProcess(home, {"--csv", "--state-out", bundleState, tone});
+    ASSERT_EQ(bundle.status, kExitSuccess) << bundle.err;
+    std::vector<CBundleInstance::SChunk> chunks;
+    std::string error;
+    ASSERT_TRUE(ReadHostStateFile(bundleState, chunks, error)) << error;
+    std::string bundleDocument;
+    for (const CBundleInstance::SChunk& chunk : chunks)
+        if (chunk.id == CBundleInstance::kStateChunkId && chunk.bytes.size() > kChunkHeaderBytes)
+            bundleDocument.assign(chunk.bytes.begin() + kChunkHeaderBytes, chunk.bytes.end());
+    bundleDocument.resize(std::strlen(bundleDocument.c_str()));
+    const std::string bundleModel = ModelPart(bundleDocument);
+    ASSERT_NE(bundleModel.find("history"), std::string::npos) << bundleDocument.substr(0, 600);
+    EXPECT_EQ(ModelPart(HostTest::ReadWholeFile(directState)), bundleModel);
+
+    // The bundle's files, but for a model file cut short.
+    const std::filesystem::path built = ORVAK_TEST_PRODUCT_BUNDLE;
+    const std::filesystem::path copy = home / "bundle";
+    const std::filesystem::path data = copy / "LumetraPro data";
+    std::filesystem::create_directories(data / "Model");
+    std::filesystem::create_symlink(built / "LumetraPro.so", copy / "LumetraPro.so");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "LumetraPro data"))
+        if (entry.path().filename() != "Model")
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    std::filesystem::create_symlink(built / "LumetraPro data" / "Model" / "shared.model", data / "Model" / "shared.model");
+    const std::string model = HostTest::ReadWholeFile(built / "LumetraPro data" / "Model" / "model.model");
+    std::ofstream(data / "Model" / "model.model", std::ios::binary) << model.substr(0, model.size() / 2);
+    const HostTest::SHostRun damaged =
+        HostTest::RunHostProcess(home, {"--direct", "--bundle", copy.string(), "--csv", tone});
+    EXPECT_EQ(damaged.status, kExitSuccess) << damaged.err;
+    EXPECT_NE(damaged.err.find("the plug-in says: The installation is damaged: its model file '" +
+                               (data / "Model" / "model.model").string() + "' could not be loaded ("),
+              std::string::npos)
+        << damaged.err;
 }
 
 // The validator runs the bundle through random settings, state round trips, odd blocks, rate

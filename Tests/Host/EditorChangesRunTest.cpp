@@ -117,7 +117,7 @@ TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
     std::filesystem::create_directory(folder);
     const std::string large = (Root() / "large.preset").string();
     std::ofstream(large, std::ios::binary) << "<Preset>";
-    std::filesystem::resize_file(large, 512 * 1024);
+    std::filesystem::resize_file(large, 512 * 1024 + 1);
     struct SCase
     {
         std::string preset;
@@ -126,7 +126,7 @@ TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
     const SCase cases[] = {
         {(Root() / "missing.preset").string(), "it does not exist"},
         {folder, "it is a folder"},
-        {large, "it is larger than the 524287 bytes it can hold"},
+        {large, "it is larger than the 524288 bytes it can hold"},
         {Write("notes.preset", "These are notes, not a preset.\n"),
          "it holds no whole XML document with a \"Preset\" root"},
         {Write("other.preset", "<Skin><version>2</version></Skin>"),

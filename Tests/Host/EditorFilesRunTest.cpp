@@ -172,4 +172,9 @@ TEST_F(EditorFilesRun, AFifoAsThePluginsModelEndsTheRunWithAMessage)
               std::string::npos)
         << run.err;
     EXPECT_EQ(model.ReleasedReaders(), 0) << "the model's reader waited on the FIFO";
+    // The host measures the editor, then shows it in its window: one opening, one search for a skin.
+    const std::string chooseAgain = "Could not load skin. Please choose a valid skin file.";
+    const size_t first = run.err.find(chooseAgain);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(chooseAgain, first + 1), std::string::npos) << "the search ran twice:\n" << run.err;
 }

@@ -202,6 +202,26 @@ TEST_F(RTASStateChunk, AStateThatCannotBeWrittenIsAnError)
     EXPECT_EQ(record[kFicPlugInChunkHeaderSize], 0) << "nothing written";
 }
 
+// The document's bound is its text's: a state whose text is as long as the bound goes out, with its
+// NUL, and is taken back; one byte longer is not given out.
+TEST_F(RTASStateChunk, AStateAtTheDocumentBoundIsWrittenAndTakenBack)
+{
+    constexpr size_t kBound = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize;
+    instance->GetInternals().SetProgramName("p");
+    const size_t shortest = Text(Fetch()).size();
+    const std::string name(kBound - shortest + 1, 'p');
+    instance->GetInternals().SetProgramName(name.c_str());
+    ASSERT_GT(Size(), 0) << "a state at the bound is given out";
+    std::vector<uint8_t> record = Fetch();
+    ASSERT_EQ(Text(record).size(), kBound);
+    instance->GetInternals().SetProgramName("Other");
+    EXPECT_EQ(group->SetChunk(kMainType, inst, kState, AsChunk(record)), 0);
+    EXPECT_EQ(instance->GetInternals().GetProgramName(), name);
+
+    instance->GetInternals().SetProgramName((name + "p").c_str());
+    EXPECT_EQ(Size(), 0) << "one byte past the bound";
+}
+
 TEST_F(RTASStateChunk, ComparesEqualOnlyToTheCurrentStateWithItsNul)
 {
     std::vector<uint8_t> record = Fetch();

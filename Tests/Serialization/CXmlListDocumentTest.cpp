@@ -7,11 +7,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvak::Serialization;
 
@@ -123,8 +126,23 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         manyAttributes,
         "",
         "junk",
+        // Whole references, narrow and wide, and the empty ones the parser reads as 0.
+        "<Presets><progName>&#65;&#x42;&#x6a;&#233;&#;&#x;</progName><Preset0 a='&#65;'/></Presets>",
     };
-    for (const std::string& text : cases)
+    // A reference that is not whole in its own text: the parser looks for its ';' past the items, where
+    // the document without its items has it next to the reference. Both readers refuse it as damage.
+    const std::string brokenReferences[] = {
+        "<g>&#<x/>;</g>",
+        "<Presets>&#1<Preset0/>2;</Presets>",
+        "<Presets>&#x<Preset0/>41;</Presets>",
+        "<Presets>&#<Preset0/>#49;<x>1</x></Presets>",
+        "<Presets><Preset0><progName>&#<x/>;</progName></Preset0></Presets>",
+        "<Presets><Preset0 a='&#'/><x>;</x></Presets>",
+        "<Presets><x>&#12a;</x></Presets>",
+    };
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    texts.insert(texts.end(), std::begin(brokenReferences), std::end(brokenReferences));
+    for (const std::string& text : texts)
     {
         SCOPED_TRACE(text.substr(0, 120));
         CXmlDataObject whole("Presets", CXmlBaseDataObject::kNamedElements);
@@ -135,6 +153,10 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         if (text == kHiddenRoot)
         {
             EXPECT_FALSE(loaded) << "a child of the hidden root taken for the root";
+        }
+        if (std::find(std::begin(brokenReferences), std::end(brokenReferences), text) != std::end(brokenReferences))
+        {
+            EXPECT_FALSE(loaded) << "a reference broken off is damage";
         }
     }
 }

@@ -15,10 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -464,6 +467,91 @@ TEST_F(DefaultSettingsTest, AFileBeyondTheBoundIsRefusedSaidAndNeverWrittenOver)
     settings->Load();
     EXPECT_EQ(settings->GetOutputRefreshRate(), 5.0) << "a file at the bound is read";
     EXPECT_EQ(m_systemLog.Messages().size(), 2u);
+}
+
+// "Not saved" is news each time the file comes to be refused: a file that shrank within the bound
+// takes the next save, and once it grows past the bound again the next change not saved is said again.
+TEST_F(DefaultSettingsTest, NotSavedIsSaidAgainOnceTheFileWasWritableBetween)
+{
+    const std::string head = "<GlobalSettings><version>3</version><!--";
+    const std::string tail = "--></GlobalSettings>";
+    const std::string oversized = head + std::string(size_t{1} << 20, 'x') + tail;
+    const std::string unsaved = "The global settings file '" + m_settingsFile + "' is larger than the 524288 bytes "
+                                "it can hold: the global settings changed are not saved over it.";
+    const auto countUnsaved = [&] {
+        const std::vector<std::string> said = m_systemLog.Messages();
+        return std::count(said.begin(), said.end(), unsaved);
+    };
+    WriteFile(m_settingsFile, oversized);
+    const auto settings = Make(1, 1);
+    settings->Load();
+    settings->SetOutputRefreshRate(12.0);
+    settings->Save();
+    settings->SetOutputRefreshRate(13.0);
+    settings->Save();
+    EXPECT_EQ(countUnsaved(), 1) << "said once while the file stays refused";
+
+    WriteFile(m_settingsFile, head + tail);
+    settings->SetOutputRefreshRate(14.0);
+    settings->Save();
+    EXPECT_NE(ReadFile(m_settingsFile).find("<outputRefreshRate>14"), std::string::npos) << "saved once it shrank";
+    EXPECT_EQ(countUnsaved(), 1);
+
+    WriteFile(m_settingsFile, oversized);
+    settings->SetOutputRefreshRate(15.0);
+    settings->Save();
+    EXPECT_TRUE(ReadFile(m_settingsFile) == oversized);
+    EXPECT_EQ(countUnsaved(), 2) << "refused again after it grew";
+}
+
+// What stands in the settings file's place and is no file (a folder, a pipe, a device, a link that
+// leads round in a loop) is not read, as an oversized file is not: said once, naming it and why, the
+// factory settings used, nothing written over it. A file that is not there yet is no news.
+TEST_F(DefaultSettingsTest, WhatIsNoSettingsFileIsSaidOnce)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string why;
+    } cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "it is a folder"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "it is a pipe (FIFO)"},
+        {"a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "it is a device"},
+        {"a link in a loop", [](const std::string& path) { std::filesystem::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
+        {"nothing", [](const std::string&) {}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_settingsFile);
+        c.make(m_settingsFile);
+        const size_t before = m_systemLog.Messages().size();
+        const auto settings = Make(1, 1);
+        settings->Load();
+        settings->Load();
+        EXPECT_EQ(settings->GetOutputRefreshRate(), CAudioPluginDefaultSettings::kFactoryOutputRefreshRate);
+        std::vector<std::string> said = m_systemLog.Messages();
+        said.erase(said.begin(), said.begin() + static_cast<std::ptrdiff_t>(before));
+        if (c.why.empty())
+        {
+            EXPECT_TRUE(said.empty()) << said.front();
+            continue;
+        }
+        const std::string refused = "The global settings file '" + m_settingsFile + "' cannot be used (" + c.why + ")";
+        EXPECT_EQ(said, (std::vector<std::string>{refused + ": it was not read, and the factory settings are used. "
+                                                            "The file is left as it is."}));
+        settings->SetOutputRefreshRate(12.0);
+        settings->Save();
+        settings->SetOutputRefreshRate(13.0);
+        settings->Save();
+        said = m_systemLog.Messages();
+        ASSERT_EQ(said.size(), before + 2);
+        EXPECT_EQ(said.back(), refused + ": the global settings changed are not saved over it.");
+    }
+    std::filesystem::remove_all(m_settingsFile);
 }
 
 TEST_F(DefaultSettingsTest, WithoutASettingsPathLoadAndSaveDoNothing)

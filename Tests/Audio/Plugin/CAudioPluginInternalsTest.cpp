@@ -24,10 +24,12 @@
 #include "PluginsFilters/CLumetraPro.h"
 #include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
+#include "Support/SystemLogRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -166,6 +168,7 @@ protected:
     }
 
     CTestConfiguration configuration;
+    OrvakTest::CSystemLogRecorder systemLog;
 };
 
 // Every field of every setting away from its global default.
@@ -299,6 +302,62 @@ TEST_F(AudioPluginInternalsTest, FactoryPresetFileChoosesTheBank)
     EXPECT_NE(dynamic_cast<Orvak::Audio::Plugin::CAudioPluginXMLPresets*>(&xml->internals->GetPresets()), nullptr);
     EXPECT_EQ(xml->internals->GetPresets().GetCount(), 0);
     std::filesystem::remove(file);
+}
+
+// A factory presets file that is there but does not load is a damaged install: the filter's own
+// presets stand in, and the system's log says so once in the process, naming the file and why. A file
+// that is not there is no news.
+TEST_F(AudioPluginInternalsTest, ADamagedFactoryPresetFileIsSaidOnce)
+{
+    const std::filesystem::path home = std::getenv("HOME");
+    std::string bank = "<Presets><PresetCount>40</PresetCount>";
+    for (int i = 0; i < 40; ++i)
+        bank += "<Preset" + std::to_string(i) + "><progName>Preset number " + std::to_string(i) +
+                "</progName><x>1</x></Preset" + std::to_string(i) + ">";
+    bank += "</Presets>";
+    ASSERT_GT(bank.size(), 2000u);
+    const std::string damage = "it is no whole preset bank: cut short, or damaged";
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    } cases[] = {
+        {"cut.presets", [&](const std::filesystem::path& path) { std::ofstream(path) << bank.substr(0, 2000); },
+         damage},
+        {"name.presets",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path) << "<Presets><PresetCount>1</PresetCount><Preset0><progName>&#<x/>;</progName>"
+                                    "</Preset0></Presets>";
+         },
+         damage},
+        {"folder.presets", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         "it is a folder"},
+        {"missing.presets", [](const std::filesystem::path&) {}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = home / c.name;
+        c.make(path);
+        configuration.paths.presets = path.string();
+        const size_t before = systemLog.Messages().size();
+        auto first = MakeInstance();
+        auto second = MakeInstance();
+        EXPECT_NE(dynamic_cast<Orvak::Audio::Plugin::CAudioPluginLegacyPresets*>(&first->internals->GetPresets()),
+                  nullptr);
+        std::vector<std::string> said = systemLog.Messages();
+        said.erase(said.begin(), said.begin() + static_cast<std::ptrdiff_t>(before));
+        if (c.reason.empty())
+            EXPECT_TRUE(said.empty()) << said.front();
+        else
+            EXPECT_EQ(said, (std::vector<std::string>{"The installation is damaged: its factory presets file '" +
+                                                      path.string() + "' could not be loaded (" + c.reason +
+                                                      "); the plug-in goes on without its factory presets. Please "
+                                                      "reinstall the software."}));
+        std::filesystem::remove_all(path);
+    }
+    configuration.paths.presets.clear();
 }
 
 TEST_F(AudioPluginInternalsTest, ConnectHandsTheRecordToTheEditorAndDisconnectTakesItBack)

@@ -98,6 +98,8 @@ struct SLoaderScript
     bool privateError = false;
     bool sharedError = false;
     bool privateWarning = false;
+    // Errors "error 1", "error 2", ... the private load logs.
+    int privateErrors = 0;
     bool fireCommands = false;
     const char* modelName = "";
     std::function<void()> duringPrivateLoad;
@@ -149,6 +151,8 @@ bool LoadPrivate(const char* path, ISkinModel& model, const IPluginGUIConnection
         log.Log(Orvak::Core::IMessageLog::kError, "broken", 0);
     if (script.privateWarning)
         log.Log(Orvak::Core::IMessageLog::kWarning, "cut short", 0);
+    for (int i = 1; i <= script.privateErrors; ++i)
+        log.Log(Orvak::Core::IMessageLog::kError, ("error " + std::to_string(i)).c_str(), 0);
     return true;
 }
 
@@ -338,6 +342,37 @@ TEST_F(AudioPluginModelTest, AFailedLoadIsReportedOnceNamingItsFile)
     for (const std::string& path : {paths.shared, paths.model})
         EXPECT_NE(std::find(failures.begin(), failures.end(), DamagedInstall(path, "broken")), failures.end())
             << "kept for an editor left without a skin";
+}
+
+// A damaged file may log many errors: the message names the first few and counts the rest.
+TEST_F(AudioPluginModelTest, AFailedLoadSaysItsFirstErrorsAndCountsTheRest)
+{
+    const std::filesystem::path folder = std::filesystem::path(paths.model).parent_path();
+    const struct
+    {
+        int errors;
+        const char* reason;
+    } cases[] = {
+        {1, "error 1"},
+        {3, "error 1 error 2 error 3"},
+        {4, "error 1 error 2 error 3 (and 1 more)"},
+        {9, "error 1 error 2 error 3 (and 6 more)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.errors);
+        // A file of its own for each: a file is reported once in the process.
+        paths.model = (folder / ("errors-" + std::to_string(c.errors) + ".model")).string();
+        std::ofstream(paths.model) << "<MODEL/>";
+        script.privateErrors = c.errors;
+        const size_t before = systemLog.Messages().size();
+        CAudioPluginModel model;
+        model.SetConnections(&record);
+        EXPECT_EQ(model.GetSkinModel(), nullptr);
+        const std::vector<std::string> said = systemLog.Messages();
+        ASSERT_EQ(said.size(), before + 1);
+        EXPECT_EQ(said.back(), DamagedInstall(paths.model, c.reason));
+    }
 }
 
 // A model file is part of the install: a name in the folder that cannot be opened (a link in a loop, a

@@ -198,6 +198,17 @@ bool ReadNumericReference(const std::string& text, size_t at, uint32_t& codePoin
     return true;
 }
 
+// A "&#" that does not open a whole reference of its own text ("&#" digits ";"). The parser looks for
+// the reference's ';' wherever it comes next, across tags and items: it refuses some such texts and
+// reads others by swallowing the markup up to that ';'. Either way a reader that parses the document
+// item by item would see other texts than one that parses it whole, so such a document is damaged.
+bool IsBrokenNumericReference(const std::string& text, size_t at)
+{
+    uint32_t codePoint = 0;
+    size_t length = 0;
+    return StartsWith(text, at, "&#") && at + 2 < text.size() && !ReadNumericReference(text, at, codePoint, length);
+}
+
 // A code point from U+0080 on.
 void AppendUtf8(std::string& out, uint32_t codePoint)
 {
@@ -293,8 +304,12 @@ bool XmlDocumentText::Prepare(std::string& text, int maxDepth, int maxAttributes
     size_t end = 0;
     std::string decoded;
     size_t copied = 0;
-    const auto decode = [&](size_t at) { DecodeWideReference(text, at, decoded, copied); };
-    if (!FindFirstElementEnd(text, maxDepth, maxAttributes, end, decode, nullptr, rootName))
+    bool broken = false;
+    const auto decode = [&](size_t at) {
+        broken = broken || IsBrokenNumericReference(text, at);
+        DecodeWideReference(text, at, decoded, copied);
+    };
+    if (!FindFirstElementEnd(text, maxDepth, maxAttributes, end, decode, nullptr, rootName) || broken)
         return false;
     // Most documents hold no reference to write out: they are read where they lie, not copied.
     if (copied == 0)

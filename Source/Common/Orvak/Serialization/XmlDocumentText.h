@@ -16,7 +16,7 @@ bool ReadFile(const char* path, long maxSize, std::string& text);
 // element cut off, character references beyond ASCII written out as UTF-8; rootName, when given, takes
 // the first element's name, which the parser's root must have. False, for text the parser must never
 // see: markup left open, nesting deeper than maxDepth, an element with more than maxAttributes
-// attributes.
+// attributes, a "&#" in a text or an attribute value that is no whole reference ("&#65;", "&#x41;").
 bool Prepare(std::string& text, int maxDepth, int maxAttributes, std::string* rootName = nullptr);
 
 // Calls onChild(start, end) for each element directly inside the first element of a prepared text,

@@ -359,7 +359,7 @@ TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
 // the file chosen as it was.
 TEST_F(PresetFiles, PresetFilesAreBoundedAsStatesAre)
 {
-    constexpr size_t kMaxFile = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize - 1;
+    constexpr size_t kMaxFile = Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize;
     const auto presetOfSize = [](int value, size_t size) {
         std::string text = "<Preset><value>" + std::to_string(value) + "</value><GUI/><pad></pad></Preset>";
         return text.insert(text.find("</pad>"), size - text.size(), 'p');

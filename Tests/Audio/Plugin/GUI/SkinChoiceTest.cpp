@@ -181,6 +181,36 @@ TEST_F(SkinChoice, AnEditorLeftEmptyLoadsAgainAtTheNextOpenInTheNewView)
               other);
 }
 
+// A host measures the editor in a view outside any window, then shows it in its window: one opening.
+// An editor that found no skin in it searched once, with one round of boxes and panels, and shows its
+// message in the window.
+TEST_F(SkinChoice, AnEditorMeasuredOutsideAWindowSearchesForASkinOnce)
+{
+    m_settings->SetSkinFile(BrokenSkin("global.xml").c_str());
+    m_editor->SetConnections(&m_record);
+    BrokenSkin("default.xml");
+    NativeObject* measured = Keep(OrvakTest::MakeNativeView(NSMakeRect(0, 0, 10, 10)));
+    ASSERT_TRUE(m_editor->Open(measured));
+    ASSERT_FALSE(SkinShown());
+    const std::vector<std::string> alerts = AlertTexts();
+    const std::vector<std::string> panels = PanelTitles();
+    const size_t reports = m_presenter.errors.size();
+    ASSERT_FALSE(alerts.empty());
+
+    NativeObject* shown = NewParentView();
+    ASSERT_TRUE(m_editor->Open(shown));
+    EXPECT_EQ(AlertTexts(), alerts) << "no second search";
+    EXPECT_EQ(PanelTitles(), panels);
+    EXPECT_EQ(m_presenter.errors.size(), reports);
+    EXPECT_FALSE(SkinShown());
+    const char* message = m_editor->GetShownMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(std::string(message).find("Could not load factory default skin"), std::string::npos) << message;
+    EXPECT_EQ(Platform::Runtime::Send<NativeObject*>(static_cast<NativeObject*>(m_editor->GetNativeView()),
+                                                     Orvak::GUI::NativeSelector::Register("superview")),
+              shown);
+}
+
 TEST_F(SkinChoice, ADeletedPresetSkinThatTheUserReplacesStaysThePresetsOwn)
 {
     const std::string chosen = GoodSkin("chosen.xml");

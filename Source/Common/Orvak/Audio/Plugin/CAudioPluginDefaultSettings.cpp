@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -268,13 +270,6 @@ void CAudioPluginDefaultSettings::SetParamsInfo(const IConstVector<IConstParamIn
 
 namespace
 {
-// A regular file past the bound: what is refused, and never written over.
-bool IsOversized(const char* path)
-{
-    struct stat info{};
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > CAudioPluginDefaultSettings::kMaxFileSize;
-}
-
 bool ReadSettingsFile(const char* path, Serialization::CXmlDataObject& document)
 {
     struct stat info{};
@@ -283,15 +278,16 @@ bool ReadSettingsFile(const char* path, Serialization::CXmlDataObject& document)
     return document.LoadFromFile(path, CAudioPluginDefaultSettings::kMaxFileSize);
 }
 
-// Whether the settings may be written at the path: nothing is there yet, or a regular file within the
-// bound of a version that this plug-in writes. A later version's file holds what this one cannot write
-// back, an oversized one what was never read; anything else there (a folder, a pipe whose opening would
-// wait for a reader) is not the settings' to replace.
+// Whether the settings may be written at the path: nothing is there yet (or a link to nothing, where
+// the save makes the file), or a regular file within the bound of a version that this plug-in writes.
+// A later version's file holds what this one cannot write back, an oversized one what was never read;
+// anything else there (a folder, a pipe whose opening would wait for a reader, a link in a loop) is
+// not the settings' to replace.
 bool MayWriteOver(const char* path)
 {
     struct stat info{};
     if (stat(path, &info) != 0)
-        return true;
+        return errno == ENOENT;
     if (!S_ISREG(info.st_mode) || info.st_size > CAudioPluginDefaultSettings::kMaxFileSize)
         return false;
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
@@ -305,6 +301,27 @@ std::string OversizedText(const char* path)
     return "The global settings file '" + std::string(path) + "' is larger than the " +
            std::to_string(CAudioPluginDefaultSettings::kMaxFileSize) + " bytes it can hold";
 }
+
+// Why the file at the path is no settings file that can be read, in words for the user; empty when it
+// can be read or nothing is there (before the first save; a link to nothing, where a save makes the
+// file). Asked without opening it: a pipe's opening would wait for a writer.
+std::string RefusalOf(const char* path)
+{
+    struct stat info{};
+    if (stat(path, &info) == 0)
+    {
+        if (S_ISREG(info.st_mode))
+            return info.st_size > CAudioPluginDefaultSettings::kMaxFileSize ? OversizedText(path) : std::string();
+        const char* kind = S_ISDIR(info.st_mode)    ? "it is a folder"
+                           : S_ISFIFO(info.st_mode) ? "it is a pipe (FIFO)"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device"
+                                                                              : "it is not a regular file";
+        return "The global settings file '" + std::string(path) + "' cannot be used (" + kind + ")";
+    }
+    if (errno == ENOENT)
+        return std::string();
+    return "The global settings file '" + std::string(path) + "' cannot be used (" + std::strerror(errno) + ")";
+}
 } // namespace
 
 void CAudioPluginDefaultSettings::Load()
@@ -315,14 +332,14 @@ void CAudioPluginDefaultSettings::Load()
     const Core::CAutoLock lock(m_fileLock);
     Serialization::CXmlDataObject document("Root", Serialization::CXmlBaseDataObject::kNamedElements);
     ResetToFactory();
-    const bool oversized = IsOversized(path);
-    if (oversized && !m_refusedOversized)
-        System::LogSystemMessage((OversizedText(path) + ": it was not read, and the factory settings are used. "
-                                                        "The file is left as it is.")
-                                     .c_str());
-    m_refusedOversized = oversized;
-    m_toldUnsaved = m_toldUnsaved && oversized;
-    if (!oversized && ReadSettingsFile(path, document))
+    // Said once while the file stays what it is: every instance's load would say it again.
+    const std::string refusal = RefusalOf(path);
+    if (!refusal.empty() && refusal != m_saidRefusal.GetString())
+        System::LogSystemMessage(
+            (refusal + ": it was not read, and the factory settings are used. The file is left as it is.").c_str());
+    m_saidRefusal = refusal.c_str();
+    m_toldUnsaved = m_toldUnsaved && !refusal.empty();
+    if (refusal.empty() && ReadSettingsFile(path, document))
         (void)DeSerialize(document);
     Serialization::CXmlDataObject loaded("GlobalSettings", Serialization::CXmlBaseDataObject::kNamedElements);
     (void)Serialize(loaded);
@@ -345,15 +362,17 @@ void CAudioPluginDefaultSettings::Save()
         return;
     if (!MayWriteOver(path))
     {
-        // Said once: every later change would say it again.
-        if (!m_toldUnsaved && IsOversized(path))
+        // Said once while the file stays refused: every later change would say it again.
+        const std::string refusal = RefusalOf(path);
+        if (!m_toldUnsaved && !refusal.empty())
         {
             m_toldUnsaved = true;
-            System::LogSystemMessage(
-                (OversizedText(path) + ": the global settings changed are not saved over it.").c_str());
+            System::LogSystemMessage((refusal + ": the global settings changed are not saved over it.").c_str());
         }
         return;
     }
+    // The file may be written over again: once it is refused again, that is news.
+    m_toldUnsaved = false;
     const std::unique_ptr<char[]> folder(System::CFilePath(path).GetFolder());
     if (folder && folder[0] != '\0')
         (void)CreateFolderWithParents(folder.get());

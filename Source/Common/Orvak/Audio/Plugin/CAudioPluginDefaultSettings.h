@@ -69,7 +69,8 @@ public:
     // Without a global settings path both do nothing. Save writes only settings that differ from what the
     // file held when it was last read or written (always before the first Load), never over a file of a
     // later version than kFileVersion, never over one larger than kMaxFileSize, and never over anything
-    // but a regular file. A file refused for its size is said in the system's log, once until it changes.
+    // but a regular file. A file refused for its size or for what it is (a folder, a pipe, a device, a
+    // link that leads round in a loop) is said in the system's log, once until it changes.
     void Load() override;
     void Save() override;
     void SetSkinFile(const char* path) override;
@@ -137,8 +138,9 @@ private:
     // until the first Load or successful Save.
     Core::CCharString m_storedText;
     bool m_stored = false;
-    // The file was refused for its size at the last Load, and that was said; a Save it declined too.
-    bool m_refusedOversized = false;
+    // Why the file was refused at the last Load (its size, what it is), which was said; empty when it
+    // was not. A Save it declined was said too, until a Save may write it again.
+    Core::CCharString m_saidRefusal;
     bool m_toldUnsaved = false;
 };
 } // namespace Orvak::Audio::Plugin

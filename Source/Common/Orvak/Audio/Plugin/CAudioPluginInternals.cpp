@@ -10,9 +10,17 @@
 #include "Orvak/Core/CAutoLock.h"
 #include "Orvak/Core/IDirty.h"
 #include "Orvak/DataModel/Objects/CEnumToText.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/System/LogSystemMessage.h"
+#include "Platform/Runtime/RegularFile.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace Orvak::Audio::Plugin
 {
@@ -32,6 +40,31 @@ const DataModel::Objects::IConstProductInfo& GetEmptyProductInfo()
 {
     static const DataModel::Objects::CProductInfo empty("", "", "", "");
     return empty;
+}
+
+// A factory presets file that is there and does not load is a damaged install, said once in the
+// process (every instance loads the bank), as a damaged model file is: the plug-in goes on with the
+// filter's own presets. A file that is not there at all is no error.
+void TellDamagedPresetBank(const char* path)
+{
+    struct stat entry{};
+    if (path == nullptr || path[0] == '\0' || lstat(path, &entry) != 0)
+        return;
+    static std::mutex lock;
+    static std::set<std::string> told;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!told.insert(path).second)
+            return;
+    }
+    Platform::Runtime::CRegularFileReader file;
+    std::string reason;
+    if (file.Open(path, static_cast<size_t>(Serialization::CXmlDataObject::kMaxFileSize), reason))
+        reason = "it is no whole preset bank: cut short, or damaged";
+    System::LogSystemMessage(("The installation is damaged: its factory presets file '" + std::string(path) +
+                              "' could not be loaded (" + reason +
+                              "); the plug-in goes on without its factory presets. Please reinstall the software.")
+                                 .c_str());
 }
 
 // The outputs a transfer may walk: never beyond what the descriptions, the values and the flags all
@@ -80,10 +113,16 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
     if (DSP::IOutputDataSync* own = m_filter->GetOutputDataSync())
         own->SetRefreshRate(refreshRate);
 
-    if (m_presetsDocument.LoadFromFile(m_configuration->GetFilePaths().GetFactoryPresetsFilePath()))
+    const char* presetsFile = m_configuration->GetFilePaths().GetFactoryPresetsFilePath();
+    if (m_presetsDocument.LoadFromFile(presetsFile))
+    {
         m_presets = std::make_unique<CAudioPluginXMLPresets>(*this);
+    }
     else
+    {
+        TellDamagedPresetBank(presetsFile);
         m_presets = std::make_unique<CAudioPluginLegacyPresets>(*this);
+    }
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase()

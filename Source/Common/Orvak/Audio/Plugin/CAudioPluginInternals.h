@@ -50,15 +50,12 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable,
 public:
     using IStaticSettings = IAudioPluginStaticSettings;
 
-    // The longest state document, in bytes, its closing NUL included. A real state (every parameter,
-    // every MIDI and automation setting, the editor's and the model's items) is some tens of
-    // kilobytes: a longer document is damage or an attack, refused before it is parsed, and a state
-    // that would print longer is not saved.
+    // The longest state document, in bytes of its text: wherever the document goes (a host's chunk,
+    // which adds its closing NUL, a preset file, a state file of the host's own), the one bound. A
+    // real state (every parameter, every MIDI and automation setting, the editor's and the model's
+    // items) is some tens of kilobytes: a longer document is damage or an attack, refused before it is
+    // parsed, and a state that would print longer is not saved.
     static constexpr int kMaxStateDocumentSize = 512 * 1024;
-    // A preset file holds what a state chunk holds, so it is bounded as the chunk's text is (that
-    // bound counts the text's closing NUL, which a file does not hold): a larger file is refused
-    // before it is read, and a state that would print larger is not saved.
-    static constexpr long kMaxPresetFileSize = kMaxStateDocumentSize - 1;
 
     // The filter is required and owned; so is the editor, which may be null. The product description
     // may be null; a copy is kept. The configuration is shared by every instance and outlives them.

@@ -9,6 +9,7 @@
 #include "Orvak/Audio/Plugin/PluginModelObjects.h"
 #include "Orvak/Core/CAutoLock.h"
 #include "Orvak/GUI/Dialogs/CFileOpenDialog.h"
+#include "Orvak/GUI/Mac/OSXViewHelpers.h"
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
 #include "Orvak/Serialization/CIncrementalHistoryManager.h"
 #include "Orvak/Serialization/IReadDataStream.h"
@@ -154,9 +155,16 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     auto* parent = static_cast<GUI::NativeObject*>(parentView);
     if (parent == nullptr)
         return false;
-    if (m_isolation.GetNativeView() != nullptr && m_skinWindow.GetNativeView() != nullptr)
+    // An editor that found no skin when it opened outside any window (measured by its host) keeps
+    // what it found as it is shown in the host's window: one opening runs the search for a skin, with
+    // its boxes and panels, once. Opened again in another view, it searches again.
+    const bool measured = m_openedOutsideWindow && m_message->IsShown();
+    m_openedOutsideWindow = GUI::GetViewWindow(parent) == nullptr;
+    if (m_isolation.GetNativeView() != nullptr && (m_skinWindow.GetNativeView() != nullptr || measured))
     {
         GUI::MoveViewToParent(m_isolation.GetNativeView(), parent);
+        if (measured)
+            return true;
         m_isolation.SetSize(m_skinWindow.GetSize());
         m_skinWindow.SetOpacity(m_skinWindow.GetOpacity());
         return true;

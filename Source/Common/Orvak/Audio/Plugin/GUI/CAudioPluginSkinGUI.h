@@ -191,6 +191,9 @@ private:
     Core::CCharString m_standInSkin;
     // Skins the user picked in a file panel that loaded.
     unsigned m_skinPicks = 0;
+    // The editor was opened in a view outside any window, as a host measures it before it shows it in
+    // its window: moved there, it is still the same opening.
+    bool m_openedOutsideWindow = false;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_resizeCommand{this, &CAudioPluginSkinGUI::OnSkinWindowResized};
     Core::TCommand<CAudioPluginSkinGUI> m_sizeNotifyCommand{this, &CAudioPluginSkinGUI::NotifySizeChanged};

@@ -28,7 +28,8 @@ namespace
 constexpr const char* kPresetRoot = "Preset";
 constexpr const char* kPresetFileType = "Presets Files (*.preset)";
 constexpr const char* kPresetExtension = "preset";
-constexpr long kMaxPresetFileSize = CAudioPluginInternalsBase::kMaxPresetFileSize;
+// A preset holds what a state chunk holds, and is bounded as that document is.
+constexpr long kMaxPresetFileSize = CAudioPluginInternalsBase::kMaxStateDocumentSize;
 
 // What a dialog shows in place of parameters that are not connected.
 class CNoParams final : public IParamObjects
