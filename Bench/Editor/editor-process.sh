@@ -102,11 +102,14 @@ passes() {
     if grep -q . "$1" 2>/dev/null; then printf ', display %s passes/s' "$(grep . "$1" | median)"; fi
 }
 
-# Hosts that can report their display passes are asked to.
+# Hosts that can report their display passes are asked to. The whole help is read first: a reader
+# that stopped at the first match would leave the host writing into a closed pipe, and under
+# pipefail the host's death by SIGPIPE would count as no match.
 stats=()
 for ((h = 0; h < ${#hosts[@]}; ++h)); do
     stats[h]=
-    if "${hosts[$h]}" --help 2>/dev/null | grep -q -- '--display-stats'; then stats[h]=--display-stats; fi
+    help=$("${hosts[$h]}" --help 2>/dev/null) || true
+    if [[ $help == *--display-stats* ]]; then stats[h]=--display-stats; fi
 done
 
 have_x=0

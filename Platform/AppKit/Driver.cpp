@@ -28,6 +28,7 @@ struct SDriverState
     std::vector<SPanelRequest> panels;
     Driver::MenuChooser menuChooser;
     std::vector<SMenuModel> menus;
+    std::vector<std::optional<SMenuPlace>> menuPlaces;
 };
 
 SDriverState& DriverState()
@@ -62,10 +63,11 @@ std::optional<std::string> Detail::RunPanel(const SPanelRequest& request)
     return Backend().RunFilePanel(request);
 }
 
-std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu)
+std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu, const std::optional<SMenuPlace>& place)
 {
     SDriverState& state = DriverState();
     state.menus.push_back(menu);
+    state.menuPlaces.push_back(place);
     // Tracking a menu takes the mouse: the first press in a window after it is a click of its own,
     // however soon and close to the press before the menu it comes.
     for (Object* window : Detail::App().windows)
@@ -78,7 +80,7 @@ std::optional<std::vector<int>> Detail::ChooseMenuPath(const SMenuModel& menu)
         const Driver::MenuChooser chooser = state.menuChooser;
         return chooser(menu);
     }
-    return Backend().TrackMenu(menu);
+    return Backend().TrackMenu(menu, place);
 }
 
 void Driver::SetMenuChooser(MenuChooser chooser)
@@ -89,6 +91,11 @@ void Driver::SetMenuChooser(MenuChooser chooser)
 const std::vector<SMenuModel>& Driver::Menus()
 {
     return DriverState().menus;
+}
+
+const std::vector<std::optional<SMenuPlace>>& Driver::MenuPlaces()
+{
+    return DriverState().menuPlaces;
 }
 
 void Driver::SetPanelResponder(PanelResponder responder)
@@ -131,6 +138,7 @@ void Driver::Reset()
     state.panels.clear();
     state.menuChooser = nullptr;
     state.menus.clear();
+    state.menuPlaces.clear();
     Detail::App().modalSteps.clear();
 }
 

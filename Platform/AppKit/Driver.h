@@ -36,6 +36,9 @@ void SetMenuChooser(MenuChooser chooser);
 
 // The menus shown so far, oldest first.
 [[nodiscard]] const std::vector<SMenuModel>& Menus();
+// Where each of those menus was asked to open, in the same order: none for a menu given no place,
+// which opens where the user last was.
+[[nodiscard]] const std::vector<std::optional<SMenuPlace>>& MenuPlaces();
 
 // The alerts run so far, oldest first.
 [[nodiscard]] const std::vector<SAlertRequest>& Alerts();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Foundation/ClassSupport.h"
+#include "Platform/Foundation/Types.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Platform/Runtime/Runtime.h"
 
@@ -29,12 +30,17 @@ int RunAlert(const SAlertRequest& request);
 // Runs a file panel: records it, then asks the driver's responder, else the back end.
 std::optional<std::string> RunPanel(const SPanelRequest& request);
 
-// Asks for a menu choice: records the menu, then asks the driver's chooser, else the back end.
-std::optional<std::vector<int>> ChooseMenuPath(const SMenuModel& menu);
+// Asks for a menu choice: records the menu and its place, then asks the driver's chooser, else the
+// back end.
+std::optional<std::vector<int>> ChooseMenuPath(const SMenuModel& menu, const std::optional<SMenuPlace>& place);
 
-// Tracks a menu: the chosen item (+1), or null when dismissed; a choice of a disabled item, a
-// separator or no item is misuse, taken as a dismissal.
-[[nodiscard]] Runtime::Object* TrackMenu(Runtime::Object* menu);
+// Tracks a menu, opened at its place if it has one: the chosen item (+1), or null when dismissed; a
+// choice of a disabled item, a separator or no item is misuse, taken as a dismissal.
+[[nodiscard]] Runtime::Object* TrackMenu(Runtime::Object* menu, const std::optional<SMenuPlace>& place);
+
+// The place of a menu opened at a rectangle of the view's own coordinates: in its window's content
+// pixels; none when the view is in no window.
+[[nodiscard]] std::optional<SMenuPlace> MenuPlaceAt(Runtime::Object* view, NSRect rect);
 
 // Sends a chosen item's action to its target, the item as sender.
 void SendMenuAction(Runtime::Object* item);

@@ -351,13 +351,13 @@ int PopUpIndexOfSelectedItem(Object* self, Selector)
     return cell != nullptr ? cell->selected : -1;
 }
 
-void PopUpPerformClick(Object* self, Selector, NSRect, Object*)
+void PopUpPerformClick(Object* self, Selector, NSRect frame, Object* view)
 {
     SPopUpCell* cell = PopUpCellOf(self);
     if (cell == nullptr || cell->menu == nullptr)
         return;
     Runtime::Retain(self);
-    Object* chosen = Detail::TrackMenu(cell->menu);
+    Object* chosen = Detail::TrackMenu(cell->menu, Detail::MenuPlaceAt(view, frame));
     if (chosen != nullptr)
     {
         if (const int index = MenuIndexOfItem(cell->menu, Selector(), chosen); index >= 0)
@@ -377,10 +377,19 @@ void PopUpDealloc(Object* self, Selector)
 }
 } // namespace
 
-Object* Detail::TrackMenu(Object* menu)
+std::optional<SMenuPlace> Detail::MenuPlaceAt(Object* view, NSRect rect)
+{
+    const SView* state = ViewOf(view);
+    const SWindow* window = state != nullptr ? WindowOf(state->window) : nullptr;
+    if (window == nullptr)
+        return std::nullopt;
+    return SMenuPlace{window->number, ExistingPeerOf(state->window), ViewRectToContentPixels(view, rect)};
+}
+
+Object* Detail::TrackMenu(Object* menu, const std::optional<SMenuPlace>& place)
 {
     const SMenuModel model = ModelOf(menu, 0);
-    const std::optional<std::vector<int>> path = ChooseMenuPath(model);
+    const std::optional<std::vector<int>> path = ChooseMenuPath(model, place);
     if (!path || path->empty())
         return nullptr;
     Object* current = menu;

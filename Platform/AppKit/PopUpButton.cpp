@@ -99,7 +99,9 @@ void PopUpMouseDown(Object* self, Selector, Object*)
     {
     }
     Object* menu = MenuOfButton(self);
-    if (Object* chosen = TrackMenu(menu))
+    // Over the button, as the platform's pop-up buttons open.
+    const NSRect bounds = Runtime::Send<NSRect>(self, PopSel("bounds"));
+    if (Object* chosen = TrackMenu(menu, MenuPlaceAt(self, bounds)))
     {
         // The item first, selected and acted on; then the button's own action.
         const int index = Runtime::Send<int>(menu, PopSel("indexOfItem:"), chosen);

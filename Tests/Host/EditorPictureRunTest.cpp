@@ -211,6 +211,23 @@ TEST_F(EditorPictureRun, DisplayStatsCountAtMostOnePassPerRowOverTheAudiosClock)
     EXPECT_NEAR(std::stod(found[5]), passes / 6.0, 0.051);
 }
 
+// Rows seldom do not make the editor seldom: it draws what changed at least 10 times a second
+// whatever the rows' refresh. With one row a second, the skin's displays, which take new values 20
+// times a second, are drawn about 60 times over the audio's six seconds, not 6.
+TEST_F(EditorPictureRun, TheEditorDrawsAtLeastTenTimesASecondWithRowsOnceASecond)
+{
+    const std::filesystem::path picture = Root() / "seldom.png";
+    const SHostRun run = Run({"--csv", "--refresh", "1", "--display-stats", "--editor-png", picture.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::smatch found;
+    const std::regex line(R"((^|\n)display: (\d+) passes, \d+ pixels in ([0-9.]+) s)");
+    ASSERT_TRUE(std::regex_search(run.err, found, line)) << run.err;
+    EXPECT_EQ(found[3], "6.00");
+    const double passes = std::stod(found[2]);
+    EXPECT_GE(passes, 5.0 * 6.0) << run.err;
+    EXPECT_LE(passes, 10.0 * 6.0 + 4.0) << run.err;
+}
+
 // --window where no display can be used falls back to the picture without one, and says so in the
 // user's words.
 TEST_F(EditorPictureRun, WindowWithoutADisplayGivesThePictureWithoutOne)

@@ -108,6 +108,17 @@ struct SMenuModel
     std::vector<SEntry> entries;
 };
 
+// Where a menu is asked to open: at a rectangle of a window's content (top-left pixels), the menu's
+// top-left corner at the rectangle's, as a pop-up opens over the control it belongs to. A menu given
+// no place opens where the user last was (a context menu, at the pointer).
+struct SMenuPlace
+{
+    // The window's number, and the back end's window showing it (null when there is none).
+    int window = 0;
+    IWindowPeer* peer = nullptr;
+    SPixelRect rect;
+};
+
 // One input event as a back end reads it, for a window's content (top-left pixels).
 struct SInputEvent
 {
@@ -215,9 +226,11 @@ public:
     // Runs a file panel until the user answers: the chosen path, or none for Cancel.
     virtual std::optional<std::string> RunFilePanel(const SPanelRequest& request) = 0;
 
-    // Shows a menu until the user chooses: the indices from the top menu down to the chosen item,
-    // or none when the menu is dismissed.
-    virtual std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) = 0;
+    // Shows a menu at its place, or where the user last was when it has none, until the user
+    // chooses: the indices from the top menu down to the chosen item, or none when the menu is
+    // dismissed.
+    virtual std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu,
+                                                      const std::optional<SMenuPlace>& place) = 0;
 
     // The system clipboard's text.
     virtual void SetClipboardText(const std::string& text) = 0;

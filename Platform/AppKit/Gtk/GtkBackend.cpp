@@ -288,15 +288,27 @@ std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& reques
     return answer;
 }
 
-std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model)
+std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model, const std::optional<SMenuPlace>& place)
 {
     SMenuRun run;
     std::vector<int> path;
     GtkWidget* menu = BuildMenu(model, run, path);
     g_object_ref_sink(menu);
     g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivated), &run);
-    // Where the user last was: the window of the last input, else the key window.
-    CGtkWindowPeer* anchor = m_inputPeer != nullptr && m_inputPeer->IsShown() ? m_inputPeer : nullptr;
+    // At the place asked for when its window is on the screen; else where the user last was: the
+    // window of the last input, else the key window.
+    CGtkWindowPeer* anchor = nullptr;
+    SPixelRect at{m_inputAt.x, m_inputAt.y, 1, 1};
+    for (CGtkWindowPeer* peer : m_peers)
+    {
+        if (place && peer == place->peer && peer->IsShown())
+        {
+            anchor = peer;
+            at = place->rect;
+        }
+    }
+    if (anchor == nullptr)
+        anchor = m_inputPeer != nullptr && m_inputPeer->IsShown() ? m_inputPeer : nullptr;
     if (anchor == nullptr && m_keyPeer != nullptr && m_keyPeer->IsShown())
         anchor = m_keyPeer;
     GdkWindow* window = anchor != nullptr ? gtk_widget_get_window(anchor->Area()) : nullptr;
@@ -307,9 +319,10 @@ std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model)
         return std::nullopt;
     }
     gtk_menu_attach_to_widget(GTK_MENU(menu), anchor->Area(), nullptr);
-    GdkEvent* trigger = TriggerEvent(window, m_inputAt);
-    const GdkRectangle at{m_inputAt.x, m_inputAt.y, 1, 1};
-    gtk_menu_popup_at_rect(GTK_MENU(menu), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    GdkEvent* trigger = TriggerEvent(window, SPixelPoint{at.x, at.y});
+    // The content's pixels are the drawing area's, top-down as the toolkit's.
+    const GdkRectangle rect{at.x, at.y, std::max(at.width, 1), std::max(at.height, 1)};
+    gtk_menu_popup_at_rect(GTK_MENU(menu), window, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
     gdk_event_free(trigger);
     RunUntil(run.done);
     g_signal_handlers_disconnect_by_data(menu, &run);

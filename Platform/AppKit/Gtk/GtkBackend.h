@@ -31,7 +31,7 @@ public:
     [[nodiscard]] SPixelPoint PointerOnScreen() override;
     int RunAlert(const SAlertRequest& request) override;
     std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
-    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
+    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu, const std::optional<SMenuPlace>& place) override;
     void SetClipboardText(const std::string& text) override;
     [[nodiscard]] std::string ClipboardText() override;
     [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,

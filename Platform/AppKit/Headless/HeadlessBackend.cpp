@@ -35,7 +35,7 @@ std::optional<std::string> CHeadlessBackend::RunFilePanel(const SPanelRequest&)
     return std::nullopt;
 }
 
-std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&)
+std::optional<std::vector<int>> CHeadlessBackend::TrackMenu(const SMenuModel&, const std::optional<SMenuPlace>&)
 {
     // Nobody is there to choose: the menu is dismissed.
     return std::nullopt;

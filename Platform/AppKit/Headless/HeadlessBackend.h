@@ -20,7 +20,7 @@ public:
     [[nodiscard]] SPixelPoint PointerOnScreen() override;
     int RunAlert(const SAlertRequest& request) override;
     std::optional<std::string> RunFilePanel(const SPanelRequest& request) override;
-    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu) override;
+    std::optional<std::vector<int>> TrackMenu(const SMenuModel& menu, const std::optional<SMenuPlace>& place) override;
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     [[nodiscard]] std::string ClipboardText() override { return m_clipboard; }
     [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,

@@ -8,7 +8,9 @@
 #include "Orvak/Graphics/CSharedImage.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/AppKit/Key.h"
+#include "Platform/Runtime/MessageSend.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +97,40 @@ TEST_F(MenuButtonTest, ListsTheValueTextsChecksTheCurrentAndSetsTheChosen)
         EXPECT_EQ(entries[2].state, 0);
         EXPECT_EQ(log.Take(), (Log{"capture", "2000", "release"}));
         EXPECT_FLOAT_EQ(image.GetControl().GetPosition(), 1.0F);
+    }
+}
+
+// The menu opens at the button's top-right corner, not where the pointer is, whichever way the
+// button is opened.
+TEST_F(MenuButtonTest, TheMenuOpensAtTheButtonsTopRightCorner)
+{
+    const int window = Platform::Runtime::Send<int>(m_window, Platform::Runtime::Selector::Register("windowNumber"));
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> open;
+        int right;
+    };
+    const SCase cases[] = {
+        {"image, clicked", [this] { Click(15, 115); }, 30},
+        {"invisible, clicked", [this] { Click(65, 115); }, 80},
+        {"image, by Return", [this] {
+             image.SetFocus(true);
+             Driver::Key(m_window, SKey::Named("Return"));
+         }, 30},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = MenusShown();
+        c.open();
+        ASSERT_EQ(MenusShown(), before + 1);
+        ASSERT_EQ(Driver::MenuPlaces().size(), MenusShown());
+        const std::optional<Platform::AppKit::SMenuPlace>& place = Driver::MenuPlaces().back();
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(place->window, window);
+        EXPECT_EQ(place->rect.x, c.right);
+        EXPECT_EQ(place->rect.y, 100);
     }
 }
 

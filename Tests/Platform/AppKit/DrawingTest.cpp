@@ -11,10 +11,13 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace AppKitTest;
 using namespace Platform::AppKit;
@@ -457,6 +460,62 @@ TEST_F(DisplayRefresh, InputExposuresAndReadsDrawAtOnce)
         Driver::Pump();
         EXPECT_EQ(Passes(), after.passes) << "a change right after is held for the refresh";
     }
+}
+
+// A control tracking a press in a loop of its own takes the user's events itself; what changes
+// while it tracks (the value it moves, shown elsewhere in the window) is drawn before it takes the
+// next event, though no refresh interval has passed: each event it takes is the user's doing. Here
+// each event arrives only after the loop took the one before, as a user's do, and the back view
+// changes just before each arrives.
+TEST_F(DisplayRefresh, ChangesInsideAControlsTrackingLoopDrawAtOnce)
+{
+    AddView("tracker", NSMakeRect(50, 0, 50, 50), kTracksClicks);
+    m_clock.Advance(kRefreshNs);
+    Driver::Pump();
+    Log().clear();
+    Platform::Foundation::IRunLoop& loop = MainLoop();
+    const std::function<void()> events[] = {
+        [this] { Driver::MouseDrag(m_window, 70, 70); },
+        [this] { Driver::MouseDrag(m_window, 80, 70); },
+        [this] { Driver::MouseUp(m_window, 80, 70); },
+    };
+    std::function<void(std::size_t)> arrive = [&](std::size_t k) {
+        Change(0x400000u + static_cast<std::uint32_t>(k));
+        events[k]();
+        if (k + 1 < std::size(events))
+            loop.Post([&arrive, k] { arrive(k + 1); });
+    };
+    // Posted behind the press's delivery, so that the first move arrives once the control tracks.
+    loop.Post([&loop, &arrive] { loop.Post([&arrive] { arrive(0); }); });
+    Driver::MouseDown(m_window, 60, 70);
+
+    std::vector<std::string> order;
+    for (const std::string& line : Log())
+    {
+        if (line.rfind("tracked tracker", 0) == 0)
+            order.push_back("tracked " + line.substr(16, line.find(' ', 16) - 16));
+        else if (line.rfind("drawRect: back", 0) == 0)
+            order.push_back("drawn");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"tracked 6", "drawn", "tracked 6", "drawn", "tracked 2"}));
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 5), 0xFF400002u);
+}
+
+// A window given a new size has no pixels of that size to show until it is drawn: it is drawn at
+// once, whole, though its last pass was a moment ago; a change after it waits for the refresh again.
+TEST_F(DisplayRefresh, AResizedWindowIsDrawnAtOnce)
+{
+    Change(0x500001);
+    Driver::Pump();
+    const SDisplayCounts before = Driver::DisplayCounts(m_window);
+    Send<void>(m_window, D("setContentSize:"), NSSize{120.0f, 80.0f});
+    Driver::Pump();
+    const SDisplayCounts after = Driver::DisplayCounts(m_window);
+    EXPECT_EQ(after.passes, before.passes + 1);
+    EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, 120u * 80u);
+    Change(0x500002);
+    Driver::Pump();
+    EXPECT_EQ(Passes(), after.passes) << "a change right after is held for the refresh";
 }
 
 // Without an interval, as tests and runs without the host's editor have it, every turn draws.

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace AppKitTest;
 using namespace Platform::AppKit;
 using namespace Platform::Runtime;
@@ -152,5 +156,66 @@ TEST_F(Menus, APopUpButtonSelectsTheChoiceThenSendsTheItemsActionThenItsOwn)
     Driver::Click(window, 10, 90);
     EXPECT_EQ(Send<int>(button, N("indexOfSelectedItem")), 2);
     EXPECT_EQ(LogOf("chose"), (std::vector<std::string>{"chose c", "chose button"}));
+    Send<void>(window, N("close"));
+}
+
+namespace
+{
+std::string Describe(const std::optional<SMenuPlace>& place)
+{
+    if (!place)
+        return "no place";
+    return "window " + std::to_string(place->window) + " at " + std::to_string(place->rect.x) + "," +
+           std::to_string(place->rect.y) + " " + std::to_string(place->rect.width) + "x" +
+           std::to_string(place->rect.height);
+}
+} // namespace
+
+// A pop-up opens at the frame it is given in the view it is given, whichever way the view's
+// coordinates run: in its window's content pixels (top-left origin), so that the back end can open
+// it there and not where the pointer happens to be. A pop-up button opens over itself.
+TEST_F(Menus, AMenuOpensAtTheFrameGivenInItsViewAsContentPixels)
+{
+    Object* window = MakeWindow("window", NSMakeRect(40, 300, 200, 150), 1);
+    const int number = Send<int>(window, N("windowNumber"));
+    const std::string in = "window " + std::to_string(number) + " at ";
+    Object* content = Send<Object*>(window, N("contentView"));
+    Object* upward = MakeView("upward", NSMakeRect(20, 30, 100, 80));
+    Object* downward = MakeView("downward", NSMakeRect(20, 30, 100, 80), kFlipped);
+    Object* button = Send<Object*>(CreateInstance(LookupClass("NSPopUpButton")), N("initWithFrame:"),
+                                   NSMakeRect(60, 10, 80, 25));
+    for (Object* view : {upward, downward, button})
+    {
+        Send<void>(content, N("addSubview:"), view);
+        Release(view);
+    }
+    Send<void>(button, N("addItemWithTitle:"), Foundation::ConstantString("a"));
+    Send<void>(window, N("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    Driver::SetMenuChooser([](const SMenuModel&) { return std::optional<std::vector<int>>(); });
+
+    struct SCase
+    {
+        const char* name;
+        Object* view;
+        std::string place;
+    };
+    // The views' tops are 150 - 30 - 80 = 40 pixels down the content.
+    const SCase cases[] = {
+        {"a view whose y runs up", upward, in + "30,105 10x10"},
+        {"a view whose y runs down", downward, in + "30,45 10x10"},
+        {"no view", nullptr, "no place"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Send<void>(m_cell, N("performClickWithFrame:inView:"), NSMakeRect(10, 5, 10, 10), c.view);
+        ASSERT_FALSE(Driver::MenuPlaces().empty());
+        EXPECT_EQ(Describe(Driver::MenuPlaces().back()), c.place);
+    }
+    EXPECT_EQ(Driver::MenuPlaces().size(), Driver::Menus().size());
+
+    Driver::Click(window, 70, 120);
+    ASSERT_EQ(Driver::Menus().size(), 4u);
+    EXPECT_EQ(Describe(Driver::MenuPlaces().back()), in + "60,115 80x25") << "over the button";
     Send<void>(window, N("close"));
 }

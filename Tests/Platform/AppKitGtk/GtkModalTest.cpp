@@ -129,6 +129,56 @@ TEST_F(GtkModal, AMenuItemActivatedDuringTrackingSendsItsActionBeforeTheClickRet
     Release(menu);
 }
 
+// A menu given a place in a window opens there, its top-left corner at the place's top-left, and
+// not where the user last pressed (40, 30); one given none opens there. The content view's y runs
+// up: its rectangle (150, 50, 10, 10) is the content's pixels from (150, 140).
+TEST_F(GtkModal, AMenuOpensAtThePlaceGivenElseWhereTheUserLastWas)
+{
+    Object* menu = Send<Object*>(CreateInstance(LookupClass("NSMenu")), S("init"));
+    for (const char* title : {"zero", "one"})
+        Send<Object*>(menu, S("addItemWithTitle:action:keyEquivalent:"), Foundation::ConstantString(title),
+                      S("chose:"), Foundation::ConstantString(""));
+    Object* cell = Send<Object*>(CreateInstance(LookupClass("NSPopUpButtonCell")), S("initTextCell:pullsDown:"),
+                                 Foundation::ConstantString(""), static_cast<signed char>(0));
+    Send<void>(cell, S("setMenu:"), menu);
+    gint areaX = 0;
+    gint areaY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AreaOf(m_window)), &areaX, &areaY);
+
+    struct SCase
+    {
+        const char* name;
+        Object* view;
+        int x;
+        int y;
+    };
+    const SCase cases[] = {
+        {"a place in the content view", Send<Object*>(m_window, S("contentView")), 150, 140},
+        {"no place", nullptr, 40, 30},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gint menuX = -1;
+        gint menuY = -1;
+        AnswerWhenShown([&menuX, &menuY] {
+            GtkWidget* shown = FindShownMenu();
+            GdkWindow* top = shown != nullptr ? gtk_widget_get_window(gtk_widget_get_toplevel(shown)) : nullptr;
+            if (top == nullptr || gdk_window_is_visible(top) == FALSE)
+                return false;
+            gdk_window_get_origin(top, &menuX, &menuY);
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(shown));
+            return true;
+        });
+        Send<void>(cell, S("performClickWithFrame:inView:"), NSMakeRect(150, 50, 10, 10), c.view);
+        EXPECT_EQ(menuX - areaX, c.x);
+        EXPECT_EQ(menuY - areaY, c.y);
+        EXPECT_EQ(FindShownMenu(), nullptr);
+    }
+    Release(cell);
+    Release(menu);
+}
+
 TEST_F(GtkModal, AnAlertRunFromAPostedCallShowsAMessageDialogThatAResponseCloses)
 {
     std::string text;

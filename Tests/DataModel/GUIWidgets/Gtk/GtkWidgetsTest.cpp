@@ -108,7 +108,9 @@ TEST_F(GtkSkinWidgets, TheToolkitsTooltipShowsTheParametersCurrentText)
     Platform::Runtime::Release(window);
 }
 
-TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsListingTheValueTexts)
+// The toolkit's menu lists the value texts, and opens with its top-left corner at the button's
+// top-right corner (50, 10), not where the user last was.
+TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsAtItsTopRightCornerListingTheValueTexts)
 {
     using namespace Orvak::DataModel::Objects;
     CCaptureParam law;
@@ -131,10 +133,14 @@ TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsListingTheValueTexts)
 
     std::vector<std::string> titles;
     std::vector<bool> checked;
+    gint menuX = -1;
+    gint menuY = -1;
     AnswerWhenShown([&] {
         GtkWidget* shown = FindShownMenu();
-        if (shown == nullptr)
+        GdkWindow* top = shown != nullptr ? gtk_widget_get_window(gtk_widget_get_toplevel(shown)) : nullptr;
+        if (top == nullptr || gdk_window_is_visible(top) == FALSE)
             return false;
+        gdk_window_get_origin(top, &menuX, &menuY);
         GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
         for (GList* at = items; at != nullptr; at = at->next)
         {
@@ -153,6 +159,11 @@ TEST_F(GtkSkinWidgets, TheMenuButtonsMenuIsTheToolkitsListingTheValueTexts)
     button.GetMenuAction().Execute();
     EXPECT_EQ(titles, (std::vector<std::string>{"-3 dB", "-4.5 dB", "-6 dB"}));
     EXPECT_EQ(checked, (std::vector<bool>{false, true, false}));
+    gint areaX = 0;
+    gint areaY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AreaOf(window)), &areaX, &areaY);
+    EXPECT_EQ(menuX - areaX, 50);
+    EXPECT_EQ(menuY - areaY, 10);
     EXPECT_FLOAT_EQ(button.GetControl().GetPosition(), 1.0f);
     EXPECT_FALSE(law.IsCaptured());
     EXPECT_EQ(FindShownMenu(), nullptr);
