@@ -390,6 +390,8 @@ public:
     bool LoadImageFromParts(const Attributes& attributes, std::initializer_list<const char*> parts,
                             std::unique_ptr<Graphics::ISharedImage>& image,
                             std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    // A warning naming the element and the picture left out for the skin's picture budget.
+    void ReportPictureLeftOut(const char* path);
     bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
                         std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     // The named image into the drawer, tiled with "repeat", stretched with "stretch" (which wins), the
