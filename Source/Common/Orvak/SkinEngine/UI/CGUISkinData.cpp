@@ -165,8 +165,12 @@ void CGUISkinData::Unload()
         delete m_lightWidgets.back();
         m_lightWidgets.pop_back();
     }
-    for (const Core::CCharString& path : m_fontFiles)
-        Graphics::UnloadFontFile(path.GetString());
+    {
+        // Withdrawn together: the faces on offer are rebuilt once, not once a file.
+        const Graphics::CFontFileBatch batch;
+        for (const Core::CCharString& path : m_fontFiles)
+            Graphics::UnloadFontFile(path.GetString());
+    }
     m_fontFiles.clear();
     if (m_ownsPictureBudget)
         m_pictureBudget->Clear();
