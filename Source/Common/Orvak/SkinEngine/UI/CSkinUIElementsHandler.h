@@ -370,6 +370,11 @@ public:
     // in for it.
     int ReadInteger(const Attributes& attributes, const char* name, int defaultValue);
 
+    // The most font files one skin loads: far beyond any skin's few, and short of where registering
+    // them keeps the editor waiting. LOAD_FONTs past it are left out with a warning.
+    static constexpr int kMaxSkinFontFiles = 256;
+    void SetFontFilesLimit(int limit) { m_fontFilesLimit = limit; }
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -549,5 +554,8 @@ private:
     CHandlerState m_baseState;
     // The font every tooltip starts from, made by the first tooltip element.
     std::unique_ptr<Graphics::CFont> m_tooltipFont;
+    // LOAD_FONTs of this parse that were tried.
+    int m_fontFilesLoaded = 0;
+    int m_fontFilesLimit = kMaxSkinFontFiles;
 };
 } // namespace Orvak::SkinEngine
