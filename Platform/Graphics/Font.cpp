@@ -12,6 +12,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Platform::Graphics
@@ -89,6 +90,8 @@ Runtime::Class* FontClass()
 
 PangoContext* TextContext(bool antialias)
 {
+    // Files registered in a batch serve every text laid out from now on.
+    (void)FontGeneration();
     thread_local Detail::PangoContextHandle smooth = MakeTextContext(true);
     thread_local Detail::PangoContextHandle aliased = MakeTextContext(false);
     return antialias ? smooth.Get() : aliased.Get();
@@ -183,18 +186,60 @@ std::atomic<unsigned>& FontGenerationCounter()
     return generation;
 }
 
-// Pango caches what fontconfig matched; it must look again, and so must every shaped line.
-void FontsChanged()
+// Files registered or taken away that the text layout has not been told of yet.
+std::atomic<bool>& FontChangeDue()
 {
+    static std::atomic<bool> due{false};
+    return due;
+}
+
+// Guarded by FontFilesMutex.
+struct SFontBatch
+{
+    int depth = 0;
+    // A file was taken away: fontconfig's application faces are to be rebuilt from the files left.
+    bool rebuildDue = false;
+    // Taken away in this batch, their faces still on offer until its end.
+    std::unordered_set<std::string> withdrawn;
+};
+
+SFontBatch& FontBatch()
+{
+    static SFontBatch batch;
+    return batch;
+}
+
+// Pango caches what fontconfig matched; it must look again, and so must every shaped line.
+void TellFontsChanged()
+{
+    std::atomic<bool>& due = FontChangeDue();
+    if (!due.load(std::memory_order_acquire) || !due.exchange(false, std::memory_order_acq_rel))
+        return;
     FontGenerationCounter().fetch_add(1, std::memory_order_acq_rel);
     PangoFontMap* map = pango_cairo_font_map_get_default();
     if (PANGO_IS_FC_FONT_MAP(map))
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
 }
+
+// fontconfig forgets application fonts only all at once: the files left are added back.
+void RebuildApplicationFaces(const std::vector<std::string>& files)
+{
+    FcConfigAppFontClear(nullptr);
+    for (const std::string& file : files)
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
+}
+
+// Outside a batch, a change applies at once.
+void ApplyUnlessBatched(const SFontBatch& batch)
+{
+    if (batch.depth == 0)
+        TellFontsChanged();
+}
 } // namespace
 
 unsigned FontGeneration()
 {
+    TellFontsChanged();
     return FontGenerationCounter().load(std::memory_order_acquire);
 }
 
@@ -206,6 +251,13 @@ bool RegisterFontFile(const char* path)
     std::vector<std::string>& files = RegisteredFontFiles();
     if (std::find(files.begin(), files.end(), path) != files.end())
         return true;
+    // Taken away and asked for again in one batch: its faces never left, and the rebuild at the end
+    // reads it again.
+    if (FontBatch().withdrawn.erase(path) != 0)
+    {
+        files.emplace_back(path);
+        return true;
+    }
     if (FcConfigGetCurrent() == nullptr)
         return false;
     // fontconfig takes a folder for a tree to scan, whole, and would wait on a FIFO for a writer: a
@@ -221,7 +273,8 @@ bool RegisterFontFile(const char* path)
         ApplicationFaceCount() <= before)
         return false;
     files.emplace_back(path);
-    FontsChanged();
+    FontChangeDue().store(true, std::memory_order_release);
+    ApplyUnlessBatched(FontBatch());
     return true;
 }
 
@@ -235,10 +288,35 @@ void UnregisterFontFile(const char* path)
     if (found == files.end())
         return;
     files.erase(found);
-    // fontconfig forgets application fonts only all at once: the others are added back.
-    FcConfigAppFontClear(nullptr);
-    for (const std::string& file : files)
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
-    FontsChanged();
+    SFontBatch& batch = FontBatch();
+    FontChangeDue().store(true, std::memory_order_release);
+    if (batch.depth > 0)
+    {
+        // Until the batch ends the file's faces stay on offer, as they would have until now.
+        batch.rebuildDue = true;
+        batch.withdrawn.emplace(path);
+        return;
+    }
+    RebuildApplicationFaces(files);
+    TellFontsChanged();
+}
+
+void BeginFontFileBatch()
+{
+    const std::lock_guard<std::mutex> lock(FontFilesMutex());
+    ++FontBatch().depth;
+}
+
+void EndFontFileBatch()
+{
+    const std::lock_guard<std::mutex> lock(FontFilesMutex());
+    SFontBatch& batch = FontBatch();
+    if (batch.depth == 0 || --batch.depth > 0)
+        return;
+    if (batch.rebuildDue)
+        RebuildApplicationFaces(RegisteredFontFiles());
+    batch.rebuildDue = false;
+    batch.withdrawn.clear();
+    TellFontsChanged();
 }
 } // namespace Platform::Graphics

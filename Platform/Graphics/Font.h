@@ -38,6 +38,17 @@ inline constexpr double kSystemFontSize = 13.0;
 // Takes the faces of a registered file away again; nothing for a path not registered.
 void UnregisterFontFile(const char* path);
 
+// Between the two (they nest), files registered and unregistered are applied together: fontconfig's
+// application faces are rebuilt once for every file taken away, and the text layout is told of the
+// change once, at the end. A text laid out or a font made meanwhile is told of what changed first, so
+// that a file registered in a batch serves at once. Outside a batch each file applies on its own.
+void BeginFontFileBatch();
+void EndFontFileBatch();
+
+// How many times the text layout was told that the faces on offer changed: each makes every font be
+// matched and every text shaped again.
+[[nodiscard]] unsigned FontGeneration();
+
 // Read-back; empty, 0 and 0 for null or for an object that is not a font.
 [[nodiscard]] std::string CopyFontFamilyName(const Font* font);
 [[nodiscard]] double GetFontSize(const Font* font);

@@ -128,7 +128,6 @@ struct Image
 // The calling thread's Pango context for measuring and smooth drawing, or for drawing without
 // antialiasing: 72 units an inch (a point is a unit), no hinting, so both measure alike.
 [[nodiscard]] PangoContext* TextContext(bool antialias);
-// Changes whenever the faces on offer change (a font file registered or taken away): what was
-// shaped before may have been shaped with other faces.
-[[nodiscard]] unsigned FontGeneration();
+// FontGeneration (Font.h) changes whenever the faces on offer change (a font file registered or taken
+// away): what was shaped before may have been shaped with other faces.
 } // namespace Platform::Graphics

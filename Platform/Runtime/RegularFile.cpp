@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -302,6 +303,19 @@ bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::st
 {
     CRegularFileReader file;
     return file.Open(path, limit, reason) && file.ReadRest(bytes, reason);
+}
+
+bool ResolveRegularFilePath(const char* path, std::string& resolved, std::string& reason)
+{
+    CRegularFileReader file;
+    if (!file.Open(path, kAnyRegularFileSize, reason))
+        return false;
+    char* full = ::realpath(path, nullptr);
+    if (full == nullptr)
+        return reason = std::strerror(errno), false;
+    resolved = full;
+    std::free(full);
+    return true;
 }
 } // namespace Platform::Runtime
 

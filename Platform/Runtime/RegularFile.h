@@ -64,6 +64,10 @@ private:
 // The whole file when it is a regular file of at most `limit` bytes; false with the reason otherwise.
 bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::string& reason);
 
+// The path of the regular file the path leads to, every link, ".", ".." and doubled "/" resolved: one
+// text for the one file, however it is spelled. False, with the reason, for anything else.
+bool ResolveRegularFilePath(const char* path, std::string& resolved, std::string& reason);
+
 // Saves `size` bytes as the file at `path` so that the file is never seen half written: they go to a
 // new file beside it in the same folder, which replaces it (rename) only once written and flushed.
 // A file that was there keeps its permissions (and its owner where the system lets us); a symbolic

@@ -1,6 +1,7 @@
 #include "Graphics/SurfaceTestSupport.h"
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CGraphicResourcesManager.h"
+#include "Orvak/Graphics/CPictureBudget.h"
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Support/GeometryPrinting.h"
 
@@ -85,6 +86,80 @@ TEST_F(GraphicResources, APictureIsLoadedOnceAndHandedOutAsShares)
     EXPECT_TRUE(transparent);
     EXPECT_EQ(m_manager.GetImage("", &transparent), nullptr);
     EXPECT_EQ(m_manager.GetImage(nullptr, nullptr), nullptr);
+}
+
+// A skin names one file in many ways; it is decoded once and kept once, with its grey copies and its
+// pictures with an alpha picture.
+TEST_F(GraphicResources, APictureIsKeptByTheFileItIsWhateverItsSpelling)
+{
+    const std::string path = Write("p.png", 200, 100, 50);
+    const std::string alpha = Write("alpha.png", 255, 255, 255);
+    std::filesystem::create_directory(m_folder + "/sub");
+    std::filesystem::create_symlink(path, m_folder + "/link.png");
+    const std::unique_ptr<ISharedImage> first(m_manager.GetImage(path.c_str(), nullptr));
+    ASSERT_NE(first, nullptr);
+    const std::string spellings[] = {m_folder + "/./p.png", m_folder + "/sub/../p.png", m_folder + "//p.png",
+                                     m_folder + "/link.png"};
+    for (const std::string& spelling : spellings)
+    {
+        SCOPED_TRACE(spelling);
+        const std::unique_ptr<ISharedImage> again(m_manager.GetImage(spelling.c_str(), nullptr));
+        EXPECT_EQ(Native(again.get()), Native(first.get()));
+    }
+    EXPECT_EQ(first->GetShareCount(), 2) << "kept once";
+
+    const std::unique_ptr<ISharedImage> combined(m_manager.GetImage(path.c_str(), alpha.c_str(), nullptr));
+    const std::unique_ptr<ISharedImage> respelled(
+        m_manager.GetImage(spellings[3].c_str(), (m_folder + "/./alpha.png").c_str(), nullptr));
+    ASSERT_NE(combined, nullptr);
+    EXPECT_EQ(Native(respelled.get()), Native(combined.get()));
+    const std::unique_ptr<ISharedBitmap> grey(m_manager.GetBitmap(path.c_str()));
+    const std::unique_ptr<ISharedBitmap> greyAgain(m_manager.GetBitmap(spellings[1].c_str()));
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->GetShareCount(), 3);
+
+    // Another file at the same path, after a purge, is another picture.
+    m_manager.Purge(true);
+    std::filesystem::remove(path);
+    Write("p.png", 1, 2, 3);
+    const std::unique_ptr<ISharedImage> replaced(m_manager.GetImage(spellings[3].c_str(), nullptr));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(FirstPixel(*replaced), (std::vector<int>{3, 2, 1, 255}));
+}
+
+// A budget counts each picture it takes once, by its file, and leaves out the one that would pass it:
+// not kept either, so that another budget may still take it.
+TEST_F(GraphicResources, ABudgetCountsEachFileOnceAndLeavesOutWhatWouldPassIt)
+{
+    // 4 by 2: 8 pixels each.
+    const std::string a = Write("a.png", 1, 2, 3);
+    const std::string b = Write("b.png", 4, 5, 6, 128);
+    const std::string c = Write("c.png", 7, 8, 9);
+    CPictureBudget budget(20);
+    const std::unique_ptr<ISharedImage> first(m_manager.GetImage(a.c_str(), nullptr, &budget));
+    const std::unique_ptr<ISharedImage> again(m_manager.GetImage((m_folder + "/./a.png").c_str(), nullptr, &budget));
+    const std::unique_ptr<ISharedImage> second(m_manager.GetImage(b.c_str(), nullptr, &budget));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(budget.GetHeld(), 16);
+    EXPECT_EQ(budget.GetRefusalCount(), 0);
+
+    EXPECT_EQ(m_manager.GetImage(c.c_str(), nullptr, &budget), nullptr);
+    EXPECT_EQ(budget.GetRefusalCount(), 1);
+    EXPECT_EQ(budget.GetHeld(), 16);
+    CPictureBudget another(20);
+    const std::unique_ptr<ISharedImage> elsewhere(m_manager.GetImage(c.c_str(), nullptr, &another));
+    EXPECT_NE(elsewhere, nullptr) << "left out is not missing";
+
+    // Masks of pictures counted take nothing more; a picture with an alpha picture is one of its own.
+    const std::unique_ptr<ISharedBitmap> grey(m_manager.GetBitmap(a.c_str(), &budget));
+    const std::unique_ptr<ISharedBitmap> mask(m_manager.GetAlphaBitmap(b.c_str(), &budget));
+    EXPECT_NE(grey, nullptr);
+    EXPECT_NE(mask, nullptr);
+    EXPECT_EQ(m_manager.GetImage(a.c_str(), b.c_str(), nullptr, &budget), nullptr);
+    EXPECT_EQ(budget.GetRefusalCount(), 2);
+    EXPECT_EQ(budget.GetHeld(), 16);
 }
 
 TEST_F(GraphicResources, AMissingFileIsRememberedUntilAFullPurge)

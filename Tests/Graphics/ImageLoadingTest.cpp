@@ -683,6 +683,16 @@ TEST_F(ImageLoading, NoHeaderMakesTheToolkitAllocateBeyondThePictureLimits)
         {"bmp of no planes", BmpHeader(1, 1, 0, 24, 0, 0, {0, 0, 0, 0})},
         {"bmp of 7 bits a pixel", BmpHeader(1, 1, 1, 7, 0, 0, {0, 0, 0, 0})},
         {"bmp of run lengths at 24 bits", BmpHeader(1, 1, 1, 24, 1, 0, {0, 0, 0, 0})},
+        // 122 bytes: a header of 108, no pixels, and the pixels said to start 2 GiB in.
+        {"bmp whose pixels start past its end", [] {
+             std::vector<uint8_t> bytes = BmpHeader(1, 1, 1, 24, 0, 0, std::vector<uint8_t>(68, 0));
+             bytes[10] = 0x00;
+             bytes[11] = 0xFF;
+             bytes[12] = 0xFF;
+             bytes[13] = 0x7F;
+             bytes[14] = 108;
+             return bytes;
+         }()},
         {"jpeg of 65500 by 65500", WithBigEndian16(WithBigEndian16(jpeg, frameAt + 3, 65500), frameAt + 5, 65500)},
         {"gif frame of 65535 by 65535", giantFrame},
         {"tiff of 100000 by 100000",

@@ -6,12 +6,15 @@
 #include "Orvak/GUI/CMouseTarget.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Runtime/Runtime.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
 #include "Support/TracedCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,6 +227,37 @@ TEST_F(SkinWindow, ASkinCutShortByABoundIsLoadedWithAWarning)
                   "Collection \"many\" asks for 5000 items, beyond the limit of a collection: it holds 4096."),
               std::string::npos)
         << m_presenter.texts[0];
+}
+
+// Each file a skin loads changes the faces on offer, and each change makes every font be matched and
+// every text shaped again: the skin's files are offered in one change, and withdrawn in one.
+TEST_F(SkinWindow, ASkinsFontFilesAreOfferedInOneChangeAndWithdrawnInOne)
+{
+    // The private font configuration leaves this face out: only the skin's files can offer it.
+    constexpr const char* kFamily = "DejaVu Math TeX Gyre";
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::string file = "fonts/face" + std::to_string(i) + ".ttf";
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf",
+                                   m_folder.Write(file, ""), std::filesystem::copy_options::overwrite_existing);
+        skin += R"(<LOAD_FONT file=")" + file + R"("/>)";
+    }
+    const auto offered = [kFamily] {
+        Platform::Graphics::Font* font = Platform::Graphics::CreateFont(kFamily, 12.0);
+        const bool found = Platform::Graphics::CopyFontFamilyName(font) == kFamily;
+        Platform::Runtime::Release(font);
+        return found;
+    };
+    const unsigned before = Platform::Graphics::FontGeneration();
+    ASSERT_TRUE(LoadSkin(skin + R"(<TEXT value="x" font_face="DejaVu Math TeX Gyre"/></SKIN>)"));
+    EXPECT_EQ(Platform::Graphics::FontGeneration() - before, 1u);
+    EXPECT_TRUE(offered()) << "the skin's faces serve while it is loaded";
+
+    const unsigned loaded = Platform::Graphics::FontGeneration();
+    m_window->DestroySystemObject();
+    EXPECT_EQ(Platform::Graphics::FontGeneration() - loaded, 1u);
+    EXPECT_FALSE(offered()) << "and leave with it";
 }
 
 TEST_F(SkinWindow, ASecondParseInARowRunsThePreParseAgain)

@@ -5,6 +5,7 @@
 #include "Orvak/DataModel/GUIWidgets/CPushableImageWidgetGraphics.h"
 #include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/Graphics/CPictureBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -249,5 +250,23 @@ TEST_F(SkinImages, ImagePathsAreJoinedToTheSkinsFolderWithParentFoldersKept)
     EXPECT_EQ(Image(0).GetImageGraphics().GetImageSize(), C2DSize(5, 5));
     EXPECT_EQ(Image(1).GetImageGraphics().GetImageSize(), C2DSize(3, 3));
     EXPECT_EQ(Image(2).GetImageGraphics().GetImageSize(), C2DSize(5, 5));
+}
+
+// One skin's pictures hold a bounded number of pixels together, each file counted once whatever its
+// spelling; a picture past the bound is left out, the skin loads, and the report names it.
+TEST_F(SkinImages, APicturePastTheSkinsPixelBoundIsLeftOutAndNamedInTheReport)
+{
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        OrvakTest::WriteFlatPng(folder, name, 4, 4, kOpaqueRed, 3);
+    std::filesystem::create_directories(folder.PathOf("sub"));
+    skinData.GetPictureBudget().SetLimit(2 * 16);
+    ASSERT_TRUE(Parse(R"(<IMAGE image="a.png"/><IMAGE image="./a.png"/><IMAGE image="b.png"/>
+        <IMAGE image="c.png"/><IMAGE image="sub/../b.png"/>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    const C2DSize sizes[] = {{4, 4}, {4, 4}, {4, 4}, {0, 0}, {4, 4}};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(Image(i).GetImageGraphics().GetImageSize(), sizes[i]) << i;
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("c.png") +
+                                                   "\" left out: a skin's pictures hold at most 32 pixels together."});
 }
 } // namespace

@@ -330,6 +330,31 @@ TEST_F(SkinStyleAndLayout, LoadFontRegistersTheFileUntilTheSkinUnloads)
     Platform::Runtime::Release(after);
 }
 
+TEST_F(SkinStyleAndLayout, FontFilesPastTheSkinsBoundAreLeftOutWithAWarning)
+{
+    // The private font configuration leaves this face out: only the skin's file can offer it.
+    constexpr const char* kFamily = "DejaVu Math TeX Gyre";
+    for (const char* file : {"fonts/a.ttf", "fonts/b.ttf"})
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf", folder.Write(file, ""),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string past = folder.Write("fonts/Face.ttf", "");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", past,
+                               std::filesystem::copy_options::overwrite_existing);
+    handler->SetFontFilesLimit(2);
+    ASSERT_TRUE(Parse(R"(<LOAD_FONT file="fonts/a.ttf"/><LOAD_FONT file="fonts/b.ttf"/>
+        <LOAD_FONT file="fonts/Face.ttf"/>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    const std::string text = Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_NE(text.find("W: Font file \"" + past + "\" left out: a skin loads at most 2 font files.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("E: "), std::string::npos) << text;
+    Platform::Graphics::Font* font = Platform::Graphics::CreateFont(kFamily, 21.0);
+    EXPECT_NE(Platform::Graphics::CopyFontFamilyName(font), kFamily);
+    Platform::Runtime::Release(font);
+    skinData.Unload();
+}
+
 TEST_F(SkinStyleAndLayout, GroupCellsTakeTheirAttributesAndExposeOnlyWhatTheSkinAsksFor)
 {
     ASSERT_TRUE(Parse(R"(<ROW name="g" id="g" internal_h_align="Left" internal_v_align="bottom" display="0"

@@ -126,4 +126,13 @@ void UnloadFontFile(const char* path)
 {
     Platform::Graphics::UnregisterFontFile(path);
 }
+CFontFileBatch::CFontFileBatch()
+{
+    Platform::Graphics::BeginFontFileBatch();
+}
+
+CFontFileBatch::~CFontFileBatch()
+{
+    Platform::Graphics::EndFontFileBatch();
+}
 } // namespace Orvak::Graphics

@@ -50,4 +50,17 @@ private:
 // face. UnloadFontFile withdraws them; it does nothing for a path that was not loaded.
 bool LoadFontFile(const char* path);
 void UnloadFontFile(const char* path);
+
+// While one lives, font files loaded and unloaded are offered and withdrawn together: the faces on
+// offer are rebuilt once, and the text layout told once, when the last one goes (or, for the files
+// loaded, as soon as a text is laid out meanwhile, so that they serve at once). A skin's files come and
+// go in one.
+class CFontFileBatch
+{
+public:
+    CFontFileBatch();
+    ~CFontFileBatch();
+    CFontFileBatch(const CFontFileBatch&) = delete;
+    CFontFileBatch& operator=(const CFontFileBatch&) = delete;
+};
 } // namespace Orvak::Graphics

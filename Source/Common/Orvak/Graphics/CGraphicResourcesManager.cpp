@@ -1,10 +1,13 @@
 #include "Orvak/Graphics/CGraphicResourcesManager.h"
 #include "Orvak/Graphics/CBitmap.h"
+#include "Orvak/Graphics/CPictureBudget.h"
 #include "Orvak/Graphics/CSharedImage.h"
 #include "Orvak/Graphics/IDrawSurface.h"
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Orvak::Graphics
@@ -32,6 +35,25 @@ void DropUnshared(Map& cache, ShareCount shareCount)
     for (const auto& key : dropped)
         cache.erase(key);
 }
+
+int64_t PixelsOf(const Core::C2DSize& size)
+{
+    return int64_t{size.width} * size.height;
+}
+
+// The key of a file by its resolved path; no name holds a NUL, so it never equals a key that is a name
+// as given.
+std::string ResolvedKey(const std::string& resolved)
+{
+    return std::string(1, '\0') + resolved;
+}
+
+bool IsRefusedBy(CPictureBudget* budget, const std::string& key, int64_t pixels)
+{
+    if (budget == nullptr || budget->Admit(key, pixels))
+        return false;
+    return true;
+}
 } // namespace
 
 CGraphicResourcesManager::CGraphicResourcesManager() = default;
@@ -41,99 +63,145 @@ CGraphicResourcesManager::~CGraphicResourcesManager()
     Purge(true);
 }
 
-ISharedImage* CGraphicResourcesManager::Answer(const SImageEntry& entry, bool* transparent) const
+std::string CGraphicResourcesManager::FileKey(const char* name)
 {
-    if (entry.image == nullptr)
+    const auto known = m_fileKeys.find(name);
+    if (known != m_fileKeys.end())
+        return known->second;
+    // A name remembered as missing stays missing until a full purge, as it always did.
+    const auto missing = m_images.find(name);
+    std::string resolved;
+    std::string key =
+        missing == m_images.end() && ResolveImageFilePath(name, resolved) ? ResolvedKey(resolved) : std::string(name);
+    m_fileKeys.emplace(name, key);
+    return key;
+}
+
+ISharedImage* CGraphicResourcesManager::Answer(const std::string& key, const SImageEntry& entry, bool* transparent,
+                                               CPictureBudget* budget) const
+{
+    if (entry.image == nullptr || IsRefusedBy(budget, key, PixelsOf(entry.image->GetSize())))
         return nullptr;
     if (transparent != nullptr)
         *transparent = entry.transparent;
     return entry.image->Share();
 }
 
-ISharedImage* CGraphicResourcesManager::GetImage(const char* name, bool* transparent)
+ISharedImage* CGraphicResourcesManager::GetImage(const char* name, bool* transparent, CPictureBudget* budget)
 {
     if (transparent != nullptr)
         *transparent = false;
     if (IsEmptyName(name))
         return nullptr;
-    const auto found = m_images.find(name);
+    const std::string key = FileKey(name);
+    const auto found = m_images.find(key);
     if (found != m_images.end())
-        return Answer(found->second, transparent);
+        return Answer(key, found->second, transparent, budget);
 
+    // A picture past the budget is not decoded at all when its header tells its size.
+    if (budget != nullptr && !budget->Fits(key, PixelsOf(ReadImageFileSize(name))))
+    {
+        budget->Refuse();
+        return nullptr;
+    }
     SImageEntry entry;
     NativeImage native = LoadImageFile(name, &entry.transparent);
     if (native != nullptr)
+    {
         entry.image = std::make_unique<CSharedImage>(native);
-    const auto stored = m_images.emplace(name, std::move(entry)).first;
-    return Answer(stored->second, transparent);
+        // A header that said less than the picture holds: the picture goes again, unkept.
+        if (budget != nullptr && !budget->Fits(key, PixelsOf(entry.image->GetSize())))
+        {
+            budget->Refuse();
+            return nullptr;
+        }
+    }
+    const auto stored = m_images.emplace(key, std::move(entry)).first;
+    return Answer(key, stored->second, transparent, budget);
 }
 
-ISharedImage* CGraphicResourcesManager::GetImage(const char* name, const char* alphaName, bool* transparent)
+ISharedImage* CGraphicResourcesManager::GetImage(const char* name, const char* alphaName, bool* transparent,
+                                                 CPictureBudget* budget)
 {
     if (IsEmptyName(alphaName))
-        return GetImage(name, transparent);
+        return GetImage(name, transparent, budget);
     if (transparent != nullptr)
         *transparent = false;
     if (IsEmptyName(name))
         return nullptr;
-    const std::string key = std::string(name) + "<+>" + alphaName;
+    const std::string alphaKey = FileKey(alphaName);
+    const std::string key = FileKey(name) + "<+>" + alphaKey;
     const auto found = m_images.find(key);
     if (found != m_images.end())
-        return Answer(found->second, transparent);
+        return Answer(key, found->second, transparent, budget);
 
+    const int refusals = budget != nullptr ? budget->GetRefusalCount() : 0;
+    const auto leftOut = [budget, refusals] { return budget != nullptr && budget->GetRefusalCount() != refusals; };
     bool pictureTransparent = false;
-    const std::unique_ptr<ISharedImage> picture(GetImage(name, &pictureTransparent));
+    const std::unique_ptr<ISharedImage> picture(GetImage(name, &pictureTransparent, budget));
     if (picture == nullptr)
     {
-        m_images.emplace(key, SImageEntry());
+        // Left out for the budget is no missing file: the entry would stand for every later budget.
+        if (!leftOut())
+            m_images.emplace(key, SImageEntry());
         return nullptr;
     }
-    const bool alphaKnown = m_images.count(alphaName) != 0;
-    const std::unique_ptr<ISharedImage> alphaPicture(GetImage(alphaName, nullptr));
+    const bool alphaKnown = m_images.count(alphaKey) != 0;
+    const std::unique_ptr<ISharedImage> alphaPicture(GetImage(alphaName, nullptr, budget));
     if (alphaPicture == nullptr)
     {
+        // The picture without the transparency it asks for is no stand-in for it.
+        if (leftOut())
+            return nullptr;
         // Not remembered, neither here nor as a missing file found just now: the alpha picture is
         // looked for again next time.
         if (!alphaKnown)
-            m_images.erase(alphaName);
+            m_images.erase(alphaKey);
         if (transparent != nullptr)
             *transparent = pictureTransparent;
         return picture->Share();
+    }
+    if (budget != nullptr && !budget->Fits(key, PixelsOf(picture->GetSize())))
+    {
+        budget->Refuse();
+        return nullptr;
     }
     SImageEntry entry;
     entry.image.reset(CreateImageWithAlphaImage(*picture, *alphaPicture));
     entry.transparent = true;
     const auto stored = m_images.emplace(key, std::move(entry)).first;
-    return Answer(stored->second, transparent);
+    return Answer(key, stored->second, transparent, budget);
 }
 
-ISharedBitmap* CGraphicResourcesManager::GetBitmap(const char* name)
+ISharedBitmap* CGraphicResourcesManager::GetBitmap(const char* name, CPictureBudget* budget)
 {
     if (IsEmptyName(name))
         return nullptr;
-    const auto found = m_bitmaps.find(name);
+    const std::string key = FileKey(name);
+    const auto found = m_bitmaps.find(key);
     if (found != m_bitmaps.end())
-        return found->second->Share();
-    const std::unique_ptr<ISharedImage> picture(GetImage(name, nullptr));
+        return IsRefusedBy(budget, key, PixelsOf(found->second->GetSize())) ? nullptr : found->second->Share();
+    const std::unique_ptr<ISharedImage> picture(GetImage(name, nullptr, budget));
     if (picture == nullptr)
         return nullptr;
     auto grey = std::make_unique<CDIBBitmap>(picture->GetSize(), kGreyRequest);
     DrawImageIntoBitmap(*picture, *grey, Core::C2DPoint(0, 0));
     ISharedBitmap* answer = grey->Share();
-    m_bitmaps.emplace(name, std::move(grey));
+    m_bitmaps.emplace(key, std::move(grey));
     return answer;
 }
 
-ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* name)
+ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* name, CPictureBudget* budget)
 {
     if (IsEmptyName(name))
         return nullptr;
-    const std::string key = std::string(name) + ":alpha";
+    const std::string pictureKey = FileKey(name);
+    const std::string key = pictureKey + ":alpha";
     const auto found = m_bitmaps.find(key);
     if (found != m_bitmaps.end())
-        return found->second->Share();
+        return IsRefusedBy(budget, pictureKey, PixelsOf(found->second->GetSize())) ? nullptr : found->second->Share();
     bool transparent = false;
-    const std::unique_ptr<ISharedImage> picture(GetImage(name, &transparent));
+    const std::unique_ptr<ISharedImage> picture(GetImage(name, &transparent, budget));
     if (picture == nullptr || !transparent)
         return nullptr;
     std::unique_ptr<ISharedBitmap> mask(CreateAlphaMask(*picture));
@@ -144,6 +212,8 @@ ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* name)
 
 void CGraphicResourcesManager::Purge(bool all)
 {
+    // What a spelling leads to is looked at again after any purge: the file may have been replaced.
+    m_fileKeys.clear();
     if (all)
     {
         m_bitmaps.clear();

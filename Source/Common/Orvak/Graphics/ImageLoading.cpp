@@ -3,10 +3,12 @@
 #include "Orvak/Graphics/NativeGraphics.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PictureDecoder.h"
+#include "Platform/Graphics/PictureHeader.h"
 #include "Platform/Runtime/RegularFile.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -156,7 +158,61 @@ bool HasPngExtension(const char* path)
     }
     return true;
 }
+
+// What is read of a file of another format for its header: a JPEG's frame header may follow a
+// thumbnail or two.
+constexpr std::size_t kHeaderBytes = std::size_t{1} << 18;
+
+bool IsWithinDecodedLimits(uint32_t width, uint32_t height)
+{
+    return width >= 1 && height >= 1 && width <= uint32_t(kMaxDecodedImageSide) &&
+           height <= uint32_t(kMaxDecodedImageSide) && uint64_t{width} * height <= uint64_t(kMaxDecodedImagePixels);
+}
+
+uint32_t BigEndian32(const uint8_t* at)
+{
+    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+}
 } // namespace
+
+bool ResolveImageFilePath(const char* path, std::string& resolved)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    std::string reason;
+    return Platform::Runtime::ResolveRegularFilePath(path, resolved, reason);
+}
+
+Core::C2DSize ReadImageFileSize(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return {};
+    Platform::Runtime::CRegularFileReader reader;
+    std::string reason;
+    if (!reader.Open(path, Platform::Runtime::kAnyRegularFileSize, reason))
+        return {};
+    if (HasPngExtension(path))
+    {
+        // The signature, then the header chunk's length, its type, the width and the height.
+        uint8_t opening[24];
+        if (!reader.Read(opening, sizeof opening, reason) || png_sig_cmp(opening, 0, 8) != 0 ||
+            std::memcmp(opening + 12, "IHDR", 4) != 0)
+            return {};
+        const uint32_t width = BigEndian32(opening + 16);
+        const uint32_t height = BigEndian32(opening + 20);
+        return IsWithinDecodedLimits(width, height) ? Core::C2DSize(int(width), int(height)) : Core::C2DSize();
+    }
+    const std::size_t fileSize = reader.GetSize();
+    std::string bytes(std::min(fileSize, kHeaderBytes), '\0');
+    if (bytes.empty() || !reader.Read(bytes.data(), bytes.size(), reason))
+        return {};
+    const Platform::Graphics::SPictureHeader header =
+        Platform::Graphics::ReadPictureHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), fileSize,
+                                              kMaxDecodedImagePixels, kMaxDecodedImageSide);
+    if (header.refusal != nullptr || header.width <= 0 || header.height <= 0)
+        return {};
+    return Core::C2DSize(int(header.width), int(header.height));
+}
 
 NativeImage LoadImageFile(const char* path, bool* transparent)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Orvak/Core/C2DSize.h"
 #include "Orvak/Graphics/NativeHandles.h"
+
+#include <cstdint>
+#include <string>
 
 // Native images from picture files and from bitmap memory. Each function that answers an image gives
 // the caller one platform reference of it.
@@ -20,6 +24,15 @@ inline constexpr int kMaxDecodedImageSide = 1 << 15;
 // (no extension too) through the platform decoder. The flag, when given, says whether the picture
 // has transparency; false on every failure.
 [[nodiscard]] NativeImage LoadImageFile(const char* path, bool* transparent);
+
+// Which file the path leads to, whatever its spelling (a symbolic link, "./", "a/../"): its path with
+// all of them resolved. False for a path that leads to no regular file.
+[[nodiscard]] bool ResolveImageFilePath(const char* path, std::string& resolved);
+
+// The size the picture file declares in its header, read from its first bytes without decoding it, as
+// LoadImageFile would choose the decoder; (0, 0) when the header does not say or declares a size the
+// decoders refuse. A damaged file may still fail to decode at that size.
+[[nodiscard]] Core::C2DSize ReadImageFileSize(const char* path);
 
 // A 32-bit top-down bitmap context of premultiplied blue, green, red, alpha bytes, or null. The
 // flag is true when some pixel is not fully opaque. Its pixel memory belongs to whoever turns the

@@ -4,6 +4,7 @@
 #include "Orvak/GUI/IChildCreate.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/Graphics/CFont.h"
+#include "Orvak/Graphics/CPictureBudget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutOptions.h"
@@ -19,7 +20,8 @@ namespace Orvak::SkinEngine
 CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                            Core::IMessageLog* log)
     : m_model(timerProvider, threadInvoker, log),
-      m_outOfLayout(std::make_unique<Layout::CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kColumnLayout))
+      m_outOfLayout(std::make_unique<Layout::CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kColumnLayout)),
+      m_pictureBudget(std::make_shared<Graphics::CPictureBudget>())
 {
     m_outOfLayout->SetDisplay(false);
 }
@@ -163,9 +165,15 @@ void CGUISkinData::Unload()
         delete m_lightWidgets.back();
         m_lightWidgets.pop_back();
     }
-    for (const Core::CCharString& path : m_fontFiles)
-        Graphics::UnloadFontFile(path.GetString());
+    {
+        // Withdrawn together: the faces on offer are rebuilt once, not once a file.
+        const Graphics::CFontFileBatch batch;
+        for (const Core::CCharString& path : m_fontFiles)
+            Graphics::UnloadFontFile(path.GetString());
+    }
     m_fontFiles.clear();
+    if (m_ownsPictureBudget)
+        m_pictureBudget->Clear();
 }
 
 bool CGUISkinData::IsEmpty() const
@@ -187,6 +195,8 @@ std::unique_ptr<ISkinUI> CGUISkinData::CreateSkinData(System::ITimerProvider* ti
 {
     auto skinData = std::make_unique<CGUISkinData>(timerProvider, threadInvoker, nullptr);
     skinData->SetElementsExtension(m_extension);
+    skinData->m_pictureBudget = m_pictureBudget;
+    skinData->m_ownsPictureBudget = false;
     return skinData;
 }
 

@@ -11,6 +11,11 @@
 #include <memory>
 #include <vector>
 
+namespace Orvak::Graphics
+{
+class CPictureBudget;
+}
+
 namespace Orvak::GUI
 {
 class IChildCreate;
@@ -50,6 +55,9 @@ public:
 
     // A font file registered for the skin, unregistered when it unloads.
     void AddFontFile(const char* path);
+    // What the skin's pictures may hold together, shared with the skin data of its collections' items;
+    // emptied when the skin unloads.
+    [[nodiscard]] Graphics::CPictureBudget& GetPictureBudget() { return *m_pictureBudget; }
     // Each of these is owned from now on, and deleted when the skin unloads.
     void AddWidget(GUI::IChildCreate* widget);
     void AddLightWidget(GUI::ILightWidget* widget);
@@ -110,5 +118,8 @@ private:
     Core::TCommand<CGUISkinData> m_capturedCommand{this, &CGUISkinData::OnControlCaptured};
     Core::TCommand<CGUISkinData> m_releasedCommand{this, &CGUISkinData::OnControlReleased};
     ISkinUIElementsExtension* m_extension = nullptr;
+    std::shared_ptr<Graphics::CPictureBudget> m_pictureBudget;
+    // An item's skin data holds its skin's budget: it goes with the skin, not with the item.
+    bool m_ownsPictureBudget = true;
 };
 } // namespace Orvak::SkinEngine

@@ -337,6 +337,7 @@ void CSkinUIElementsHandler::Reset()
     m_openWidgets.clear();
     m_textColors.clear();
     m_fonts.clear();
+    m_fontFilesLoaded = 0;
     m_modelFactory.Cleanup();
 }
 

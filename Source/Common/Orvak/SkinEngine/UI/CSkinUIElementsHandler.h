@@ -373,6 +373,11 @@ public:
     // its text, then `range`, what the attribute takes. The element's skin fails with it.
     void LogOutOfRange(const Attributes& attributes, const char* name, const char* range);
 
+    // The most font files one skin loads: far beyond any skin's few, and short of where registering
+    // them keeps the editor waiting. LOAD_FONTs past it are left out with a warning.
+    static constexpr int kMaxSkinFontFiles = 256;
+    void SetFontFilesLimit(int limit) { m_fontFilesLimit = limit; }
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -393,6 +398,8 @@ public:
     bool LoadImageFromParts(const Attributes& attributes, std::initializer_list<const char*> parts,
                             std::unique_ptr<Graphics::ISharedImage>& image,
                             std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
+    // A warning naming the element and the picture left out for the skin's picture budget.
+    void ReportPictureLeftOut(const char* path);
     bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
                         std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     // The named image into the drawer, tiled with "repeat", stretched with "stretch" (which wins), the
@@ -550,5 +557,8 @@ private:
     CHandlerState m_baseState;
     // The font every tooltip starts from, made by the first tooltip element.
     std::unique_ptr<Graphics::CFont> m_tooltipFont;
+    // LOAD_FONTs of this parse that were tried.
+    int m_fontFilesLoaded = 0;
+    int m_fontFilesLimit = kMaxSkinFontFiles;
 };
 } // namespace Orvak::SkinEngine

@@ -3,6 +3,7 @@
 
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIImageGroupBox.h"
 #include "Orvak/DataModel/GUIWidgets/CImageGroupBoxGraphics.h"
 #include "Orvak/DataModel/GUIWidgets/CPushableImageWidgetGraphics.h"
@@ -12,10 +13,13 @@
 #include "Orvak/Graphics/CGraphicResourcesManager.h"
 #include "Orvak/Graphics/CImageCatalog.h"
 #include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/Graphics/CPictureBudget.h"
+#include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -93,17 +97,36 @@ bool CSkinUIElementsHandler::LoadImageFromParts(const Attributes& attributes, st
     Graphics::CGraphicResourcesManager& resources =
         (m_resourcesManager != nullptr ? *m_resourcesManager : GUI::CResourcesManager::GetInstance())
             .GetGraphicResourcesManager();
+    Graphics::CPictureBudget& budget = m_skinData.GetPictureBudget();
+    int refusals = budget.GetRefusalCount();
     bool transparent = false;
-    image.reset(resources.GetImage(path.get(), maskPath.get(), &transparent));
+    image.reset(resources.GetImage(path.get(), maskPath.get(), &transparent, &budget));
     if (image == nullptr)
+    {
+        if (budget.GetRefusalCount() != refusals)
+            ReportPictureLeftOut(path.get());
         return false;
+    }
     const CPath mouseMaskPath(m_parser->FindFilePathAttributeWithSuffixes(
         attributes, parts.begin(), count, kMouseMaskParts, static_cast<int>(std::size(kMouseMaskParts))));
+    refusals = budget.GetRefusalCount();
     if (mouseMaskPath != nullptr)
-        hitBitmap.reset(resources.GetBitmap(mouseMaskPath.get()));
+        hitBitmap.reset(resources.GetBitmap(mouseMaskPath.get(), &budget));
     else if (transparent)
-        hitBitmap.reset(resources.GetAlphaBitmap(path.get()));
+        hitBitmap.reset(resources.GetAlphaBitmap(path.get(), &budget));
+    if (budget.GetRefusalCount() != refusals)
+        ReportPictureLeftOut(mouseMaskPath != nullptr ? mouseMaskPath.get() : path.get());
     return transparent;
+}
+
+void CSkinUIElementsHandler::ReportPictureLeftOut(const char* path)
+{
+    if (m_log == nullptr)
+        return;
+    const std::string message = std::string(m_parser->GetCurrentElementName()) + ": picture \"" + path +
+                                "\" left out: a skin's pictures hold at most " +
+                                std::to_string(m_skinData.GetPictureBudget().GetLimit()) + " pixels together.";
+    m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
 }
 
 bool CSkinUIElementsHandler::LoadNamedImage(const Attributes& attributes, const char* name,

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -224,6 +225,19 @@ bool CSkinUIElementsHandler::OnLoadFontOpen(const Attributes& attributes)
             m_log->Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.", 0);
         return false;
     }
+    // Each file's faces cost every later match a look: a skin offers a bounded number of them.
+    if (m_fontFilesLoaded >= m_fontFilesLimit)
+    {
+        if (m_log != nullptr)
+        {
+            const std::string message = std::string("Font file \"") + path.get() +
+                                        "\" left out: a skin loads at most " + std::to_string(m_fontFilesLimit) +
+                                        " font files.";
+            m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
+        }
+        return true;
+    }
+    ++m_fontFilesLoaded;
     Graphics::UnloadFontFile(path.get());
     const bool loaded = Graphics::LoadFontFile(path.get());
     // Kept whatever the outcome: the skin data withdraws every kept file when the skin unloads.

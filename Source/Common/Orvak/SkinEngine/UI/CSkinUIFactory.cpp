@@ -3,6 +3,7 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Graphics/CFont.h"
 #include "Orvak/SkinEngine/UI/ISkinWindow.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 
@@ -44,6 +45,8 @@ bool CSkinUIFactory::PreParse(const char* path)
 
 bool CSkinUIFactory::Parse(const char* path)
 {
+    // The skin's font files are offered together (each text laid out meanwhile sees those before it).
+    const Graphics::CFontFileBatch fonts;
     bool parsed = m_preParsed || PreParse(path);
     if (parsed)
     {
