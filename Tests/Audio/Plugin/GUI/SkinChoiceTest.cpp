@@ -122,8 +122,9 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
 }
 
 // A global skin past the bounds of a parse, whether its includes fan out (twenty files, each including
-// the next four times) or its height lies past any number a skin holds, is refused at once with a report
-// naming the bound, and the factory skin is shown in its place.
+// the next four times), its height lies past any number a skin holds or it makes more widgets than a
+// skin may hold, is refused at once with a report naming the bound, and the factory skin is shown
+// in its place.
 TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
 {
     for (int i = 1; i < 20; ++i)
@@ -134,6 +135,10 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
         Write("f" + std::to_string(i) + ".xml", "<DUMMY>" + includes + "</DUMMY>");
     }
     Write("f20.xml", "<DUMMY/>");
+    // Repeats produce too few elements to pass the bound of widgets: these are written out.
+    std::string images;
+    for (int i = 0; i < 65536; ++i)
+        images += "<IMAGE/>";
     const struct
     {
         std::string skin;
@@ -143,6 +148,9 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
          ".xml: not read: one parse reads at most 1024 files, each inclusion counting"},
         {Write("tall.xml", R"(<SKIN width="200" height="1655555555550"/>)"),
          R"(SKIN: height="1655555555550" is out of range)"},
+        // With the skin's own content widget, one more than the bound.
+        {Write("crowded.xml", "<SKIN>" + images + "</SKIN>"),
+         "too many widgets: one skin makes at most 65536 widgets; the parse stops here"},
     };
     for (const auto& c : cases)
     {
