@@ -75,6 +75,28 @@ public:
     CFillGraphics graphics;
 };
 
+// Counts how often it is asked whether it hides what lies below it.
+class CAskedLightWidget : public CTestLightWidget
+{
+public:
+    CAskedLightWidget(C2DPoint position, C2DSize size, long& asked) : CTestLightWidget(position, size), m_asked(asked)
+    {
+    }
+    bool IsVisible() const override
+    {
+        ++m_asked;
+        return CTestLightWidget::IsVisible();
+    }
+    bool IsTransparent() override
+    {
+        ++m_asked;
+        return CTestLightWidget::IsTransparent();
+    }
+
+private:
+    long& m_asked;
+};
+
 // The native view hosting the trees: notes what it is asked to redraw.
 class CRecordingRoot : public CCustomWidget
 {
@@ -558,5 +580,47 @@ TEST_F(LightWidgetTest, ATranslucentTreeRedrawsOnlyTheAskedAreaOfItsBitmap)
     drawInto(kept, nullptr);
     EXPECT_EQ(colourAt(kept, {15, 15}), colourAt(whole, {15, 15}));
     EXPECT_EQ(AlphaAt(kept, {15, 15}), AlphaAt(whole, {15, 15}));
+    root.RemoveAllChildren();
+}
+
+// A skin adds and places all its widgets, thousands of siblings in a large one, before its view exists:
+// nothing is drawn yet, so no sibling is asked what it hides, and building costs what each child
+// touches rather than the square of their number. Once drawn, an invalidation that the siblings above
+// have hidden whole asks none further up.
+TEST_F(LightWidgetTest, BuildingATreeAsksNoSiblingAndAHiddenInvalidationStops)
+{
+    constexpr int kChildren = 2000;
+    long asked = 0;
+    CRecordingRoot viewless;
+    CTestLightWidget content({0, 0}, {100, 10 * kChildren});
+    content.AttachToRoot(&viewless, &manager);
+    std::vector<std::unique_ptr<CAskedLightWidget>> children;
+    for (int i = 0; i < kChildren; ++i)
+    {
+        children.push_back(std::make_unique<CAskedLightWidget>(C2DPoint{0, 0}, C2DSize{10, 10}, asked));
+        content.AddChild(*children.back(), 0);
+    }
+    for (int i = 0; i < kChildren; ++i)
+    {
+        children[static_cast<size_t>(i)]->SetPosition({0, 10 * i});
+        children[static_cast<size_t>(i)]->SetSize({100, 10});
+    }
+    EXPECT_EQ(asked, 0) << "siblings asked while building a tree without a view";
+    EXPECT_GE(viewless.rects.size(), static_cast<size_t>(kChildren)) << "the invalidations still reach the root";
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (void)content.RemoveChild(**it);
+    EXPECT_TRUE(content.GetChildren().empty());
+
+    CTestLightWidget hidden({0, 0}, {100, 50});
+    CTestLightWidget cover({0, 0}, {100, 50});
+    root.AddChild(hidden, 0);
+    root.AddChild(cover, 0);
+    for (auto& child : children)
+        root.AddChild(*child, 0);
+    native.rects.clear();
+    asked = 0;
+    hidden.Invalidate();
+    EXPECT_TRUE(native.rects.empty());
+    EXPECT_EQ(asked, 0) << "siblings asked above a sibling that hides the whole area";
     root.RemoveAllChildren();
 }

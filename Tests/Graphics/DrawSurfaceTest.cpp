@@ -1,6 +1,7 @@
 // The draw surface on the platform context: what it asks the platform to draw, text placement and
 // measuring, the colour stack, images and bitmaps.
 
+#include "Audio/DSP/AllocationCounter.h"
 #include "Graphics/SurfaceTestSupport.h"
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CBitmapSurface.h"
@@ -267,6 +268,34 @@ TEST(PlatformDrawSurface, TextMeasuresItsRoundedUpLineAndTheTurnedBox)
     surface.SetFont(*MakeFont(90.0f));
     EXPECT_EQ(CDrawSurface::MeasureText("text", kSingleLine, 0, nullptr, &surface), C2DSize(12, 38));
     EXPECT_TRUE(target.Calls().empty());
+}
+
+// A skin measures each of its texts several times as it builds them: without a surface a measure makes
+// no bitmap and copies no font, and gives what the font measures on a surface.
+TEST(PlatformDrawSurface, TextMeasuredWithoutASurfaceMakesNoBitmap)
+{
+    CStubTextMetrics metrics(37.3, 9.2, 2.4);
+    const std::unique_ptr<CFont> turned = MakeFont(90.0f);
+    (void)turned->GetNativeFont();
+    long allocations = 0;
+    C2DSize measured;
+    {
+        const OrvakTest::CountAllocations counting;
+        measured = CDrawSurface::MeasureText("text", kSingleLine, 0, turned.get(), nullptr);
+        allocations = counting.GetCount();
+    }
+    EXPECT_EQ(measured, C2DSize(12, 38));
+    EXPECT_LE(allocations, 1);
+
+    CRecordedSurface target(40, 40);
+    IDrawSurface& surface = target.Surface();
+    surface.SetFont(*turned);
+    const CTextFormat wordBreak(CTextFormat::kWordBreak, 0, 0);
+    for (const char* text : {"", "a", "aaaa bbbb cccc dddd", "aa\nbbb"})
+        for (const int limit : {0, 40, 100})
+            EXPECT_EQ(CDrawSurface::MeasureText(text, wordBreak, limit, turned.get(), nullptr),
+                      surface.GetTextSize(text, wordBreak, limit))
+                << text << " at " << limit;
 }
 
 TEST(PlatformDrawSurface, TextMeasuresItsLinesAndBreaksBetweenWordsAtTheLimit)

@@ -207,6 +207,48 @@ bool LayOutLines(const char* text, const CTextFormat& format, int widthLimit, co
     return true;
 }
 
+// One line's box in the native font (the default font for null): the typographic width and ascent +
+// descent, each rounded up.
+Core::C2DSize LineSize(const char* text, NativeFont font)
+{
+    const CSurfaceTextLine line(text, font, CRGBColor(), false);
+    return line ? line.BoxSize() : Core::C2DSize();
+}
+
+// The box that holds a text of this size turned by the angle, in degrees.
+Core::C2DSize TurnBox(const Core::C2DSize& size, float angle)
+{
+    if (angle == 0.0f)
+        return size;
+    const float radians = angle * kDegreeFraction * kPi;
+    const float c = std::fabs(std::cos(radians));
+    const float s = std::fabs(std::sin(radians));
+    const float width = float(size.width);
+    const float height = float(size.height);
+    return {static_cast<int>(width * c + height * s + 0.5f), static_cast<int>(width * s + height * c + 0.5f)};
+}
+
+// The size of a text in its format, with `lineSize` measuring one line in a font turned by the angle.
+template <class LineSizeOf>
+Core::C2DSize SizeOfText(const char* text, const CTextFormat& format, int widthLimit, float angle,
+                         const LineSizeOf& lineSize)
+{
+    if (text == nullptr)
+        return {};
+    if (format.IsSingleLine() && !BreaksWords(format, widthLimit))
+        return TurnBox(lineSize(text), angle);
+    std::vector<SLaidOutLine> lines;
+    if (!LayOutLines(text, format, widthLimit, lineSize, lines))
+        return {};
+    Core::C2DSize size;
+    for (const SLaidOutLine& line : lines)
+    {
+        size.width = std::max(size.width, line.size.width);
+        size.height += line.size.height;
+    }
+    return TurnBox(size, angle);
+}
+
 // Where a run of `extent` starts in a box of `box` with the alignment (left or top, right or bottom,
 // anything else centred).
 float AlignedStart(int32_t alignment, float box, float extent)
@@ -284,16 +326,14 @@ IDrawSurface* CDrawSurface::Create(NativeContext context)
 Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& format, int widthLimit,
                                         const IFont* font, IDrawSurface* surface)
 {
-    // The private surface goes before its bitmap's pixels do.
-    std::unique_ptr<CDIBBitmap> bitmap;
-    std::unique_ptr<IDrawSurface> privateSurface;
     if (surface == nullptr)
     {
-        bitmap = std::make_unique<CDIBBitmap>(Core::C2DSize(2, 2), 32);
-        privateSurface.reset(bitmap->GetDrawSurface());
-        surface = privateSurface.get();
-        if (surface == nullptr)
-            return {};
+        // A surface's measure reads nothing of its context, only its font: without one there is no
+        // need to make a bitmap (and copy the font onto it) for every text measured.
+        NativeFont nativeFont = font != nullptr ? font->GetNativeFont() : nullptr;
+        const float angle = font != nullptr ? font->GetEscapement() : 0.0f;
+        return SizeOfText(text, format, widthLimit, angle,
+                          [nativeFont](const char* line) { return LineSize(line, nativeFont); });
     }
     surface->SaveState();
     if (font != nullptr)
@@ -648,8 +688,7 @@ void CDrawSurface::SetTransparentBackground(bool transparent)
 
 Core::C2DSize CDrawSurface::GetTextLineSize(const char* text)
 {
-    const CSurfaceTextLine line(text, m_font != nullptr ? m_font->GetNativeFont() : nullptr, CRGBColor(), false);
-    return line ? line.BoxSize() : Core::C2DSize();
+    return LineSize(text, m_font != nullptr ? m_font->GetNativeFont() : nullptr);
 }
 
 Core::C2DSize CDrawSurface::GetTextSize(const char* text)
@@ -659,34 +698,13 @@ Core::C2DSize CDrawSurface::GetTextSize(const char* text)
 
 Core::C2DSize CDrawSurface::TurnedBox(const Core::C2DSize& size) const
 {
-    const float angle = m_font != nullptr ? m_font->GetEscapement() : 0.0f;
-    if (angle == 0.0f)
-        return size;
-    // The box that holds the turned text.
-    const float radians = angle * kDegreeFraction * kPi;
-    const float c = std::fabs(std::cos(radians));
-    const float s = std::fabs(std::sin(radians));
-    const float width = float(size.width);
-    const float height = float(size.height);
-    return {static_cast<int>(width * c + height * s + 0.5f), static_cast<int>(width * s + height * c + 0.5f)};
+    return TurnBox(size, m_font != nullptr ? m_font->GetEscapement() : 0.0f);
 }
 
 Core::C2DSize CDrawSurface::GetTextSize(const char* text, const CTextFormat& format, int widthLimit)
 {
-    if (text == nullptr)
-        return {};
-    if (format.IsSingleLine() && !BreaksWords(format, widthLimit))
-        return GetTextSize(text);
-    std::vector<SLaidOutLine> lines;
-    if (!LayOutLines(text, format, widthLimit, [this](const char* line) { return GetTextLineSize(line); }, lines))
-        return {};
-    Core::C2DSize size;
-    for (const SLaidOutLine& line : lines)
-    {
-        size.width = std::max(size.width, line.size.width);
-        size.height += line.size.height;
-    }
-    return TurnedBox(size);
+    return SizeOfText(text, format, widthLimit, m_font != nullptr ? m_font->GetEscapement() : 0.0f,
+                      [this](const char* line) { return GetTextLineSize(line); });
 }
 
 void CDrawSurface::Translate(const Core::C2DPoint& delta)

@@ -122,8 +122,9 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
 }
 
 // A global skin past the bounds of a parse, whether its includes fan out (twenty files, each including
-// the next four times), its height or a position lies past any number a skin holds, or its width is
-// none, is refused at once with a report naming the bound, and the factory skin is shown in its place.
+// the next four times), its height or a position lies past any number a skin holds, its width is none
+// or it makes more widgets than a skin may hold, is refused at once with a report naming the bound, and
+// the factory skin is shown in its place.
 TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
 {
     for (int i = 1; i < 20; ++i)
@@ -134,6 +135,10 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
         Write("f" + std::to_string(i) + ".xml", "<DUMMY>" + includes + "</DUMMY>");
     }
     Write("f20.xml", "<DUMMY/>");
+    // Repeats produce too few elements to pass the bound of widgets: these are written out.
+    std::string images;
+    for (int i = 0; i < 65536; ++i)
+        images += "<IMAGE/>";
     const struct
     {
         std::string skin;
@@ -146,6 +151,9 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
         {Write("low.xml", R"(<SKIN width="200" height="100"><ROW v_position="-2147483648"/></SKIN>)"),
          R"(ROW: v_position="-2147483648" is out of range)"},
         {Write("narrow.xml", R"(<SKIN width="-5" height="100"/>)"), R"(SKIN: width="-5" is out of range)"},
+        // With the skin's own content widget, one more than the bound.
+        {Write("crowded.xml", "<SKIN>" + images + "</SKIN>"),
+         "too many widgets: one skin makes at most 65536 widgets; the parse stops here"},
     };
     for (const auto& c : cases)
     {

@@ -278,22 +278,9 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
         Core::C2DRectangle area = rect;
         area += m_position;
         area = area.Intersect({{0, 0}, m_parent->GetConstGraphics().GetSize()});
-        auto* parent = dynamic_cast<CLightWidget*>(m_parent);
-        if (parent != nullptr)
-        {
-            bool above = false;
-            for (const auto* holder : parent->m_children)
-            {
-                ILightWidget* sibling = holder->GetObject();
-                if (sibling == this)
-                {
-                    above = true;
-                    continue;
-                }
-                if (above && sibling->IsVisible() && !sibling->IsTransparent())
-                    area.Subtract(LightWidgetArea(*sibling));
-            }
-        }
+        const auto* parent = dynamic_cast<const CLightWidget*>(m_parent);
+        if (parent != nullptr && IsInDrawnTree())
+            parent->SubtractOpaqueAbove(*this, area);
         m_parent->InvalidateRect(area);
     }
     else if (m_nativeRoot != nullptr)
@@ -305,6 +292,26 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
 }
 
 void CLightWidget::Invalidate() { InvalidateRect({{0, 0}, GetGraphicsSize()}); }
+
+bool CLightWidget::IsInDrawnTree()
+{
+    IWidget* root = GetNativeRoot();
+    return root != nullptr && root->GetNativeView() != nullptr;
+}
+
+void CLightWidget::SubtractOpaqueAbove(const ILightWidget& child, Core::C2DRectangle& area) const
+{
+    const std::size_t index = IndexOfChild(child);
+    if (index == kNotAChild)
+        return;
+    // Once nothing is left, no later sibling gives anything back.
+    for (std::size_t i = index + 1; i < m_children.size() && area.width > 0 && area.height > 0; ++i)
+    {
+        ILightWidget& sibling = *m_children[i]->GetObject();
+        if (sibling.IsVisible() && !sibling.IsTransparent())
+            area.Subtract(LightWidgetArea(sibling));
+    }
+}
 
 void CLightWidget::SetCursor(const ICursor* cursor)
 {
@@ -370,20 +377,19 @@ void CLightWidget::AddChild(ILightWidget& child, int ownership)
         holder->SetOwnership(ownership);
         return;
     }
-    m_children.push_back(new Core::TOwnership<ILightWidget>(&child, ownership));
+    AppendChild(new Core::TOwnership<ILightWidget>(&child, ownership));
     InvalidateRect(LightWidgetArea(child));
 }
 
 int CLightWidget::RemoveChild(ILightWidget& child)
 {
-    auto found = std::find_if(m_children.begin(), m_children.end(),
-                              [&child](const auto* holder) { return holder->GetObject() == &child; });
-    if (found == m_children.end())
+    const std::size_t index = IndexOfChild(child);
+    if (index == kNotAChild)
         return 0;
-    Core::TOwnership<ILightWidget>* holder = *found;
+    Core::TOwnership<ILightWidget>* holder = m_children[index];
     const int ownership = holder->GetOwnership();
     holder->SetOwnership(0);
-    m_children.erase(found);
+    EraseChild(index);
     ForgetLeavingSubtree(*this, child);
     const Core::C2DRectangle area = LightWidgetArea(child);
     child.SetParent(nullptr, 1);
@@ -394,13 +400,12 @@ int CLightWidget::RemoveChild(ILightWidget& child)
 
 void CLightWidget::ForgetChild(ILightWidget& child, const Core::C2DRectangle& area)
 {
-    auto found = std::find_if(m_children.begin(), m_children.end(),
-                              [&child](const auto* holder) { return holder->GetObject() == &child; });
-    if (found == m_children.end())
+    const std::size_t index = IndexOfChild(child);
+    if (index == kNotAChild)
         return;
-    Core::TOwnership<ILightWidget>* holder = *found;
+    Core::TOwnership<ILightWidget>* holder = m_children[index];
     holder->SetOwnership(0);
-    m_children.erase(found);
+    EraseChild(index);
     delete holder;
     InvalidateRect(area);
 }
@@ -410,6 +415,8 @@ void CLightWidget::RemoveAllChildren()
     // The list is taken first, so that children destroyed on the way find it already empty.
     std::vector<Core::TOwnership<ILightWidget>*> children;
     children.swap(m_children);
+    m_childRank.clear();
+    m_childRanks.clear();
     for (auto* holder : children)
     {
         ILightWidget& child = *holder->GetObject();
@@ -464,10 +471,32 @@ void CLightWidget::UpdateWidgetState()
 
 Core::TOwnership<ILightWidget>* CLightWidget::FindHolder(const ILightWidget& child) const
 {
-    for (auto* holder : m_children)
-        if (holder->GetObject() == &child)
-            return holder;
-    return nullptr;
+    const std::size_t index = IndexOfChild(child);
+    return index != kNotAChild ? m_children[index] : nullptr;
+}
+
+std::size_t CLightWidget::IndexOfChild(const ILightWidget& child) const
+{
+    const auto found = m_childRank.find(&child);
+    if (found == m_childRank.end())
+        return kNotAChild;
+    const auto place = std::lower_bound(m_childRanks.begin(), m_childRanks.end(), found->second);
+    return static_cast<std::size_t>(place - m_childRanks.begin());
+}
+
+void CLightWidget::AppendChild(Core::TOwnership<ILightWidget>* holder)
+{
+    const std::uint64_t rank = m_nextChildRank++;
+    m_childRank.emplace(holder->GetObject(), rank);
+    m_childRanks.push_back(rank);
+    m_children.push_back(holder);
+}
+
+void CLightWidget::EraseChild(std::size_t index)
+{
+    m_childRank.erase(m_children[index]->GetObject());
+    m_childRanks.erase(m_childRanks.begin() + static_cast<std::ptrdiff_t>(index));
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CLightWidget::ForgetInInputManager() { ForgetLeavingSubtree(*this, *this); }

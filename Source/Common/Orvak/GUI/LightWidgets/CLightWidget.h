@@ -7,6 +7,9 @@
 #include "Orvak/GUI/CMouseTarget.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/Graphics/I2DGraphics.h"
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvak::Graphics
@@ -200,7 +203,21 @@ private:
     };
 
     void UpdateWidgetState();
+    // Whether the tree's native root has a view to draw it in. Until then nothing of the tree has been
+    // drawn or can be redrawn, so that what opaque siblings hide is not worth working out: a skin
+    // places all its widgets before its view exists, and each placing would otherwise walk the siblings
+    // above it.
+    [[nodiscard]] bool IsInDrawnTree();
+    // Takes from the area, in this widget's coordinates, the bands that the child's visible opaque
+    // siblings above it cover.
+    void SubtractOpaqueAbove(const ILightWidget& child, Core::C2DRectangle& area) const;
     [[nodiscard]] Core::TOwnership<ILightWidget>* FindHolder(const ILightWidget& child) const;
+    static constexpr std::size_t kNotAChild = static_cast<std::size_t>(-1);
+    // Where the child stands in the list, kNotAChild when it is not a child.
+    [[nodiscard]] std::size_t IndexOfChild(const ILightWidget& child) const;
+    // Puts a new holder on top, or takes one out of the list (the holder is the caller's).
+    void AppendChild(Core::TOwnership<ILightWidget>* holder);
+    void EraseChild(std::size_t index);
     // Makes sure nothing that outlives this widget keeps pointing at it.
     void ForgetInInputManager();
     // Takes a child out of the list without asking it anything: it is being destroyed.
@@ -209,6 +226,12 @@ private:
     void OnGraphicsSizeChanged();
 
     std::vector<Core::TOwnership<ILightWidget>*> m_children;
+    // Each child's rank in the stacking, beside the list in m_childRanks: ranks grow from the bottom
+    // child up and are never given twice, so that a child is found by a binary search of the ranks,
+    // not by a walk over its siblings, which would make building a tree cost the square of its size.
+    std::unordered_map<const ILightWidget*, std::uint64_t> m_childRank;
+    std::vector<std::uint64_t> m_childRanks;
+    std::uint64_t m_nextChildRank = 0;
     bool m_visible = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;

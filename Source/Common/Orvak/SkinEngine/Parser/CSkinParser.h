@@ -192,6 +192,10 @@ public:
     // said so, empty while the work goes on.
     [[nodiscard]] bool IsWorkExhausted() const { return !m_workExhausted.empty(); }
     [[nodiscard]] const std::string& GetWorkExhaustedReport() const { return m_workExhausted; }
+    // For the bounds that element handlers keep on what a parse makes: stops the parse where it is, as a
+    // bound of its work does, with an error naming the line and file being read and then `what`. Once
+    // the work is done, nothing more is said.
+    void StopAtBound(const std::string& what);
 
 private:
     friend class CSkinFileReader;

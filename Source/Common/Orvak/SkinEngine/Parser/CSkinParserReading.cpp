@@ -347,6 +347,14 @@ bool CSkinParser::CountDispatched()
     return false;
 }
 
+void CSkinParser::StopAtBound(const std::string& what)
+{
+    if (IsWorkExhausted())
+        return;
+    StopWork("Line " + std::to_string(GetCurrentLineNumber()) + ": " + what + "; the parse stops here (" +
+             CurrentFileText() + ")");
+}
+
 void CSkinParser::StopWork(const std::string& report)
 {
     m_workExhausted = report;

@@ -226,6 +226,13 @@ bool CSkinUIElementsHandler::PopElementState()
     return true;
 }
 
+void CSkinUIElementsHandler::CountWidget()
+{
+    if (++m_widgetsMade <= kMaxWidgets)
+        return;
+    m_parser->StopAtBound("too many widgets: one skin makes at most " + std::to_string(kMaxWidgets) + " widgets");
+}
+
 bool CSkinUIElementsHandler::PopOpenWidget()
 {
     if (m_openWidgets.empty())
@@ -334,6 +341,7 @@ void CSkinUIElementsHandler::Reset()
     m_tables.clear();
     m_3DObjects.clear();
     m_refusedViewers = 0;
+    m_widgetsMade = 0;
     m_openWidgets.clear();
     m_textColors.clear();
     m_fonts.clear();

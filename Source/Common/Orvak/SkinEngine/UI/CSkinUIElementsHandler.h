@@ -378,6 +378,12 @@ public:
     static constexpr int kMaxSkinFontFiles = 256;
     void SetFontFilesLimit(int limit) { m_fontFilesLimit = limit; }
 
+    // The widgets that one parse makes, light widgets, native views and tooltips together: far beyond any
+    // skin's, and short of the seconds and the memory that building a few hundred thousand would take.
+    // The widget that passes it stops the parse with an error naming the bound, as a bound of the
+    // parse's work does, and the skin is refused.
+    static constexpr int kMaxWidgets = 16 * 4096;
+
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
     // only when the model refused one of the last three.
@@ -532,6 +538,8 @@ private:
     // Cells that no parent holds, kept by the skin data; with a warning naming the element, out of every
     // layout and never shown.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
+    // One widget more for kMaxWidgets, made and kept by the skin data as any other: the parse stops after it.
+    void CountWidget();
 
     CSkinParser* m_parser;
     std::deque<Layout::IGroupLayoutCell*> m_openCells;
@@ -554,6 +562,8 @@ private:
     bool m_layoutActiveAtBuild = true;
     // VIEW_3D elements refused inside an open viewer and not yet closed: they pushed their style only.
     int m_refusedViewers = 0;
+    // Widgets made since the last Reset: in this parse.
+    int m_widgetsMade = 0;
     CHandlerState m_baseState;
     // The font every tooltip starts from, made by the first tooltip element.
     std::unique_ptr<Graphics::CFont> m_tooltipFont;

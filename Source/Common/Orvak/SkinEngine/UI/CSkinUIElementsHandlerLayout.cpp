@@ -275,6 +275,7 @@ bool CSkinUIElementsHandler::PlaceSystemWidget(GUI::CWidget& widget, const Attri
     QueueOpenWidget(widget);
     m_skinData.AddWidget(&widget);
     PushOpenWidget(&widget, nullptr);
+    CountWidget();
     return cell != nullptr;
 }
 

@@ -75,6 +75,7 @@ bool CSkinUIElementsHandler::OnTooltipOpen(const Attributes& attributes)
         tooltip = textTooltip;
     }
     m_skinData.AddWidget(tooltip);
+    CountWidget();
     ReadTooltipAttributes(*tooltip, attributes);
     QueueOpenWindow(*tooltip);
     return true;
@@ -86,6 +87,7 @@ bool CSkinUIElementsHandler::OnParamTooltipOpen(const Attributes& attributes)
                                                                    IsBalloon(attributes));
     ConnectConstParamById(tooltip->GetViewer(), attributes);
     m_skinData.AddWidget(tooltip);
+    CountWidget();
     ReadTooltipAttributes(*tooltip, attributes);
     const bool result = m_modelFactory.ReadValueTextAttributes(tooltip->GetViewer().GetFormatter(), attributes);
     QueueOpenWindow(*tooltip);

@@ -228,6 +228,7 @@ bool CSkinUIElementsHandler::OpenLightWidget(GUI::ILightWidget* widget, const At
     widget->SetMouseSensitive(defaultMouseSensitive
                                   ? !CNamedAttributes::ValueEquals(attributes, "mouse_sensitive", kFalse)
                                   : CNamedAttributes::ValueEquals(attributes, "mouse_sensitive", kTrue));
+    CountWidget();
     return result;
 }
 } // namespace Orvak::SkinEngine
