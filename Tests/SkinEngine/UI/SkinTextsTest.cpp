@@ -111,6 +111,21 @@ TEST_F(SkinTexts, ClosingTheSkinMeasuresNoText)
     EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetSize(), C2DSize(70, 12));
 }
 
+// A skin of many texts costs what measuring each a few times costs: a guard against a text being
+// measured again for every setter, or for every sibling.
+TEST_F(SkinTexts, BuildingTextsMeasuresEachAFewTimes)
+{
+    OrvakTest::CStubTextMetrics metrics(30.0, 9.0, 3.0);
+    ASSERT_TRUE(Load(R"(<TEXT value="x"/>)", kTextModel)) << m_report;
+    const int one = metrics.GetMeasureCount();
+    ASSERT_TRUE(Load(R"(<REPEAT count="100"><TEXT value="x" width="10" height="10"/><TEXT value="y"/></REPEAT>)",
+                     kTextModel))
+        << m_report;
+    const int texts = metrics.GetMeasureCount() - one;
+    EXPECT_GT(texts, 0);
+    EXPECT_LE(texts, 200 * 4) << "measures for 200 texts";
+}
+
 TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)
 {
     const std::string source = R"(<COLLECTION id="source" count="1"><IMAGE name="unstyled"/></COLLECTION>)";
