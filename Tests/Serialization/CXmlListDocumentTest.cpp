@@ -128,6 +128,9 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         "junk",
         // Whole references, narrow and wide, and the empty ones the parser reads as 0.
         "<Presets><progName>&#65;&#x42;&#x6a;&#233;&#;&#x;</progName><Preset0 a='&#65;'/></Presets>",
+        // Texts an item parts, which only joined would make a reference.
+        "<g>&<g>a</g>#</g>",
+        "<g>&<g>&z#<x/>;</g>#\xC8x/>;</g>",
     };
     // A reference that is not whole in its own text: the parser looks for its ';' past the items, where
     // the document without its items has it next to the reference. Both readers refuse it as damage.

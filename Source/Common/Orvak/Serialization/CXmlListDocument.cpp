@@ -127,12 +127,15 @@ bool CXmlListDocument::LoadDocument(std::string text)
         return false;
 
     // The document without its items (the declaration, the root's tags and what lies between the
-    // items) is parsed as the whole would be; it must then hold no element but the root.
+    // items) is parsed as the whole would be; it must then hold no element but the root. An empty
+    // comment stands where each item stood: the texts on either side of an item stay two texts, as
+    // they are in the whole ("&" before an item and "#" after it are no reference).
     std::string outline;
     size_t at = 0;
     for (const SItem& item : items)
     {
         outline.append(text, at, item.start - at);
+        outline += "<!---->";
         at = item.start + item.length;
     }
     outline.append(text, at, std::string::npos);
