@@ -37,6 +37,9 @@ struct SView
     Object* window = nullptr;
     // A mutable array, back to front, made on first need; it retains the subviews.
     Object* subviews = nullptr;
+    // Where this view was last known to stand in its superview's subviews: right unless a sibling
+    // before it came or went since.
+    std::size_t placeHint = 0;
     bool hidden = false;
     bool postsFrameChanges = false;
     CGFloat alpha = 1.0f;

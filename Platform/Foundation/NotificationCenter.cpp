@@ -3,10 +3,14 @@
 #include "Platform/Foundation/ClassSupport.h"
 #include "Platform/Foundation/String.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Foundation
@@ -33,19 +37,51 @@ struct SObservation
     bool anyName = true;
     std::string name;
     Object* object = nullptr;
+    // When it was added: delivery follows this order across the buckets a post looks in.
+    std::uint64_t order = 0;
     std::atomic<bool> removed{false};
+};
 
-    bool Hears(const char* postedName, Object* sender) const
+// What an observation hears: a name (or any) from a sender (or any).
+struct SHearingKey
+{
+    bool anyName = true;
+    std::string name;
+    Object* object = nullptr;
+
+    bool operator==(const SHearingKey& other) const
     {
-        return (anyName || (postedName != nullptr && name == postedName)) && (object == nullptr || object == sender);
+        return anyName == other.anyName && name == other.name && object == other.object;
     }
 };
 
+struct SHearingKeyHash
+{
+    std::size_t operator()(const SHearingKey& key) const
+    {
+        const std::size_t text = key.anyName ? 0x9e3779b97f4a7c15ull : std::hash<std::string>()(key.name);
+        return text ^ (std::hash<const void*>()(key.object) * 31u);
+    }
+};
+
+using CObservationRef = std::shared_ptr<SObservation>;
+
+// Kept by what they hear and by observer, so that a post looks only at its hearers and a removal only
+// at the observer's own: a window of many views, each hearing its own frame, stays linear to build and
+// to tear down.
 struct SCenter
 {
     std::mutex lock;
-    std::vector<std::shared_ptr<SObservation>> observations;
+    std::uint64_t nextOrder = 0;
+    std::unordered_map<SHearingKey, std::map<std::uint64_t, CObservationRef>, SHearingKeyHash> byHearing;
+    std::unordered_map<Object*, std::vector<CObservationRef>> byObserver;
+    std::atomic<std::uint64_t> walked{0};
 };
+
+SHearingKey KeyOf(const SObservation& observation)
+{
+    return SHearingKey{observation.anyName, observation.name, observation.object};
+}
 
 SCenter& Center()
 {
@@ -170,7 +206,9 @@ void AddObserver(Object* observer, Selector selector, Object* name, Object* obje
     observation->object = object;
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
-    center.observations.push_back(std::move(observation));
+    observation->order = center.nextOrder++;
+    center.byHearing[KeyOf(*observation)].emplace(observation->order, observation);
+    center.byObserver[observer].push_back(std::move(observation));
 }
 
 void RemoveObserver(Object* observer, Object* name, Object* object)
@@ -180,39 +218,62 @@ void RemoveObserver(Object* observer, Object* name, Object* object)
     const char* text = StringUTF8(name);
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
-    auto& list = center.observations;
-    for (auto it = list.begin(); it != list.end();)
-    {
-        const SObservation& entry = **it;
-        const bool matches = entry.observer == observer && (text == nullptr || (!entry.anyName && entry.name == text)) &&
-                             (object == nullptr || entry.object == object);
-        if (matches)
+    const auto own = center.byObserver.find(observer);
+    if (own == center.byObserver.end())
+        return;
+    std::vector<CObservationRef>& list = own->second;
+    center.walked.fetch_add(list.size(), std::memory_order_relaxed);
+    const auto kept = std::remove_if(list.begin(), list.end(), [&](const CObservationRef& entry) {
+        const bool matches = (text == nullptr || (!entry->anyName && entry->name == text)) &&
+                             (object == nullptr || entry->object == object);
+        if (!matches)
+            return false;
+        entry->removed.store(true);
+        const auto bucket = center.byHearing.find(KeyOf(*entry));
+        if (bucket != center.byHearing.end())
         {
-            (*it)->removed.store(true);
-            it = list.erase(it);
+            bucket->second.erase(entry->order);
+            if (bucket->second.empty())
+                center.byHearing.erase(bucket);
         }
-        else
-        {
-            ++it;
-        }
-    }
+        return true;
+    });
+    list.erase(kept, list.end());
+    if (list.empty())
+        center.byObserver.erase(own);
 }
 
 void PostNotification(Object* name, Object* object)
 {
     const char* text = StringUTF8(name);
-    std::vector<std::shared_ptr<SObservation>> hearing;
+    std::vector<CObservationRef> hearing;
     {
         SCenter& center = Center();
         const std::lock_guard<std::mutex> guard(center.lock);
-        for (const auto& entry : center.observations)
+        // A named post is heard by that name and by any name; a post from a sender by observers of that
+        // sender and of any sender. An observation of one sender never hears a post from none.
+        const auto gather = [&](bool anyName, Object* sender) {
+            const auto bucket = center.byHearing.find(SHearingKey{anyName, anyName ? std::string() : text, sender});
+            if (bucket == center.byHearing.end())
+                return;
+            for (const auto& entry : bucket->second)
+                hearing.push_back(entry.second);
+        };
+        if (text != nullptr)
         {
-            if (entry->Hears(text, object))
-                hearing.push_back(entry);
+            gather(false, nullptr);
+            if (object != nullptr)
+                gather(false, object);
         }
+        gather(true, nullptr);
+        if (object != nullptr)
+            gather(true, object);
+        center.walked.fetch_add(hearing.size(), std::memory_order_relaxed);
     }
     if (hearing.empty())
         return;
+    std::sort(hearing.begin(), hearing.end(),
+              [](const CObservationRef& a, const CObservationRef& b) { return a->order < b->order; });
     Object* notification = MakeNotification(name, object);
     for (const auto& entry : hearing)
     {
@@ -226,5 +287,10 @@ void PostNotification(Object* name, Object* object)
         Runtime::Send<void>(entry->observer, entry->selector, notification);
     }
     Runtime::Release(notification);
+}
+
+std::uint64_t ObservationsWalked()
+{
+    return Center().walked.load(std::memory_order_relaxed);
 }
 } // namespace Platform::Foundation
