@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,9 @@ struct SView
         Object* owner = nullptr;
         void* userData = nullptr;
     };
-    std::vector<STooltipRect> tooltips;
+    // By tag: tags grow with each registration, so this is also the order they were added in, and a
+    // removal finds its own without walking the others.
+    std::map<int, STooltipRect> tooltips;
     int nextTooltipTag = 1;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,18 +41,24 @@ struct SObservation
     // When it was added: delivery follows this order across the buckets a post looks in.
     std::uint64_t order = 0;
     std::atomic<bool> removed{false};
+
+    bool Hears(const char* postedName, Object* sender) const
+    {
+        return (anyName || (postedName != nullptr && name == postedName)) && (object == nullptr || object == sender);
+    }
 };
 
-// What an observation hears: a name (or any) from a sender (or any).
+// Where an observation is kept: by the hash of its name (or any name) and its sender (or any). Names
+// whose hashes meet share a bucket, and a post checks the name of each observation it finds there.
 struct SHearingKey
 {
     bool anyName = true;
-    std::string name;
+    std::size_t nameHash = 0;
     Object* object = nullptr;
 
     bool operator==(const SHearingKey& other) const
     {
-        return anyName == other.anyName && name == other.name && object == other.object;
+        return anyName == other.anyName && nameHash == other.nameHash && object == other.object;
     }
 };
 
@@ -59,10 +66,15 @@ struct SHearingKeyHash
 {
     std::size_t operator()(const SHearingKey& key) const
     {
-        const std::size_t text = key.anyName ? 0x9e3779b97f4a7c15ull : std::hash<std::string>()(key.name);
+        const std::size_t text = key.anyName ? 0x9e3779b97f4a7c15ull : key.nameHash;
         return text ^ (std::hash<const void*>()(key.object) * 31u);
     }
 };
+
+std::size_t NameHash(const char* text)
+{
+    return std::hash<std::string_view>()(std::string_view(text));
+}
 
 using CObservationRef = std::shared_ptr<SObservation>;
 
@@ -74,13 +86,14 @@ struct SCenter
     std::mutex lock;
     std::uint64_t nextOrder = 0;
     std::unordered_map<SHearingKey, std::map<std::uint64_t, CObservationRef>, SHearingKeyHash> byHearing;
-    std::unordered_map<Object*, std::vector<CObservationRef>> byObserver;
+    std::unordered_multimap<Object*, CObservationRef> byObserver;
     std::atomic<std::uint64_t> walked{0};
 };
 
 SHearingKey KeyOf(const SObservation& observation)
 {
-    return SHearingKey{observation.anyName, observation.name, observation.object};
+    return SHearingKey{observation.anyName, observation.anyName ? 0 : NameHash(observation.name.c_str()),
+                       observation.object};
 }
 
 SCenter& Center()
@@ -204,11 +217,12 @@ void AddObserver(Object* observer, Selector selector, Object* name, Object* obje
         observation->name = text;
     }
     observation->object = object;
+    const SHearingKey key = KeyOf(*observation);
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
     observation->order = center.nextOrder++;
-    center.byHearing[KeyOf(*observation)].emplace(observation->order, observation);
-    center.byObserver[observer].push_back(std::move(observation));
+    center.byHearing[key].emplace(observation->order, observation);
+    center.byObserver.emplace(observer, std::move(observation));
 }
 
 void RemoveObserver(Object* observer, Object* name, Object* object)
@@ -218,29 +232,28 @@ void RemoveObserver(Object* observer, Object* name, Object* object)
     const char* text = StringUTF8(name);
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
-    const auto own = center.byObserver.find(observer);
-    if (own == center.byObserver.end())
-        return;
-    std::vector<CObservationRef>& list = own->second;
-    center.walked.fetch_add(list.size(), std::memory_order_relaxed);
-    const auto kept = std::remove_if(list.begin(), list.end(), [&](const CObservationRef& entry) {
-        const bool matches = (text == nullptr || (!entry->anyName && entry->name == text)) &&
-                             (object == nullptr || entry->object == object);
+    auto [it, end] = center.byObserver.equal_range(observer);
+    while (it != end)
+    {
+        center.walked.fetch_add(1, std::memory_order_relaxed);
+        SObservation& entry = *it->second;
+        const bool matches = (text == nullptr || (!entry.anyName && entry.name == text)) &&
+                             (object == nullptr || entry.object == object);
         if (!matches)
-            return false;
-        entry->removed.store(true);
-        const auto bucket = center.byHearing.find(KeyOf(*entry));
+        {
+            ++it;
+            continue;
+        }
+        entry.removed.store(true);
+        const auto bucket = center.byHearing.find(KeyOf(entry));
         if (bucket != center.byHearing.end())
         {
-            bucket->second.erase(entry->order);
+            bucket->second.erase(entry.order);
             if (bucket->second.empty())
                 center.byHearing.erase(bucket);
         }
-        return true;
-    });
-    list.erase(kept, list.end());
-    if (list.empty())
-        center.byObserver.erase(own);
+        it = center.byObserver.erase(it);
+    }
 }
 
 void PostNotification(Object* name, Object* object)
@@ -253,11 +266,15 @@ void PostNotification(Object* name, Object* object)
         // A named post is heard by that name and by any name; a post from a sender by observers of that
         // sender and of any sender. An observation of one sender never hears a post from none.
         const auto gather = [&](bool anyName, Object* sender) {
-            const auto bucket = center.byHearing.find(SHearingKey{anyName, anyName ? std::string() : text, sender});
+            const auto bucket = center.byHearing.find(SHearingKey{anyName, anyName ? 0 : NameHash(text), sender});
             if (bucket == center.byHearing.end())
                 return;
             for (const auto& entry : bucket->second)
-                hearing.push_back(entry.second);
+            {
+                center.walked.fetch_add(1, std::memory_order_relaxed);
+                if (entry.second->Hears(text, object))
+                    hearing.push_back(entry.second);
+            }
         };
         if (text != nullptr)
         {
@@ -268,7 +285,6 @@ void PostNotification(Object* name, Object* object)
         gather(true, nullptr);
         if (object != nullptr)
             gather(true, object);
-        center.walked.fetch_add(hearing.size(), std::memory_order_relaxed);
     }
     if (hearing.empty())
         return;
