@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -48,26 +49,26 @@ struct SObservation
     }
 };
 
-// Where an observation is kept: by the hash of its name (or any name) and its sender (or any). Names
-// whose hashes meet share a bucket, and a post checks the name of each observation it finds there.
+// Where an observation is kept: by the hash of its name (or any name), its sender (or any), then the
+// order it was added in. Names whose hashes meet share a run of keys, and a post checks the name of
+// each observation it finds there.
 struct SHearingKey
 {
     bool anyName = true;
     std::size_t nameHash = 0;
-    Object* object = nullptr;
+    // The sender's address as a number, to be ordered.
+    std::uintptr_t object = 0;
+    std::uint64_t order = 0;
 
-    bool operator==(const SHearingKey& other) const
+    bool SameHearing(const SHearingKey& other) const
     {
         return anyName == other.anyName && nameHash == other.nameHash && object == other.object;
     }
-};
 
-struct SHearingKeyHash
-{
-    std::size_t operator()(const SHearingKey& key) const
+    bool operator<(const SHearingKey& other) const
     {
-        const std::size_t text = key.anyName ? 0x9e3779b97f4a7c15ull : key.nameHash;
-        return text ^ (std::hash<const void*>()(key.object) * 31u);
+        return std::tie(anyName, nameHash, object, order) <
+               std::tie(other.anyName, other.nameHash, other.object, other.order);
     }
 };
 
@@ -85,7 +86,7 @@ struct SCenter
 {
     std::mutex lock;
     std::uint64_t nextOrder = 0;
-    std::unordered_map<SHearingKey, std::map<std::uint64_t, CObservationRef>, SHearingKeyHash> byHearing;
+    std::map<SHearingKey, CObservationRef> byHearing;
     std::unordered_multimap<Object*, CObservationRef> byObserver;
     std::atomic<std::uint64_t> walked{0};
 };
@@ -93,7 +94,7 @@ struct SCenter
 SHearingKey KeyOf(const SObservation& observation)
 {
     return SHearingKey{observation.anyName, observation.anyName ? 0 : NameHash(observation.name.c_str()),
-                       observation.object};
+                       reinterpret_cast<std::uintptr_t>(observation.object), observation.order};
 }
 
 SCenter& Center()
@@ -217,11 +218,10 @@ void AddObserver(Object* observer, Selector selector, Object* name, Object* obje
         observation->name = text;
     }
     observation->object = object;
-    const SHearingKey key = KeyOf(*observation);
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
     observation->order = center.nextOrder++;
-    center.byHearing[key].emplace(observation->order, observation);
+    center.byHearing.emplace(KeyOf(*observation), observation);
     center.byObserver.emplace(observer, std::move(observation));
 }
 
@@ -245,13 +245,7 @@ void RemoveObserver(Object* observer, Object* name, Object* object)
             continue;
         }
         entry.removed.store(true);
-        const auto bucket = center.byHearing.find(KeyOf(entry));
-        if (bucket != center.byHearing.end())
-        {
-            bucket->second.erase(entry.order);
-            if (bucket->second.empty())
-                center.byHearing.erase(bucket);
-        }
+        center.byHearing.erase(KeyOf(entry));
         it = center.byObserver.erase(it);
     }
 }
@@ -266,14 +260,14 @@ void PostNotification(Object* name, Object* object)
         // A named post is heard by that name and by any name; a post from a sender by observers of that
         // sender and of any sender. An observation of one sender never hears a post from none.
         const auto gather = [&](bool anyName, Object* sender) {
-            const auto bucket = center.byHearing.find(SHearingKey{anyName, anyName ? 0 : NameHash(text), sender});
-            if (bucket == center.byHearing.end())
-                return;
-            for (const auto& entry : bucket->second)
+            const std::size_t nameHash = anyName ? 0 : NameHash(text);
+            const SHearingKey first{anyName, nameHash, reinterpret_cast<std::uintptr_t>(sender), 0};
+            for (auto it = center.byHearing.lower_bound(first);
+                 it != center.byHearing.end() && it->first.SameHearing(first); ++it)
             {
                 center.walked.fetch_add(1, std::memory_order_relaxed);
-                if (entry.second->Hears(text, object))
-                    hearing.push_back(entry.second);
+                if (it->second->Hears(text, object))
+                    hearing.push_back(it->second);
             }
         };
         if (text != nullptr)
