@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct SView
     Object* window = nullptr;
     // A mutable array, back to front, made on first need; it retains the subviews.
     Object* subviews = nullptr;
+    // Where this view was last known to stand in its superview's subviews: right unless a sibling
+    // before it came or went since.
+    std::size_t placeHint = 0;
     bool hidden = false;
     bool postsFrameChanges = false;
     CGFloat alpha = 1.0f;
@@ -49,7 +53,9 @@ struct SView
         Object* owner = nullptr;
         void* userData = nullptr;
     };
-    std::vector<STooltipRect> tooltips;
+    // By tag: tags grow with each registration, so this is also the order they were added in, and a
+    // removal finds its own without walking the others.
+    std::map<int, STooltipRect> tooltips;
     int nextTooltipTag = 1;
 };
 

@@ -120,16 +120,14 @@ int ViewAddToolTipRect(Object* self, Selector, NSRect rect, Object* owner, void*
     if (view == nullptr)
         return 0;
     const int tag = view->nextTooltipTag++;
-    view->tooltips.push_back(SView::STooltipRect{tag, rect, owner, userData});
+    view->tooltips.emplace(tag, SView::STooltipRect{tag, rect, owner, userData});
     return tag;
 }
 
 void ViewRemoveToolTip(Object* self, Selector, int tag)
 {
     if (SView* view = ViewOf(self))
-        view->tooltips.erase(std::remove_if(view->tooltips.begin(), view->tooltips.end(),
-                                            [tag](const SView::STooltipRect& t) { return t.tag == tag; }),
-                             view->tooltips.end());
+        view->tooltips.erase(tag);
 }
 
 void CollectAreas(Object* view, std::vector<Object*>& areas)
@@ -259,17 +257,19 @@ std::optional<std::string> Detail::TooltipAt(Object* window, SPixelPoint pixel, 
     for (Object* view = hit; view != nullptr && ViewOf(view) != nullptr; view = ViewOf(view)->superview)
     {
         const NSPoint local = FromBase(view, base);
-        for (auto it = ViewOf(view)->tooltips.rbegin(); it != ViewOf(view)->tooltips.rend(); ++it)
+        for (auto entry = ViewOf(view)->tooltips.rbegin(); entry != ViewOf(view)->tooltips.rend(); ++entry)
         {
-            if (!NSPointInRect(local, it->rect))
+            // A copy: the owner asked may remove tooltips of this view.
+            const SView::STooltipRect tip = entry->second;
+            if (!NSPointInRect(local, tip.rect))
                 continue;
-            Object* text = Runtime::Send<Object*>(it->owner, ask, view, it->tag, local, it->userData);
+            Object* text = Runtime::Send<Object*>(tip.owner, ask, view, tip.tag, local, tip.userData);
             // Copied at once: the answer may be autoreleased.
             const char* utf8 = Foundation::StringUTF8(text);
             if (utf8 == nullptr)
                 return std::nullopt;
             if (area != nullptr)
-                *area = Intersect(ViewRectToContentPixels(view, it->rect), VisiblePixels(view));
+                *area = Intersect(ViewRectToContentPixels(view, tip.rect), VisiblePixels(view));
             return std::string(utf8);
         }
         if (view == state->contentView)

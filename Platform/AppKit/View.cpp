@@ -50,6 +50,28 @@ Object* SubviewsArray(Object* view)
     return state->subviews;
 }
 
+// The subview's index among its superview's subviews, or the count when it is not one of them. A view
+// is mostly added, raised and removed at the end of the list, where its hint holds, so that building
+// or tearing down a view of many subviews does not walk the siblings for each one; a sibling added or
+// removed just before it shifts it by one, which is looked at next.
+std::size_t PlaceAmongSubviews(Object* superview, Object* view)
+{
+    Object* array = SubviewsArray(superview);
+    const std::size_t count = Foundation::ArrayCount(array);
+    SView* sub = ViewOf(view);
+    if (sub == nullptr || sub->superview != superview)
+        return Foundation::ArrayIndexOf(array, view);
+    const std::size_t hint = sub->placeHint;
+    for (const std::size_t guess : {hint, hint + 1, hint - 1})
+    {
+        if (guess < count && Foundation::ArrayObjectAt(array, guess) == view)
+            return sub->placeHint = guess;
+    }
+    const std::size_t found = Foundation::ArrayIndexOf(array, view);
+    sub->placeHint = found;
+    return found;
+}
+
 bool IsAncestorOrSelf(Object* ancestor, Object* view)
 {
     for (Object* v = view; v != nullptr; v = ViewOf(v)->superview)
@@ -158,10 +180,15 @@ void ViewAddSubviewPositioned(Object* self, Selector selector, Object* subview, 
     Object* array = SubviewsArray(self);
     const std::size_t count = Foundation::ArrayCount(array);
     std::size_t index = place < 0 ? 0 : count;
-    if (relativeTo != nullptr && Foundation::ArrayIndexOf(array, relativeTo) < count)
-        index = Foundation::ArrayIndexOf(array, relativeTo) + (place < 0 ? 0 : 1);
+    if (relativeTo != nullptr)
+    {
+        const std::size_t sibling = PlaceAmongSubviews(self, relativeTo);
+        if (sibling < count)
+            index = sibling + (place < 0 ? 0 : 1);
+    }
     Foundation::ArrayInsert(array, subview, index);
     sub->superview = self;
+    sub->placeHint = index;
     Runtime::Release(subview);
     if (sub->window != state->window)
         MoveToWindow(subview, state->window);
@@ -191,8 +218,9 @@ void ViewRemoveFromSuperview(Object* self, Selector)
             owner->firstResponder = window;
     }
     SubviewLeaving(state->superview, self);
+    const std::size_t index = PlaceAmongSubviews(state->superview, self);
     Object* superview = std::exchange(state->superview, nullptr);
-    Foundation::ArrayRemove(SubviewsArray(superview), self);
+    Foundation::ArrayRemoveAt(SubviewsArray(superview), index);
     if (window != nullptr)
         MoveToWindow(self, nullptr);
     Runtime::Release(self);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/ClassSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct SArray
 {
     std::vector<Object*> items;
 };
+
+std::atomic<std::uint64_t> g_itemsSearched{0};
+
+std::vector<Object*>::iterator Find(SArray& state, Object* item)
+{
+    const auto found = std::find(state.items.begin(), state.items.end(), item);
+    const std::size_t looked =
+        found == state.items.end() ? state.items.size() : static_cast<std::size_t>(found - state.items.begin()) + 1;
+    g_itemsSearched.fetch_add(looked, std::memory_order_relaxed);
+    return found;
+}
 
 SArray* ArrayState(Object* array)
 {
@@ -137,11 +149,10 @@ bool ArrayInsert(Object* array, Object* item, std::size_t index)
 
 std::size_t ArrayIndexOf(Object* array, Object* item)
 {
-    const SArray* state = ArrayState(array);
+    SArray* state = ArrayState(array);
     if (state == nullptr)
         return 0;
-    const auto found = std::find(state->items.begin(), state->items.end(), item);
-    return static_cast<std::size_t>(found - state->items.begin());
+    return static_cast<std::size_t>(Find(*state, item) - state->items.begin());
 }
 
 bool ArrayRemove(Object* array, Object* item)
@@ -149,11 +160,27 @@ bool ArrayRemove(Object* array, Object* item)
     SArray* state = ArrayState(array);
     if (state == nullptr || item == nullptr)
         return false;
-    const auto found = std::find(state->items.begin(), state->items.end(), item);
+    const auto found = Find(*state, item);
     if (found == state->items.end())
         return false;
     state->items.erase(found);
     Runtime::Release(item);
     return true;
+}
+
+bool ArrayRemoveAt(Object* array, std::size_t index)
+{
+    SArray* state = ArrayState(array);
+    if (state == nullptr || index >= state->items.size())
+        return false;
+    Object* item = state->items[index];
+    state->items.erase(state->items.begin() + static_cast<std::ptrdiff_t>(index));
+    Runtime::Release(item);
+    return true;
+}
+
+std::uint64_t ArrayItemsSearched()
+{
+    return g_itemsSearched.load(std::memory_order_relaxed);
 }
 } // namespace Platform::Foundation

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Runtime.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // Ordered collections of objects, of classes "NSArray" and "NSMutableArray" (a subclass). An array
 // retains what it holds and releases it when it goes.
@@ -36,4 +37,11 @@ bool ArrayInsert(Runtime::Object* array, Runtime::Object* item, std::size_t inde
 
 // Removes the first occurrence and releases it; false when absent.
 bool ArrayRemove(Runtime::Object* array, Runtime::Object* item);
+
+// Removes the object at the index and releases it; false when out of range or not an array.
+bool ArrayRemoveAt(Runtime::Object* array, std::size_t index);
+
+// How many items ArrayIndexOf and ArrayRemove have compared since the process started: what tests
+// read to see that a caller finds its items without walking the whole array each time.
+[[nodiscard]] std::uint64_t ArrayItemsSearched();
 } // namespace Platform::Foundation

@@ -3,10 +3,16 @@
 #include "Platform/Foundation/ClassSupport.h"
 #include "Platform/Foundation/String.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Foundation
@@ -33,6 +39,8 @@ struct SObservation
     bool anyName = true;
     std::string name;
     Object* object = nullptr;
+    // When it was added: delivery follows this order across the buckets a post looks in.
+    std::uint64_t order = 0;
     std::atomic<bool> removed{false};
 
     bool Hears(const char* postedName, Object* sender) const
@@ -41,11 +49,53 @@ struct SObservation
     }
 };
 
+// Where an observation is kept: by the hash of its name (or any name), its sender (or any), then the
+// order it was added in. Names whose hashes meet share a run of keys, and a post checks the name of
+// each observation it finds there.
+struct SHearingKey
+{
+    bool anyName = true;
+    std::size_t nameHash = 0;
+    // The sender's address as a number, to be ordered.
+    std::uintptr_t object = 0;
+    std::uint64_t order = 0;
+
+    bool SameHearing(const SHearingKey& other) const
+    {
+        return anyName == other.anyName && nameHash == other.nameHash && object == other.object;
+    }
+
+    bool operator<(const SHearingKey& other) const
+    {
+        return std::tie(anyName, nameHash, object, order) <
+               std::tie(other.anyName, other.nameHash, other.object, other.order);
+    }
+};
+
+std::size_t NameHash(const char* text)
+{
+    return std::hash<std::string_view>()(std::string_view(text));
+}
+
+using CObservationRef = std::shared_ptr<SObservation>;
+
+// Kept by what they hear and by observer, so that a post looks only at its hearers and a removal only
+// at the observer's own: a window of many views, each hearing its own frame, stays linear to build and
+// to tear down.
 struct SCenter
 {
     std::mutex lock;
-    std::vector<std::shared_ptr<SObservation>> observations;
+    std::uint64_t nextOrder = 0;
+    std::map<SHearingKey, CObservationRef> byHearing;
+    std::unordered_multimap<Object*, CObservationRef> byObserver;
+    std::atomic<std::uint64_t> walked{0};
 };
+
+SHearingKey KeyOf(const SObservation& observation)
+{
+    return SHearingKey{observation.anyName, observation.anyName ? 0 : NameHash(observation.name.c_str()),
+                       reinterpret_cast<std::uintptr_t>(observation.object), observation.order};
+}
 
 SCenter& Center()
 {
@@ -170,7 +220,9 @@ void AddObserver(Object* observer, Selector selector, Object* name, Object* obje
     observation->object = object;
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
-    center.observations.push_back(std::move(observation));
+    observation->order = center.nextOrder++;
+    center.byHearing.emplace(KeyOf(*observation), observation);
+    center.byObserver.emplace(observer, std::move(observation));
 }
 
 void RemoveObserver(Object* observer, Object* name, Object* object)
@@ -180,39 +232,58 @@ void RemoveObserver(Object* observer, Object* name, Object* object)
     const char* text = StringUTF8(name);
     SCenter& center = Center();
     const std::lock_guard<std::mutex> guard(center.lock);
-    auto& list = center.observations;
-    for (auto it = list.begin(); it != list.end();)
+    auto [it, end] = center.byObserver.equal_range(observer);
+    while (it != end)
     {
-        const SObservation& entry = **it;
-        const bool matches = entry.observer == observer && (text == nullptr || (!entry.anyName && entry.name == text)) &&
+        center.walked.fetch_add(1, std::memory_order_relaxed);
+        SObservation& entry = *it->second;
+        const bool matches = (text == nullptr || (!entry.anyName && entry.name == text)) &&
                              (object == nullptr || entry.object == object);
-        if (matches)
-        {
-            (*it)->removed.store(true);
-            it = list.erase(it);
-        }
-        else
+        if (!matches)
         {
             ++it;
+            continue;
         }
+        entry.removed.store(true);
+        center.byHearing.erase(KeyOf(entry));
+        it = center.byObserver.erase(it);
     }
 }
 
 void PostNotification(Object* name, Object* object)
 {
     const char* text = StringUTF8(name);
-    std::vector<std::shared_ptr<SObservation>> hearing;
+    std::vector<CObservationRef> hearing;
     {
         SCenter& center = Center();
         const std::lock_guard<std::mutex> guard(center.lock);
-        for (const auto& entry : center.observations)
+        // A named post is heard by that name and by any name; a post from a sender by observers of that
+        // sender and of any sender. An observation of one sender never hears a post from none.
+        const auto gather = [&](bool anyName, Object* sender) {
+            const std::size_t nameHash = anyName ? 0 : NameHash(text);
+            const SHearingKey first{anyName, nameHash, reinterpret_cast<std::uintptr_t>(sender), 0};
+            for (auto it = center.byHearing.lower_bound(first);
+                 it != center.byHearing.end() && it->first.SameHearing(first); ++it)
+            {
+                center.walked.fetch_add(1, std::memory_order_relaxed);
+                if (it->second->Hears(text, object))
+                    hearing.push_back(it->second);
+            }
+        };
+        if (text != nullptr)
         {
-            if (entry->Hears(text, object))
-                hearing.push_back(entry);
+            gather(false, nullptr);
+            if (object != nullptr)
+                gather(false, object);
         }
+        gather(true, nullptr);
+        if (object != nullptr)
+            gather(true, object);
     }
     if (hearing.empty())
         return;
+    std::sort(hearing.begin(), hearing.end(),
+              [](const CObservationRef& a, const CObservationRef& b) { return a->order < b->order; });
     Object* notification = MakeNotification(name, object);
     for (const auto& entry : hearing)
     {
@@ -226,5 +297,10 @@ void PostNotification(Object* name, Object* object)
         Runtime::Send<void>(entry->observer, entry->selector, notification);
     }
     Runtime::Release(notification);
+}
+
+std::uint64_t ObservationsWalked()
+{
+    return Center().walked.load(std::memory_order_relaxed);
 }
 } // namespace Platform::Foundation

@@ -2,6 +2,8 @@
 
 #include "Platform/Runtime/Runtime.h"
 
+#include <cstdint>
+
 // Notifications by name, of classes "NSNotification" ("name", "object", both "@@:") and
 // "NSNotificationCenter".
 //
@@ -29,4 +31,8 @@ void AddObserver(Runtime::Object* observer, Runtime::Selector selector, Runtime:
                  Runtime::Object* object);
 void RemoveObserver(Runtime::Object* observer, Runtime::Object* name = nullptr, Runtime::Object* object = nullptr);
 void PostNotification(Runtime::Object* name, Runtime::Object* object);
+
+// How many observations removals and posts have looked at since the process started: what tests read
+// to see that the work stays in proportion to the observers concerned, not to all of them.
+[[nodiscard]] std::uint64_t ObservationsWalked();
 } // namespace Platform::Foundation

@@ -188,3 +188,32 @@ TEST_F(Tracking, TooltipsAskTheirOwnerWithTheTagAndTheViewPoint)
     Release(owner);
     Release(silent);
 }
+
+// Where a view's tooltip rectangles overlap, the one added last answers; removing some, in any order,
+// leaves the others answering as they did.
+TEST_F(Tracking, OverlappingTooltipsAnswerTheLatestAndRemovalsLeaveTheRest)
+{
+    Object* first = MakeOwner("first");
+    Object* second = MakeOwner("second");
+    Object* third = MakeOwner("third");
+    const Selector add = T("addToolTipRect:owner:userData:");
+    const Selector remove = T("removeToolTip:");
+    const int tags[] = {Send<int>(m_a, add, NSMakeRect(0, 0, 50, 50), first, static_cast<void*>(nullptr)),
+                        Send<int>(m_a, add, NSMakeRect(0, 0, 50, 50), second, static_cast<void*>(nullptr)),
+                        Send<int>(m_a, add, NSMakeRect(0, 0, 50, 50), third, static_cast<void*>(nullptr))};
+    EXPECT_EQ(Driver::TooltipAt(m_window, 3, 0), std::optional<std::string>("third 3 3,49 -"));
+    Send<void>(m_a, remove, tags[2]);
+    EXPECT_EQ(Driver::TooltipAt(m_window, 3, 0), std::optional<std::string>("second 2 3,49 -"));
+    Send<void>(m_a, remove, tags[0]);
+    Send<void>(m_a, remove, 99);
+    EXPECT_EQ(Driver::TooltipAt(m_window, 3, 0), std::optional<std::string>("second 2 3,49 -"));
+    EXPECT_EQ(Send<int>(m_a, add, NSMakeRect(0, 0, 50, 50), first, static_cast<void*>(nullptr)), 4)
+        << "a tag is never given twice";
+    EXPECT_EQ(Driver::TooltipAt(m_window, 3, 0), std::optional<std::string>("first 4 3,49 -"));
+    Send<void>(m_a, remove, 4);
+    Send<void>(m_a, remove, tags[1]);
+    EXPECT_EQ(Driver::TooltipAt(m_window, 3, 0), std::nullopt);
+    Release(first);
+    Release(second);
+    Release(third);
+}

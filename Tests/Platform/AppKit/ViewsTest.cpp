@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace AppKitTest;
 using namespace Platform::AppKit;
 using namespace Platform::Runtime;
@@ -203,4 +207,122 @@ TEST_F(Views, RemovingAViewInsideAPoolReleasesItAtOnce)
     }
     EXPECT_EQ(Foundation::ArrayCount(Send<Object*>(parent, S("subviews"))), 0u);
     Release(parent);
+}
+
+namespace
+{
+Object* PlainView()
+{
+    return Send<Object*>(CreateInstance(LookupClass("NSView")), S("initWithFrame:"), NSMakeRect(0, 0, 10, 10));
+}
+
+std::vector<Object*> SubviewsOf(Object* view)
+{
+    std::vector<Object*> list;
+    Object* array = Send<Object*>(view, S("subviews"));
+    for (std::size_t i = 0; i < Foundation::ArrayCount(array); ++i)
+        list.push_back(Foundation::ArrayObjectAt(array, i));
+    return list;
+}
+} // namespace
+
+// Drawing and hit testing follow the subviews' order, so it must come out as the messages asked
+// whatever came and went before: a long run of adds, placements and removals against a plain list.
+TEST_F(Views, SubviewsKeepTheOrderAskedThroughAddsPlacementsAndRemovals)
+{
+    Object* parent = PlainView();
+    Object* elsewhere = PlainView();
+    std::vector<Object*> views;
+    for (int i = 0; i < 8; ++i)
+        views.push_back(PlainView());
+    std::vector<Object*> expected;
+    const auto take = [&](Object* view) {
+        expected.erase(std::remove(expected.begin(), expected.end(), view), expected.end());
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int step = 0; step < 600; ++step)
+    {
+        Object* view = views[next(8)];
+        Object* sibling = views[next(8)];
+        const std::uint32_t operation = next(6);
+        if (operation == 0)
+        {
+            Send<void>(parent, S("addSubview:"), view);
+            take(view);
+            expected.push_back(view);
+        }
+        else if (operation <= 3)
+        {
+            // Above a sibling, below one, or below all (no sibling); a sibling elsewhere counts as none.
+            const NSInteger place = operation == 1 ? NSWindowAbove : NSWindowBelow;
+            Object* relativeTo = operation == 3 ? nullptr : sibling;
+            Send<void>(parent, S("addSubview:positioned:relativeTo:"), view, place, relativeTo);
+            take(view);
+            const auto found = std::find(expected.begin(), expected.end(), relativeTo);
+            auto at = place == NSWindowAbove ? expected.end() : expected.begin();
+            if (relativeTo != nullptr && found != expected.end())
+                at = place == NSWindowAbove ? std::next(found) : found;
+            expected.insert(at, view);
+        }
+        else if (operation == 4)
+        {
+            Send<void>(view, S("removeFromSuperview"));
+            take(view);
+        }
+        else
+        {
+            Send<void>(elsewhere, S("addSubview:"), view);
+            take(view);
+        }
+        ASSERT_EQ(SubviewsOf(parent), expected) << "after step " << step << ", operation " << operation;
+    }
+    Release(parent);
+    Release(elsewhere);
+    for (Object* view : views)
+        Release(view);
+}
+
+// A skin of many native widgets builds its views at the end of one superview, raises each above the one
+// before, and takes them out again: none of it walks the siblings, whichever end the removals start at.
+TEST_F(Views, ManySiblingsAddedRaisedAndRemovedSearchInProportionToTheirNumber)
+{
+    for (const bool fromTheBack : {true, false})
+    {
+        const auto searchedFor = [fromTheBack](std::size_t count) {
+            Object* parent = PlainView();
+            std::vector<Object*> views;
+            const std::uint64_t before = Foundation::ArrayItemsSearched();
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                Object* view = PlainView();
+                Send<void>(parent, S("addSubview:"), view);
+                if (!views.empty())
+                {
+                    Retain(view);
+                    Send<void>(view, S("removeFromSuperview"));
+                    Send<void>(parent, S("addSubview:positioned:relativeTo:"), view, NSInteger{NSWindowAbove},
+                               views.back());
+                    Release(view);
+                }
+                views.push_back(view);
+                Release(view);
+            }
+            EXPECT_EQ(SubviewsOf(parent), views);
+            if (fromTheBack)
+                std::reverse(views.begin(), views.end());
+            for (Object* view : views)
+                Send<void>(view, S("removeFromSuperview"));
+            EXPECT_EQ(Foundation::ArrayCount(Send<Object*>(parent, S("subviews"))), 0u);
+            Release(parent);
+            return Foundation::ArrayItemsSearched() - before;
+        };
+        const std::uint64_t small = searchedFor(150);
+        const std::uint64_t large = searchedFor(600);
+        EXPECT_LE(small, 2u * 150u) << (fromTheBack ? "from the back" : "from the front");
+        EXPECT_LE(large, 2u * 600u) << (fromTheBack ? "from the back" : "from the front");
+    }
 }

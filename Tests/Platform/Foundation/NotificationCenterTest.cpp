@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -129,4 +130,74 @@ TEST_F(NotificationCenter, AnObserverOfTheWrongShapeIsMisuseAndSkipped)
     Post(name, nullptr);
     EXPECT_EQ(misuse.Messages().size(), 1u);
     EXPECT_EQ(g_notificationLog.heard, std::vector<std::string>{"right:Close"});
+}
+
+TEST_F(NotificationCenter, RemovalByNameOrSenderLeavesTheObserversOtherObservations)
+{
+    Object* resize = ConstantString("Resize");
+    Object* close = ConstantString("Close");
+    const CObjectRef first = CObjectRef::Adopt(CreateInstance(m_class));
+    const CObjectRef second = CObjectRef::Adopt(CreateInstance(m_class));
+    Object* observer = Observer("o");
+    Add(observer, kHeard, resize, first.Get());
+    Add(observer, kHeard, close, first.Get());
+    Add(observer, kHeard, resize, second.Get());
+    Add(observer, kHeard, nullptr, second.Get());
+    Add(Observer("bystander"), kHeard, resize, first.Get());
+
+    const Selector removeNamed = Selector::Register("removeObserver:name:object:");
+    Send<void>(DefaultNotificationCenter(), removeNamed, observer, resize, nullptr);
+    Post(resize, first.Get());
+    Post(close, first.Get());
+    Post(resize, second.Get());
+    EXPECT_EQ(g_notificationLog.heard,
+              (std::vector<std::string>{"bystander:Resize", "o:Close", "o:Resize"}))
+        << "only the named observations went; the one of any name still hears Resize";
+
+    g_notificationLog.heard.clear();
+    Send<void>(DefaultNotificationCenter(), removeNamed, observer, nullptr, first.Get());
+    Post(close, first.Get());
+    Post(close, second.Get());
+    EXPECT_EQ(g_notificationLog.heard, std::vector<std::string>{"o:Close"}) << "the second sender's, of any name";
+
+    // The same observation twice is heard twice, and both go with one removal.
+    g_notificationLog.heard.clear();
+    Add(observer, kHeard, close, nullptr);
+    Add(observer, kHeard, close, nullptr);
+    Post(close, nullptr);
+    EXPECT_EQ(g_notificationLog.heard, (std::vector<std::string>{"o:Close", "o:Close"}));
+    Send<void>(DefaultNotificationCenter(), Selector::Register("removeObserver:"), observer);
+    Post(close, second.Get());
+    EXPECT_EQ(g_notificationLog.heard.size(), 2u);
+}
+
+// A window of many views, each hearing its own frame: adding, posting to and removing each costs what
+// its own observations cost, not what everyone's do.
+TEST_F(NotificationCenter, ObserversOfTheirOwnSenderCostInProportionToTheirNumber)
+{
+    Object* name = ConstantString("FrameChanged");
+    const auto walkedFor = [&](std::size_t count) {
+        std::vector<CObjectRef> senders;
+        std::vector<Object*> observers;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            senders.push_back(CObjectRef::Adopt(CreateInstance(m_class)));
+            observers.push_back(Observer("v"));
+        }
+        const std::uint64_t before = ObservationsWalked();
+        for (std::size_t i = 0; i < count; ++i)
+            Add(observers[i], kHeard, name, senders[i].Get());
+        for (std::size_t i = 0; i < count; ++i)
+            Post(name, senders[i].Get());
+        for (std::size_t i = count; i-- > 0;)
+            RemoveObserver(observers[i], name, senders[i].Get());
+        EXPECT_EQ(g_notificationLog.heard.size(), count);
+        g_notificationLog.heard.clear();
+        return ObservationsWalked() - before;
+    };
+    const std::uint64_t small = walkedFor(200);
+    const std::uint64_t large = walkedFor(800);
+    EXPECT_GT(small, 0u);
+    EXPECT_LE(large, 5 * small) << "four times the observers, " << large << " walked against " << small;
+    EXPECT_LE(large, 3u * 800u) << "a few observations looked at per observer";
 }

@@ -1,6 +1,7 @@
 #include "Graphics/SurfaceTestSupport.h"
 #include "SkinEngine/UI/SkinDisplayTestSupport.h"
 
+#include "Orvak/Containers/IIterator.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextWidget.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringEditableViewer.h"
@@ -9,11 +10,15 @@
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 using Orvak::Core::C2DSize;
@@ -25,6 +30,15 @@ using namespace Orvak::DataModel::GUIWidgets;
 namespace
 {
 using SkinTexts = OrvakTest::SkinDisplayTest;
+
+int ViewsUnder(Orvak::GUI::IWidget& widget)
+{
+    int count = 0;
+    const std::unique_ptr<Orvak::Containers::IIterator<Orvak::GUI::IWidget>> it(widget.GetChildrenIterator());
+    for (it->MoveToFirst(); !it->IsAtEnd(); it->MoveToNext())
+        count += 1 + ViewsUnder(it->GetItem());
+    return count;
+}
 
 constexpr const char* kTextModel =
     R"(<PARAM id="p" max="100"/><PERSISTENT_PARAMS param_ids="p"/><STRING id="s" value="abc"/>)";
@@ -124,6 +138,31 @@ TEST_F(SkinTexts, BuildingTextsMeasuresEachAFewTimes)
     const int texts = metrics.GetMeasureCount() - one;
     EXPECT_GT(texts, 0);
     EXPECT_LE(texts, 200 * 4) << "measures for 200 texts";
+}
+
+// With light_mode="false" every text is a native view, heard for its frame and placed above the one
+// before: opening and closing four times as many walks about four times as many observers and
+// sibling views, not sixteen.
+TEST_F(SkinTexts, NativeTextsOpenAndCloseInProportionToTheirNumber)
+{
+    const auto workFor = [this](int count) {
+        std::string skin = R"(<SKIN light_mode="false" width="400" height="300">)";
+        for (int i = 0; i < count; ++i)
+            skin += R"(<TEXT value="x" width="10" height="10"/>)";
+        skin += "</SKIN>";
+        const auto work = [] {
+            return Platform::Foundation::ObservationsWalked() + Platform::Foundation::ArrayItemsSearched();
+        };
+        const std::uint64_t before = work();
+        EXPECT_TRUE(LoadSkin(skin)) << count;
+        EXPECT_EQ(ViewsUnder(*m_window), count);
+        EXPECT_TRUE(LoadSkin(R"(<SKIN light_mode="false" width="40" height="30"/>)"));
+        return work() - before;
+    };
+    const std::uint64_t small = workFor(100);
+    const std::uint64_t large = workFor(400);
+    EXPECT_GT(small, 0u);
+    EXPECT_LE(large, 6 * small) << "four times the texts: " << large << " against " << small;
 }
 
 TEST_F(SkinTexts, CollectionItemsTakeTheStyleWhereTheCollectionStands)

@@ -51,7 +51,7 @@ void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
 {
     // Listed once, as it is deleted once at unload.
-    if (cell != nullptr && std::find(m_layoutCells.begin(), m_layoutCells.end(), cell) == m_layoutCells.end())
+    if (cell != nullptr && m_listedCells.insert(cell).second)
         m_layoutCells.push_back(cell);
 }
 
@@ -149,6 +149,7 @@ void CGUISkinData::Unload()
         delete m_layoutCells.back();
         m_layoutCells.pop_back();
     }
+    m_listedCells.clear();
     while (!m_tableRows.empty())
     {
         Layout::ITableLayoutRow* row = m_tableRows.back();

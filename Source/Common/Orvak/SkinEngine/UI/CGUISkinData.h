@@ -9,6 +9,7 @@
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvak::Graphics
@@ -106,6 +107,8 @@ private:
     std::vector<GUI::IChildCreate*> m_widgets;
     std::vector<GUI::ILightWidget*> m_lightWidgets;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
+    // The same cells, to find one without walking the list.
+    std::unordered_set<Layout::ILayoutCell*> m_listedCells;
     // The parent of the cells that no layout takes; its children are not its own.
     std::unique_ptr<Layout::CGroupLayoutCell> m_outOfLayout;
     std::vector<Layout::ITableLayoutRow*> m_tableRows;
