@@ -331,6 +331,8 @@ TEST_F(SkinLayoutLoads, OpeningAndClosingWidgetsCostsTheLayoutWorkInProportion)
         {"layer stack", R"(<SKIN layout_type="layer_stack">)" + repeated + "</SKIN>"},
         {"table", "<SKIN><TABLE><TABLE_ROW/>" + repeated + "</TABLE></SKIN>"},
         {"collection items", R"(<SKIN><ROW><COLLECTION id="c" count="COUNT">)" + text + "</COLLECTION></ROW></SKIN>"},
+        {"collections in items", R"(<SKIN><ROW><COLLECTION id="c" count="COUNT"><COLLECTION id="$item_id$.in" count="1">)" +
+                                     text + "</COLLECTION></COLLECTION></ROW></SKIN>"},
         {"table rows of items",
          R"(<SKIN><TABLE><COLLECTION id="c" count="COUNT"><TABLE_ROW/>)" + text + "</COLLECTION></TABLE></SKIN>"},
     };
