@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 using namespace Orvak::Core;
 using namespace Orvak::Layout;
@@ -142,6 +143,37 @@ TEST(TableLayoutCell, CellsNeedARowAndTheColumnCountFollowsTheLongestRow)
     EXPECT_EQ(f.table.GetSize(), C2DSize(10, 10));
     f.table.RemoveRow(wide);
     EXPECT_EQ(f.table.GetInsertPosition(), &f.spies[4]) << "a stranger row: cells go to the end of the last row";
+}
+
+// The column count is the cell count of the longest row, also while rows of the same length go one
+// by one and cells leave the longest rows.
+TEST(TableLayoutCell, TheColumnCountFollowsTheLongestRowWhicheverGoes)
+{
+    CTableFixture f(0, 0, 0, 0);
+    std::vector<ITableLayoutRow*> rows;
+    std::vector<std::vector<CSpyLayoutCell*>> cells;
+    for (const int count : {3, 3, 1, 2})
+    {
+        f.Row();
+        rows.push_back(f.table.GetCurrentRow());
+        cells.emplace_back();
+        for (int i = 0; i < count; ++i)
+            cells.back().push_back(&f.Add({10, 10}));
+    }
+    f.table.SetLayoutActive(true);
+    EXPECT_EQ(f.table.GetSize(), C2DSize(30, 40));
+    f.table.RemoveCell(cells[0][2], false);
+    EXPECT_EQ(f.table.GetSize(), C2DSize(30, 40)) << "the second row still has three";
+    f.table.RemoveCell(cells[1][0], false);
+    EXPECT_EQ(f.table.GetSize(), C2DSize(20, 40));
+    rows[0]->Remove();
+    rows[1]->Remove();
+    EXPECT_EQ(f.table.GetSize(), C2DSize(20, 20)) << "the last row has two";
+    rows[3]->Remove();
+    EXPECT_EQ(f.table.GetSize(), C2DSize(10, 10));
+    f.Add({25, 10});
+    f.Add({10, 10});
+    EXPECT_EQ(f.table.GetSize(), C2DSize(45, 10)) << "cells go to the remaining row";
 }
 
 TEST(TableLayoutCell, CurrentRowAndInsertPosition)

@@ -317,11 +317,12 @@ TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
     knobs.SetCount(1);
     EXPECT_EQ(cell.changes, (std::vector<bool>{false, true}));
 
-    // A cell that was inactive stays so.
+    // A cell that was inactive stays so, and the factory leaves it alone (handing the flag down again
+    // would walk every cell in it): only the item's handler here says it once more.
     cell.SetLayoutActive(false);
     cell.changes.clear();
     knobs.SetCount(2);
-    EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(cell.changes, (std::vector<bool>{false}));
     EXPECT_FALSE(cell.IsLayoutActive());
 }
 

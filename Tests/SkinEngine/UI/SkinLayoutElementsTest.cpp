@@ -5,6 +5,7 @@
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/GUI/CResourcesManager.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
@@ -310,5 +311,47 @@ TEST_F(SkinLayoutLoads, ASkinOfNestedRowsTablesAndACollectionLoadsAndUnloadsClea
         ASSERT_TRUE(LoadSkin(skin));
         m_window->DestroySystemObject();
         EXPECT_TRUE(m_window->GetSkinData().IsEmpty());
+    }
+}
+
+// Opening and closing four times the widgets, in every layout kind and through a collection's items,
+// costs the layout about four times the work, not sixteen: no widget added or taken out walks its
+// siblings, and a group is laid out once a build or teardown, not once a widget.
+TEST_F(SkinLayoutLoads, OpeningAndClosingWidgetsCostsTheLayoutWorkInProportion)
+{
+    const std::string text = R"(<TEXT value="x" width="10" height="10"/>)";
+    const std::string repeated = R"(<COLLECTION id="c" count="1"><REPEAT count="COUNT">)" + text + "</REPEAT></COLLECTION>";
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"column", R"(<SKIN layout_type="column">)" + repeated + "</SKIN>"},
+        {"row", R"(<SKIN layout_type="row">)" + repeated + "</SKIN>"},
+        {"layer stack", R"(<SKIN layout_type="layer_stack">)" + repeated + "</SKIN>"},
+        {"table", "<SKIN><TABLE><TABLE_ROW/>" + repeated + "</TABLE></SKIN>"},
+        {"collection items", R"(<SKIN><ROW><COLLECTION id="c" count="COUNT">)" + text + "</COLLECTION></ROW></SKIN>"},
+        {"collections in items", R"(<SKIN><ROW><COLLECTION id="c" count="COUNT"><COLLECTION id="$item_id$.in" count="1">)" +
+                                     text + "</COLLECTION></COLLECTION></ROW></SKIN>"},
+        {"table rows of items",
+         R"(<SKIN><TABLE><COLLECTION id="c" count="COUNT"><TABLE_ROW/>)" + text + "</COLLECTION></TABLE></SKIN>"},
+    };
+    // The children the layout visits while the skin with `count` for its mark loads and closes again.
+    const auto visits = [this](std::string skin, int count) {
+        skin.replace(skin.find("COUNT"), 5, std::to_string(count));
+        const uint64_t before = Layout::CLayoutCell::GetVisitCount();
+        EXPECT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+        m_window->DestroySystemObject();
+        EXPECT_TRUE(m_window->GetSkinData().IsEmpty());
+        return Layout::CLayoutCell::GetVisitCount() - before;
+    };
+    constexpr int kWidgets = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const uint64_t small = visits(c.skin, kWidgets);
+        const uint64_t large = visits(c.skin, 4 * kWidgets);
+        EXPECT_GT(small, static_cast<uint64_t>(kWidgets));
+        EXPECT_LE(large, 5 * small) << small << " and " << large << " visits";
     }
 }

@@ -69,6 +69,7 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
     if (cell == nullptr)
         return nullptr;
     const Entries::iterator entry = m_children.emplace(m_insertPosition, cell, options, owned);
+    Index(entry);
     cell->SetParent(this);
     RequestLayout();
     Listen(*entry);
@@ -77,14 +78,51 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy)
 {
-    const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [cell](const SChildEntry& e) { return e.child == cell; });
+    const Entries::iterator entry = Find(cell);
     m_insertPosition = m_children.end();
     if (entry == m_children.end())
         return;
+    Unindex(entry);
     ReleaseChild(*entry, destroy, false);
     m_children.erase(entry);
     RequestLayout();
+}
+
+CGroupLayoutCell::Entries::iterator CGroupLayoutCell::Find(const ILayoutCell* cell)
+{
+    const auto indexed = m_index.find(cell);
+    return indexed == m_index.end() ? m_children.end() : indexed->second.first;
+}
+
+CGroupLayoutCell::Entries::iterator CGroupLayoutCell::FindFrom(Entries::iterator from, const ILayoutCell* cell)
+{
+    uint64_t visits = 0;
+    for (; from != m_children.end() && from->child != cell; ++from)
+        ++visits;
+    CountVisits(visits);
+    return from;
+}
+
+void CGroupLayoutCell::Index(Entries::iterator entry)
+{
+    const auto [indexed, added] = m_index.try_emplace(entry->child, SIndexed{entry, 1});
+    if (added)
+        return;
+    // A cell added once more: the new entry is the first when the former first follows it.
+    ++indexed->second.entries;
+    if (FindFrom(std::next(entry), entry->child) == indexed->second.first)
+        indexed->second.first = entry;
+}
+
+void CGroupLayoutCell::Unindex(Entries::iterator entry)
+{
+    const auto indexed = m_index.find(entry->child);
+    if (indexed == m_index.end())
+        return;
+    if (--indexed->second.entries == 0)
+        m_index.erase(indexed);
+    else if (indexed->second.first == entry)
+        indexed->second.first = FindFrom(std::next(entry), entry->child);
 }
 
 void CGroupLayoutCell::SetInsertPosition(ILayoutCell* after)
@@ -96,8 +134,7 @@ void CGroupLayoutCell::SetInsertPosition(ILayoutCell* after)
         m_insertPosition = m_children.begin();
         return;
     }
-    const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [after](const SChildEntry& e) { return e.child == after; });
+    const Entries::iterator entry = Find(after);
     m_insertPosition = entry == m_children.end() ? entry : std::next(entry);
 }
 
@@ -110,6 +147,7 @@ ILayoutCell* CGroupLayoutCell::GetInsertPosition() const
 
 void CGroupLayoutCell::Clear()
 {
+    CountVisits(m_children.size());
     for (SChildEntry& entry : m_children)
     {
         if (entry.child != nullptr)
@@ -117,12 +155,14 @@ void CGroupLayoutCell::Clear()
         ReleaseChild(entry, true, true);
     }
     m_children.clear();
+    m_index.clear();
     m_insertPosition = m_children.end();
     RequestLayout();
 }
 
 void CGroupLayoutCell::SetLayoutActive(bool active)
 {
+    CountVisits(m_children.size());
     for (SChildEntry& entry : m_children)
     {
         if (entry.child != nullptr)
@@ -173,6 +213,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
     const SAxis horizontal{true};
     const SAxis vertical{false};
     const int layoutType = EffectiveLayoutType();
+    CountVisits(m_children.size());
     if (layoutType == kLayerStackLayout)
     {
         int64_t width = 0;
@@ -220,6 +261,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
 bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flexSum)
 {
     bool changed = false;
+    CountVisits(m_children.size());
     for (SChildEntry& entry : m_children)
     {
         if (!IsCounted(entry))
@@ -246,6 +288,7 @@ bool CGroupLayoutCell::ApplyFlex(bool horizontal, int64_t freeSpace, float flexS
     // The rounding error of each share carries over to the next, so the shares add up.
     float carry = 0.0f;
     bool changed = false;
+    CountVisits(m_children.size());
     for (SChildEntry& entry : m_children)
     {
         const float flex = UsableFlex(entry.options);
@@ -304,6 +347,7 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
         horizontal ? CBaseGroupLayoutCell::GetInternalHAlign() : CBaseGroupLayoutCell::GetInternalVAlign();
     const int64_t mainStart = main.Of(position);
     const int64_t crossStart = cross.Of(position);
+    CountVisits(m_children.size());
     int64_t running = mainStart + mainMargin + InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
     for (SChildEntry& entry : m_children)
     {
@@ -331,6 +375,7 @@ void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position)
     const Core::C2DSize size = GetSize();
     const SAxis axes[] = {{true}, {false}};
     const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
+    CountVisits(m_children.size());
     for (SChildEntry& entry : m_children)
     {
         if (entry.child == nullptr)

@@ -3,6 +3,7 @@
 #include "Orvak/Layout/CBaseGroupLayoutCell.h"
 
 #include <list>
+#include <unordered_map>
 
 namespace Orvak::Layout
 {
@@ -44,7 +45,20 @@ public:
 
 private:
     using Entries = std::list<SChildEntry>;
+    // Where a cell's first entry stands and how many entries hold it, so that a cell is found
+    // without walking its siblings.
+    struct SIndexed
+    {
+        Entries::iterator first;
+        int entries;
+    };
 
+    // The first entry holding the cell; the end when none does.
+    [[nodiscard]] Entries::iterator Find(const ILayoutCell* cell);
+    // The first entry holding the cell at or after `from`, by walking: for a cell held twice.
+    Entries::iterator FindFrom(Entries::iterator from, const ILayoutCell* cell);
+    void Index(Entries::iterator entry);
+    void Unindex(Entries::iterator entry);
     [[nodiscard]] int EffectiveLayoutType() const;
     [[nodiscard]] static float UsableFlex(const CLayoutOptions& options);
     bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
@@ -53,6 +67,7 @@ private:
     void PlaceLayers(const Core::C2DPoint& position);
 
     Entries m_children;
+    std::unordered_map<const ILayoutCell*, SIndexed> m_index;
     Entries::iterator m_insertPosition;
     int m_spacing;
     int m_layoutType;

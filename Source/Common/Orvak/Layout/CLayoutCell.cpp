@@ -2,11 +2,71 @@
 
 #include "Orvak/Layout/IGroupLayoutCell.h"
 
+#include <atomic>
+
 namespace Orvak::Layout
 {
+namespace
+{
+// The open batches of this thread and the cells whose requests wait for the last one to go, in the
+// order of their first request.
+struct SBatch
+{
+    int depth = 0;
+    CLayoutCell* first = nullptr;
+    CLayoutCell* last = nullptr;
+};
+
+thread_local SBatch t_batch;
+
+std::atomic<uint64_t> g_visits{0};
+} // namespace
+
+CLayoutBatch::CLayoutBatch()
+{
+    ++t_batch.depth;
+}
+
+CLayoutBatch::~CLayoutBatch()
+{
+    if (--t_batch.depth > 0)
+        return;
+    // A request carried out here may lay out, add or delete other waiting cells: each is taken off
+    // the list before it runs, and a cell deleted meanwhile takes itself off.
+    while (CLayoutCell* cell = t_batch.first)
+    {
+        cell->LeaveBatch();
+        cell->RequestLayout();
+    }
+}
+
 CLayoutCell::CLayoutCell() = default;
 
-CLayoutCell::~CLayoutCell() = default;
+CLayoutCell::~CLayoutCell()
+{
+    LeaveBatch();
+}
+
+void CLayoutCell::LeaveBatch()
+{
+    if (!m_waiting)
+        return;
+    (m_previousWaiting != nullptr ? m_previousWaiting->m_nextWaiting : t_batch.first) = m_nextWaiting;
+    (m_nextWaiting != nullptr ? m_nextWaiting->m_previousWaiting : t_batch.last) = m_previousWaiting;
+    m_previousWaiting = nullptr;
+    m_nextWaiting = nullptr;
+    m_waiting = false;
+}
+
+uint64_t CLayoutCell::GetVisitCount()
+{
+    return g_visits.load(std::memory_order_relaxed);
+}
+
+void CLayoutCell::CountVisits(uint64_t visits)
+{
+    g_visits.fetch_add(visits, std::memory_order_relaxed);
+}
 
 Core::C2DSize CLayoutCell::GetSize() const
 {
@@ -94,6 +154,20 @@ void CLayoutCell::RequestLayout()
     m_dirty.SetDirty();
     if (!m_layoutActive)
         return;
+    if (t_batch.depth > 0)
+    {
+        // Waits, once, for the end of the batch; the display change stays noted until then.
+        if (!m_waiting)
+        {
+            m_waiting = true;
+            m_previousWaiting = t_batch.last;
+            (t_batch.last != nullptr ? t_batch.last->m_nextWaiting : t_batch.first) = this;
+            t_batch.last = this;
+        }
+        return;
+    }
+    // Carried out now, by a child's request that climbs here or otherwise: nothing left to wait for.
+    LeaveBatch();
     const Core::C2DSize before = m_size;
     ComputeSize();
     if (m_parent != nullptr && (m_displayChanged || m_size != before))
@@ -111,6 +185,10 @@ const Core::C2DPoint& CLayoutCell::GetPosition() const
 void CLayoutCell::StorePosition(const Core::C2DPoint& position)
 {
     m_position = position;
+    // A waiting request of a measured cell whose display flag stayed would only place it again where
+    // its parent just did.
+    if (m_waiting && !m_displayChanged && !m_dirty.IsDirty())
+        LeaveBatch();
 }
 
 bool CLayoutCell::IsDirty() const

@@ -4,8 +4,23 @@
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Layout/ILayoutCell.h"
 
+#include <cstdint>
+
 namespace Orvak::Layout
 {
+// While one lives on a thread, the layout requests of that thread's active cells wait: each cell that
+// asked is laid out once, in the order of its first request, when the last batch goes. Building or
+// tearing down many cells thus lays each group out once, not once for every cell added or removed.
+// Layout and Relayout still work at once.
+class CLayoutBatch
+{
+public:
+    CLayoutBatch();
+    ~CLayoutBatch();
+    CLayoutBatch(const CLayoutBatch&) = delete;
+    CLayoutBatch& operator=(const CLayoutBatch&) = delete;
+};
+
 // The common state and the lazy request logic of every cell. A new cell is inactive, dirty,
 // displayed, of size (0, 0) at (0, 0), without a parent. Clear, ComputeSize and Place are the
 // derived cell's; ComputeSize should do work only while the cell is dirty and clear the flag.
@@ -36,13 +51,24 @@ public:
     // when the size (or the display flag) changed, else re-places the cell where it is.
     void RequestLayout() override;
 
+    // How many child entries the groups and tables of this process have visited in their walks so
+    // far: a measure of layout work that does not depend on the machine.
+    [[nodiscard]] static uint64_t GetVisitCount();
+
 protected:
     [[nodiscard]] const Core::C2DPoint& GetPosition() const;
     void StorePosition(const Core::C2DPoint& position);
     [[nodiscard]] bool IsDirty() const;
     void ClearDirty();
+    // Adds to the visit count, once per walk.
+    static void CountVisits(uint64_t visits);
 
 private:
+    friend class CLayoutBatch;
+
+    // Takes the cell off the waiting requests of its batch, if it is there.
+    void LeaveBatch();
+
     Core::CDirty m_dirty{true};
     Core::C2DPoint m_position;
     Core::C2DSize m_size;
@@ -51,5 +77,9 @@ private:
     bool m_layoutActive = false;
     bool m_display = true;
     bool m_displayChanged = false;
+    // Its place among the requests waiting for the end of a batch.
+    bool m_waiting = false;
+    CLayoutCell* m_previousWaiting = nullptr;
+    CLayoutCell* m_nextWaiting = nullptr;
 };
 } // namespace Orvak::Layout

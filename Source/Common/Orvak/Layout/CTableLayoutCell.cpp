@@ -57,9 +57,13 @@ CTableLayoutCell::~CTableLayoutCell()
 
 void CTableLayoutCell::DeleteRows()
 {
+    CountVisits(m_rows.size());
     for (CRow* row : m_rows)
         delete row;
     m_rows.clear();
+    m_rowIndex.clear();
+    m_cellIndex.clear();
+    m_rowsByCellCount.clear();
     m_columnCount = 0;
     m_rowCount = 0;
     m_columnWidths.Resize(0, true);
@@ -79,17 +83,92 @@ ITableLayoutRow* CTableLayoutCell::GetCurrentRow() const
     return GetCurrent();
 }
 
-void CTableLayoutCell::UpdateColumnCount()
+void CTableLayoutCell::CountRowCells(int before, int after)
 {
-    m_columnCount = 0;
-    for (const CRow* row : m_rows)
-        m_columnCount = std::max(m_columnCount, row->cellCount);
+    if (before >= 0)
+        --m_rowsByCellCount[static_cast<size_t>(before)];
+    if (after >= 0)
+    {
+        if (static_cast<size_t>(after) >= m_rowsByCellCount.size())
+            m_rowsByCellCount.resize(static_cast<size_t>(after) + 1, 0);
+        ++m_rowsByCellCount[static_cast<size_t>(after)];
+        m_columnCount = std::max(m_columnCount, after);
+    }
+    while (m_columnCount > 0 && m_rowsByCellCount[static_cast<size_t>(m_columnCount)] == 0)
+        --m_columnCount;
+}
+
+CTableLayoutCell::Rows::iterator CTableLayoutCell::FindRow(const ITableLayoutRow* row)
+{
+    const auto indexed = m_rowIndex.find(row);
+    return indexed == m_rowIndex.end() ? m_rows.end() : indexed->second;
+}
+
+CTableLayoutCell::SFound CTableLayoutCell::Find(const ILayoutCell* cell)
+{
+    const auto indexed = m_cellIndex.find(cell);
+    if (indexed == m_cellIndex.end())
+        return {};
+    return {indexed->second.row, indexed->second.first};
+}
+
+CTableLayoutCell::SFound CTableLayoutCell::FindByWalking(const ILayoutCell* cell, const SChildEntry* skipped)
+{
+    uint64_t visits = 0;
+    SFound found;
+    for (CRow* row : m_rows)
+    {
+        ++visits;
+        for (auto entry = row->cells.begin(); entry != row->cells.end(); ++entry)
+        {
+            ++visits;
+            if (entry->child == cell && &*entry != skipped)
+            {
+                found = {row, entry};
+                break;
+            }
+        }
+        if (found.row != nullptr)
+            break;
+    }
+    CountVisits(visits);
+    return found;
+}
+
+void CTableLayoutCell::Index(CRow& row, Cells::iterator entry)
+{
+    const auto [indexed, added] = m_cellIndex.try_emplace(entry->child, SIndexed{&row, entry, 1});
+    if (added)
+        return;
+    // A cell added once more may now stand first.
+    ++indexed->second.entries;
+    const SFound first = FindByWalking(entry->child, nullptr);
+    indexed->second.row = first.row;
+    indexed->second.first = first.entry;
+}
+
+void CTableLayoutCell::Unindex(Cells::iterator entry)
+{
+    const auto indexed = m_cellIndex.find(entry->child);
+    if (indexed == m_cellIndex.end())
+        return;
+    if (--indexed->second.entries == 0)
+    {
+        m_cellIndex.erase(indexed);
+    }
+    else if (indexed->second.first == entry)
+    {
+        const SFound next = FindByWalking(entry->child, &*entry);
+        indexed->second.row = next.row;
+        indexed->second.first = next.entry;
+    }
 }
 
 void CTableLayoutCell::AddRow(const SRowOptions& options)
 {
     CRow* row = new CRow(*this, options);
-    m_rows.insert(m_rowPosition, row);
+    m_rowIndex[row] = m_rows.insert(m_rowPosition, row);
+    CountRowCells(-1, 0);
     m_cellPosition = row->cells.end();
     ++m_rowCount;
     RequestLayout();
@@ -97,13 +176,16 @@ void CTableLayoutCell::AddRow(const SRowOptions& options)
 
 void CTableLayoutCell::RemoveRow(ITableLayoutRow* row)
 {
-    const auto found = std::find(m_rows.begin(), m_rows.end(), row);
+    const auto found = FindRow(row);
     CRow* removed = found == m_rows.end() ? nullptr : *found;
     if (removed != nullptr)
     {
         m_rows.erase(found);
-        if (removed->cellCount >= m_columnCount)
-            UpdateColumnCount();
+        m_rowIndex.erase(removed);
+        CountVisits(removed->cells.size());
+        for (auto entry = removed->cells.begin(); entry != removed->cells.end(); ++entry)
+            Unindex(entry);
+        CountRowCells(removed->cellCount, -1);
         --m_rowCount;
     }
     m_rowPosition = m_rows.end();
@@ -120,8 +202,8 @@ void CTableLayoutCell::SetCurrentRow(ITableLayoutRow* row)
 {
     if (row == GetCurrentRow())
         return;
-    const auto found = std::find(m_rows.begin(), m_rows.end(), row);
-    if (row == nullptr || found == m_rows.end())
+    const auto found = row == nullptr ? m_rows.end() : FindRow(row);
+    if (found == m_rows.end())
     {
         m_rowPosition = m_rows.begin();
         return;
@@ -136,9 +218,10 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
     if (cell == nullptr || row == nullptr)
         return nullptr;
     const Cells::iterator entry = row->cells.emplace(m_cellPosition, cell, options, owned);
+    Index(*row, entry);
     cell->SetParent(this);
+    CountRowCells(row->cellCount, row->cellCount + 1);
     ++row->cellCount;
-    m_columnCount = std::max(m_columnCount, row->cellCount);
     RequestLayout();
     Listen(*entry);
     return &entry->options;
@@ -146,21 +229,18 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
 
 void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy)
 {
-    for (CRow* row : m_rows)
-    {
-        const auto entry = std::find_if(row->cells.begin(), row->cells.end(),
-                                        [cell](const SChildEntry& e) { return e.child == cell; });
-        if (entry == row->cells.end())
-            continue;
-        ReleaseChild(*entry, destroy, false);
-        row->cells.erase(entry);
-        --row->cellCount;
-        UpdateColumnCount();
-        if (row == GetCurrent())
-            m_cellPosition = row->cells.end();
-        RequestLayout();
+    const SFound found = Find(cell);
+    CRow* row = found.row;
+    if (row == nullptr)
         return;
-    }
+    Unindex(found.entry);
+    ReleaseChild(*found.entry, destroy, false);
+    row->cells.erase(found.entry);
+    CountRowCells(row->cellCount, row->cellCount - 1);
+    --row->cellCount;
+    if (row == GetCurrent())
+        m_cellPosition = row->cells.end();
+    RequestLayout();
 }
 
 void CTableLayoutCell::SetInsertPosition(ILayoutCell* after)
@@ -173,16 +253,12 @@ void CTableLayoutCell::SetInsertPosition(ILayoutCell* after)
             m_cellPosition = row->cells.begin();
         return;
     }
-    for (auto row = m_rows.begin(); row != m_rows.end(); ++row)
+    const SFound found = Find(after);
+    if (found.row != nullptr)
     {
-        const auto entry = std::find_if((*row)->cells.begin(), (*row)->cells.end(),
-                                        [after](const SChildEntry& e) { return e.child == after; });
-        if (entry != (*row)->cells.end())
-        {
-            m_rowPosition = std::next(row);
-            m_cellPosition = std::next(entry);
-            return;
-        }
+        m_rowPosition = std::next(FindRow(found.row));
+        m_cellPosition = std::next(found.entry);
+        return;
     }
     m_rowPosition = m_rows.end();
     if (!m_rows.empty())
@@ -208,6 +284,7 @@ void CTableLayoutCell::SetLayoutActive(bool active)
     CLayoutCell::SetLayoutActive(active);
     for (CRow* row : m_rows)
     {
+        CountVisits(1 + row->cells.size());
         for (SChildEntry& entry : row->cells)
         {
             if (entry.child != nullptr)
@@ -221,6 +298,7 @@ void CTableLayoutCell::MeasureRow(const CRow& row, int j, bool computeChildren)
     const bool sizedByCells = !row.HasFixedHeight() && !row.HasFraction();
     if (sizedByCells)
         m_rowHeights[j] = 0;
+    CountVisits(1 + row.cells.size());
     int k = 0;
     for (const SChildEntry& entry : row.cells)
     {
@@ -286,6 +364,7 @@ bool CTableLayoutCell::ApplyFractions()
             m_rowHeights[j] = FractionOf(innerHeight, row->heightFraction);
             changed = true;
         }
+        CountVisits(1 + row->cells.size());
         for (const SChildEntry& entry : row->cells)
         {
             if (!IsCounted(entry))
@@ -309,6 +388,7 @@ bool CTableLayoutCell::ApplyFractions()
 
 void CTableLayoutCell::PlaceRow(const CRow& row, int j, int64_t x, int64_t y)
 {
+    CountVisits(1 + row.cells.size());
     int k = 0;
     for (const SChildEntry& entry : row.cells)
     {

@@ -5,6 +5,8 @@
 #include "Orvak/Layout/ITableLayoutRow.h"
 
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace Orvak::Layout
 {
@@ -58,10 +60,33 @@ private:
     using Rows = std::list<CRow*>;
     using Cells = std::list<SChildEntry>;
     using Extents = Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+    // Where a cell's first entry stands, rows in order, and how many entries hold it, so that a cell
+    // is found without walking the table.
+    struct SIndexed
+    {
+        CRow* row;
+        Cells::iterator first;
+        int entries;
+    };
+    struct SFound
+    {
+        CRow* row = nullptr;
+        Cells::iterator entry;
+    };
 
     [[nodiscard]] CRow* GetCurrent() const;
     void DeleteRows();
-    void UpdateColumnCount();
+    // The row's place in the list; the end for a row the table does not hold.
+    [[nodiscard]] Rows::iterator FindRow(const ITableLayoutRow* row);
+    // The first entry holding the cell, rows in order: the row is null when none does.
+    [[nodiscard]] SFound Find(const ILayoutCell* cell);
+    // The same by walking the table from the start: for a cell held twice.
+    [[nodiscard]] SFound FindByWalking(const ILayoutCell* cell, const SChildEntry* skipped);
+    void Index(CRow& row, Cells::iterator entry);
+    void Unindex(Cells::iterator entry);
+    // A row's cell count changes from `before` to `after` (-1: the row comes or goes); the column
+    // count follows the longest row.
+    void CountRowCells(int before, int after);
     // Measures row j and widens the columns its displayed cells take.
     void MeasureRow(const CRow& row, int j, bool computeChildren);
     // Sets fraction rows and fraction cells from the table's size; true when something changed.
@@ -75,6 +100,10 @@ private:
     Extents m_columnWidths;
     Extents m_rowHeights;
     Rows m_rows;
+    std::unordered_map<const ITableLayoutRow*, Rows::iterator> m_rowIndex;
+    std::unordered_map<const ILayoutCell*, SIndexed> m_cellIndex;
+    // How many rows hold each number of cells.
+    std::vector<int> m_rowsByCellCount;
     // Rows are inserted before it; the current row is the one just before it.
     Rows::iterator m_rowPosition;
     // Cells are inserted before it in the current row.

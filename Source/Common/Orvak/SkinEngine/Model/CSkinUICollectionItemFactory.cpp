@@ -66,8 +66,11 @@ void CSkinUICollectionItemFactory::PrepareResize(int delta)
     const ISkinUIHandlerState* first = StateOf(0);
     if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
     {
+        // A cell already held inactive (by the build, or by the collection around this one) is left
+        // alone: handing the flag down again would walk every cell in it, once a collection.
         m_savedLayoutActive = cell->IsLayoutActive();
-        cell->SetLayoutActive(false);
+        if (m_savedLayoutActive)
+            cell->SetLayoutActive(false);
     }
     if (delta > 0)
     {
@@ -80,7 +83,8 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
 {
     const ISkinUIHandlerState* first = StateOf(0);
     if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
-        cell->SetLayoutActive(m_savedLayoutActive);
+        if (m_savedLayoutActive)
+            cell->SetLayoutActive(true);
     if (delta < 0)
     {
         // Entry 0, where the collection stands, always stays.

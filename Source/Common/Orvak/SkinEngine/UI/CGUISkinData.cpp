@@ -7,6 +7,7 @@
 #include "Orvak/Graphics/CPictureBudget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
+#include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Layout/ILayoutCell.h"
 #include "Orvak/Layout/ITableLayoutRow.h"
@@ -117,6 +118,9 @@ void CGUISkinData::Reset()
 {
     // Every text shown goes to a placeholder below, on its way out: none is measured.
     const Graphics::CTextDrawer::CClosing closing;
+    // A group that keeps its place while its cells go (a collection's, for its items) is laid out once,
+    // not once for every cell taken out of it.
+    const Layout::CLayoutBatch layout;
     // The model's objects stay until Unload resets the model, so that every connection below moves its
     // widget to a placeholder before the object it showed goes.
     m_model.Clear();
@@ -138,6 +142,7 @@ void CGUISkinData::Reset()
 void CGUISkinData::Unload()
 {
     const Graphics::CTextDrawer::CClosing closing;
+    const Layout::CLayoutBatch layout;
     for (Core::IConstCapture* capture : m_captures)
         StopFollowing(*capture);
     m_captures.clear();

@@ -306,8 +306,11 @@ bool CSkinUIElementsHandler::BuildWidgets()
     // Linking may build the items of collections, whose openings join the queue at their collections'
     // places.
     const bool result = m_modelFactory.OnModelEnd();
-    if (m_baseState.defaultParentCell != nullptr)
-        m_baseState.defaultParentCell->SetLayoutActive(m_layoutActiveAtBuild);
+    // A collection's item finds the cell where it stands already held inactive: handing the flag down
+    // again would walk every item built before it.
+    Layout::ILayoutCell* cell = m_baseState.defaultParentCell;
+    if (cell != nullptr && cell->IsLayoutActive() != m_layoutActiveAtBuild)
+        cell->SetLayoutActive(m_layoutActiveAtBuild);
     if (m_log != nullptr)
         m_log->Log(Core::IMessageLog::kInfo, Names::kBuildingWidgets, 0);
     while (!m_openList.empty())
