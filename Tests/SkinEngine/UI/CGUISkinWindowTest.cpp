@@ -65,8 +65,9 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
 
 // A whole number beyond what a skin may hold is refused once with its element, attribute and text, and
 // the skin with it, before any size is computed from it (a height past the int range once overflowed the
-// views' arithmetic, a position at the int's least was negated where the widgets are drawn, a skin of
-// no width opened an empty editor); at the bounds a skin loads.
+// views' arithmetic, table rows' heights summed past it left a skin sized by its content no size, a
+// position at the int's least was negated where the widgets are drawn, a skin of no width opened an
+// empty editor); at the bounds a skin loads.
 TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
 {
     const std::string range = " is out of range: a skin's sizes, positions and times lie between -1000000 and 1000000.";
@@ -86,6 +87,9 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
         {R"(<SKIN><ROW><TEXT value="x" v_position="-2147483648"/></ROW></SKIN>)",
          R"(TEXT: v_position="-2147483648")" + range},
         {R"(<SKIN><COLUMN h_position="1000001"/></SKIN>)", R"(COLUMN: h_position="1000001")" + range},
+        {R"(<SKIN><TABLE><TABLE_ROW height="2147483647"/><TABLE_ROW height="10"/></TABLE></SKIN>)",
+         R"(TABLE_ROW: height="2147483647")" + range},
+        {R"(<SKIN><TABLE><TABLE_ROW height="-1000001"/></TABLE></SKIN>)", R"(TABLE_ROW: height="-1000001")" + range},
         {R"(<SKIN width="-5" height="20"/>)", R"(SKIN: width="-5")" + side},
         {R"(<SKIN width="20" height="0"><TEXT value="x"/></SKIN>)", R"(SKIN: height="0")" + side},
     };
@@ -104,6 +108,8 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="20" height="10"><ROW><TOOLTIP text="t" delay_ms="1000000"/></ROW></SKIN>)"));
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="1" height="-1"><ROW h_position="-1000000" v_position="1000000"/>
         <TEXT value="x" h_position="letters"/></SKIN>)"));
+    EXPECT_TRUE(LoadSkin(R"(<SKIN><TABLE><TABLE_ROW height="1000000"/><TABLE_ROW height="-1000000"/>
+        <TABLE_ROW height="50%"/></TABLE></SKIN>)"));
     EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
 }
 
