@@ -235,6 +235,49 @@ TEST_F(SkinWindow, ASkinCutShortByABoundIsLoadedWithAWarning)
         << m_presenter.texts[0];
 }
 
+// A skin's own text that one line of text would cut (30 marks in a row on a character, or past the
+// bytes or runs of a line) loads with a warning naming its element; the model's texts, which change
+// at run time, are cut where they are drawn without a word, and a text just within the bounds, or
+// whose lines are, is no warning.
+TEST_F(SkinWindow, ASkinsOwnTextThatALineCutsIsNamedInAWarning)
+{
+    const std::string accent = "\xCC\x81";
+    std::string marks30;
+    for (int i = 0; i < 30; ++i)
+        marks30 += accent;
+    const std::string half(5000, 'x');
+    const std::string cutWarning = ": the text is cut to what one line of text lays out: 8192 bytes, 512 runs of one "
+                                   "script or direction, 30 marks in a row.";
+    const struct
+    {
+        std::string skin;
+        const char* element; // null: no warning
+    } cases[] = {
+        {"<SKIN><TEXT value=\"a" + marks30 + accent + "\"/></SKIN>", "TEXT"},
+        {"<SKIN><TEXT value=\"" + half + half + "\"/></SKIN>", "TEXT"},
+        {"<SKIN><ROW><TOOLTIP text=\"" + half + half + "\"/></ROW></SKIN>", "TOOLTIP"},
+        {"<SKIN><TEXT value=\"a" + marks30 + "\"/></SKIN>", nullptr},
+        {"<SKIN><TEXT multiline=\"true\" value=\"" + half + "&#10;" + half + "\"/></SKIN>", nullptr},
+        {"<SKIN><MODEL><STRING id=\"s\" default=\"" + half + half + "\"/></MODEL><TEXT string_id=\"s\"/></SKIN>",
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.skin.substr(0, 60));
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        ASSERT_TRUE(LoadSkin(c.skin.c_str()));
+        if (c.element == nullptr)
+        {
+            EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
+            continue;
+        }
+        ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Warning"}));
+        EXPECT_NE(m_presenter.texts[0].find(std::string(c.element) + cutWarning), std::string::npos)
+            << m_presenter.texts[0];
+    }
+}
+
 // Each file a skin loads changes the faces on offer, and each change makes every font be matched and
 // every text shaped again: the skin's files are offered in one change, and withdrawn in one.
 TEST_F(SkinWindow, ASkinsFontFilesAreOfferedInOneChangeAndWithdrawnInOne)
