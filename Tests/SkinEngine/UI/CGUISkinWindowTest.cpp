@@ -258,6 +258,9 @@ TEST_F(SkinWindow, ASkinsOwnTextThatALineCutsIsNamedInAWarning)
         {"<SKIN><ROW><TOOLTIP text=\"" + half + half + "\"/></ROW></SKIN>", "TOOLTIP"},
         {"<SKIN><TEXT value=\"a" + marks30 + "\"/></SKIN>", nullptr},
         {"<SKIN><TEXT multiline=\"true\" value=\"" + half + "&#10;" + half + "\"/></SKIN>", nullptr},
+        // Broken between words at its width, no line of it comes near the bound.
+        {"<SKIN><TEXT word_break=\"true\" width=\"100\" value=\"" + half + " " + half + "\"/></SKIN>", nullptr},
+        {"<SKIN><TEXT word_break=\"true\" width=\"100\" value=\"" + half + half + " x\"/></SKIN>", "TEXT"},
         {"<SKIN><MODEL><STRING id=\"s\" default=\"" + half + half + "\"/></MODEL><TEXT string_id=\"s\"/></SKIN>",
          nullptr},
     };

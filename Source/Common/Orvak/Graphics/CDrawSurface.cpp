@@ -344,16 +344,19 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& for
     return size;
 }
 
-bool CDrawSurface::CutsText(const char* text, const CTextFormat& format)
+bool CDrawSurface::CutsText(const char* text, const CTextFormat& format, int widthLimit)
 {
     if (text == nullptr)
         return false;
+    const bool byWords = BreaksWords(format, widthLimit);
     std::string head;
     const std::string_view whole(text);
     std::size_t start = 0;
     for (;;)
     {
-        const std::size_t end = format.IsSingleLine() ? std::string_view::npos : whole.find('\n', start);
+        std::size_t end = format.IsSingleLine() ? std::string_view::npos : whole.find('\n', start);
+        if (byWords)
+            end = std::min(end, whole.find(' ', start));
         std::string_view line =
             whole.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r' && !format.IsSingleLine())

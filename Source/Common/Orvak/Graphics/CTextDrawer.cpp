@@ -61,7 +61,7 @@ bool CTextDrawer::IsTransparent() const
 
 bool CTextDrawer::IsTextCut() const
 {
-    return CDrawSurface::CutsText(m_source.GetValue(), m_format);
+    return CDrawSurface::CutsText(m_source.GetValue(), m_format, GetSize().width);
 }
 
 Core::C2DSize CTextDrawer::GetTextSize(int widthLimit, IDrawSurface* surface) const

@@ -76,7 +76,7 @@ bool CSkinUIElementsHandler::OnTooltipOpen(const Attributes& attributes)
         textTooltip->SetText(text != nullptr ? text : "");
         tooltip = textTooltip;
         // Laid out whole, as one line of text is.
-        if (Graphics::CDrawSurface::CutsText(text, Graphics::CTextFormat()))
+        if (Graphics::CDrawSurface::CutsText(text, Graphics::CTextFormat(), 0))
             ReportTextCut();
     }
     m_skinData.AddWidget(tooltip);
