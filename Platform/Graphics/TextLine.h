@@ -39,7 +39,8 @@ ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer);
 // What one line hands the text layout, whose work grows with the square of a cluster's length and of
 // the runs a line is itemised into: bounds far beyond any line of real text, and short of where
 // laying one out takes more than a millisecond or two.
-// - Unicode's stream-safe text format allows no more than 30 marks in a row on one character.
+// - Unicode's stream-safe text format allows no more than 30 marks in a row on one character (the
+//   joiners and emoji modifiers, which extend a cluster as marks do, count with them).
 inline constexpr std::size_t kMaxMarksInARow = 30;
 // - The bytes of one line's UTF-8 text.
 inline constexpr std::size_t kMaxTextLineBytes = 8192;
@@ -50,8 +51,9 @@ inline constexpr std::size_t kMaxTextLineRuns = 512;
 // left out, and the text ends before the character that would pass kMaxTextLineBytes or start run
 // kMaxTextLineRuns + 1, always between characters. A run starts at each change of script, at a digit
 // or a symbol outside ASCII next to letters of a script (the layout may take them in another
-// direction or font) and at each explicit direction mark, so that runs are never fewer than the
-// layout's. A malformed sequence ends the text. True when anything was left out.
+// direction or font), and at each explicit direction control and each tab: as many runs as the
+// layout makes of a text, or more. A malformed sequence ends the text. True when anything was left
+// out.
 bool BoundTextLine(std::string_view text, std::string& head);
 
 // A line of UTF-8 text; null for a null or malformed text. The line lays out, measures and draws
