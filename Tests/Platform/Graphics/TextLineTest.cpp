@@ -109,10 +109,13 @@ TEST(TextLine, WhatALineLaysOutStopsAtItsBounds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HandedToTheLayout(c.text), c.laidOut);
+        // Sizes first: a failure does not print hundreds of kilobytes.
+        const std::string handed = HandedToTheLayout(c.text);
+        EXPECT_EQ(handed.size(), c.laidOut.size());
+        EXPECT_TRUE(handed == c.laidOut);
         std::string head;
         EXPECT_EQ(BoundTextLine(c.text, head), c.text != c.laidOut);
-        EXPECT_EQ(head, c.laidOut);
+        EXPECT_TRUE(head == c.laidOut);
     }
     std::string head;
     EXPECT_TRUE(BoundTextLine("ab\xC3", head)) << "a malformed sequence ends the text";
