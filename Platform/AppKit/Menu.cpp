@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/TextLine.h"
 #include "Platform/Runtime/Autorelease.h"
 
 #include <string>
@@ -273,18 +274,27 @@ void MenuDealloc(Object* self, Selector)
     Foundation::DeallocFromSuperclass(self, Runtime::LookupClass("NSMenu"));
 }
 
+// The window system lays a menu's titles out whole: each is handed as much of it as one line of text
+// lays out.
+std::string ShownTitle(Object* title)
+{
+    std::string shown;
+    (void)Graphics::BoundTextLine(Foundation::StringText(title), shown);
+    return shown;
+}
+
 SMenuModel ModelOf(Object* menu, int depth)
 {
     SMenuModel model;
     const SMenu* state = MenuOf(menu);
     if (state == nullptr)
         return model;
-    model.title = Foundation::StringText(state->title);
+    model.title = ShownTitle(state->title);
     for (std::size_t i = 0; i < Foundation::ArrayCount(state->items); ++i)
     {
         const SMenuItem* item = ItemOf(Foundation::ArrayObjectAt(state->items, i));
         SMenuModel::SEntry entry;
-        entry.title = Foundation::StringText(item->title);
+        entry.title = ShownTitle(item->title);
         entry.enabled = item->enabled;
         entry.state = item->state;
         entry.separator = item->separator;

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/Context.h"
+#include "Platform/Graphics/TextLine.h"
 
 #include <algorithm>
 #include <string>
@@ -371,16 +372,27 @@ double TextScroll(Object* field, const SFieldEditor& editing)
 }
 
 // The character boundary nearest to x (the field's coordinates), with the text scrolled by `scroll`.
+// The field draws the head of its text that one line lays out: the boundaries within it are measured,
+// a point past them is the end of the text.
 std::size_t CaretAt(Object* field, const SFieldEditor& editing, double x, double scroll)
 {
     Object* font = Runtime::Send<Object*>(field, TextSel("font"));
     const double along = x - ControlLook::kTextInset + scroll;
+    std::string laidOut;
+    (void)Graphics::BoundTextLine(Encode(editing.text), laidOut);
+    const std::u32string head = Foundation::DecodeUTF8(laidOut);
     double previous = 0.0;
-    for (std::size_t i = 1; i <= editing.text.size(); ++i)
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < editing.text.size() && k < head.size(); ++i)
     {
-        const double edge = ControlLook::TextWidth(Encode(editing.text.substr(0, i)), font);
+        // The head holds the text's characters in order but for marks left out past a cluster's
+        // bound: a character that is not the head's next is one of those, and moves nothing.
+        if (editing.text[i] != head[k])
+            continue;
+        ++k;
+        const double edge = ControlLook::TextWidth(Encode(head.substr(0, k)), font);
         if (along < (previous + edge) / 2.0)
-            return i - 1;
+            return i;
         previous = edge;
     }
     return editing.text.size();

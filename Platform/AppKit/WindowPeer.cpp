@@ -2,8 +2,10 @@
 #include "Platform/AppKit/Core.h"
 #include "Platform/AppKit/Internal.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/TextLine.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace Platform::AppKit
@@ -83,8 +85,11 @@ public:
         std::optional<std::string> text = Detail::TooltipAt(m_window, pixel, &area);
         if (!text)
             return std::nullopt;
+        // The window system lays the tooltip out whole: as much of it as one line of text takes.
+        std::string shown;
+        (void)Graphics::BoundTextLine(*text, shown);
         // Asked again once the pointer leaves the owner's rectangle.
-        return STooltip{std::move(*text), area};
+        return STooltip{std::move(shown), area};
     }
 
 private:

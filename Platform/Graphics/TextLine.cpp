@@ -169,6 +169,92 @@ ITextMeasurer& Measurer()
 }
 } // namespace
 
+namespace
+{
+// A character that joins the one before it in a cluster rather than starting one: marks, the joiners
+// and the emoji modifiers.
+bool ContinuesCluster(gunichar c)
+{
+    return g_unichar_ismark(c) != FALSE || g_unichar_combining_class(c) != 0 || c == 0x200C || c == 0x200D ||
+           (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+// The explicit marks, embeddings, overrides and isolates of the bidirectional algorithm, and tabs:
+// each changes how what follows it is laid out.
+bool IsDirectionControl(gunichar c)
+{
+    return c == '\t' || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The run a character belongs to as BoundTextLine counts them: its script, or one of the classes below;
+// kNeutral joins whatever run it stands in.
+constexpr int kNeutral = -1;
+constexpr int kNumber = -2;
+constexpr int kSymbol = -3;
+constexpr int kDirectionControl = -4;
+
+int RunClass(gunichar c)
+{
+    if (IsDirectionControl(c))
+        return kDirectionControl;
+    if (ContinuesCluster(c))
+        return kNeutral;
+    // Digits go before scripts: those of a right-to-left script are laid out left to right.
+    if (g_unichar_isdigit(c) != FALSE)
+        return kNumber;
+    const GUnicodeScript script = g_unichar_get_script(c);
+    if (script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
+        script != G_UNICODE_SCRIPT_UNKNOWN)
+        return static_cast<int>(script);
+    return c < 0x80 ? kNeutral : kSymbol;
+}
+} // namespace
+
+bool BoundTextLine(std::string_view text, std::string& head)
+{
+    head.clear();
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    std::size_t marksInARow = 0;
+    std::size_t runs = 0;
+    int runClass = kNeutral;
+    bool cut = false;
+    while (next < end)
+    {
+        const gunichar c = g_utf8_get_char_validated(next, end - next);
+        if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2))
+            return true;
+        const char* const after = g_utf8_next_char(next);
+        const std::size_t bytes = static_cast<std::size_t>(after - next);
+        const char* const start = next;
+        next = after;
+        if (ContinuesCluster(c))
+        {
+            if (++marksInARow > kMaxMarksInARow)
+            {
+                cut = true;
+                continue;
+            }
+        }
+        else
+            marksInARow = 0;
+        const int charClass = RunClass(c);
+        // Each control changes the layout of what follows it: a run of its own.
+        if (charClass != kNeutral && (charClass != runClass || charClass == kDirectionControl))
+        {
+            if (runs == kMaxTextLineRuns)
+                return true;
+            ++runs;
+            runClass = charClass;
+        }
+        if (head.size() + bytes > kMaxTextLineBytes)
+            return true;
+        head.append(start, bytes);
+    }
+    return cut;
+}
+
 ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer)
 {
     ITextMeasurer* previous = g_measurer;
@@ -181,7 +267,8 @@ TextLine* CreateTextLine(const char* text, const Font* font, const Rgba& color, 
     if (text == nullptr || g_utf8_validate(text, -1, nullptr) == FALSE)
         return nullptr;
     auto* line = new TextLine;
-    line->text = text;
+    // Measured and drawn alike from the bounded text.
+    (void)BoundTextLine(text, line->text);
     line->font = Runtime::Retain(const_cast<Font*>(font));
     line->color = color;
     line->underline = underline;

@@ -103,6 +103,32 @@ TEST_F(Menus, AChoiceSendsItsActionBeforeTheClickReturns)
     EXPECT_TRUE(shown.entries[3].separator);
 }
 
+// The window system lays a menu's titles out whole: each reaches it as far as one line of text lays it out.
+TEST_F(Menus, TheWindowSystemIsHandedTitlesThatOneLineLaysOut)
+{
+    std::string cluster = "a";
+    for (int i = 0; i < 200000; ++i)
+        cluster += "\xCC\x81";
+    Object* title = Foundation::MakeString(cluster.c_str());
+    Send<void>(Send<Object*>(m_menu, N("itemAtIndex:"), 1), N("setTitle:"), title);
+    Send<void>(m_menu, N("setTitle:"), title);
+    Release(title);
+    Choose(std::nullopt);
+    ASSERT_FALSE(Driver::Menus().empty());
+    const SMenuModel& shown = Driver::Menus().back();
+    const std::string head = cluster.substr(0, 1 + 30 * 2);
+    // Sizes first: a failure does not print 400 KB.
+    EXPECT_EQ(shown.title.size(), head.size());
+    EXPECT_TRUE(shown.title == head);
+    ASSERT_EQ(shown.entries.size(), 4u);
+    EXPECT_EQ(shown.entries[0].title, "zero");
+    EXPECT_EQ(shown.entries[1].title.size(), head.size());
+    EXPECT_TRUE(shown.entries[1].title == head);
+    Object* item = Send<Object*>(m_menu, N("itemAtIndex:"), 1);
+    EXPECT_EQ(Foundation::StringText(Send<Object*>(item, N("title"))).size(), cluster.size())
+        << "the item keeps its whole title";
+}
+
 TEST_F(Menus, DismissalsAndRefusedChoicesRunNothing)
 {
     const OrvakTest::CMisuseRecorder misuse;

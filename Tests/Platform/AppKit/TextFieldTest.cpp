@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Key.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextLine.h"
 #include "Platform/Runtime/Autorelease.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -238,6 +239,66 @@ TEST_F(TextFields, AClickPutsTheCaretAtTheClickedCharacterAndADragSelects)
     PressAndDrag(m_window, NSPoint{1, 11}, {NSPoint{static_cast<CGFloat>(boundary("hel")), 11}, NSPoint{hello, 11}});
     Driver::Type(m_window, "J");
     EXPECT_EQ(Text(), "J world") << "the drag selected \"hello\"";
+}
+
+// Measures 7 pixels a character and no width for the accent U+0301 while it lives, and counts the bytes
+// handed to the layout.
+class CAccentMeasurer final : public Platform::Graphics::ITextMeasurer
+{
+public:
+    CAccentMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
+    ~CAccentMeasurer() override { Platform::Graphics::SetTextMeasurer(m_previous); }
+    CAccentMeasurer(const CAccentMeasurer&) = delete;
+    CAccentMeasurer& operator=(const CAccentMeasurer&) = delete;
+
+    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
+    {
+        const std::string line(text);
+        handedBytes += line.size();
+        double width = 0.0;
+        for (std::size_t i = 0; i < line.size(); ++i)
+        {
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && line.compare(i, 2, "\xCC\x81") != 0)
+                width += 7.0;
+        }
+        return {width, 9.0, 3.0, {0.0, -3.0, width, 12.0}};
+    }
+
+    std::size_t handedBytes = 0;
+
+private:
+    Platform::Graphics::ITextMeasurer* m_previous;
+};
+
+// A field of one letter with 20,000 accents and another letter draws the head that one line lays out;
+// a click finds its character among the characters of that head, each measured once, not among every
+// prefix of the whole text.
+TEST_F(TextFields, AClickInAFieldOfAHugeClusterMeasuresTheHeadItDraws)
+{
+    CAccentMeasurer measurer;
+    std::string accents;
+    for (int i = 0; i < 20000; ++i)
+        accents += "\xCC\x81";
+    const struct
+    {
+        int x;
+        std::string expected;
+    } cases[] = {
+        {static_cast<int>(ControlLook::kTextInset) + 10, "a" + accents + "Xb"},
+        {74, "a" + accents + "bX"},
+    };
+    for (const auto& c : cases)
+    {
+        Object* text = Foundation::MakeString(("a" + accents + "b").c_str());
+        Send<void>(m_field, F("setStringValue:"), text);
+        Release(text);
+        measurer.handedBytes = 0;
+        Driver::Click(m_window, c.x, 11);
+        EXPECT_LT(measurer.handedBytes, 100000u) << "click at " << c.x;
+        Driver::Type(m_window, "X");
+        EXPECT_EQ(Text(), c.expected) << "click at " << c.x;
+        Driver::Click(m_window, 10, 90);
+    }
 }
 
 // A line of equal glyphs, each of a width that is no whole number of pixels, drawn light on dark:

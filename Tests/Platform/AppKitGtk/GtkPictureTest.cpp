@@ -29,6 +29,20 @@ Object* OwnerText(Object*, Selector, Object*, int tag, NSPoint point, void*)
     return Autorelease(Platform::Foundation::MakeString(text));
 }
 
+// One letter and 200,000 accents: a text the toolkit would take minutes to lay out whole.
+std::string LongCluster(std::size_t marks)
+{
+    std::string text = "a";
+    for (std::size_t i = 0; i < marks; ++i)
+        text += "\xCC\x81";
+    return text;
+}
+
+Object* LongOwnerText(Object*, Selector, Object*, int, NSPoint, void*)
+{
+    return Autorelease(Platform::Foundation::MakeString(LongCluster(200000).c_str()));
+}
+
 using GtkPicture = CGtkTest;
 } // namespace
 
@@ -75,6 +89,30 @@ TEST_F(GtkPicture, TheToolkitsTooltipShowsTheOwnersText)
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(*expected, "tip 1 at 30,79");
     EXPECT_EQ(ShownTooltip(), expected);
+    Release(owner);
+    Release(window);
+}
+
+// The toolkit lays a tooltip out whole: it is handed as much of the text as one line of text lays out.
+TEST_F(GtkPicture, TheToolkitIsHandedTheTooltipThatOneLineLaysOut)
+{
+    static Class* const ownerClass = [] {
+        Class* c = AllocateClass("GtkTest_LongTooltipOwner", RootClass());
+        AddMethod(c, S("view:stringForToolTip:point:userData:"), &LongOwnerText, "@@:@i{_NSPoint=ff}^v");
+        RegisterClass(c);
+        return c;
+    }();
+    Object* window = AppKitTest::MakeWindow("long tips", NSMakeRect(0, 0, 200, 100), 1);
+    Object* view = Send<Object*>(window, S("contentView"));
+    Object* owner = CreateInstance(ownerClass);
+    (void)Send<int>(view, S("addToolTipRect:owner:userData:"), NSMakeRect(0, 0, 200, 100), owner,
+                    static_cast<void*>(nullptr));
+    Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+
+    MovePointerOver(window, 30, 20);
+    ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
+    EXPECT_EQ(ShownTooltip(), std::optional<std::string>(LongCluster(30)));
     Release(owner);
     Release(window);
 }

@@ -65,8 +65,9 @@ TEST_F(SkinWindow, AFormulaThatRefusesThePreParseIsNamedInTheErrorBox)
 
 // A whole number beyond what a skin may hold is refused once with its element, attribute and text, and
 // the skin with it, before any size is computed from it (a height past the int range once overflowed the
-// views' arithmetic, a position at the int's least was negated where the widgets are drawn, a skin of
-// no width opened an empty editor); at the bounds a skin loads.
+// views' arithmetic, table rows' heights summed past it left a skin sized by its content no size, a
+// position at the int's least was negated where the widgets are drawn, a skin of no width opened an
+// empty editor); at the bounds a skin loads.
 TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
 {
     const std::string range = " is out of range: a skin's sizes, positions and times lie between -1000000 and 1000000.";
@@ -86,6 +87,9 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
         {R"(<SKIN><ROW><TEXT value="x" v_position="-2147483648"/></ROW></SKIN>)",
          R"(TEXT: v_position="-2147483648")" + range},
         {R"(<SKIN><COLUMN h_position="1000001"/></SKIN>)", R"(COLUMN: h_position="1000001")" + range},
+        {R"(<SKIN><TABLE><TABLE_ROW height="2147483647"/><TABLE_ROW height="10"/></TABLE></SKIN>)",
+         R"(TABLE_ROW: height="2147483647")" + range},
+        {R"(<SKIN><TABLE><TABLE_ROW height="-1000001"/></TABLE></SKIN>)", R"(TABLE_ROW: height="-1000001")" + range},
         {R"(<SKIN width="-5" height="20"/>)", R"(SKIN: width="-5")" + side},
         {R"(<SKIN width="20" height="0"><TEXT value="x"/></SKIN>)", R"(SKIN: height="0")" + side},
     };
@@ -104,6 +108,8 @@ TEST_F(SkinWindow, AWholeNumberOutOfRangeIsNamedAndFailsTheSkin)
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="20" height="10"><ROW><TOOLTIP text="t" delay_ms="1000000"/></ROW></SKIN>)"));
     EXPECT_TRUE(LoadSkin(R"(<SKIN width="1" height="-1"><ROW h_position="-1000000" v_position="1000000"/>
         <TEXT value="x" h_position="letters"/></SKIN>)"));
+    EXPECT_TRUE(LoadSkin(R"(<SKIN><TABLE><TABLE_ROW height="1000000"/><TABLE_ROW height="-1000000"/>
+        <TABLE_ROW height="50%"/></TABLE></SKIN>)"));
     EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
 }
 
@@ -227,6 +233,52 @@ TEST_F(SkinWindow, ASkinCutShortByABoundIsLoadedWithAWarning)
                   "Collection \"many\" asks for 5000 items, beyond the limit of a collection: it holds 4096."),
               std::string::npos)
         << m_presenter.texts[0];
+}
+
+// A skin's own text that one line of text would cut (30 marks in a row on a character, or past the
+// bytes or runs of a line) loads with a warning naming its element; the model's texts, which change
+// at run time, are cut where they are drawn without a word, and a text just within the bounds, or
+// whose lines are, is no warning.
+TEST_F(SkinWindow, ASkinsOwnTextThatALineCutsIsNamedInAWarning)
+{
+    const std::string accent = "\xCC\x81";
+    std::string marks30;
+    for (int i = 0; i < 30; ++i)
+        marks30 += accent;
+    const std::string half(5000, 'x');
+    const std::string cutWarning = ": the text is cut to what one line of text lays out: 8192 bytes, 512 runs of one "
+                                   "script or direction, 30 marks in a row.";
+    const struct
+    {
+        std::string skin;
+        const char* element; // null: no warning
+    } cases[] = {
+        {"<SKIN><TEXT value=\"a" + marks30 + accent + "\"/></SKIN>", "TEXT"},
+        {"<SKIN><TEXT value=\"" + half + half + "\"/></SKIN>", "TEXT"},
+        {"<SKIN><ROW><TOOLTIP text=\"" + half + half + "\"/></ROW></SKIN>", "TOOLTIP"},
+        {"<SKIN><TEXT value=\"a" + marks30 + "\"/></SKIN>", nullptr},
+        {"<SKIN><TEXT multiline=\"true\" value=\"" + half + "&#10;" + half + "\"/></SKIN>", nullptr},
+        // Broken between words at its width, no line of it comes near the bound.
+        {"<SKIN><TEXT word_break=\"true\" width=\"100\" value=\"" + half + " " + half + "\"/></SKIN>", nullptr},
+        {"<SKIN><TEXT word_break=\"true\" width=\"100\" value=\"" + half + half + " x\"/></SKIN>", "TEXT"},
+        {"<SKIN><MODEL><STRING id=\"s\" default=\"" + half + half + "\"/></MODEL><TEXT string_id=\"s\"/></SKIN>",
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.skin.substr(0, 60));
+        m_presenter.titles.clear();
+        m_presenter.texts.clear();
+        ASSERT_TRUE(LoadSkin(c.skin.c_str()));
+        if (c.element == nullptr)
+        {
+            EXPECT_TRUE(m_presenter.titles.empty()) << (m_presenter.texts.empty() ? "" : m_presenter.texts[0]);
+            continue;
+        }
+        ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Warning"}));
+        EXPECT_NE(m_presenter.texts[0].find(std::string(c.element) + cutWarning), std::string::npos)
+            << m_presenter.texts[0];
+    }
 }
 
 // Each file a skin loads changes the faces on offer, and each change makes every font be matched and

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -341,6 +342,31 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& for
     const Core::C2DSize size = surface->GetTextSize(text, format, widthLimit);
     surface->RestoreState();
     return size;
+}
+
+bool CDrawSurface::CutsText(const char* text, const CTextFormat& format, int widthLimit)
+{
+    if (text == nullptr)
+        return false;
+    const bool byWords = BreaksWords(format, widthLimit);
+    std::string head;
+    const std::string_view whole(text);
+    std::size_t start = 0;
+    for (;;)
+    {
+        std::size_t end = format.IsSingleLine() ? std::string_view::npos : whole.find('\n', start);
+        if (byWords)
+            end = std::min(end, whole.find(' ', start));
+        std::string_view line =
+            whole.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r' && !format.IsSingleLine())
+            line.remove_suffix(1);
+        if (Platform::Graphics::BoundTextLine(line, head))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
 }
 
 void CDrawSurface::SetContext(NativeContext context)

@@ -29,6 +29,12 @@ public:
     // none is; in the font given, or the surface's own font when none is.
     [[nodiscard]] static Core::C2DSize MeasureText(const char* text, const CTextFormat& format, int widthLimit,
                                                    const IFont* font, IDrawSurface* surface);
+    // Whether laying the text out in the format at the width leaves part of it out: a line of it (one
+    // for each line break unless the format is one line; with word break, a word) passes what the
+    // platform lays out of one line. Such lines are measured and drawn as far as the platform takes
+    // them. (A line that word break fills past the platform's bound would need a width of some tens of
+    // thousands of pixels.)
+    [[nodiscard]] static bool CutsText(const char* text, const CTextFormat& format, int widthLimit);
 
     // Forgets the bitmap view, releases the current context and adopts the new one.
     void SetContext(NativeContext context);

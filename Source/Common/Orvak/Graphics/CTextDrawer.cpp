@@ -59,6 +59,11 @@ bool CTextDrawer::IsTransparent() const
     return m_transparent;
 }
 
+bool CTextDrawer::IsTextCut() const
+{
+    return CDrawSurface::CutsText(m_source.GetValue(), m_format, GetSize().width);
+}
+
 Core::C2DSize CTextDrawer::GetTextSize(int widthLimit, IDrawSurface* surface) const
 {
     return CDrawSurface::MeasureText(m_source.GetValue(), m_format, widthLimit, m_font, surface);

@@ -41,6 +41,9 @@ public:
     // The size of the current text in the drawer's font and format; 0 means no width limit. Measured
     // on the surface given, or on a private one.
     [[nodiscard]] Core::C2DSize GetTextSize(int widthLimit, IDrawSurface* surface) const;
+    // Whether the current text is laid out only in part in the drawer's format at its width (see
+    // CDrawSurface::CutsText).
+    [[nodiscard]] bool IsTextCut() const;
     // Takes the text's size along the automatic directions; nothing while a CClosing lives on this thread.
     void UpdateSize();
     void SetAutoSize(bool autoWidth, bool autoHeight);

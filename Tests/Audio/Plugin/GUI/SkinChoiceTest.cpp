@@ -122,9 +122,9 @@ TEST_F(SkinChoice, EachFailureFallsBackInTurnWithItsMessages)
 }
 
 // A global skin past the bounds of a parse, whether its includes fan out (twenty files, each including
-// the next four times), its height or a position lies past any number a skin holds, its width is none
-// or it makes more widgets than a skin may hold, is refused at once with a report naming the bound, and
-// the factory skin is shown in its place.
+// the next four times), its height, a position or a table row's height lies past any number a skin
+// holds, its width is none or it makes more widgets than a skin may hold, is refused at once with a
+// report naming the bound, and the factory skin is shown in its place.
 TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
 {
     for (int i = 1; i < 20; ++i)
@@ -151,6 +151,10 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
         {Write("low.xml", R"(<SKIN width="200" height="100"><ROW v_position="-2147483648"/></SKIN>)"),
          R"(ROW: v_position="-2147483648" is out of range)"},
         {Write("narrow.xml", R"(<SKIN width="-5" height="100"/>)"), R"(SKIN: width="-5" is out of range)"},
+        // Summed, the rows of a table would leave a skin sized by its content no size at all.
+        {Write("rows.xml", R"(<SKIN><TABLE><TABLE_ROW height="2147483647"><TEXT value="a"/></TABLE_ROW>
+            <TABLE_ROW height="2147483647"><TEXT value="b"/></TABLE_ROW></TABLE></SKIN>)"),
+         R"(TABLE_ROW: height="2147483647" is out of range)"},
         // With the skin's own content widget, one more than the bound.
         {Write("crowded.xml", "<SKIN>" + images + "</SKIN>"),
          "too many widgets: one skin makes at most 65536 widgets; the parse stops here"},

@@ -406,6 +406,8 @@ public:
                             std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     // A warning naming the element and the picture left out for the skin's picture budget.
     void ReportPictureLeftOut(const char* path);
+    // A warning naming the element whose own text is laid out only in part (see CDrawSurface::CutsText).
+    void ReportTextCut();
     bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
                         std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     // The named image into the drawer, tiled with "repeat", stretched with "stretch" (which wins), the

@@ -38,8 +38,10 @@ void ApplySizeMode(Layout::IGroupLayoutCell& cell, const Core::C2DSize& size)
     cell.SetFixedSize(size);
 }
 
-// "height" ending in a percent sign is a share of the table's inner height; any other number is pixels.
-Layout::CTableLayoutCell::SRowOptions ReadRowOptions(const IConstNamedAttributes& attributes)
+// "height" ending in a percent sign is a share of the table's inner height; any other number is pixels,
+// within the range of the skin's other sizes (rows' heights are summed into the table's).
+Layout::CTableLayoutCell::SRowOptions ReadRowOptions(CSkinUIElementsHandler& handler,
+                                                     const IConstNamedAttributes& attributes)
 {
     Layout::CTableLayoutCell::SRowOptions options;
     const char* text = attributes.GetValue("height");
@@ -53,9 +55,7 @@ Layout::CTableLayoutCell::SRowOptions ReadRowOptions(const IConstNamedAttributes
             options.heightFraction = static_cast<float>(ratio * 0.01);
         return options;
     }
-    int height = 0;
-    if (Core::CCharString::ParseInt(text, height, 10) > 0)
-        options.fixedHeight = height;
+    options.fixedHeight = handler.ReadInteger(attributes, "height", -1);
     return options;
 }
 } // namespace
@@ -150,7 +150,7 @@ bool CSkinUIElementsHandler::OnTableRowOpen(const Attributes& attributes)
             m_log->Log(Core::IMessageLog::kError, "Cannot TABLE_ROW element outside a TABLE element.", 0);
         return false;
     }
-    table->AddRow(ReadRowOptions(attributes));
+    table->AddRow(ReadRowOptions(*this, attributes));
     // A row that an item of a collection adds to the skin's table goes with the item.
     if (table == m_baseState.defaultTable)
         m_skinData.AddTableRow(table->GetCurrentRow());

@@ -4,6 +4,7 @@
 
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/TCommand.h"
+#include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextControl.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextWidget.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringEditableViewer.h"
@@ -13,8 +14,10 @@
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
+#include "Platform/Graphics/TextLine.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
@@ -134,7 +137,22 @@ bool CSkinUIElementsHandler::OnTextOpen(const Attributes& attributes)
     }
     const bool result = ApplyTextAttributes(*drawer, attributes);
     const STextSize size = SizeTextDrawer(*this, *drawer, attributes);
+    // A text of the model's changes at run time: cut where it is drawn, without a word.
+    if (attributes.GetValue("string_id") == nullptr && drawer->IsTextCut())
+        ReportTextCut();
     return OpenLightWidget(widget, attributes, false, size.requested, false, false, true) && result;
+}
+
+void CSkinUIElementsHandler::ReportTextCut()
+{
+    if (m_log == nullptr)
+        return;
+    const std::string message =
+        std::string(m_parser->GetCurrentElementName()) + ": the text is cut to what one line of text lays out: " +
+        std::to_string(Platform::Graphics::kMaxTextLineBytes) + " bytes, " +
+        std::to_string(Platform::Graphics::kMaxTextLineRuns) + " runs of one script or direction, " +
+        std::to_string(Platform::Graphics::kMaxMarksInARow) + " marks in a row.";
+    m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
 }
 
 bool CSkinUIElementsHandler::OnTextFieldOpen(const Attributes& attributes)

@@ -5,8 +5,10 @@
 #include "Orvak/DataModel/GUIWidgets/CGUISysParamTooltip.h"
 #include "Orvak/DataModel/GUIWidgets/CGUISysStringTooltip.h"
 #include "Orvak/GUI/Widgets/CTooltip.h"
+#include "Orvak/Graphics/CDrawSurface.h"
 #include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/CFontManager.h"
+#include "Orvak/Graphics/CTextFormat.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
@@ -73,6 +75,9 @@ bool CSkinUIElementsHandler::OnTooltipOpen(const Attributes& attributes)
         const char* text = attributes.GetValue("text");
         textTooltip->SetText(text != nullptr ? text : "");
         tooltip = textTooltip;
+        // Laid out whole, as one line of text is.
+        if (Graphics::CDrawSurface::CutsText(text, Graphics::CTextFormat(), 0))
+            ReportTextCut();
     }
     m_skinData.AddWidget(tooltip);
     CountWidget();
