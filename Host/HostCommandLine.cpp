@@ -77,6 +77,9 @@ bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string
         error = std::string(change) + " is applied through the bundle's editor; it cannot run with --direct";
     else if (options.ChangesEditor() && options.validate)
         error = std::string(change) + " sets up an analysis; it cannot run with --validate";
+    else if (options.displayStats && (options.direct || options.validate))
+        error = std::string("--display-stats counts the drawing of the bundle's editor over an analysis; it cannot "
+                            "run with ") + (options.direct ? "--direct" : "--validate");
     else
         return true;
     return false;

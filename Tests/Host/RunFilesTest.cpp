@@ -135,6 +135,9 @@ TEST_F(RunFiles, AnOutputThatIsAnInputOrAnotherOutputEndsTheRunBeforeAnyRow)
         {{"--block", "256", "--block=512", tone}, 2, "--block is given twice, '256' and '512'"},
         {{"--display-stats", tone}, 2,
          "--display-stats says how often the editor's windows were drawn; it needs --window or --editor-png"},
+        {{"--window", "--direct", "--display-stats", tone}, 2,
+         "--display-stats counts the drawing of the bundle's editor over an analysis; it cannot run with --direct"},
+        {{"--window", "--validate", "--display-stats"}, 2, "it cannot run with --validate"},
     };
     const std::map<std::string, std::string> before = Contents();
     for (const SRefusedRun& c : cases)
@@ -145,8 +148,10 @@ TEST_F(RunFiles, AnOutputThatIsAnInputOrAnotherOutputEndsTheRunBeforeAnyRow)
         EXPECT_EQ(program.out, "");
         EXPECT_NE(program.err.find(Place(c.message)), std::string::npos) << program.err;
         EXPECT_TRUE(Contents() == before) << "a file changed";
-        // A picture would start the window system in this process, which the other tests here run without.
-        if (std::find(c.args.begin(), c.args.end(), "--editor-png") != c.args.end())
+        // A picture or a window would start the window system in this process, which the other tests here
+        // run without.
+        if (std::find(c.args.begin(), c.args.end(), "--editor-png") != c.args.end() ||
+            std::find(c.args.begin(), c.args.end(), "--window") != c.args.end())
             continue;
         const SHostRun module = RunProgramHere(Placed(c.args));
         EXPECT_EQ(module.status, c.status);
