@@ -1,5 +1,6 @@
 #include "Host/CBundleAnalyser.h"
 
+#include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostStateFile.h"
 #include "Host/HostText.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -277,6 +279,24 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
     {
         error = "the state '" + path + "' was refused: " + error + "; nothing of it was applied";
         return false;
+    }
+    // The instance refuses a state document past its bound without a word of why: the bound is said here.
+    for (const CBundleInstance::SChunk& chunk : chunks)
+    {
+        const size_t header = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+        if (chunk.id != CBundleInstance::kStateChunkId || chunk.bytes.size() <= header)
+            continue;
+        // The record holds the document and its end.
+        const size_t record = chunk.bytes.size() - header;
+        const size_t text = strnlen(reinterpret_cast<const char*>(chunk.bytes.data()) + header, record);
+        if (text > kMaxDirectStateFileBytes || record > kMaxDirectStateFileBytes + 1)
+        {
+            error = "the state '" + path + "' was refused: its chunk " + chunk.GetIdText() + " holds a document of " +
+                    std::to_string(std::max(text, record - 1)) + " bytes, larger than the " +
+                    std::to_string(kMaxDirectStateFileBytes) + " bytes an instance's state can hold; nothing of it "
+                    "was applied";
+            return false;
+        }
     }
     for (CBundleInstance::SChunk& chunk : chunks)
     {

@@ -1,5 +1,6 @@
 #include "Host/CDirectAnalyser.h"
 
+#include "Host/HostFileKinds.h"
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
@@ -101,6 +102,12 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
         error = "cannot read the state '" + path + "': " + FileReasonInWords(reason);
         return false;
     }
+    if (KindOfFileStart(text) == EFileKind::BundleState)
+    {
+        error = "'" + path + "' is a state of a run through the bundle (its chunks), which --direct does not read: "
+                "give it without --direct";
+        return false;
+    }
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
     if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())))
     {
@@ -125,9 +132,11 @@ bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
 bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
 {
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!m_internals->Serialize(document) || !document.SaveToFile(path.c_str(), static_cast<long>(kMaxFileBytes)))
+    std::string reason;
+    if (!m_internals->Serialize(document) ||
+        !document.SaveToFile(path.c_str(), static_cast<long>(kMaxFileBytes), reason))
     {
-        error = "cannot write the state to '" + path + "'";
+        error = "cannot write the state to '" + path + "'" + (reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;

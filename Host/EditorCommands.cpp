@@ -10,15 +10,18 @@
 #include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/IDeSerialize.h"
+#include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -211,8 +214,41 @@ int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& err
     return kExitUsage;
 }
 
+// Whether the text can start an XML document in one of the encodings a skin may be written in: a
+// byte order mark, the zero bytes of UTF-16 or UTF-32 text, "<?xm" in EBCDIC, or blanks and then "<".
+bool CanStartXml(const std::string& head)
+{
+    if (head.empty())
+        return false;
+    const auto first = static_cast<unsigned char>(head[0]);
+    if (first == 0x00 || first == 0xEF || first == 0xFE || first == 0xFF || head.compare(0, 4, "\x4C\x6F\xA7\x94") == 0)
+        return true;
+    const size_t start = head.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && head[start] == '<';
+}
+
+// Why the file cannot be a skin, said before the editor is asked to load it, in the words the host
+// uses for every file it reads; empty when it may be one.
+std::string WhyNoSkinIn(const std::string& skin)
+{
+    CRegularFileReader file;
+    std::string reason;
+    if (!file.Open(skin.c_str(), static_cast<size_t>(Orvak::SkinEngine::CSkinParser::kMaxFileSize), reason))
+        return "cannot read the skin " + Quoted(skin) + ": " + FileReasonInWords(reason);
+    std::string head(std::min<size_t>(file.GetSize(), 256), '\0');
+    if (!file.Read(head.data(), head.size(), reason))
+        return "cannot read the skin " + Quoted(skin) + ": " + FileReasonInWords(reason);
+    if (!CanStartXml(head))
+        return "the skin " + Quoted(skin) + " is no skin file: " +
+               (head.empty() ? "it is empty" : "it is not XML text");
+    return {};
+}
+
 int ApplySkin(CHostEditor& editor, const std::string& skin, std::ostream& err, std::string& error)
 {
+    error = WhyNoSkinIn(skin);
+    if (!error.empty())
+        return kExitFailure;
     bool offered = false;
     const SMenuCommand command = RunMenuCommand(
         editor,
@@ -450,12 +486,16 @@ int ApplySkinParam(CBundleAnalyser& analyser, const CSkinParamSetting& setting, 
             error += (i == 0 ? "" : i + 1 == params.names.size() ? " and " : ", ") + Quoted(params.names[i]);
         return error += DidYouMean(NearestNames(setting.id, params.names)), kExitUsage;
     }
-    const auto value = static_cast<float>(setting.value);
+    // A number past a float's range is past every skin parameter's: the skin is handed the float's
+    // largest, which it brings within its range, and the value typed is refused as any out of range is.
+    const double largest = std::numeric_limits<float>::max();
+    const bool pastFloats = std::fabs(setting.value) > largest;
+    const auto value = static_cast<float>(std::clamp(setting.value, -largest, largest));
     float held = 0.0f;
     if (const int status = HandOverSkinParam(analyser, chunk, document, setting.id, value, held, error);
         status != kExitSuccess)
         return status;
-    if (held != value)
+    if (held != value || pastFloats)
         return RefuseSkinParam(analyser, chunk, document, setting, held, error);
     return kExitSuccess;
 }

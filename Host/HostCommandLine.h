@@ -8,6 +8,7 @@
 // audio file reader.
 namespace Host
 {
+struct CEditorPicture;
 struct CHostOptions;
 enum class EWindowMode;
 
@@ -34,6 +35,16 @@ enum class ECommandLine
 // false with the message otherwise.
 [[nodiscard]] bool CheckEditorPictures(const CHostOptions& options, bool pictures, std::string& error);
 
-// Options that need the window that --window opens: false with the message when it was not asked for.
-[[nodiscard]] bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, std::string& error);
+// Options that need the window that --window opens, or an editor pictured: false with the message when
+// neither was asked for.
+[[nodiscard]] bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, bool pictures,
+                                      std::string& error);
+
+// The files the run reads and writes, before anything is read: false with a message naming the file
+// and both options when an output is a file the run reads (the audio file, --state-in, a preset file,
+// the skin) or another of its outputs, however each is spelled, or when it would replace a file that
+// is plainly of another kind than its own. --state-in and --state-out of one file is the round trip
+// of a state, and stands.
+[[nodiscard]] bool CheckRunFiles(const CHostOptions& options, const std::vector<CEditorPicture>& pictures,
+                                 std::string& error);
 } // namespace Host

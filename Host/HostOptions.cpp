@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Host
 {
@@ -97,6 +99,29 @@ private:
     const std::vector<std::string>& m_args;
     size_t m_next = 0;
 };
+
+// The options that take one value, each with the value it was first given: a second one would
+// silently replace the first (a state written to one file instead of two, one state of two read).
+class CSingleValues
+{
+public:
+    bool Take(const std::string& option, const std::string& value, std::string& error)
+    {
+        for (const auto& [given, first] : m_given)
+        {
+            if (given == option)
+            {
+                error = option + " is given twice, " + Quoted(first) + " and " + Quoted(value) + "; it takes one";
+                return false;
+            }
+        }
+        m_given.emplace_back(option, value);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_given;
+};
 } // namespace
 
 bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& options, std::string& error)
@@ -105,6 +130,7 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
     CArguments arguments(args);
     bool optionsEnded = false;
     bool fileGiven = false;
+    CSingleValues single;
     while (!arguments.AtEnd())
     {
         const std::string& argument = arguments.Next();
@@ -160,6 +186,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
+            if (!single.Take(option, value, error))
+                return false;
             if (value.empty())
             {
                 error = "option " + option +
@@ -185,6 +213,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
+            if (!single.Take(option, value, error))
+                return false;
             if (value.empty())
             {
                 error = "option --bundle needs a folder";
@@ -195,6 +225,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         else if (option == "--seed")
         {
             if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (!single.Take(option, value, error))
                 return false;
             if (!ParseSeed(value, options.seed))
             {
@@ -220,6 +252,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
+            if (!single.Take(option, value, error))
+                return false;
             if (!ParseInt(value, options.blockSize) || options.blockSize < 1 ||
                 options.blockSize > CHostOptions::kMaxBlockSize)
             {
@@ -232,6 +266,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         {
             if (!arguments.TakeValue(option, joined, value, error))
                 return false;
+            if (!single.Take(option, value, error))
+                return false;
             if (!ParseDouble(value, options.refreshRate) || !std::isfinite(options.refreshRate) ||
                 options.refreshRate <= 0.0)
             {
@@ -242,6 +278,8 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, CHostOptions& op
         else if (option == "--state-in" || option == "--state-out")
         {
             if (!arguments.TakeValue(option, joined, value, error))
+                return false;
+            if (!single.Take(option, value, error))
                 return false;
             if (value.empty())
             {

@@ -94,6 +94,9 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     }
     if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
         return Usage(err, error);
+    // Nothing the run reads may be written over by it, not even after the whole run.
+    if (!CheckRunFiles(options, pictures, error))
+        return Failure(err, error);
     // What the plug-in says in its boxes and its log reaches the command line too.
     const CPluginBoxEcho boxes(err);
     const CPluginLogEcho log(err);

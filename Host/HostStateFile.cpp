@@ -1,15 +1,16 @@
 #include "Host/HostStateFile.h"
 
+#include "Host/HostFileKinds.h"
 #include "Host/HostFileRead.h"
 #include "Host/HostText.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace Host
 {
 namespace
 {
-constexpr char kMagic[8] = {'V', 'L', 'R', 'H', 'S', 'T', '0', '1'};
+constexpr std::string_view kMagic = kBundleStateMark;
 constexpr auto kMaxChunks = static_cast<uint32_t>(CBundleInstance::kMaxChunks);
 constexpr auto kMaxChunkBytes = static_cast<uint32_t>(CBundleInstance::kMaxChunkBytes);
 // The host's whole file is bounded as one chunk is: a longer file is not read at all.
@@ -41,7 +42,7 @@ bool GetWord(CRegularFileReader& file, size_t& left, uint32_t& word)
 bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstance::SChunk>& chunks,
                         std::string& error)
 {
-    std::string bytes(kMagic, sizeof kMagic);
+    std::string bytes(kMagic);
     PutWord(bytes, static_cast<uint32_t>(chunks.size()));
     for (const CBundleInstance::SChunk& chunk : chunks)
     {
@@ -69,14 +70,19 @@ bool ReadHostStateFile(const std::string& path, std::vector<CBundleInstance::SCh
         error = "cannot read the state '" + path + "': " + FileReasonInWords(reason);
         return false;
     }
-    char magic[sizeof kMagic] = {};
-    if (!file.Read(magic, sizeof magic, reason) || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+    char magic[kMagic.size()] = {};
+    if (!file.Read(magic, sizeof magic, reason) || std::string_view(magic, sizeof magic) != kMagic)
     {
-        error = "'" + path + "' is not a state file of this host";
+        std::string head;
+        if (ReadFileStart(path, head, reason) && KindOfFileStart(head) == EFileKind::DirectState)
+            error = "'" + path + "' is a state of --direct (its XML document), which a run through the bundle does "
+                    "not read: give it with --direct";
+        else
+            error = "'" + path + "' is not a state file of this host";
         return false;
     }
     // What remains of the file as its size was announced: no chunk may claim more.
-    size_t left = file.GetSize() - sizeof kMagic;
+    size_t left = file.GetSize() - kMagic.size();
     uint32_t count = 0;
     std::vector<CBundleInstance::SChunk> read;
     bool whole = GetWord(file, left, count) && count <= kMaxChunks;

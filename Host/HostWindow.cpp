@@ -26,7 +26,8 @@ int RunHostProgram(std::vector<std::string> args, std::ostream& out, std::ostrea
     if (!TakeEditorOptions(args, pictures, error))
         return Usage(err, error);
     CHostOptions options;
-    if (!ParseHostCommandLine(args, options, error) || (!options.help && !CheckWindowOptions(options, mode, error)))
+    if (!ParseHostCommandLine(args, options, error) ||
+        (!options.help && !CheckWindowOptions(options, mode, !pictures.empty(), error)))
         return Usage(err, error);
     // With windows on a display the editor opens, pictured or not, and so it does to be changed.
     if (!pictures.empty() || mode == EWindowMode::Window || options.ChangesEditor())

@@ -360,6 +360,21 @@ bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::str
     return true;
 }
 
+std::string ResolveSaveTarget(const char* path)
+{
+    std::string target = path != nullptr ? path : "";
+    std::string reason;
+    if (target.empty() || !FollowLinks(target, reason))
+        return {};
+    char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+    if (folder == nullptr)
+        return {};
+    const size_t slash = target.rfind('/');
+    std::string resolved = std::string(folder) + "/" + target.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::free(folder);
+    return resolved;
+}
+
 bool CanWriteRegularFile(const char* path, std::string& reason)
 {
     std::string target;

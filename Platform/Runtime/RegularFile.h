@@ -68,6 +68,11 @@ bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::st
 // text for the one file, however it is spelled. False, with the reason, for anything else.
 bool ResolveRegularFilePath(const char* path, std::string& resolved, std::string& reason);
 
+// The file a save to `path` would replace, as one text however the path is spelled: its symbolic
+// links followed as a save follows them, then its folder resolved. Empty when its folder cannot be
+// resolved (none there: no save could go there either).
+std::string ResolveSaveTarget(const char* path);
+
 // Saves `size` bytes as the file at `path` so that the file is never seen half written: they go to a
 // new file beside it in the same folder, which replaces it (rename) only once written and flushed.
 // A file that was there keeps its permissions (and its owner where the system lets us); a symbolic

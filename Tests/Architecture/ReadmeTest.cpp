@@ -84,7 +84,7 @@ TEST(Readme, SaysHowLongItsCommandsTakeAndWhereMIDISettingsAreMade)
     EXPECT_NE(afterRun.find("minutes"), std::string::npos) << "how long the first run builds";
     const std::string afterTest = readme.substr(test, readme.find("\n\n", test + 30) - test);
     EXPECT_NE(afterTest.find("builds twice"), std::string::npos) << afterTest;
-    EXPECT_NE(afterTest.find("over an hour on two cores"), std::string::npos) << afterTest;
+    EXPECT_NE(afterTest.find("minutes on two cores"), std::string::npos) << afterTest;
 
     const size_t cc = readme.find("\n- `--cc ");
     ASSERT_NE(cc, std::string::npos);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -184,6 +186,10 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
         {"page=-1", "the skin's 'page' takes 0 to 2, not -1; nothing was set"},
         {"page=9", "the skin's 'page' takes 0 to 2, not 9; nothing was set"},
         {"zoom=0.5", "the skin's 'zoom' takes 1 to 10, not 0.5; nothing was set"},
+        // Numbers past a float's range are past the skin's too.
+        {"page=3.5e38", "the skin's 'page' takes 0 to 2, not 3.5e+38; nothing was set"},
+        {"page=-3.5e38", "the skin's 'page' takes 0 to 2, not -3.5e+38; nothing was set"},
+        {"zoom=-1e308", "the skin's 'zoom' takes 1 to 10, not -1e+308; nothing was set"},
     };
     for (const auto& [setting, message] : refusals)
     {
@@ -278,4 +284,24 @@ TEST_F(EditorChangesRun, ASkinIsMadeThePresetsOwnAsTheMenuMakesIt)
     EXPECT_TRUE(Holds(refused.err, "velmora-host: the skin '" + broken +
                                        "' was refused: Could not load skin. Please choose a valid skin file.\n"))
         << refused.err;
+
+    // What is no file, or no text, is said in the words every file the host reads gets.
+    const std::string folder = (Root() / "skins").string();
+    std::filesystem::create_directory(folder);
+    const std::string pipe = (Root() / "skin-pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> notSkins[] = {
+        {folder, "cannot read the skin '" + folder + "': it is a folder\n"},
+        {pipe, "cannot read the skin '" + pipe + "': it is a pipe (FIFO)\n"},
+        {picture, "the skin '" + picture + "' is no skin file: it is not XML text\n"},
+        {m_audio, "the skin '" + m_audio + "' is no skin file: it is not XML text\n"},
+        {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
+    };
+    for (const auto& [file, message] : notSkins)
+    {
+        const SHostRun notSkin = Run({"--csv", "--skin", file});
+        EXPECT_EQ(notSkin.status, 1);
+        EXPECT_EQ(notSkin.out, "");
+        EXPECT_EQ(notSkin.err, "velmora-host: " + message);
+    }
 }

@@ -136,7 +136,9 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
     std::ofstream(Root() / "file", std::ios::binary) << "not a folder";
     std::filesystem::create_directories(Root() / "folder.png");
     const std::string state = (Root() / "velmora.state").string();
-    std::ofstream(state, std::ios::binary) << "an earlier state";
+    // A state of --direct's kind, which a run through the bundle may replace.
+    const std::string earlier = "<Preset>an earlier state</Preset>";
+    std::ofstream(state, std::ios::binary) << earlier;
     const struct
     {
         std::string picture;
@@ -157,7 +159,7 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
         EXPECT_EQ(run.out, "");
         const std::string file = c.picture.substr(0, c.picture.rfind(".png") + 4);
         EXPECT_EQ(run.err, "velmora-host: cannot write the editor picture '" + file + "': " + c.why + "\n");
-        EXPECT_EQ(ReadWholeFile(state), "an earlier state");
+        EXPECT_EQ(ReadWholeFile(state), earlier);
         EXPECT_EQ(HostTest::SaveLeftovers(Root()), std::vector<std::string>{});
     }
 }

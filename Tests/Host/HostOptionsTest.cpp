@@ -173,6 +173,13 @@ const OptionsCase kRefusedOptions[] = {
     {{"--skin-param=page=History"}, "not 'page=History'"},
     {{"--hold=yes"}, "unknown option '--hold=yes'"},
     {{"--skinparam", "page=1"}, "did you mean '--skin-param'?"},
+    // An option that takes one value takes it once; the repeatable ones (--param, --cc, --skin-param)
+    // are above.
+    {{"--refresh", "10", "--refresh=20"}, "--refresh is given twice, '10' and '20'; it takes one"},
+    {{"--seed", "1", "--validate", "--seed", "1"}, "--seed is given twice"},
+    {{"--bundle=/a", "--bundle", "/b"}, "--bundle is given twice, '/a' and '/b'"},
+    {{"--state-in", "a", "--state-out", "b", "--state-in", "c"}, "--state-in is given twice, 'a' and 'c'"},
+    {{"--skin", "a.xml", "--preset", "P", "--skin=b.xml"}, "--skin is given twice"},
 };
 } // namespace
 

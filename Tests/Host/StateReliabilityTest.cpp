@@ -3,8 +3,12 @@
 // wrong with one, the run ends before any output with status 1 and a message naming the file, and
 // the instance keeps the state it had.
 
+#include "Host/AnalysisRun.h"
 #include "Host/CBundleAnalyser.h"
 #include "Host/CDirectAnalyser.h"
+#include "Host/CSoundFileSource.h"
+#include "Host/HostOptions.h"
+#include "Host/HostProcess.h"
 #include "Host/HostRun.h"
 #include "Host/HostStateFile.h"
 #include "Host/HostCommandLine.h"
@@ -83,6 +87,8 @@ struct SDamage
 {
     std::string what;
     std::string document;
+    // Why the bundle's road refuses it.
+    std::string bundleWhy = "'velm' is no state the instance can apply";
 };
 
 class StateReliability : public ::testing::Test
@@ -111,6 +117,7 @@ protected:
             deep += "<inputParams>";
         std::string flipped = good;
         flipped[flipped.find("<Preset>")] = '{';
+        const std::string longer = Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'));
         return {
             {"empty", ""},
             {"not XML", "this is not a state\n"},
@@ -125,8 +132,9 @@ protected:
             {"nested past any state", deep},
             {"another document", "<GlobalSettings><version>3</version></GlobalSettings>"},
             {"a state under another root", Replaced(Replaced(good, "<Preset>", "<Other>"), "</Preset>", "</Other>")},
-            {"longer than a state can be",
-             Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'))},
+            {"longer than a state can be", longer,
+             "its chunk 'velm' holds a document of " + std::to_string(longer.size()) +
+                 " bytes, larger than the 524288 bytes an instance's state can hold"},
         };
     }
 
@@ -213,7 +221,7 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
             error.clear();
             EXPECT_FALSE(bundle->ReadState(bundleFiles[i], error));
             EXPECT_NE(error.find("'" + bundleFiles[i] + "'"), std::string::npos) << error;
-            EXPECT_NE(error.find("'velm' is no state the instance can apply"), std::string::npos) << error;
+            EXPECT_NE(error.find(damages[i].bundleWhy), std::string::npos) << error;
             std::vector<CBundleInstance::SChunk> bundleAfter;
             ASSERT_TRUE(bundle->GetInstance().GetChunks(bundleAfter, error)) << error;
             ASSERT_EQ(bundleAfter.size(), bundleBefore.size());
@@ -226,7 +234,7 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
     for (size_t i = 0; i < damages.size(); ++i)
     {
         ExpectRunRefused(m_directRoad, directFiles[i], "the state '", damages[i].what);
-        ExpectRunRefused(m_bundleRoad, bundleFiles[i], "no state the instance can apply", damages[i].what);
+        ExpectRunRefused(m_bundleRoad, bundleFiles[i], damages[i].bundleWhy, damages[i].what);
     }
 }
 
@@ -242,8 +250,52 @@ TEST_F(StateReliability, FilesOfAnotherKindAreRefusedWithTheReason)
     std::string error;
     ASSERT_TRUE(WriteHostStateFile(renamedFile, renamed, error)) << error;
     ExpectRunRefused(m_bundleRoad, renamedFile, "its chunk 'velx' is not one the instance keeps", "renamed");
-    ExpectRunRefused(m_bundleRoad, m_directState, "is not a state file of this host", "the direct road's");
-    ExpectRunRefused(m_directRoad, m_bundleState, "not an XML document", "the bundle road's");
+    ExpectRunRefused(m_bundleRoad, m_directState,
+                     "is a state of --direct (its XML document), which a run through the bundle does not read: give "
+                     "it with --direct",
+                     "the direct road's");
+    ExpectRunRefused(m_directRoad, m_bundleState,
+                     "is a state of a run through the bundle (its chunks), which --direct does not read: give it "
+                     "without --direct",
+                     "the bundle road's");
+    const std::string notes = (m_folder / "notes.state").string();
+    WriteBytes(notes, "<notes/>");
+    ExpectRunRefused(m_bundleRoad, notes, "is not a state file of this host", "another document");
+}
+
+// A state that cannot be written at the end of the run (its folder gone since the check before the
+// audio) is said with the system's reason on both roads.
+TEST_F(StateReliability, AStateThatCannotBeWrittenAtTheEndSaysWhy)
+{
+    const std::string audio = HostTest::WriteShortTone(m_folder, 4800);
+    ASSERT_FALSE(audio.empty());
+    for (const bool direct : {true, false})
+    {
+        SCOPED_TRACE(direct ? "--direct" : "the bundle");
+        const std::filesystem::path gone = m_folder / "gone";
+        std::filesystem::create_directory(gone);
+        CHostOptions options;
+        options.csv = true;
+        options.stateOut = (gone / "velmora.state").string();
+        std::string error;
+        std::unique_ptr<CSoundFileSource> source = CSoundFileSource::Open(audio, error);
+        ASSERT_NE(source, nullptr) << error;
+        std::unique_ptr<IHostedAnalyser> analyser;
+        if (direct)
+            analyser = std::make_unique<CDirectAnalyser>(50.0);
+        else
+            analyser = CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, source->GetSampleRate(), error);
+        ASSERT_NE(analyser, nullptr) << error;
+        CRunPauses pauses;
+        pauses.times = {0.0};
+        pauses.pause = [&gone](size_t) { std::filesystem::remove_all(gone); };
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunAnalysis(*analyser, *source, options, out, err, &pauses), kExitFailure);
+        EXPECT_NE(err.str().find("cannot write the state to '" + options.stateOut + "': No such file or directory"),
+                  std::string::npos)
+            << err.str();
+    }
 }
 
 // The host's file holds each chunk the instance keeps, once: a file that lacks one (the state's own

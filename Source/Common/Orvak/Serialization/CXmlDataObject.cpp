@@ -382,22 +382,31 @@ bool CXmlDataObject::HasRoot(const char* name) const
 
 bool CXmlDataObject::SaveToFile(const char* path, long maxSize) const
 {
+    std::string reason;
+    return SaveToFile(path, maxSize, reason);
+}
+
+bool CXmlDataObject::SaveToFile(const char* path, long maxSize, std::string& reason) const
+{
     if (path == nullptr)
-        return false;
+        return reason = "no file is named", false;
     // Printed in memory first, exactly as to the file, so that a document past the bound never
     // replaces the file's bytes.
     char* printed = nullptr;
     size_t size = 0;
     std::FILE* memory = open_memstream(&printed, &size);
     if (memory == nullptr)
-        return false;
+        return reason = "the document cannot be printed", false;
     const bool whole = GetDocument().SaveFile(memory);
     const bool flushed = std::fclose(memory) == 0;
     const std::unique_ptr<char, void (*)(void*)> owned(printed, &std::free);
-    if (!whole || !flushed || size > static_cast<size_t>(std::max(maxSize, 0L)))
-        return false;
+    if (!whole || !flushed)
+        return reason = "the document cannot be printed", false;
+    if (size > static_cast<size_t>(std::max(maxSize, 0L)))
+        return reason = "the document's " + std::to_string(size) + " bytes are more than the " +
+                        std::to_string(std::max(maxSize, 0L)) + " it may hold",
+               false;
     // Presets and settings are the user's: a save that fails half way must not cost the old file.
-    std::string reason;
     return Platform::Runtime::WriteRegularFile(path, printed, size, reason);
 }
 

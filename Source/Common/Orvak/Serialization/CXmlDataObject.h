@@ -33,6 +33,8 @@ public:
     // reads the file back with a bound never writes one it would refuse, and the file is then left
     // as it was.
     bool SaveToFile(const char* path, long maxSize = kMaxFileSize) const;
+    // The same, with why it failed in a few words (the system's for a failed write).
+    bool SaveToFile(const char* path, long maxSize, std::string& reason) const;
     // Only a regular file of at most maxSize bytes is read (kMaxFileSize at most).
     bool LoadFromFile(const char* path, long maxSize = kMaxFileSize);
     // The document without line breaks or white space between nodes, as a new[] NUL-terminated text

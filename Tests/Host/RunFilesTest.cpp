@@ -1,0 +1,186 @@
+// The files a run reads and writes, from the host program as a user runs it: nothing the run reads is
+// written over, however its outputs are spelled, and no option that takes one file takes a second.
+// The program refuses before it loads the run's libraries; the run itself (the host's module, called
+// here in this process where no picture is asked for) refuses alike.
+
+#include "Host/HostProcess.h"
+#include "Host/HostRun.h"
+#include "Host/HostWindow.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using HostTest::ReadWholeFile;
+using HostTest::SHostRun;
+
+class RunFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(Files());
+        m_audio = HostTest::WriteShortTone(Files(), 4800);
+        ASSERT_FALSE(m_audio.empty());
+        std::filesystem::create_symlink(m_audio, Files() / "link.wav");
+        std::filesystem::create_symlink(Files() / "target.png", Files() / "dangling.png");
+        std::filesystem::create_directory(Files() / "sub");
+        std::ofstream(Files() / "skin.xml") << "<SKIN width=\"320\" height=\"200\"/>";
+        const SHostRun saved = HostTest::RunHostProcess(Root(), {"--state-out", Place("@/k.state"), m_audio});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+    }
+
+    std::filesystem::path Root() const { return m_folder.Path(); }
+    std::filesystem::path Files() const { return Root() / "files"; }
+    // "@/" stands for the folder of the run's files.
+    std::string Place(std::string text) const
+    {
+        for (size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at))
+            text.replace(at, 1, Files().string());
+        return text;
+    }
+    std::vector<std::string> Placed(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> placed;
+        for (const std::string& arg : args)
+            placed.push_back(Place(arg));
+        return placed;
+    }
+    // Every regular file of the run's folder and its bytes.
+    std::map<std::string, std::string> Contents() const
+    {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Files()))
+        {
+            if (entry.is_regular_file() && !entry.is_symlink())
+                contents[entry.path().string()] = ReadWholeFile(entry.path());
+        }
+        return contents;
+    }
+
+    OrvakTest::CTemporaryFolder m_folder{"velmora-run-files"};
+    std::string m_audio;
+};
+
+struct SRefusedRun
+{
+    std::vector<std::string> args;
+    int status;
+    // What stderr says, "@/" standing for the run's folder.
+    std::string message;
+};
+
+SHostRun RunProgramHere(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Host::RunHostProgram(std::move(args), out, err);
+    return {status, out.str(), err.str()};
+}
+} // namespace
+
+// An output that is one of the run's inputs, or another of its outputs, ends the run before any row,
+// both options and the file named, every file as it was: by the same path, a link, another spelling,
+// or a link that leads where another output goes. So does an output in the place of a file that is
+// plainly none of its kind: the audio file named where the state's name was forgotten, above all.
+TEST_F(RunFiles, AnOutputThatIsAnInputOrAnotherOutputEndsTheRunBeforeAnyRow)
+{
+    const std::string tone = "@/short-tone.wav";
+    const std::string same = ": --state-out names the same file as ";
+    const SRefusedRun cases[] = {
+        {{"--state-out", tone, tone}, 1, "cannot write the state to '" + tone + "'" + same + "the audio file '" + tone},
+        {{"--direct", "--state-out", tone, tone}, 1, same + "the audio file '" + tone + "', which the run reads"},
+        {{"--editor-png", tone, tone}, 1,
+         "cannot write the editor picture '" + tone + "': --editor-png names the same file as the audio file"},
+        {{"--editor-png", tone + "@0.05", tone}, 1, "--editor-png names the same file as the audio file"},
+        {{"--state-out", "@/link.wav", tone}, 1, "cannot write the state to '@/link.wav'" + same + "the audio file '" + tone},
+        {{"--state-out", "@/sub/../short-tone.wav", tone}, 1, same + "the audio file"},
+        {{"--state-in", "@/k.state", "--editor-png", "@/k.state", tone}, 1,
+         "'@/k.state': --editor-png names the same file as --state-in '@/k.state', which the run reads"},
+        {{"--preset", "@/k.state", "--state-out", "@/./k.state", tone}, 1, same + "--preset '@/k.state'"},
+        {{"--skin", "@/skin.xml", "--editor-png", "@/skin.xml", tone}, 1,
+         "--editor-png names the same file as --skin '@/skin.xml'"},
+        {{"--state-out", "@/new", "--editor-png", "@/new", tone}, 1,
+         "cannot write the editor picture '@/new': --editor-png names the same file as --state-out '@/new', which "
+         "the run writes too"},
+        {{"--state-out", "@/dangling.png", "--editor-png", "@/sub/../target.png", tone}, 1,
+         "--editor-png names the same file as --state-out '@/dangling.png'"},
+        {{"--editor-png", "@/p.png@0.05", "--editor-png", "@/p.png", tone}, 1,
+         "--editor-png names the same file as --editor-png '@/p.png'"},
+        // The state's or the picture's name forgotten: the audio file is taken for it, and the generated
+        // tone analysed.
+        {{"--csv", "--state-out", tone}, 1,
+         "cannot write the state to '" + tone + "': the file there is no state and would be lost"},
+        {{"--csv", "--direct", "--state-out", tone}, 1, "the file there is no state and would be lost"},
+        {{"--csv", "--editor-png", tone}, 1, "the file there is no PNG picture and would be lost"},
+        {{"--csv", "--state-out", "@/skin.xml"}, 1, "the file there is no state"},
+        // One file for an option that takes one: a second is a bad command line.
+        {{"--state-out", "@/a.state", "--state-out", "@/b.state", tone}, 2,
+         "--state-out is given twice, '@/a.state' and '@/b.state'; it takes one"},
+        {{"--state-in", "@/k.state", "--state-in=@/k.state", tone}, 2, "--state-in is given twice"},
+        {{"--skin", "@/skin.xml", "--skin", "@/skin.xml", tone}, 2, "--skin is given twice"},
+        {{"--preset", "Default", "--preset", "@/k.state", tone}, 2, "--preset is given twice"},
+        {{"--block", "256", "--block=512", tone}, 2, "--block is given twice, '256' and '512'"},
+        {{"--display-stats", tone}, 2,
+         "--display-stats says how often the editor's windows were drawn; it needs --window or --editor-png"},
+        {{"--window", "--direct", "--display-stats", tone}, 2,
+         "--display-stats counts the drawing of the bundle's editor over an analysis; it cannot run with --direct"},
+        {{"--window", "--validate", "--display-stats"}, 2, "it cannot run with --validate"},
+    };
+    const std::map<std::string, std::string> before = Contents();
+    for (const SRefusedRun& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const SHostRun program = HostTest::RunHostProcess(Root(), Placed(c.args));
+        EXPECT_EQ(program.status, c.status);
+        EXPECT_EQ(program.out, "");
+        EXPECT_NE(program.err.find(Place(c.message)), std::string::npos) << program.err;
+        EXPECT_TRUE(Contents() == before) << "a file changed";
+        // A picture or a window would start the window system in this process, which the other tests here
+        // run without.
+        if (std::find(c.args.begin(), c.args.end(), "--editor-png") != c.args.end() ||
+            std::find(c.args.begin(), c.args.end(), "--window") != c.args.end())
+            continue;
+        const SHostRun module = RunProgramHere(Placed(c.args));
+        EXPECT_EQ(module.status, c.status);
+        EXPECT_EQ(module.out, "");
+        EXPECT_NE(module.err.find(Place(c.message)), std::string::npos) << module.err;
+        EXPECT_TRUE(Contents() == before) << "a file changed";
+    }
+}
+
+// Reading a state and writing it back to the same file is a state's round trip, however the file is
+// spelled; an empty file, a state and a picture are replaced by their kind.
+TEST_F(RunFiles, AStateReadAndWrittenBackToItsFileStands)
+{
+    const std::string state = Place("@/k.state");
+    const std::string before = ReadWholeFile(state);
+    const SHostRun run =
+        HostTest::RunHostProcess(Root(), {"--csv", "--state-in", state, "--state-out", Place("@/./k.state"), m_audio});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Time,Position"), std::string::npos);
+    EXPECT_TRUE(ReadWholeFile(state) == before) << "the same state, written again";
+
+    std::ofstream(Place("@/empty.state")).close();
+    const SHostRun again = HostTest::RunHostProcess(
+        Root(), {"--csv", "--state-out", Place("@/empty.state"), "--editor-png", Place("@/p.png"), m_audio});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const SHostRun over = HostTest::RunHostProcess(
+        Root(), {"--csv", "--state-out", Place("@/empty.state"), "--editor-png", Place("@/p.png"), m_audio});
+    ASSERT_EQ(over.status, 0) << over.err;
+    EXPECT_EQ(ReadWholeFile(Place("@/empty.state")).compare(0, 8, "VLRHST01"), 0);
+    EXPECT_NE(HostTest::PngSize(ReadWholeFile(Place("@/p.png"))).first, 0);
+}
