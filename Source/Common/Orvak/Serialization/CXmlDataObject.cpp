@@ -91,10 +91,11 @@ bool IsReadableProcessingInstruction(std::string_view body, bool atStart)
 // as the parser will, and refuses text nested deeper than the limit or with an element of more
 // attributes than its limit. Comments, CDATA sections, processing instructions (refused where the
 // parser would read them otherwise than to their "?>"), declarations and other "<!...>" markup are
-// skipped; quoted attribute values may hold any character. Where this reading and the parser's could differ, it errs on the side of counting more
-// depth, never less. Reports each '&' of the character data that the parser reads references in: the
-// texts between tags and the quoted attribute values; and, when asked, where each element directly
-// inside the first one starts and ends (just past its end tag), and the first element's name.
+// skipped; quoted attribute values may hold any character. Where this reading and the parser's could
+// differ, it errs on the side of counting more depth, never less. Reports each '&' of the character
+// data that the parser reads references in: the texts between tags and the quoted attribute values;
+// and, when asked, where each element directly inside the first one starts and ends (just past its
+// end tag), and the first element's name.
 bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
                          const std::function<void(size_t)>& onAmpersand,
                          const std::function<void(size_t, size_t)>& onChild = nullptr,
