@@ -143,8 +143,33 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         "<Presets><Preset0 a='&#'/><x>;</x></Presets>",
         "<Presets><x>&#12a;</x></Presets>",
     };
+    // Processing instructions end at their first "?>", quotes or not; the parser reads some up to a '>'
+    // inside them, or past their "?>" along a quoted value, and targets "xml..." are reserved to the
+    // declaration at the start. Both readers refuse what the parser would read otherwise.
+    const std::string instructions[] = {
+        "<g><?xmlencoding=\"><x/>\"></g>",
+        "<Ps><?xmlencoding=\"><s></\"></Ps>",
+        "<P><?xmlversion=\"><\xEB\"/></P>",
+        "<t><?xmlencoding=\"><r\"></t></>",
+        "<Presets><Preset0><progName>Def<?pi a=\"><x/>\"?>ault</progName></Preset0></Presets>",
+        "<Presets><?pi a='>'?><Preset0/></Presets>",
+        "<Presets><?pi <Preset0/></Presets>",
+        "<Presets><?pi ><Preset0/></Presets>",
+        "<Presets><?xml version=\"1.0\"?><Preset0/></Presets>",
+        "<Presets><Preset0><?XML x?></Preset0></Presets>",
+        "<?xml version=\"?><Presets><x/></Presets>\"?><Presets/>",
+        "<?xml version='1.0\"?><Presets/>'?><Presets/>",
+        "<?xml-stylesheet href='a'?><Presets/>",
+    };
+    // Instructions read alike by every reading, and the declarations our files start with.
+    const std::string readableInstructions[] = {
+        "<?xml version=\"1.0\" encoding='UTF-8' standalone=\"yes\" ?>\n<Presets><x>1</x></Presets>",
+        " \n<?xml version=\"1.0\" ?><?pi a=\"<x\" '?><Presets><?pi?><x>1</x><?p a\"&#?><y>2</y></Presets>",
+    };
     std::vector<std::string> texts(std::begin(cases), std::end(cases));
     texts.insert(texts.end(), std::begin(brokenReferences), std::end(brokenReferences));
+    texts.insert(texts.end(), std::begin(instructions), std::end(instructions));
+    texts.insert(texts.end(), std::begin(readableInstructions), std::end(readableInstructions));
     for (const std::string& text : texts)
     {
         SCOPED_TRACE(text.substr(0, 120));
@@ -160,6 +185,15 @@ TEST(CXmlListDocument, RefusesAndReadsWhatTheWholeDocumentReaderDoes)
         if (std::find(std::begin(brokenReferences), std::end(brokenReferences), text) != std::end(brokenReferences))
         {
             EXPECT_FALSE(loaded) << "a reference broken off is damage";
+        }
+        if (std::find(std::begin(instructions), std::end(instructions), text) != std::end(instructions))
+        {
+            EXPECT_FALSE(loaded) << "an instruction the parser reads otherwise than to its \"?>\"";
+        }
+        if (std::find(std::begin(readableInstructions), std::end(readableInstructions), text) !=
+            std::end(readableInstructions))
+        {
+            EXPECT_TRUE(loaded);
         }
     }
 }

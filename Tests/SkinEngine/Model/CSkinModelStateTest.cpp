@@ -6,6 +6,7 @@
 #include "Orvak/Math/CConstantFunction.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CTypeSerializer.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 using Orvak::DataModel::Objects::CCaptureCurve;
 using Orvak::DataModel::Objects::CCaptureParam;
@@ -284,4 +287,56 @@ TEST_F(SkinModelState, ADamagedCurveItemKeepsTheItemsBeforeItAndAppliesNothing)
     EXPECT_FALSE(model.DeSerialize(stream));
     EXPECT_EQ(curve.GetValue().Evaluate(5.0f), 5.0f) << "nothing applied";
     EXPECT_EQ(gain.GetValue(), 3.0f);
+}
+
+// A saved value that no float holds can only come from a damaged or edited file. It once failed the
+// whole list, and the model then took none of the state: the other values, the strings and the
+// counts were lost with it. Now that value alone gives way to its param's default, and is named.
+TEST_F(SkinModelState, AValueNoFloatHoldsTakesItsDefaultAndTheRestIsKept)
+{
+    const char* const texts[] = {"nan", "inf", "-inf", "1e308", "-1e308", "3.5e38", "-3.5e38", "", "x"};
+    for (const char* value : texts)
+    {
+        SCOPED_TRACE(value);
+        const std::string xml =
+            std::string("<Root><state><version>2</version><paramStates><paramCount>2</paramCount>"
+                        "<param0><name>gain</name><value>") +
+            value +
+            "</value></param0><param1><name>other</name><value>7</value></param1></paramStates>"
+            "<curveStates><curveCount>0</curveCount></curveStates>"
+            "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates>"
+            "<stringStates><stringCount>1</stringCount><string0><name>text</name><value>Mine</value></string0>"
+            "</stringStates><collectionCountStates><collectionCount>1</collectionCount><collection0>"
+            "<name>items.count</name><value>5</value></collection0></collectionCountStates></state></Root>";
+        Orvak::Serialization::CXmlDataObject stream("Root", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        ASSERT_TRUE(stream.LoadFromText(xml.c_str(), 0));
+        gain.SetValue(3.0f);
+        other.SetValue(2.0f);
+        text.SetValue("");
+        items.SetCount(3);
+
+        CSkinModel::CState state;
+        EXPECT_TRUE(stream.ReadObject("state", *static_cast<Orvak::Serialization::IDeSerialize*>(&state)));
+        EXPECT_EQ(state.GetRefusedParams(), std::vector<std::string>{"gain"});
+        ASSERT_TRUE(model.DeSerialize(stream));
+        EXPECT_EQ(gain.GetValue(), 1.0f) << "the default";
+        EXPECT_EQ(other.GetValue(), 7.0f);
+        EXPECT_STREQ(text.GetValue(), "Mine");
+        EXPECT_EQ(items.GetCount(), 5);
+    }
+
+    // A stream of binary values hands the float over as it is.
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(value);
+        CMemDataObject stream;
+        WriteState(stream, 2, {}, "gain", value);
+        gain.SetValue(3.0f);
+        CSkinModel::CState state;
+        EXPECT_TRUE(stream.ReadObject("state", *static_cast<Orvak::Serialization::IDeSerialize*>(&state)));
+        EXPECT_EQ(state.GetRefusedParams(), std::vector<std::string>{"gain"});
+        ASSERT_TRUE(model.DeSerialize(stream));
+        EXPECT_EQ(gain.GetValue(), 1.0f);
+    }
 }

@@ -1,6 +1,8 @@
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/NativeParsingReportPresenter.h"
 #include "Orvak/GUI/CMouseTarget.h"
@@ -10,6 +12,7 @@
 #include "Platform/Runtime/Runtime.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
+#include "Support/SystemLogRecorder.h"
 #include "Support/TracedCommand.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +390,47 @@ TEST_F(SkinWindow, TheOlderLayoutReadsTheStatesFieldsAtTheSameLevel)
         Param("p").SetValue(1.0f);
         EXPECT_EQ(m_window->DeSerialize(older), c.expected) << c.name;
         EXPECT_EQ(Param("p").GetValue(), 7.0f) << c.name;
+    }
+}
+
+// A saved value that no parameter can hold comes from a damaged or edited state or preset: it once
+// cost the whole editor state (page, zoom and note back to the skin's defaults, nothing said). That
+// value alone takes its default, and the user is told which it was.
+TEST_F(SkinWindow, AValueNoParamCanHoldTakesItsDefaultIsNamedAndTheRestIsKept)
+{
+    ASSERT_TRUE(LoadSkin(R"(<SKIN><PARAM id="page" max="3" type="integer"/><PARAM id="zoom" min="1" max="10" default="1"/>
+        <PARAM id="view.rx" min="-90" max="90" default="-30"/><STRING id="note" default="Notes"/>
+        <PERSISTENT_PARAMS param_ids="page;zoom;view.rx"/><PERSISTENT_OBJECTS object_ids="note"/></SKIN>)"));
+    for (const char* value : {"nan", "inf", "-inf", "1e308", "-1e308"})
+    {
+        SCOPED_TRACE(value);
+        const std::string xml =
+            std::string("<GUI><version>2</version><state><version>2</version><paramStates><paramCount>3</paramCount>"
+                        "<param0><name>page</name><value>2</value></param0>"
+                        "<param1><name>view.rx</name><value>") +
+            value +
+            "</value></param1><param2><name>zoom</name><value>7</value></param2></paramStates>"
+            "<curveStates><curveCount>0</curveCount></curveStates>"
+            "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates>"
+            "<stringStates><stringCount>1</stringCount><string0><name>note</name><value>Mine</value></string0>"
+            "</stringStates><collectionCountStates><collectionCount>0</collectionCount></collectionCountStates>"
+            "</state></GUI>";
+        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        ASSERT_TRUE(saved.LoadFromText(xml.c_str(), 0));
+        Param("view.rx").SetValue(45.0f);
+        const OrvakTest::CSystemLogRecorder said;
+        EXPECT_TRUE(m_window->DeSerialize(saved));
+        EXPECT_EQ(Param("page").GetValue(), 2.0f);
+        EXPECT_EQ(Param("zoom").GetValue(), 7.0f);
+        EXPECT_EQ(Param("view.rx").GetValue(), -30.0f) << "its default";
+        auto* note = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CStringObject>(
+            m_window->GetSkinData().GetModel().GetObjects(), "note", false);
+        ASSERT_NE(note, nullptr);
+        EXPECT_STREQ(note->GetValue(), "Mine");
+        EXPECT_EQ(said.Messages(),
+                  std::vector<std::string>{"The saved editor state is damaged: the editor's parameter 'view.rx' holds "
+                                           "no number it can take; it gets its default, and the state's other values "
+                                           "are kept."});
     }
 }
 

@@ -53,6 +53,32 @@ TEST_F(SkinButtons, ParamButtonsStepThroughThePositions)
     }
 }
 
+// A strip's frames lie one under the other, or side by side when the orientation says so: the
+// button is one frame's size.
+TEST_F(SkinButtons, AParamButtonsFramesLieAlongTheStripsOrientation)
+{
+    Picture("wide.png", 40, 10, 0x00FF00);
+    Picture("tall.png", 10, 40, 0x0000FF);
+    const struct
+    {
+        const char* attributes;
+        C2DSize size;
+    } cases[] = {
+        {R"(image="wide.png" images_count="2" image_orientation="horizontal")", {20, 10}},
+        {R"(image="wide.png" images_count="2")", {40, 5}},
+        {R"(image="wide.png" images_count="2" image_orientation="Horizontal")", {40, 5}},
+        {R"(image="tall.png" images_count="4" image_orientation="vertical")", {10, 10}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<IMAGE_PARAM_BUTTON name="x" param_id="b" )") + c.attributes + "/>",
+                         kButtonModel))
+            << m_report;
+        EXPECT_EQ(Named("x").GetSize(), c.size);
+    }
+}
+
 TEST_F(SkinButtons, InvisibleButtonOnAContinuousParameterOnlyTakesHoldAndLetsGo)
 {
     ASSERT_TRUE(Load(R"(<INVISIBLE_PARAM_BUTTON name="x" param_id="p" width="20" height="20"/>)", kButtonModel))

@@ -8,6 +8,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIYCurveRuler.h"
 #include "Orvak/DataModel/GUIWidgets/CXYCurvesViewer.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,29 @@ TEST_F(SkinCurveGraphs, GraphStylesAndFlagsTakeOnlyTheExactWords)
     EXPECT_EQ(Named<CXYCurvesViewer>("xy2").GetXYCurvesGraphics().GetGraphStyle(), 1);
     EXPECT_FALSE(Named<CXYCurvesViewer>("xy2").GetXYCurvesGraphics().IsAntiAlias());
     EXPECT_FALSE(Named("line").IsMouseSensitive());
+}
+
+// The factory histogram is a bar graph: under the curve down to its origin, where a line leaves the
+// background.
+TEST_F(SkinCurveGraphs, ABarGraphFillsDownToTheOriginAndALineDoesNot)
+{
+    ASSERT_TRUE(Load(R"(<ROW><CURVE_GRAPH name="bars" curve_id="half" color="#FF0000" graph_style="bargraph"
+                              width="40" height="40"/>
+                         <CURVE_GRAPH name="line" curve_id="half" color="#FF0000" graph_style="curve"
+                              width="40" height="40"/></ROW>)",
+                     R"(<FORMULA_CURVE id="half" formula="0.5" x_max="1" y_max="1"/>)"))
+        << m_report;
+    Show();
+    const auto pixel = [this](const char* name, int x, int y) {
+        const C2DPoint corner = Named(name).GetWindowPosition();
+        return Platform::AppKit::Driver::PixelAt(m_hostWindow, corner.x + x, corner.y + y) & 0xFFFFFFu;
+    };
+    const uint32_t background = pixel("line", 20, 5);
+    EXPECT_NE(background, 0xFF0000u);
+    EXPECT_NE(pixel("line", 20, 19) | pixel("line", 20, 20), background) << "the line at half the height";
+    EXPECT_EQ(pixel("line", 20, 30), background);
+    EXPECT_EQ(pixel("bars", 20, 30), 0xFF0000u) << "a bar from the bottom up to the curve";
+    EXPECT_EQ(pixel("bars", 20, 10), background);
 }
 
 TEST_F(SkinCurveGraphs, XYGraphBindsBothCurvesAndBoundsItsPositions)

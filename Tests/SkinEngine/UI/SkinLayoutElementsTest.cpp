@@ -189,6 +189,34 @@ TEST_F(SkinLayoutElements, ATableSpacesItsColumnsAndRows)
     EXPECT_EQ(Where("c").x, Where("a").x);
 }
 
+// The columns' own spacing stands in for the spacing of both, as the rows' does; the factory skin's
+// tables give both.
+TEST_F(SkinLayoutElements, ATablesColumnsAndRowsTakeTheirOwnSpacing)
+{
+    const struct
+    {
+        const char* attributes;
+        int columns;
+        int rows;
+    } cases[] = {
+        {R"(spacing="4" h_spacing="7")", 7, 4},
+        {R"(spacing="4" h_spacing="0" v_spacing="-1")", 0, 4},
+        {R"(h_spacing="10" v_spacing="8")", 10, 8},
+        {R"(h_spacing="3")", 3, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        Restart();
+        ASSERT_TRUE(Build(std::string("<TABLE ") + c.attributes + R"(>
+            <TABLE_ROW/><IMAGE_PARAM_KNOB name="a"/><IMAGE_PARAM_KNOB name="b"/>
+            <TABLE_ROW/><IMAGE_PARAM_KNOB name="c"/></TABLE>)"))
+            << LogText(log);
+        EXPECT_EQ(Where("b").x - Where("a").x, 10 + c.columns);
+        EXPECT_EQ(Where("c").y - Where("a").y, 10 + c.rows);
+    }
+}
+
 TEST_F(SkinLayoutElements, ARowIsAsHighAsItsHeightSays)
 {
     const std::pair<const char*, int> cases[] = {

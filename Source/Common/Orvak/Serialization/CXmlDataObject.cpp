@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace Orvak::Serialization
 {
@@ -37,14 +38,64 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether the processing instruction's text between "<?" and its "?>" (`body`) is one that the parser
+// reads as it is written: to that "?>". It reads other instructions up to their first '>', and reads
+// quoted values in a declaration past a "?>"; a '>' inside, or a declaration that is more than
+// names and plain quoted values, would make it see markup where there is none, or miss some.
+// Targets that begin with "xml" in any case are reserved: the one allowed is the declaration at the
+// start of the document.
+bool IsReadableProcessingInstruction(std::string_view body, bool atStart)
+{
+    if (body.find('>') != std::string_view::npos)
+        return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    const bool reserved = body.size() >= 3 && lower(body[0]) == 'x' && lower(body[1]) == 'm' && lower(body[2]) == 'l';
+    if (!reserved)
+        return true;
+    if (!atStart || body.substr(0, 3) != "xml" || (body.size() > 3 && !IsBlank(body[3])))
+        return false;
+    // name="value" pairs, apart by blanks, of the characters a version, an encoding name or "yes"
+    // hold.
+    size_t i = 3;
+    while (true)
+    {
+        const size_t blanks = i;
+        while (i < body.size() && IsBlank(body[i]))
+            ++i;
+        if (i == body.size())
+            return true;
+        if (i == blanks)
+            return false;
+        const size_t name = i;
+        while (i < body.size() && IsAsciiLetter(body[i]))
+            ++i;
+        if (i == name || i + 1 >= body.size() || body[i] != '=' || (body[i + 1] != '"' && body[i + 1] != '\''))
+            return false;
+        const char quote = body[i + 1];
+        i += 2;
+        while (i < body.size() && (IsAsciiLetter(body[i]) || (body[i] >= '0' && body[i] <= '9') || body[i] == '.' ||
+                                   body[i] == '_' || body[i] == '-'))
+            ++i;
+        if (i >= body.size() || body[i] != quote)
+            return false;
+        ++i;
+    }
+}
+
 // Finds the end of the first element of the text (just past its end tag) by following the markup
 // as the parser will, and refuses text nested deeper than the limit or with an element of more
-// attributes than its limit. Comments, CDATA sections,
-// declarations and other "<!...>", "<?...>" markup are skipped; quoted attribute values may hold any
-// character. Where this reading and the parser's could differ, it errs on the side of counting more
-// depth, never less. Reports each '&' of the character data that the parser reads references in: the
-// texts between tags and the quoted attribute values; and, when asked, where each element directly
-// inside the first one starts and ends (just past its end tag), and the first element's name.
+// attributes than its limit. Comments, CDATA sections, processing instructions (refused where the
+// parser would read them otherwise than to their "?>"), declarations and other "<!...>" markup are
+// skipped; quoted attribute values may hold any character. Where this reading and the parser's could
+// differ, it errs on the side of counting more depth, never less. Reports each '&' of the character
+// data that the parser reads references in: the texts between tags and the quoted attribute values;
+// and, when asked, where each element directly inside the first one starts and ends (just past its
+// end tag), and the first element's name.
 bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttributes, size_t& end,
                          const std::function<void(size_t)>& onAmpersand,
                          const std::function<void(size_t, size_t)>& onChild = nullptr,
@@ -53,6 +104,7 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
     // Where the element now open directly inside the first one starts.
     size_t childStart = 0;
     const size_t length = text.size();
+    const size_t firstMarkup = text.find_first_not_of(" \t\n\r");
     int depth = 0;
     size_t i = 0;
     while (i < length)
@@ -96,9 +148,20 @@ bool FindFirstElementEnd(const std::string& text, int maxDepth, int maxAttribute
                 onChild(childStart, i);
             continue;
         }
+        if (StartsWith(text, i, "<?"))
+        {
+            // A processing instruction ends at its first "?>", whatever quotes it holds.
+            close = text.find("?>", i + 2);
+            const bool atStart = i == firstMarkup;
+            if (close == std::string::npos ||
+                !IsReadableProcessingInstruction(std::string_view(text).substr(i + 2, close - i - 2), atStart))
+                return false;
+            i = close + 2;
+            continue;
+        }
         if (i + 1 >= length || !StartsElementName(text[i + 1]))
         {
-            // "<?...>", "<!...>" and anything else the parser reads up to the next '>'.
+            // "<!...>" and anything else the parser reads up to the next '>'.
             close = text.find('>', i + 1);
             if (close == std::string::npos)
                 return false;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvak::Core
@@ -101,7 +102,10 @@ public:
         // "version" 2 and the five lists; true when every write succeeded.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // Starts empty. A list with a damaged item keeps the items before it and the read answers false;
-        // a state older than version 2 has no collection counts.
+        // a state older than version 2 has no collection counts. A parameter whose value is no number a
+        // float holds (NaN, an infinity, a number beyond the float range, or none) is left out and
+        // named in GetRefusedParams: the rest of the state stays, and applying it gives that parameter
+        // its default.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         void Clear();
 
@@ -110,6 +114,8 @@ public:
         [[nodiscard]] const CSurfaceStates& GetSurfaceStates() const { return m_surfaces; }
         [[nodiscard]] const CStringStates& GetStringStates() const { return m_strings; }
         [[nodiscard]] const CCountStates& GetCountStates() const { return m_counts; }
+        // The names of the parameters whose saved values the last read refused, in the state's order.
+        [[nodiscard]] const std::vector<std::string>& GetRefusedParams() const { return m_refusedParams; }
 
     private:
         friend class CSkinModel;
@@ -119,6 +125,7 @@ public:
         CSurfaceStates m_surfaces;
         CStringStates m_strings;
         CCountStates m_counts;
+        std::vector<std::string> m_refusedParams;
     };
 
     // Empty and disabled. The log (null allowed) receives the objects dictionary's messages.

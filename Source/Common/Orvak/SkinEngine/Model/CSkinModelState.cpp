@@ -11,6 +11,7 @@
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,6 +51,26 @@ bool CollectionOfCountName(const char* name, std::string& collection)
     return true;
 }
 
+// A saved parameter as it is read: a value that is no number a float holds can only come from a
+// damaged or edited file. The item still reads when its name does, so that the one value takes its
+// default and not the whole state.
+struct SParamStateRead final : public Serialization::IDeSerialize
+{
+    Core::CCharString name;
+    float value = 0.0F;
+    bool usable = false;
+
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        if (!Serialization::ReadItem(stream, "name", name))
+            return false;
+        // A text beyond the float range fails the read, as NaN and the infinities do; a stream of
+        // binary values may still hand over a NaN or an infinity.
+        usable = Serialization::ReadItem(stream, "value", value) && std::isfinite(value);
+        return true;
+    }
+};
+
 template <class T>
 T* MemberOf(const Runtime::IDynamicObject& entry, const char* name)
 {
@@ -73,7 +94,15 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
     Clear();
     int version = 0;
     stream.ReadInt("version", version);
-    bool result = ReadList<TSerializableNamedValue<float>>(stream, "paramStates", m_params, "param");
+    std::vector<SParamStateRead> params;
+    bool result = ReadList<SParamStateRead>(stream, "paramStates", params, "param");
+    for (const SParamStateRead& param : params)
+    {
+        if (param.usable)
+            m_params.emplace_back(param.name.GetString(), param.value);
+        else
+            m_refusedParams.emplace_back(param.name.GetString());
+    }
     result = ReadList<CCurveStates::CReadItem>(stream, "curveStates", m_curves, "curve") && result;
     result = ReadList<CSurfaceStates::CReadItem>(stream, "surfaceStates", m_surfaces, "surface") && result;
     result = ReadList<TSerializableNamedValue<char*>>(stream, "stringStates", m_strings, "string") && result;
@@ -90,6 +119,7 @@ void CSkinModel::CState::Clear()
     m_surfaces.clear();
     m_strings.clear();
     m_counts.clear();
+    m_refusedParams.clear();
 }
 
 void CSkinModel::GetState(CState& state) const

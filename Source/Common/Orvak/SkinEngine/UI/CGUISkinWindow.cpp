@@ -12,9 +12,12 @@
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
+#include "Orvak/System/LogSystemMessage.h"
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+#include <vector>
 
 namespace Orvak::SkinEngine
 {
@@ -25,6 +28,29 @@ constexpr int kStateVersion = 2;
 constexpr const char* kVersion = "version";
 constexpr const char* kState = "state";
 constexpr int kControlModifier = 2;
+
+// Values of a saved editor state that no parameter can hold come from a damaged or edited file: the
+// user learns which, since each gets its default while the rest of the state is kept. A damaged file
+// may name thousands: the message names the first few.
+void SayRefusedValues(const CSkinModel::CState& state)
+{
+    constexpr size_t kMaxNamed = 8;
+    const std::vector<std::string>& refused = state.GetRefusedParams();
+    if (refused.empty())
+        return;
+    std::string names;
+    for (size_t i = 0; i < refused.size() && i < kMaxNamed; ++i)
+        names += (i == 0 ? "'" : ", '") + refused[i].substr(0, 200) + "'";
+    if (refused.size() > kMaxNamed)
+        names += " and " + std::to_string(refused.size() - kMaxNamed) + " more";
+    const bool one = refused.size() == 1;
+    System::LogSystemMessage(("The saved editor state is damaged: the editor's " +
+                              std::string(one ? "parameter " : "parameters ") + names +
+                              (one ? " holds no number it can take; it gets its default"
+                                   : " hold no numbers they can take; they get their defaults") +
+                              ", and the state's other values are kept.")
+                                 .c_str());
+}
 
 // The host window's alpha for an opacity: never quite transparent, and never beyond opaque.
 float HostWindowAlpha(float opacity)
@@ -269,6 +295,7 @@ bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
         m_savedState.DeSerialize(stream);
     else if (!stream.ReadObject(kState, m_savedState))
         m_savedState.Clear();
+    SayRefusedValues(m_savedState);
     // Restoring a state is no change of the user's to record.
     CSkinModel& model = m_skinData.GetModel();
     model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
