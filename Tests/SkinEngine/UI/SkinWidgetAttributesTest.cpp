@@ -5,6 +5,7 @@
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
@@ -356,5 +357,36 @@ TEST_F(SkinCursorsShown, EverySystemCursorNameShowsItsCursorUnderThePointer)
             Platform::AppKit::Driver::MouseMove(m_hostWindow, corner.x + size.width / 2, corner.y + size.height / 2);
             EXPECT_EQ(Platform::AppKit::Driver::CurrentCursor(), shape) << widget;
         }
+    }
+}
+
+// The skin's widget bound counts every widget the skin makes: light widgets, native views (edit boxes,
+// 3D views, light widgets in views of their own) and tooltips. A skin of exactly the bound loads; the
+// widget past it stops the parse with an error naming the bound.
+using SkinWidgetBound = OrvakTest::SkinElementsTest;
+
+TEST_F(SkinWidgetBound, EveryKindOfWidgetCountsInTheSkinsBound)
+{
+    const char* const kinds[] = {
+        "<IMAGE/>", R"(<IMAGE system_widget="true"/>)", R"(<TEXT_EDIT_BOX/>)", R"(<PARAM_TEXT_EDIT_BOX/>)",
+        "<VIEW_3D/>", R"(<TOOLTIP text="t"/>)", R"(<PARAM_TOOLTIP/>)",
+    };
+    for (const char* kind : kinds)
+    {
+        SCOPED_TRACE(kind);
+        Restart();
+        skinData.GetBudget().SetWidgetLimit(3);
+        const std::string three = std::string(kind) + kind + kind;
+        (void)Parse(three);
+        EXPECT_EQ(Orvak::SkinEngine::Testing::LogText(log).find("too many widgets"), std::string::npos)
+            << Orvak::SkinEngine::Testing::LogText(log);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 3);
+        Restart();
+        EXPECT_FALSE(Parse(three + kind));
+        EXPECT_NE(Orvak::SkinEngine::Testing::LogText(log).find(
+                      "too many widgets: one skin makes at most 3 widgets, the items of its collections included; "
+                      "the parse stops here"),
+                  std::string::npos)
+            << Orvak::SkinEngine::Testing::LogText(log);
     }
 }

@@ -10,6 +10,7 @@
 #include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Layout/ILayoutCell.h"
 #include "Orvak/Layout/ITableLayoutRow.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/ISkinWidgetOpenList.h"
 
@@ -21,7 +22,7 @@ CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThrea
                            Core::IMessageLog* log)
     : m_model(timerProvider, threadInvoker, log),
       m_outOfLayout(std::make_unique<Layout::CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kColumnLayout)),
-      m_pictureBudget(std::make_shared<Graphics::CPictureBudget>())
+      m_budget(std::make_shared<CSkinBudget>())
 {
     m_outOfLayout->SetDisplay(false);
 }
@@ -34,6 +35,17 @@ CGUISkinData::~CGUISkinData()
 void CGUISkinData::AddFontFile(const char* path)
 {
     m_fontFiles.emplace_back(path);
+}
+
+Graphics::CPictureBudget& CGUISkinData::GetPictureBudget()
+{
+    return m_budget->GetPictures();
+}
+
+bool CGUISkinData::CountWidget()
+{
+    ++m_widgetsCounted;
+    return m_budget->TakeWidget();
 }
 
 void CGUISkinData::AddWidget(GUI::IChildCreate* widget)
@@ -172,8 +184,11 @@ void CGUISkinData::Unload()
             Graphics::UnloadFontFile(path.GetString());
     }
     m_fontFiles.clear();
-    if (m_ownsPictureBudget)
-        m_pictureBudget->Clear();
+    if (m_ownsBudget)
+        m_budget->Clear();
+    else
+        m_budget->ReleaseWidgets(m_widgetsCounted);
+    m_widgetsCounted = 0;
 }
 
 bool CGUISkinData::IsEmpty() const
@@ -195,8 +210,8 @@ std::unique_ptr<ISkinUI> CGUISkinData::CreateSkinData(System::ITimerProvider* ti
 {
     auto skinData = std::make_unique<CGUISkinData>(timerProvider, threadInvoker, nullptr);
     skinData->SetElementsExtension(m_extension);
-    skinData->m_pictureBudget = m_pictureBudget;
-    skinData->m_ownsPictureBudget = false;
+    skinData->m_budget = m_budget;
+    skinData->m_ownsBudget = false;
     return skinData;
 }
 
