@@ -62,8 +62,9 @@ void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 
 void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
 {
-    // Listed once, as it is deleted once at unload.
-    if (cell != nullptr && std::find(m_layoutCells.begin(), m_layoutCells.end(), cell) == m_layoutCells.end())
+    // Listed once, as it is deleted once at unload; found without walking the list, which holds a cell
+    // for each of the skin's widgets.
+    if (cell != nullptr && m_listedCells.insert(cell).second)
         m_layoutCells.push_back(cell);
 }
 
@@ -129,11 +130,13 @@ void CGUISkinData::Reset()
 {
     // Every text shown goes to a placeholder below, on its way out: none is measured.
     const Graphics::CTextDrawer::CClosing closing;
+    // Nothing is laid out while the skin goes: the items of its collections, which go first, would each
+    // have the groups that hold them laid out again.
+    for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
+        (*it)->SetLayoutActive(false);
     // The model's objects stay until Unload resets the model, so that every connection below moves its
     // widget to a placeholder before the object it showed goes.
     m_model.Clear();
-    for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
-        (*it)->SetLayoutActive(false);
     for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
         (*it)->RemoveFromParent();
     for (auto it = m_lightWidgets.rbegin(); it != m_lightWidgets.rend(); ++it)
@@ -156,6 +159,7 @@ void CGUISkinData::Unload()
     m_captureCount = 0;
     Reset();
     m_model.Reset();
+    m_listedCells.clear();
     while (!m_layoutCells.empty())
     {
         delete m_layoutCells.back();

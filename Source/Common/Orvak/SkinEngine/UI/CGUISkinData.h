@@ -9,6 +9,7 @@
 #include "Orvak/SkinEngine/Model/ISkinUIElementsHandler.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvak::Graphics
@@ -111,6 +112,7 @@ private:
     std::vector<GUI::IChildCreate*> m_widgets;
     std::vector<GUI::ILightWidget*> m_lightWidgets;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
+    std::unordered_set<Layout::ILayoutCell*> m_listedCells;
     // The parent of the cells that no layout takes; its children are not its own.
     std::unique_ptr<Layout::CGroupLayoutCell> m_outOfLayout;
     std::vector<Layout::ITableLayoutRow*> m_tableRows;
