@@ -390,3 +390,21 @@ TEST_F(SkinWidgetBound, EveryKindOfWidgetCountsInTheSkinsBound)
             << Orvak::SkinEngine::Testing::LogText(log);
     }
 }
+
+// The items of a skin's collections count in the skin's bound with its own widgets: the item that passes
+// it stops there, each later item at its first widget, and the skin's build fails with the bound named
+// once in the skin's own report.
+TEST_F(SkinWidgetBound, ACollectionsItemsCountInTheSkinsBoundAndStopAtIt)
+{
+    skinData.GetBudget().SetWidgetLimit(4);
+    ASSERT_TRUE(Parse(R"(<IMAGE/><COLLECTION id="c" count="3"><IMAGE/><IMAGE/><IMAGE/></COLLECTION>)"));
+    EXPECT_FALSE(handler->BuildWidgets());
+    // The skin's image, the first item's three, then one image of each later item.
+    EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 6);
+    EXPECT_EQ(RootChildren().size(), 6u);
+    const std::string text = Orvak::SkinEngine::Testing::LogText(log);
+    const std::string bound = "too many widgets: one skin makes at most 4 widgets, the items of its collections "
+                              "included; the skin is refused";
+    ASSERT_NE(text.find(bound), std::string::npos) << text;
+    EXPECT_EQ(text.find("too many widgets", text.find(bound) + 1), std::string::npos) << text;
+}
