@@ -4,7 +4,9 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/DataModel/ICollection.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Platform/AppKit/Driver.h"
 
@@ -407,4 +409,25 @@ TEST_F(SkinWidgetBound, ACollectionsItemsCountInTheSkinsBoundAndStopAtIt)
                               "included; the skin is refused";
     ASSERT_NE(text.find(bound), std::string::npos) << text;
     EXPECT_EQ(text.find("too many widgets", text.find(bound) + 1), std::string::npos) << text;
+}
+
+// An item that goes gives its widgets back: a collection that shrinks and grows again stays within the
+// skin's bound.
+TEST_F(SkinWidgetBound, AnItemThatGoesGivesItsWidgetsBack)
+{
+    skinData.GetBudget().SetWidgetLimit(4);
+    ASSERT_TRUE(Parse(R"(<COLLECTION id="c" count="2"><IMAGE/><IMAGE/></COLLECTION>)"));
+    ASSERT_TRUE(handler->BuildWidgets()) << Orvak::SkinEngine::Testing::LogText(log);
+    auto* items = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::ICollection>(
+        skinData.GetModel().GetObjects(), "c", false);
+    ASSERT_NE(items, nullptr);
+    for (int round = 0; round < 3; ++round)
+    {
+        items->SetCount(1);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 2);
+        items->SetCount(2);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 4) << round;
+    }
+    EXPECT_EQ(Orvak::SkinEngine::Testing::LogText(log).find("too many widgets"), std::string::npos)
+        << Orvak::SkinEngine::Testing::LogText(log);
 }

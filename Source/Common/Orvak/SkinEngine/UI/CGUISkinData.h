@@ -55,7 +55,8 @@ public:
     Core::IEventProvider& GetReleaseEventProvider() override { return m_captureReleased; }
     [[nodiscard]] bool IsCaptured() const override { return m_captureCount > 0; }
 
-    // A font file registered for the skin, unregistered when it unloads.
+    // A font file registered for the skin (by the skin data of the skin itself, for its items' too),
+    // unregistered when it unloads.
     void AddFontFile(const char* path);
     // What the skin may make, shared with the skin data of its collections' items; emptied when the
     // skin unloads.
