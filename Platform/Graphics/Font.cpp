@@ -247,32 +247,32 @@ bool RegisterFontFile(const char* path)
 {
     if (path == nullptr || *path == '\0')
         return false;
+    // A file is registered once, by the file it is: another spelling of its path ("a/../f.ttf", a link)
+    // would add its faces again. fontconfig takes a folder for a tree to scan, whole, and would wait on
+    // a FIFO for a writer: a font is a regular file, and nothing else is handed on.
+    std::string file;
+    std::string reason;
+    if (!Runtime::ResolveRegularFilePath(path, file, reason))
+        return false;
     const std::lock_guard<std::mutex> lock(FontFilesMutex());
     std::vector<std::string>& files = RegisteredFontFiles();
-    if (std::find(files.begin(), files.end(), path) != files.end())
+    if (std::find(files.begin(), files.end(), file) != files.end())
         return true;
     // Taken away and asked for again in one batch: its faces never left, and the rebuild at the end
     // reads it again.
-    if (FontBatch().withdrawn.erase(path) != 0)
+    if (FontBatch().withdrawn.erase(file) != 0)
     {
-        files.emplace_back(path);
+        files.emplace_back(file);
         return true;
     }
     if (FcConfigGetCurrent() == nullptr)
         return false;
-    // fontconfig takes a folder for a tree to scan, whole, and would wait on a FIFO for a writer: a
-    // font is a regular file, and nothing else is handed on.
-    Runtime::CRegularFileReader file;
-    std::string reason;
-    if (!file.Open(path, Runtime::kAnyRegularFileSize, reason))
-        return false;
-    file.Close();
-    // A file that holds no face (missing, unreadable, not a font) adds nothing to the application set.
+    // A file that holds no face (unreadable, not a font) adds nothing to the application set.
     const int before = ApplicationFaceCount();
-    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)) == FcFalse ||
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())) == FcFalse ||
         ApplicationFaceCount() <= before)
         return false;
-    files.emplace_back(path);
+    files.emplace_back(file);
     FontChangeDue().store(true, std::memory_order_release);
     ApplyUnlessBatched(FontBatch());
     return true;
@@ -282,9 +282,14 @@ void UnregisterFontFile(const char* path)
 {
     if (path == nullptr)
         return;
+    // Registered under its resolved path; a file gone since is found under that path only.
+    std::string file;
+    std::string reason;
+    if (!Runtime::ResolveRegularFilePath(path, file, reason))
+        file = path;
     const std::lock_guard<std::mutex> lock(FontFilesMutex());
     std::vector<std::string>& files = RegisteredFontFiles();
-    const auto found = std::find(files.begin(), files.end(), path);
+    const auto found = std::find(files.begin(), files.end(), file);
     if (found == files.end())
         return;
     files.erase(found);
@@ -294,7 +299,7 @@ void UnregisterFontFile(const char* path)
     {
         // Until the batch ends the file's faces stay on offer, as they would have until now.
         batch.rebuildDue = true;
-        batch.withdrawn.emplace(path);
+        batch.withdrawn.emplace(file);
         return;
     }
     RebuildApplicationFaces(files);

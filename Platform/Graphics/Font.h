@@ -32,10 +32,11 @@ inline constexpr double kSystemFontSize = 13.0;
 
 // Makes the faces of a TrueType or OpenType file available by family name to the fonts created
 // afterwards in this process. False, and nothing registered, when the file holds no face fontconfig
-// can read: a folder, a FIFO or anything else that is no regular file is refused unread. Registering
-// a path again keeps one registration.
+// can read: a folder, a FIFO or anything else that is no regular file is refused unread. A file is
+// kept by the file it is: registering it again, under any spelling of its path, keeps one registration.
 [[nodiscard]] bool RegisterFontFile(const char* path);
-// Takes the faces of a registered file away again; nothing for a path not registered.
+// Takes the faces of a registered file away again, under any spelling of its path (a file removed since
+// under its resolved path only); nothing for a file not registered.
 void UnregisterFontFile(const char* path);
 
 // Between the two (they nest), files registered and unregistered are applied together: fontconfig's

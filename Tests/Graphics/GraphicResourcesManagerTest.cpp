@@ -2,6 +2,7 @@
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CGraphicResourcesManager.h"
 #include "Orvak/Graphics/CPictureBudget.h"
+#include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/TDIBPixelAccess.h"
 #include "Support/GeometryPrinting.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,61 @@ TEST_F(GraphicResources, ABudgetCountsEachFileOnceAndLeavesOutWhatWouldPassIt)
     EXPECT_EQ(m_manager.GetImage(a.c_str(), b.c_str(), nullptr, &budget), nullptr);
     EXPECT_EQ(budget.GetRefusalCount(), 2);
     EXPECT_EQ(budget.GetHeld(), 16);
+}
+
+// What a picture costs is read from its header: one the budget would leave out, or one larger than a
+// decoder takes, is refused before any decoder sees it, each time a budget asks for it, and says why.
+TEST_F(GraphicResources, APicturesSizeIsReadFromItsHeaderBeforeItIsDecoded)
+{
+    const std::string large = m_folder + "/large.png";
+    ASSERT_TRUE(OrvakTest::WritePng(large, 4000, 4000, std::vector<uint8_t>(size_t{4000} * 4000 * 3), 3));
+    // The header of a 4 x 2 picture made to say 5000 x 5000, its checksum left alone: it is not read.
+    std::string bytes;
+    {
+        std::ifstream in(Write("small.png", 1, 2, 3), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const int at : {16, 20})
+    {
+        bytes[at] = 0;
+        bytes[at + 1] = 0;
+        bytes[at + 2] = static_cast<char>(5000 >> 8);
+        bytes[at + 3] = static_cast<char>(5000 & 0xFF);
+    }
+    const std::string huge = m_folder + "/huge.png";
+    std::ofstream(huge, std::ios::binary) << bytes;
+
+    const struct
+    {
+        const std::string& path;
+        CPictureBudget::ERefusal reason;
+    } cases[] = {{large, CPictureBudget::ERefusal::kPastBudget}, {huge, CPictureBudget::ERefusal::kPastDecoderLimit}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const unsigned decodes = GetImageDecodeCount();
+        for (int attempt = 1; attempt <= 2; ++attempt)
+        {
+            CPictureBudget budget(1000);
+            EXPECT_EQ(m_manager.GetImage(c.path.c_str(), nullptr, &budget), nullptr);
+            EXPECT_EQ(m_manager.GetBitmap(c.path.c_str(), &budget), nullptr);
+            EXPECT_EQ(budget.GetRefusalCount(), 2) << attempt;
+            EXPECT_EQ(budget.GetLastRefusal(), c.reason);
+            EXPECT_TRUE(budget.NameLastRefusal()) << "named once";
+            EXPECT_FALSE(budget.NameLastRefusal());
+            EXPECT_EQ(budget.GetHeld(), 0);
+        }
+        EXPECT_EQ(GetImageDecodeCount(), decodes) << "nothing was decoded";
+    }
+    // The budget that takes the large picture decodes it once.
+    const unsigned decodes = GetImageDecodeCount();
+    CPictureBudget budget;
+    const std::unique_ptr<ISharedImage> taken(m_manager.GetImage(large.c_str(), nullptr, &budget));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetSize(), C2DSize(4000, 4000));
+    EXPECT_EQ(GetImageDecodeCount(), decodes + 1);
+    EXPECT_EQ(m_manager.GetImage(huge.c_str(), nullptr), nullptr) << "without a budget too";
+    EXPECT_EQ(GetImageDecodeCount(), decodes + 1);
 }
 
 TEST_F(GraphicResources, AMissingFileIsRememberedUntilAFullPurge)

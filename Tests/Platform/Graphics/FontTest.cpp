@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace Platform::Graphics;
@@ -231,4 +234,31 @@ TEST(TextLine, IsShapedOnceUntilTheFacesOnOfferChange)
     UnregisterFontFile(face);
     drawAgain(font.font, true);
     EXPECT_EQ(GetShapedTextLayoutCount(), before + 5);
+}
+
+// A font file is registered by the file it is: another spelling of its path, or a link to it, adds no
+// faces (the text layout is not told of any change), and any spelling takes it away again.
+TEST(FontFile, IsRegisteredOnceWhateverItsPathsSpelling)
+{
+    char pattern[] = "/tmp/orvak-fontfile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/f.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file);
+    std::filesystem::create_directories(folder + "/c[3]");
+    std::filesystem::create_symlink(file, folder + "/link.ttf");
+
+    ASSERT_TRUE(RegisterFontFile(file.c_str()));
+    const unsigned generation = FontGeneration();
+    for (const std::string& spelling :
+         {folder + "/./f.ttf", folder + "/c[3]/.././f.ttf", folder + "//f.ttf", folder + "/link.ttf"})
+    {
+        EXPECT_TRUE(RegisterFontFile(spelling.c_str())) << spelling;
+        EXPECT_EQ(FontGeneration(), generation) << spelling;
+    }
+    UnregisterFontFile((folder + "/c[3]/../f.ttf").c_str());
+    EXPECT_EQ(FontGeneration(), generation + 1);
+    UnregisterFontFile(file.c_str());
+    EXPECT_EQ(FontGeneration(), generation + 1) << "taken away once";
+    std::filesystem::remove_all(folder);
 }

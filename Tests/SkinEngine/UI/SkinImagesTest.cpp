@@ -269,4 +269,54 @@ TEST_F(SkinImages, APicturePastTheSkinsPixelBoundIsLeftOutAndNamedInTheReport)
     EXPECT_EQ(Warnings(), std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("c.png") +
                                                    "\" left out: a skin's pictures hold at most 32 pixels together."});
 }
+
+// A picture left out is named once for the skin, whichever widgets (or states of one widget) ask for it
+// and however it is spelt: past the skin's pixel bound, or past what one picture may hold, which its
+// header tells before anything is decoded.
+TEST_F(SkinImages, APictureLeftOutIsNamedOnceWithWhyItWasLeftOut)
+{
+    OrvakTest::WriteFlatPng(folder, "small.png", 4, 4, kOpaqueRed, 3);
+    OrvakTest::WriteFlatPng(folder, "wide.png", 8, 4, kOpaqueRed, 3);
+    std::ifstream in(folder.PathOf("small.png"), std::ios::binary);
+    const std::string valid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const uint32_t side : {4100u, 5000u, 5792u})
+        folder.Write("p" + std::to_string(side) + ".png", LyingPng(valid, side, side));
+    skinData.GetPictureBudget().SetLimit(40);
+    ASSERT_TRUE(Parse(R"(<IMAGE image="small.png"/><IMAGE_ACTION_BUTTON image="wide.png"/><IMAGE image="./wide.png"/>
+        <IMAGE_ACTION_BUTTON image="p4100.png"/><IMAGE image="p4100.png"/><IMAGE image="p5000.png"/>
+        <IMAGE_GROUP_BOX image_top_left="p5792.png" width="10" height="10"/><IMAGE image="p5792.png"/>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    const std::string tooLarge = "\" left out: one picture holds at most 16777216 pixels and 32768 a side.";
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              "IMAGE_ACTION_BUTTON: picture \"" + folder.PathOf("wide.png") +
+                                  "\" left out: a skin's pictures hold at most 40 pixels together.",
+                              "IMAGE_ACTION_BUTTON: picture \"" + folder.PathOf("p4100.png") + tooLarge,
+                              "IMAGE: picture \"" + folder.PathOf("p5000.png") + tooLarge,
+                              "IMAGE_GROUP_BOX: picture \"" + folder.PathOf("p5792.png") + tooLarge,
+                          }));
+    // Unloaded, the skin's budget is empty again: the next skin's pictures are not left out.
+    Restart();
+    ASSERT_TRUE(Parse(R"(<IMAGE image="wide.png"/><IMAGE image="p5000.png"/>)"));
+    EXPECT_EQ(Image(0).GetImageGraphics().GetImageSize(), C2DSize(8, 4));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("p5000.png") + tooLarge})
+        << "named again for the next skin";
+}
+
+// The items of a skin's collections take their pictures from the skin's budget, not from one each.
+TEST_F(SkinImages, ACollectionItemsPicturesShareTheSkinsPixelBudget)
+{
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        OrvakTest::WriteFlatPng(folder, name, 4, 4, kOpaqueRed, 3);
+    skinData.GetPictureBudget().SetLimit(2 * 16);
+    ASSERT_TRUE(Parse(R"(<IMAGE image="a.png"/>
+        <COLLECTION id="items" count="2"><IMAGE image="b.png"/><IMAGE image="c.png"/></COLLECTION>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    // The items are made as the widgets are built.
+    ASSERT_TRUE(handler->BuildWidgets()) << Orvak::SkinEngine::Testing::LogText(log);
+    const C2DSize sizes[] = {{4, 4}, {4, 4}, {0, 0}, {4, 4}, {0, 0}};
+    ASSERT_EQ(RootChildren().size(), std::size(sizes));
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(Image(i).GetImageGraphics().GetImageSize(), sizes[i]) << i;
+    EXPECT_EQ(skinData.GetPictureBudget().GetHeld(), 2 * 16);
+}
 } // namespace

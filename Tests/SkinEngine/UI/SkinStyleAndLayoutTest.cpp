@@ -355,6 +355,43 @@ TEST_F(SkinStyleAndLayout, FontFilesPastTheSkinsBoundAreLeftOutWithAWarning)
     skinData.Unload();
 }
 
+// A font file counts once for the skin, by the file it is, however its path is spelt; the items of the
+// skin's collections count in the same bound, and say what they leave out in the skin's report.
+TEST_F(SkinStyleAndLayout, AFontFileCountsOnceForTheWholeSkinWhateverItsSpelling)
+{
+    constexpr const char* kFamily = "DejaVu Math TeX Gyre";
+    for (const char* file : {"fonts/a.ttf", "fonts/b.ttf"})
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf", folder.Write(file, ""),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf",
+                               folder.Write("fonts/Face.ttf", ""), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(folder.PathOf("c[3]"));
+    handler->SetFontFilesLimit(2);
+    ASSERT_TRUE(Parse(R"(<LOAD_FONT file="fonts/a.ttf"/><LOAD_FONT file="fonts/./a.ttf"/>
+        <LOAD_FONT file="c[3]/.././fonts//a.ttf"/><LOAD_FONT file="fonts/Face.ttf"/>
+        <COLLECTION id="items" count="2"><LOAD_FONT file="fonts/../fonts/a.ttf"/><LOAD_FONT file="fonts/b.ttf"/>
+        </COLLECTION>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    // The items are made as the widgets are built, and say what they leave out in the skin's report.
+    ASSERT_TRUE(handler->BuildWidgets()) << Orvak::SkinEngine::Testing::LogText(log);
+    const std::string leftOut = "Font file \"" + folder.PathOf("fonts/b.ttf") + "\" left out: a skin loads at most 2 font files.";
+    std::vector<std::string> warnings;
+    for (int i = 0; i < log.GetEntries().GetCount(); ++i)
+        if (log.GetEntries()[i].kind == Orvak::Core::IMessageLog::kWarning)
+            warnings.emplace_back(log.GetEntries()[i].text.GetString());
+    EXPECT_EQ(warnings, (std::vector<std::string>{leftOut, leftOut}));
+    Platform::Graphics::Font* font = Platform::Graphics::CreateFont(kFamily, 21.0);
+    EXPECT_EQ(Platform::Graphics::CopyFontFamilyName(font), kFamily);
+    Platform::Runtime::Release(font);
+
+    // The handler lets go of the collection's items before they go.
+    handler->Reset();
+    skinData.Unload();
+    font = Platform::Graphics::CreateFont(kFamily, 21.0);
+    EXPECT_NE(Platform::Graphics::CopyFontFamilyName(font), kFamily) << "withdrawn with the skin";
+    Platform::Runtime::Release(font);
+}
+
 TEST_F(SkinStyleAndLayout, GroupCellsTakeTheirAttributesAndExposeOnlyWhatTheSkinAsksFor)
 {
     ASSERT_TRUE(Parse(R"(<ROW name="g" id="g" internal_h_align="Left" internal_v_align="bottom" display="0"

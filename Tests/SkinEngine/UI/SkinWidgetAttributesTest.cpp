@@ -4,7 +4,10 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/GUI/ICursor.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
+#include "Orvak/DataModel/ICollection.h"
 #include "Orvak/GUI/Mac/OSXCursors.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Platform/AppKit/Driver.h"
 
 #include <gtest/gtest.h>
@@ -357,4 +360,74 @@ TEST_F(SkinCursorsShown, EverySystemCursorNameShowsItsCursorUnderThePointer)
             EXPECT_EQ(Platform::AppKit::Driver::CurrentCursor(), shape) << widget;
         }
     }
+}
+
+// The skin's widget bound counts every widget the skin makes: light widgets, native views (edit boxes,
+// 3D views, light widgets in views of their own) and tooltips. A skin of exactly the bound loads; the
+// widget past it stops the parse with an error naming the bound.
+using SkinWidgetBound = OrvakTest::SkinElementsTest;
+
+TEST_F(SkinWidgetBound, EveryKindOfWidgetCountsInTheSkinsBound)
+{
+    const char* const kinds[] = {
+        "<IMAGE/>", R"(<IMAGE system_widget="true"/>)", R"(<TEXT_EDIT_BOX/>)", R"(<PARAM_TEXT_EDIT_BOX/>)",
+        "<VIEW_3D/>", R"(<TOOLTIP text="t"/>)", R"(<PARAM_TOOLTIP/>)",
+    };
+    for (const char* kind : kinds)
+    {
+        SCOPED_TRACE(kind);
+        Restart();
+        skinData.GetBudget().SetWidgetLimit(3);
+        const std::string three = std::string(kind) + kind + kind;
+        (void)Parse(three);
+        EXPECT_EQ(Orvak::SkinEngine::Testing::LogText(log).find("too many widgets"), std::string::npos)
+            << Orvak::SkinEngine::Testing::LogText(log);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 3);
+        Restart();
+        EXPECT_FALSE(Parse(three + kind));
+        EXPECT_NE(Orvak::SkinEngine::Testing::LogText(log).find(
+                      "too many widgets: one skin makes at most 3 widgets, the items of its collections included; "
+                      "the parse stops here"),
+                  std::string::npos)
+            << Orvak::SkinEngine::Testing::LogText(log);
+    }
+}
+
+// The items of a skin's collections count in the skin's bound with its own widgets: the item that passes
+// it stops there, each later item at its first widget, and the skin's build fails with the bound named
+// once in the skin's own report.
+TEST_F(SkinWidgetBound, ACollectionsItemsCountInTheSkinsBoundAndStopAtIt)
+{
+    skinData.GetBudget().SetWidgetLimit(4);
+    ASSERT_TRUE(Parse(R"(<IMAGE/><COLLECTION id="c" count="3"><IMAGE/><IMAGE/><IMAGE/></COLLECTION>)"));
+    EXPECT_FALSE(handler->BuildWidgets());
+    // The skin's image, the first item's three, then one image of each later item.
+    EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 6);
+    EXPECT_EQ(RootChildren().size(), 6u);
+    const std::string text = Orvak::SkinEngine::Testing::LogText(log);
+    const std::string bound = "too many widgets: one skin makes at most 4 widgets, the items of its collections "
+                              "included; the skin is refused";
+    ASSERT_NE(text.find(bound), std::string::npos) << text;
+    EXPECT_EQ(text.find("too many widgets", text.find(bound) + 1), std::string::npos) << text;
+}
+
+// An item that goes gives its widgets back: a collection that shrinks and grows again stays within the
+// skin's bound.
+TEST_F(SkinWidgetBound, AnItemThatGoesGivesItsWidgetsBack)
+{
+    skinData.GetBudget().SetWidgetLimit(4);
+    ASSERT_TRUE(Parse(R"(<COLLECTION id="c" count="2"><IMAGE/><IMAGE/></COLLECTION>)"));
+    ASSERT_TRUE(handler->BuildWidgets()) << Orvak::SkinEngine::Testing::LogText(log);
+    auto* items = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::ICollection>(
+        skinData.GetModel().GetObjects(), "c", false);
+    ASSERT_NE(items, nullptr);
+    for (int round = 0; round < 3; ++round)
+    {
+        items->SetCount(1);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 2);
+        items->SetCount(2);
+        EXPECT_EQ(skinData.GetBudget().GetWidgetCount(), 4) << round;
+    }
+    EXPECT_EQ(Orvak::SkinEngine::Testing::LogText(log).find("too many widgets"), std::string::npos)
+        << Orvak::SkinEngine::Testing::LogText(log);
 }

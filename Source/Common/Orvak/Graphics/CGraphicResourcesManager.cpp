@@ -98,10 +98,19 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* name, bool* transpa
     if (found != m_images.end())
         return Answer(key, found->second, transparent, budget);
 
-    // A picture past the budget is not decoded at all when its header tells its size.
-    if (budget != nullptr && !budget->Fits(key, PixelsOf(ReadImageFileSize(name))))
+    // A picture past the budget, or past what the decoders take, is not decoded at all when its header
+    // tells its size. Not remembered either: each budget that asks for it hears why it is left out.
+    bool pastDecoderLimit = false;
+    const int64_t declared = PixelsOf(ReadImageFileSize(name, &pastDecoderLimit));
+    if (pastDecoderLimit)
     {
-        budget->Refuse();
+        if (budget != nullptr)
+            budget->Refuse(key, CPictureBudget::ERefusal::kPastDecoderLimit);
+        return nullptr;
+    }
+    if (budget != nullptr && !budget->Fits(key, declared))
+    {
+        budget->Refuse(key);
         return nullptr;
     }
     SImageEntry entry;
@@ -112,7 +121,7 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* name, bool* transpa
         // A header that said less than the picture holds: the picture goes again, unkept.
         if (budget != nullptr && !budget->Fits(key, PixelsOf(entry.image->GetSize())))
         {
-            budget->Refuse();
+            budget->Refuse(key);
             return nullptr;
         }
     }
@@ -163,7 +172,7 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* name, const char* a
     }
     if (budget != nullptr && !budget->Fits(key, PixelsOf(picture->GetSize())))
     {
-        budget->Refuse();
+        budget->Refuse(key);
         return nullptr;
     }
     SImageEntry entry;

@@ -11,7 +11,7 @@ bool CPictureBudget::Admit(const std::string& key, int64_t pixels)
 {
     if (!Fits(key, pixels))
     {
-        Refuse();
+        Refuse(key);
         return false;
     }
     if (m_counted.insert(key).second)
@@ -19,10 +19,25 @@ bool CPictureBudget::Admit(const std::string& key, int64_t pixels)
     return true;
 }
 
+void CPictureBudget::Refuse(const std::string& key, ERefusal reason)
+{
+    ++m_refusals;
+    m_lastRefusal = reason;
+    m_lastRefusedKey = key;
+}
+
+bool CPictureBudget::NameLastRefusal()
+{
+    return m_refusals > 0 && m_named.insert(m_lastRefusedKey).second;
+}
+
 void CPictureBudget::Clear()
 {
     m_held = 0;
     m_refusals = 0;
+    m_lastRefusal = ERefusal::kPastBudget;
+    m_lastRefusedKey.clear();
     m_counted.clear();
+    m_named.clear();
 }
 } // namespace Orvak::Graphics

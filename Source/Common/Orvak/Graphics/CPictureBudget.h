@@ -23,21 +23,36 @@ public:
     [[nodiscard]] bool Fits(const std::string& key, int64_t pixels) const;
     // Counts the picture when it fits (once); false, and the refusal noted, when it does not.
     bool Admit(const std::string& key, int64_t pixels);
-    // Notes that a picture was left out for this budget.
-    void Refuse() { ++m_refusals; }
+
+    // Why a picture was left out: past what the budget may still hold, or past what one picture may
+    // hold before any budget sees it (the decoders' own limits).
+    enum class ERefusal
+    {
+        kPastBudget,
+        kPastDecoderLimit
+    };
+    // Notes that the picture under the key was left out for this budget.
+    void Refuse(const std::string& key, ERefusal reason = ERefusal::kPastBudget);
     // How many requests left a picture out so far: a request that changes it left one out.
     [[nodiscard]] int GetRefusalCount() const { return m_refusals; }
+    [[nodiscard]] ERefusal GetLastRefusal() const { return m_lastRefusal; }
+    // Whether the picture last left out is to be named: true once for each picture (whatever its
+    // spelling), so that a picture many widgets ask for is named once.
+    bool NameLastRefusal();
 
     [[nodiscard]] int64_t GetLimit() const { return m_limit; }
     void SetLimit(int64_t limit) { m_limit = limit; }
     [[nodiscard]] int64_t GetHeld() const { return m_held; }
-    // Nothing counted, nothing refused; the limit stays.
+    // Nothing counted, refused or named; the limit stays.
     void Clear();
 
 private:
     int64_t m_limit;
     int64_t m_held = 0;
     int m_refusals = 0;
+    ERefusal m_lastRefusal = ERefusal::kPastBudget;
+    std::string m_lastRefusedKey;
     std::unordered_set<std::string> m_counted;
+    std::unordered_set<std::string> m_named;
 };
 } // namespace Orvak::Graphics

@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -169,6 +170,8 @@ bool IsWithinDecodedLimits(uint32_t width, uint32_t height)
            height <= uint32_t(kMaxDecodedImageSide) && uint64_t{width} * height <= uint64_t(kMaxDecodedImagePixels);
 }
 
+std::atomic<unsigned> g_decodeCount{0};
+
 uint32_t BigEndian32(const uint8_t* at)
 {
     return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
@@ -183,8 +186,15 @@ bool ResolveImageFilePath(const char* path, std::string& resolved)
     return Platform::Runtime::ResolveRegularFilePath(path, resolved, reason);
 }
 
-Core::C2DSize ReadImageFileSize(const char* path)
+Core::C2DSize ReadImageFileSize(const char* path, bool* pastDecoderLimit)
 {
+    if (pastDecoderLimit != nullptr)
+        *pastDecoderLimit = false;
+    const auto past = [pastDecoderLimit](int64_t width, int64_t height) {
+        if (pastDecoderLimit != nullptr && width >= 1 && height >= 1)
+            *pastDecoderLimit = width > kMaxDecodedImageSide || height > kMaxDecodedImageSide ||
+                                width * height > int64_t{kMaxDecodedImagePixels};
+    };
     if (path == nullptr || *path == '\0')
         return {};
     Platform::Runtime::CRegularFileReader reader;
@@ -200,6 +210,7 @@ Core::C2DSize ReadImageFileSize(const char* path)
             return {};
         const uint32_t width = BigEndian32(opening + 16);
         const uint32_t height = BigEndian32(opening + 20);
+        past(width, height);
         return IsWithinDecodedLimits(width, height) ? Core::C2DSize(int(width), int(height)) : Core::C2DSize();
     }
     const std::size_t fileSize = reader.GetSize();
@@ -210,8 +221,16 @@ Core::C2DSize ReadImageFileSize(const char* path)
         Platform::Graphics::ReadPictureHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), fileSize,
                                               kMaxDecodedImagePixels, kMaxDecodedImageSide);
     if (header.refusal != nullptr || header.width <= 0 || header.height <= 0)
+    {
+        past(header.width, header.height);
         return {};
+    }
     return Core::C2DSize(int(header.width), int(header.height));
+}
+
+unsigned GetImageDecodeCount()
+{
+    return g_decodeCount.load(std::memory_order_relaxed);
 }
 
 NativeImage LoadImageFile(const char* path, bool* transparent)
@@ -246,6 +265,7 @@ NativeContext LoadPngBitmapContext(const char* path, bool* transparent)
     std::FILE* file = reader.Open(path, Platform::Runtime::kAnyRegularFileSize, reason) ? reader.TakeStream() : nullptr;
     if (file == nullptr)
         return nullptr;
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     NativeContext context = DecodePng(file, transparent);
     std::fclose(file);
     return context;
@@ -261,6 +281,7 @@ NativeImage LoadImageWithPlatformDecoder(const char* path, bool* transparent)
         return out != nullptr ? static_cast<uint8_t*>(GetBitmapContextData(out)) : nullptr;
     };
     bool anyTransparent = false;
+    g_decodeCount.fetch_add(1, std::memory_order_relaxed);
     if (!Platform::Graphics::DecodePictureFile(path, kMaxDecodedImagePixels, kMaxDecodedImageSide, provide, &context,
                                                &anyTransparent))
     {

@@ -31,8 +31,12 @@ inline constexpr int kMaxDecodedImageSide = 1 << 15;
 
 // The size the picture file declares in its header, read from its first bytes without decoding it, as
 // LoadImageFile would choose the decoder; (0, 0) when the header does not say or declares a size the
-// decoders refuse. A damaged file may still fail to decode at that size.
-[[nodiscard]] Core::C2DSize ReadImageFileSize(const char* path);
+// decoders refuse, and then the flag, when given, says whether it was that size (past
+// kMaxDecodedImagePixels or kMaxDecodedImageSide). A damaged file may still fail to decode at that size.
+[[nodiscard]] Core::C2DSize ReadImageFileSize(const char* path, bool* pastDecoderLimit = nullptr);
+
+// How many picture files were handed to a decoder in this process: what loading cost, counted.
+[[nodiscard]] unsigned GetImageDecodeCount();
 
 // A 32-bit top-down bitmap context of premultiplied blue, green, red, alpha bytes, or null. The
 // flag is true when some pixel is not fully opaque. Its pixel memory belongs to whoever turns the

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,7 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
     std::string images;
     for (int i = 0; i < 65536; ++i)
         images += "<IMAGE/>";
+    const std::string fewer = images.substr(0, images.size() - 2 * std::strlen("<IMAGE/>"));
     const struct
     {
         std::string skin;
@@ -157,7 +159,12 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
          R"(TABLE_ROW: height="2147483647" is out of range)"},
         // With the skin's own content widget, one more than the bound.
         {Write("crowded.xml", "<SKIN>" + images + "</SKIN>"),
-         "too many widgets: one skin makes at most 65536 widgets; the parse stops here"},
+         "too many widgets: one skin makes at most 65536 widgets, the items of its collections included; the parse "
+         "stops here"},
+        // The items of a collection count with the skin's own widgets: the second item passes the bound.
+        {Write("crowded-items.xml", "<SKIN>" + fewer + R"(<COLLECTION id="c" count="2"><IMAGE/></COLLECTION></SKIN>)"),
+         "too many widgets: one skin makes at most 65536 widgets, the items of its collections included; the skin is "
+         "refused"},
     };
     for (const auto& c : cases)
     {
@@ -172,6 +179,22 @@ TEST_F(SkinChoice, ASkinPastTheBoundsOfAParseIsNamedAndTheFactorySkinShown)
         EXPECT_EQ(AlertTexts(), std::vector<std::string>{kChooseValid});
         EXPECT_EQ(ShownSkin(), m_paths.defaultSkin);
     }
+}
+
+// A skin of exactly as many widgets as a skin may hold loads, its collection's items counted with its own.
+TEST_F(SkinChoice, ASkinOfExactlyTheWidgetBoundLoadsItsItemsIncluded)
+{
+    std::string images;
+    for (int i = 0; i < 65533; ++i)
+        images += "<IMAGE/>";
+    // The skin's own content widget, 65,533 images and two items of one image: 65,536.
+    const std::string skin =
+        Write("full.xml", R"(<SKIN name="full.xml">)" + images + R"(<COLLECTION id="c" count="2"><IMAGE/></COLLECTION></SKIN>)");
+    m_settings->SetSkinFile(skin.c_str());
+    NewEditor();
+    EXPECT_TRUE(m_editor->Open(m_parent));
+    EXPECT_EQ(m_presenter.errors, std::vector<std::string>{});
+    EXPECT_EQ(ShownSkin(), skin);
 }
 
 TEST_F(SkinChoice, AnEditorLeftEmptyLoadsAgainAtTheNextOpenInTheNewView)

@@ -17,6 +17,9 @@ namespace
 struct SReplayState
 {
     int nesting = 0;
+    // Replays of a whole content (a template's, a collection item's) in progress: their top-level
+    // elements are replayed one after the other, each at nesting 0 between them.
+    int contents = 0;
     bool abandoned = false;
     CTemplateReplay::SLeftOut leftOut;
 };
@@ -30,7 +33,7 @@ public:
     CReplayNesting() { ++t_replay.nesting; }
     ~CReplayNesting()
     {
-        if (--t_replay.nesting == 0)
+        if (--t_replay.nesting == 0 && t_replay.contents == 0)
             t_replay.abandoned = false;
     }
     CReplayNesting(const CReplayNesting&) = delete;
@@ -174,6 +177,12 @@ bool CParsedTemplateRootNodeInstance::Resume()
 
 bool CParsedTemplateRootNodeInstance::ResumeReplay()
 {
-    return ReplayChildren(m_parameters);
+    // Abandoned by a bound of the parse, the content's later top-level elements are left out too, as
+    // the later elements inside one of them are.
+    ++t_replay.contents;
+    const bool result = ReplayChildren(m_parameters);
+    if (--t_replay.contents == 0 && t_replay.nesting == 0)
+        t_replay.abandoned = false;
+    return result;
 }
 } // namespace Orvak::SkinEngine

@@ -193,9 +193,9 @@ public:
     [[nodiscard]] bool IsWorkExhausted() const { return !m_workExhausted.empty(); }
     [[nodiscard]] const std::string& GetWorkExhaustedReport() const { return m_workExhausted; }
     // For the bounds that element handlers keep on what a parse makes: stops the parse where it is, as a
-    // bound of its work does, with an error naming the line and file being read and then `what`. Once
-    // the work is done, nothing more is said.
-    void StopAtBound(const std::string& what);
+    // bound of its work does, with an error naming the line and file being read and then `what` (unless
+    // `named` is false: the bound was named elsewhere). Once the work is done, nothing more is said.
+    void StopAtBound(const std::string& what, bool named = true);
 
 private:
     friend class CSkinFileReader;

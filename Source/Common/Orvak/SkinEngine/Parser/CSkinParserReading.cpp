@@ -347,12 +347,20 @@ bool CSkinParser::CountDispatched()
     return false;
 }
 
-void CSkinParser::StopAtBound(const std::string& what)
+void CSkinParser::StopAtBound(const std::string& what, bool named)
 {
     if (IsWorkExhausted())
         return;
-    StopWork("Line " + std::to_string(GetCurrentLineNumber()) + ": " + what + "; the parse stops here (" +
-             CurrentFileText() + ")");
+    const std::string report =
+        "Line " + std::to_string(GetCurrentLineNumber()) + ": " + what + "; the parse stops here (" + CurrentFileText() + ")";
+    if (named)
+    {
+        StopWork(report);
+        return;
+    }
+    m_workExhausted = report;
+    m_ok = false;
+    CTemplateReplay::AbandonReplaysInProgress();
 }
 
 void CSkinParser::StopWork(const std::string& report)

@@ -11,6 +11,7 @@
 #include "Orvak/Layout/CLayoutOptions.h"
 #include "Orvak/Layout/ILayoutCell.h"
 #include "Orvak/Layout/ITableLayoutRow.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/ISkinWidgetOpenList.h"
 
@@ -22,7 +23,7 @@ CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThrea
                            Core::IMessageLog* log)
     : m_model(timerProvider, threadInvoker, log),
       m_outOfLayout(std::make_unique<Layout::CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kColumnLayout)),
-      m_pictureBudget(std::make_shared<Graphics::CPictureBudget>())
+      m_budget(std::make_shared<CSkinBudget>())
 {
     m_outOfLayout->SetDisplay(false);
 }
@@ -35,6 +36,17 @@ CGUISkinData::~CGUISkinData()
 void CGUISkinData::AddFontFile(const char* path)
 {
     m_fontFiles.emplace_back(path);
+}
+
+Graphics::CPictureBudget& CGUISkinData::GetPictureBudget()
+{
+    return m_budget->GetPictures();
+}
+
+bool CGUISkinData::CountWidget()
+{
+    ++m_widgetsCounted;
+    return m_budget->TakeWidget();
 }
 
 void CGUISkinData::AddWidget(GUI::IChildCreate* widget)
@@ -51,7 +63,8 @@ void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 
 void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
 {
-    // Listed once, as it is deleted once at unload.
+    // Listed once, as it is deleted once at unload; found without walking the list, which holds a cell
+    // for each of the skin's widgets.
     if (cell != nullptr && m_listedCells.insert(cell).second)
         m_layoutCells.push_back(cell);
 }
@@ -125,8 +138,6 @@ void CGUISkinData::Reset()
     // widget to a placeholder before the object it showed goes.
     m_model.Clear();
     for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
-        (*it)->SetLayoutActive(false);
-    for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
         (*it)->RemoveFromParent();
     for (auto it = m_lightWidgets.rbegin(); it != m_lightWidgets.rend(); ++it)
         (*it)->SetParent(nullptr, 1);
@@ -178,8 +189,11 @@ void CGUISkinData::Unload()
             Graphics::UnloadFontFile(path.GetString());
     }
     m_fontFiles.clear();
-    if (m_ownsPictureBudget)
-        m_pictureBudget->Clear();
+    if (m_ownsBudget)
+        m_budget->Clear();
+    else
+        m_budget->ReleaseWidgets(m_widgetsCounted);
+    m_widgetsCounted = 0;
 }
 
 bool CGUISkinData::IsEmpty() const
@@ -201,8 +215,8 @@ std::unique_ptr<ISkinUI> CGUISkinData::CreateSkinData(System::ITimerProvider* ti
 {
     auto skinData = std::make_unique<CGUISkinData>(timerProvider, threadInvoker, nullptr);
     skinData->SetElementsExtension(m_extension);
-    skinData->m_pictureBudget = m_pictureBudget;
-    skinData->m_ownsPictureBudget = false;
+    skinData->m_budget = m_budget;
+    skinData->m_ownsBudget = false;
     return skinData;
 }
 

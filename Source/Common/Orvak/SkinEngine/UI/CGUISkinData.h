@@ -32,6 +32,7 @@ class ITableLayoutRow;
 
 namespace Orvak::SkinEngine
 {
+class CSkinBudget;
 class ISkinUIElementsExtension;
 
 // Everything one skin (or one item of a skin's collection) created: its model, its widgets, cells, table
@@ -54,11 +55,16 @@ public:
     Core::IEventProvider& GetReleaseEventProvider() override { return m_captureReleased; }
     [[nodiscard]] bool IsCaptured() const override { return m_captureCount > 0; }
 
-    // A font file registered for the skin, unregistered when it unloads.
+    // A font file registered for the skin (by the skin data of the skin itself, for its items' too),
+    // unregistered when it unloads.
     void AddFontFile(const char* path);
-    // What the skin's pictures may hold together, shared with the skin data of its collections' items;
-    // emptied when the skin unloads.
-    [[nodiscard]] Graphics::CPictureBudget& GetPictureBudget() { return *m_pictureBudget; }
+    // What the skin may make, shared with the skin data of its collections' items; emptied when the
+    // skin unloads.
+    [[nodiscard]] CSkinBudget& GetBudget() { return *m_budget; }
+    [[nodiscard]] Graphics::CPictureBudget& GetPictureBudget();
+    // One widget more, made and kept by this skin data, in the skin's budget: false once the skin's
+    // widgets pass its bound. Given back when the skin data unloads.
+    bool CountWidget();
     // Each of these is owned from now on, and deleted when the skin unloads.
     void AddWidget(GUI::IChildCreate* widget);
     void AddLightWidget(GUI::ILightWidget* widget);
@@ -121,8 +127,10 @@ private:
     Core::TCommand<CGUISkinData> m_capturedCommand{this, &CGUISkinData::OnControlCaptured};
     Core::TCommand<CGUISkinData> m_releasedCommand{this, &CGUISkinData::OnControlReleased};
     ISkinUIElementsExtension* m_extension = nullptr;
-    std::shared_ptr<Graphics::CPictureBudget> m_pictureBudget;
-    // An item's skin data holds its skin's budget: it goes with the skin, not with the item.
-    bool m_ownsPictureBudget = true;
+    std::shared_ptr<CSkinBudget> m_budget;
+    // An item's skin data holds its skin's budget: it goes with the skin, not with the item (but for the
+    // widgets the item made, given back when it goes).
+    bool m_ownsBudget = true;
+    int m_widgetsCounted = 0;
 };
 } // namespace Orvak::SkinEngine

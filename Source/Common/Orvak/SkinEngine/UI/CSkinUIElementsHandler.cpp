@@ -11,6 +11,7 @@
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/ModelVocabulary.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 #include "Orvak/SkinEngine/UI/TOpenWidgetCommand.h"
@@ -228,9 +229,32 @@ bool CSkinUIElementsHandler::PopElementState()
 
 void CSkinUIElementsHandler::CountWidget()
 {
-    if (++m_widgetsMade <= kMaxWidgets)
+    if (m_skinData.CountWidget())
         return;
-    m_parser->StopAtBound("too many widgets: one skin makes at most " + std::to_string(kMaxWidgets) + " widgets");
+    // The skin's widgets passed its bound: this parse stops, and the bound is named once for the skin.
+    CSkinBudget& budget = m_skinData.GetBudget();
+    if (budget.IsWidgetBoundNamed())
+    {
+        m_parser->StopAtBound(budget.DescribeWidgetBound(), false);
+        return;
+    }
+    budget.SetWidgetBoundNamed();
+    CoreUtilities::CMemMessageLog* log = SkinReportLog();
+    if (log == m_log)
+    {
+        m_parser->StopAtBound(budget.DescribeWidgetBound());
+        return;
+    }
+    // An item built while its skin loads: the skin fails, and its own report names the bound.
+    if (log != nullptr)
+        log->Log(Core::IMessageLog::kError, (budget.DescribeWidgetBound() + "; the skin is refused").c_str(), 0);
+    m_parser->StopAtBound(budget.DescribeWidgetBound(), false);
+}
+
+CoreUtilities::CMemMessageLog* CSkinUIElementsHandler::SkinReportLog() const
+{
+    CoreUtilities::CMemMessageLog* loadLog = m_skinData.GetBudget().GetLoadLog();
+    return m_parentSkinData != nullptr && loadLog != nullptr ? loadLog : m_log;
 }
 
 bool CSkinUIElementsHandler::PopOpenWidget()
@@ -305,7 +329,25 @@ bool CSkinUIElementsHandler::BuildWidgets()
 {
     // Linking may build the items of collections, whose openings join the queue at their collections'
     // places.
-    const bool result = m_modelFactory.OnModelEnd();
+    CSkinBudget& budget = m_skinData.GetBudget();
+    const bool ownLoad = m_parentSkinData == nullptr;
+    CoreUtilities::CMemMessageLog* const outerLoadLog = budget.GetLoadLog();
+    if (ownLoad)
+        budget.SetLoadLog(m_log);
+    bool result = m_modelFactory.OnModelEnd();
+    if (ownLoad)
+        budget.SetLoadLog(outerLoadLog);
+    if (ownLoad && budget.GetWidgetCount() > budget.GetWidgetLimit())
+    {
+        // Items past the skin's bound: the skin is refused, and none of its widgets needs opening.
+        if (!budget.IsWidgetBoundNamed() && m_log != nullptr)
+        {
+            budget.SetWidgetBoundNamed();
+            m_log->Log(Core::IMessageLog::kError, (budget.DescribeWidgetBound() + "; the skin is refused").c_str(), 0);
+        }
+        m_openList.clear();
+        result = false;
+    }
     // A collection's item finds the cell where it stands already held inactive: handing the flag down
     // again would walk every item built before it.
     Layout::ILayoutCell* cell = m_baseState.defaultParentCell;
@@ -344,11 +386,9 @@ void CSkinUIElementsHandler::Reset()
     m_tables.clear();
     m_3DObjects.clear();
     m_refusedViewers = 0;
-    m_widgetsMade = 0;
     m_openWidgets.clear();
     m_textColors.clear();
     m_fonts.clear();
-    m_fontFilesLoaded = 0;
     m_modelFactory.Cleanup();
 }
 

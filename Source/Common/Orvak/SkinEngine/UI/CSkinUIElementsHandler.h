@@ -373,16 +373,8 @@ public:
     // its text, then `range`, what the attribute takes. The element's skin fails with it.
     void LogOutOfRange(const Attributes& attributes, const char* name, const char* range);
 
-    // The most font files one skin loads: far beyond any skin's few, and short of where registering
-    // them keeps the editor waiting. LOAD_FONTs past it are left out with a warning.
-    static constexpr int kMaxSkinFontFiles = 256;
-    void SetFontFilesLimit(int limit) { m_fontFilesLimit = limit; }
-
-    // The widgets that one parse makes, light widgets, native views and tooltips together: far beyond any
-    // skin's, and short of the seconds and the memory that building a few hundred thousand would take.
-    // The widget that passes it stops the parse with an error naming the bound, as a bound of the
-    // parse's work does, and the skin is refused.
-    static constexpr int kMaxWidgets = 16 * 4096;
+    // The skin's bound of font files (the skin data's budget's, shared with its items).
+    void SetFontFilesLimit(int limit);
 
     // Common widget attributes: cursor, visibility, auto focus, enabling, opacity and drawing buffer, and
     // the widget's ".enabled", ".mouse_over", ".focus" and ".opacity" when the skin asks for them. False
@@ -540,8 +532,13 @@ private:
     // Cells that no parent holds, kept by the skin data; with a warning naming the element, out of every
     // layout and never shown.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
-    // One widget more for kMaxWidgets, made and kept by the skin data as any other: the parse stops after it.
+    // One widget more for the skin's budget, made and kept by the skin data as any other: the parse stops
+    // after the one that passes the skin's bound, with an error naming it (once for the skin: in the
+    // report of the skin's load when an item passes it meanwhile).
     void CountWidget();
+    // Where what concerns the skin's own bounds is said: while the skin loads, an item says it in the
+    // skin's report (an item's report shows its errors alone); otherwise this parse's log.
+    [[nodiscard]] CoreUtilities::CMemMessageLog* SkinReportLog() const;
 
     CSkinParser* m_parser;
     std::deque<Layout::IGroupLayoutCell*> m_openCells;
@@ -564,13 +561,8 @@ private:
     bool m_layoutActiveAtBuild = true;
     // VIEW_3D elements refused inside an open viewer and not yet closed: they pushed their style only.
     int m_refusedViewers = 0;
-    // Widgets made since the last Reset: in this parse.
-    int m_widgetsMade = 0;
     CHandlerState m_baseState;
     // The font every tooltip starts from, made by the first tooltip element.
     std::unique_ptr<Graphics::CFont> m_tooltipFont;
-    // LOAD_FONTs of this parse that were tried.
-    int m_fontFilesLoaded = 0;
-    int m_fontFilesLimit = kMaxSkinFontFiles;
 };
 } // namespace Orvak::SkinEngine

@@ -14,6 +14,7 @@
 #include "Orvak/Graphics/CImageCatalog.h"
 #include "Orvak/Graphics/CImageGraphics.h"
 #include "Orvak/Graphics/CPictureBudget.h"
+#include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
@@ -121,12 +122,19 @@ bool CSkinUIElementsHandler::LoadImageFromParts(const Attributes& attributes, st
 
 void CSkinUIElementsHandler::ReportPictureLeftOut(const char* path)
 {
-    if (m_log == nullptr)
+    Graphics::CPictureBudget& budget = m_skinData.GetPictureBudget();
+    CoreUtilities::CMemMessageLog* log = SkinReportLog();
+    // Named once for the skin, however many widgets (or states of one widget) ask for it.
+    if (log == nullptr || !budget.NameLastRefusal())
         return;
-    const std::string message = std::string(m_parser->GetCurrentElementName()) + ": picture \"" + path +
-                                "\" left out: a skin's pictures hold at most " +
-                                std::to_string(m_skinData.GetPictureBudget().GetLimit()) + " pixels together.";
-    m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
+    const std::string why =
+        budget.GetLastRefusal() == Graphics::CPictureBudget::ERefusal::kPastDecoderLimit
+            ? "one picture holds at most " + std::to_string(Graphics::kMaxDecodedImagePixels) + " pixels and " +
+                  std::to_string(Graphics::kMaxDecodedImageSide) + " a side."
+            : "a skin's pictures hold at most " + std::to_string(budget.GetLimit()) + " pixels together.";
+    const std::string message =
+        std::string(m_parser->GetCurrentElementName()) + ": picture \"" + path + "\" left out: " + why;
+    log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
 }
 
 bool CSkinUIElementsHandler::LoadNamedImage(const Attributes& attributes, const char* name,

@@ -6,7 +6,9 @@
 #include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/CFontManager.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -216,6 +218,11 @@ void CSkinUIElementsHandler::ReadFontAttributes(Graphics::IFontDescription& desc
         description.SetEscapement(CNamedAttributes::GetFloatValue(attributes, "font_escapement", 0.0f));
 }
 
+void CSkinUIElementsHandler::SetFontFilesLimit(int limit)
+{
+    m_skinData.GetBudget().SetFontFilesLimit(limit);
+}
+
 bool CSkinUIElementsHandler::OnLoadFontOpen(const Attributes& attributes)
 {
     std::unique_ptr<char[]> path(m_parser->GetFilePathAttribute(attributes, "file", nullptr, nullptr));
@@ -225,23 +232,35 @@ bool CSkinUIElementsHandler::OnLoadFontOpen(const Attributes& attributes)
             m_log->Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.", 0);
         return false;
     }
-    // Each file's faces cost every later match a look: a skin offers a bounded number of them.
-    if (m_fontFilesLoaded >= m_fontFilesLimit)
+    // A font is kept by the file it is: another spelling of a file the skin loaded adds nothing.
+    std::string file;
+    std::string reason;
+    if (!Platform::Runtime::ResolveRegularFilePath(path.get(), file, reason))
+        file = path.get();
+    CSkinBudget& budget = m_skinData.GetBudget();
+    // Each file's faces cost every later match a look: a skin, its items included, offers a bounded
+    // number of them.
+    switch (budget.TakeFontFile(file))
     {
-        if (m_log != nullptr)
+    case CSkinBudget::EFontFile::kKnown:
+        return true;
+    case CSkinBudget::EFontFile::kPastBound:
+        if (CoreUtilities::CMemMessageLog* log = SkinReportLog())
         {
             const std::string message = std::string("Font file \"") + path.get() +
-                                        "\" left out: a skin loads at most " + std::to_string(m_fontFilesLimit) +
-                                        " font files.";
-            m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
+                                        "\" left out: a skin loads at most " +
+                                        std::to_string(budget.GetFontFilesLimit()) + " font files.";
+            log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
         }
         return true;
+    case CSkinBudget::EFontFile::kNew:
+        break;
     }
-    ++m_fontFilesLoaded;
-    Graphics::UnloadFontFile(path.get());
-    const bool loaded = Graphics::LoadFontFile(path.get());
-    // Kept whatever the outcome: the skin data withdraws every kept file when the skin unloads.
-    m_skinData.AddFontFile(path.get());
+    Graphics::UnloadFontFile(file.c_str());
+    const bool loaded = Graphics::LoadFontFile(file.c_str());
+    // Kept whatever the outcome, with the skin rather than the item: the skin data withdraws every kept
+    // file when the skin unloads.
+    (m_parentSkinData != nullptr ? *m_parentSkinData : m_skinData).AddFontFile(file.c_str());
     if (!loaded && m_log != nullptr)
     {
         Core::CCharString message("Could not load font ");

@@ -4,6 +4,8 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/Graphics/CFont.h"
+#include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/ISkinWindow.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 
@@ -55,7 +57,11 @@ bool CSkinUIFactory::Parse(const char* path)
         m_parser->SetRootElementName(Names::kSkin);
         RegisterSkinElements();
         m_handler.GetModelFactory().DefineParserVariables();
+        // Items built meanwhile that pass the skin's bounds fail this load, in its own report.
+        CSkinBudget& budget = m_window->GetSkinData().GetBudget();
+        budget.SetLoadLog(m_log);
         parsed = m_parser->Parse(path);
+        budget.SetLoadLog(nullptr);
     }
     m_preParsed = false;
     if (!parsed && m_log != nullptr)
