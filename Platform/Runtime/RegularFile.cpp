@@ -305,16 +305,27 @@ bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::st
     return file.Open(path, limit, reason) && file.ReadRest(bytes, reason);
 }
 
+namespace
+{
+// The path with every link, ".", ".." and "//" resolved; false (errno set) when that cannot be done.
+bool RealPath(const char* path, std::string& resolved)
+{
+    char* full = ::realpath(path, nullptr);
+    if (full == nullptr)
+        return false;
+    resolved = full;
+    std::free(full);
+    return true;
+}
+} // namespace
+
 bool ResolveRegularFilePath(const char* path, std::string& resolved, std::string& reason)
 {
     CRegularFileReader file;
     if (!file.Open(path, kAnyRegularFileSize, reason))
         return false;
-    char* full = ::realpath(path, nullptr);
-    if (full == nullptr)
+    if (!RealPath(path, resolved))
         return reason = std::strerror(errno), false;
-    resolved = full;
-    std::free(full);
     return true;
 }
 } // namespace Platform::Runtime
@@ -366,13 +377,11 @@ std::string ResolveSaveTarget(const char* path)
     std::string reason;
     if (target.empty() || !FollowLinks(target, reason))
         return {};
-    char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
-    if (folder == nullptr)
+    std::string folder;
+    if (!RealPath(FolderOf(target).c_str(), folder))
         return {};
     const size_t slash = target.rfind('/');
-    std::string resolved = std::string(folder) + "/" + target.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::free(folder);
-    return resolved;
+    return folder + "/" + target.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 bool CanWriteRegularFile(const char* path, std::string& reason)

@@ -43,7 +43,32 @@ Object* LongOwnerText(Object*, Selector, Object*, int, NSPoint, void*)
     return Autorelease(Platform::Foundation::MakeString(LongCluster(200000).c_str()));
 }
 
+using TooltipText = Object* (*)(Object*, Selector, Object*, int, NSPoint, void*);
+
+// A tooltip owner whose texts `text` gives.
+Class* MakeOwnerClass(const char* name, TooltipText text)
+{
+    Class* c = AllocateClass(name, RootClass());
+    AddMethod(c, S("view:stringForToolTip:point:userData:"), text, "@@:@i{_NSPoint=ff}^v");
+    RegisterClass(c);
+    return c;
+}
+
 using GtkPicture = CGtkTest;
+
+// A window whose whole content has a tooltip of `owner` (its tag in `tag`), on screen, the pointer
+// resting over it.
+Object* ShowTooltipWindow(const char* title, Object* owner, int& tag)
+{
+    Object* window = AppKitTest::MakeWindow(title, NSMakeRect(0, 0, 200, 100), 1);
+    Object* view = Send<Object*>(window, S("contentView"));
+    tag = Send<int>(view, S("addToolTipRect:owner:userData:"), NSMakeRect(0, 0, 200, 100), owner,
+                    static_cast<void*>(nullptr));
+    Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    EXPECT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
+    MovePointerOver(window, 30, 20);
+    return window;
+}
 } // namespace
 
 TEST_F(GtkPicture, TheXWindowShowsWhatAHeadlessRunDrawsPixelForPixel)
@@ -68,22 +93,11 @@ TEST_F(GtkPicture, TheXWindowShowsWhatAHeadlessRunDrawsPixelForPixel)
 
 TEST_F(GtkPicture, TheToolkitsTooltipShowsTheOwnersText)
 {
-    static Class* const ownerClass = [] {
-        Class* c = AllocateClass("GtkTest_TooltipOwner", RootClass());
-        AddMethod(c, S("view:stringForToolTip:point:userData:"), &OwnerText, "@@:@i{_NSPoint=ff}^v");
-        RegisterClass(c);
-        return c;
-    }();
-    Object* window = AppKitTest::MakeWindow("tips", NSMakeRect(0, 0, 200, 100), 1);
-    Object* view = Send<Object*>(window, S("contentView"));
+    static Class* const ownerClass = MakeOwnerClass("GtkTest_TooltipOwner", &OwnerText);
     Object* owner = CreateInstance(ownerClass);
-    EXPECT_EQ(Send<int>(view, S("addToolTipRect:owner:userData:"), NSMakeRect(0, 0, 200, 100), owner,
-                        static_cast<void*>(nullptr)),
-              1);
-    Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
-    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
-
-    MovePointerOver(window, 30, 20);
+    int tag = 0;
+    Object* window = ShowTooltipWindow("tips", owner, tag);
+    EXPECT_EQ(tag, 1);
     ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
     const std::optional<std::string> expected = Driver::TooltipAt(window, 30, 20);
     ASSERT_TRUE(expected.has_value());
@@ -96,21 +110,10 @@ TEST_F(GtkPicture, TheToolkitsTooltipShowsTheOwnersText)
 // The toolkit lays a tooltip out whole: it is handed as much of the text as one line of text lays out.
 TEST_F(GtkPicture, TheToolkitIsHandedTheTooltipThatOneLineLaysOut)
 {
-    static Class* const ownerClass = [] {
-        Class* c = AllocateClass("GtkTest_LongTooltipOwner", RootClass());
-        AddMethod(c, S("view:stringForToolTip:point:userData:"), &LongOwnerText, "@@:@i{_NSPoint=ff}^v");
-        RegisterClass(c);
-        return c;
-    }();
-    Object* window = AppKitTest::MakeWindow("long tips", NSMakeRect(0, 0, 200, 100), 1);
-    Object* view = Send<Object*>(window, S("contentView"));
+    static Class* const ownerClass = MakeOwnerClass("GtkTest_LongTooltipOwner", &LongOwnerText);
     Object* owner = CreateInstance(ownerClass);
-    (void)Send<int>(view, S("addToolTipRect:owner:userData:"), NSMakeRect(0, 0, 200, 100), owner,
-                    static_cast<void*>(nullptr));
-    Send<void>(window, S("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
-    ASSERT_TRUE(PumpUntil([window] { return gtk_widget_get_mapped(AreaOf(window)) != FALSE; }));
-
-    MovePointerOver(window, 30, 20);
+    int tag = 0;
+    Object* window = ShowTooltipWindow("long tips", owner, tag);
     ASSERT_TRUE(PumpUntil([] { return ShownTooltip().has_value(); })) << "no tooltip came";
     EXPECT_EQ(ShownTooltip(), std::optional<std::string>(LongCluster(30)));
     Release(owner);
