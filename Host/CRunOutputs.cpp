@@ -42,11 +42,13 @@ SFileKey KeyOf(const CSaveTarget& target, const std::string& path)
     return {true, target.GetDevice(), target.GetInode()};
 }
 
-// Whether an output may replace the regular file there: one of its own kind (a state of either road,
-// a PNG picture) or an empty one. A file of any other kind was never written by such an output, and
-// is most likely an input named where the output's file was forgotten ("--state-out song.wav").
-// A file that cannot be read is left to the save's own checks.
-bool MayReplace(const CSaveTarget& target, bool state)
+// Whether an output may replace the regular file there: one of its own kind (for the state, what the
+// run's road writes: the bundle's state file, or the XML "Preset" document of --direct; a PNG picture)
+// or an empty one. A file of any other kind was never written by such an output, and is most likely
+// an input named where the output's file was forgotten ("--state-out song.wav"), or a file of the
+// other road ("--state-out mine.preset" for "--preset mine.preset"). A file that cannot be read is
+// left to the save's own checks.
+bool MayReplace(const CSaveTarget& target, bool state, bool direct)
 {
     std::string head;
     std::string reason;
@@ -55,13 +57,15 @@ bool MayReplace(const CSaveTarget& target, bool state)
     const EFileKind kind = KindOfFileStart(head);
     if (kind == EFileKind::Empty)
         return true;
-    return state ? kind == EFileKind::BundleState || kind == EFileKind::DirectState : kind == EFileKind::Png;
+    if (!state)
+        return kind == EFileKind::Png;
+    return kind == (direct ? EFileKind::DirectState : EFileKind::BundleState);
 }
 } // namespace
 
 CRunOutputs::CRunOutputs(const CHostOptions& options, const std::vector<CEditorPicture>& pictures,
                          const Platform::Runtime::CReadFileLog* reads)
-    : m_reads(reads)
+    : m_direct(options.direct), m_reads(reads)
 {
     const auto input = [this](const char* option, const std::string& path) {
         if (path.empty())
@@ -130,7 +134,7 @@ bool CRunOutputs::CheckOutput(size_t index, const CSaveTarget& target, ECheck wh
             return false;
         }
     }
-    if (!MayReplace(target, output.state))
+    if (!MayReplace(target, output.state, m_direct))
     {
         error = CannotWrite(output) + "the file there is " + (when == ECheck::WriteChanged ? "now " : "") + "no " +
                 (output.state ? "state" : "PNG picture") +

@@ -33,8 +33,8 @@ public:
     // Before anything is read: false with a message naming the file and both options when an output
     // is a file the command line names for reading (the audio file, --state-in, a preset file, the
     // skin) or another of the outputs, however each is spelled, or when it would replace a file that
-    // is plainly of another kind than its own. --state-in and --state-out of one file is the round
-    // trip of a state, and stands.
+    // is not of its own kind (for the state: what the run's road writes) nor empty. --state-in and
+    // --state-out of one file is the round trip of a state, and stands.
     bool CheckNamedFiles(std::string& error) const;
     // Before the first row, once the run has read what it reads to start (the bundle's data, the
     // settings, the skin and its files): false with a message naming the output and the file read
@@ -83,6 +83,8 @@ private:
 
     std::vector<SInput> m_inputs;
     std::vector<SOutput> m_outputs;
+    // The run's road, which says the kind of state --state-out writes and may replace.
+    bool m_direct = false;
     const Platform::Runtime::CReadFileLog* m_reads;
 };
 } // namespace Host

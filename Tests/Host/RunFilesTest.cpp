@@ -245,6 +245,57 @@ TEST_F(RunFiles, AFileTheRunReadsThatNoOptionNamesEndsTheRunBeforeAnyRow)
     }
 }
 
+// --state-out replaces what its road writes, or an empty file, and nothing else: through the bundle a
+// preset (the XML "Preset" document that the editor's Save Preset and --direct write) is the user's
+// and stays as it was, as with --direct does a state of the bundle's; each road replaces its own.
+TEST_F(RunFiles, AStateOutReplacesOnlyAStateOfItsRoadOrAnEmptyFile)
+{
+    const SHostRun preset =
+        HostTest::RunHostProcess(Root(), {"--csv", "--direct", "--state-out", Place("@/mine.preset"), m_audio});
+    ASSERT_EQ(preset.status, 0) << preset.err;
+    const std::string kept =
+        "the file there is no state and would be lost: name another file, or remove that one first";
+    const struct
+    {
+        std::vector<std::string> args;
+        // What the file holds after the run: the old bytes when refused.
+        const char* start;
+        bool refused;
+    } cases[] = {
+        {{"--state-out", "@/mine.preset"}, "<?xml", true},
+        {{"--direct", "--state-out", "@/k.state"}, "VLRHST01", true},
+        {{"--state-out", "@/k.state"}, "VLRHST01", false},
+        {{"--direct", "--state-out", "@/mine.preset"}, "<?xml", false},
+        {{"--direct", "--state-out", "@/empty"}, "<?xml", false},
+        {{"--state-out", "@/empty"}, "VLRHST01", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::string file = Place(c.args.back());
+        std::vector<std::string> args = Placed(c.args);
+        args.insert(args.begin(), "--csv");
+        args.push_back(m_audio);
+        for (const bool here : {false, true})
+        {
+            if (c.args.back() == "@/empty")
+                std::ofstream(file, std::ios::trunc).close();
+            const std::string before = ReadWholeFile(file);
+            const SHostRun run = here ? RunProgramHere(args) : HostTest::RunHostProcess(Root(), args);
+            EXPECT_EQ(run.status, c.refused ? 1 : 0) << run.err;
+            if (c.refused)
+            {
+                EXPECT_EQ(run.out, "");
+                EXPECT_NE(run.err.find("cannot write the state to '" + file + "': " + kept), std::string::npos)
+                    << run.err;
+                EXPECT_TRUE(ReadWholeFile(file) == before) << "the file changed";
+            }
+            EXPECT_EQ(ReadWholeFile(file).compare(0, std::strlen(c.start), c.start), 0);
+        }
+    }
+    EXPECT_NE(ReadWholeFile(Place("@/mine.preset")).find("<Preset>"), std::string::npos);
+}
+
 // The check holds until the write: a symbolic link made at the --state-out path while the run goes,
 // leading to the audio file it reads, is found at the write and refused, said, the audio file whole.
 // The run is held at a known point: its rows go to a pipe that holds far less than them, which the
