@@ -1,5 +1,7 @@
 #include "Host/AnalysisRun.h"
 
+#include "Host/CRunOutputs.h"
+#include "Host/EditorOptions.h"
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -295,8 +298,11 @@ CRowPacing ComputeRowPacing(double sampleRate, double refreshRate, int blockSize
 }
 
 int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOptions& options, std::ostream& out,
-                std::ostream& err, const CRunPauses* pauses)
+                std::ostream& err, const CRunPauses* pauses, CRunOutputs* outputs)
 {
+    std::optional<CRunOutputs> stateOnly;
+    if (outputs == nullptr)
+        outputs = &stateOnly.emplace(options, std::vector<CEditorPicture>{}, nullptr);
     std::string error;
     if (!options.stateIn.empty() && !analyser.ReadState(options.stateIn, error))
         return Fail(err, error), kExitFailure;
@@ -306,6 +312,10 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
         return Fail(err, error), kExitFailure;
     const double sampleRate = source.GetSampleRate();
     if (!analyser.Start(sampleRate, error))
+        return Fail(err, error), kExitFailure;
+    // What the run reads to start (the bundle's data, the settings, the state, the skin and its files)
+    // has been read by now: an output that is one of them ends the run before its first row.
+    if (!outputs->CheckFilesRead(error))
         return Fail(err, error), kExitFailure;
 
     COutputPrinter printer(out, options.csv ? COutputPrinter::EFormat::kCsv : COutputPrinter::EFormat::kTable,
@@ -440,8 +450,14 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             << "; analysed the " << analysed << " it holds\n";
     if (!out)
         return Fail(err, "cannot write the outputs"), kExitFailure;
-    if (!options.stateOut.empty() && !analyser.WriteState(options.stateOut, error))
-        return Fail(err, error), kExitFailure;
+    if (!options.stateOut.empty())
+    {
+        std::string state;
+        if (!analyser.SaveState(state, error))
+            return Fail(err, "cannot write the state to " + Quoted(options.stateOut) + ": " + error), kExitFailure;
+        if (!outputs->WriteState(state, error))
+            return Fail(err, error), kExitFailure;
+    }
     return kExitSuccess;
 }
 } // namespace Host

@@ -9,6 +9,7 @@
 
 namespace Host
 {
+class CRunOutputs;
 class IAudioSource;
 class IHostedAnalyser;
 struct CHostOptions;
@@ -56,7 +57,9 @@ struct CRunPauses
 
 // One analysis: the state and the settings, the heading, the audio block by block with the outputs
 // read between blocks at the refresh rate, a last row at the end of the audio, then the state
-// written. Answers the host's exit status; messages go to `err`.
+// written. Answers the host's exit status; messages go to `err`. The run's outputs, when the caller
+// carries them from the start of the run, are checked against the files read before the heading, and
+// the state is written through them; without them, the state's own are found here.
 int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOptions& options, std::ostream& out,
-                std::ostream& err, const CRunPauses* pauses = nullptr);
+                std::ostream& err, const CRunPauses* pauses = nullptr, CRunOutputs* outputs = nullptr);
 } // namespace Host

@@ -333,15 +333,13 @@ bool CBundleAnalyser::ApplyParameters(const CHostOptions& options, std::string& 
     return true;
 }
 
-bool CBundleAnalyser::WriteState(const std::string& path, std::string& error)
+bool CBundleAnalyser::SaveState(std::string& bytes, std::string& reason)
 {
     std::vector<CBundleInstance::SChunk> chunks;
-    if (!m_instance->GetChunks(chunks, error))
-    {
-        error = "cannot write the state to '" + path + "': " + error;
+    if (!m_instance->GetChunks(chunks, reason))
         return false;
-    }
-    return WriteHostStateFile(path, chunks, error);
+    bytes = MakeHostStateFile(chunks);
+    return true;
 }
 
 bool CBundleAnalyser::Start(double sampleRate, std::string& error)

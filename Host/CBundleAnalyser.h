@@ -45,7 +45,7 @@ public:
 
     bool ReadState(const std::string& path, std::string& error) override;
     bool ApplyParameters(const CHostOptions& options, std::string& error) override;
-    bool WriteState(const std::string& path, std::string& error) override;
+    bool SaveState(std::string& bytes, std::string& reason) override;
     bool Start(double sampleRate, std::string& error) override;
     void SendControlChange(const CControlChangeSetting& change) override;
     void RenderBlock(const float* left, const float* right, int frames) override;

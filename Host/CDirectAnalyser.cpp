@@ -129,17 +129,12 @@ bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
     return true;
 }
 
-bool CDirectAnalyser::WriteState(const std::string& path, std::string& error)
+bool CDirectAnalyser::SaveState(std::string& bytes, std::string& reason)
 {
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    std::string reason;
-    if (!m_internals->Serialize(document) ||
-        !document.SaveToFile(path.c_str(), static_cast<long>(kMaxFileBytes), reason))
-    {
-        error = "cannot write the state to '" + path + "'" + (reason.empty() ? "" : ": " + reason);
-        return false;
-    }
-    return true;
+    if (!m_internals->Serialize(document))
+        return reason = "the analyser could not save its state", false;
+    return document.SaveToBytes(bytes, static_cast<long>(kMaxFileBytes), reason);
 }
 
 bool CDirectAnalyser::Start(double sampleRate, std::string&)

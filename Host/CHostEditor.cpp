@@ -1,8 +1,6 @@
 #include "Host/CHostEditor.h"
 
 #include "Host/CBundleInstance.h"
-#include "Host/HostFileRead.h"
-#include "Host/HostText.h"
 #include "Platform/AppKit/ConstantStrings.h"
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Driver.h"
@@ -209,19 +207,4 @@ bool CHostEditor::IsOpen() const
     return m_native != nullptr && Send<signed char>(m_native, isVisible) != NO;
 }
 
-bool CHostEditor::WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error)
-{
-    if (png.empty())
-    {
-        error = "cannot picture the editor for " + Quoted(path) + ": it has no window on screen";
-        return false;
-    }
-    std::string reason;
-    if (!WriteRegularFile(path.c_str(), png.data(), png.size(), reason))
-    {
-        error = "cannot write the editor picture " + Quoted(path) + (reason.empty() ? "" : ": " + reason);
-        return false;
-    }
-    return true;
-}
 } // namespace Host

@@ -36,8 +36,6 @@ public:
     [[nodiscard]] std::vector<unsigned char> TakePicture(uint64_t since, bool audioClock) const;
     // Whether the host's window is still open (the user may close it).
     [[nodiscard]] bool IsOpen() const;
-    // The picture written beside the file and renamed to it; false with a message naming the file.
-    static bool WritePicture(const std::string& path, const std::vector<unsigned char>& png, std::string& error);
 
     [[nodiscard]] Platform::Runtime::Object* GetHostWindow() const { return m_native; }
     [[nodiscard]] int GetWidth() const { return m_width; }

@@ -1,6 +1,7 @@
 #include "Host/CSoundFileSource.h"
 
 #include "Host/HostText.h"
+#include "Platform/Runtime/ReadFileLog.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -76,6 +77,9 @@ std::unique_ptr<CSoundFileSource> CSoundFileSource::Open(const std::string& path
         return nullptr;
     }
     std::unique_ptr<sf_private_tag, CCloser> owner(file);
+    // libsndfile opens the file by its path, past the platform's readers: the run's log of the files
+    // it reads learns of it here.
+    Platform::Runtime::CReadFileLog::Note(path.c_str());
     if (info.channels < 1 || info.channels > 2)
     {
         error = "cannot analyse '" + path + "': it has " + std::to_string(info.channels) +

@@ -3,6 +3,7 @@
 #include "Host/AnalysisRun.h"
 #include "Host/CBundleAnalyser.h"
 #include "Host/CHostEditor.h"
+#include "Host/CRunOutputs.h"
 #include "Host/EditorCommands.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
@@ -135,7 +136,8 @@ bool IsEditorWanted(const std::vector<CEditorPicture>& pictures)
 }
 
 int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const CHostOptions& options,
-                          const std::vector<CEditorPicture>& pictures, std::ostream& out, std::ostream& err)
+                          const std::vector<CEditorPicture>& pictures, CRunOutputs& outputs, std::ostream& out,
+                          std::ostream& err)
 {
     std::string error;
     // Every picture's file is checked before anything runs, as the state's is: a failure said at the
@@ -191,7 +193,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     if (pictures.empty() && !onScreen)
     {
         closeEditor();
-        return RunAnalysis(analyser, source, rest, out, err);
+        return RunAnalysis(analyser, source, rest, out, err, nullptr, &outputs);
     }
 
     AppKit::Driver::SetDisplayInterval(
@@ -278,7 +280,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             waited = frames;
         };
     }
-    int status = RunAnalysis(analyser, source, rest, out, err, &pauses);
+    int status = RunAnalysis(analyser, source, rest, out, err, &pauses, &outputs);
     if (closedAt >= 0)
         err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
             << " of the audio; the analysis ends there\n";
@@ -302,7 +304,9 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     {
         for (size_t i = 0; i < pictures.size(); ++i)
         {
-            if (!CHostEditor::WritePicture(pictures[i].path, taken[i], error))
+            if (taken[i].empty())
+                error = "cannot picture the editor for " + Quoted(pictures[i].path) + ": it has no window on screen";
+            if (taken[i].empty() || !outputs.WritePicture(i, taken[i], error))
             {
                 err << kProgram << ": " << error << "\n";
                 status = kExitFailure;

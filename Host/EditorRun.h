@@ -12,6 +12,7 @@
 namespace Host
 {
 class CBundleAnalyser;
+class CRunOutputs;
 class IAudioSource;
 struct CHostOptions;
 
@@ -46,12 +47,14 @@ private:
 [[nodiscard]] bool IsEditorWanted(const std::vector<CEditorPicture>& pictures);
 
 // The analysis through the bundle with the instance's editor open in a plug-in window of the host's,
-// the editor resized when the instance says so; after the rows and the state, each picture written.
-// A picture that cannot be written is said, naming its file, and the status is then a failure.
+// the editor resized when the instance says so; after the rows and the state, each picture written
+// through the run's outputs (the state's and the pictures'). A picture that cannot be written is
+// said, naming its file, and the status is then a failure.
 // On a display the audio plays at its own pace, the window served meanwhile, and closing the
 // host's window ends the audio there; without one the clock follows the audio (CAudioTimeClock).
 int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const CHostOptions& options,
-                          const std::vector<CEditorPicture>& pictures, std::ostream& out, std::ostream& err);
+                          const std::vector<CEditorPicture>& pictures, CRunOutputs& outputs, std::ostream& out,
+                          std::ostream& err);
 
 // Starts the native interface in the mode (Headless unless --window asks for a display) and runs
 // `run` on this thread, the one that started it, as the editor and every call to the instance must.

@@ -1,18 +1,15 @@
 #include "Host/HostCommandLine.h"
 
+#include "Host/CRunOutputs.h"
 #include "Host/EditorOptions.h"
-#include "Host/HostFileKinds.h"
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
 #include "Host/HostWindow.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ostream>
-#include <utility>
 
 namespace Host
 {
@@ -96,110 +93,9 @@ bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, bool pict
     return false;
 }
 
-namespace
-{
-// A file the run reads or writes, as the command line names it.
-struct SRunFile
-{
-    // The option that names it ("the audio file" for the audio).
-    std::string option;
-    std::string path;
-    // Which file it is: the device and file number of one that is there, else where a save would put it.
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::string target;
-};
-
-SRunFile RunFile(std::string option, const std::string& path)
-{
-    SRunFile file;
-    file.option = std::move(option);
-    file.path = path;
-    struct stat info{};
-    file.exists = ::stat(path.c_str(), &info) == 0;
-    if (file.exists)
-        file.device = info.st_dev, file.inode = info.st_ino;
-    else
-        file.target = Platform::Runtime::ResolveSaveTarget(path.c_str());
-    return file;
-}
-
-bool IsSameFile(const SRunFile& a, const SRunFile& b)
-{
-    if (a.exists || b.exists)
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-    return !a.target.empty() && a.target == b.target;
-}
-
-// Whether an output may replace the regular file there: one of its own kind (a state of either road,
-// a PNG picture) or an empty one. A file of any other kind was never written by such an output, and
-// is most likely an input named where the output's file was forgotten ("--state-out song.wav").
-// A file that cannot be read is left to the save's own checks.
-bool MayReplace(const std::string& path, bool state)
-{
-    std::string head;
-    std::string reason;
-    if (!ReadFileStart(path, head, reason))
-        return true;
-    const EFileKind kind = KindOfFileStart(head);
-    if (kind == EFileKind::Empty)
-        return true;
-    return state ? kind == EFileKind::BundleState || kind == EFileKind::DirectState : kind == EFileKind::Png;
-}
-} // namespace
-
 bool CheckRunFiles(const CHostOptions& options, const std::vector<CEditorPicture>& pictures, std::string& error)
 {
-    std::vector<SRunFile> inputs;
-    if (!options.audioFile.empty())
-        inputs.push_back(RunFile("the audio file", options.audioFile));
-    if (!options.stateIn.empty())
-        inputs.push_back(RunFile("--state-in", options.stateIn));
-    if (!options.preset.empty())
-        inputs.push_back(RunFile("--preset", options.preset));
-    if (!options.skin.empty())
-        inputs.push_back(RunFile("--skin", options.skin));
-    std::vector<SRunFile> outputs;
-    if (!options.stateOut.empty())
-        outputs.push_back(RunFile("--state-out", options.stateOut));
-    for (const CEditorPicture& picture : pictures)
-        outputs.push_back(RunFile("--editor-png", picture.path));
-
-    for (size_t i = 0; i < outputs.size(); ++i)
-    {
-        const SRunFile& output = outputs[i];
-        const bool state = output.option == "--state-out";
-        const std::string cannot =
-            std::string("cannot write ") + (state ? "the state to " : "the editor picture ") + Quoted(output.path) + ": ";
-        for (const SRunFile& input : inputs)
-        {
-            // One that is not there is not read: the run ends before any writing. Reading a state and
-            // writing it back is the round trip a state is for.
-            if (input.exists && IsSameFile(output, input) && !(state && input.option == "--state-in"))
-            {
-                error = cannot + output.option + " names the same file as " + input.option + " " +
-                        Quoted(input.path) + ", which the run reads: name another file";
-                return false;
-            }
-        }
-        for (size_t j = 0; j < i; ++j)
-        {
-            if (IsSameFile(output, outputs[j]))
-            {
-                error = cannot + output.option + " names the same file as " + outputs[j].option + " " +
-                        Quoted(outputs[j].path) + ", which the run writes too: name another file";
-                return false;
-            }
-        }
-        if (output.exists && !MayReplace(output.path, state))
-        {
-            error = cannot + "the file there is no " + (state ? "state" : "PNG picture") +
-                    " and would be lost: name another file, or remove that one first";
-            return false;
-        }
-    }
-    return true;
+    return CRunOutputs(options, pictures, nullptr).CheckNamedFiles(error);
 }
 
 ECommandLine ReadCommandLine(std::vector<std::string> args, std::string& error)

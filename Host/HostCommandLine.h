@@ -40,11 +40,9 @@ enum class ECommandLine
 [[nodiscard]] bool CheckWindowOptions(const CHostOptions& options, EWindowMode mode, bool pictures,
                                       std::string& error);
 
-// The files the run reads and writes, before anything is read: false with a message naming the file
-// and both options when an output is a file the run reads (the audio file, --state-in, a preset file,
-// the skin) or another of its outputs, however each is spelled, or when it would replace a file that
-// is plainly of another kind than its own. --state-in and --state-out of one file is the round trip
-// of a state, and stands.
+// The files the run reads and writes, before anything is read (CRunOutputs::CheckNamedFiles): false
+// with a message naming the file and both options when an output is a file the command line names for
+// reading or another output, or a file plainly of another kind than its own.
 [[nodiscard]] bool CheckRunFiles(const CHostOptions& options, const std::vector<CEditorPicture>& pictures,
                                  std::string& error);
 } // namespace Host

@@ -6,6 +6,7 @@
 #include "Host/CGeneratedSignal.h"
 #include "Host/CParameterTable.h"
 #include "Host/CPlugInBundle.h"
+#include "Host/CRunOutputs.h"
 #include "Host/CSoundFileSource.h"
 #include "Host/EditorRun.h"
 #include "Host/HostCommandLine.h"
@@ -16,6 +17,7 @@
 #include "Host/PluginLogEcho.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Platform/Foundation/SystemPaths.h"
+#include "Platform/Runtime/ReadFileLog.h"
 
 #include <filesystem>
 #include <memory>
@@ -59,6 +61,9 @@ int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPicture>& pictures, std::ostream& out,
             std::ostream& err)
 {
+    // Every file the run reads is noted from here on, whoever reads it, the bundle included: none of
+    // them is written over by the run's outputs.
+    const Platform::Runtime::CReadFileLog reads;
     // The parameters are named by the analyser's input rows, the master bypass ahead of them; an
     // instance of the bundle resolves the same names through its controls. The analyser in this
     // process is made only where it is used: its internals read the host's own settings and presets,
@@ -94,8 +99,10 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     }
     if (!CheckOptionCombination(options, error) || !CheckEditorPictures(options, !pictures.empty(), error))
         return Usage(err, error);
-    // Nothing the run reads may be written over by it, not even after the whole run.
-    if (!CheckRunFiles(options, pictures, error))
+    // Nothing the run reads may be written over by it, not even after the whole run: its outputs are
+    // found now and carried to their writes, each checked again there.
+    CRunOutputs outputs(options, pictures, &reads);
+    if (!outputs.CheckNamedFiles(error))
         return Failure(err, error);
     // What the plug-in says in its boxes and its log reaches the command line too.
     const CPluginBoxEcho boxes(err);
@@ -113,13 +120,13 @@ int RunHost(const std::vector<std::string>& args, const std::vector<CEditorPictu
     if (source == nullptr)
         return Failure(err, error);
     if (options.direct)
-        return RunAnalysis(*direct, *source, options, out, err);
+        return RunAnalysis(*direct, *source, options, out, err, nullptr, &outputs);
 
     std::unique_ptr<CBundleAnalyser> bundle = CBundleAnalyser::Open(options.bundle, source->GetSampleRate(), error);
     if (bundle == nullptr)
         return Failure(err, error);
     if (IsEditorWanted(pictures) || options.ChangesEditor())
-        return RunAnalysisWithEditor(*bundle, *source, options, pictures, out, err);
-    return RunAnalysis(*bundle, *source, options, out, err);
+        return RunAnalysisWithEditor(*bundle, *source, options, pictures, outputs, out, err);
+    return RunAnalysis(*bundle, *source, options, out, err, nullptr, &outputs);
 }
 } // namespace Host

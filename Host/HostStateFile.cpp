@@ -39,8 +39,7 @@ bool GetWord(CRegularFileReader& file, size_t& left, uint32_t& word)
 }
 } // namespace
 
-bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstance::SChunk>& chunks,
-                        std::string& error)
+std::string MakeHostStateFile(const std::vector<CBundleInstance::SChunk>& chunks)
 {
     std::string bytes(kMagic);
     PutWord(bytes, static_cast<uint32_t>(chunks.size()));
@@ -50,6 +49,13 @@ bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstan
         PutWord(bytes, static_cast<uint32_t>(chunk.bytes.size()));
         bytes.append(reinterpret_cast<const char*>(chunk.bytes.data()), chunk.bytes.size());
     }
+    return bytes;
+}
+
+bool WriteHostStateFile(const std::string& path, const std::vector<CBundleInstance::SChunk>& chunks,
+                        std::string& error)
+{
+    const std::string bytes = MakeHostStateFile(chunks);
     std::string reason;
     if (!WriteRegularFile(path.c_str(), bytes.data(), bytes.size(), reason))
     {

@@ -35,7 +35,8 @@ public:
     // that is refused leaves the analyser as it was.
     virtual bool ReadState(const std::string& path, std::string& error) = 0;
     virtual bool ApplyParameters(const CHostOptions& options, std::string& error) = 0;
-    virtual bool WriteState(const std::string& path, std::string& error) = 0;
+    // The state file's bytes, as --state-out writes them: false with the reason in a few words.
+    virtual bool SaveState(std::string& bytes, std::string& reason) = 0;
 
     // Before the first block: the audio's rate.
     virtual bool Start(double sampleRate, std::string& error) = 0;

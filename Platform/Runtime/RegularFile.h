@@ -13,11 +13,15 @@
 // refused at once, with the reason in a few words (no path in it: the caller names the file).
 namespace Platform::Runtime
 {
+// Why a file of this kind (a stat's st_mode) is neither read nor saved as a regular file, in a few
+// words: "it is a folder".
+const char* NotRegularFileReason(unsigned mode);
+
 // The limit of a reader that reads the file piece by piece and needs no bound of its own.
 inline constexpr size_t kAnyRegularFileSize = SIZE_MAX;
 
 // A regular file opened for reading, read piece by piece or whole, never past limit + 1 bytes
-// whatever it grows to meanwhile.
+// whatever it grows to meanwhile. Every file it opens is noted in the live read logs (CReadFileLog).
 class CRegularFileReader
 {
 public:
@@ -68,17 +72,13 @@ bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::st
 // text for the one file, however it is spelled. False, with the reason, for anything else.
 bool ResolveRegularFilePath(const char* path, std::string& resolved, std::string& reason);
 
-// The file a save to `path` would replace, as one text however the path is spelled: its symbolic
-// links followed as a save follows them, then its folder resolved. Empty when its folder cannot be
-// resolved (none there: no save could go there either).
-std::string ResolveSaveTarget(const char* path);
-
 // Saves `size` bytes as the file at `path` so that the file is never seen half written: they go to a
-// new file beside it in the same folder, which replaces it (rename) only once written and flushed.
-// A file that was there keeps its permissions (and its owner where the system lets us); a symbolic
-// link keeps pointing where it did, at the new content. Anything at the path that is not a regular
-// file (a folder, a FIFO, a device) is refused at once. On any failure the file that was there stays
-// exactly as it was, nothing is left beside it, and the answer is false with the reason in a few words.
+// new file beside it in the same folder, which replaces it (rename) only once written and flushed
+// (CSaveTarget, found and saved at once). A file that was there keeps its permissions (and its owner
+// where the system lets us); a symbolic link keeps pointing where it did, at the new content. Anything
+// at the path that is not a regular file (a folder, a FIFO, a device) is refused at once. On any
+// failure the file that was there stays exactly as it was, nothing is left beside it, and the answer
+// is false with the reason in a few words.
 bool WriteRegularFile(const char* path, const void* bytes, size_t size, std::string& reason);
 
 // Whether WriteRegularFile could save at `path` now, found out long before the save: what is there

@@ -185,10 +185,7 @@ public:
     {
         return m_analyser.ApplyParameters(options, error);
     }
-    bool WriteState(const std::string& path, std::string& error) override
-    {
-        return m_analyser.WriteState(path, error);
-    }
+    bool SaveState(std::string& bytes, std::string& reason) override { return m_analyser.SaveState(bytes, reason); }
     bool Start(double sampleRate, std::string& error) override { return m_analyser.Start(sampleRate, error); }
     void SendControlChange(const CControlChangeSetting& change) override { m_analyser.SendControlChange(change); }
     void RenderBlock(const float* left, const float* right, int frames) override

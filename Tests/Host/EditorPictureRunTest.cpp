@@ -136,8 +136,8 @@ TEST_F(EditorPictureRun, APictureThatCannotBeWrittenIsSaidBeforeTheRun)
     std::ofstream(Root() / "file", std::ios::binary) << "not a folder";
     std::filesystem::create_directories(Root() / "folder.png");
     const std::string state = (Root() / "velmora.state").string();
-    // A state of --direct's kind, which a run through the bundle may replace.
-    const std::string earlier = "<Preset>an earlier state</Preset>";
+    // A state of the bundle's kind (its mark opens it), which a run through the bundle may replace.
+    const std::string earlier = "VLRHST01, an earlier state";
     std::ofstream(state, std::ios::binary) << earlier;
     const struct
     {

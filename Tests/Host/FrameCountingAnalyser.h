@@ -16,7 +16,7 @@ class CFrameCountingAnalyser : public Host::IHostedAnalyser
 public:
     bool ReadState(const std::string&, std::string&) override { return true; }
     bool ApplyParameters(const Host::CHostOptions&, std::string&) override { return true; }
-    bool WriteState(const std::string&, std::string&) override { return true; }
+    bool SaveState(std::string&, std::string&) override { return true; }
     bool Start(double, std::string&) override { return true; }
     void SendControlChange(const Host::CControlChangeSetting&) override {}
     void RenderBlock(const float*, const float*, int frames) override { rendered += frames; }

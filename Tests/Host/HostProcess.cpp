@@ -106,11 +106,8 @@ pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> v
     return child;
 }
 
-SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
-                        const std::vector<std::string>& environment, std::chrono::seconds limit)
+std::vector<std::string> HostEnvironment(const std::filesystem::path& home, const std::vector<std::string>& environment)
 {
-    const std::filesystem::path out = home / "out.txt";
-    const std::filesystem::path err = home / "err.txt";
     std::vector<std::string> variables;
     // A variable the caller gives replaces the test's own of that name.
     const auto given = [&environment](const char* variable) {
@@ -129,8 +126,16 @@ SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::stri
     variables.push_back("HOME=" + home.string());
     variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
     variables.insert(variables.end(), environment.begin(), environment.end());
+    return variables;
+}
+
+SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
+                        const std::vector<std::string>& environment, std::chrono::seconds limit)
+{
+    const std::filesystem::path out = home / "out.txt";
+    const std::filesystem::path err = home / "err.txt";
     SHostRun run;
-    const pid_t child = SpawnHostProcess(std::move(args), std::move(variables), out, err);
+    const pid_t child = SpawnHostProcess(std::move(args), HostEnvironment(home, environment), out, err);
     int status = 0;
     pid_t ended = child != 0 ? waitpid(child, &status, limit.count() > 0 ? WNOHANG : 0) : -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -25,6 +25,11 @@ struct SHostRun
 SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::string> args,
                         const std::vector<std::string>& environment = {}, std::chrono::seconds limit = {});
 
+// The test's environment with the host's settings (HOME, XDG_CONFIG_HOME) under `home` and
+// `environment` ("NAME=VALUE") added, each replacing the test's own of its name: RunHostProcess's.
+std::vector<std::string> HostEnvironment(const std::filesystem::path& home,
+                                         const std::vector<std::string>& environment = {});
+
 // Starts the host program with `args` and only `variables` ("NAME=VALUE") in its environment, stdin
 // closed and its output and messages written to `out` and `err`; its process id, or 0 when it could
 // not start.

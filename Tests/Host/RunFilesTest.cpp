@@ -1,5 +1,6 @@
 // The files a run reads and writes, from the host program as a user runs it: nothing the run reads is
-// written over, however its outputs are spelled, and no option that takes one file takes a second.
+// written over, however its outputs are spelled, whoever reads it and whatever is linked at an
+// output's path meanwhile, and no option that takes one file takes a second.
 // The program refuses before it loads the run's libraries; the run itself (the host's module, called
 // here in this process where no picture is asked for) refuses alike.
 
@@ -10,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -183,4 +190,173 @@ TEST_F(RunFiles, AStateReadAndWrittenBackToItsFileStands)
     ASSERT_EQ(over.status, 0) << over.err;
     EXPECT_EQ(ReadWholeFile(Place("@/empty.state")).compare(0, 8, "VLRHST01"), 0);
     EXPECT_NE(HostTest::PngSize(ReadWholeFile(Place("@/p.png"))).first, 0);
+}
+
+// A file the run reads is none of its outputs though no option names it: a picture of the skin's (of
+// the --skin, or of the global skin that the settings name) or any other file the skin names, read as
+// the editor opens. The run ends before its first row, naming the output and the file read, every
+// file as it was.
+TEST_F(RunFiles, AFileTheRunReadsThatNoOptionNamesEndsTheRunBeforeAnyRow)
+{
+    // The skins show a picture of the editor from an earlier run.
+    const SHostRun first = HostTest::RunHostProcess(Root(), {"--csv", "--editor-png", Place("@/p.png"), m_audio});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::ofstream(Files() / "shows.xml") << "<SKIN width=\"320\" height=\"200\"><IMAGE image=\"p.png\"/></SKIN>";
+    std::ofstream(Files() / "empty.state").close();
+    std::ofstream(Files() / "names.xml") << "<SKIN width=\"320\" height=\"200\"><IMAGE image=\"empty.state\"/></SKIN>";
+    const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> args;
+        // The global skin the settings name; none when empty.
+        std::string globalSkin;
+        std::string message;
+    } cases[] = {
+        {"the skin's picture", {"--skin", "@/shows.xml", "--editor-png", "@/p.png"}, "",
+         "cannot write the editor picture '@/p.png': --editor-png names the same file as '@/p.png', which the run "
+         "reads: name another file"},
+        {"the global skin's picture", {"--editor-png", "@/p.png@0.1"}, "@/shows.xml",
+         "cannot write the editor picture '@/p.png': --editor-png names the same file as '@/p.png', which the run "
+         "reads"},
+        {"a file the skin names, as the state", {"--skin", "@/names.xml", "--state-out", "@/empty.state"}, "",
+         "cannot write the state to '@/empty.state': --state-out names the same file as '@/empty.state', which the "
+         "run reads"},
+    };
+    const std::map<std::string, std::string> before = Contents();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Root() / ".config");
+        if (!c.globalSkin.empty())
+        {
+            std::filesystem::create_directories(settings);
+            std::ofstream(settings / "global.pref") << "<GlobalSettings><version>3</version><skinFile>"
+                                                    << Place(c.globalSkin) << "</skinFile></GlobalSettings>";
+        }
+        std::vector<std::string> args = Placed(c.args);
+        args.insert(args.begin(), "--csv");
+        args.push_back(m_audio);
+        const SHostRun run = HostTest::RunHostProcess(Root(), args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "no row";
+        EXPECT_NE(run.err.find(Place(c.message)), std::string::npos) << run.err;
+        EXPECT_TRUE(Contents() == before) << "a file changed";
+    }
+}
+
+// --state-out replaces what its road writes, or an empty file, and nothing else: through the bundle a
+// preset (the XML "Preset" document that the editor's Save Preset and --direct write) is the user's
+// and stays as it was, as with --direct does a state of the bundle's; each road replaces its own.
+TEST_F(RunFiles, AStateOutReplacesOnlyAStateOfItsRoadOrAnEmptyFile)
+{
+    const SHostRun preset =
+        HostTest::RunHostProcess(Root(), {"--csv", "--direct", "--state-out", Place("@/mine.preset"), m_audio});
+    ASSERT_EQ(preset.status, 0) << preset.err;
+    const std::string kept =
+        "the file there is no state and would be lost: name another file, or remove that one first";
+    const struct
+    {
+        std::vector<std::string> args;
+        // What the file holds after the run: the old bytes when refused.
+        const char* start;
+        bool refused;
+    } cases[] = {
+        {{"--state-out", "@/mine.preset"}, "<?xml", true},
+        {{"--direct", "--state-out", "@/k.state"}, "VLRHST01", true},
+        {{"--state-out", "@/k.state"}, "VLRHST01", false},
+        {{"--direct", "--state-out", "@/mine.preset"}, "<?xml", false},
+        {{"--direct", "--state-out", "@/empty"}, "<?xml", false},
+        {{"--state-out", "@/empty"}, "VLRHST01", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::string file = Place(c.args.back());
+        std::vector<std::string> args = Placed(c.args);
+        args.insert(args.begin(), "--csv");
+        args.push_back(m_audio);
+        for (const bool here : {false, true})
+        {
+            if (c.args.back() == "@/empty")
+                std::ofstream(file, std::ios::trunc).close();
+            const std::string before = ReadWholeFile(file);
+            const SHostRun run = here ? RunProgramHere(args) : HostTest::RunHostProcess(Root(), args);
+            EXPECT_EQ(run.status, c.refused ? 1 : 0) << run.err;
+            if (c.refused)
+            {
+                EXPECT_EQ(run.out, "");
+                EXPECT_NE(run.err.find("cannot write the state to '" + file + "': " + kept), std::string::npos)
+                    << run.err;
+                EXPECT_TRUE(ReadWholeFile(file) == before) << "the file changed";
+            }
+            EXPECT_EQ(ReadWholeFile(file).compare(0, std::strlen(c.start), c.start), 0);
+        }
+    }
+    EXPECT_NE(ReadWholeFile(Place("@/mine.preset")).find("<Preset>"), std::string::npos);
+}
+
+// The check holds until the write: a symbolic link made at the --state-out path while the run goes,
+// leading to the audio file it reads, is found at the write and refused, said, the audio file whole.
+// The run is held at a known point: its rows go to a pipe that holds far less than them, which the
+// test reads from only once the link is made, after the first row; the state is written after the
+// last row.
+TEST_F(RunFiles, ALinkToAnInputMadeAtTheStatePathDuringTheRunIsRefusedAtTheWrite)
+{
+    const std::filesystem::path audio = Files() / "long.wav";
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct ? "--direct" : "through the bundle");
+        ASSERT_TRUE(HostTest::WriteStereoWav(audio, 144000, [](int i, float& left, float& right) {
+            left = 0.5f * static_cast<float>(std::sin(0.01 * i));
+            right = 0.25f * left;
+        }));
+        const std::string whole = ReadWholeFile(audio);
+        const std::filesystem::path state = Files() / "race.state";
+        std::filesystem::remove(state);
+        const std::filesystem::path rows = Root() / "rows";
+        std::filesystem::remove(rows);
+        ASSERT_EQ(mkfifo(rows.c_str(), 0600), 0);
+        // Open before the program, which then opens its end without waiting; the pipe as small as the
+        // system lets it be.
+        const int reader = ::open(rows.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        (void)fcntl(reader, F_SETPIPE_SZ, 4096);
+        std::vector<std::string> args{"--csv", "--refresh", "1000", "--block", "32", "--state-out", state.string(),
+                                      audio.string()};
+        if (direct)
+            args.insert(args.begin(), "--direct");
+        const pid_t host = HostTest::SpawnHostProcess(args, HostTest::HostEnvironment(Root()), rows, Root() / "err");
+        ASSERT_NE(host, 0);
+        ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+        std::string out;
+        char buffer[4096];
+        ssize_t got = 0;
+        bool linked = false;
+        while ((got = ::read(reader, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        {
+            out.append(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+            if (!linked && std::count(out.begin(), out.end(), '\n') >= 2)
+            {
+                std::filesystem::create_symlink(audio, state);
+                linked = true;
+            }
+        }
+        ::close(reader);
+        int status = 0;
+        ASSERT_EQ(waitpid(host, &status, 0), host);
+        const std::string err = ReadWholeFile(Root() / "err");
+        EXPECT_TRUE(linked);
+        EXPECT_GT(out.size(), size_t{100000}) << "the rows are far more than the pipe holds";
+        EXPECT_NE(out.find("\n3.000000,"), std::string::npos) << "every row is out";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+        EXPECT_NE(err.find("cannot write the state to '" + state.string() +
+                           "': --state-out now names the same file as the audio file '" + audio.string() +
+                           "', which the run reads: name another file"),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(ReadWholeFile(audio) == whole) << "the audio file changed";
+        EXPECT_TRUE(std::filesystem::is_symlink(state));
+        EXPECT_EQ(HostTest::SaveLeftovers(Files()), std::vector<std::string>{});
+    }
 }

@@ -198,9 +198,8 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
         CDirectAnalyser direct(30.0);
         std::string error;
         ASSERT_TRUE(direct.ReadState(m_directState, error)) << error;
-        const std::string directBefore = (m_folder / "direct-before.preset").string();
-        const std::string directAfter = (m_folder / "direct-after.preset").string();
-        ASSERT_TRUE(direct.WriteState(directBefore, error)) << error;
+        std::string directBefore;
+        ASSERT_TRUE(direct.SaveState(directBefore, error)) << error;
         const std::unique_ptr<CBundleAnalyser> bundle =
             CBundleAnalyser::Open(ORVAK_TEST_PRODUCT_BUNDLE, 48000.0, error);
         ASSERT_NE(bundle, nullptr) << error;
@@ -215,8 +214,9 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
             error.clear();
             EXPECT_FALSE(direct.ReadState(directFiles[i], error));
             EXPECT_NE(error.find("'" + directFiles[i] + "'"), std::string::npos) << error;
-            ASSERT_TRUE(direct.WriteState(directAfter, error)) << error;
-            EXPECT_EQ(ReadBytes(directAfter), ReadBytes(directBefore));
+            std::string directAfter;
+            ASSERT_TRUE(direct.SaveState(directAfter, error)) << error;
+            EXPECT_EQ(directAfter, directBefore);
 
             error.clear();
             EXPECT_FALSE(bundle->ReadState(bundleFiles[i], error));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -159,6 +160,41 @@ TEST_F(HostEditorReference, TheCorrelationNeedleShowsTheLastPrintedCorrelation)
     const int other = frame < kFrames / 2 ? frame + 4 : frame - 4;
     EXPECT_TRUE(EditorPicture::FindPart(s_picture, EditorPicture::Frame(needle, kFrames, other), 1).empty())
         << "frame " << other << " shown too";
+}
+
+// Until the instance has had a block the needle stands upright at 0.00: only in a picture at 0 s of
+// audio that holds frames. From the first block on it shows the outputs as they read before any sound,
+// 1.00, as the first row does: a picture at 0.005 s, and the one picture of a file without a frame,
+// whose block holds none.
+TEST_F(HostEditorReference, TheNeedleStandsAtZeroOnlyBeforeTheFirstBlock)
+{
+    constexpr int kFrames = 41;
+    const SRgba needle = SkinPicture("needle.png");
+    const std::filesystem::path home = EditorWindowTest::Home() / "start-of-audio";
+    std::filesystem::create_directories(home);
+    const std::string tone = HostTest::WriteShortTone(home);
+    const std::filesystem::path empty = home / "empty.wav";
+    ASSERT_TRUE(HostTest::WriteStereoWav(empty, 0, [](int, float&, float&) {}));
+    const HostTest::SHostRun audio = HostTest::RunHostProcess(
+        home, {"--csv", "--editor-png", (home / "at-0.png@0").string(), "--editor-png",
+               (home / "at-0.005.png@0.005").string(), tone});
+    ASSERT_EQ(audio.status, 0) << audio.err;
+    const HostTest::SHostRun none =
+        HostTest::RunHostProcess(home, {"--csv", "--editor-png", (home / "no-frame.png").string(), empty.string()});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("\n0.000000,0,0,0,0,0,0,1\n"), std::string::npos) << none.out;
+    const struct
+    {
+        const char* picture;
+        int frame;
+    } cases[] = {{"at-0.png", kFrames / 2}, {"at-0.005.png", kFrames - 1}, {"no-frame.png", kFrames - 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        const SRgba picture = EditorPicture::Read(home / c.picture);
+        ASSERT_FALSE(picture.Empty());
+        EXPECT_EQ(EditorPicture::FindPart(picture, EditorPicture::Frame(needle, kFrames, c.frame), 1).size(), 1u);
+    }
 }
 
 TEST_F(HostEditorReference, TheBypassButtonShowsOff)

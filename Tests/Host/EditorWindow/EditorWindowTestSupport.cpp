@@ -5,6 +5,7 @@
 #include "Host/EditorWindow/EditorWindowSupport.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/RegularFile.h"
 #include "PluginsFilters/LumetraProDescription.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace EditorWindowTest
 {
@@ -70,10 +72,12 @@ int WriteHeadlessPicture(const std::string& path)
     PumpFor(kSettleMilliseconds);
     Platform::AppKit::Driver::Pump();
     Platform::Runtime::Object* window = open.editor->FindEditorWindow();
-    const bool written = Host::CHostEditor::WritePicture(
-        path, window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>(), error);
+    const std::vector<unsigned char> png =
+        window != nullptr ? Platform::AppKit::Driver::SnapshotPng(window) : std::vector<unsigned char>();
+    const bool written = !png.empty() && Platform::Runtime::WriteRegularFile(path.c_str(), png.data(), png.size(), error);
     if (!written)
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "cannot write the editor picture '%s': %s\n", path.c_str(),
+                     png.empty() ? "it has no window on screen" : error.c_str());
     open.Close();
     return written ? 0 : 1;
 }

@@ -453,6 +453,14 @@ bool CXmlDataObject::SaveToFile(const char* path, long maxSize, std::string& rea
 {
     if (path == nullptr)
         return reason = "no file is named", false;
+    std::string bytes;
+    // Presets and settings are the user's: a save that fails half way must not cost the old file.
+    return SaveToBytes(bytes, maxSize, reason) &&
+           Platform::Runtime::WriteRegularFile(path, bytes.data(), bytes.size(), reason);
+}
+
+bool CXmlDataObject::SaveToBytes(std::string& bytes, long maxSize, std::string& reason) const
+{
     // Printed in memory first, exactly as to the file, so that a document past the bound never
     // replaces the file's bytes.
     char* printed = nullptr;
@@ -469,8 +477,8 @@ bool CXmlDataObject::SaveToFile(const char* path, long maxSize, std::string& rea
         return reason = "the document's " + std::to_string(size) + " bytes are more than the " +
                         std::to_string(std::max(maxSize, 0L)) + " it may hold",
                false;
-    // Presets and settings are the user's: a save that fails half way must not cost the old file.
-    return Platform::Runtime::WriteRegularFile(path, printed, size, reason);
+    bytes.assign(printed, size);
+    return true;
 }
 
 bool CXmlDataObject::SaveToText(char*& text) const

@@ -35,6 +35,8 @@ public:
     bool SaveToFile(const char* path, long maxSize = kMaxFileSize) const;
     // The same, with why it failed in a few words (the system's for a failed write).
     bool SaveToFile(const char* path, long maxSize, std::string& reason) const;
+    // The file's bytes, printed as SaveToFile prints them, for a caller that saves them itself.
+    bool SaveToBytes(std::string& bytes, long maxSize, std::string& reason) const;
     // Only a regular file of at most maxSize bytes is read (kMaxFileSize at most).
     bool LoadFromFile(const char* path, long maxSize = kMaxFileSize);
     // The document without line breaks or white space between nodes, as a new[] NUL-terminated text

@@ -1,0 +1,76 @@
+#include "Platform/Runtime/ReadFileLog.h"
+#include "Platform/Runtime/RegularFile.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace
+{
+using Platform::Runtime::CReadFileLog;
+
+struct SIdentity
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+SIdentity IdentityOf(const std::string& path)
+{
+    struct stat info{};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+// The path the log has for the file; "(none)" when it has none.
+std::string Logged(const CReadFileLog& log, const std::string& file)
+{
+    const SIdentity identity = IdentityOf(file);
+    std::string path;
+    return log.Find(identity.device, identity.inode, path) ? path : "(none)";
+}
+} // namespace
+
+// A live log holds every regular file read since it began, by the file it is, whichever path led to it
+// and whoever read it (a reader of the platform, or a library that opened it by its path); what was
+// only tried (a folder, a file too large for its reader) is no read. Every live log learns of each.
+TEST(ReadFileLog, HoldsEveryFileReadWhileItLivesByTheFileItIs)
+{
+    const OrvakTest::CTemporaryFolder folder("velmora-read-log");
+    const std::string root = folder.Path() + "/";
+    for (const char* name : {"before", "read", "opened", "large", "unread", "library"})
+        std::ofstream(root + name) << "bytes of " << name;
+    std::filesystem::create_directory(root + "folder");
+    std::filesystem::create_symlink("read", root + "link");
+    std::string bytes;
+    std::string reason;
+    ASSERT_TRUE(Platform::Runtime::ReadRegularFile((root + "before").c_str(), 64, bytes, reason));
+
+    std::optional<CReadFileLog> log(std::in_place);
+    {
+        const CReadFileLog second;
+        ASSERT_TRUE(Platform::Runtime::ReadRegularFile((root + "link").c_str(), 64, bytes, reason));
+        Platform::Runtime::CRegularFileReader reader;
+        ASSERT_TRUE(reader.Open((root + "opened").c_str(), 64, reason));
+        EXPECT_FALSE(Platform::Runtime::ReadRegularFile((root + "large").c_str(), 4, bytes, reason));
+        EXPECT_FALSE(Platform::Runtime::ReadRegularFile((root + "folder").c_str(), 64, bytes, reason));
+        CReadFileLog::Note((root + "library").c_str());
+        EXPECT_EQ(Logged(second, root + "read"), root + "link");
+    }
+    EXPECT_EQ(Logged(*log, root + "read"), root + "link") << "by the file, noted with the path that led to it";
+    EXPECT_EQ(Logged(*log, root + "opened"), root + "opened");
+    EXPECT_EQ(Logged(*log, root + "library"), root + "library");
+    EXPECT_EQ(Logged(*log, root + "large"), "(none)");
+    EXPECT_EQ(Logged(*log, root + "folder"), "(none)");
+    EXPECT_EQ(Logged(*log, root + "unread"), "(none)");
+    EXPECT_EQ(Logged(*log, root + "before"), "(none)") << "read before the log began";
+
+    log.reset();
+    const CReadFileLog later;
+    EXPECT_EQ(Logged(later, root + "read"), "(none)") << "a log holds its own time's reads only";
+}
