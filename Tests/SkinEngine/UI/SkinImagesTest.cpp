@@ -319,7 +319,8 @@ TEST_F(SkinImages, APictureOfTheLongestSideDrawsAndOneLongerIsNamed)
                                                     "IMAGE: picture \"" + folder.PathOf("tall.png") + tooLarge}));
 }
 
-// The items of a skin's collections take their pictures from the skin's budget, not from one each.
+// The items of a skin's collections take their pictures from the skin's budget, not from one each; a
+// picture an item leaves out is named with its element.
 TEST_F(SkinImages, ACollectionItemsPicturesShareTheSkinsPixelBudget)
 {
     for (const char* name : {"a.png", "b.png", "c.png"})
@@ -335,5 +336,7 @@ TEST_F(SkinImages, ACollectionItemsPicturesShareTheSkinsPixelBudget)
     for (size_t i = 0; i < std::size(sizes); ++i)
         EXPECT_EQ(Image(i).GetImageGraphics().GetImageSize(), sizes[i]) << i;
     EXPECT_EQ(skinData.GetPictureBudget().GetHeld(), 2 * 16);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("c.png") +
+                                                   "\" left out: a skin's pictures hold at most 32 pixels together."});
 }
 } // namespace
