@@ -194,7 +194,7 @@ Context* CreateBitmapContext(void* memory, int width, int height, int bitsPerCom
                              ColorSpace space, uint32_t bitmapInfo)
 {
     const std::optional<PixelKind> kind = PixelKindOf(bitsPerComponent, space, bitmapInfo);
-    if (memory == nullptr || !kind || width < 1 || height < 1)
+    if (memory == nullptr || !kind || width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide)
         return nullptr;
     if (static_cast<int64_t>(width) * BytesPerPixel(*kind) > bytesPerRow)
         return nullptr;

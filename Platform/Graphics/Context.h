@@ -21,9 +21,12 @@ namespace Platform::Graphics
 struct Context;
 struct Image;
 
+// The longest side of a bitmap context: the most the drawing library's image surfaces take.
+inline constexpr int kMaxBitmapSide = 32767;
+
 // A context drawing into caller-owned memory, which must stay valid while the context lives.
-// Layouts accepted (anything else gives null, as do a null memory, a width or height below 1 and
-// rows shorter than the pixels):
+// Layouts accepted (anything else gives null, as do a null memory, a width or height below 1 or
+// above kMaxBitmapSide and rows shorter than the pixels):
 //   grey:   8 bits a component, ColorSpace::Grey, kBitmapInfoGrey;
 //   16 bit: 5 bits a component, ColorSpace::Rgb, kBitmapInfoXrgb1555;
 //   24 bit: 8 bits a component, ColorSpace::Rgb, kBitmapInfoBgr24;

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -29,6 +28,7 @@ using Orvak::Core::C2DFloatPoint;
 using Orvak::Core::C2DPoint;
 using Orvak::Core::C2DRectangle;
 using Orvak::Core::C2DSize;
+using OrvakTest::CCharacterMeasurer;
 using OrvakTest::CRecordedSurface;
 using OrvakTest::CStubTextMetrics;
 using Platform::Graphics::DrawingOperation;
@@ -64,28 +64,6 @@ void ExpectColor(const Platform::Graphics::Rgba& actual, const CRGBColor& expect
     EXPECT_NEAR(actual.blue, expected.blue / 255.0, 1e-6);
     EXPECT_EQ(actual.alpha, 1.0);
 }
-
-// Measures 10 pixels a character in lines 12 high (ascent 9, descent 3) while it lives.
-class CCharacterMeasurer final : public Platform::Graphics::ITextMeasurer
-{
-public:
-    CCharacterMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
-    ~CCharacterMeasurer() override { Platform::Graphics::SetTextMeasurer(m_previous); }
-    CCharacterMeasurer(const CCharacterMeasurer&) = delete;
-    CCharacterMeasurer& operator=(const CCharacterMeasurer&) = delete;
-
-    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font*) override
-    {
-        Platform::Graphics::TextMetrics metrics;
-        metrics.width = 10.0 * static_cast<double>(std::strlen(text));
-        metrics.ascent = 9.0;
-        metrics.descent = 3.0;
-        return metrics;
-    }
-
-private:
-    Platform::Graphics::ITextMeasurer* m_previous;
-};
 
 std::unique_ptr<CFont> MakeFont(float escapement = 0.0f, int quality = 0, bool underline = false)
 {
@@ -445,6 +423,110 @@ TEST(PlatformDrawSurface, TextOfSeveralLinesIsDrawnLineByLineAsItMeasures)
     surface.DrawText("aa\n\xff\xfe", box, CTextFormat(0, 0, 0));
     surface.DrawText(nullptr, box, CTextFormat(0, 0, 0));
     EXPECT_TRUE(target.Calls().empty());
+}
+
+// A wrapped text is measured a word at a time and a line or two at a time: four times the words cost
+// about four times the text measured, not sixteen, even where one line holds them all.
+TEST(PlatformDrawSurface, AWrappedTextIsMeasuredInProportionToItsWords)
+{
+    const CTextFormat wordBreak(CTextFormat::kWordBreak, 0, 0);
+    const auto bytesMeasured = [&wordBreak](int words, int width) {
+        std::string text;
+        for (int i = 0; i < words; ++i)
+            text += (i == 0 ? "" : " ") + std::to_string(1000 + i);
+        const CCharacterMeasurer measurer;
+        (void)CDrawSurface::MeasureText(text.c_str(), wordBreak, width, nullptr, nullptr);
+        CRecordedSurface target(200, 100);
+        target.Surface().DrawText(text.c_str(), C2DRectangle(0, 0, width, 100), wordBreak);
+        return measurer.GetMeasuredBytes();
+    };
+    for (const int width : {200, 100000})
+    {
+        const long few = bytesMeasured(100, width);
+        const long many = bytesMeasured(400, width);
+        EXPECT_GT(few, 0);
+        EXPECT_LE(many, 5 * few) << "at " << width << ": " << many << " bytes against " << few;
+    }
+}
+
+// In a real face, where kerning and shaping make a line measure other than its words apart, each line
+// still ends where the next word would take it past the box, as measuring the line word by word finds.
+TEST(PlatformDrawSurface, RealTextBreaksWhereTheLineWithTheNextWordPassesTheBox)
+{
+    const char* texts[] = {
+        "AVAVAV To Wa Ta Yo LT office affine fjord AWAY TAVERN yyy",
+        "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85 "
+        "\xD9\x83\xD9\x8A\xD9\x81 abc 123 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",
+        "caf\xC3\xA9 na\xC3\xAFve  e\xCC\x81te\xCC\x81 \xE4\xB8\xAD\xE6\x96\x87 \xE6\x96\x87\xE5\xAD\x97 x",
+    };
+    CRecordedSurface target(400, 400);
+    IDrawSurface& surface = target.Surface();
+    surface.SetFont(*MakeFont());
+    const CTextFormat wordBreak(CTextFormat::kWordBreak, 0, 0);
+    for (const char* text : texts)
+        for (int width = 10; width <= 400; width += 13)
+        {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(width));
+            std::vector<std::string> expected = OrvakTest::BreakWordByWord(
+                text, width, [&surface](const std::string& line) { return surface.GetTextSize(line.c_str()).width; });
+            // An empty line only takes its room.
+            expected.erase(std::remove(expected.begin(), expected.end(), std::string()), expected.end());
+            target.ClearCalls();
+            surface.DrawText(text, C2DRectangle(0, 0, width, 400), wordBreak);
+            std::vector<std::string> drawn;
+            for (const RecordedDrawing& call : target.Calls(DrawingOperation::DrawTextLine))
+                drawn.push_back(call.text);
+            EXPECT_EQ(drawn, expected);
+        }
+}
+
+// Lines past what an editor can show (kMaxTextLinesExtent pixels of lines) are neither measured nor
+// drawn, and the surface says that the text leaves them out: measure and drawing see the same lines.
+TEST(PlatformDrawSurface, LinesNoEditorCouldShowAreNeitherMeasuredNorDrawn)
+{
+    const CTextFormat multiLine(0, 0, 0);
+    const CTextFormat wordBreak(CTextFormat::kWordBreak, 0, 0);
+    const auto repeated = [](const char* part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    // 2,731 lines of 12 pixels: the last starts at 32,760, within the 32,767 an editor shows.
+    const struct
+    {
+        std::string text;
+        CTextFormat format;
+        int width;
+        int height;
+        bool leavesOut;
+    } cases[] = {
+        {repeated("a\n", 2730) + "a", multiLine, 0, 2731 * 12, false},
+        {repeated("a\n", 2731) + "a", multiLine, 0, 2731 * 12, true},
+        {repeated("a\n", 12000), multiLine, 0, 2731 * 12, true},
+        {repeated("aa ", 2730) + "aa", wordBreak, 40, 2731 * 12, false},
+        {repeated("aa ", 3000), wordBreak, 40, 2731 * 12, true},
+        {repeated("aa ", 12000), wordBreak, 40, 2731 * 12, true},
+        {repeated("aa ", 12000), CTextFormat(CTextFormat::kSingleLine | CTextFormat::kWordBreak, 0, 0), 40,
+         2731 * 12, true},
+        {repeated("aa ", 12000), CTextFormat(), 40, 12, false},
+    };
+    std::vector<long> measured;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 6) + " of " + std::to_string(c.text.size()) + " bytes");
+        const CCharacterMeasurer measurer;
+        EXPECT_EQ(CDrawSurface::MeasureText(c.text.c_str(), c.format, c.width, nullptr, nullptr).height, c.height);
+        EXPECT_EQ(CDrawSurface::LeavesLinesOut(c.text.c_str(), c.format, c.width, nullptr), c.leavesOut);
+        CRecordedSurface target(200, 100);
+        target.Surface().SetFont(*MakeFont());
+        target.Surface().DrawText(c.text.c_str(), C2DRectangle(0, 0, c.width > 0 ? c.width : 100, 40000), c.format);
+        EXPECT_EQ(target.Calls(DrawingOperation::DrawTextLine).size(), static_cast<size_t>(c.height / 12));
+        measured.push_back(measurer.GetMeasureCount());
+    }
+    // What is measured stops with the lines: 12,000 lines or words cost what 2,732 or 3,000 do.
+    EXPECT_EQ(measured[2], measured[1]);
+    EXPECT_EQ(measured[5], measured[4]);
 }
 
 // Lines that do not fit their box are cut at its edges, not drawn over what lies around it.

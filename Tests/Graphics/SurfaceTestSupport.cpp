@@ -167,6 +167,55 @@ Platform::Graphics::TextMetrics CStubTextMetrics::Measure(const char* text, cons
     return metrics;
 }
 
+CCharacterMeasurer::CCharacterMeasurer() : m_previous(Platform::Graphics::SetTextMeasurer(this)) {}
+
+CCharacterMeasurer::~CCharacterMeasurer()
+{
+    Platform::Graphics::SetTextMeasurer(m_previous);
+}
+
+Platform::Graphics::TextMetrics CCharacterMeasurer::Measure(const char* text, const Platform::Graphics::Font*)
+{
+    const std::string line = text != nullptr ? text : "";
+    ++m_measured;
+    m_bytes += static_cast<long>(line.size());
+    Platform::Graphics::TextMetrics metrics;
+    metrics.width = 10.0 * static_cast<double>(line.size());
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+        metrics.width += line[i] == ' ' && line[i - 1] != ' ' && line[i + 1] != ' ' ? m_kerning : 0.0;
+    metrics.ascent = 9.0;
+    metrics.descent = 3.0;
+    metrics.inkBounds = {0.0, -3.0, metrics.width, 9.0};
+    return metrics;
+}
+
+std::vector<std::string> BreakWordByWord(const std::string& text, int width,
+                                         const std::function<int(const std::string& line)>& lineWidth)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    for (bool first = true;; first = false)
+    {
+        const std::size_t end = text.find(' ', start);
+        const std::string word = text.substr(start, end == std::string::npos ? end : end - start);
+        if (first)
+            line = word;
+        else if (lineWidth(line + ' ' + word) <= width)
+            line += ' ' + word;
+        else
+        {
+            lines.push_back(line);
+            line = word;
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 std::vector<SSurfaceCall> CRecordingSurface::Calls(const std::string& operation) const
 {
     std::vector<SSurfaceCall> calls;

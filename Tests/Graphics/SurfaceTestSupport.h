@@ -101,6 +101,36 @@ private:
     int m_measured = 0;
 };
 
+// Measures texts 10 pixels a character in lines 12 high (ascent 9, descent 3), whatever the font, for
+// its lifetime; a space between two other characters takes the kerning besides (0 unless set). Counts
+// what it measured.
+class CCharacterMeasurer final : public Platform::Graphics::ITextMeasurer
+{
+public:
+    CCharacterMeasurer();
+    ~CCharacterMeasurer() override;
+    CCharacterMeasurer(const CCharacterMeasurer&) = delete;
+    CCharacterMeasurer& operator=(const CCharacterMeasurer&) = delete;
+
+    Platform::Graphics::TextMetrics Measure(const char* text, const Platform::Graphics::Font* font) override;
+    void SetSpaceKerning(double kerning) { m_kerning = kerning; }
+    // How many lines, and how many bytes of them, were measured while installed.
+    [[nodiscard]] long GetMeasureCount() const { return m_measured; }
+    [[nodiscard]] long GetMeasuredBytes() const { return m_bytes; }
+
+private:
+    Platform::Graphics::ITextMeasurer* m_previous;
+    double m_kerning = 0.0;
+    long m_measured = 0;
+    long m_bytes = 0;
+};
+
+// Where a text broken between words at the width breaks, found the plain way: a line takes the next
+// word while the line with it measures within the width (`lineWidth`); a word wider keeps a line of
+// its own.
+std::vector<std::string> BreakWordByWord(const std::string& text, int width,
+                                         const std::function<int(const std::string& line)>& lineWidth);
+
 // Saves the 32-bit bitmap as "<name>.png" in the folder named by ORVAK_TEST_PICTURES, when that is
 // set, for a human to look at; does nothing otherwise.
 void SavePicture(const char* name, Orvak::Graphics::NativeContext bitmapContext);

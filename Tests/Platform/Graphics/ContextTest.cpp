@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Platform::Graphics;
 using GraphicsTest::CBitmap;
@@ -55,6 +56,20 @@ TEST(BitmapContext, RefusesLayoutsAndSizesItCannotDraw)
         ReleaseContext(context);
     }
     EXPECT_EQ(CreateBitmapContext(nullptr, 2, 2, 8, 8, ColorSpace::Rgb, kBitmapInfoPremultipliedBgra), nullptr);
+
+    // The longest side the drawing library takes, either way, and not a pixel more.
+    std::vector<uint8_t> strip(std::size_t{4} * (kMaxBitmapSide + 1));
+    const auto made = [&strip](int width, int height) {
+        Context* context = CreateBitmapContext(strip.data(), width, height, 8, 4 * width, ColorSpace::Rgb,
+                                               kBitmapInfoPremultipliedBgra);
+        const bool any = context != nullptr;
+        ReleaseContext(context);
+        return any;
+    };
+    EXPECT_TRUE(made(kMaxBitmapSide, 1));
+    EXPECT_TRUE(made(1, kMaxBitmapSide));
+    EXPECT_FALSE(made(kMaxBitmapSide + 1, 1));
+    EXPECT_FALSE(made(1, kMaxBitmapSide + 1));
 }
 
 TEST(BitmapContext, ReportsItsMemoryAndLayout)

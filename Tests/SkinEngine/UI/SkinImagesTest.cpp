@@ -286,7 +286,7 @@ TEST_F(SkinImages, APictureLeftOutIsNamedOnceWithWhyItWasLeftOut)
         <IMAGE_ACTION_BUTTON image="p4100.png"/><IMAGE image="p4100.png"/><IMAGE image="p5000.png"/>
         <IMAGE_GROUP_BOX image_top_left="p5792.png" width="10" height="10"/><IMAGE image="p5792.png"/>)"))
         << Orvak::SkinEngine::Testing::LogText(log);
-    const std::string tooLarge = "\" left out: one picture holds at most 16777216 pixels and 32768 a side.";
+    const std::string tooLarge = "\" left out: one picture holds at most 16777216 pixels and 32767 a side.";
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               "IMAGE_ACTION_BUTTON: picture \"" + folder.PathOf("wide.png") +
                                   "\" left out: a skin's pictures hold at most 40 pixels together.",
@@ -302,7 +302,25 @@ TEST_F(SkinImages, APictureLeftOutIsNamedOnceWithWhyItWasLeftOut)
         << "named again for the next skin";
 }
 
-// The items of a skin's collections take their pictures from the skin's budget, not from one each.
+// A picture as long as a bitmap may be on a side draws; one a pixel longer, either way, is left out and
+// named with the bound the report gives.
+TEST_F(SkinImages, APictureOfTheLongestSideDrawsAndOneLongerIsNamed)
+{
+    OrvakTest::WriteFlatPng(folder, "longest.png", 32767, 1, kOpaqueRed, 3);
+    OrvakTest::WriteFlatPng(folder, "wide.png", 32768, 1, kOpaqueRed, 3);
+    OrvakTest::WriteFlatPng(folder, "tall.png", 1, 32768, kOpaqueRed, 3);
+    ASSERT_TRUE(Parse(R"(<IMAGE image="longest.png"/><IMAGE image="wide.png"/><IMAGE image="tall.png"/>)"))
+        << Orvak::SkinEngine::Testing::LogText(log);
+    EXPECT_EQ(Image(0).GetImageGraphics().GetImageSize(), C2DSize(32767, 1));
+    EXPECT_EQ(Image(1).GetImageGraphics().GetImageSize(), C2DSize());
+    EXPECT_EQ(Image(2).GetImageGraphics().GetImageSize(), C2DSize());
+    const std::string tooLarge = "\" left out: one picture holds at most 16777216 pixels and 32767 a side.";
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("wide.png") + tooLarge,
+                                                    "IMAGE: picture \"" + folder.PathOf("tall.png") + tooLarge}));
+}
+
+// The items of a skin's collections take their pictures from the skin's budget, not from one each; a
+// picture an item leaves out is named with its element.
 TEST_F(SkinImages, ACollectionItemsPicturesShareTheSkinsPixelBudget)
 {
     for (const char* name : {"a.png", "b.png", "c.png"})
@@ -318,5 +336,7 @@ TEST_F(SkinImages, ACollectionItemsPicturesShareTheSkinsPixelBudget)
     for (size_t i = 0; i < std::size(sizes); ++i)
         EXPECT_EQ(Image(i).GetImageGraphics().GetImageSize(), sizes[i]) << i;
     EXPECT_EQ(skinData.GetPictureBudget().GetHeld(), 2 * 16);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"IMAGE: picture \"" + folder.PathOf("c.png") +
+                                                   "\" left out: a skin's pictures hold at most 32 pixels together."});
 }
 } // namespace

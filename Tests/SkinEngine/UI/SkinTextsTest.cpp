@@ -226,6 +226,71 @@ TEST_F(SkinTexts, TextsOfSeveralLinesShowEachLineInsideTheirBox)
     }
 }
 
+// A text broken between words at its width costs what its words and lines cost to measure as it is
+// built and drawn: four times the words, about four times the text measured, not sixteen.
+TEST_F(SkinTexts, AWrappedTextIsBuiltAndDrawnInProportionToItsWords)
+{
+    const auto bytesMeasuredFor = [this](int words) {
+        std::string value;
+        for (int i = 0; i < words; ++i)
+            value += (i == 0 ? "" : " ") + std::to_string(1000 + i);
+        const long before = m_measurer.GetMeasuredBytes();
+        EXPECT_TRUE(Load(R"(<TEXT name="t" value=")" + value + R"(" width="200" multiline="true" word_break="true"/>)"))
+            << m_report;
+        Show();
+        EXPECT_EQ(Named("t").GetSize(), C2DSize(200, words / 4 * 12)) << "four words a line";
+        return m_measurer.GetMeasuredBytes() - before;
+    };
+    const long few = bytesMeasuredFor(160);
+    const long many = bytesMeasuredFor(640);
+    EXPECT_GT(few, 0);
+    EXPECT_LE(many, 5 * few) << many << " bytes against " << few;
+}
+
+// A skin's own text whose lines pass what an editor can show is laid out up to there, and the report
+// says so, naming its element; a text within it, or the model's (which changes at run time), is no
+// warning.
+TEST_F(SkinTexts, ASkinsOwnTextWithLinesNoEditorShowsIsNamedInAWarning)
+{
+    const auto repeated = [](const char* part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    const std::string warning =
+        "TEXT: the text is cut to its first lines: an editor shows at most 32767 pixels of them.";
+    // Lines of 12 pixels: 2,731 of them reach past 32,767.
+    const struct
+    {
+        std::string text;
+        std::string model;
+        int height;
+        bool warned;
+    } cases[] = {
+        {R"(<TEXT name="t" multiline="true" value=")" + repeated("a&#10;", 4000) + R"("/>)", "", 2731 * 12, true},
+        {R"(<TEXT name="t" multiline="true" value=")" + repeated("a&#10;", 2730) + R"(a"/>)", "", 2731 * 12, false},
+        {R"(<TEXT name="t" word_break="true" width="40" value=")" + repeated("aa ", 4000) + R"("/>)", "", 2731 * 12,
+         true},
+        {R"(<TEXT name="t" word_break="true" width="40" height="50" value=")" + repeated("aa ", 4000) + R"("/>)", "",
+         50, true},
+        {R"(<TEXT name="t" string_id="long" multiline="true"/>)",
+         R"(<STRING id="long" default=")" + repeated("a&#10;", 4000) + R"("/>)", 2731 * 12, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        m_report.clear();
+        ASSERT_TRUE(Load(c.text, c.model)) << m_report;
+        if (c.model.empty())
+            EXPECT_EQ(Named<CTextLightWidget>("t").GetTextDrawer().GetSize().height, c.height);
+        else
+            EXPECT_EQ(Named<CGUIStringViewer>("t").GetTextDrawer().GetTextSize(0, nullptr).height, c.height);
+        EXPECT_EQ(m_report.find(warning) != std::string::npos, c.warned) << m_report;
+        EXPECT_EQ(m_report.find(warning), m_report.rfind(warning)) << "said once";
+    }
+}
+
 TEST_F(SkinTexts, TextIsSizedByItsMeasureUnlessGivenASize)
 {
     // 10 pixels a character, lines of 12.

@@ -6,6 +6,7 @@
 #include "Orvak/Graphics/IImage.h"
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/NativeGraphics.h"
+#include "Orvak/Graphics/TextLayout.h"
 #include "Platform/Graphics/Context.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextLine.h"
@@ -122,98 +123,19 @@ private:
     NativeImage m_image;
 };
 
-// Whether a text in the format is broken between words at the width: word break needs a width.
-bool BreaksWords(const CTextFormat& format, int width)
-{
-    return (format.flags & CTextFormat::kWordBreak) != 0 && width > 0;
-}
-
-// One line of a text laid out in its format: its text and its size as the surface measures it.
-struct SLaidOutLine
-{
-    std::string text;
-    Core::C2DSize size;
-};
-
-// Lays a text out in lines: one for each line break (unless the format is one line) and, with word
-// break, one wherever the next word would pass the width limit; a word wider than the limit keeps a
-// line of its own. An empty line is as high as a space. `sizeOf` measures one line of text. False
-// when a line cannot be measured.
-template <class SizeOf>
-bool LayOutLines(const char* text, const CTextFormat& format, int widthLimit, const SizeOf& sizeOf,
-                 std::vector<SLaidOutLine>& lines)
-{
-    const bool wrap = BreaksWords(format, widthLimit);
-    std::vector<std::string> texts;
-    const std::string whole(text);
-    std::size_t start = 0;
-    for (;;)
-    {
-        const std::size_t end = format.IsSingleLine() ? std::string::npos : whole.find('\n', start);
-        std::string paragraph = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r' && !format.IsSingleLine())
-            paragraph.pop_back();
-        if (!wrap)
-            texts.push_back(std::move(paragraph));
-        else
-        {
-            std::string line;
-            std::size_t wordStart = 0;
-            for (;;)
-            {
-                const std::size_t wordEnd = paragraph.find(' ', wordStart);
-                const std::string word = paragraph.substr(
-                    wordStart, wordEnd == std::string::npos ? std::string::npos : wordEnd - wordStart);
-                if (wordStart == 0)
-                    line = word;
-                else
-                {
-                    std::string longer = line + ' ' + word;
-                    if (sizeOf(longer.c_str()).width <= widthLimit)
-                        line = std::move(longer);
-                    else
-                    {
-                        texts.push_back(std::move(line));
-                        line = word;
-                    }
-                }
-                if (wordEnd == std::string::npos)
-                    break;
-                wordStart = wordEnd + 1;
-            }
-            texts.push_back(std::move(line));
-        }
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    int emptyHeight = -1;
-    for (std::string& line : texts)
-    {
-        Core::C2DSize size;
-        if (line.empty())
-        {
-            if (emptyHeight < 0)
-                emptyHeight = sizeOf(" ").height;
-            size = Core::C2DSize(0, emptyHeight);
-        }
-        else
-        {
-            size = sizeOf(line.c_str());
-            if (size == Core::C2DSize())
-                return false;
-        }
-        lines.push_back({std::move(line), size});
-    }
-    return true;
-}
-
-// One line's box in the native font (the default font for null): the typographic width and ascent +
-// descent, each rounded up.
-Core::C2DSize LineSize(const char* text, NativeFont font)
+// One line's measure in the native font (the default font for null).
+STextLineMeasure MeasureLine(const char* text, NativeFont font)
 {
     const CSurfaceTextLine line(text, font, CRGBColor(), false);
-    return line ? line.BoxSize() : Core::C2DSize();
+    if (!line)
+        return {};
+    return {line.BoxSize(), double(line.Width())};
+}
+
+// What measures lines in the native font (the default font for null).
+auto LineMeasurerIn(NativeFont font)
+{
+    return [font](const char* line) { return MeasureLine(line, font); };
 }
 
 // The box that holds a text of this size turned by the angle, in degrees.
@@ -229,17 +151,17 @@ Core::C2DSize TurnBox(const Core::C2DSize& size, float angle)
     return {static_cast<int>(width * c + height * s + 0.5f), static_cast<int>(width * s + height * c + 0.5f)};
 }
 
-// The size of a text in its format, with `lineSize` measuring one line in a font turned by the angle.
-template <class LineSizeOf>
+// The size of a text in its format, with `measureLine` measuring one line in a font turned by the angle.
+template <class LineMeasurer>
 Core::C2DSize SizeOfText(const char* text, const CTextFormat& format, int widthLimit, float angle,
-                         const LineSizeOf& lineSize)
+                         const LineMeasurer& measureLine)
 {
     if (text == nullptr)
         return {};
     if (format.IsSingleLine() && !BreaksWords(format, widthLimit))
-        return TurnBox(lineSize(text), angle);
+        return TurnBox(measureLine(text).box, angle);
     std::vector<SLaidOutLine> lines;
-    if (!LayOutLines(text, format, widthLimit, lineSize, lines))
+    if (LayOutTextLines(text, format, widthLimit, measureLine, lines) == ETextLayout::kUnmeasurable)
         return {};
     Core::C2DSize size;
     for (const SLaidOutLine& line : lines)
@@ -333,8 +255,7 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& for
         // need to make a bitmap (and copy the font onto it) for every text measured.
         NativeFont nativeFont = font != nullptr ? font->GetNativeFont() : nullptr;
         const float angle = font != nullptr ? font->GetEscapement() : 0.0f;
-        return SizeOfText(text, format, widthLimit, angle,
-                          [nativeFont](const char* line) { return LineSize(line, nativeFont); });
+        return SizeOfText(text, format, widthLimit, angle, LineMeasurerIn(nativeFont));
     }
     surface->SaveState();
     if (font != nullptr)
@@ -342,6 +263,15 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& for
     const Core::C2DSize size = surface->GetTextSize(text, format, widthLimit);
     surface->RestoreState();
     return size;
+}
+
+bool CDrawSurface::LeavesLinesOut(const char* text, const CTextFormat& format, int widthLimit, const IFont* font)
+{
+    if (text == nullptr || (format.IsSingleLine() && !BreaksWords(format, widthLimit)))
+        return false;
+    std::vector<SLaidOutLine> lines;
+    return LayOutTextLines(text, format, widthLimit, LineMeasurerIn(font != nullptr ? font->GetNativeFont() : nullptr),
+                           lines) == ETextLayout::kLinesLeftOut;
 }
 
 bool CDrawSurface::CutsText(const char* text, const CTextFormat& format, int widthLimit)
@@ -352,9 +282,13 @@ bool CDrawSurface::CutsText(const char* text, const CTextFormat& format, int wid
     std::string head;
     const std::string_view whole(text);
     std::size_t start = 0;
+    std::size_t lineBreak = format.IsSingleLine() ? std::string_view::npos : whole.find('\n');
     for (;;)
     {
-        std::size_t end = format.IsSingleLine() ? std::string_view::npos : whole.find('\n', start);
+        // Looked for again once passed, not for every word: a paragraph may hold a great many.
+        if (lineBreak < start)
+            lineBreak = whole.find('\n', start);
+        std::size_t end = lineBreak;
         if (byWords)
             end = std::min(end, whole.find(' ', start));
         std::string_view line =
@@ -663,10 +597,10 @@ void CDrawSurface::DrawTextLines(const char* text, const Core::C2DRectangle& rec
     NativeFont font = m_font != nullptr ? m_font->GetNativeFont() : nullptr;
     if (text == nullptr || font == nullptr || m_context == nullptr)
         return;
-    // Broken and measured as GetTextSize breaks and measures it, so that the text fills the box that
-    // its measure gave; a text that measures nothing draws nothing.
+    // Broken, measured and cut as GetTextSize breaks, measures and cuts it, so that the text fills the
+    // box that its measure gave; a text that measures nothing draws nothing.
     std::vector<SLaidOutLine> lines;
-    if (!LayOutLines(text, format, rectangle.width, [this](const char* line) { return GetTextLineSize(line); }, lines))
+    if (LayOutTextLines(text, format, rectangle.width, LineMeasurerIn(font), lines) == ETextLayout::kUnmeasurable)
         return;
     int blockHeight = 0;
     for (const SLaidOutLine& line : lines)
@@ -714,7 +648,7 @@ void CDrawSurface::SetTransparentBackground(bool transparent)
 
 Core::C2DSize CDrawSurface::GetTextLineSize(const char* text)
 {
-    return LineSize(text, m_font != nullptr ? m_font->GetNativeFont() : nullptr);
+    return MeasureLine(text, m_font != nullptr ? m_font->GetNativeFont() : nullptr).box;
 }
 
 Core::C2DSize CDrawSurface::GetTextSize(const char* text)
@@ -730,7 +664,7 @@ Core::C2DSize CDrawSurface::TurnedBox(const Core::C2DSize& size) const
 Core::C2DSize CDrawSurface::GetTextSize(const char* text, const CTextFormat& format, int widthLimit)
 {
     return SizeOfText(text, format, widthLimit, m_font != nullptr ? m_font->GetEscapement() : 0.0f,
-                      [this](const char* line) { return GetTextLineSize(line); });
+                      LineMeasurerIn(m_font != nullptr ? m_font->GetNativeFont() : nullptr));
 }
 
 void CDrawSurface::Translate(const Core::C2DPoint& delta)

@@ -35,6 +35,11 @@ public:
     // them. (A line that word break fills past the platform's bound would need a width of some tens of
     // thousands of pixels.)
     [[nodiscard]] static bool CutsText(const char* text, const CTextFormat& format, int widthLimit);
+    // Whether laying the text out in the format at the width, in the font given (the default font for
+    // null), leaves lines out: those that no editor could show (see kMaxTextLinesExtent), which are
+    // neither measured nor drawn.
+    [[nodiscard]] static bool LeavesLinesOut(const char* text, const CTextFormat& format, int widthLimit,
+                                             const IFont* font);
 
     // Forgets the bitmap view, releases the current context and adopts the new one.
     void SetContext(NativeContext context);

@@ -64,6 +64,11 @@ bool CTextDrawer::IsTextCut() const
     return CDrawSurface::CutsText(m_source.GetValue(), m_format, GetSize().width);
 }
 
+bool CTextDrawer::LeavesLinesOut() const
+{
+    return CDrawSurface::LeavesLinesOut(m_source.GetValue(), m_format, GetSize().width, m_font);
+}
+
 Core::C2DSize CTextDrawer::GetTextSize(int widthLimit, IDrawSurface* surface) const
 {
     return CDrawSurface::MeasureText(m_source.GetValue(), m_format, widthLimit, m_font, surface);

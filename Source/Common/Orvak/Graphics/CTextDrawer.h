@@ -44,6 +44,9 @@ public:
     // Whether the current text is laid out only in part in the drawer's format at its width (see
     // CDrawSurface::CutsText).
     [[nodiscard]] bool IsTextCut() const;
+    // Whether the current text in the drawer's font and format at its width has lines that no editor
+    // could show, which are left out (see CDrawSurface::LeavesLinesOut).
+    [[nodiscard]] bool LeavesLinesOut() const;
     // Takes the text's size along the automatic directions; nothing while a CClosing lives on this thread.
     void UpdateSize();
     void SetAutoSize(bool autoWidth, bool autoHeight);

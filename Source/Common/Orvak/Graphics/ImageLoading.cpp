@@ -1,6 +1,7 @@
 #include "Orvak/Graphics/ImageLoading.h"
 #include "Orvak/Graphics/CSharedNativeRef.h"
 #include "Orvak/Graphics/NativeGraphics.h"
+#include "Platform/Graphics/Context.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PictureDecoder.h"
 #include "Platform/Graphics/PictureHeader.h"
@@ -19,6 +20,9 @@
 
 namespace Orvak::Graphics
 {
+// A picture decodes into a bitmap of its size: one that no bitmap can hold would be left out unnamed.
+static_assert(kMaxDecodedImageSide <= Platform::Graphics::kMaxBitmapSide);
+
 namespace
 {
 void DeleteAdoptedPixels(void*, void* memory)

@@ -15,10 +15,11 @@ class CSharedNativeRef;
 // Called with (callback context, pixel memory) when an image over bitmap memory is destroyed.
 using ImageReleaseCallback = void (*)(void* callbackContext, void* memory);
 
-// The largest picture decoded, in pixels (16 Mi: 64 MiB of pixels), and the longest side; larger
-// files are refused before any pixel memory is allocated.
+// The largest picture decoded, in pixels (16 Mi: 64 MiB of pixels), and the longest side, the longest
+// a bitmap holds (Platform::Graphics::kMaxBitmapSide); larger files are refused before any pixel memory
+// is allocated.
 inline constexpr int kMaxDecodedImagePixels = 1 << 24;
-inline constexpr int kMaxDecodedImageSide = 1 << 15;
+inline constexpr int kMaxDecodedImageSide = 32767;
 
 // Decodes the file by its extension: ".png" in any case through LoadPngBitmapContext, anything else
 // (no extension too) through the platform decoder. The flag, when given, says whether the picture

@@ -151,6 +151,10 @@ bool CSkinParser::OnElementStart(const char* name, INamedAttributes& attributes)
     bool result = true;
     if (!baseType)
     {
+        // With no file being read (a collection's item replays its recorded content alone), the
+        // handlers' messages name the element replayed.
+        if (m_reader == nullptr)
+            m_currentElementName = OrEmpty(name);
         result = CountDispatched();
         if (CTemplateReplay::GetNesting() > 0)
             result = CountProduced(1, CMeteredAttributes::GetTextLength(attributes)) && result;

@@ -118,8 +118,8 @@ public:
     // A skin variable for the next parse (replacing one of the same name); gone when that parse ends.
     void DefineVariable(const char* name, const char* value);
 
-    // The name of the element the reader reported last (replayed elements do not change it); handlers
-    // prefix their messages with it.
+    // The name of the element the reader reported last (replayed elements do not change it while a file
+    // is read); while none is, the element dispatched last. Handlers prefix their messages with it.
     [[nodiscard]] const char* GetCurrentElementName() const;
 
     // What evaluates the "formula" attributes and the integer attributes of the reserved elements: the

@@ -400,6 +400,9 @@ public:
     void ReportPictureLeftOut(const char* path);
     // A warning naming the element whose own text is laid out only in part (see CDrawSurface::CutsText).
     void ReportTextCut();
+    // A warning naming the element whose own text has lines that no editor could show, left out (see
+    // CDrawSurface::LeavesLinesOut).
+    void ReportTextLinesLeftOut();
     bool LoadNamedImage(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
                         std::unique_ptr<Graphics::ISharedBitmap>& hitBitmap);
     // The named image into the drawer, tiled with "repeat", stretched with "stretch" (which wins), the

@@ -11,6 +11,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
+#include "Orvak/Graphics/TextLayout.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
@@ -138,8 +139,13 @@ bool CSkinUIElementsHandler::OnTextOpen(const Attributes& attributes)
     const bool result = ApplyTextAttributes(*drawer, attributes);
     const STextSize size = SizeTextDrawer(*this, *drawer, attributes);
     // A text of the model's changes at run time: cut where it is drawn, without a word.
-    if (attributes.GetValue("string_id") == nullptr && drawer->IsTextCut())
-        ReportTextCut();
+    if (attributes.GetValue("string_id") == nullptr)
+    {
+        if (drawer->IsTextCut())
+            ReportTextCut();
+        if (drawer->LeavesLinesOut())
+            ReportTextLinesLeftOut();
+    }
     return OpenLightWidget(widget, attributes, false, size.requested, false, false, true) && result;
 }
 
@@ -152,6 +158,16 @@ void CSkinUIElementsHandler::ReportTextCut()
         std::to_string(Platform::Graphics::kMaxTextLineBytes) + " bytes, " +
         std::to_string(Platform::Graphics::kMaxTextLineRuns) + " runs of one script or direction, " +
         std::to_string(Platform::Graphics::kMaxMarksInARow) + " marks in a row.";
+    m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
+}
+
+void CSkinUIElementsHandler::ReportTextLinesLeftOut()
+{
+    if (m_log == nullptr)
+        return;
+    const std::string message = std::string(m_parser->GetCurrentElementName()) +
+                                ": the text is cut to its first lines: an editor shows at most " +
+                                std::to_string(Graphics::kMaxTextLinesExtent) + " pixels of them.";
     m_log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
 }
 
