@@ -116,6 +116,8 @@ int CLightWidget::CRecursiveGraphics::CoveringLayer(const Core::C2DRectangle& ar
     const auto& children = m_widget.m_children;
     for (std::size_t i = children.size(); i-- > 0;)
     {
+        if (children[i] == nullptr)
+            continue;
         ILightWidget& child = *children[i]->GetObject();
         if (!child.IsVisible())
             continue;
@@ -152,6 +154,8 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
     const auto& children = m_widget.m_children;
     for (std::size_t i = top > 0 ? static_cast<std::size_t>(top) : 0; i < children.size(); ++i)
     {
+        if (children[i] == nullptr)
+            continue;
         ILightWidget& child = *children[i]->GetObject();
         if (!child.IsVisible())
             continue;
@@ -174,6 +178,8 @@ bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) cons
         return true;
     for (const auto* holder : m_widget.m_children)
     {
+        if (holder == nullptr)
+            continue;
         ILightWidget& child = *holder->GetObject();
         const Core::C2DPoint position = child.GetPosition();
         if (child.GetRecursiveGraphics().HitTest({point.x - position.x, point.y - position.y}))
