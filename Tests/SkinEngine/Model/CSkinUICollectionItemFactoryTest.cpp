@@ -205,6 +205,10 @@ public:
     {
         return std::make_unique<CUiFakeHandler>(log, parser, skinData, parent, m_journal);
     }
+    void OpenItemsChange() override { ++openChanges; }
+    void CloseItemsChange() override { --openChanges; }
+
+    int openChanges = 0;
 
 private:
     UiJournal& m_journal;
@@ -310,8 +314,10 @@ TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
     CSkinCollection knobs("knobs");
     knobs.SetItemFactory(MakeFactory(R"(<WIDGET id="$item_id$"/>)"));
     knobs.SetCount(3);
-    // Off before the first item, kept off by every item, back on once at the end.
+    // Off before the first item, kept off by every item, back on once at the end, within one change of
+    // the host's.
     EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(builder.openChanges, 0);
 
     cell.changes.clear();
     knobs.SetCount(1);

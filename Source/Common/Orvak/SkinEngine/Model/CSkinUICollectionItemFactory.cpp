@@ -63,6 +63,7 @@ ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const
 
 void CSkinUICollectionItemFactory::PrepareResize(int delta)
 {
+    m_host.OpenItemsChange();
     const ISkinUIHandlerState* first = StateOf(0);
     if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
     {
@@ -94,6 +95,7 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
         m_items.resize(m_items.size() - removed);
         m_states.resize(m_items.size() + 1);
     }
+    m_host.CloseItemsChange();
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)

@@ -48,7 +48,7 @@ private:
 // another in the collection's cell. The layout of that cell stays inactive for the whole of a count
 // change and is laid out once at its end. An item whose content logged an error reports its log. The
 // items count their collections' items and their objects in the skin's budget, whose cuts the skin's
-// own load reports.
+// own load reports. A count change runs between the host's OpenItemsChange and CloseItemsChange.
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:

@@ -80,5 +80,10 @@ public:
     virtual std::unique_ptr<ISkinUIElementsHandler> CreateElementsHandler(CoreUtilities::CMemMessageLog& log,
                                                                           CSkinParser& parser, ISkinUI& skinData,
                                                                           ISkinUI& parent) = 0;
+    // A count change of a collection's items runs between the two, which nest: what the change adds,
+    // moves and removes is laid out and redrawn once, when the outermost closes, rather than for every
+    // widget of its items.
+    virtual void OpenItemsChange() = 0;
+    virtual void CloseItemsChange() = 0;
 };
 } // namespace Orvak::SkinEngine
