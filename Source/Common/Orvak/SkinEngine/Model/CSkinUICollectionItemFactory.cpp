@@ -109,10 +109,15 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
     BuildItem(*item, index, attributes);
     // The item's own content may have changed the collection's count meanwhile and taken its slot away;
-    // what is left over, the slot's former item or this one, goes.
-    if (index < GetCount())
+    // what is left over, the slot's former item or this one, goes. So does an item left out.
+    if (index < GetCount() && m_refusal.empty())
         std::swap(item, m_items[static_cast<size_t>(index)]);
     DestroyItem(item);
+}
+
+std::string CSkinUICollectionItemFactory::TakeRefusal()
+{
+    return std::exchange(m_refusal, {});
 }
 
 void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int index,
@@ -137,6 +142,10 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
             rest->Resume();
         handler->BuildWidgets();
         item.SetObjectCount(handler->GetModelObjectsMade());
+        m_refusal = handler->GetSkinBoundPassed();
+        // An item left out hands nothing on: its slot and those after it go.
+        if (!m_refusal.empty())
+            return;
         if (next < m_states.size())
             m_states[next] = handler->GetCurrentState();
     }
