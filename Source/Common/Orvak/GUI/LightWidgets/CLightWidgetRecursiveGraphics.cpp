@@ -160,10 +160,16 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
         if (!child.IsVisible())
             continue;
         const Core::C2DPoint position = child.GetPosition();
+        const Core::C2DSize size = child.GetConstGraphics().GetSize();
+        // A child wholly outside the area's bounds draws nothing of it: a tree of thousands of children,
+        // most of them out of the area, would otherwise make a region for each at every pass.
+        const Core::C2DRectangle met = Core::C2DRectangle(position, size).Intersect(bounds);
+        if (met.width <= 0 || met.height <= 0)
+            continue;
         std::unique_ptr<Graphics::ISimple2DRegion> childRegion(
             static_cast<int>(i) == top ? new Graphics::CSimple2DRegion(bounds) : region.Clone());
         childRegion->Offset({-position.x, -position.y});
-        childRegion->Intersect({{0, 0}, child.GetConstGraphics().GetSize()});
+        childRegion->Intersect({{0, 0}, size});
         if (childRegion->IsEmpty())
             continue;
         surface.Translate(position);
