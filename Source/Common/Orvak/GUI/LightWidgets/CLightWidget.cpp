@@ -191,11 +191,12 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
 {
     if (position == m_position)
         return;
+    // Asked once: whether the native view is shown is worked out up through its ancestors.
     if (IsShown())
     {
-        Invalidate();
+        InvalidateShownRect({{0, 0}, GetGraphicsSize()});
         m_position = position;
-        Invalidate();
+        InvalidateShownRect({{0, 0}, GetGraphicsSize()});
     }
     else
     {
@@ -283,9 +284,13 @@ bool CLightWidget::IsMouseSensitive() const { return m_mouseSensitive; }
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
 {
     // Width or height zero or less covers nothing; a covering sibling leaves such a rectangle.
+    if (rect.width > 0 && rect.height > 0 && IsShown())
+        InvalidateShownRect(rect);
+}
+
+void CLightWidget::InvalidateShownRect(const Core::C2DRectangle& rect)
+{
     if (rect.width <= 0 || rect.height <= 0)
-        return;
-    if (!IsShown())
         return;
     if (m_parent != nullptr)
     {

@@ -248,6 +248,8 @@ private:
     };
 
     void UpdateWidgetState();
+    // InvalidateRect of a widget known to be shown.
+    void InvalidateShownRect(const Core::C2DRectangle& rect);
     [[nodiscard]] CGatheredRedraw& GatheredRedraw();
     // Whether the tree's native root has a view to draw it in. Until then nothing of the tree has been
     // drawn or can be redrawn, so that what opaque siblings hide is not worth working out: a skin
