@@ -11,12 +11,14 @@
 #include "Orvak/Graphics/CBitmap.h"
 #include "Orvak/Graphics/CSimple2DRegion.h"
 #include "Orvak/Graphics/IDrawSurface.h"
+#include "Orvak/Layout/CLayoutPass.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 #include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
 #include "Support/GeometryPrinting.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -623,4 +625,96 @@ TEST_F(LightWidgetTest, BuildingATreeAsksNoSiblingAndAHiddenInvalidationStops)
     EXPECT_TRUE(native.rects.empty());
     EXPECT_EQ(asked, 0) << "siblings asked above a sibling that hides the whole area";
     root.RemoveAllChildren();
+}
+
+namespace
+{
+// Whether the rectangles hold the point.
+bool Covers(const std::vector<C2DRectangle>& rects, C2DPoint point)
+{
+    for (const C2DRectangle& rect : rects)
+        if (point.IsInside(rect))
+            return true;
+    return false;
+}
+} // namespace
+
+// Widgets that a layout pass places ask for their redraw when the pass ends, in a few rectangles that
+// hold every pixel they changed but for what an opaque sibling above them all hides; a root that goes
+// before the pass ends still hands its part to its native widget.
+TEST_F(LightWidgetTest, ALayoutPassRedrawsWhatItPlacedOnceItEnds)
+{
+    constexpr int kMoved = 40;
+    std::vector<std::unique_ptr<CTestLightWidget>> moved;
+    for (int i = 0; i < kMoved; ++i)
+    {
+        moved.push_back(std::make_unique<CTestLightWidget>(C2DPoint{(7 * i) % 90, (11 * i) % 45}, C2DSize{6, 4}));
+        moved.back()->graphics.transparent = true;
+        root.AddChild(*moved.back(), 0);
+    }
+    CTestLightWidget band({0, 0}, {100, 20});
+    root.AddChild(band, 0);
+    native.rects.clear();
+    std::vector<C2DRectangle> changed;
+    {
+        const Orvak::Layout::CLayoutPass pass;
+        for (int i = 0; i < kMoved; ++i)
+        {
+            CTestLightWidget& widget = *moved[static_cast<size_t>(i)];
+            changed.emplace_back(widget.GetPosition(), widget.GetSize());
+            widget.SetPosition({(13 * i + 5) % 94, (5 * i + 3) % 46});
+            changed.emplace_back(widget.GetPosition(), widget.GetSize());
+        }
+        EXPECT_TRUE(native.rects.empty()) << "asked before the pass ends";
+    }
+    EXPECT_FALSE(native.rects.empty());
+    EXPECT_LE(native.rects.size(), 16U);
+    for (const C2DRectangle& area : changed)
+        for (int y = std::max(area.y, 20); y < area.Bottom() && y < 50; ++y)
+            for (int x = area.x; x < area.Right() && x < 100; ++x)
+                EXPECT_TRUE(Covers(native.rects, {x, y})) << x << "," << y;
+    for (const C2DRectangle& rect : native.rects)
+        EXPECT_GE(rect.y, 20) << "the opaque band above them all hides its rows";
+    root.RemoveAllChildren();
+
+    // A root that goes with its redraw still gathered.
+    native.rects.clear();
+    {
+        const Orvak::Layout::CLayoutPass pass;
+        CTestLightWidget other({0, 0}, {30, 20});
+        other.AttachToRoot(&native, &manager);
+        other.InvalidateRect({2, 3, 4, 5});
+        EXPECT_TRUE(native.rects.empty());
+    }
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{2, 3, 4, 5}}));
+}
+
+// Placing four times the children of a shown widget in a layout pass, then taking them out oldest first,
+// costs about four times the sibling walks and moves, not sixteen.
+TEST_F(LightWidgetTest, PlacingAndRemovingManyChildrenCostsInProportion)
+{
+    const auto work = [this](int count) {
+        std::vector<std::unique_ptr<CTestLightWidget>> children;
+        for (int i = 0; i < count; ++i)
+        {
+            children.push_back(std::make_unique<CTestLightWidget>(C2DPoint{0, 0}, C2DSize{10, 10}));
+            children.back()->graphics.transparent = true;
+            root.AddChild(*children.back(), 0);
+        }
+        const uint64_t before = CLightWidget::GetSiblingVisitCount();
+        {
+            const Orvak::Layout::CLayoutPass pass;
+            for (int i = 0; i < count; ++i)
+                children[static_cast<size_t>(i)]->SetPosition({(i % 10) * 10, (i / 10) % 5 * 10});
+        }
+        for (auto& child : children)
+            (void)root.RemoveChild(*child);
+        EXPECT_TRUE(root.GetChildren().empty());
+        return CLightWidget::GetSiblingVisitCount() - before;
+    };
+    constexpr int kChildren = 500;
+    const uint64_t small = work(kChildren);
+    const uint64_t large = work(4 * kChildren);
+    EXPECT_GT(small, 0U);
+    EXPECT_LE(large, 5 * small) << small << " and " << large << " siblings stepped over";
 }

@@ -1,11 +1,17 @@
 #include "Layout/SpyLayoutCell.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/Layout/CLayoutOptions.h"
+#include "Orvak/Layout/CLayoutPass.h"
 #include "Support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Orvak::Core;
 using namespace Orvak::Layout;
@@ -148,4 +154,106 @@ TEST(LayoutCell, ARootWhoseDisplayFlagChangesPlacesItselfAgain)
     cell.Relayout();
     EXPECT_EQ(cell.places, 2);
     EXPECT_EQ(cell.LastPlace(), C2DPoint(5, 6));
+}
+
+namespace
+{
+// Notes in the journal when the pass it follows ends, then runs `then`.
+class CJournalFollower : public CLayoutPassFollower
+{
+public:
+    CJournalFollower(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal)
+    {
+    }
+    ~CJournalFollower() override = default;
+
+    std::function<void()> then;
+
+protected:
+    void OnLayoutPassEnd() override
+    {
+        m_journal.push_back(m_name + (CLayoutPass::IsOpen() ? " at the end" : " at once"));
+        if (then)
+            then();
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_journal;
+};
+
+// A cell whose placing makes the follower wait for the end of the pass.
+class CFollowedCell : public CSpyLayoutCell
+{
+public:
+    CFollowedCell(CLayoutPassFollower& follower, std::vector<std::string>& journal)
+        : CSpyLayoutCell({10, 10}), m_follower(follower), m_journal(journal)
+    {
+    }
+    void Place(const C2DPoint& position) override
+    {
+        CSpyLayoutCell::Place(position);
+        m_journal.push_back("placed");
+        m_follower.FollowPass();
+    }
+
+private:
+    CLayoutPassFollower& m_follower;
+    std::vector<std::string>& m_journal;
+};
+} // namespace
+
+// Work that follows a pass runs once, when the outermost pass ends, in the order it came (also what it
+// makes follow meanwhile); a follower that goes first never runs, and one without a pass runs at once.
+TEST(LayoutPass, FollowersRunOnceWhenTheOutermostPassEnds)
+{
+    std::vector<std::string> journal;
+    CJournalFollower a("a", journal);
+    CJournalFollower b("b", journal);
+    CJournalFollower c("c", journal);
+    a.FollowPass();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a at once"}));
+    journal.clear();
+    {
+        const CLayoutPass outer;
+        {
+            const CLayoutPass inner;
+            b.FollowPass();
+            a.FollowPass();
+            b.FollowPass();
+        }
+        EXPECT_TRUE(journal.empty()) << "an inner pass ended";
+        auto gone = std::make_unique<CJournalFollower>("gone", journal);
+        gone->FollowPass();
+        gone.reset();
+        a.then = [&c] { c.FollowPass(); };
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"b at the end", "a at the end", "c at the end"}));
+    EXPECT_FALSE(CLayoutPass::IsOpen());
+}
+
+// A batch with the requests it carries out, a request carried out at once and a layout are each a pass:
+// what their placing makes follow runs after it.
+TEST(LayoutPass, BatchesRequestsAndLayoutsArePasses)
+{
+    std::vector<std::string> journal;
+    CJournalFollower follower("follower", journal);
+    CFollowedCell cell(follower, journal);
+    cell.SetLayoutActive(true);
+    const std::vector<std::string> placedThenFollowed{"placed", "follower at the end"};
+
+    journal.clear();
+    {
+        const CLayoutBatch batch;
+        cell.Want({20, 20});
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal, placedThenFollowed) << "batch";
+    journal.clear();
+    cell.Want({30, 30});
+    EXPECT_EQ(journal, placedThenFollowed) << "request";
+    journal.clear();
+    cell.Layout({1, 2});
+    EXPECT_EQ(journal, placedThenFollowed) << "layout";
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,8 +61,12 @@ public:
             if (const char* value = attributes.GetValue(name.c_str()))
                 entry += " " + name + "=" + value;
         m_journal.push_back(entry);
-        m_items[index] = std::make_unique<CJournalItem>(index, m_journal);
+        if (index >= roomFor)
+            m_refusal = "no room";
+        else
+            m_items[index] = std::make_unique<CJournalItem>(index, m_journal);
     }
+    std::string TakeRefusal() override { return std::exchange(m_refusal, {}); }
     void DeleteItem(int index) override
     {
         m_journal.push_back("delete " + std::to_string(index));
@@ -75,10 +80,14 @@ public:
             m_items.resize(m_items.size() + delta);
     }
 
+    // Items from this index on are left out.
+    int roomFor = INT_MAX;
+
 private:
     Journal& m_journal;
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<CJournalItem>> m_items;
+    std::string m_refusal;
 };
 
 // Journals the collection's two events.
@@ -183,6 +192,38 @@ TEST(CSkinCollection, CollectionsSharingABudgetHoldABoundedNumberOfItems)
                        "it holds 2.");
     full.clear();
     EXPECT_EQ(budget->GetItemCount(), 2);
+}
+
+// A factory that leaves an item out, as it would pass what the skin may make, holds the collection at the
+// items before it: the count, the slots and the budget's items agree, the cut is recorded in the factory's
+// words, and the count-changed event tells the count held.
+TEST(CSkinCollection, AnItemLeftOutHoldsTheCountAtTheItemsBeforeIt)
+{
+    Journal journal;
+    CSkinCollection collection("c");
+    auto* factory = new CJournalFactory(journal, {});
+    factory->roomFor = 3;
+    collection.SetItemFactory(factory);
+    CEventJournal events(collection, journal);
+    collection.SetCount(1);
+    journal.clear();
+    collection.SetCount(6);
+    EXPECT_EQ(journal, (Journal{"changing 6", "prepare 5", "create 1", "create 2", "create 3", "complete 2",
+                                "prepare -3", "complete -3", "changed 3"}));
+    EXPECT_EQ(collection.GetCount(), 3);
+    EXPECT_EQ(factory->GetCount(), 3);
+    EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 3);
+    EXPECT_EQ(collection.GetItemBudget().TakeCutMessages(),
+              (std::vector<std::string>{"Collection \"c\" holds 3 items, as many as fit: no room."}));
+
+    // Asked again, it tries again; lowered, it goes down as any count does.
+    factory->roomFor = 4;
+    collection.SetCount(6);
+    EXPECT_EQ(collection.GetCount(), 4);
+    collection.SetCount(2);
+    EXPECT_EQ(collection.GetCount(), 2);
+    EXPECT_EQ(factory->GetCount(), 2);
+    EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 2);
 }
 
 TEST(CSkinCollection, ReplacingTheFactoryDropsItsItemsFromTheBudget)

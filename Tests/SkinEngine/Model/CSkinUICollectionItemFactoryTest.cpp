@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,15 +129,17 @@ private:
 };
 
 // An elements handler with the model language and three elements of its own: WIDGET takes the next column
-// of the state's cell, WARN logs a warning and BROKEN fails with an error.
+// of the state's cell (and one of the widgets left, past which the content stops at the skin's bound),
+// WARN logs a warning and BROKEN fails with an error.
 class CUiFakeHandler : public Orvak::SkinEngine::ISkinUIElementsHandler
 {
 public:
     using CStart = Orvak::Core::TArgReturnCommand<CUiFakeHandler, bool, const IConstNamedAttributes&>;
 
     CUiFakeHandler(Orvak::CoreUtilities::CMemMessageLog& log, CSkinParser& parser, ISkinUI& skinData, ISkinUI& parent,
-                   UiJournal& journal)
-        : m_log(log), m_journal(journal), m_models(&log, &parser, &skinData.GetModel(), &parent.GetModel(), nullptr)
+                   UiJournal& journal, int& widgetsLeft)
+        : m_log(log), m_journal(journal), m_models(&log, &parser, &skinData.GetModel(), &parent.GetModel(), nullptr),
+          m_widgetsLeft(widgetsLeft)
     {
         parser.RegisterElementStartHandler("WIDGET", new CStart(this, &CUiFakeHandler::OnWidget));
         parser.RegisterElementStartHandler("WARN", new CStart(this, &CUiFakeHandler::OnWarn));
@@ -153,6 +156,7 @@ public:
         m_models.ShareModelBudget(budget, false);
     }
     [[nodiscard]] int GetModelObjectsMade() const override { return m_models.GetObjectsMade(); }
+    [[nodiscard]] std::string GetSkinBoundPassed() const override { return m_boundPassed; }
     bool BuildWidgets() override
     {
         const bool linked = m_models.OnModelEnd();
@@ -166,6 +170,11 @@ public:
 private:
     bool OnWidget(const IConstNamedAttributes& attributes)
     {
+        if (m_widgetsLeft-- <= 0)
+        {
+            m_boundPassed = "no room";
+            return false;
+        }
         const char* id = attributes.GetValue("id");
         m_openings.push_back(std::string(id != nullptr ? id : "?") + " at " + std::to_string(m_state.column++));
         return true;
@@ -188,6 +197,8 @@ private:
     bool m_activeAtBuild = true;
     CUiFakeState m_state;
     std::vector<std::string> m_openings;
+    int& m_widgetsLeft;
+    std::string m_boundPassed;
 };
 
 class CUiFakeBuilder : public Orvak::SkinEngine::ISkinUIItemBuilder
@@ -203,8 +214,13 @@ public:
     std::unique_ptr<Orvak::SkinEngine::ISkinUIElementsHandler> CreateElementsHandler(
         Orvak::CoreUtilities::CMemMessageLog& log, CSkinParser& parser, ISkinUI& skinData, ISkinUI& parent) override
     {
-        return std::make_unique<CUiFakeHandler>(log, parser, skinData, parent, m_journal);
+        return std::make_unique<CUiFakeHandler>(log, parser, skinData, parent, m_journal, widgetsLeft);
     }
+    void OpenItemsChange() override { ++openChanges; }
+    void CloseItemsChange() override { --openChanges; }
+
+    int openChanges = 0;
+    int widgetsLeft = INT_MAX;
 
 private:
     UiJournal& m_journal;
@@ -310,8 +326,10 @@ TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
     CSkinCollection knobs("knobs");
     knobs.SetItemFactory(MakeFactory(R"(<WIDGET id="$item_id$"/>)"));
     knobs.SetCount(3);
-    // Off before the first item, kept off by every item, back on once at the end.
+    // Off before the first item, kept off by every item, back on once at the end, within one change of
+    // the host's.
     EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(builder.openChanges, 0);
 
     cell.changes.clear();
     knobs.SetCount(1);
@@ -324,6 +342,35 @@ TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
     knobs.SetCount(2);
     EXPECT_EQ(cell.changes, (std::vector<bool>{false}));
     EXPECT_FALSE(cell.IsLayoutActive());
+}
+
+// An item whose content passes the skin's bound while the skin is shown is left out whole, without a
+// report of its own: the collection holds the items before it and records why, and an item that comes
+// later starts where the last one kept ended. Each count change runs inside one change of the host's.
+TEST_F(UICollectionItems, AnItemPastTheSkinsBoundIsLeftOutAndTheCountHeld)
+{
+    CSkinCollection knobs("knobs");
+    CSkinUICollectionItemFactory* factory = MakeFactory(R"(<WIDGET id="$item_id$.a"/><WIDGET id="$item_id$.b"/>)");
+    knobs.SetItemFactory(factory);
+    builder.widgetsLeft = 5;
+    knobs.SetCount(4);
+    EXPECT_EQ(knobs.GetCount(), 2);
+    EXPECT_EQ(factory->GetCount(), 2);
+    EXPECT_NE(factory->GetItem(1), nullptr);
+    EXPECT_EQ(knobs.GetItemBudget().GetItemCount(), 2);
+    EXPECT_EQ(knobs.GetItemBudget().TakeCutMessages(),
+              (std::vector<std::string>{"Collection \"knobs\" holds 2 items, as many as fit: no room."}));
+    EXPECT_TRUE(reports.errorReports.empty()) << reports.errorReports.front();
+    EXPECT_EQ(reports.otherReports, 0);
+    EXPECT_EQ(builder.openChanges, 0);
+
+    builder.widgetsLeft = 2;
+    journal.clear();
+    knobs.SetCount(3);
+    EXPECT_EQ(knobs.GetCount(), 3);
+    EXPECT_EQ(journal, (UiJournal{"knobs[2].a at 14 opened", "knobs[2].b at 15 opened"}));
+    knobs.SetCount(0);
+    EXPECT_EQ(builder.openChanges, 0);
 }
 
 TEST_F(UICollectionItems, AnItemWithAnErrorReportsItsLogOnce)

@@ -3,6 +3,7 @@
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/NativeParsingReportPresenter.h"
 #include "Orvak/GUI/CMouseTarget.h"
@@ -543,4 +544,55 @@ TEST_F(SkinWindow, RightClicksAndControlClicksGoToTheContextClickTarget)
         EXPECT_EQ(target.right, click);
     }
     m_window->SetContextClickTarget(nullptr);
+}
+
+// A count pushed past the skin's widget bound while the skin is shown holds at the items that fit: the
+// item that would pass it is left out whole, the count parameter reads the count held, and one warning
+// box says which collection holds how many items and why, with no parse error, line or information.
+// It is said once a load, however often the count is pushed there again; a load that restores the count
+// from the saved state holds it and says it again.
+TEST_F(SkinWindow, ACountPastTheWidgetBoundWhileShownIsHeldAndSaidOnce)
+{
+    const std::string skin = R"(<SKIN><PARAM id="n" min="0" max="100" default="1" persistent="true"/>
+        <COLLECTION id="c" count="1"><TEXT value="a"/><TEXT value="b"/><TEXT value="c"/></COLLECTION>
+        <PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    ASSERT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+    Orvak::SkinEngine::CSkinBudget& budget = m_window->GetSkinData().GetBudget();
+    const int own = budget.GetWidgetCount() - 3;
+    // Room for three items, not four.
+    budget.SetWidgetLimit(own + 11);
+    m_presenter.titles.clear();
+    m_presenter.texts.clear();
+    const std::string said = "Collection \"c\" holds 3 items, as many as fit: one skin makes at most " +
+                             std::to_string(own + 11) + " widgets, the items of its collections included.";
+    const auto expectHeld = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Param("c.count").GetValue(), 3.0f);
+        EXPECT_EQ(budget.GetWidgetCount(), own + 9) << "the item left out gave its widgets back";
+    };
+
+    Param("n").SetValue(5.0f);
+    expectHeld("pushed to 5");
+    EXPECT_TRUE(m_presenter.texts.empty()) << "said once the change is over";
+    Turn();
+    ASSERT_EQ(m_presenter.titles, (std::vector<std::string>{"Skin Parsing Warning"}));
+    const std::string& text = m_presenter.texts.front();
+    EXPECT_NE(text.find("- warning: " + said), std::string::npos) << text;
+    for (const char* unsaid : {"Line ", "error", "info", "too many widgets"})
+        EXPECT_EQ(text.find(unsaid), std::string::npos) << unsaid << " in " << text;
+
+    for (const float pushed : {7.0f, 1.0f, 4.0f})
+    {
+        Param("n").SetValue(pushed);
+        Turn();
+    }
+    expectHeld("pushed to 7, down to 1, then up to 4");
+    EXPECT_EQ(m_presenter.texts.size(), 1U) << m_presenter.texts.back();
+
+    // The saved state asks for 4 items again.
+    ASSERT_TRUE(LoadSkin(skin));
+    expectHeld("loaded from the saved state");
+    Turn();
+    ASSERT_EQ(m_presenter.texts.size(), 2U);
+    EXPECT_NE(m_presenter.texts.back().find(said), std::string::npos) << m_presenter.texts.back();
 }

@@ -4,17 +4,20 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/GUI/CResourcesManager.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
+#include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Platform/AppKit/Driver.h"
 #include "Support/PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -381,5 +384,81 @@ TEST_F(SkinLayoutLoads, OpeningAndClosingWidgetsCostsTheLayoutWorkInProportion)
         const uint64_t large = visits(c.skin, 4 * kWidgets);
         EXPECT_GT(small, static_cast<uint64_t>(kWidgets));
         EXPECT_LE(large, 5 * small) << small << " and " << large << " visits";
+    }
+}
+
+namespace
+{
+// A shown skin of one collection of `texts` TEXTs an item, in the given layout, whose count follows the
+// skin's parameter "n".
+std::string LinkedCollectionSkin(const char* layoutType, int texts)
+{
+    std::string skin = std::string(R"(<SKIN width="240" height="120" layout_type=")") + layoutType +
+                       R"("><PARAM id="n" min="0" max="4096" default="0"/><COLLECTION id="c" count="0">)";
+    for (int i = 0; i < texts; ++i)
+        skin += R"(<TEXT value="x" width="10" height="10"/>)";
+    return skin + R"(</COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+// The layout's and the light widgets' work so far.
+uint64_t WorkSoFar()
+{
+    return Layout::CLayoutCell::GetVisitCount() + Orvak::GUI::CLightWidget::GetSiblingVisitCount();
+}
+} // namespace
+
+// A collection's count raised and lowered while its skin is shown, to four times the widgets, in a column
+// and in a layer stack, costs about four times the work, not sixteen: what the change places is redrawn
+// once the change is over, not worked out for each widget, and the widgets that go leave in proportion.
+TEST_F(SkinLayoutLoads, ACountRaisedAndLoweredWhileShownCostsInProportion)
+{
+    constexpr int kTexts = 25;
+    constexpr int kItems = 8;
+    for (const char* kind : {"column", "layer_stack"})
+    {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(LoadSkin(LinkedCollectionSkin(kind, kTexts)))
+            << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+        const int own = m_window->GetSkinData().GetBudget().GetWidgetCount();
+        const auto work = [this, own](int items) {
+            const uint64_t before = WorkSoFar();
+            Param("n").SetValue(static_cast<float>(items));
+            EXPECT_EQ(m_window->GetSkinData().GetBudget().GetWidgetCount(), own + items * kTexts);
+            Param("n").SetValue(0.0f);
+            return WorkSoFar() - before;
+        };
+        const uint64_t small = work(kItems);
+        const uint64_t large = work(4 * kItems);
+        EXPECT_GT(small, static_cast<uint64_t>(kItems * kTexts));
+        EXPECT_LE(large, 5 * small) << small << " and " << large;
+        EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+        m_window->DestroySystemObject();
+    }
+}
+
+// Closing four times the items, the count brought to 0 while the skin is shown or the skin closed with
+// its items, takes out their widgets with about four times the work, not sixteen.
+TEST_F(SkinLayoutLoads, ClosingManyItemsCostsInProportion)
+{
+    constexpr int kTexts = 25;
+    constexpr int kItems = 8;
+    const auto work = [this](int items, bool closeSkin) {
+        EXPECT_TRUE(LoadSkin(LinkedCollectionSkin("column", kTexts)));
+        Param("n").SetValue(static_cast<float>(items));
+        const uint64_t before = Orvak::GUI::CLightWidget::GetSiblingVisitCount();
+        if (closeSkin)
+            m_window->DestroySystemObject();
+        else
+            Param("n").SetValue(0.0f);
+        const uint64_t done = Orvak::GUI::CLightWidget::GetSiblingVisitCount() - before;
+        m_window->DestroySystemObject();
+        return done;
+    };
+    for (const bool closeSkin : {false, true})
+    {
+        SCOPED_TRACE(closeSkin ? "the skin closed" : "the count brought to 0");
+        const uint64_t small = work(kItems, closeSkin);
+        const uint64_t large = work(4 * kItems, closeSkin);
+        EXPECT_LE(large, 5 * std::max<uint64_t>(small, kItems * kTexts)) << small << " and " << large;
     }
 }

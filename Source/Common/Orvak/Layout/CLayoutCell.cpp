@@ -13,8 +13,7 @@ namespace
 struct SBatch
 {
     int depth = 0;
-    CLayoutCell* first = nullptr;
-    CLayoutCell* last = nullptr;
+    TWaitingList<CLayoutCell> requests;
 };
 
 thread_local SBatch t_batch;
@@ -33,7 +32,7 @@ CLayoutBatch::~CLayoutBatch()
         return;
     // A request carried out here may lay out, add or delete other waiting cells: each is taken off
     // the list before it runs, and a cell deleted meanwhile takes itself off.
-    while (CLayoutCell* cell = t_batch.first)
+    while (CLayoutCell* cell = t_batch.requests.First())
     {
         cell->LeaveBatch();
         cell->RequestLayout();
@@ -49,13 +48,7 @@ CLayoutCell::~CLayoutCell()
 
 void CLayoutCell::LeaveBatch()
 {
-    if (!m_waiting)
-        return;
-    (m_previousWaiting != nullptr ? m_previousWaiting->m_nextWaiting : t_batch.first) = m_nextWaiting;
-    (m_nextWaiting != nullptr ? m_nextWaiting->m_previousWaiting : t_batch.last) = m_previousWaiting;
-    m_previousWaiting = nullptr;
-    m_nextWaiting = nullptr;
-    m_waiting = false;
+    t_batch.requests.Remove(*this);
 }
 
 uint64_t CLayoutCell::GetVisitCount()
@@ -89,6 +82,7 @@ void CLayoutCell::SetSize(const Core::C2DSize& size)
 
 void CLayoutCell::Layout(const Core::C2DPoint& position)
 {
+    const CLayoutPass pass;
     ComputeSize();
     Place(position);
 }
@@ -157,16 +151,11 @@ void CLayoutCell::RequestLayout()
     if (t_batch.depth > 0)
     {
         // Waits, once, for the end of the batch; the display change stays noted until then.
-        if (!m_waiting)
-        {
-            m_waiting = true;
-            m_previousWaiting = t_batch.last;
-            (t_batch.last != nullptr ? t_batch.last->m_nextWaiting : t_batch.first) = this;
-            t_batch.last = this;
-        }
+        t_batch.requests.Append(*this);
         return;
     }
     // Carried out now, by a child's request that climbs here or otherwise: nothing left to wait for.
+    const CLayoutPass pass;
     LeaveBatch();
     const Core::C2DSize before = m_size;
     ComputeSize();
@@ -187,7 +176,7 @@ void CLayoutCell::StorePosition(const Core::C2DPoint& position)
     m_position = position;
     // A waiting request of a measured cell whose display flag stayed would only place it again where
     // its parent just did.
-    if (m_waiting && !m_displayChanged && !m_dirty.IsDirty())
+    if (m_waitingLink.waiting && !m_displayChanged && !m_dirty.IsDirty())
         LeaveBatch();
 }
 

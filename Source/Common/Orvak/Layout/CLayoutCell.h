@@ -2,7 +2,9 @@
 
 #include "Orvak/Core/CDirty.h"
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Layout/CLayoutPass.h"
 #include "Orvak/Layout/ILayoutCell.h"
+#include "Orvak/Layout/TWaitingList.h"
 
 #include <cstdint>
 
@@ -11,7 +13,8 @@ namespace Orvak::Layout
 // While one lives on a thread, the layout requests of that thread's active cells wait: each cell that
 // asked is laid out once, in the order of its first request, when the last batch goes. Building or
 // tearing down many cells thus lays each group out once, not once for every cell added or removed.
-// Layout and Relayout still work at once.
+// Layout and Relayout still work at once. A batch is a layout pass (CLayoutPass) until its requests
+// have been carried out.
 class CLayoutBatch
 {
 public:
@@ -19,6 +22,9 @@ public:
     ~CLayoutBatch();
     CLayoutBatch(const CLayoutBatch&) = delete;
     CLayoutBatch& operator=(const CLayoutBatch&) = delete;
+
+private:
+    const CLayoutPass m_pass;
 };
 
 // The common state and the lazy request logic of every cell. A new cell is inactive, dirty,
@@ -65,6 +71,8 @@ protected:
 
 private:
     friend class CLayoutBatch;
+    template <class>
+    friend class TWaitingList;
 
     // Takes the cell off the waiting requests of its batch, if it is there.
     void LeaveBatch();
@@ -78,8 +86,6 @@ private:
     bool m_display = true;
     bool m_displayChanged = false;
     // Its place among the requests waiting for the end of a batch.
-    bool m_waiting = false;
-    CLayoutCell* m_previousWaiting = nullptr;
-    CLayoutCell* m_nextWaiting = nullptr;
+    TWaitingLink<CLayoutCell> m_waitingLink;
 };
 } // namespace Orvak::Layout

@@ -11,6 +11,7 @@
 #include "Orvak/GUI/Mac/OSXWindowHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Orvak::GUI
@@ -25,7 +26,8 @@ public:
     {
         m_items.reserve(children.size());
         for (const auto* holder : children)
-            m_items.push_back(holder->GetObject());
+            if (holder != nullptr)
+                m_items.push_back(holder->GetObject());
         m_index = m_items.size();
     }
     [[nodiscard]] bool IsAtEnd() const override { return m_index >= m_items.size(); }
@@ -45,6 +47,13 @@ private:
     std::vector<ILightWidget*> m_items;
     size_t m_index = 0;
 };
+
+std::atomic<uint64_t> g_siblingVisits{0};
+
+void CountSiblingVisits(uint64_t visits)
+{
+    g_siblingVisits.fetch_add(visits, std::memory_order_relaxed);
+}
 
 Core::C2DRectangle LightWidgetArea(ILightWidget& widget)
 {
@@ -96,6 +105,11 @@ CLightWidget::~CLightWidget()
         m_parent = nullptr;
     }
     RemoveAllChildren();
+    // A root's redraw gathered by a layout pass still reaches its native widget: nothing else tells it
+    // of these areas. A child's own area was handed to its parent above.
+    if (m_gatheredRedraw != nullptr && m_nativeRoot != nullptr)
+        m_gatheredRedraw->HandTo(*m_nativeRoot);
+    m_gatheredRedraw.reset();
     delete m_cursor;
     m_cursor = nullptr;
 }
@@ -177,11 +191,12 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
 {
     if (position == m_position)
         return;
+    // Asked once: whether the native view is shown is worked out up through its ancestors.
     if (IsShown())
     {
-        Invalidate();
+        InvalidateShownRect({{0, 0}, GetGraphicsSize()});
         m_position = position;
-        Invalidate();
+        InvalidateShownRect({{0, 0}, GetGraphicsSize()});
     }
     else
     {
@@ -269,23 +284,44 @@ bool CLightWidget::IsMouseSensitive() const { return m_mouseSensitive; }
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
 {
     // Width or height zero or less covers nothing; a covering sibling leaves such a rectangle.
+    if (rect.width > 0 && rect.height > 0 && IsShown())
+        InvalidateShownRect(rect);
+}
+
+void CLightWidget::InvalidateShownRect(const Core::C2DRectangle& rect)
+{
     if (rect.width <= 0 || rect.height <= 0)
-        return;
-    if (!IsShown())
         return;
     if (m_parent != nullptr)
     {
         Core::C2DRectangle area = rect;
         area += m_position;
         area = area.Intersect({{0, 0}, m_parent->GetConstGraphics().GetSize()});
-        const auto* parent = dynamic_cast<const CLightWidget*>(m_parent);
+        auto* parent = dynamic_cast<CLightWidget*>(m_parent);
         if (parent != nullptr && IsInDrawnTree())
-            parent->SubtractOpaqueAbove(*this, area);
-        m_parent->InvalidateRect(area);
+        {
+            const std::uint64_t rank = parent->RankOf(*this);
+            if (Layout::CLayoutPass::IsOpen())
+            {
+                parent->GatheredRedraw().AddFromChild(area, rank);
+            }
+            else
+            {
+                parent->SubtractOpaqueAbove(rank, area);
+                m_parent->InvalidateRect(area);
+            }
+        }
+        else
+        {
+            m_parent->InvalidateRect(area);
+        }
     }
     else if (m_nativeRoot != nullptr)
     {
-        m_nativeRoot->InvalidateRect(rect);
+        if (Layout::CLayoutPass::IsOpen() && IsInDrawnTree())
+            GatheredRedraw().AddOwn(rect);
+        else
+            m_nativeRoot->InvalidateRect(rect);
     }
     m_invalidatedRect.Notify(rect);
     m_invalidated.Notify();
@@ -293,24 +329,40 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
 
 void CLightWidget::Invalidate() { InvalidateRect({{0, 0}, GetGraphicsSize()}); }
 
+CLightWidget::CGatheredRedraw& CLightWidget::GatheredRedraw()
+{
+    if (m_gatheredRedraw == nullptr)
+        m_gatheredRedraw = std::make_unique<CGatheredRedraw>(*this);
+    return *m_gatheredRedraw;
+}
+
 bool CLightWidget::IsInDrawnTree()
 {
     IWidget* root = GetNativeRoot();
     return root != nullptr && root->GetNativeView() != nullptr;
 }
 
-void CLightWidget::SubtractOpaqueAbove(const ILightWidget& child, Core::C2DRectangle& area) const
+void CLightWidget::SubtractOpaqueAbove(std::uint64_t rank, Core::C2DRectangle& area) const
 {
-    const std::size_t index = IndexOfChild(child);
-    if (index == kNotAChild)
-        return;
+    const auto above = std::upper_bound(m_childRanks.begin(), m_childRanks.end(), rank);
+    uint64_t visits = 0;
     // Once nothing is left, no later sibling gives anything back.
-    for (std::size_t i = index + 1; i < m_children.size() && area.width > 0 && area.height > 0; ++i)
+    for (auto i = static_cast<std::size_t>(above - m_childRanks.begin());
+         i < m_children.size() && area.width > 0 && area.height > 0; ++i)
     {
+        ++visits;
+        if (m_children[i] == nullptr)
+            continue;
         ILightWidget& sibling = *m_children[i]->GetObject();
         if (sibling.IsVisible() && !sibling.IsTransparent())
             area.Subtract(LightWidgetArea(sibling));
     }
+    CountSiblingVisits(visits);
+}
+
+uint64_t CLightWidget::GetSiblingVisitCount()
+{
+    return g_siblingVisits.load(std::memory_order_relaxed);
 }
 
 void CLightWidget::SetCursor(const ICursor* cursor)
@@ -417,8 +469,11 @@ void CLightWidget::RemoveAllChildren()
     children.swap(m_children);
     m_childRank.clear();
     m_childRanks.clear();
+    m_gaps = 0;
     for (auto* holder : children)
     {
+        if (holder == nullptr)
+            continue;
         ILightWidget& child = *holder->GetObject();
         ForgetLeavingSubtree(*this, child);
         InvalidateRect(LightWidgetArea(child));
@@ -475,12 +530,18 @@ Core::TOwnership<ILightWidget>* CLightWidget::FindHolder(const ILightWidget& chi
     return index != kNotAChild ? m_children[index] : nullptr;
 }
 
-std::size_t CLightWidget::IndexOfChild(const ILightWidget& child) const
+std::uint64_t CLightWidget::RankOf(const ILightWidget& child) const
 {
     const auto found = m_childRank.find(&child);
-    if (found == m_childRank.end())
+    return found != m_childRank.end() ? found->second : kNoRank;
+}
+
+std::size_t CLightWidget::IndexOfChild(const ILightWidget& child) const
+{
+    const std::uint64_t rank = RankOf(child);
+    if (rank == kNoRank)
         return kNotAChild;
-    const auto place = std::lower_bound(m_childRanks.begin(), m_childRanks.end(), found->second);
+    const auto place = std::lower_bound(m_childRanks.begin(), m_childRanks.end(), rank);
     return static_cast<std::size_t>(place - m_childRanks.begin());
 }
 
@@ -495,8 +556,42 @@ void CLightWidget::AppendChild(Core::TOwnership<ILightWidget>* holder)
 void CLightWidget::EraseChild(std::size_t index)
 {
     m_childRank.erase(m_children[index]->GetObject());
-    m_childRanks.erase(m_childRanks.begin() + static_cast<std::ptrdiff_t>(index));
-    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    m_children[index] = nullptr;
+    ++m_gaps;
+    // The top child going, as a tree taken down newest first lets go of its children, leaves no gap.
+    while (!m_children.empty() && m_children.back() == nullptr)
+    {
+        m_children.pop_back();
+        m_childRanks.pop_back();
+        --m_gaps;
+    }
+    if (2 * m_gaps > m_children.size())
+        CloseGaps();
+}
+
+void CLightWidget::CloseGaps()
+{
+    if (m_gaps == 0)
+        return;
+    CountSiblingVisits(m_children.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+    {
+        if (m_children[i] == nullptr)
+            continue;
+        m_children[kept] = m_children[i];
+        m_childRanks[kept] = m_childRanks[i];
+        ++kept;
+    }
+    m_children.resize(kept);
+    m_childRanks.resize(kept);
+    m_gaps = 0;
+}
+
+const std::vector<Core::TOwnership<ILightWidget>*>& CLightWidget::GetChildren()
+{
+    CloseGaps();
+    return m_children;
 }
 
 void CLightWidget::ForgetInInputManager() { ForgetLeavingSubtree(*this, *this); }

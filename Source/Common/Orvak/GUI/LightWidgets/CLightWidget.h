@@ -7,8 +7,10 @@
 #include "Orvak/GUI/CMouseTarget.h"
 #include "Orvak/GUI/ILightWidget.h"
 #include "Orvak/Graphics/I2DGraphics.h"
+#include "Orvak/Layout/CLayoutPass.h"
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -152,8 +154,13 @@ public:
     virtual IMouseTarget& GetUserMouseTarget();
 
     // The children in drawing order, bottom first; for the tree's own walks.
-    [[nodiscard]] const std::vector<Core::TOwnership<ILightWidget>*>& GetChildren() const { return m_children; }
+    [[nodiscard]] const std::vector<Core::TOwnership<ILightWidget>*>& GetChildren();
     [[nodiscard]] const CRecursiveGraphics& GetCRecursiveGraphics() const { return m_recursiveGraphics; }
+
+    // How many children the light widgets of this process have stepped over so far, in the walks that
+    // work out what their siblings hide and in the moves that close the gaps left by removed children:
+    // a measure of that work which does not depend on the machine.
+    [[nodiscard]] static uint64_t GetSiblingVisitCount();
 
 protected:
     void ConnectGraphicsListeners();
@@ -202,22 +209,70 @@ private:
         CLightWidget& m_widget;
     };
 
+    // What the children of a widget, or the widget itself when it is a root, ask to redraw while a layout
+    // pass runs, worked out once the pass ends: the siblings that hide part of it are then walked once
+    // for all of the pass's changes, not once for every widget the pass places. The areas are kept in
+    // a few rectangles of the widget's coordinates, each with the highest rank of the children it
+    // holds: only the siblings above them all may hide part of it.
+    class CGatheredRedraw : public Layout::CLayoutPassFollower
+    {
+    public:
+        explicit CGatheredRedraw(CLightWidget& widget) : m_widget(widget) {}
+        ~CGatheredRedraw() override = default;
+        CGatheredRedraw(const CGatheredRedraw&) = delete;
+        CGatheredRedraw& operator=(const CGatheredRedraw&) = delete;
+
+        // An area that the child of the rank asks to redraw.
+        void AddFromChild(const Core::C2DRectangle& area, std::uint64_t rank);
+        // An area of the root to hand to its native widget.
+        void AddOwn(const Core::C2DRectangle& area);
+        // Hands every area gathered, as it is, to the native widget, at once.
+        void HandTo(IWidget& nativeRoot);
+
+    protected:
+        void OnLayoutPassEnd() override;
+
+    private:
+        struct SArea
+        {
+            Core::C2DRectangle rect;
+            std::uint64_t rank;
+        };
+        // Past this many areas apart, a new one joins the area whose bounds grow the least.
+        static constexpr std::size_t kMostAreas = 16;
+        static void Gather(std::vector<SArea>& areas, const Core::C2DRectangle& rect, std::uint64_t rank);
+
+        CLightWidget& m_widget;
+        std::vector<SArea> m_fromChildren;
+        std::vector<SArea> m_own;
+    };
+
     void UpdateWidgetState();
+    // InvalidateRect of a widget known to be shown.
+    void InvalidateShownRect(const Core::C2DRectangle& rect);
+    [[nodiscard]] CGatheredRedraw& GatheredRedraw();
     // Whether the tree's native root has a view to draw it in. Until then nothing of the tree has been
     // drawn or can be redrawn, so that what opaque siblings hide is not worth working out: a skin
     // places all its widgets before its view exists, and each placing would otherwise walk the siblings
     // above it.
     [[nodiscard]] bool IsInDrawnTree();
-    // Takes from the area, in this widget's coordinates, the bands that the child's visible opaque
-    // siblings above it cover.
-    void SubtractOpaqueAbove(const ILightWidget& child, Core::C2DRectangle& area) const;
+    // Takes from the area, in this widget's coordinates, the bands that the visible opaque children
+    // above the rank cover.
+    void SubtractOpaqueAbove(std::uint64_t rank, Core::C2DRectangle& area) const;
     [[nodiscard]] Core::TOwnership<ILightWidget>* FindHolder(const ILightWidget& child) const;
     static constexpr std::size_t kNotAChild = static_cast<std::size_t>(-1);
     // Where the child stands in the list, kNotAChild when it is not a child.
     [[nodiscard]] std::size_t IndexOfChild(const ILightWidget& child) const;
-    // Puts a new holder on top, or takes one out of the list (the holder is the caller's).
+    // The child's rank; kNoRank when it is not a child.
+    static constexpr std::uint64_t kNoRank = UINT64_MAX;
+    [[nodiscard]] std::uint64_t RankOf(const ILightWidget& child) const;
+    // Puts a new holder on top, or takes one out of the list (the holder is the caller's). A child taken
+    // out leaves a gap, a null holder that keeps its rank, until gaps make up half the list: the list
+    // is then closed up in one sweep, so that taking many children out, in any order, costs in
+    // proportion to their number.
     void AppendChild(Core::TOwnership<ILightWidget>* holder);
     void EraseChild(std::size_t index);
+    void CloseGaps();
     // Makes sure nothing that outlives this widget keeps pointing at it.
     void ForgetInInputManager();
     // Takes a child out of the list without asking it anything: it is being destroyed.
@@ -232,6 +287,9 @@ private:
     std::unordered_map<const ILightWidget*, std::uint64_t> m_childRank;
     std::vector<std::uint64_t> m_childRanks;
     std::uint64_t m_nextChildRank = 0;
+    std::size_t m_gaps = 0;
+    // Made when a layout pass first gathers a redraw here.
+    std::unique_ptr<CGatheredRedraw> m_gatheredRedraw;
     bool m_visible = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;

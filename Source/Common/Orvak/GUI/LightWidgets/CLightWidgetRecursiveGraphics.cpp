@@ -116,6 +116,8 @@ int CLightWidget::CRecursiveGraphics::CoveringLayer(const Core::C2DRectangle& ar
     const auto& children = m_widget.m_children;
     for (std::size_t i = children.size(); i-- > 0;)
     {
+        if (children[i] == nullptr)
+            continue;
         ILightWidget& child = *children[i]->GetObject();
         if (!child.IsVisible())
             continue;
@@ -152,14 +154,22 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
     const auto& children = m_widget.m_children;
     for (std::size_t i = top > 0 ? static_cast<std::size_t>(top) : 0; i < children.size(); ++i)
     {
+        if (children[i] == nullptr)
+            continue;
         ILightWidget& child = *children[i]->GetObject();
         if (!child.IsVisible())
             continue;
         const Core::C2DPoint position = child.GetPosition();
+        const Core::C2DSize size = child.GetConstGraphics().GetSize();
+        // A child wholly outside the area's bounds draws nothing of it: a tree of thousands of children,
+        // most of them out of the area, would otherwise make a region for each at every pass.
+        const Core::C2DRectangle met = Core::C2DRectangle(position, size).Intersect(bounds);
+        if (met.width <= 0 || met.height <= 0)
+            continue;
         std::unique_ptr<Graphics::ISimple2DRegion> childRegion(
             static_cast<int>(i) == top ? new Graphics::CSimple2DRegion(bounds) : region.Clone());
         childRegion->Offset({-position.x, -position.y});
-        childRegion->Intersect({{0, 0}, child.GetConstGraphics().GetSize()});
+        childRegion->Intersect({{0, 0}, size});
         if (childRegion->IsEmpty())
             continue;
         surface.Translate(position);
@@ -174,6 +184,8 @@ bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) cons
         return true;
     for (const auto* holder : m_widget.m_children)
     {
+        if (holder == nullptr)
+            continue;
         ILightWidget& child = *holder->GetObject();
         const Core::C2DPoint position = child.GetPosition();
         if (child.GetRecursiveGraphics().HitTest({point.x - position.x, point.y - position.y}))

@@ -1,5 +1,6 @@
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
 
+#include "Orvak/Core/ICommand.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 
 #include <algorithm>
@@ -60,15 +61,25 @@ void CModelBudget::RecordCut(const char* collection, int asked, int held, const 
 
 void CModelBudget::RecordCut(const std::string& message)
 {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    if (HasStoppedLocked())
-        return;
-    if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
+    Core::ICommand* listener = nullptr;
     {
-        ++m_undescribedCuts;
-        return;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (HasStoppedLocked())
+            return;
+        if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
+            ++m_undescribedCuts;
+        else
+            m_cuts.push_back(message);
+        listener = m_cutListener;
     }
-    m_cuts.push_back(message);
+    if (listener != nullptr)
+        listener->Execute();
+}
+
+void CModelBudget::SetCutListener(Core::ICommand* listener)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_cutListener = listener;
 }
 
 std::vector<std::string> CModelBudget::TakeCutMessages()

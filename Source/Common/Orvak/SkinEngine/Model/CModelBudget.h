@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace Orvak::Core
+{
+class ICommand;
+}
+
 namespace Orvak::CoreUtilities
 {
 class CMemMessageLog;
@@ -59,6 +64,9 @@ public:
     void RecordCut(const std::string& message);
     // One message per cut recorded since the last call, in order, then one for the objects left out.
     [[nodiscard]] std::vector<std::string> TakeCutMessages();
+    // Runs after each cut recorded, on the thread that recorded it, while set (not owned; null for none):
+    // a skin that is shown tells its user of what its collections hold back, which no load reports.
+    void SetCutListener(Core::ICommand* listener);
 
     // For a load that one error makes void (the caller then discards the model): once the log holds an
     // error, the budget has stopped: no item or object fits any more, and nothing counts as cut. Null
@@ -75,6 +83,7 @@ private:
     int m_objectsLeftOut = 0;
     std::vector<std::string> m_cuts;
     int m_undescribedCuts = 0;
+    Core::ICommand* m_cutListener = nullptr;
     const CoreUtilities::CMemMessageLog* m_watchedLog = nullptr;
     // The log's entries already looked at: each is looked at once, however often the budget is asked.
     mutable int m_watchedEntries = 0;

@@ -100,6 +100,7 @@ void CSkinCollectionBase::Rebuild()
     int slots = m_factory->GetCount();
     m_factory->PrepareResize(after - before);
     m_budget->Add(m_factory->GetCount() - slots);
+    bool held = false;
     for (int index = before; index < after; ++index)
     {
         Containers::CNamedAttributes attributes;
@@ -107,6 +108,16 @@ void CSkinCollectionBase::Rebuild()
         attributes.SetValue(m_itemName.GetString(), id.c_str());
         AddItemAttributes(attributes, index);
         m_factory->CreateItem(index, attributes);
+        const std::string refusal = m_factory->TakeRefusal();
+        if (!refusal.empty())
+        {
+            held = true;
+            m_count = index;
+            m_budget->RecordCut("Collection \"" + std::string(m_prefix.GetString()) + "\" holds " +
+                                std::to_string(index) + (index == 1 ? " item" : " items") + ", as many as fit: " +
+                                refusal + ".");
+            break;
+        }
     }
     if (after < before)
     {
@@ -119,6 +130,15 @@ void CSkinCollectionBase::Rebuild()
     slots = m_factory->GetCount();
     m_factory->CompleteResize(m_count - before);
     m_budget->Add(m_factory->GetCount() - slots);
+    if (held && m_factory->GetCount() > m_count)
+    {
+        // The slots of the items left out go as a shrinking count's do; they hold no item.
+        const int delta = m_count - m_factory->GetCount();
+        slots = m_factory->GetCount();
+        m_factory->PrepareResize(delta);
+        m_factory->CompleteResize(delta);
+        m_budget->Add(m_factory->GetCount() - slots);
+    }
     m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

@@ -25,8 +25,9 @@ class ISkinCollectionItemFactory;
 // Counts come from model files, parameters and saved state, all untrusted: a negative count is 0 and
 // no collection holds more than kMaxCount items. Collections nested in the items of others multiply
 // their counts, so the items of all the collections of one model are bounded too, by the model's item
-// budget: past it a growing collection stops at the count that fits. Every cut is recorded in the
-// budget. A collection has a budget of its own until it shares its model's.
+// budget: past it a growing collection stops at the count that fits. So does one whose next item the
+// factory leaves out, as it would pass what the skin may make. Every cut is recorded in the budget. A
+// collection has a budget of its own until it shares its model's.
 class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:

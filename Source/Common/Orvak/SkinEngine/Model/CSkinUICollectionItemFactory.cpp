@@ -63,6 +63,7 @@ ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const
 
 void CSkinUICollectionItemFactory::PrepareResize(int delta)
 {
+    m_host.OpenItemsChange();
     const ISkinUIHandlerState* first = StateOf(0);
     if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
     {
@@ -94,6 +95,7 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
         m_items.resize(m_items.size() - removed);
         m_states.resize(m_items.size() + 1);
     }
+    m_host.CloseItemsChange();
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
@@ -107,10 +109,15 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
     BuildItem(*item, index, attributes);
     // The item's own content may have changed the collection's count meanwhile and taken its slot away;
-    // what is left over, the slot's former item or this one, goes.
-    if (index < GetCount())
+    // what is left over, the slot's former item or this one, goes. So does an item left out.
+    if (index < GetCount() && m_refusal.empty())
         std::swap(item, m_items[static_cast<size_t>(index)]);
     DestroyItem(item);
+}
+
+std::string CSkinUICollectionItemFactory::TakeRefusal()
+{
+    return std::exchange(m_refusal, {});
 }
 
 void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int index,
@@ -135,6 +142,10 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
             rest->Resume();
         handler->BuildWidgets();
         item.SetObjectCount(handler->GetModelObjectsMade());
+        m_refusal = handler->GetSkinBoundPassed();
+        // An item left out hands nothing on: its slot and those after it go.
+        if (!m_refusal.empty())
+            return;
         if (next < m_states.size())
             m_states[next] = handler->GetCurrentState();
     }

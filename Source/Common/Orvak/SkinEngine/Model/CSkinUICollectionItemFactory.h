@@ -4,6 +4,7 @@
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -48,7 +49,9 @@ private:
 // another in the collection's cell. The layout of that cell stays inactive for the whole of a count
 // change and is laid out once at its end. An item whose content logged an error reports its log. The
 // items count their collections' items and their objects in the skin's budget, whose cuts the skin's
-// own load reports.
+// own load reports. An item built while the skin is shown that would pass the skin's bounds is left out
+// whole (TakeRefusal says why), and its collection holds the items before it. A count change runs
+// between the host's OpenItemsChange and CloseItemsChange.
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:
@@ -69,6 +72,7 @@ public:
     [[nodiscard]] int GetCount() const override { return static_cast<int>(m_items.size()); }
     void PrepareResize(int delta) override;
     void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+    [[nodiscard]] std::string TakeRefusal() override;
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void CompleteResize(int delta) override;
@@ -88,5 +92,7 @@ private:
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
     std::shared_ptr<CModelBudget> m_budget;
     bool m_savedLayoutActive = true;
+    // Why the item last built was left out; empty when it was not.
+    std::string m_refusal;
 };
 } // namespace Orvak::SkinEngine

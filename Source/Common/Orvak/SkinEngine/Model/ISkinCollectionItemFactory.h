@@ -3,6 +3,8 @@
 #include "Orvak/Containers/ICount.h"
 #include "Orvak/Core/IDisconnect.h"
 
+#include <string>
+
 namespace Orvak::Containers
 {
 class IConstNamedAttributes;
@@ -26,6 +28,10 @@ public:
     // Before a count change: delta = new count - old count.
     virtual void PrepareResize(int delta) = 0;
     virtual void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) = 0;
+    // Why the item last created was left out, in a user's words: it would have passed what the skin may
+    // make (its widgets, say), and its slot stayed empty. Empty when it was built; each answer is given
+    // once. The collection then holds the items before it.
+    [[nodiscard]] virtual std::string TakeRefusal() { return {}; }
     virtual void DeleteItem(int index) = 0;
     // Null for an empty slot or an index out of range.
     virtual ISkinCollectionItem* GetItem(int index) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace Orvak::Containers
 {
@@ -64,6 +65,10 @@ public:
     virtual void ShareModelBudget(const std::shared_ptr<CModelBudget>& budget) = 0;
     // The model objects that the content read so far made.
     [[nodiscard]] virtual int GetModelObjectsMade() const = 0;
+    // What of the skin's bounds the content passed while the skin is shown, in a user's words; empty
+    // when it passed none. The parse stopped there without a word: the item is left out, and its
+    // collection says why it holds no more.
+    [[nodiscard]] virtual std::string GetSkinBoundPassed() const = 0;
 };
 
 // The host of a UI collection's items: the skin UI's own builders, with whatever the skin's elements
@@ -80,5 +85,10 @@ public:
     virtual std::unique_ptr<ISkinUIElementsHandler> CreateElementsHandler(CoreUtilities::CMemMessageLog& log,
                                                                           CSkinParser& parser, ISkinUI& skinData,
                                                                           ISkinUI& parent) = 0;
+    // A count change of a collection's items runs between the two, which nest: what the change adds,
+    // moves and removes is laid out and redrawn once, when the outermost closes, rather than for every
+    // widget of its items.
+    virtual void OpenItemsChange() = 0;
+    virtual void CloseItemsChange() = 0;
 };
 } // namespace Orvak::SkinEngine

@@ -196,6 +196,17 @@ void CGUISkinData::Unload()
     m_widgetsCounted = 0;
 }
 
+void CGUISkinData::OpenItemsChange()
+{
+    m_itemChanges.push_back(std::make_unique<Layout::CLayoutBatch>());
+}
+
+void CGUISkinData::CloseItemsChange()
+{
+    if (!m_itemChanges.empty())
+        m_itemChanges.pop_back();
+}
+
 bool CGUISkinData::IsEmpty() const
 {
     return m_widgets.empty() && m_lightWidgets.empty() && m_layoutCells.empty() && m_tableRows.empty() &&

@@ -26,6 +26,7 @@ class ILightWidget;
 namespace Orvak::Layout
 {
 class CGroupLayoutCell;
+class CLayoutBatch;
 class ILayoutCell;
 class ITableLayoutRow;
 } // namespace Orvak::Layout
@@ -102,6 +103,9 @@ public:
     std::unique_ptr<ISkinUIElementsHandler> CreateElementsHandler(CoreUtilities::CMemMessageLog& log,
                                                                   CSkinParser& parser, ISkinUI& skinData,
                                                                   ISkinUI& parent) override;
+    // A layout batch from each opening to its closing.
+    void OpenItemsChange() override;
+    void CloseItemsChange() override;
 
 private:
     void OnControlCaptured();
@@ -132,5 +136,6 @@ private:
     // widgets the item made, given back when it goes).
     bool m_ownsBudget = true;
     int m_widgetsCounted = 0;
+    std::vector<std::unique_ptr<Layout::CLayoutBatch>> m_itemChanges;
 };
 } // namespace Orvak::SkinEngine

@@ -10,6 +10,7 @@
 #include "Orvak/Serialization/IHistoryManager.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 #include "Orvak/System/LogSystemMessage.h"
@@ -136,6 +137,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
         if (created)
         {
             GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+            // From here on, nothing reports what the collections hold back but this window.
+            GetModelBudget().SetCutListener(&m_cutRecordedCommand);
             m_skinData.GetModel().ApplyState(m_savedState);
             ListenToModel();
             m_log.Clear();
@@ -168,6 +171,9 @@ void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
 
 void CGUISkinWindow::Unload()
 {
+    GetModelBudget().SetCutListener(nullptr);
+    m_cutReportPosted = false;
+    m_cutsSaid.clear();
     m_threadedTimer.SetEnabled(false);
     m_threadInvokerSerializer.Stop();
     m_threadInvokerSerializer.Clear();
@@ -207,6 +213,32 @@ void CGUISkinWindow::OnModelChanged()
     // Owned by the invoker, which drops it unrun when the view goes.
     if (GetNativeView() != nullptr)
         GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::FireNotification), true);
+}
+
+CModelBudget& CGUISkinWindow::GetModelBudget()
+{
+    return *m_factory.GetElementsHandler().GetModelFactory().GetModelBudget();
+}
+
+void CGUISkinWindow::OnCutRecorded()
+{
+    // Said once the change that made the cut is over, not in the middle of it; owned by the invoker,
+    // which drops it unrun when the view goes.
+    if (m_cutReportPosted || GetNativeView() == nullptr)
+        return;
+    m_cutReportPosted =
+        GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::ReportCuts), true);
+}
+
+void CGUISkinWindow::ReportCuts()
+{
+    m_cutReportPosted = false;
+    CoreUtilities::CMemMessageLog log;
+    for (const std::string& cut : GetModelBudget().TakeCutMessages())
+        if (m_cutsSaid.insert(cut).second)
+            log.Log(Core::IMessageLog::kWarning, cut.c_str(), 0);
+    if (m_reportParsingLog && log.GetMessagesCount(Core::IMessageLog::kWarning) > 0)
+        ReportParsingLog(&log, this, m_showWarnings, false);
 }
 
 void CGUISkinWindow::OnCaptureReleased()

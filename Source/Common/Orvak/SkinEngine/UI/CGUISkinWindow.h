@@ -17,6 +17,9 @@
 #include "Orvak/System/CThreadedTimer.h"
 #include "Orvak/System/CTimerSerializer.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace Orvak::Serialization
 {
 class IHistoryManager;
@@ -24,6 +27,7 @@ class IHistoryManager;
 
 namespace Orvak::SkinEngine
 {
+class CModelBudget;
 class ISkinModelExposure;
 
 // The native widget in which a skin runs. Its owner pre-parses a skin file (so that it can expose its
@@ -36,6 +40,9 @@ class ISkinModelExposure;
 // run loop or, for a skin that asks for a higher refresh priority, timed by a thread of its own and run
 // on the window's thread. One undo step is recorded per gesture on the skin in which a tracked value
 // changed. Everything runs on the window's thread; nothing is locked.
+//
+// What the skin's collections hold back while it is shown (a count past what the skin may make) is said
+// in a warning box once the change is over, as the load's warnings are, each message once a load.
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
@@ -125,6 +132,9 @@ private:
     void OnCaptureStarted() { m_changed = false; }
     void OnCaptureReleased();
     void FireNotification() { m_notification.Notify(); }
+    [[nodiscard]] CModelBudget& GetModelBudget();
+    void OnCutRecorded();
+    void ReportCuts();
 
     CoreUtilities::CMemMessageLog m_log;
     Graphics::I2DGraphics* m_backgroundGraphics = nullptr;
@@ -132,6 +142,9 @@ private:
     Core::TCommand<CGUISkinWindow> m_trackedChangeCommand{this, &CGUISkinWindow::OnTrackedChange};
     Core::TCommand<CGUISkinWindow> m_captureStartedCommand{this, &CGUISkinWindow::OnCaptureStarted};
     Core::TCommand<CGUISkinWindow> m_captureReleasedCommand{this, &CGUISkinWindow::OnCaptureReleased};
+    Core::TCommand<CGUISkinWindow> m_cutRecordedCommand{this, &CGUISkinWindow::OnCutRecorded};
+    bool m_cutReportPosted = false;
+    std::unordered_set<std::string> m_cutsSaid;
     bool m_changed = false;
     Core::CCharString m_author;
     Core::CCharString m_name;

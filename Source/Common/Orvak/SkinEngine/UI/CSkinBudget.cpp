@@ -18,7 +18,12 @@ void CSkinBudget::ReleaseWidgets(int count)
 
 std::string CSkinBudget::DescribeWidgetBound() const
 {
-    return "too many widgets: one skin makes at most " + std::to_string(m_widgetLimit) +
+    return "too many widgets: " + DescribeWidgetLimit();
+}
+
+std::string CSkinBudget::DescribeWidgetLimit() const
+{
+    return "one skin makes at most " + std::to_string(m_widgetLimit) +
            " widgets, the items of its collections included";
 }
 

@@ -40,6 +40,8 @@ public:
     void SetWidgetLimit(int limit) { m_widgetLimit = limit; }
     // The error that names the widget bound.
     [[nodiscard]] std::string DescribeWidgetBound() const;
+    // The bound itself, in a user's words.
+    [[nodiscard]] std::string DescribeWidgetLimit() const;
 
     enum class EFontFile
     {

@@ -233,6 +233,12 @@ void CSkinUIElementsHandler::CountWidget()
         return;
     // The skin's widgets passed its bound: this parse stops, and the bound is named once for the skin.
     CSkinBudget& budget = m_skinData.GetBudget();
+    if (m_parentSkinData != nullptr && budget.GetLoadLog() == nullptr)
+    {
+        m_skinBoundPassed = budget.DescribeWidgetLimit();
+        m_parser->StopAtBound(budget.DescribeWidgetBound(), false);
+        return;
+    }
     if (budget.IsWidgetBoundNamed())
     {
         m_parser->StopAtBound(budget.DescribeWidgetBound(), false);

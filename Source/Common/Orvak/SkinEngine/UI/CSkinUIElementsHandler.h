@@ -461,6 +461,7 @@ public:
     [[nodiscard]] std::unique_ptr<ISkinUIHandlerState> GetCurrentState() const override;
     void ShareModelBudget(const std::shared_ptr<CModelBudget>& budget) override;
     [[nodiscard]] int GetModelObjectsMade() const override { return m_modelFactory.GetObjectsMade(); }
+    [[nodiscard]] std::string GetSkinBoundPassed() const override { return m_skinBoundPassed; }
     // The base state with the stacks' tops: where, and in which style, a collection's items are built.
     [[nodiscard]] CHandlerState MakeCollectionState() const;
 
@@ -537,7 +538,8 @@ private:
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
     // One widget more for the skin's budget, made and kept by the skin data as any other: the parse stops
     // after the one that passes the skin's bound, with an error naming it (once for the skin: in the
-    // report of the skin's load when an item passes it meanwhile).
+    // report of the skin's load when an item passes it meanwhile). An item built while its skin is
+    // shown stops without a word: it is left out, and its collection says why.
     void CountWidget();
     // Where what concerns the skin's own bounds is said: while the skin loads, an item says it in the
     // skin's report (an item's report shows its errors alone); otherwise this parse's log.
@@ -564,6 +566,8 @@ private:
     bool m_layoutActiveAtBuild = true;
     // VIEW_3D elements refused inside an open viewer and not yet closed: they pushed their style only.
     int m_refusedViewers = 0;
+    // What of the skin's bounds an item built while its skin is shown passed; empty while none.
+    std::string m_skinBoundPassed;
     CHandlerState m_baseState;
     // The font every tooltip starts from, made by the first tooltip element.
     std::unique_ptr<Graphics::CFont> m_tooltipFont;
