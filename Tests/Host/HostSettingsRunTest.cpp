@@ -70,27 +70,31 @@ std::set<std::string> ColumnValues(const std::string& csv, int column, int& rows
 
 // A settings file anyone may edit holds a refresh rate of outputs: one that would stop them, or
 // transfer at every sample, must still give moving outputs on both roads.
-TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
+// A rate a case: each runs both roads.
+class AnyRefreshRateInTheSettings : public HostSettingsRun, public ::testing::WithParamInterface<const char*>
 {
-    const char* rates[] = {"4.9e-324", "1e-300", "1e-3", "1e300", "nan", "inf"};
-    for (const char* rate : rates)
+};
+
+TEST_P(AnyRefreshRateInTheSettings, KeepsTheOutputsMoving)
+{
+    const std::string settings = "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(GetParam()) +
+                                 "</outputRefreshRate></GlobalSettings>";
+    WriteSettings("LumetraPro", settings);
+    WriteSettings("velmora-host", settings);
+    for (const bool direct : {false, true})
     {
-        const std::string settings = "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(rate) +
-                                     "</outputRefreshRate></GlobalSettings>";
-        WriteSettings("LumetraPro", settings);
-        WriteSettings("velmora-host", settings);
-        for (const bool direct : {false, true})
-        {
-            SCOPED_TRACE(std::string(rate) + (direct ? " --direct" : " through the bundle"));
-            const SHostRun run = RunOnRoad(direct, {"--csv"});
-            ASSERT_EQ(run.status, 0) << run.err;
-            int rows = 0;
-            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
-            EXPECT_GE(positions.size(), 5u) << "the generated tone moves for six seconds:\n" << run.out;
-            EXPECT_GT(rows, 100) << "rows follow the host's rate";
-        }
+        SCOPED_TRACE(direct ? "--direct" : "through the bundle");
+        const SHostRun run = RunOnRoad(direct, {"--csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int rows = 0;
+        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+        EXPECT_GE(positions.size(), 5u) << "the generated tone moves for six seconds:\n" << run.out;
+        EXPECT_GT(rows, 100) << "rows follow the host's rate";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostSettingsRun, AnyRefreshRateInTheSettings,
+                         ::testing::Values("4.9e-324", "1e-300", "1e-3", "1e300", "nan", "inf"));
 
 // Each road reads its own settings file only: through the bundle the instance reads its bundle's, in
 // this process the plug-in's internals read the host's own ("velmora-host", as --help and the README
