@@ -74,7 +74,15 @@ run_round() {
 }
 summary=$'^(Test project |Internal ctest changing into directory|Total Test time |[0-9]+% tests passed|The following tests FAILED|Errors while running CTest|Output from these tests are in|Use "--rerun-failed|\t *[0-9]+ - |$)'
 
-mapfile -t pending < <(ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#\([0-9]*\): .*/\1/p')
+# ctest -I counts the tests that the other options select, 1 for the first; ctest's output numbers
+# them among all the build's tests.
+mapfile -t numbers < <(ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#\([0-9]*\): .*/\1/p')
+declare -A place
+pending=()
+for i in "${!numbers[@]}"; do
+    place[${numbers[$i]}]=$((i + 1))
+    pending+=($((i + 1)))
+done
 if [ "${#pending[@]}" -eq 0 ]; then
     # What ctest says of an empty selection, and its status.
     exec ctest --test-dir "$build" "$@"
@@ -99,7 +107,7 @@ while [ "${#pending[@]}" -gt 0 ]; do
     # Each test that ended: "  3/16 Test  #5: name ....   Passed   1.02 sec".
     ended=()
     while read -r number name result; do
-        ended+=("$number")
+        ended+=("${place[$number]:-0}")
         case $result in
             Passed* | *Skipped* | *Disabled*) ;;
             *) failed+=("$number - $name (${result#\*\*\*})") ;;
@@ -112,8 +120,8 @@ while [ "${#pending[@]}" -gt 0 ]; do
     fi
     [ "$status" -eq 0 ] || [ "$stopped" -eq 1 ] || [ "${#failed[@]}" -gt 0 ] || errors=1
     remaining=()
-    for number in "${pending[@]}"; do
-        [[ " ${ended[*]} " == *" $number "* ]] || remaining+=("$number")
+    for at in "${pending[@]}"; do
+        [[ " ${ended[*]} " == *" $at "* ]] || remaining+=("$at")
     done
     pending=("${remaining[@]}")
 done
@@ -127,8 +135,8 @@ if [ "${#failed[@]}" -gt 0 ] || [ "${#pending[@]}" -gt 0 ]; then
     for test in "${failed[@]}"; do
         echo "	$test"
     done
-    for number in "${pending[@]}"; do
-        echo "	$number - (Not Run)"
+    for at in "${pending[@]}"; do
+        echo "	${numbers[$((at - 1))]} - (Not Run)"
     done
 fi
 [ "${#failed[@]}" -eq 0 ] && [ "${#pending[@]}" -eq 0 ] && [ "$errors" -eq 0 ]
