@@ -72,7 +72,7 @@ run_round() {
     wait "$shown"
     return "$status"
 }
-summary=$'^(Test project |Internal ctest changing into directory|Total Test time |[0-9]+% tests passed|The following tests FAILED|Errors while running CTest|Output from these tests are in|Use "--rerun-failed|\t *[0-9]+ - |$)'
+summary=$'^(Test project |Internal ctest changing into directory|Total Test time |[0-9]+% tests passed|The following tests FAILED|Errors while running CTest|Output from these tests are in|Use "--rerun-failed|Label Time Summary:|[^ ]+ += +[0-9.]+ sec\*proc|\t *[0-9]+ - |$)'
 
 # ctest -I counts the tests that the other options select, 1 for the first; ctest's output numbers
 # them among all the build's tests.
