@@ -56,6 +56,8 @@ protected:
 
     // Runs with each (preset file, reason) and expects it refused for that reason.
     void ExpectRefusedPresets(const std::vector<std::pair<std::string, std::string>>& cases) const;
+    // Runs with each (file, message) as the skin and expects it refused with that message.
+    void ExpectNoSkins(const std::vector<std::pair<std::string, std::string>>& cases) const;
 
     OrvakTest::CTemporaryFolder m_folder;
     std::string m_audio;
@@ -70,7 +72,7 @@ bool Holds(const std::string& text, const std::string& part)
 // --preset applies a factory preset by its name, or a preset file, as the editor's menu does: the
 // rows are those of the parameters it sets, set another way. A file the editor cannot load is refused
 // in the editor's words before any row; a name the bank lacks is answered with the bank's names.
-TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
+TEST_F(EditorChangesRun, AFactoryPresetIsAppliedAsTheEditorsMenuAppliesIt)
 {
     const SHostRun plain = Run({"--csv"});
     const SHostRun linear = Run({"--csv", "--param", "Pan Law=Linear"});
@@ -83,8 +85,13 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(named.err, "");
     EXPECT_EQ(named.out, linear.out);
     EXPECT_TRUE(Holds(ReadWholeFile(state), "<progName>Linear Pan Law</progName>"));
+}
 
-    // A preset file as the editor's Save Preset... writes one: the state document.
+// A preset file as the editor's Save Preset... writes one: the state document.
+TEST_F(EditorChangesRun, APresetFileIsAppliedAsTheEditorsMenuAppliesIt)
+{
+    const SHostRun linear = Run({"--csv", "--param", "Pan Law=Linear"});
+    ASSERT_EQ(linear.status, 0) << linear.err;
     const std::string file = Write("linear.preset",
                                    "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2</version>"
                                    "<progName>Mine</progName><bypass>0</bypass><inputParams><paramCount>19</paramCount>"
@@ -97,7 +104,10 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     const SHostRun fromFile = Run({"--csv", "--preset", file});
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, linear.out);
+}
 
+TEST_F(EditorChangesRun, ADamagedPresetFileOrANameTheBankLacksIsRefused)
+{
     const std::string damaged = Write("damaged.preset", "<Preset><version>2</version><inputParams>");
     const SHostRun refused = Run({"--csv", "--preset", damaged});
     EXPECT_EQ(refused.status, 1);
@@ -313,25 +323,35 @@ TEST_F(EditorChangesRun, ASkinIsMadeThePresetsOwnAsTheMenuMakesIt)
 }
 
 // What is no file, or no text, is said in the words every file the host reads gets.
-TEST_F(EditorChangesRun, WhatIsNoSkinFileIsRefusedAsEveryFileTheHostReads)
+void EditorChangesRun::ExpectNoSkins(const std::vector<std::pair<std::string, std::string>>& cases) const
 {
-    const std::string picture = Write("picture.png", "\x89PNG\r\n\x1a\n");
-    const std::string folder = (Root() / "skins").string();
-    std::filesystem::create_directory(folder);
-    const std::string pipe = (Root() / "skin-pipe").string();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> notSkins[] = {
-        {folder, "cannot read the skin '" + folder + "': it is a folder\n"},
-        {pipe, "cannot read the skin '" + pipe + "': it is a pipe (FIFO)\n"},
-        {picture, "the skin '" + picture + "' is no skin file: it is not XML text\n"},
-        {m_audio, "the skin '" + m_audio + "' is no skin file: it is not XML text\n"},
-        {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
-    };
-    for (const auto& [file, message] : notSkins)
+    for (const auto& [file, message] : cases)
     {
         const SHostRun notSkin = Run({"--csv", "--skin", file});
         EXPECT_EQ(notSkin.status, 1);
         EXPECT_EQ(notSkin.out, "");
         EXPECT_EQ(notSkin.err, "velmora-host: " + message);
     }
+}
+
+TEST_F(EditorChangesRun, WhatIsNoFileIsRefusedAsASkin)
+{
+    const std::string folder = (Root() / "skins").string();
+    std::filesystem::create_directory(folder);
+    const std::string pipe = (Root() / "skin-pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ExpectNoSkins({
+        {folder, "cannot read the skin '" + folder + "': it is a folder\n"},
+        {pipe, "cannot read the skin '" + pipe + "': it is a pipe (FIFO)\n"},
+    });
+}
+
+TEST_F(EditorChangesRun, WhatIsNoTextIsRefusedAsASkin)
+{
+    const std::string picture = Write("picture.png", "\x89PNG\r\n\x1a\n");
+    ExpectNoSkins({
+        {picture, "the skin '" + picture + "' is no skin file: it is not XML text\n"},
+        {m_audio, "the skin '" + m_audio + "' is no skin file: it is not XML text\n"},
+        {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
+    });
 }

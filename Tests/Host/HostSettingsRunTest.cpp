@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(HostSettingsRun, AnyRefreshRateInTheSettings,
 // name it). The slowest refresh rate there is (one output transfer a second) shows which file a road
 // read: it slows the outputs of that road alone. Neither road makes a settings folder when it saves
 // nothing.
-TEST_F(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly)
+TEST_F(HostSettingsRun, NeitherRoadMakesASettingsFolderWhenItSavesNothing)
 {
     for (const bool direct : {false, true})
     {
@@ -110,32 +110,41 @@ TEST_F(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly)
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("LumetraPro")));
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
     }
+}
 
+// The owner of the slow settings a case: each runs both roads.
+class EachRoadReadsItsOwnSettingsOnly : public HostSettingsRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EachRoadReadsItsOwnSettingsOnly, SlowSettingsSlowTheRoadThatReadsThem)
+{
+    const std::string owner = GetParam();
     const std::string slow =
         "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate></GlobalSettings>";
-    for (const std::string owner : {"velmora-host", "LumetraPro"})
+    for (const bool direct : {false, true})
     {
-        for (const bool direct : {false, true})
-        {
-            SCOPED_TRACE("slow settings of " + owner + (direct ? ", --direct" : ", through the bundle"));
-            const bool slowed = direct == (owner == "velmora-host");
-            std::filesystem::remove_all(Root() / ".config");
-            WriteSettings(owner.c_str(), slow);
-            const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "50"});
-            ASSERT_EQ(run.status, 0) << run.err;
-            int rows = 0;
-            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
-            EXPECT_GT(rows, 200) << "rows follow the host's rate";
-            // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
-            if (slowed)
-                EXPECT_LE(positions.size(), 8u) << run.out;
-            else
-                EXPECT_GE(positions.size(), 50u) << run.out;
-            EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), owner == "LumetraPro");
-            EXPECT_FALSE(std::filesystem::exists(SettingsFolder("liborvak_host")));
-        }
+        SCOPED_TRACE("slow settings of " + owner + (direct ? ", --direct" : ", through the bundle"));
+        const bool slowed = direct == (owner == "velmora-host");
+        std::filesystem::remove_all(Root() / ".config");
+        WriteSettings(owner.c_str(), slow);
+        const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "50"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int rows = 0;
+        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+        EXPECT_GT(rows, 200) << "rows follow the host's rate";
+        // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
+        if (slowed)
+            EXPECT_LE(positions.size(), 8u) << run.out;
+        else
+            EXPECT_GE(positions.size(), 50u) << run.out;
+        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), owner == "LumetraPro");
+        EXPECT_FALSE(std::filesystem::exists(SettingsFolder("liborvak_host")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly,
+                         ::testing::Values("velmora-host", "LumetraPro"));
 
 // The editor opens only when a picture is asked for: the rows are those of the plain run, and the
 // picture is the editor's drawing, of the skin the settings name. One that cannot be written is said,
