@@ -12,7 +12,8 @@ jobs=${ORVAK_JOBS:-$(nproc)}
 # The benchmarks are compiled with it, never run: their calls must keep up with the interfaces.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON -DORVAK_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
+# Beside other work, no test starts while the machine is past its cores (scripts/ctest-within-load.sh).
+bash scripts/ctest-within-load.sh "$build" "$jobs" --output-on-failure --timeout 300 "$@"
 
 # ThreadSanitizer: only the executables whose tests run threads, and what they link.
 tsan_build=${ORVAK_TSAN_BUILD_DIR:-build/tsan}
@@ -21,4 +22,5 @@ cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -D
 cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
 # Chosen by executable, not by label: a label may also name executables that only the first build makes.
 # (The sanitizers' options are the tests' own, from the build.)
-ctest --test-dir "$tsan_build" -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS="|"; echo "${tsan_targets[*]}"))\\." "$@"
+bash scripts/ctest-within-load.sh "$tsan_build" "$jobs" --output-on-failure --timeout 600 \
+    -R "^($(IFS="|"; echo "${tsan_targets[*]}"))\\." "$@"

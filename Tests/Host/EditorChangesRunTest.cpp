@@ -54,6 +54,11 @@ protected:
         return HostTest::RunHostProcess(Root(), std::move(args));
     }
 
+    // Runs with each (preset file, reason) and expects it refused for that reason.
+    void ExpectRefusedPresets(const std::vector<std::pair<std::string, std::string>>& cases) const;
+    // Runs with each (file, message) as the skin and expects it refused with that message.
+    void ExpectNoSkins(const std::vector<std::pair<std::string, std::string>>& cases) const;
+
     OrvakTest::CTemporaryFolder m_folder;
     std::string m_audio;
 };
@@ -67,7 +72,7 @@ bool Holds(const std::string& text, const std::string& part)
 // --preset applies a factory preset by its name, or a preset file, as the editor's menu does: the
 // rows are those of the parameters it sets, set another way. A file the editor cannot load is refused
 // in the editor's words before any row; a name the bank lacks is answered with the bank's names.
-TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
+TEST_F(EditorChangesRun, AFactoryPresetIsAppliedAsTheEditorsMenuAppliesIt)
 {
     const SHostRun plain = Run({"--csv"});
     const SHostRun linear = Run({"--csv", "--param", "Pan Law=Linear"});
@@ -80,8 +85,13 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     EXPECT_EQ(named.err, "");
     EXPECT_EQ(named.out, linear.out);
     EXPECT_TRUE(Holds(ReadWholeFile(state), "<progName>Linear Pan Law</progName>"));
+}
 
-    // A preset file as the editor's Save Preset... writes one: the state document.
+// A preset file as the editor's Save Preset... writes one: the state document.
+TEST_F(EditorChangesRun, APresetFileIsAppliedAsTheEditorsMenuAppliesIt)
+{
+    const SHostRun linear = Run({"--csv", "--param", "Pan Law=Linear"});
+    ASSERT_EQ(linear.status, 0) << linear.err;
     const std::string file = Write("linear.preset",
                                    "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2</version>"
                                    "<progName>Mine</progName><bypass>0</bypass><inputParams><paramCount>19</paramCount>"
@@ -94,7 +104,10 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
     const SHostRun fromFile = Run({"--csv", "--preset", file});
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, linear.out);
+}
 
+TEST_F(EditorChangesRun, ADamagedPresetFileOrANameTheBankLacksIsRefused)
+{
     const std::string damaged = Write("damaged.preset", "<Preset><version>2</version><inputParams>");
     const SHostRun refused = Run({"--csv", "--preset", damaged});
     EXPECT_EQ(refused.status, 1);
@@ -113,6 +126,20 @@ TEST_F(EditorChangesRun, APresetIsAppliedAsTheEditorsMenuAppliesIt)
 
 // A preset file the editor cannot load is refused in the editor's words, which are the same whatever
 // the reason; the host's line says which it is, as it does for a skin.
+// Each run of a preset file that is refused ends before any row with the editor's words and the reason.
+void EditorChangesRun::ExpectRefusedPresets(const std::vector<std::pair<std::string, std::string>>& cases) const
+{
+    for (const auto& [preset, why] : cases)
+    {
+        SCOPED_TRACE(preset);
+        const SHostRun run = Run({"--csv", "--preset", preset});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "velmora-host: the preset '" + preset + "' was refused (" + why +
+                               "): Could not load preset file. Invalid preset file.\n");
+    }
+}
+
 TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
 {
     const std::string folder = (Root() / "presets").string();
@@ -120,30 +147,22 @@ TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
     const std::string large = (Root() / "large.preset").string();
     std::ofstream(large, std::ios::binary) << "<Preset>";
     std::filesystem::resize_file(large, 512 * 1024 + 1);
-    struct SCase
-    {
-        std::string preset;
-        std::string why;
-    };
-    const SCase cases[] = {
+    ExpectRefusedPresets({
         {(Root() / "missing.preset").string(), "it does not exist"},
         {folder, "it is a folder"},
         {large, "it is larger than the 524288 bytes it can hold"},
+    });
+}
+
+TEST_F(EditorChangesRun, ARefusedPresetDocumentIsSaidWhy)
+{
+    ExpectRefusedPresets({
         {Write("notes.preset", "These are notes, not a preset.\n"),
          "it holds no whole XML document with a \"Preset\" root"},
         {Write("other.preset", "<Skin><version>2</version></Skin>"),
          "it holds no whole XML document with a \"Preset\" root"},
         {Write("empty.preset", "<Preset/>"), "the instance does not take the preset it holds"},
-    };
-    for (const SCase& c : cases)
-    {
-        SCOPED_TRACE(c.preset);
-        const SHostRun run = Run({"--csv", "--preset", c.preset});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "velmora-host: the preset '" + c.preset + "' was refused (" + c.why +
-                               "): Could not load preset file. Invalid preset file.\n");
-    }
+    });
 }
 
 // --skin-param sets a parameter the skin keeps in the state before the picture: the factory skin's
@@ -173,7 +192,10 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
     EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(history)) << "the History page, as the state naming it shows";
     EXPECT_FALSE(ReadWholeFile(picture) == ReadWholeFile(firstPage));
     EXPECT_TRUE(Holds(ReadWholeFile(state), "<name>page</name><value>1</value>"));
+}
 
+TEST_F(EditorChangesRun, ASkinParamTheSkinDoesNotKeepIsAUsageError)
+{
     const SHostRun unknown = Run({"--skin-param", "pag=1"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
@@ -181,30 +203,41 @@ TEST_F(EditorChangesRun, ASkinParamSetsTheFactorySkinsPageBeforeThePicture)
                                    "'page', "))
         << unknown.err;
     EXPECT_TRUE(Holds(unknown.err, "and 'zoom'; did you mean 'page'?\nTry 'velmora-host --help'.\n")) << unknown.err;
-    // A value out of range is answered with the range, and the state is left as it was.
-    const std::pair<const char*, const char*> refusals[] = {
-        {"page=-1", "the skin's 'page' takes 0 to 2, not -1; nothing was set"},
-        {"page=9", "the skin's 'page' takes 0 to 2, not 9; nothing was set"},
-        {"zoom=0.5", "the skin's 'zoom' takes 1 to 10, not 0.5; nothing was set"},
-        // Numbers past a float's range are past the skin's too.
-        {"page=3.5e38", "the skin's 'page' takes 0 to 2, not 3.5e+38; nothing was set"},
-        {"page=-3.5e38", "the skin's 'page' takes 0 to 2, not -3.5e+38; nothing was set"},
-        {"zoom=-1e308", "the skin's 'zoom' takes 1 to 10, not -1e+308; nothing was set"},
-    };
-    for (const auto& [setting, message] : refusals)
-    {
-        const SHostRun beyond = Run({"--skin-param", setting});
-        EXPECT_EQ(beyond.status, 2);
-        EXPECT_EQ(beyond.out, "");
-        EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
-    }
 }
+
+// A value out of range is answered with the range, and the state is left as it was. A run a case: each
+// loads the bundle and the skin.
+class SkinParamOutOfRange : public EditorChangesRun,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{
+};
+
+TEST_P(SkinParamOutOfRange, IsAUsageErrorSayingTheRange)
+{
+    const auto& [setting, message] = GetParam();
+    const SHostRun beyond = Run({"--skin-param", setting});
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_EQ(beyond.err, std::string("velmora-host: ") + message + "\nTry 'velmora-host --help'.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorChangesRun, SkinParamOutOfRange,
+    ::testing::Values(std::make_pair("page=-1", "the skin's 'page' takes 0 to 2, not -1; nothing was set"),
+                      std::make_pair("page=9", "the skin's 'page' takes 0 to 2, not 9; nothing was set"),
+                      std::make_pair("zoom=0.5", "the skin's 'zoom' takes 1 to 10, not 0.5; nothing was set"),
+                      // Numbers past a float's range are past the skin's too.
+                      std::make_pair("page=3.5e38", "the skin's 'page' takes 0 to 2, not 3.5e+38; nothing was set"),
+                      std::make_pair("page=-3.5e38",
+                                     "the skin's 'page' takes 0 to 2, not -3.5e+38; nothing was set"),
+                      std::make_pair("zoom=-1e308",
+                                     "the skin's 'zoom' takes 1 to 10, not -1e+308; nothing was set")));
 
 // The factory skin's page takes its steps only: one between two is refused on the command line with
 // the pages it takes, nothing set and nothing written; a state that holds one (by hand, or from an
 // earlier build) shows the nearest page rather than none, and keeps that page when written again. (The
 // skin model's own tests round the other values between steps.)
-TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneShowsTheNearest)
+TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefused)
 {
     const std::string refusedState = (Root() / "refused.state").string();
     for (const char* value : {"1.5", "1.0001"})
@@ -217,7 +250,10 @@ TEST_F(EditorChangesRun, ASkinPageBetweenItsStepsIsRefusedAndAStateHoldingOneSho
                                ", a value between its steps; nothing was set\nTry 'velmora-host --help'.\n");
         EXPECT_FALSE(std::filesystem::exists(refusedState));
     }
+}
 
+TEST_F(EditorChangesRun, AStateHoldingASkinPageBetweenItsStepsShowsTheNearest)
+{
     const std::string lastState = (Root() / "page2.state").string();
     const std::string lastPage = (Root() / "page2.png").string();
     const SHostRun last = Run({"--csv", "--skin-param", "page=2", "--editor-png", lastPage, "--state-out", lastState});
@@ -284,24 +320,38 @@ TEST_F(EditorChangesRun, ASkinIsMadeThePresetsOwnAsTheMenuMakesIt)
     EXPECT_TRUE(Holds(refused.err, "velmora-host: the skin '" + broken +
                                        "' was refused: Could not load skin. Please choose a valid skin file.\n"))
         << refused.err;
+}
 
-    // What is no file, or no text, is said in the words every file the host reads gets.
-    const std::string folder = (Root() / "skins").string();
-    std::filesystem::create_directory(folder);
-    const std::string pipe = (Root() / "skin-pipe").string();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> notSkins[] = {
-        {folder, "cannot read the skin '" + folder + "': it is a folder\n"},
-        {pipe, "cannot read the skin '" + pipe + "': it is a pipe (FIFO)\n"},
-        {picture, "the skin '" + picture + "' is no skin file: it is not XML text\n"},
-        {m_audio, "the skin '" + m_audio + "' is no skin file: it is not XML text\n"},
-        {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
-    };
-    for (const auto& [file, message] : notSkins)
+// What is no file, or no text, is said in the words every file the host reads gets.
+void EditorChangesRun::ExpectNoSkins(const std::vector<std::pair<std::string, std::string>>& cases) const
+{
+    for (const auto& [file, message] : cases)
     {
         const SHostRun notSkin = Run({"--csv", "--skin", file});
         EXPECT_EQ(notSkin.status, 1);
         EXPECT_EQ(notSkin.out, "");
         EXPECT_EQ(notSkin.err, "velmora-host: " + message);
     }
+}
+
+TEST_F(EditorChangesRun, WhatIsNoFileIsRefusedAsASkin)
+{
+    const std::string folder = (Root() / "skins").string();
+    std::filesystem::create_directory(folder);
+    const std::string pipe = (Root() / "skin-pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ExpectNoSkins({
+        {folder, "cannot read the skin '" + folder + "': it is a folder\n"},
+        {pipe, "cannot read the skin '" + pipe + "': it is a pipe (FIFO)\n"},
+    });
+}
+
+TEST_F(EditorChangesRun, WhatIsNoTextIsRefusedAsASkin)
+{
+    const std::string picture = Write("picture.png", "\x89PNG\r\n\x1a\n");
+    ExpectNoSkins({
+        {picture, "the skin '" + picture + "' is no skin file: it is not XML text\n"},
+        {m_audio, "the skin '" + m_audio + "' is no skin file: it is not XML text\n"},
+        {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
+    });
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,9 +19,6 @@ namespace
 using HostTest::ReadWholeFile;
 using HostTest::SHostRun;
 using OrvakTest::CFifoWithoutWriter;
-
-// Far more than a run takes, even on a loaded machine; a run still going then waits on something.
-constexpr std::chrono::seconds kRunLimit{180};
 
 class EditorFilesRun : public ::testing::Test
 {
@@ -47,7 +43,8 @@ protected:
         const std::string tone = HostTest::WriteShortTone(Root());
         EXPECT_FALSE(tone.empty());
         args.push_back(tone);
-        return HostTest::RunHostProcess(Root(), args, {}, kRunLimit);
+        // No time limit: the FIFOs let a waiting reader go, and a run however slow is judged by what it did.
+        return HostTest::RunHostProcess(Root(), args);
     }
 
     std::string Picture(const std::string& name) const { return ReadWholeFile(Root() / name); }
@@ -113,8 +110,12 @@ TEST_F(EditorFilesRun, AFifoAsASkinPictureDrawsTheSkinWithoutIt)
 
 // LOAD_FONT of a FIFO, or of a folder (one that holds a font, and "/", which the skin's folder takes
 // for itself): no font is loaded, the skin's parse fails with the message, and the factory skin is
-// shown.
-TEST_F(EditorFilesRun, LoadFontOfAFifoOrAFolderShowsTheFactorySkin)
+// shown. A case a test: each runs the host twice.
+class LoadFontOf : public EditorFilesRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LoadFontOf, AFifoOrAFolderShowsTheFactorySkin)
 {
     const CFifoWithoutWriter font((Root() / "pipe.ttf").string());
     ASSERT_TRUE(font.IsMade());
@@ -125,26 +126,17 @@ TEST_F(EditorFilesRun, LoadFontOfAFifoOrAFolderShowsTheFactorySkin)
     ASSERT_FALSE(error) << error.message();
     const std::string& factory = FactoryPicture();
     ASSERT_FALSE(factory.empty());
-    const struct
-    {
-        const char* file;
-        std::string fullPath;
-    } cases[] = {
-        {"pipe.ttf", font.Path()},
-        {"fonts", (Root() / "fonts").string()},
-        {"/", Root().string() + "/"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.file);
-        const std::string skin = WriteSkin("font.xml", std::string("<LOAD_FONT file=\"") + c.file + "\"/>");
-        const SHostRun run = RunWithSkin(skin, "font.png");
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.err.find("Could not load font " + c.fullPath + "\n"), std::string::npos) << run.err;
-        EXPECT_TRUE(Picture("font.png") == factory) << "the factory skin is drawn";
-    }
+    const std::string file = GetParam();
+    const std::string fullPath = file == "/" ? Root().string() + "/" : (Root() / file).string();
+    const std::string skin = WriteSkin("font.xml", "<LOAD_FONT file=\"" + file + "\"/>");
+    const SHostRun run = RunWithSkin(skin, "font.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Could not load font " + fullPath + "\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(Picture("font.png") == factory) << "the factory skin is drawn";
     EXPECT_EQ(font.ReleasedReaders(), 0) << "the font's registration waited on the FIFO";
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorFilesRun, LoadFontOf, ::testing::Values("pipe.ttf", "fonts", "/"));
 
 // The plug-in's model.model a FIFO in a damaged data folder: the model is refused at once, the install
 // is said to be damaged, naming the file, and the run, whose editor can show no skin without the

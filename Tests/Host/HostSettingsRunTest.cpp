@@ -70,34 +70,38 @@ std::set<std::string> ColumnValues(const std::string& csv, int column, int& rows
 
 // A settings file anyone may edit holds a refresh rate of outputs: one that would stop them, or
 // transfer at every sample, must still give moving outputs on both roads.
-TEST_F(HostSettingsRun, AnyRefreshRateInTheSettingsKeepsTheOutputsMoving)
+// A rate a case: each runs both roads.
+class AnyRefreshRateInTheSettings : public HostSettingsRun, public ::testing::WithParamInterface<const char*>
 {
-    const char* rates[] = {"4.9e-324", "1e-300", "1e-3", "1e300", "nan", "inf"};
-    for (const char* rate : rates)
+};
+
+TEST_P(AnyRefreshRateInTheSettings, KeepsTheOutputsMoving)
+{
+    const std::string settings = "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(GetParam()) +
+                                 "</outputRefreshRate></GlobalSettings>";
+    WriteSettings("LumetraPro", settings);
+    WriteSettings("velmora-host", settings);
+    for (const bool direct : {false, true})
     {
-        const std::string settings = "<GlobalSettings><version>3</version><outputRefreshRate>" + std::string(rate) +
-                                     "</outputRefreshRate></GlobalSettings>";
-        WriteSettings("LumetraPro", settings);
-        WriteSettings("velmora-host", settings);
-        for (const bool direct : {false, true})
-        {
-            SCOPED_TRACE(std::string(rate) + (direct ? " --direct" : " through the bundle"));
-            const SHostRun run = RunOnRoad(direct, {"--csv"});
-            ASSERT_EQ(run.status, 0) << run.err;
-            int rows = 0;
-            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
-            EXPECT_GE(positions.size(), 5u) << "the generated tone moves for six seconds:\n" << run.out;
-            EXPECT_GT(rows, 100) << "rows follow the host's rate";
-        }
+        SCOPED_TRACE(direct ? "--direct" : "through the bundle");
+        const SHostRun run = RunOnRoad(direct, {"--csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int rows = 0;
+        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+        EXPECT_GE(positions.size(), 5u) << "the generated tone moves for six seconds:\n" << run.out;
+        EXPECT_GT(rows, 100) << "rows follow the host's rate";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostSettingsRun, AnyRefreshRateInTheSettings,
+                         ::testing::Values("4.9e-324", "1e-300", "1e-3", "1e300", "nan", "inf"));
 
 // Each road reads its own settings file only: through the bundle the instance reads its bundle's, in
 // this process the plug-in's internals read the host's own ("velmora-host", as --help and the README
 // name it). The slowest refresh rate there is (one output transfer a second) shows which file a road
 // read: it slows the outputs of that road alone. Neither road makes a settings folder when it saves
 // nothing.
-TEST_F(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly)
+TEST_F(HostSettingsRun, NeitherRoadMakesASettingsFolderWhenItSavesNothing)
 {
     for (const bool direct : {false, true})
     {
@@ -106,32 +110,41 @@ TEST_F(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly)
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("LumetraPro")));
         EXPECT_FALSE(std::filesystem::exists(SettingsFolder("velmora-host")));
     }
+}
 
+// The owner of the slow settings a case: each runs both roads.
+class EachRoadReadsItsOwnSettingsOnly : public HostSettingsRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EachRoadReadsItsOwnSettingsOnly, SlowSettingsSlowTheRoadThatReadsThem)
+{
+    const std::string owner = GetParam();
     const std::string slow =
         "<GlobalSettings><version>3</version><outputRefreshRate>1</outputRefreshRate></GlobalSettings>";
-    for (const std::string owner : {"velmora-host", "LumetraPro"})
+    for (const bool direct : {false, true})
     {
-        for (const bool direct : {false, true})
-        {
-            SCOPED_TRACE("slow settings of " + owner + (direct ? ", --direct" : ", through the bundle"));
-            const bool slowed = direct == (owner == "velmora-host");
-            std::filesystem::remove_all(Root() / ".config");
-            WriteSettings(owner.c_str(), slow);
-            const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "50"});
-            ASSERT_EQ(run.status, 0) << run.err;
-            int rows = 0;
-            const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
-            EXPECT_GT(rows, 200) << "rows follow the host's rate";
-            // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
-            if (slowed)
-                EXPECT_LE(positions.size(), 8u) << run.out;
-            else
-                EXPECT_GE(positions.size(), 50u) << run.out;
-            EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), owner == "LumetraPro");
-            EXPECT_FALSE(std::filesystem::exists(SettingsFolder("liborvak_host")));
-        }
+        SCOPED_TRACE("slow settings of " + owner + (direct ? ", --direct" : ", through the bundle"));
+        const bool slowed = direct == (owner == "velmora-host");
+        std::filesystem::remove_all(Root() / ".config");
+        WriteSettings(owner.c_str(), slow);
+        const SHostRun run = RunOnRoad(direct, {"--csv", "--refresh", "50"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int rows = 0;
+        const std::set<std::string> positions = ColumnValues(run.out, 1, rows);
+        EXPECT_GT(rows, 200) << "rows follow the host's rate";
+        // Six seconds of a moving tone: at most seven transfers when slowed, nearly one per row else.
+        if (slowed)
+            EXPECT_LE(positions.size(), 8u) << run.out;
+        else
+            EXPECT_GE(positions.size(), 50u) << run.out;
+        EXPECT_EQ(std::filesystem::exists(SettingsFolder("LumetraPro")), owner == "LumetraPro");
+        EXPECT_FALSE(std::filesystem::exists(SettingsFolder("liborvak_host")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostSettingsRun, EachRoadReadsItsOwnSettingsOnly,
+                         ::testing::Values("velmora-host", "LumetraPro"));
 
 // The editor opens only when a picture is asked for: the rows are those of the plain run, and the
 // picture is the editor's drawing, of the skin the settings name. One that cannot be written is said,

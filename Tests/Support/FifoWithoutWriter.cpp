@@ -5,15 +5,48 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace OrvakTest
 {
-CFifoWithoutWriter::CFifoWithoutWriter(std::string path, int patienceMs) : m_path(std::move(path))
+namespace
+{
+// A reader that waits stays waiting: this only sets how soon it is let go.
+constexpr std::chrono::milliseconds kLookEvery{20};
+
+// Whether a thread of the process at `process` ("/proc/<pid>"), or of a process that one started,
+// and so on down, sleeps in the open of a FIFO waiting for the other end. Linux names that wait in
+// the thread's wait channel; a thread that runs, or sleeps anywhere else, shows another name or "0".
+bool AThreadWaitsForTheOtherEnd(const std::string& process)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator task(process + "/task", error);
+    for (; !error && task != std::filesystem::directory_iterator(); task.increment(error))
+    {
+        const std::string path = task->path().string();
+        std::ifstream wchan(path + "/wchan");
+        std::string channel;
+        wchan >> channel;
+        if (channel == "wait_for_partner" || channel == "fifo_open")
+            return true;
+        std::ifstream children(path + "/children");
+        for (std::string child; children >> child;)
+        {
+            if (AThreadWaitsForTheOtherEnd("/proc/" + child))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+CFifoWithoutWriter::CFifoWithoutWriter(std::string path) : m_path(std::move(path))
 {
     m_made = mkfifo(m_path.c_str(), 0600) == 0;
     if (m_made)
-        m_guard = std::thread([this, patienceMs] { Guard(patienceMs); });
+        m_guard = std::thread([this] { Guard(); });
 }
 
 CFifoWithoutWriter::~CFifoWithoutWriter()
@@ -27,15 +60,18 @@ CFifoWithoutWriter::~CFifoWithoutWriter()
         m_guard.join();
 }
 
-void CFifoWithoutWriter::Guard(int patienceMs)
+void CFifoWithoutWriter::Guard()
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_stopped.wait_for(lock, std::chrono::milliseconds(patienceMs), [this] { return m_stop; }))
-        return;
-    // Opening the writing end without waiting succeeds only while a reader has the FIFO open: one
-    // that waits in its open is let go by the close.
-    while (!m_stopped.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; }))
+    while (!m_stopped.wait_for(lock, kLookEvery, [this] { return m_stop; }))
     {
+        const bool waits = AThreadWaitsForTheOtherEnd("/proc/self");
+        ++m_looks;
+        if (!waits)
+            continue;
+        // Opening the writing end without waiting succeeds only while a reader has this FIFO open,
+        // the waiting one among them; the close lets it go. A thread that waits on another FIFO
+        // leaves this one without a reader, and it is not counted here.
         const int writer = open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0)
         {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Support/Patience.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -11,14 +9,17 @@
 namespace OrvakTest
 {
 // A FIFO that nobody writes to, made at `path`, for readers that must refuse it rather than wait
-// for a writer. A reader that waits on it anyway is released once patience has run out: a guard
-// opens the writing end and closes it again (the reader then sees an empty file), as often as
-// needed, and counts it. So a test never hangs, and fails on the count instead. A healthy reader is
-// done long before patience runs out, and the guard never touches the FIFO.
+// for a writer. A guard watches this process and every process it started: a thread that sleeps in
+// the open of a FIFO waits for a partner (the kernel names that wait), and when one does while this
+// FIFO has a reader, that reader is let go (the guard opens the writing end and closes it again, the
+// reader then sees an empty file) and counted. So a test never hangs, and fails on the count instead.
+// What decides is what the reader does, not when it is seen: a reader that opens the FIFO without
+// waiting, learns its kind and closes it is never counted, however slow the machine and whenever
+// the guard looks.
 class CFifoWithoutWriter
 {
 public:
-    explicit CFifoWithoutWriter(std::string path, int patienceMs = kPatienceMs);
+    explicit CFifoWithoutWriter(std::string path);
     ~CFifoWithoutWriter();
     CFifoWithoutWriter(const CFifoWithoutWriter&) = delete;
     CFifoWithoutWriter& operator=(const CFifoWithoutWriter&) = delete;
@@ -28,13 +29,17 @@ public:
     [[nodiscard]] const std::string& Path() const { return m_path; }
     // How many times a reader that waited on the FIFO had to be released.
     [[nodiscard]] int ReleasedReaders() const { return m_released.load(); }
+    // How many times the guard has looked for a waiting reader, for tests that hold the FIFO open
+    // across a few of its looks.
+    [[nodiscard]] int Looks() const { return m_looks.load(); }
 
 private:
-    void Guard(int patienceMs);
+    void Guard();
 
     std::string m_path;
     bool m_made = false;
     std::atomic<int> m_released{0};
+    std::atomic<int> m_looks{0};
     std::mutex m_lock;
     std::condition_variable m_stopped;
     bool m_stop = false;

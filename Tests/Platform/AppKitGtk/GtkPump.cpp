@@ -24,7 +24,10 @@ void Pump()
 
 bool PumpUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A safety net for a condition that never comes (a window never shown, a drawing that differs):
+    // far longer than a machine busy with other work takes to map and draw a window, and short enough
+    // for a test to say what it waited for before its own timeout.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     Platform::Foundation::IRunLoop& loop = Platform::Foundation::CThread::Main()->RunLoop();
     while (!condition())
     {

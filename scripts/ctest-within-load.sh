@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# ctest-within-load.sh BUILD_DIR JOBS [CTEST_ARGS...]: runs the build's tests (those CTEST_ARGS select),
+# JOBS at a time, but starts none while the machine is past its cores, and always one when none runs.
+#
+# ctest's --test-load holds back every start while the load average leaves no room, and keeps waiting
+# (it looks again every few seconds) for as long as the load stays there, with none of our tests
+# running: on a machine kept busy by other work the run would stand still. So the tests run in rounds:
+# while the load leaves room, a round under --test-load, ended once it has had no test running for a
+# while; while it does not, one test at a time.
+set -uo pipefail
+
+build=$1
+jobs=$2
+shift 2
+
+# The load average counts our own running tests too, and -j already bounds them: the threshold leaves
+# room for them, so that the tests hold back only for other work past the machine's cores. A test
+# starts while the load, rounded up, stays below it (ctest's rule, kept for the rounds of one test).
+cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null || nproc)
+threshold=$((cores + jobs))
+# A round that has had no test running for this long waits for the load.
+idle_limit=10
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ctest-within-load.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+log=$work/log
+pipe=$work/pipe
+
+load_leaves_room() {
+    local load
+    read -r load _ </proc/loadavg || return 0
+    # ceil(load) + 1 <= threshold, in whole hundredths.
+    local hundredths=$((10#${load%.*} * 100 + 10#${load#*.}))
+    [ $(((hundredths + 99) / 100 + 1)) -le "$threshold" ]
+}
+
+runs_a_test() {
+    local pid=$1
+    if compgen -G "/proc/$pid/task/*/children" >/dev/null; then
+        [ -n "$(cat /proc/"$pid"/task/*/children 2>/dev/null)" ]
+    else
+        pgrep -P "$pid" >/dev/null
+    fi
+}
+
+# One ctest over the pending tests, with CTEST_ARGS after the options given; its output is shown as it
+# comes, but for its summary (this script's comes at the end). A round under --test-load ("gated") is
+# ended once it has had no test running for a while, and then sets `stopped`.
+run_round() {
+    local gated=$1
+    shift
+    local list
+    list=$(IFS=,; echo "${pending[*]}")
+    stopped=0
+    # The output goes through a FIFO, so that ctest's only children are its tests.
+    rm -f "$pipe" && mkfifo "$pipe" || return 1
+    tee "$log" <"$pipe" | grep -Ev "$summary" &
+    local shown=$!
+    ctest --test-dir "$build" "$@" -I "0,0,0,$list" >"$pipe" 2>&1 &
+    local pid=$! idle=0
+    while [ "$gated" = gated ] && kill -0 "$pid" 2>/dev/null; do
+        sleep 1
+        if runs_a_test "$pid"; then
+            idle=0
+        elif [ $((++idle)) -ge "$idle_limit" ]; then
+            kill -TERM "$pid" 2>/dev/null
+            stopped=1
+        fi
+    done
+    wait "$pid"
+    local status=$?
+    wait "$shown"
+    return "$status"
+}
+summary=$'^(Test project |Internal ctest changing into directory|Total Test time |[0-9]+% tests passed|The following tests FAILED|Errors while running CTest|Output from these tests are in|Use "--rerun-failed|Label Time Summary:|[^ ]+ += +[0-9.]+ sec\*proc|\t *[0-9]+ - |$)'
+
+# ctest -I counts the tests that the other options select, 1 for the first; ctest's output numbers
+# them among all the build's tests.
+mapfile -t numbers < <(ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#\([0-9]*\): .*/\1/p')
+declare -A place
+pending=()
+for i in "${!numbers[@]}"; do
+    place[${numbers[$i]}]=$((i + 1))
+    pending+=($((i + 1)))
+done
+if [ "${#pending[@]}" -eq 0 ]; then
+    # What ctest says of an empty selection, and its status.
+    exec ctest --test-dir "$build" "$@"
+fi
+
+total=${#pending[@]}
+failed=()
+errors=0
+stopped=0
+while [ "${#pending[@]}" -gt 0 ]; do
+    # After a round that waited, one test first: each turn ends at least one.
+    if [ "$stopped" -eq 0 ] && load_leaves_room; then
+        run_round gated --test-load "$threshold" -j "$jobs" "$@"
+        status=$?
+    else
+        all=("${pending[@]}")
+        pending=("${all[0]}")
+        run_round single "$@"
+        status=$?
+        pending=("${all[@]}")
+    fi
+    # Each test that ended: "  3/16 Test  #5: name ....   Passed   1.02 sec".
+    ended=()
+    while read -r number name result; do
+        ended+=("${place[$number]:-0}")
+        case $result in
+            Passed* | *Skipped* | *Disabled*) ;;
+            *) failed+=("$number - $name (${result#\*\*\*})") ;;
+        esac
+    done < <(sed -n 's/^ *[0-9]*\/[0-9]* Test *#\([0-9]*\): \([^ ]*\) \.* *\(.*[^ ]\) \{1,\}[0-9.]\{1,\} sec$/\1 \2 \3/p' "$log")
+    if [ "${#ended[@]}" -eq 0 ] && [ "$stopped" -eq 0 ]; then
+        # A ctest that ended by itself without running a test: it said why above.
+        errors=1
+        break
+    fi
+    [ "$status" -eq 0 ] || [ "$stopped" -eq 1 ] || [ "${#failed[@]}" -gt 0 ] || errors=1
+    remaining=()
+    for at in "${pending[@]}"; do
+        [[ " ${ended[*]} " == *" $at "* ]] || remaining+=("$at")
+    done
+    pending=("${remaining[@]}")
+done
+
+passed=$((total - ${#failed[@]} - ${#pending[@]}))
+echo
+echo "$((passed * 100 / total))% tests passed, $((total - passed)) tests failed out of $total"
+if [ "${#failed[@]}" -gt 0 ] || [ "${#pending[@]}" -gt 0 ]; then
+    echo
+    echo "The following tests FAILED:"
+    for test in "${failed[@]}"; do
+        echo "	$test"
+    done
+    for at in "${pending[@]}"; do
+        echo "	${numbers[$((at - 1))]} - (Not Run)"
+    done
+fi
+[ "${#failed[@]}" -eq 0 ] && [ "${#pending[@]}" -eq 0 ] && [ "$errors" -eq 0 ]
