@@ -155,6 +155,17 @@ uint64_t RealNanoseconds()
     return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
+// The clock reads the real time: between two reads of the system's clock, however long the thread
+// was kept from running between them.
+void ExpectTheRealClock(const char* when)
+{
+    const uint64_t before = RealNanoseconds();
+    const uint64_t clock = Platform::Foundation::MonotonicNanoseconds();
+    const uint64_t after = RealNanoseconds();
+    EXPECT_LE(before, clock) << "the real clock is back " << when;
+    EXPECT_LE(clock, after) << "the real clock is back " << when;
+}
+
 int64_t FramesAt(uint64_t ns)
 {
     return static_cast<int64_t>(ns / kMs) * static_cast<int64_t>(kClockRate) / 1000;
@@ -192,8 +203,7 @@ TEST(AudioTimeClock, TimersTickAsTheAudioTimeSays)
         ExpectTicksOnTheAudio(run.loopTicks, 40 * kMs, false, 50);
     }
     EXPECT_EQ(run.pausedAtNs, 1000 * kMs) << "a pause stands at the audio's time";
-    const int64_t gap = static_cast<int64_t>(Platform::Foundation::MonotonicNanoseconds() - RealNanoseconds());
-    EXPECT_LT(std::abs(gap), static_cast<int64_t>(kMs)) << "the real clock is back after the run";
+    ExpectTheRealClock("after the run");
 }
 
 // Audio that fails half way ends the run at once: the clock stops where the audio did, a pause past
@@ -208,6 +218,5 @@ TEST(AudioTimeClock, AudioFailingPartWayEndsTheRunAndGivesTheRealClockBack)
     ASSERT_FALSE(run.loopTicks.empty());
     EXPECT_LE(run.loopTicks.back().clockNs, 500 * kMs);
     EXPECT_EQ(run.pausedAtNs, 500 * kMs) << "the pause comes where the audio ended";
-    const int64_t gap = static_cast<int64_t>(Platform::Foundation::MonotonicNanoseconds() - RealNanoseconds());
-    EXPECT_LT(std::abs(gap), static_cast<int64_t>(kMs));
+    ExpectTheRealClock("after a run whose audio failed");
 }

@@ -81,6 +81,25 @@ std::string WriteShortTone(const std::filesystem::path& folder, int frames)
     return written ? path.string() : std::string();
 }
 
+std::string WriteLongTone(const std::filesystem::path& folder, int seconds)
+{
+    constexpr int kRate = 8000;
+    const std::filesystem::path path = folder / "long-tone.wav";
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        return {};
+    const int frames = seconds * kRate;
+    std::vector<short> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(i)] = static_cast<short>(8000.0 * std::sin(0.1 * i));
+    const bool written = sf_writef_short(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && written ? path.string() : std::string();
+}
+
 pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> variables,
                        const std::filesystem::path& out, const std::filesystem::path& err)
 {

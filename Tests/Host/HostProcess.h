@@ -52,6 +52,12 @@ bool WriteStereoWav(const std::filesystem::path& path, int frames,
 // draws half a second of refreshes instead of the default signal's six.
 std::string WriteShortTone(const std::filesystem::path& folder, int frames = 24000);
 
+// A mono tone of `seconds`, at 8 kHz in 16 bits so that minutes of it stay small, written as
+// "long-tone.wav" in `folder`; its path, or an empty one when it cannot be written. For runs that play
+// the audio at its own pace and are ended by the test long before the audio would end, however slow
+// the machine.
+std::string WriteLongTone(const std::filesystem::path& folder, int seconds);
+
 // A PNG file's width and height (its header chunk); zeros for anything else.
 std::pair<int, int> PngSize(const std::string& png);
 } // namespace HostTest

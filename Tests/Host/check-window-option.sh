@@ -8,7 +8,9 @@
 # --editor-png the editor opens on the private display (a skin named by settings of the run's own),
 # its picture is written, and the rows stay those of the plain run.
 # PART (window, closed, no-display or editor; all of them when left out) runs one of these checks after
-# the plain run, so that each stays short when the machine is busy.
+# the plain run, so that each stays short when the machine is busy. The window closed early and the run
+# without a display analyse ten minutes of silence, of which a paced run would take them all: what
+# they check does not hang on how fast the machine is.
 set -u
 host=$1
 xvfb=$2
@@ -44,13 +46,43 @@ printf '<GlobalSettings><version>3</version><skinFile>%s</skinFile></GlobalSetti
     >"$settings/global.pref"
 export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config"
 
+# silent_wav FILE SECONDS: a WAV of silence, mono, 8 kHz in 16 bits.
+silent_wav() {
+    bytes=$(($2 * 16000))
+    {
+        printf 'RIFF'
+        le32 $((bytes + 36))
+        printf 'WAVEfmt '
+        le32 16
+        printf '\001\000\001\000'
+        le32 8000
+        le32 16000
+        printf '\002\000\020\000data'
+        le32 "$bytes"
+        head -c "$bytes" /dev/zero
+    } >"$1"
+}
+# le32 N: N as four bytes, the lowest first.
+le32() {
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $((($1 >> shift) & 255)))"
+    done
+}
+audio=
+case $part in
+closed | no-display)
+    audio="$tmp/silence.wav"
+    silent_wav "$audio" 600 || exit 1
+    ;;
+esac
+
 # Milliseconds on the monotonic clock, for how long a run lasts.
 now_ms() {
     awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime
 }
 
 start=$(now_ms)
-"$host" >"$tmp/plain.out" 2>"$tmp/plain.err" || fail "the plain run failed: $(cat "$tmp/plain.err")"
+"$host" $audio >"$tmp/plain.out" 2>"$tmp/plain.err" || fail "the plain run failed: $(cat "$tmp/plain.err")"
 plain_took=$(($(now_ms) - start))
 [ -s "$tmp/plain.out" ] || fail "the plain run printed nothing"
 # The audio's length in milliseconds: the time of the plain run's last row.
@@ -71,8 +103,8 @@ fi
 # is titled with the product's name, which opens the heading.
 if runs closed; then
     title=$(head -n 1 "$tmp/plain.out" | sed 's/, analysing .*//')
-    "$xvfb" sh -c '"$1" "$2" 1000 & closing=$!; "$3" --window >"$4" 2>"$5"; status=$?; wait "$closing" || exit 9; exit $status' \
-        sh "$closer" "$title" "$host" "$tmp/closed.out" "$tmp/closed.err" ||
+    "$xvfb" sh -c '"$1" "$2" 1000 & closing=$!; "$3" --window $6 >"$4" 2>"$5"; status=$?; wait "$closing" || exit 9; exit $status' \
+        sh "$closer" "$title" "$host" "$tmp/closed.out" "$tmp/closed.err" "$audio" ||
         fail "--window closed early failed ($?): $(cat "$tmp/closed.err")"
     grep -q "the window was closed at .* of the audio; the analysis ends there" "$tmp/closed.err" ||
         fail "no word of the closed window: $(cat "$tmp/closed.err")"
@@ -86,19 +118,18 @@ fi
 # A display number no server has: Xvfb never gets that far here.
 if runs no-display; then
     start=$(now_ms)
-    DISPLAY=:65000 "$host" --window >"$tmp/nowhere.out" 2>"$tmp/nowhere.err" ||
+    DISPLAY=:65000 "$host" --window $audio >"$tmp/nowhere.out" 2>"$tmp/nowhere.err" ||
         fail "--window without a server failed: $(cat "$tmp/nowhere.err")"
     took=$(($(now_ms) - start))
-    # Unpaced, it lasts about as long as the plain run; on a machine so busy that the plain run itself
-    # takes longer than the audio, only a run far slower than the plain one is taken for paced.
-    [ "$took" -lt "$audio_ms" ] || [ "$took" -le $((plain_took * 2 + 1000)) ] ||
+    # Unpaced, it lasts about as long as the plain run: seconds for the ten minutes of audio.
+    [ "$took" -lt "$audio_ms" ] ||
         fail "--window without a display took $took ms for $audio_ms ms of audio (the plain run $plain_took ms): paced"
     cmp -s "$tmp/plain.out" "$tmp/nowhere.out" || fail "--window without a server printed other outputs"
     grep -q "no window can be opened (cannot open display :65000): running without a display" "$tmp/nowhere.err" ||
         fail "no word of the fallback: $(cat "$tmp/nowhere.err")"
     grep -Eq "AppKit|Headless|Gtk" "$tmp/nowhere.err" && fail "a message names the platform's parts: $(cat "$tmp/nowhere.err")"
 
-    "$host" --no-window >"$tmp/headless.out" 2>"$tmp/headless.err" || fail "--no-window failed: $(cat "$tmp/headless.err")"
+    "$host" --no-window $audio >"$tmp/headless.out" 2>"$tmp/headless.err" || fail "--no-window failed: $(cat "$tmp/headless.err")"
     cmp -s "$tmp/plain.out" "$tmp/headless.out" || fail "--no-window printed other outputs"
 fi
 

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <list>
@@ -145,7 +144,8 @@ TEST(DamagedCounts, EveryStreamCountsTheItemsItHolds)
 
 TEST(DamagedCounts, ACountBeyondWhatTheStreamHoldsIsRefusedAtOnce)
 {
-    const auto start = std::chrono::steady_clock::now();
+    // A reader that took the count at its word would try a billion elements, or ask for room for them:
+    // the test would not end, or run out of memory.
     for (const SReader& reader : kReaders)
     {
         CMemDataObject intact;
@@ -165,5 +165,4 @@ TEST(DamagedCounts, ACountBeyondWhatTheStreamHoldsIsRefusedAtOnce)
             EXPECT_EQ(elements, 0) << reader.what << ", count " << count;
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

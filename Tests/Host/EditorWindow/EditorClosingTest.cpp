@@ -72,6 +72,10 @@ private:
     pid_t m_pid = 0;
 };
 
+// How long a test waits for what a healthy host does at once: a safety net against a hung run only,
+// far beyond what the slowest machine takes.
+constexpr std::chrono::seconds kPatience{90};
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within)
 {
     const auto deadline = std::chrono::steady_clock::now() + within;
@@ -105,21 +109,25 @@ double LastRowTime(const std::string& csv)
 // its rows ending where the audio stopped.
 TEST(HostEditorClosing, ClosingTheHostsWindowClosesTheEditorAndEndsTheRun)
 {
-    CRunningHost host({"--window", "--csv"});
+    // Ten minutes of audio: the window is closed long before its end, however long the host takes
+    // to come up.
+    constexpr int kAudioSeconds = 600;
+    const std::string audio = HostTest::WriteLongTone(Home(), kAudioSeconds);
+    ASSERT_FALSE(audio.empty());
+    CRunningHost host({"--window", "--csv", audio});
     ASSERT_TRUE(host.Started());
     const std::string hostTitle = HostWindowTitle();
     const std::string ourTitle = "__VLRCMyRTASWindow";
     unsigned long hostWindow = 0;
     ASSERT_TRUE(WaitFor([&] { return (hostWindow = FindViewableWindow(hostTitle)) != 0 && FindViewableWindow(ourTitle) != 0; },
-                        std::chrono::seconds(20)))
+                        kPatience))
         << CRunningHost::Err();
     AskWindowToClose(hostWindow);
-    EXPECT_TRUE(WaitFor([&] { return FindViewableWindow(ourTitle) == 0; }, std::chrono::seconds(10)))
-        << "the editor stays";
-    EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), 0) << CRunningHost::Err();
+    EXPECT_TRUE(WaitFor([&] { return FindViewableWindow(ourTitle) == 0; }, kPatience)) << "the editor stays";
+    EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
     const double last = LastRowTime(CRunningHost::Out());
     EXPECT_GT(last, 0.0) << CRunningHost::Out();
-    EXPECT_LT(last, 5.9) << "the audio played to its end";
+    EXPECT_LT(last, kAudioSeconds - 1.0) << "the audio played to its end";
 }
 
 // A third of a second of a tone, so that a run's audio ends soon.
@@ -139,7 +147,7 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     ASSERT_TRUE(host.Started());
     const std::string hostTitle = HostWindowTitle();
     ASSERT_TRUE(WaitFor([] { return LastRowTime(CRunningHost::Out()) >= kShortToneFrames / 48000.0 - 1e-6; },
-                        std::chrono::seconds(30)))
+                        kPatience))
         << CRunningHost::Err();
     const unsigned long hostWindow = FindViewableWindow(hostTitle);
     ASSERT_NE(hostWindow, 0u) << "the window went with the audio";
@@ -151,7 +159,7 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     EXPECT_EQ(host.WaitForExit(std::chrono::milliseconds(0)), -1) << "the run ended after the audio";
     EXPECT_FALSE(std::filesystem::exists(state)) << "the state is written once the window is closed";
     AskWindowToClose(hostWindow);
-    EXPECT_EQ(host.WaitForExit(std::chrono::seconds(20)), 0) << CRunningHost::Err();
+    EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
     EXPECT_EQ(CRunningHost::Err().find("was closed at"), std::string::npos) << CRunningHost::Err();
     EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos);
 }

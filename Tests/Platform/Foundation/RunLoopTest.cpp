@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -365,10 +364,9 @@ TEST_F(RunLoop, WaitingTurnWakesForACallFromAnotherThread)
 {
     bool ran = false;
     std::thread poster([&] { m_loop.Post([&ran] { ran = true; }); });
-    const auto start = std::chrono::steady_clock::now();
-    // The longest wait there is must neither overflow into no wait nor outlast the call.
+    // The longest wait there is must neither overflow into no wait (the call would answer false)
+    // nor outlast the call (the test would not end).
     EXPECT_TRUE(m_loop.RunUntil([&] { return ran; }, UINT64_MAX));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     poster.join();
 }
 

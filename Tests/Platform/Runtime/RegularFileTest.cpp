@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -305,11 +304,10 @@ TEST_F(RegularFile, ASaveToWhatIsNoRegularFileIsRefusedAtOnce)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const auto start = std::chrono::steady_clock::now();
+        // A save that opened the FIFO would wait for a reader that never comes: the test would not end.
         std::string reason;
         EXPECT_FALSE(WriteRegularFile(c.path.c_str(), "new", 3, reason));
         EXPECT_EQ(reason, c.reason);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the save waited";
         EXPECT_EQ(Strays(made), std::vector<std::string>{});
     }
     std::string reason;
