@@ -284,12 +284,10 @@ bool CSaveTarget::Save(const void* bytes, size_t size, std::string& reason)
     if (m_file.exists)
     {
         // The new file takes the place of the old one with what the old one let others do, and its
-        // owner where the process may give it (root saving a user's file); not ours to give away, the
-        // file becomes the saver's, as a new file would.
-        if ((m_file.owner != geteuid() || m_file.group != getegid()) &&
-            fchown(descriptor, m_file.owner, m_file.group) != 0)
-        {
-        }
+        // owner where the process may give it (root saving a user's file); where the owner is not ours
+        // to give away, the file becomes the saver's, as a new file would.
+        if (m_file.owner != geteuid() || m_file.group != getegid())
+            (void)fchown(descriptor, m_file.owner, m_file.group);
         whole = fchmod(descriptor, m_file.mode & 07777) == 0;
         if (!whole)
         {
