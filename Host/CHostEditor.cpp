@@ -61,6 +61,16 @@ std::string SideText(int side)
 {
     return std::to_string(side) + (side >= INT16_MAX ? " or more" : "");
 }
+
+// Why the host's window cannot show a view of that size; empty when it can.
+std::string SizeRefusal(int width, int height)
+{
+    if (width <= kMaxViewWidth && height <= kMaxViewHeight)
+        return {};
+    return "the plug-in's editor is " + SideText(width) + " by " + SideText(height) +
+           " pixels, larger than the host's window can show (" + std::to_string(kMaxViewWidth) + " by " +
+           std::to_string(kMaxViewHeight) + " at most)";
+}
 } // namespace
 
 std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const std::string& title, std::string& error)
@@ -70,18 +80,14 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(CBundleInstance& instance, const 
     static const Selector setReleasedWhenClosed = Selector::Register("setReleasedWhenClosed:");
     static const Selector orderFront = Selector::Register("orderFront:");
     std::unique_ptr<CHostEditor> editor(new CHostEditor(instance));
-    if (!editor->ReadViewSize())
+    if (!editor->ReadViewSize(editor->m_width, editor->m_height))
     {
         error = "the plug-in shows no editor (its view has no size)";
         return nullptr;
     }
-    if (editor->m_width > kMaxViewWidth || editor->m_height > kMaxViewHeight)
-    {
-        error = "the plug-in's editor is " + SideText(editor->m_width) + " by " + SideText(editor->m_height) +
-                " pixels, larger than the host's window can show (" + std::to_string(kMaxViewWidth) + " by " +
-                std::to_string(kMaxViewHeight) + " at most)";
+    error = SizeRefusal(editor->m_width, editor->m_height);
+    if (!error.empty())
         return nullptr;
-    }
     const Rect content{kWindowTop, kWindowLeft, static_cast<int16_t>(kWindowTop + editor->m_height),
                        static_cast<int16_t>(kWindowLeft + editor->m_width)};
     if (CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &content, &editor->m_window) != noErr)
@@ -158,21 +164,30 @@ void CHostEditor::TakeViewAway()
     m_instance.SetViewPort(nullptr);
 }
 
-bool CHostEditor::ReadViewSize()
+bool CHostEditor::ReadViewSize(int& width, int& height) const
 {
     Rect view{};
     if (m_instance.GetViewRect(view) != 0)
         return false;
-    m_width = view.right - view.left;
-    m_height = view.bottom - view.top;
-    return m_width > 0 && m_height > 0;
+    width = view.right - view.left;
+    height = view.bottom - view.top;
+    return width > 0 && height > 0;
 }
 
 void CHostEditor::OnViewResized()
 {
     static const Selector setContentSize = Selector::Register("setContentSize:");
-    if (!ReadViewSize())
+    int width = 0;
+    int height = 0;
+    if (!ReadViewSize(width, height))
         return;
+    // A view grown past what the window can show (a skin changed through the editor, a count that
+    // grew) leaves the window as it was, and the reason for whoever asks for its picture.
+    m_sizeRefusal = SizeRefusal(width, height);
+    if (!m_sizeRefusal.empty())
+        return;
+    m_width = width;
+    m_height = height;
     Send<void>(m_native, setContentSize,
                NSSize{static_cast<CGFloat>(m_width), static_cast<CGFloat>(m_height)});
 }
@@ -190,6 +205,8 @@ Object* CHostEditor::FindEditorWindow() const
 
 std::vector<unsigned char> CHostEditor::TakePicture(uint64_t since, bool audioClock) const
 {
+    if (!m_sizeRefusal.empty())
+        return {};
     // The editor's timers tick on this thread's loop.
     auto& loop = static_cast<Platform::Foundation::CPosixRunLoop&>(Platform::Foundation::CThread::Main()->RunLoop());
     if (audioClock)

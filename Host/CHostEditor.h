@@ -26,13 +26,17 @@ public:
     CHostEditor(const CHostEditor&) = delete;
     CHostEditor& operator=(const CHostEditor&) = delete;
 
-    // Sizes the host's window to the view's new size.
+    // Sizes the host's window to the view's new size, when the window can show it.
     void OnViewResized();
+    // Why the host's window cannot show the view at its size now (its size and the window's limit);
+    // empty while it can.
+    [[nodiscard]] const std::string& GetSizeRefusal() const { return m_sizeRefusal; }
     // The editor's own window: the one whose parent is the host's; null for none.
     [[nodiscard]] Platform::Runtime::Object* FindEditorWindow() const;
     // The editor's drawing as PNG bytes, once every timer of the main loop has ticked since the
     // loop's tick mark `since`: on the audio's clock, those that have not tick now; on the real one,
-    // the loop turns until they have (a second at most). Empty when it has no window on screen.
+    // the loop turns until they have (a second at most). Empty when it has no window on screen, or
+    // while its view is larger than the window can show (GetSizeRefusal says so).
     [[nodiscard]] std::vector<unsigned char> TakePicture(uint64_t since, bool audioClock) const;
     // Whether the host's window is still open (the user may close it).
     [[nodiscard]] bool IsOpen() const;
@@ -43,7 +47,8 @@ public:
 
 private:
     explicit CHostEditor(CBundleInstance& instance) : m_instance(instance) {}
-    bool ReadViewSize();
+    // The view's size as the instance gives it; false when it has none.
+    bool ReadViewSize(int& width, int& height) const;
     // Takes the port away from the instance, once.
     void TakeViewAway();
     // The host's window is closing (the user closed it): the view goes first, as a host takes its
@@ -59,7 +64,9 @@ private:
     bool m_viewInWindow = false;
     // Hears the host's window closing.
     Platform::Runtime::Object* m_closeObserver = nullptr;
+    // The size the window shows.
     int m_width = 0;
     int m_height = 0;
+    std::string m_sizeRefusal;
 };
 } // namespace Host

@@ -146,19 +146,27 @@ bool CRunOutputs::CheckOutput(size_t index, const CSaveTarget& target, ECheck wh
 
 bool CRunOutputs::CheckRead(const SOutput& output, const CSaveTarget& target, ECheck when, std::string& error) const
 {
+    if (m_reads == nullptr || !target.IsFound())
+        return true;
     std::string read;
-    if (m_reads == nullptr || !target.IsFound() || !target.Exists() ||
-        !m_reads->Find(target.GetDevice(), target.GetInode(), read))
+    std::string namer;
+    const bool isRead = target.Exists() && m_reads->Find(target.GetDevice(), target.GetInode(), read);
+    // A file that what the run read names as one of its own (a skin's picture, drawn at this run or
+    // not) is read by a later run: the output would put itself in the skin.
+    const bool isNamed = !isRead && m_reads->FindNamed(target, read, namer);
+    if (!isRead && !isNamed)
         return true;
     for (const SInput& input : m_inputs)
     {
         // The state read is the state written back.
-        if (output.state && input.option == "--state-in" && input.exists && input.device == target.GetDevice() &&
-            input.inode == target.GetInode())
+        if (output.state && input.option == "--state-in" && input.exists && target.Exists() &&
+            input.device == target.GetDevice() && input.inode == target.GetInode())
             return true;
     }
     error = CannotWrite(output) + output.option + (when == ECheck::WriteChanged ? " now names" : " names") +
-            " the same file as " + Quoted(read) + ", which the run reads: name another file";
+            " the same file as " + Quoted(read) +
+            (isRead ? ", which the run reads" : ", which " + Quoted(namer) + " names as one of its files") +
+            ": name another file";
     return false;
 }
 

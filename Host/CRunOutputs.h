@@ -19,8 +19,10 @@ struct CHostOptions;
 
 // The files a run writes (--state-out, then each --editor-png), each found once when the run starts
 // and carried to its write: nothing the run reads is written over, nor one output by another, nor a
-// file of another kind. The outputs are checked against the files the command line names before
-// anything is read, against every file the run has read by its first row, and against all of it again
+// file of another kind, nor a file that what the run read names as one of its own (a skin's picture
+// that this run does not draw is read by the next). The outputs are checked against the files the
+// command line names before anything is read, against every file the run has read or found named by
+// its first row, and against all of it again
 // at each write, where each is found anew: the check holds for what the write replaces, whatever was
 // renamed or linked at its path meanwhile.
 class CRunOutputs
@@ -38,7 +40,8 @@ public:
     bool CheckNamedFiles(std::string& error) const;
     // Before the first row, once the run has read what it reads to start (the bundle's data, the
     // settings, the skin and its files): false with a message naming the output and the file read
-    // when an output is one of them.
+    // when an output is one of them, or the file named and what named it when it is a file the skin
+    // names (whether or not the run drew it, or it exists yet).
     bool CheckFilesRead(std::string& error) const;
 
     // The writes, each checked again first: false with a message naming the file (and the file read or

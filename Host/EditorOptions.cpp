@@ -3,8 +3,10 @@
 #include "Host/HostText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Host
 {
@@ -12,7 +14,33 @@ namespace
 {
 constexpr const char* kOption = "--editor-png";
 
-// "FILE[@SECONDS]": false for an empty file or a time that is not one from 0.
+// Whether the text after a name's last "@" is a part of the file's name whatever it begins with: it
+// holds a folder ("dir@1/shot.png") or ends in an extension ("shot@2x.png": a dot, a letter, then
+// letters or digits). "1.5s" has no such end: its dot leads a digit.
+bool IsPartOfName(std::string_view suffix)
+{
+    if (suffix.find('/') != std::string_view::npos)
+        return true;
+    const size_t dot = suffix.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 >= suffix.size() ||
+        std::isalpha(static_cast<unsigned char>(suffix[dot + 1])) == 0)
+        return false;
+    return std::all_of(suffix.begin() + static_cast<std::ptrdiff_t>(dot) + 1, suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Whether the text after the last "@" was meant as a time: nothing at all, or a digit, a sign or a
+// dot first. Such a text that is no time is a mistyped one ("1s", "1,5"), never silently a name.
+bool BeginsLikeTime(std::string_view suffix)
+{
+    if (suffix.empty())
+        return true;
+    const char first = suffix.front();
+    return std::isdigit(static_cast<unsigned char>(first)) != 0 || first == '+' || first == '-' || first == '.';
+}
+
+// "FILE[@SECONDS]": false for an empty file, or for a text after the last "@" that is a time out of
+// range, or that begins like a time and is none (and no part of a name).
 bool ParsePicture(const std::string& text, CEditorPicture& picture)
 {
     picture = CEditorPicture{text};
@@ -31,6 +59,8 @@ bool ParsePicture(const std::string& text, CEditorPicture& picture)
             picture.atEnd = false;
             picture.seconds = seconds;
         }
+        else if (BeginsLikeTime(time) && !IsPartOfName(time))
+            return false;
     }
     return !picture.path.empty();
 }

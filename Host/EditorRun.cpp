@@ -188,6 +188,14 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         closeEditor();
         return changed == kExitUsage ? Usage(err, error) : Failure(err, error);
     }
+    // A skin set through the editor may have grown it past the host's window, as one shown at the
+    // open would have been refused there: the run ends before the audio, as it would have then.
+    if (!editor->GetSizeRefusal().empty())
+    {
+        error = editor->GetSizeRefusal();
+        closeEditor();
+        return Failure(err, error);
+    }
     const bool onScreen = AppKit::RunningBackend() == AppKit::EBackendKind::Gtk;
     // Opened only to make the changes: the audio runs as it would without an editor.
     if (pictures.empty() && !onScreen)
@@ -206,6 +214,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     // ticked since the block that got there, and written after the rows and the state. With --hold
     // the window then stays, after the pictures at the end, until the user closes it.
     std::vector<std::vector<unsigned char>> taken(pictures.size());
+    // Why a picture could not be taken, when the editor said why.
+    std::vector<std::string> untaken(pictures.size());
     CRunPauses pauses;
     for (const CEditorPicture& picture : pictures)
         pauses.times.push_back(picture.atEnd ? std::numeric_limits<double>::infinity() : picture.seconds);
@@ -214,7 +224,10 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     uint64_t blockMark = loop.MarkTicks();
     pauses.pause = [&](size_t index) {
         if (index < pictures.size())
+        {
             taken[index] = editor->TakePicture(blockMark, clock != nullptr);
+            untaken[index] = editor->GetSizeRefusal();
+        }
         else
             HoldUntilClosed(*editor, analyser, loop);
     };
@@ -305,7 +318,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         for (size_t i = 0; i < pictures.size(); ++i)
         {
             if (taken[i].empty())
-                error = "cannot picture the editor for " + Quoted(pictures[i].path) + ": it has no window on screen";
+                error = "cannot picture the editor for " + Quoted(pictures[i].path) + ": " +
+                        (untaken[i].empty() ? "it has no window on screen" : untaken[i]);
             if (taken[i].empty() || !outputs.WritePicture(i, taken[i], error))
             {
                 err << kProgram << ": " << error << "\n";

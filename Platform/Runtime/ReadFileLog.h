@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 // A program that writes files at the end of its work must never write over one it read: its user
@@ -10,9 +11,12 @@
 // hands, the program's own and those of a bundle it loaded, all through this platform; so the
 // platform keeps the list. While a log lives, every regular file the process opens for reading is
 // noted in it by the file it is (its device and file number, whatever path led to it), with the path
-// it was first opened by.
+// it was first opened by. So is every file that a file read names as one of its own (a skin names
+// its pictures, fonts and included files, and a run may draw only some of them): a later run reads it.
 namespace Platform::Runtime
 {
+class CSaveTarget;
+
 class CReadFileLog
 {
 public:
@@ -31,7 +35,25 @@ public:
     // The same for a file a library opened by its path: the regular file the path names now.
     static void Note(const char* path);
 
+    // A file that `namer` names as one of its own, read or not, noted in every live log. It is found as
+    // a save to the path finds what it replaces: the regular file at the end of the path's links, and
+    // the name it has in its folder, which also stands for a file not made yet. Nothing is noted for a
+    // path that leads nowhere a file can be.
+    static void NoteNamed(const char* path, const char* namer);
+    // Whether a save to the target would replace a file noted as named, or put one under a name noted:
+    // the path it was named by, and what named it.
+    bool FindNamed(const CSaveTarget& target, std::string& path, std::string& namer) const;
+
 private:
+    struct SNamed
+    {
+        std::string path;
+        std::string namer;
+    };
     std::map<std::pair<uint64_t, uint64_t>, std::string> m_files;
+    // Named files by the file found (device and number), and by their folder (device and number) and
+    // name in it.
+    std::map<std::pair<uint64_t, uint64_t>, SNamed> m_namedFiles;
+    std::map<std::tuple<uint64_t, uint64_t, std::string>, SNamed> m_namedNames;
 };
 } // namespace Platform::Runtime

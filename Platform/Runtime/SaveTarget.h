@@ -40,6 +40,11 @@ public:
     [[nodiscard]] bool Exists() const { return m_file.exists; }
     [[nodiscard]] uint64_t GetDevice() const { return m_file.device; }
     [[nodiscard]] uint64_t GetInode() const { return m_file.inode; }
+    // The folder the file is in (its device and number) and the file's name there: where a save puts
+    // it, whether or not a file is there yet.
+    [[nodiscard]] uint64_t GetFolderDevice() const { return m_folderDevice; }
+    [[nodiscard]] uint64_t GetFolderInode() const { return m_folderInode; }
+    [[nodiscard]] const std::string& GetName() const { return m_name; }
     // Whether a save through either replaces the same file: the one file found by both, or, where
     // neither found one, the same name in the same folder.
     [[nodiscard]] bool IsSameFileAs(const CSaveTarget& other) const;

@@ -96,14 +96,15 @@ TEST_F(EditorFilesRun, AFifoAsASkinPictureDrawsTheSkinWithoutIt)
     const CFifoWithoutWriter png((Root() / "pipe.png").string());
     const CFifoWithoutWriter jpeg((Root() / "pipe.jpg").string());
     ASSERT_TRUE(png.IsMade() && jpeg.IsMade());
-    const SHostRun absent =
-        RunWithSkin(WriteSkin("absent.xml", "<IMAGE image=\"absent.png\"/><IMAGE image=\"absent.jpg\"/>"), "absent.png");
+    // The picture goes to a file of its own: one the skin names is the skin's, made yet or not.
+    const SHostRun absent = RunWithSkin(
+        WriteSkin("absent.xml", "<IMAGE image=\"absent.png\"/><IMAGE image=\"absent.jpg\"/>"), "without.png");
     ASSERT_EQ(absent.status, 0) << absent.err;
     const SHostRun run =
         RunWithSkin(WriteSkin("pipes.xml", "<IMAGE image=\"pipe.png\"/><IMAGE image=\"pipe.jpg\"/>"), "pipes.png");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, absent.err);
-    EXPECT_TRUE(Picture("pipes.png") == Picture("absent.png")) << "drawn as with the pictures absent";
+    EXPECT_TRUE(Picture("pipes.png") == Picture("without.png")) << "drawn as with the pictures absent";
     EXPECT_EQ(png.ReleasedReaders(), 0) << "the PNG decoder waited on the FIFO";
     EXPECT_EQ(jpeg.ReleasedReaders(), 0) << "the platform decoder waited on the FIFO";
 }

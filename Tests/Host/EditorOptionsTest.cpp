@@ -64,4 +64,62 @@ TEST(EditorOptions, PicturesAreTakenOutOfTheArguments)
         }
     }
 }
+
+// The text after a name's last "@" is a time, a part of the name, or a time mistyped: one that begins
+// as a time does (nothing, a digit, a sign, a dot) and is none is refused with the same words as a
+// time out of range, never taken as a file of that name pictured at the end. A folder or an
+// extension after the "@" keeps it in the name, whatever it begins with.
+TEST(EditorOptions, ATextAfterTheLastAtThatBeginsLikeATimeIsOneOrIsRefused)
+{
+    const struct
+    {
+        const char* value;
+        // Null: refused.
+        const char* path;
+        double seconds; // -1: at the end of the audio
+    } cases[] = {
+        {"shot.png@1.5", "shot.png", 1.5},
+        {"shot.png@.5", "shot.png", 0.5},
+        {"shot.png@1e1", "shot.png", 10.0},
+        {"a@b.png", "a@b.png", -1},
+        {"dir@x/shot.png", "dir@x/shot.png", -1},
+        {"dir@1/shot.png", "dir@1/shot.png", -1},
+        {"shot@2x.png", "shot@2x.png", -1},
+        {"shot@-draft.png", "shot@-draft.png", -1},
+        {"shot@2x.png@3", "shot@2x.png", 3.0},
+        {"shot.png@1s", nullptr, 0},
+        {"shot.png@1.5s", nullptr, 0},
+        {"shot.png@1,5", nullptr, 0},
+        {"shot.png@", nullptr, 0},
+        {"shot.png@-1", nullptr, 0},
+        {"shot.png@+1", nullptr, 0},
+        {"shot.png@.", nullptr, 0},
+        {"shot.png@0x10", nullptr, 0},
+        {"shot.png@1:30", nullptr, 0},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.value);
+        std::vector<std::string> args{"--editor-png", test.value, "a.wav"};
+        std::vector<CEditorPicture> pictures;
+        std::string error;
+        const bool taken = TakeEditorOptions(args, pictures, error);
+        if (test.path == nullptr)
+        {
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(error, std::string("--editor-png takes FILE[@SECONDS]: a file name and a time in seconds "
+                                         "from 0; not '") + test.value + "'");
+            continue;
+        }
+        ASSERT_TRUE(taken) << error;
+        ASSERT_EQ(pictures.size(), 1U);
+        EXPECT_EQ(pictures[0].path, test.path);
+        EXPECT_EQ(pictures[0].atEnd, test.seconds < 0);
+        if (!pictures[0].atEnd)
+        {
+            EXPECT_EQ(pictures[0].seconds, test.seconds);
+        }
+        EXPECT_EQ(args, (std::vector<std::string>{"a.wav"}));
+    }
+}
 } // namespace

@@ -289,3 +289,46 @@ TEST_F(EditorPictureRun, AnEditorLargerThanTheHostsWindowIsRefusedWithItsSize)
         EXPECT_FALSE(std::filesystem::exists(picture));
     }
 }
+
+// An editor that grows past the host's window after it opened is refused in the same words, with its
+// size and the limit: one that a skin set through the editor makes too large ends the run before the
+// audio, as it would have at the open, and one that a count following the audio makes too large for a
+// while cannot be pictured then, which the run says after its rows (status 1); a picture taken once it
+// fits again is written. The window keeps the size it could show.
+TEST_F(EditorPictureRun, AnEditorGrownPastTheHostsWindowIsRefusedWithItsSize)
+{
+    const std::string limit = " pixels, larger than the host's window can show (32687 by 32687 at most)";
+    std::ofstream(Root() / "rows.xml")
+        << R"(<SKIN width="-1" height="-1"><TABLE><TABLE_ROW height="1000000"><TEXT value="x"/></TABLE_ROW>
+              <TABLE_ROW height="1000000"><TEXT value="y"/></TABLE_ROW></TABLE></SKIN>)";
+    const std::filesystem::path rows = Root() / "rows.png";
+    const SHostRun set = Run({"--csv", "--skin", (Root() / "rows.xml").string(), "--editor-png", rows.string()});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.out, "") << "no row";
+    // As wide as its texts, as tall as the window's coordinates go.
+    const size_t size = set.err.find(" by 32767 or more" + limit);
+    ASSERT_NE(size, std::string::npos) << set.err;
+    EXPECT_EQ(set.err.rfind("velmora-host: the plug-in's editor is ", size), 0U) << set.err;
+    EXPECT_FALSE(std::filesystem::exists(rows));
+
+    // The correlation reads 0 until the first block, 1 while the tone is in phase, and falls as it goes
+    // out of phase: the count goes from none to two items taller together than the window, then down.
+    std::ofstream(Root() / "grows.xml")
+        << R"(<SKIN width="-1" height="-1" layout_type="column"><PARAM id="n" min="0" max="4" default="0"/>
+              <COLLECTION id="k" count="0"><TEXT value="x" width="20" height="20000"/></COLLECTION>
+              <PARAM_LINK from="dsp.output6" to="n" formula="x*2"/><PARAM_LINK from="n" to="k.count"/></SKIN>)";
+    const std::filesystem::path grown = Root() / "grown.png";
+    const std::filesystem::path end = Root() / "end.png";
+    const SHostRun run = Run({"--csv", "--skin", (Root() / "grows.xml").string(), "--editor-png",
+                              grown.string() + "@0.5", "--editor-png", end.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out, "") << "the rows stand";
+    EXPECT_NE(run.err.find("cannot picture the editor for '" + grown.string() + "': the plug-in's editor is 20 by "
+                           "32767 or more" + limit),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(grown));
+    const std::pair<int, int> fits = PngSize(ReadWholeFile(end));
+    EXPECT_EQ(fits.first, 20);
+    EXPECT_LE(fits.second, 32687);
+}

@@ -145,6 +145,9 @@ TEST_F(RunFiles, AnOutputThatIsAnInputOrAnotherOutputEndsTheRunBeforeAnyRow)
         {{"--window", "--direct", "--display-stats", tone}, 2,
          "--display-stats counts the drawing of the bundle's editor over an analysis; it cannot run with --direct"},
         {{"--window", "--validate", "--display-stats"}, 2, "it cannot run with --validate"},
+        // A time mistyped is no part of the picture's name.
+        {{"--editor-png", "@/shot.png@1s", tone}, 2,
+         "--editor-png takes FILE[@SECONDS]: a file name and a time in seconds from 0; not '@/shot.png@1s'"},
     };
     const std::map<std::string, std::string> before = Contents();
     for (const SRefusedRun& c : cases)
@@ -243,6 +246,55 @@ TEST_F(RunFiles, AFileTheRunReadsThatNoOptionNamesEndsTheRunBeforeAnyRow)
         EXPECT_NE(run.err.find(Place(c.message)), std::string::npos) << run.err;
         EXPECT_TRUE(Contents() == before) << "a file changed";
     }
+}
+
+// A file that the skin names is the skin's, whether or not this run draws it: a picture shown only by
+// the items of a collection whose count is 0 here (a later run with a higher count shows it), named
+// however the output spells it, or not made yet. The run ends before its first row, naming the output,
+// the file and the skin, every file as it was and none made. A name that an item's variable completes
+// names no file until the item is built, and stays free.
+TEST_F(RunFiles, AFileTheSkinNamesThatThisRunDoesNotDrawIsNoOutput)
+{
+    const SHostRun first = HostTest::RunHostProcess(Root(), {"--csv", "--editor-png", Place("@/dot.png"), m_audio});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::filesystem::create_symlink("dot.png", Files() / "dot-link.png");
+    std::ofstream(Files() / "cs.xml")
+        << R"(<SKIN width="320" height="200"><PARAM id="n" min="0" max="4" default="0" persistent="true"/>
+           <COLLECTION id="k" count="0"><IMAGE image="dot.png"/><IMAGE image="sub/new.png"/>
+             <IMAGE image="$item_id$.png"/><BUTTON image="dot.png" image_hover="hover.png"/></COLLECTION>
+           <PARAM_LINK from="n" to="k.count"/></SKIN>)";
+    const std::string named = "', which '@/cs.xml' names as one of its files: name another file";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--editor-png", "@/dot.png"},
+         "cannot write the editor picture '@/dot.png': --editor-png names the same file as '@/dot.png" + named},
+        {{"--editor-png", "@/sub/../dot-link.png@0.05"},
+         "cannot write the editor picture '@/sub/../dot-link.png': --editor-png names the same file as '@/dot.png" +
+             named},
+        {{"--editor-png", "@/sub/new.png"}, "--editor-png names the same file as '@/sub/new.png" + named},
+        {{"--state-out", "@/hover.png"},
+         "cannot write the state to '@/hover.png': --state-out names the same file as '@/hover.png" + named},
+    };
+    const std::map<std::string, std::string> before = Contents();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = Placed(c.args);
+        args.insert(args.begin(), {"--csv", "--skin", Place("@/cs.xml")});
+        args.push_back(m_audio);
+        const SHostRun run = HostTest::RunHostProcess(Root(), args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "no row";
+        EXPECT_NE(run.err.find(Place(c.message)), std::string::npos) << run.err;
+        EXPECT_TRUE(Contents() == before) << "a file changed or was made";
+    }
+    const SHostRun item = HostTest::RunHostProcess(
+        Root(), {"--csv", "--skin", Place("@/cs.xml"), "--editor-png", Place("@/k[0].png"), m_audio});
+    EXPECT_EQ(item.status, 0) << item.err;
+    EXPECT_NE(HostTest::PngSize(ReadWholeFile(Place("@/k[0].png"))).first, 0);
 }
 
 // --state-out replaces what its road writes, or an empty file, and nothing else: through the bundle a

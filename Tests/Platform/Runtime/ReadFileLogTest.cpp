@@ -1,5 +1,6 @@
 #include "Platform/Runtime/ReadFileLog.h"
 #include "Platform/Runtime/RegularFile.h"
+#include "Platform/Runtime/SaveTarget.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,54 @@ TEST(ReadFileLog, HoldsEveryFileReadWhileItLivesByTheFileItIs)
     log.reset();
     const CReadFileLog later;
     EXPECT_EQ(Logged(later, root + "read"), "(none)") << "a log holds its own time's reads only";
+}
+
+// A file named by a file read is found as a save finds what it would replace: the file at the end of
+// the links, by whichever path the save takes to it, and, for a name that holds no file yet, the name
+// in its folder (a file made there later is the one named too). A file made read-only is still the file
+// named.
+TEST(ReadFileLog, HoldsTheFilesNamedByTheFileTheyAreOrTheNameTheyWillHave)
+{
+    const OrvakTest::CTemporaryFolder folder("velmora-named-log");
+    const std::string root = folder.Path() + "/";
+    for (const char* name : {"shown.png", "kept.png", "other.png"})
+        std::ofstream(root + name) << "bytes of " << name;
+    std::filesystem::create_directory(root + "sub");
+    std::filesystem::create_symlink("shown.png", root + "link.png");
+    std::filesystem::create_symlink("later.png", root + "dangling.png");
+
+    const CReadFileLog log;
+    ::chmod((root + "kept.png").c_str(), 0444);
+    CReadFileLog::NoteNamed((root + "sub/../shown.png").c_str(), "skin.xml");
+    CReadFileLog::NoteNamed((root + "kept.png").c_str(), "skin.xml");
+    CReadFileLog::NoteNamed((root + "new.png").c_str(), "model.xml");
+    CReadFileLog::NoteNamed((root + "dangling.png").c_str(), "skin.xml");
+    ::chmod((root + "kept.png").c_str(), 0644);
+
+    const auto named = [&log](const std::string& path) {
+        Platform::Runtime::CSaveTarget target;
+        std::string reason;
+        EXPECT_TRUE(target.Find(path.c_str(), reason)) << path << ": " << reason;
+        std::string file;
+        std::string namer;
+        return log.FindNamed(target, file, namer) ? file + " by " + namer : std::string("(none)");
+    };
+    EXPECT_EQ(named(root + "shown.png"), root + "sub/../shown.png by skin.xml");
+    EXPECT_EQ(named(root + "link.png"), root + "sub/../shown.png by skin.xml") << "the file a link leads to";
+    EXPECT_EQ(named(root + "kept.png"), root + "kept.png by skin.xml") << "named while read-only";
+    EXPECT_EQ(named(root + "./new.png"), root + "new.png by model.xml") << "a name not made yet";
+    EXPECT_EQ(named(root + "later.png"), root + "dangling.png by skin.xml") << "the name a dangling link makes";
+    EXPECT_EQ(named(root + "other.png"), "(none)");
+    EXPECT_EQ(named(root + "sub/new.png"), "(none)") << "the same name in another folder";
+    std::ofstream(root + "new.png") << "made since";
+    EXPECT_EQ(named(root + "new.png"), root + "new.png by model.xml") << "a file made under the name noted";
+
+    const CReadFileLog later;
+    EXPECT_EQ(named(root + "shown.png"), root + "sub/../shown.png by skin.xml");
+    Platform::Runtime::CSaveTarget target;
+    std::string reason;
+    ASSERT_TRUE(target.Find((root + "shown.png").c_str(), reason));
+    std::string file;
+    std::string namer;
+    EXPECT_FALSE(later.FindNamed(target, file, namer)) << "a log holds its own time's names only";
 }

@@ -186,10 +186,10 @@ TEST(CSkinCollection, CollectionsSharingABudgetHoldABoundedNumberOfItems)
     full.back()->SetCount(full.back()->GetCount() - 2);
     last.SetCount(3);
     EXPECT_EQ(last.GetCount(), 2) << "as many as fit";
-    const std::vector<std::string> cuts = budget->TakeCutMessages();
-    ASSERT_EQ(cuts.size(), 2u);
-    EXPECT_EQ(cuts[1], "Collection \"last\" asks for 3 items, beyond the items a model's collections may hold: "
-                       "it holds 2.");
+    // Told once, as it holds now: the cut to 0 before it no longer holds.
+    EXPECT_EQ(budget->TakeCutMessages(),
+              (std::vector<std::string>{"Collection \"last\" asks for 3 items, beyond the items a model's "
+                                        "collections may hold: it holds 2."}));
     full.clear();
     EXPECT_EQ(budget->GetItemCount(), 2);
 }
@@ -497,9 +497,9 @@ TEST_F(CollectionElements, ModelsPastABoundSaySoInTheParseReport)
     } cases[] = {
         // 1 + 4 x (1 + 4) objects, 4 + 16 items.
         {"within the bounds", rows(4), {}, 21},
+        // Both bounds passed by one count: one cut, told as it ends.
         {"past a collection's limit", R"(<COLLECTION id="big" count="5000" max_count="100000"/>)",
-         {"Collection \"big\" asks for 5000 items, beyond the limit of a collection: it holds 4096.",
-          "Collection \"big\" asks for 4096 items, beyond the items a model's collections may hold: it holds 24."},
+         {"Collection \"big\" asks for 4096 items, beyond the items a model's collections may hold: it holds 24."},
          1},
         {"past the model's items through nesting", rows(6),
          {"Collection \"rows[4].cells\" asks for 4 items, beyond the items a model's collections may hold: "

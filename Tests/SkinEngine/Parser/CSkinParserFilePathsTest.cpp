@@ -1,6 +1,8 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Platform/Runtime/ReadFileLog.h"
+#include "Platform/Runtime/SaveTarget.h"
 
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
 
@@ -148,3 +150,54 @@ TEST_F(CFilePathsTest, DuringAParseTheRootIsTheMainFilesFolder)
     EXPECT_EQ(found, m_folder.Folder() + "skin/knob_mask.png");
 }
 } // namespace
+
+// Every file attribute of the files a parse reads names a file of the skin's, resolved under the root
+// folder as the file attributes are, whether an element uses it or not (a definition's, an included
+// file's): it is noted as named by the file that says it. A variable of the skin's is replaced first;
+// a name that still holds one (an item's) names nothing yet, and an attribute that takes no file
+// names nothing whatever its text.
+TEST_F(SkinParserTest, TheFileAttributesOfTheFilesReadAreNotedAsNamedByThem)
+{
+    m_folder.Write("sub/part.xml", R"(<GROUP image="i.png"/>)");
+    m_folder.Write("a.png", "picture");
+    m_folder.Write("pictures/e.png", "picture");
+    const Platform::Runtime::CReadFileLog log;
+    ASSERT_TRUE(ParseDocument(R"(<SKIN><VARIABLE id="dir" value="pictures"/>
+        <WIDGET image="a.png" image_hover="b.png" image_orientation="c.png" value="d.png"/>
+        <WIDGET image="$dir$/e.png" thumb_image_selected_pushed="f.png" cursor="g.cur" image_top_left="../up.png"/>
+        <WIDGET image="$item_id$.png" background_image="$dir$/$item_id$.png"/>
+        <DEFINE><KNOB base_type="WIDGET" background_image="h.png"/></DEFINE><KNOB/>
+        <INCLUDE file="sub/part.xml"/></SKIN>)"))
+        << Log();
+    const std::string root = m_folder.Folder();
+    const std::string main = m_folder.PathOf("main.xml");
+    const auto named = [&log](const std::string& path) {
+        Platform::Runtime::CSaveTarget target;
+        std::string reason;
+        EXPECT_TRUE(target.Find(path.c_str(), reason)) << path << ": " << reason;
+        std::string file;
+        std::string namer;
+        return log.FindNamed(target, file, namer) ? file + " by " + namer : std::string("(none)");
+    };
+    const struct
+    {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {root + "a.png", root + "a.png by " + main},
+        {root + "b.png", root + "b.png by " + main},
+        {root + "pictures/e.png", root + "pictures/e.png by " + main},
+        {root + "f.png", root + "f.png by " + main},
+        {root + "g.cur", root + "g.cur by " + main},
+        {root + "../up.png", root + "../up.png by " + main},
+        {root + "h.png", root + "h.png by " + main},
+        {root + "sub/part.xml", root + "sub/part.xml by " + main},
+        {root + "i.png", root + "i.png by " + m_folder.PathOf("sub/part.xml")},
+        {root + "c.png", "(none)"},
+        {root + "d.png", "(none)"},
+        {root + "$item_id$.png", "(none)"},
+        {root + "pictures/$item_id$.png", "(none)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(named(c.path), c.expected);
+}

@@ -55,25 +55,49 @@ int CModelBudget::GetObjectCount() const
 
 void CModelBudget::RecordCut(const char* collection, int asked, int held, const char* bound)
 {
-    RecordCut("Collection \"" + std::string(collection != nullptr ? collection : "") + "\" asks for " +
-              std::to_string(asked) + " items, beyond " + bound + ": it holds " + std::to_string(held) + ".");
+    const std::string name = collection != nullptr ? collection : "";
+    RecordCut(name.c_str(), "Collection \"" + name + "\" asks for " + std::to_string(asked) + " items, beyond " +
+                                bound + ": it holds " + std::to_string(held) + ".");
 }
 
 void CModelBudget::RecordCut(const std::string& message)
 {
+    Record(message, message);
+}
+
+void CModelBudget::RecordCut(const char* collection, const std::string& message)
+{
+    Record(collection != nullptr ? collection : "", message);
+}
+
+void CModelBudget::Record(const std::string& subject, const std::string& message)
+{
     Core::ICommand* listener = nullptr;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        if (HasStoppedLocked())
+        if (HasStoppedLocked() || m_told.count(subject) != 0)
             return;
-        if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
+        const auto pending = std::find_if(m_cuts.begin(), m_cuts.end(),
+                                          [&subject](const SCut& cut) { return cut.subject == subject; });
+        if (pending != m_cuts.end())
+            pending->message = message;
+        else if (static_cast<int>(m_cuts.size()) >= kMaxDescribedCuts)
             ++m_undescribedCuts;
         else
-            m_cuts.push_back(message);
+            m_cuts.push_back({subject, message});
         listener = m_cutListener;
     }
     if (listener != nullptr)
         listener->Execute();
+}
+
+void CModelBudget::ForgetCut(const char* collection)
+{
+    const std::string subject = collection != nullptr ? collection : "";
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_cuts.erase(std::remove_if(m_cuts.begin(), m_cuts.end(),
+                                [&subject](const SCut& cut) { return cut.subject == subject; }),
+                 m_cuts.end());
 }
 
 void CModelBudget::SetCutListener(Core::ICommand* listener)
@@ -86,7 +110,12 @@ std::vector<std::string> CModelBudget::TakeCutMessages()
 {
     const std::lock_guard<std::mutex> lock(m_lock);
     std::vector<std::string> messages;
-    messages.swap(m_cuts);
+    for (SCut& cut : m_cuts)
+    {
+        m_told.insert(cut.subject);
+        messages.push_back(std::move(cut.message));
+    }
+    m_cuts.clear();
     if (m_undescribedCuts > 0)
         messages.push_back(std::to_string(m_undescribedCuts) + " more parts of the model were cut short.");
     if (m_objectsLeftOut > 0)
@@ -95,6 +124,15 @@ std::vector<std::string> CModelBudget::TakeCutMessages()
     m_undescribedCuts = 0;
     m_objectsLeftOut = 0;
     return messages;
+}
+
+void CModelBudget::ForgetCuts()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_cuts.clear();
+    m_told.clear();
+    m_undescribedCuts = 0;
+    m_objectsLeftOut = 0;
 }
 
 void CModelBudget::StopAtFirstErrorOf(const CoreUtilities::CMemMessageLog* log)

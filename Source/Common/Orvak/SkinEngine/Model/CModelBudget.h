@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvak::Core
@@ -30,7 +31,10 @@ namespace Orvak::SkinEngine
 // model's own load count until that load is made again.
 //
 // Each model has its own budget, so that one model cannot starve another. Every cut, a collection
-// held short or objects left out, is recorded here for the report of the model's load.
+// held short or objects left out, is recorded here for the report of the model's load, and for those
+// of the changes after it. A collection is told of once a load, with what it holds when it is told:
+// a count that moves back and forth past the bound would otherwise say the same collection again at
+// every change, each time with another figure.
 class CModelBudget
 {
 public:
@@ -58,12 +62,21 @@ public:
     [[nodiscard]] int GetObjectCount() const;
 
     // A collection that holds fewer items than were asked of it: past `bound` (a collection's own
-    // bound, or the model's), it holds `held` of `asked`.
+    // bound, or the model's), it holds `held` of `asked`. It replaces a cut of the same collection not
+    // yet taken; one already taken since the load began is not told again.
     void RecordCut(const char* collection, int asked, int held, const char* bound);
-    // Another cut, told as it is.
+    // The same for a collection cut for another reason, told as `message`.
+    void RecordCut(const char* collection, const std::string& message);
+    // Another cut, told as it is (once a load, as a collection's).
     void RecordCut(const std::string& message);
-    // One message per cut recorded since the last call, in order, then one for the objects left out.
+    // The collection's count was asked anew: a cut of it not yet taken no longer holds.
+    void ForgetCut(const char* collection);
+    // One message per cut recorded since the last call, in the order in which each was first recorded,
+    // each with its last words, then one for the objects left out. What is taken is not told again
+    // until ForgetCuts.
     [[nodiscard]] std::vector<std::string> TakeCutMessages();
+    // A load made anew: the cuts not taken go, and those taken may be told again.
+    void ForgetCuts();
     // Runs after each cut recorded, on the thread that recorded it, while set (not owned; null for none):
     // a skin that is shown tells its user of what its collections hold back, which no load reports.
     void SetCutListener(Core::ICommand* listener);
@@ -81,7 +94,15 @@ private:
     int m_items = 0;
     int m_objects = 0;
     int m_objectsLeftOut = 0;
-    std::vector<std::string> m_cuts;
+    // A cut waiting to be taken, under what it cuts: a collection's name, or the message itself.
+    struct SCut
+    {
+        std::string subject;
+        std::string message;
+    };
+    std::vector<SCut> m_cuts;
+    // The subjects of the cuts taken since the load began.
+    std::unordered_set<std::string> m_told;
     int m_undescribedCuts = 0;
     Core::ICommand* m_cutListener = nullptr;
     const CoreUtilities::CMemMessageLog* m_watchedLog = nullptr;
@@ -90,5 +111,6 @@ private:
     mutable bool m_stopped = false;
 
     [[nodiscard]] bool HasStoppedLocked() const;
+    void Record(const std::string& subject, const std::string& message);
 };
 } // namespace Orvak::SkinEngine

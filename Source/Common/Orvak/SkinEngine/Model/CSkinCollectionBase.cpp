@@ -66,6 +66,8 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory)
 
 void CSkinCollectionBase::ChangeCount(int count)
 {
+    // What was held back of the count asked before is no longer what this collection holds.
+    m_budget->ForgetCut(m_prefix.GetString());
     if (count > kMaxCount)
         m_budget->RecordCut(m_prefix.GetString(), count, kMaxCount, "the limit of a collection");
     count = Bounded(count);
@@ -113,9 +115,10 @@ void CSkinCollectionBase::Rebuild()
         {
             held = true;
             m_count = index;
-            m_budget->RecordCut("Collection \"" + std::string(m_prefix.GetString()) + "\" holds " +
-                                std::to_string(index) + (index == 1 ? " item" : " items") + ", as many as fit: " +
-                                refusal + ".");
+            m_budget->RecordCut(m_prefix.GetString(), "Collection \"" + std::string(m_prefix.GetString()) +
+                                                          "\" holds " + std::to_string(index) +
+                                                          (index == 1 ? " item" : " items") + ", as many as fit: " +
+                                                          refusal + ".");
             break;
         }
     }

@@ -271,7 +271,7 @@ bool CSkinModelFactory::OnModelStart(const Attributes& attributes)
     if (m_reportsCuts)
     {
         m_budget->ReleaseObjects(m_objectsMade);
-        (void)m_budget->TakeCutMessages();
+        m_budget->ForgetCuts();
     }
     m_objectsMade = 0;
     ApplyRefreshTimes(attributes);

@@ -194,6 +194,7 @@ bool CSkinParser::DispatchElementStart(const char* name, INamedAttributes& attri
     if (const char* baseType = m_definitions.ApplyDefinition(name, attributes))
         return DispatchAsBaseType(name, baseType, attributes);
     const bool substituted = SubstituteVariables(attributes);
+    NoteNamedFiles(attributes);
     if (IParsedTemplate* usedTemplate = m_templateRecorder.GetTemplatesMap().Find(name))
         return UseTemplate(name, *usedTemplate, attributes) && substituted;
     if (m_contentRecorder && m_recordingDepth >= 0)

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,14 @@ public:
     char* FindExistingFilePath(const Orvak::Containers::IConstNamedAttributes& attributes, const char* const* parts,
                                int partCount);
 
+    // Whether an attribute of that name holds a file's name, resolved under the root folder as the
+    // file attributes above resolve it: "file" (included files, fonts), "cursor", and the pictures
+    // ("image", "thumb_image", "background_image", each with any of the parts of states, masks and
+    // frame pieces joined to it). Each such value of the files a parse reads, unless a variable is
+    // still in it, is noted as named by the file being read (Platform::Runtime::CReadFileLog), whether
+    // or not anything loads it: an item not built at this run names its pictures all the same.
+    static bool IsFileAttribute(const char* name);
+
     // An integer attribute: a decimal integer, a constant formula (its value truncated toward zero) or
     // absent (0). False, with an error naming the line, for anything else, a value outside the int range
     // included; the value is then left as it was.
@@ -266,6 +275,7 @@ private:
     bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
+    void NoteNamedFiles(const Orvak::Containers::IConstNamedAttributes& attributes);
 
     // Reading.
     void BeginParse();
@@ -339,6 +349,8 @@ private:
     Orvak::Core::CCharString m_rootFolder;
     std::set<std::string> m_includedOnce;
     std::unordered_map<std::string, bool> m_fileExists;
+    // The files noted as named in this parse.
+    std::unordered_set<std::string> m_namedFiles;
     CPublicState m_publicState;
 };
 

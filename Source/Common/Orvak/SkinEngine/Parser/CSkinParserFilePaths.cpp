@@ -2,8 +2,12 @@
 
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/System/CFilePath.h"
+#include "Platform/Runtime/ReadFileLog.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -33,7 +37,71 @@ char* InsertBeforeExtension(char* path, const std::string& text)
     derived.InsertBeforeExtension(text.c_str());
     return derived.Detach();
 }
+
+// The attributes that name pictures: one of these, then any of the state, mask and frame-piece parts
+// that the elements join to it ("image_selected_hover", "thumb_image_pushed", "image_top_left").
+constexpr std::string_view kPictureAttributes[] = {"image", "thumb_image", "background_image"};
+constexpr std::string_view kPictureParts[] = {"_disabled", "_hover", "_focus", "_pushed", "_selected", "_mask",
+                                              "_mouse",    "_top",   "_bottom", "_left",  "_right",    "_center"};
+
+bool IsPictureAttribute(std::string_view name)
+{
+    for (const std::string_view base : kPictureAttributes)
+    {
+        if (name.substr(0, base.size()) != base)
+            continue;
+        std::string_view rest = name.substr(base.size());
+        bool joined = true;
+        while (!rest.empty() && joined)
+        {
+            joined = false;
+            for (const std::string_view part : kPictureParts)
+            {
+                if (rest.substr(0, part.size()) == part)
+                {
+                    rest.remove_prefix(part.size());
+                    joined = true;
+                    break;
+                }
+            }
+        }
+        if (rest.empty())
+            return true;
+    }
+    return false;
+}
 } // namespace
+
+bool CSkinParser::IsFileAttribute(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    const std::string_view text(name);
+    // Included files and fonts, and cursors, besides the pictures.
+    return text == "file" || text == "cursor" || IsPictureAttribute(text);
+}
+
+void CSkinParser::NoteNamedFiles(const IConstNamedAttributes& attributes)
+{
+    // What a file being read names, once a parse: the items that a collection builds later from its
+    // recorded content name what that content named when it was read.
+    if (m_reader == nullptr)
+        return;
+    const std::unique_ptr<Orvak::Containers::IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
+    if (names == nullptr)
+        return;
+    for (names->MoveToFirst(); !names->IsAtEnd(); names->MoveToNext())
+    {
+        const char* name = names->GetValue();
+        const char* value = attributes.GetValue(name);
+        // A value with a variable still in it names a file only once an item gives the variable its value.
+        if (!IsFileAttribute(name) || value == nullptr || *value == '\0' || std::strchr(value, '$') != nullptr)
+            continue;
+        const std::unique_ptr<char[]> path(FilePathOf(attributes, name));
+        if (path != nullptr && m_namedFiles.insert(path.get()).second)
+            Platform::Runtime::CReadFileLog::NoteNamed(path.get(), m_currentFile.GetString());
+    }
+}
 
 char* CSkinParser::FilePathOf(const IConstNamedAttributes& attributes, const char* name) const
 {

@@ -179,6 +179,7 @@ void CSkinParser::BeginParse()
     m_bytesRead = 0;
     m_workExhausted.clear();
     m_includedOnce.clear();
+    m_namedFiles.clear();
     m_rootSeen = false;
     m_inDefine = false;
     m_inUndefine = false;

@@ -173,7 +173,8 @@ void CGUISkinWindow::Unload()
 {
     GetModelBudget().SetCutListener(nullptr);
     m_cutReportPosted = false;
-    m_cutsSaid.clear();
+    // The next load tells of its own cuts, those it shares with this one included.
+    GetModelBudget().ForgetCuts();
     m_threadedTimer.SetEnabled(false);
     m_threadInvokerSerializer.Stop();
     m_threadInvokerSerializer.Clear();
@@ -235,8 +236,7 @@ void CGUISkinWindow::ReportCuts()
     m_cutReportPosted = false;
     CoreUtilities::CMemMessageLog log;
     for (const std::string& cut : GetModelBudget().TakeCutMessages())
-        if (m_cutsSaid.insert(cut).second)
-            log.Log(Core::IMessageLog::kWarning, cut.c_str(), 0);
+        log.Log(Core::IMessageLog::kWarning, cut.c_str(), 0);
     if (m_reportParsingLog && log.GetMessagesCount(Core::IMessageLog::kWarning) > 0)
         ReportParsingLog(&log, this, m_showWarnings, false);
 }

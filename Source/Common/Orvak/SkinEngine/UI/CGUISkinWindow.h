@@ -18,7 +18,6 @@
 #include "Orvak/System/CTimerSerializer.h"
 
 #include <string>
-#include <unordered_set>
 
 namespace Orvak::Serialization
 {
@@ -144,7 +143,6 @@ private:
     Core::TCommand<CGUISkinWindow> m_captureReleasedCommand{this, &CGUISkinWindow::OnCaptureReleased};
     Core::TCommand<CGUISkinWindow> m_cutRecordedCommand{this, &CGUISkinWindow::OnCutRecorded};
     bool m_cutReportPosted = false;
-    std::unordered_set<std::string> m_cutsSaid;
     bool m_changed = false;
     Core::CCharString m_author;
     Core::CCharString m_name;
