@@ -446,6 +446,18 @@ TEST(LayoutWork, AGroupChangedPieceByPiecePlacesItsChildrenAsAGroupBuiltAfresh)
                      cells[3]->Want(children[3].size);
                      remove(0, 1);
                  }},
+                {"one added at the end, then one after the first, at once",
+                 [&] {
+                     const CLayoutBatch batch;
+                     add(cells.size(), 1);
+                     add(1, 1);
+                 }},
+                {"the last taken out, then the second, at once",
+                 [&] {
+                     const CLayoutBatch batch;
+                     remove(cells.size() - 1, 1);
+                     remove(1, 1);
+                 }},
                 {"all but one taken out", [&] { remove(1, static_cast<int>(cells.size()) - 1); }},
                 {"four added at the end", [&] { add(cells.size(), 4); }},
             };
