@@ -8,7 +8,9 @@
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Layout/CTableLayoutCell.h"
+#include "Orvak/DataModel/ICollection.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinBudget.h"
@@ -610,5 +612,49 @@ TEST_F(SkinLayoutLoads, ACountThatChangesFasterThanTheDisplaysRefreshIsAppliedOn
     EXPECT_EQ(items(), 6);
     EXPECT_EQ(WorkSoFar(), before) << "a change undone within the refresh is not built";
     Advance(kRefreshMs);
+    m_window->DestroySystemObject();
+}
+
+// A count held for the refresh is the collection's count as far as its state goes: a state saved
+// meanwhile (the editor closed, the preset saved) keeps it, and a state applied meanwhile is not taken
+// for the count already built.
+TEST_F(SkinLayoutLoads, ACountHeldForTheRefreshIsTheOneASavedStateKeeps)
+{
+    constexpr int kRefreshMs = Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs;
+    std::string skin = LinkedCollectionSkin("column", 1);
+    skin.replace(skin.find(R"(count="0">)"), 10, R"(count="0" persistent="true">)");
+    // Set directly: a link would hand its own count on again once a state is applied.
+    skin.erase(skin.find("<PARAM_LINK"), skin.find("</SKIN>") - skin.find("<PARAM_LINK"));
+    ASSERT_TRUE(LoadSkin(skin));
+    Orvak::SkinEngine::CSkinModel& model = m_window->GetSkinData().GetModel();
+    const auto savedCount = [&model] {
+        Orvak::SkinEngine::CSkinModel::CState state;
+        model.GetState(state);
+        for (const auto& count : state.GetCountStates())
+            if (std::string(count.GetName().GetString()) == "c.count")
+                return count.GetValue();
+        return -1;
+    };
+    auto* collection =
+        Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "c", false);
+    ASSERT_NE(collection, nullptr);
+
+    collection->SetCount(3);
+    collection->SetCount(7);
+    ASSERT_EQ(collection->GetCount(), 3) << "the second change waits for the refresh";
+    EXPECT_EQ(savedCount(), 7);
+
+    Advance(kRefreshMs);
+    Advance(kRefreshMs);
+    ASSERT_EQ(collection->GetCount(), 7);
+    collection->SetCount(3);
+    ASSERT_EQ(collection->GetCount(), 3);
+    Orvak::SkinEngine::CSkinModel::CState atThree;
+    model.GetState(atThree);
+    collection->SetCount(12);
+    ASSERT_EQ(collection->GetCount(), 3) << "12 is held";
+    model.ApplyState(atThree);
+    Advance(kRefreshMs);
+    EXPECT_EQ(collection->GetCount(), 3) << "the state's count, though the collection was built at another";
     m_window->DestroySystemObject();
 }

@@ -37,6 +37,9 @@ public:
     // change made less than a refresh ago is shown, the count waits for the refresh (see above).
     void SetCount(int count) override;
     using CSkinCollectionBase::GetCount;
+    // The count last asked for: the one held for the refresh while one is, else the count built. A state
+    // saved meanwhile keeps what the user asked for, not what is shown yet.
+    [[nodiscard]] int GetAskedCount() const { return m_held ? Bounded(m_heldCount) : GetCount(); }
     // Also stops the pacing; a count held for the refresh is dropped.
     void Disconnect() override;
 
