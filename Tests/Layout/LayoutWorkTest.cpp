@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -212,4 +213,265 @@ TEST(LayoutWork, ACellHeldTwiceIsFoundAtItsFirstEntry)
     EXPECT_EQ(table.GetSize(), C2DSize(20, 10)) << "an empty table keeps its content size";
     table.SetInsertPosition(&b);
     EXPECT_EQ(table.GetInsertPosition(), nullptr);
+}
+
+namespace
+{
+// A group of each kind whose children may be placed again one by one.
+const SKind kGroupKinds[] = {
+    {"row", kRowLayout, false, false},
+    {"column", kColumnLayout, false, false},
+    {"layer stack", kLayerStackLayout, false, false},
+};
+
+// `standing` cells in a group of an active layout, then `changed` more added at its end and taken out
+// again, each in a batch as a collection's count change runs: the children the groups visited and the
+// times a standing cell was placed again.
+struct SEndChange
+{
+    uint64_t visits;
+    int standingPlaces;
+};
+
+SEndChange ChangeAtTheEnd(const SKind& kind, int standing, int changed)
+{
+    // The cells outlive the groups, and the group its root: each lets go of its children as it goes.
+    std::deque<CSpyLayoutCell> spies;
+    std::deque<CSpyLayoutCell> added;
+    CGroupLayoutCell group(0, 0, 1, 1, 2, kind.layoutType);
+    CGroupLayoutCell root(0, 0, 0, 0, 0, kColumnLayout);
+    root.AddCell(&group, CLayoutOptions(), false);
+    for (int i = 0; i < standing; ++i)
+        group.AddCell(&spies.emplace_back(C2DSize(10 + i % 7, 10)), CLayoutOptions(), false);
+    root.SetLayoutActive(true);
+    for (CSpyLayoutCell& spy : spies)
+        spy.ResetCounts();
+    const uint64_t before = CLayoutCell::GetVisitCount();
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            const CLayoutBatch batch;
+            for (int i = 0; i < changed; ++i)
+                group.AddCell(&added.emplace_back(C2DSize(10, 10)), CLayoutOptions(), false);
+            for (int i = 0; i < changed; ++i)
+                added[added.size() - 1 - static_cast<size_t>(i)].SetLayoutActive(true);
+        }
+        EXPECT_EQ(added.back().places, 1) << "the new cell is placed";
+        const CLayoutBatch batch;
+        for (int i = 0; i < changed; ++i)
+        {
+            added.back().RemoveFromParent();
+            added.pop_back();
+        }
+    }
+    int places = 0;
+    for (const CSpyLayoutCell& spy : spies)
+        places += spy.places;
+    return {CLayoutCell::GetVisitCount() - before, places};
+}
+} // namespace
+
+// Cells added at the end of a long group and taken out again, no larger than those that stand, cost the
+// layout what they change: the cells that stand are neither measured nor placed again (the group grows
+// and shrinks along its line, which moves none of them), and ten times as many of them cost no more.
+TEST(LayoutWork, ChangesAtTheEndOfALongGroupCostWhatTheyChange)
+{
+    constexpr int kStanding = 200;
+    constexpr int kChanged = 3;
+    for (const SKind& kind : kGroupKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        const SEndChange few = ChangeAtTheEnd(kind, kStanding, kChanged);
+        const SEndChange many = ChangeAtTheEnd(kind, 10 * kStanding, kChanged);
+        EXPECT_EQ(few.standingPlaces, 0);
+        EXPECT_EQ(many.standingPlaces, 0);
+        EXPECT_LE(many.visits, 2 * few.visits) << few.visits << " and " << many.visits << " visits";
+    }
+}
+
+namespace
+{
+// How a group under test is set up, and what each child asks of it.
+struct SGroupSetup
+{
+    const char* name;
+    int spacing;
+    int hMargin;
+    int vMargin;
+    // A fixed size of 300 by 200 with the content centred, else the content's size.
+    bool centred;
+    // Some children with their own alignment or position, one with a flex weight.
+    bool childOptions;
+    bool flex;
+};
+
+// What each child asks: its size, its options (by its serial) and whether it is displayed.
+struct SChild
+{
+    C2DSize size;
+    int serial;
+    bool display = true;
+};
+
+void SetUpGroup(CGroupLayoutCell& group, const SGroupSetup& setup)
+{
+    if (!setup.centred)
+        return;
+    group.SetAutoSize(false);
+    group.SetFixedSize(C2DSize(300, 200));
+    group.SetInternalAlign(Orvak::Core::Align::kHCenter, Orvak::Core::Align::kVCenter);
+}
+
+CLayoutOptions OptionsOf(const SGroupSetup& setup, int serial)
+{
+    CLayoutOptions options;
+    if (setup.childOptions && serial % 3 == 1)
+    {
+        options.SetHAlign(Orvak::Core::Align::kRight);
+        options.SetVAlign(Orvak::Core::Align::kVCenter);
+    }
+    if (setup.childOptions && serial % 5 == 2)
+        options.SetVPosition(4 * serial);
+    if (setup.flex && serial == 3)
+        options.SetFlex(1.0f);
+    return options;
+}
+
+// Where a group built at once from the children, in a root column as the one under test, places them,
+// and its size last.
+std::vector<C2DPoint> PlacedAfresh(const SKind& kind, const SGroupSetup& setup, const std::vector<SChild>& children)
+{
+    std::deque<CSpyLayoutCell> spies;
+    CGroupLayoutCell group(0, 0, setup.hMargin, setup.vMargin, setup.spacing, kind.layoutType);
+    CGroupLayoutCell root(0, 0, 0, 0, 0, kColumnLayout);
+    SetUpGroup(group, setup);
+    root.AddCell(&group, CLayoutOptions(), false);
+    for (const SChild& child : children)
+    {
+        CSpyLayoutCell& spy = spies.emplace_back(child.size);
+        group.AddCell(&spy, OptionsOf(setup, child.serial), false);
+        spy.SetDisplay(child.display);
+    }
+    root.SetLayoutActive(true);
+    std::vector<C2DPoint> placed;
+    for (const CSpyLayoutCell& spy : spies)
+        placed.push_back(spy.LastPlace());
+    placed.emplace_back(group.GetSize().width, group.GetSize().height);
+    return placed;
+}
+} // namespace
+
+// A group whose children come, go, change size and hide one after the other, while it is shown, places
+// every child where a group built from scratch with the same children does: what it did not lay out
+// again still holds.
+TEST(LayoutWork, AGroupChangedPieceByPiecePlacesItsChildrenAsAGroupBuiltAfresh)
+{
+    const SGroupSetup setups[] = {
+        {"plain", 0, 0, 0, false, false, false},
+        {"spaced, with margins", 3, 2, 5, false, false, false},
+        {"centred", 2, 1, 1, true, false, false},
+        {"children aligned and positioned", 2, 1, 1, false, true, false},
+        {"centred, children aligned and positioned", 2, 1, 1, true, true, false},
+        {"a child with a flex weight", 1, 0, 0, true, false, true},
+    };
+    for (const SKind& kind : kGroupKinds)
+    {
+        for (const SGroupSetup& setup : setups)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", " + setup.name);
+            // The cells in the group's order, with what each asks; they outlive the groups.
+            std::vector<std::unique_ptr<CSpyLayoutCell>> cells;
+            CGroupLayoutCell group(0, 0, setup.hMargin, setup.vMargin, setup.spacing, kind.layoutType);
+            CGroupLayoutCell root(0, 0, 0, 0, 0, kColumnLayout);
+            SetUpGroup(group, setup);
+            root.AddCell(&group, CLayoutOptions(), false);
+            root.SetLayoutActive(true);
+            std::vector<SChild> children;
+            int serial = 0;
+            const auto add = [&](size_t at, int count) {
+                const CLayoutBatch batch;
+                group.SetInsertPosition(at == 0 ? nullptr : cells[at - 1].get());
+                for (int i = 0; i < count; ++i, ++at, ++serial)
+                {
+                    const SChild child{C2DSize(8 + serial % 5, 6 + serial % 4), serial};
+                    cells.insert(cells.begin() + static_cast<long>(at), std::make_unique<CSpyLayoutCell>(child.size));
+                    children.insert(children.begin() + static_cast<long>(at), child);
+                    group.AddCell(cells[at].get(), OptionsOf(setup, serial), false);
+                    cells[at]->SetLayoutActive(true);
+                }
+                group.SetInsertPosition(cells.back().get());
+            };
+            const auto remove = [&](size_t at, int count) {
+                const CLayoutBatch batch;
+                for (int i = 0; i < count; ++i)
+                {
+                    cells[at]->RemoveFromParent();
+                    cells.erase(cells.begin() + static_cast<long>(at));
+                    children.erase(children.begin() + static_cast<long>(at));
+                }
+            };
+            const struct
+            {
+                const char* step;
+                std::function<void()> run;
+            } steps[] = {
+                {"six added", [&] { add(0, 6); }},
+                {"three more at the end", [&] { add(cells.size(), 3); }},
+                {"the last two taken out", [&] { remove(cells.size() - 2, 2); }},
+                {"two put after the first", [&] { add(1, 2); }},
+                {"the first taken out", [&] { remove(0, 1); }},
+                {"one in the middle grows",
+                 [&] {
+                     children[3].size = C2DSize(25, 17);
+                     cells[3]->Want(children[3].size);
+                 }},
+                {"one in the middle hidden",
+                 [&] {
+                     children[2].display = false;
+                     cells[2]->SetDisplay(false);
+                 }},
+                {"the last taken out, one added at the end", [&] {
+                     remove(cells.size() - 1, 1);
+                     add(cells.size(), 1);
+                 }},
+                {"the hidden one shown again",
+                 [&] {
+                     children[2].display = true;
+                     cells[2]->SetDisplay(true);
+                 }},
+                {"the middle one shrinks while one goes in front",
+                 [&] {
+                     const CLayoutBatch batch;
+                     children[3].size = C2DSize(4, 3);
+                     cells[3]->Want(children[3].size);
+                     remove(0, 1);
+                 }},
+                {"one added at the end, then one after the first, at once",
+                 [&] {
+                     const CLayoutBatch batch;
+                     add(cells.size(), 1);
+                     add(1, 1);
+                 }},
+                {"the last taken out, then the second, at once",
+                 [&] {
+                     const CLayoutBatch batch;
+                     remove(cells.size() - 1, 1);
+                     remove(1, 1);
+                 }},
+                {"all but one taken out", [&] { remove(1, static_cast<int>(cells.size()) - 1); }},
+                {"four added at the end", [&] { add(cells.size(), 4); }},
+            };
+            for (const auto& step : steps)
+            {
+                SCOPED_TRACE(step.step);
+                step.run();
+                const std::vector<C2DPoint> expected = PlacedAfresh(kind, setup, children);
+                ASSERT_EQ(expected.size(), cells.size() + 1);
+                for (size_t i = 0; i < cells.size(); ++i)
+                    if (children[i].display)
+                        EXPECT_EQ(cells[i]->LastPlace(), expected[i]) << "child " << i;
+                EXPECT_EQ(C2DPoint(group.GetSize().width, group.GetSize().height), expected.back());
+            }
+        }
+    }
 }

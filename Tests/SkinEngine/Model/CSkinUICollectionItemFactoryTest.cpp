@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ public:
         m_journal.push_back("drop opens of " + m_name);
         droppedFrom = openList;
     }
+    void ActivateLayout() override
+    {
+        if (onActivate)
+            onActivate();
+    }
+
+    std::function<void()> onActivate;
 
     std::vector<Orvak::Core::IConstCapture*> captures;
     ISkinWidgetOpenList* droppedFrom = nullptr;
@@ -208,8 +216,14 @@ public:
     std::unique_ptr<ISkinUI> CreateSkinData(Orvak::System::ITimerProvider* timerProvider,
                                             Orvak::System::IThreadInvoker* threadInvoker) override
     {
-        return std::make_unique<CUiFakeSkinData>("data " + std::to_string(m_built++), m_journal, timerProvider,
-                                                 threadInvoker);
+        auto data = std::make_unique<CUiFakeSkinData>("data " + std::to_string(m_built++), m_journal, timerProvider,
+                                                      threadInvoker);
+        data->onActivate = [this] {
+            ++activations;
+            if (openChanges == 0)
+                ++activationsOutsideAChange;
+        };
+        return data;
     }
     std::unique_ptr<Orvak::SkinEngine::ISkinUIElementsHandler> CreateElementsHandler(
         Orvak::CoreUtilities::CMemMessageLog& log, CSkinParser& parser, ISkinUI& skinData, ISkinUI& parent) override
@@ -221,6 +235,8 @@ public:
 
     int openChanges = 0;
     int widgetsLeft = INT_MAX;
+    int activations = 0;
+    int activationsOutsideAChange = 0;
 
 private:
     UiJournal& m_journal;
@@ -321,27 +337,32 @@ TEST_F(UICollectionItems, EachItemStartsWhereTheOneBeforeEnded)
                                   "knobs[2].b at 15 opened"}));
 }
 
-TEST_F(UICollectionItems, TheCellIsLaidOutOnceAtTheEndOfACountChange)
+TEST_F(UICollectionItems, TheCellKeepsItsFlagAndOnlyTheNewItemsAreActivatedWithinTheChange)
 {
     CSkinCollection knobs("knobs");
     knobs.SetItemFactory(MakeFactory(R"(<WIDGET id="$item_id$"/>)"));
     knobs.SetCount(3);
-    // Off before the first item, kept off by every item, back on once at the end, within one change of
-    // the host's.
-    EXPECT_EQ(cell.changes, (std::vector<bool>{false, false, false, false, true}));
+    // The active cell is never switched off (handing the flag down would walk every item in it, those
+    // that stay included): each item's handler leaves it on, and each new item's own cells are
+    // activated once, within one change of the host's.
+    EXPECT_EQ(cell.changes, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(builder.activations, 3);
+    EXPECT_EQ(builder.activationsOutsideAChange, 0);
     EXPECT_EQ(builder.openChanges, 0);
 
     cell.changes.clear();
     knobs.SetCount(1);
-    EXPECT_EQ(cell.changes, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(cell.changes.empty());
+    EXPECT_EQ(builder.activations, 3) << "items that go activate nothing";
 
-    // A cell that was inactive stays so, and the factory leaves it alone (handing the flag down again
-    // would walk every cell in it): only the item's handler here says it once more.
+    // A cell that was inactive stays so (the build, or the collection around this one, holds it), and
+    // the new items' cells wait for it: only the item's handler here says it once more.
     cell.SetLayoutActive(false);
     cell.changes.clear();
     knobs.SetCount(2);
     EXPECT_EQ(cell.changes, (std::vector<bool>{false}));
     EXPECT_FALSE(cell.IsLayoutActive());
+    EXPECT_EQ(builder.activations, 3);
 }
 
 // An item whose content passes the skin's bound while the skin is shown is left out whole, without a

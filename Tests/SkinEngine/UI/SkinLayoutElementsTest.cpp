@@ -8,6 +8,9 @@
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Layout/CTableLayoutCell.h"
+#include "Orvak/DataModel/ICollection.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinBudget.h"
@@ -326,7 +329,18 @@ TEST_F(SkinTableWindow, WidgetsATableRefusesAreNeitherDrawnNorTakeTheMouse)
 
 namespace
 {
-using SkinLayoutLoads = OrvakTest::SkinWindowTest;
+class SkinLayoutLoads : public OrvakTest::SkinWindowTest
+{
+protected:
+    // Sets the skin's parameter "n" and lets the displays refresh twice: a count held for a refresh is
+    // applied, and the next change goes in at once again.
+    void SetCountAndRefresh(float n)
+    {
+        Param("n").SetValue(n);
+        for (int refresh = 0; refresh < 2; ++refresh)
+            Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
+    }
+};
 } // namespace
 
 // Cells that a group holds and the skin data lists too, and rows that collection items add to the skin's
@@ -391,10 +405,10 @@ namespace
 {
 // A shown skin of one collection of `texts` TEXTs an item, in the given layout, whose count follows the
 // skin's parameter "n".
-std::string LinkedCollectionSkin(const char* layoutType, int texts)
+std::string LinkedCollectionSkin(const char* layoutType, int texts, const std::string& skinAttributes = "")
 {
-    std::string skin = std::string(R"(<SKIN width="240" height="120" layout_type=")") + layoutType +
-                       R"("><PARAM id="n" min="0" max="4096" default="0"/><COLLECTION id="c" count="0">)";
+    std::string skin = std::string(R"(<SKIN width="240" height="120" )") + skinAttributes + R"( layout_type=")" +
+                       layoutType + R"("><PARAM id="n" min="0" max="4096" default="0"/><COLLECTION id="c" count="0">)";
     for (int i = 0; i < texts; ++i)
         skin += R"(<TEXT value="x" width="10" height="10"/>)";
     return skin + R"(</COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
@@ -422,9 +436,9 @@ TEST_F(SkinLayoutLoads, ACountRaisedAndLoweredWhileShownCostsInProportion)
         const int own = m_window->GetSkinData().GetBudget().GetWidgetCount();
         const auto work = [this, own](int items) {
             const uint64_t before = WorkSoFar();
-            Param("n").SetValue(static_cast<float>(items));
+            SetCountAndRefresh(static_cast<float>(items));
             EXPECT_EQ(m_window->GetSkinData().GetBudget().GetWidgetCount(), own + items * kTexts);
-            Param("n").SetValue(0.0f);
+            SetCountAndRefresh(0.0f);
             return WorkSoFar() - before;
         };
         const uint64_t small = work(kItems);
@@ -444,12 +458,12 @@ TEST_F(SkinLayoutLoads, ClosingManyItemsCostsInProportion)
     constexpr int kItems = 8;
     const auto work = [this](int items, bool closeSkin) {
         EXPECT_TRUE(LoadSkin(LinkedCollectionSkin("column", kTexts)));
-        Param("n").SetValue(static_cast<float>(items));
+        SetCountAndRefresh(static_cast<float>(items));
         const uint64_t before = Orvak::GUI::CLightWidget::GetSiblingVisitCount();
         if (closeSkin)
             m_window->DestroySystemObject();
         else
-            Param("n").SetValue(0.0f);
+            SetCountAndRefresh(0.0f);
         const uint64_t done = Orvak::GUI::CLightWidget::GetSiblingVisitCount() - before;
         m_window->DestroySystemObject();
         return done;
@@ -461,4 +475,186 @@ TEST_F(SkinLayoutLoads, ClosingManyItemsCostsInProportion)
         const uint64_t large = work(4 * kItems, closeSkin);
         EXPECT_LE(large, 5 * std::max<uint64_t>(small, kItems * kTexts)) << small << " and " << large;
     }
+}
+
+namespace
+{
+// A shown skin whose model collection "k" follows the skin's parameter "n", with `foreaches` FOREACHes
+// over it of `texts` TEXTs an item, in the given layout.
+std::string ForEachSkin(const char* layoutType, int foreaches, int texts)
+{
+    std::string skin = std::string(R"(<SKIN width="240" height="120" layout_type=")") + layoutType +
+                       R"("><MODEL><COLLECTION id="k" count="0" max_count="4096"><PARAM id="$item_id$.g" max="10"/>)"
+                       R"(</COLLECTION></MODEL><PARAM id="n" min="0" max="4096" default="0"/>)";
+    for (int f = 0; f < foreaches; ++f)
+    {
+        skin += R"(<FOREACH collection_id="k">)";
+        for (int i = 0; i < texts; ++i)
+            skin += R"(<TEXT value="x" width="10" height="10"/>)";
+        skin += "</FOREACH>";
+    }
+    return skin + R"(<PARAM_LINK from="n" to="k.count"/></SKIN>)";
+}
+
+// A shown skin whose collection "c" follows "n", each of its items a TEXT and a FOREACH over "c" itself.
+std::string SelfForEachSkin()
+{
+    return R"(<SKIN width="240" height="120" layout_type="column"><PARAM id="n" min="0" max="4096" default="0"/>)"
+           R"(<COLLECTION id="c" count="0"><TEXT value="x" width="10" height="10"/><FOREACH collection_id="c">)"
+           R"(<TEXT value="y" width="10" height="10"/></FOREACH></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+} // namespace
+
+// Lowering to 0 a collection that FOREACHes follow, with four times the items, takes their widgets out
+// with about the same work a widget, not four times as much: what each FOREACH lets go of is part of the
+// one change of its items, laid out once, not once an item. So in every layout kind, with forty
+// FOREACHes over one collection, and with items that each FOREACH their own collection.
+TEST_F(SkinLayoutLoads, WhatAForEachLetsGoCostsInProportion)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"column", ForEachSkin("column", 1, 10)},
+        {"row", ForEachSkin("row", 1, 10)},
+        {"layer stack", ForEachSkin("layer_stack", 1, 10)},
+        {"forty FOREACHes", ForEachSkin("column", 40, 1)},
+        {"items that FOREACH their own collection", SelfForEachSkin()},
+    };
+    struct SLowered
+    {
+        uint64_t work;
+        int widgets;
+    };
+    const auto lower = [this](const std::string& skin, int items) {
+        EXPECT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+        SetCountAndRefresh(static_cast<float>(items));
+        const int shown = m_window->GetSkinData().GetBudget().GetWidgetCount();
+        const uint64_t before = WorkSoFar();
+        SetCountAndRefresh(0.0f);
+        const SLowered lowered{WorkSoFar() - before, shown - m_window->GetSkinData().GetBudget().GetWidgetCount()};
+        EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+        m_window->DestroySystemObject();
+        return lowered;
+    };
+    constexpr int kItems = 8;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const SLowered small = lower(c.skin, kItems);
+        const SLowered large = lower(c.skin, 4 * kItems);
+        ASSERT_GT(small.widgets, 0);
+        ASSERT_GT(large.widgets, small.widgets);
+        EXPECT_LE(large.work * static_cast<uint64_t>(small.widgets), 2 * small.work * static_cast<uint64_t>(large.widgets))
+            << small.work << " for " << small.widgets << " widgets, " << large.work << " for " << large.widgets;
+    }
+}
+
+// A count that goes a few items up and down again while many items stand, in a column, a row and a
+// layer stack whose content starts at the top left (nothing that stands moves), costs what the few
+// items cost: with ten times the standing items it costs no more. Neither the standing widgets' places
+// nor their redraws are worked out again.
+TEST_F(SkinLayoutLoads, AFewItemsThatComeAndGoWhileManyStandCostWhatTheyChange)
+{
+    constexpr int kTexts = 5;
+    constexpr int kStanding = 20;
+    for (const char* kind : {"column", "row", "layer_stack"})
+    {
+        SCOPED_TRACE(kind);
+        const auto work = [this, kind](int standing) {
+            EXPECT_TRUE(LoadSkin(LinkedCollectionSkin(kind, kTexts, R"(internal_h_align="left" internal_v_align="top")")));
+            SetCountAndRefresh(static_cast<float>(standing));
+            const uint64_t before = WorkSoFar();
+            for (int round = 0; round < 3; ++round)
+            {
+                SetCountAndRefresh(static_cast<float>(standing + 2));
+                SetCountAndRefresh(static_cast<float>(standing));
+            }
+            const uint64_t done = WorkSoFar() - before;
+            m_window->DestroySystemObject();
+            return done;
+        };
+        const uint64_t few = work(kStanding);
+        const uint64_t many = work(10 * kStanding);
+        EXPECT_GT(few, 0u);
+        EXPECT_LE(many, 2 * few) << few << " and " << many;
+    }
+}
+
+// While the skin is shown, a count that changes faster than its displays refresh is applied at most
+// once a refresh, the latest count each time; the parameter holds every value at once, the last count
+// is always applied, and a change undone within a refresh builds nothing.
+TEST_F(SkinLayoutLoads, ACountThatChangesFasterThanTheDisplaysRefreshIsAppliedOnceARefresh)
+{
+    constexpr int kTexts = 2;
+    constexpr int kRefreshMs = Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs;
+    ASSERT_TRUE(LoadSkin(LinkedCollectionSkin("column", kTexts)));
+    const int own = m_window->GetSkinData().GetBudget().GetWidgetCount();
+    const auto items = [this, own] { return (m_window->GetSkinData().GetBudget().GetWidgetCount() - own) / kTexts; };
+
+    Param("n").SetValue(3.0f);
+    EXPECT_EQ(items(), 3) << "the first change is shown at once";
+    for (const float n : {5.0f, 7.0f, 4.0f})
+        Param("n").SetValue(n);
+    EXPECT_EQ(items(), 3) << "the changes that follow wait for the refresh";
+    EXPECT_EQ(Param("n").GetValue(), 4.0f);
+    Advance(kRefreshMs);
+    EXPECT_EQ(items(), 4) << "the latest count, at the refresh";
+    Advance(kRefreshMs);
+    Param("n").SetValue(6.0f);
+    EXPECT_EQ(items(), 6) << "after a refresh without a change, a change is shown at once again";
+
+    for (const float n : {9.0f, 6.0f})
+        Param("n").SetValue(n);
+    const uint64_t before = WorkSoFar();
+    Advance(kRefreshMs);
+    EXPECT_EQ(items(), 6);
+    EXPECT_EQ(WorkSoFar(), before) << "a change undone within the refresh is not built";
+    Advance(kRefreshMs);
+    m_window->DestroySystemObject();
+}
+
+// A count held for the refresh is the collection's count as far as its state goes: a state saved
+// meanwhile (the editor closed, the preset saved) keeps it, and a state applied meanwhile is not taken
+// for the count already built.
+TEST_F(SkinLayoutLoads, ACountHeldForTheRefreshIsTheOneASavedStateKeeps)
+{
+    constexpr int kRefreshMs = Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs;
+    std::string skin = LinkedCollectionSkin("column", 1);
+    skin.replace(skin.find(R"(count="0">)"), 10, R"(count="0" persistent="true">)");
+    // Set directly: a link would hand its own count on again once a state is applied.
+    skin.erase(skin.find("<PARAM_LINK"), skin.find("</SKIN>") - skin.find("<PARAM_LINK"));
+    ASSERT_TRUE(LoadSkin(skin));
+    Orvak::SkinEngine::CSkinModel& model = m_window->GetSkinData().GetModel();
+    const auto savedCount = [&model] {
+        Orvak::SkinEngine::CSkinModel::CState state;
+        model.GetState(state);
+        for (const auto& count : state.GetCountStates())
+            if (std::string(count.GetName().GetString()) == "c.count")
+                return count.GetValue();
+        return -1;
+    };
+    auto* collection =
+        Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "c", false);
+    ASSERT_NE(collection, nullptr);
+
+    collection->SetCount(3);
+    collection->SetCount(7);
+    ASSERT_EQ(collection->GetCount(), 3) << "the second change waits for the refresh";
+    EXPECT_EQ(savedCount(), 7);
+
+    Advance(kRefreshMs);
+    Advance(kRefreshMs);
+    ASSERT_EQ(collection->GetCount(), 7);
+    collection->SetCount(3);
+    ASSERT_EQ(collection->GetCount(), 3);
+    Orvak::SkinEngine::CSkinModel::CState atThree;
+    model.GetState(atThree);
+    collection->SetCount(12);
+    ASSERT_EQ(collection->GetCount(), 3) << "12 is held";
+    model.ApplyState(atThree);
+    Advance(kRefreshMs);
+    EXPECT_EQ(collection->GetCount(), 3) << "the state's count, though the collection was built at another";
+    m_window->DestroySystemObject();
 }

@@ -49,6 +49,13 @@ protected:
         CLayoutOptions options;
         // The group deletes the child.
         bool owned;
+        // What a group's walks worked out up to and with this entry, so that a later walk that only
+        // has to redo the entries after it starts here: its rank in the list (rising along it), the
+        // measure so far and where the next entry goes.
+        uint64_t order = 0;
+        int64_t measured[2] = {0, 0};
+        bool measuredAny = false;
+        int64_t placedNext = 0;
     };
 
     // A child counts for measuring and placing when its own display flag is set (not its

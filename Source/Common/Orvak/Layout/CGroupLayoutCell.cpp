@@ -46,6 +46,12 @@ Core::C2DPoint MakePoint(int64_t x, int64_t y)
 {
     return {Core::SaturateToInt(x), Core::SaturateToInt(y)};
 }
+
+// Ranks: an entry added between two others takes a step after the one before it, so that a long run
+// of entries added one after the other in the same place fits between its neighbours; the whole list
+// is ranked again only when no rank is left between them.
+constexpr uint64_t kOrderStep = uint64_t{1} << 12;
+constexpr uint64_t kReorderStep = uint64_t{1} << 32;
 } // namespace
 
 CGroupLayoutCell::CGroupLayoutCell(int fixedWidth, int fixedHeight, int hMargin, int vMargin, int spacing,
@@ -70,8 +76,12 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
         return nullptr;
     const Entries::iterator entry = m_children.emplace(m_insertPosition, cell, options, owned);
     Index(entry);
+    Order(entry);
+    if (SizesItself(options))
+        ++m_sizingEntries;
+    ChangedFrom(entry);
     cell->SetParent(this);
-    RequestLayout();
+    CarryOutRequest();
     Listen(*entry);
     return &entry->options;
 }
@@ -83,9 +93,99 @@ void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy)
     if (entry == m_children.end())
         return;
     Unindex(entry);
+    if (SizesItself(entry->options))
+        --m_sizingEntries;
+    ChangedFrom(entry);
     ReleaseChild(*entry, destroy, false);
     m_children.erase(entry);
-    RequestLayout();
+    CarryOutRequest();
+}
+
+void CGroupLayoutCell::Layout(const Core::C2DPoint& position)
+{
+    NoteLayoutRequest();
+    CBaseGroupLayoutCell::Layout(position);
+}
+
+void CGroupLayoutCell::RequestLayoutFor(ILayoutCell& child)
+{
+    const Entries::iterator entry = Find(&child);
+    if (entry == m_children.end())
+    {
+        RequestLayout();
+        return;
+    }
+    ChangedFrom(entry);
+    CarryOutRequest();
+}
+
+void CGroupLayoutCell::NoteLayoutRequest()
+{
+    m_measure.kind = SResume::kAll;
+    m_placement.kind = SResume::kAll;
+}
+
+void CGroupLayoutCell::ChangedFrom(Entries::iterator entry)
+{
+    const bool first = entry == m_children.begin();
+    const Entries::iterator after = first ? m_children.end() : std::prev(entry);
+    Merge(m_measure, after, first);
+    Merge(m_placement, after, first);
+}
+
+void CGroupLayoutCell::Merge(SResume& resume, Entries::iterator after, bool first)
+{
+    if (resume.kind == SResume::kAll || resume.kind == SResume::kFirst)
+        return;
+    if (first)
+    {
+        resume.kind = SResume::kFirst;
+        return;
+    }
+    if (resume.kind == SResume::kNothingChanged || after->order < resume.after->order)
+    {
+        resume.kind = SResume::kAfter;
+        resume.after = after;
+    }
+}
+
+bool CGroupLayoutCell::ResumeAt(const SResume& resume, Entries::iterator& start)
+{
+    if (resume.kind == SResume::kFirst)
+    {
+        start = m_children.begin();
+        return true;
+    }
+    if (resume.kind == SResume::kAfter)
+    {
+        start = std::next(resume.after);
+        return true;
+    }
+    return false;
+}
+
+void CGroupLayoutCell::Order(Entries::iterator entry)
+{
+    const uint64_t before = entry == m_children.begin() ? 0 : std::prev(entry)->order;
+    const Entries::iterator next = std::next(entry);
+    const uint64_t after = next == m_children.end() ? UINT64_MAX : next->order;
+    if (after - before > 1)
+        entry->order = before + std::min((after - before) / 2, kOrderStep);
+    else
+        Reorder();
+}
+
+void CGroupLayoutCell::Reorder()
+{
+    CountVisits(m_children.size());
+    uint64_t order = 0;
+    for (SChildEntry& entry : m_children)
+        entry.order = order += kReorderStep;
+}
+
+bool CGroupLayoutCell::SizesItself(const CLayoutOptions& options)
+{
+    return options.IsWidthSet() || options.IsHeightSet() || UsableFlex(options) != 0.0f;
 }
 
 CGroupLayoutCell::Entries::iterator CGroupLayoutCell::Find(const ILayoutCell* cell)
@@ -157,6 +257,7 @@ void CGroupLayoutCell::Clear()
     m_children.clear();
     m_index.clear();
     m_insertPosition = m_children.end();
+    m_sizingEntries = 0;
     RequestLayout();
 }
 
@@ -213,49 +314,77 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
     const SAxis horizontal{true};
     const SAxis vertical{false};
     const int layoutType = EffectiveLayoutType();
-    CountVisits(m_children.size());
+    // Sizes handed out by the group, or a walk that takes the children's sizes as they stand, may
+    // change any entry: only a plain measure resumes after the entries that kept theirs.
+    Entries::iterator start = m_children.begin();
+    const bool resumed =
+        computeChildren && m_sizingEntries == 0 && m_measuredType == layoutType && ResumeAt(m_measure, start);
+    const bool fromFirst = !resumed || start == m_children.begin();
+    const SChildEntry* kept = fromFirst ? nullptr : &*std::prev(start);
+    if (!resumed)
+        m_sizingEntries = 0;
+    uint64_t visits = 0;
+    int64_t content[2] = {0, 0};
     if (layoutType == kLayerStackLayout)
     {
-        int64_t width = 0;
-        int64_t height = 0;
-        for (SChildEntry& entry : m_children)
+        int64_t width = kept != nullptr ? kept->measured[0] : 0;
+        int64_t height = kept != nullptr ? kept->measured[1] : 0;
+        for (Entries::iterator entry = start; entry != m_children.end(); ++entry, ++visits)
         {
-            if (!IsCounted(entry))
-                continue;
-            const Core::C2DSize size = GetContribution(*entry.child, entry.options, computeChildren);
-            width = std::max(width, Across(horizontal, size, entry.options, hm));
-            height = std::max(height, Across(vertical, size, entry.options, vm));
+            if (!resumed && SizesItself(entry->options))
+                ++m_sizingEntries;
+            if (IsCounted(*entry))
+            {
+                const Core::C2DSize size = GetContribution(*entry->child, entry->options, computeChildren);
+                width = std::max(width, Across(horizontal, size, entry->options, hm));
+                height = std::max(height, Across(vertical, size, entry->options, vm));
+            }
+            entry->measured[0] = width;
+            entry->measured[1] = height;
         }
-        SetContentSize(width, height);
-        return;
+        content[0] = width;
+        content[1] = height;
     }
-    const bool row = layoutType == kRowLayout;
-    const SAxis& main = row ? horizontal : vertical;
-    const SAxis& cross = row ? vertical : horizontal;
-    const int64_t mainMargin = row ? hm : vm;
-    const int64_t crossMargin = row ? vm : hm;
-    int64_t length = mainMargin;
-    int64_t thickness = 0;
-    bool any = false;
-    for (SChildEntry& entry : m_children)
-    {
-        if (!IsCounted(entry))
-            continue;
-        const Core::C2DSize size = GetContribution(*entry.child, entry.options, computeChildren);
-        // An explicit position restarts the running length there.
-        length = main.IsPositionSet(entry.options) ? main.Position(entry.options) + main.Of(size)
-                                                   : length + main.Of(size);
-        length += m_spacing;
-        thickness = std::max(thickness, Across(cross, size, entry.options, crossMargin));
-        any = true;
-    }
-    if (any)
-        length -= m_spacing;
-    length += mainMargin;
-    if (row)
-        SetContentSize(length, thickness);
     else
-        SetContentSize(thickness, length);
+    {
+        const bool row = layoutType == kRowLayout;
+        const SAxis& main = row ? horizontal : vertical;
+        const SAxis& cross = row ? vertical : horizontal;
+        const int64_t mainMargin = row ? hm : vm;
+        const int64_t crossMargin = row ? vm : hm;
+        int64_t length = kept != nullptr ? kept->measured[0] : mainMargin;
+        int64_t thickness = kept != nullptr ? kept->measured[1] : 0;
+        bool any = kept != nullptr && kept->measuredAny;
+        for (Entries::iterator entry = start; entry != m_children.end(); ++entry, ++visits)
+        {
+            if (!resumed && SizesItself(entry->options))
+                ++m_sizingEntries;
+            if (IsCounted(*entry))
+            {
+                const Core::C2DSize size = GetContribution(*entry->child, entry->options, computeChildren);
+                // An explicit position restarts the running length there.
+                length = main.IsPositionSet(entry->options) ? main.Position(entry->options) + main.Of(size)
+                                                            : length + main.Of(size);
+                length += m_spacing;
+                thickness = std::max(thickness, Across(cross, size, entry->options, crossMargin));
+                any = true;
+            }
+            entry->measured[0] = length;
+            entry->measured[1] = thickness;
+            entry->measuredAny = any;
+        }
+        if (any)
+            length -= m_spacing;
+        length += mainMargin;
+        content[row ? 0 : 1] = length;
+        content[row ? 1 : 0] = thickness;
+    }
+    CountVisits(visits);
+    SetContentSize(content[0], content[1]);
+    // What a walk on the children's current sizes stored is not what a measure would: the next
+    // measure goes over every entry.
+    m_measure.kind = computeChildren ? SResume::kNothingChanged : SResume::kAll;
+    m_measuredType = computeChildren ? layoutType : -1;
 }
 
 bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flexSum)
@@ -311,30 +440,63 @@ bool CGroupLayoutCell::ApplyFlex(bool horizontal, int64_t freeSpace, float flexS
 void CGroupLayoutCell::Place(const Core::C2DPoint& position)
 {
     StorePosition(position);
+    if (m_children.empty())
+    {
+        // The group of a widget without content: nothing of it to work out, each time its widget moves.
+        m_placement.kind = SResume::kAll;
+        return;
+    }
     const Core::C2DSize size = GetSize();
-    float flexSum = 0.0f;
-    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
-    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
-    if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
-        UpdateLayout(false);
-
     const int layoutType = EffectiveLayoutType();
     const bool row = layoutType == kRowLayout;
-    if (layoutType != kLayerStackLayout && flexSum != 0.0f && !std::isnan(flexSum))
+    const SAxis main{row};
+    const int64_t hm = CBaseGroupLayoutCell::GetHMargin();
+    const int64_t vm = CBaseGroupLayoutCell::GetVMargin();
+    const auto offset = [&] {
+        return layoutType == kLayerStackLayout
+                   ? 0
+                   : InternalOffset(main.Of(size), main.Of(GetContentSize()),
+                                    row ? CBaseGroupLayoutCell::GetInternalHAlign()
+                                        : CBaseGroupLayoutCell::GetInternalVAlign());
+    };
+    // The entries before the first that changed keep their places while the frame they were placed in
+    // holds: the group's place, where its content starts, and the extent its entries are aligned in (a
+    // line's length only moves its content by the start, which is compared).
+    const SAxis cross{!row};
+    const bool frameHeld = layoutType == kLayerStackLayout ? size == m_placedSize
+                                                           : cross.Of(size) == cross.Of(m_placedSize);
+    Entries::iterator start = m_children.begin();
+    const bool resumed = m_sizingEntries == 0 && m_placedType == layoutType && position == m_placedAt &&
+                         frameHeld && offset() == m_placedOffset && ResumeAt(m_placement, start);
+    // The measure counted the entries that the group sizes: without any, there are no sizes to hand out.
+    const bool sizing = m_sizingEntries != 0 || m_measure.kind != SResume::kNothingChanged;
+    if (!resumed && sizing)
     {
-        const SAxis main{row};
-        const int64_t freeSpace = main.Of(size) - main.Of(GetContentSize());
-        if (freeSpace != 0 && ApplyFlex(row, freeSpace, flexSum))
+        start = m_children.begin();
+        float flexSum = 0.0f;
+        if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
             UpdateLayout(false);
+        if (layoutType != kLayerStackLayout && flexSum != 0.0f && !std::isnan(flexSum))
+        {
+            const int64_t freeSpace = main.Of(size) - main.Of(GetContentSize());
+            if (freeSpace != 0 && ApplyFlex(row, freeSpace, flexSum))
+                UpdateLayout(false);
+        }
     }
-
+    if (!resumed)
+        start = m_children.begin();
+    m_placement.kind = SResume::kNothingChanged;
+    m_placedType = layoutType;
+    m_placedAt = position;
+    m_placedSize = size;
+    m_placedOffset = offset();
     if (layoutType == kLayerStackLayout)
-        PlaceLayers(position);
+        PlaceLayers(position, start);
     else
-        PlaceLine(position, row);
+        PlaceLine(position, row, start);
 }
 
-void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal)
+void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal, Entries::iterator from)
 {
     const SAxis main{horizontal};
     const SAxis cross{!horizontal};
@@ -347,10 +509,15 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
         horizontal ? CBaseGroupLayoutCell::GetInternalHAlign() : CBaseGroupLayoutCell::GetInternalVAlign();
     const int64_t mainStart = main.Of(position);
     const int64_t crossStart = cross.Of(position);
-    CountVisits(m_children.size());
-    int64_t running = mainStart + mainMargin + InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
-    for (SChildEntry& entry : m_children)
+    int64_t running = from != m_children.begin()
+                          ? std::prev(from)->placedNext
+                          : mainStart + mainMargin +
+                                InternalOffset(main.Of(size), main.Of(GetContentSize()), internalAlign);
+    uint64_t visits = 0;
+    for (Entries::iterator walk = from; walk != m_children.end(); ++walk, ++visits)
     {
+        SChildEntry& entry = *walk;
+        entry.placedNext = running;
         if (entry.child == nullptr)
             continue;
         if (!entry.child->GetDisplay())
@@ -367,17 +534,20 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
                                                 cross.Align(entry.options), crossMargin);
         entry.child->Place(horizontal ? MakePoint(along, across) : MakePoint(across, along));
         running = along + main.Of(childSize) + m_spacing;
+        entry.placedNext = running;
     }
+    CountVisits(visits);
 }
 
-void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position)
+void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position, Entries::iterator from)
 {
     const Core::C2DSize size = GetSize();
     const SAxis axes[] = {{true}, {false}};
     const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
-    CountVisits(m_children.size());
-    for (SChildEntry& entry : m_children)
+    CountVisits(static_cast<uint64_t>(std::distance(from, m_children.end())));
+    for (Entries::iterator walk = from; walk != m_children.end(); ++walk)
     {
+        SChildEntry& entry = *walk;
         if (entry.child == nullptr)
             continue;
         const Core::C2DSize childSize = entry.child->GetSize();

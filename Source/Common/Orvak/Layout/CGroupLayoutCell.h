@@ -37,14 +37,37 @@ public:
     void SetLayoutActive(bool active) override;
     void UpdateLayout(bool computeChildren) override;
 
+    // Laid out whole, not only after the entries that changed.
+    void Layout(const Core::C2DPoint& position) override;
+    // Measures and places again only the entries from the child's on.
+    void RequestLayoutFor(ILayoutCell& child) override;
+
     // Virtual for groups that lay their content out in an inner group.
     virtual void SetSpacing(int spacing);
     [[nodiscard]] virtual int GetSpacing() const;
     virtual void SetLayoutType(int layoutType);
     [[nodiscard]] virtual int GetLayoutType() const;
 
+protected:
+    // Any request but those of the group's own entries may change every entry's measure and place.
+    void NoteLayoutRequest() override;
+
 private:
     using Entries = std::list<SChildEntry>;
+    // Where a walk over the entries may start: at the first, or after one whose work still holds (so
+    // that an item added at the end of a long list costs its own measure and place, not the list's).
+    struct SResume
+    {
+        enum EKind
+        {
+            kAll,
+            kAfter,
+            kFirst,
+            kNothingChanged,
+        };
+        EKind kind = kAll;
+        Entries::iterator after;
+    };
     // Where a cell's first entry stands and how many entries hold it, so that a cell is found
     // without walking its siblings.
     struct SIndexed
@@ -63,13 +86,32 @@ private:
     [[nodiscard]] static float UsableFlex(const CLayoutOptions& options);
     bool ApplyFractions(int64_t width, int64_t height, float& flexSum);
     bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
-    void PlaceLine(const Core::C2DPoint& position, bool horizontal);
-    void PlaceLayers(const Core::C2DPoint& position);
+    void PlaceLine(const Core::C2DPoint& position, bool horizontal, Entries::iterator from);
+    void PlaceLayers(const Core::C2DPoint& position, Entries::iterator from);
+    // The entries from this one on are measured and placed again; the others keep what they had.
+    void ChangedFrom(Entries::iterator entry);
+    static void Merge(SResume& resume, Entries::iterator after, bool first);
+    // Whether a walk may resume, and then the first entry it has to redo (the end when none).
+    [[nodiscard]] bool ResumeAt(const SResume& resume, Entries::iterator& start);
+    void Order(Entries::iterator entry);
+    void Reorder();
+    [[nodiscard]] static bool SizesItself(const CLayoutOptions& options);
 
     Entries m_children;
     std::unordered_map<const ILayoutCell*, SIndexed> m_index;
     Entries::iterator m_insertPosition;
     int m_spacing;
     int m_layoutType;
+    SResume m_measure;
+    SResume m_placement;
+    // Entries whose size the group hands out (fractions, flex): while any is there, every walk is whole.
+    int m_sizingEntries = 0;
+    // The last placement's frame, which the entries kept from it assume.
+    int m_placedType = -1;
+    Core::C2DPoint m_placedAt;
+    Core::C2DSize m_placedSize;
+    int64_t m_placedOffset = 0;
+    int m_measuredType = -1;
+    bool m_ownRequest = false;
 };
 } // namespace Orvak::Layout

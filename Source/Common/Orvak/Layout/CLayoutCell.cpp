@@ -35,7 +35,7 @@ CLayoutBatch::~CLayoutBatch()
     while (CLayoutCell* cell = t_batch.requests.First())
     {
         cell->LeaveBatch();
-        cell->RequestLayout();
+        cell->CarryOutRequest();
     }
 }
 
@@ -145,6 +145,12 @@ bool CLayoutCell::IsLayoutActive() const
 
 void CLayoutCell::RequestLayout()
 {
+    NoteLayoutRequest();
+    CarryOutRequest();
+}
+
+void CLayoutCell::CarryOutRequest()
+{
     m_dirty.SetDirty();
     if (!m_layoutActive)
         return;
@@ -160,7 +166,7 @@ void CLayoutCell::RequestLayout()
     const Core::C2DSize before = m_size;
     ComputeSize();
     if (m_parent != nullptr && (m_displayChanged || m_size != before))
-        m_parent->RequestLayout();
+        m_parent->RequestLayoutFor(*this);
     else
         Place(m_position);
     m_displayChanged = false;

@@ -68,6 +68,11 @@ protected:
     void ClearDirty();
     // Adds to the visit count, once per walk.
     static void CountVisits(uint64_t visits);
+    // Told of each request as it is made (not again when a batch carries it out), before it is
+    // carried out or waits.
+    virtual void NoteLayoutRequest() {}
+    // RequestLayout without the note: for a request whose cause the cell has noted itself.
+    void CarryOutRequest();
 
 private:
     friend class CLayoutBatch;

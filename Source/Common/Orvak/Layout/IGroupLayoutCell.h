@@ -37,5 +37,8 @@ public:
     [[nodiscard]] virtual int GetHMargin() const = 0;
     virtual void SetVMargin(int margin) = 0;
     [[nodiscard]] virtual int GetVMargin() const = 0;
+    // The request of a child whose size or display changed: a group that knows which child asked may
+    // lay out again only what that child moves.
+    virtual void RequestLayoutFor(ILayoutCell& /*child*/) { RequestLayout(); }
 };
 } // namespace Orvak::Layout

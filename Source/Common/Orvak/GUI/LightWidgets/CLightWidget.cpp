@@ -55,6 +55,11 @@ void CountSiblingVisits(uint64_t visits)
     g_siblingVisits.fetch_add(visits, std::memory_order_relaxed);
 }
 
+bool IsEmptyArea(const Core::C2DRectangle& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
 Core::C2DRectangle LightWidgetArea(ILightWidget& widget)
 {
     return {widget.GetPosition(), widget.GetConstGraphics().GetSize()};
@@ -191,6 +196,21 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
 {
     if (position == m_position)
         return;
+    if (m_parent != nullptr)
+    {
+        // A child outside its parent's area before and after the move shows nothing of it: the walk up
+        // to the native view that asks whether it is shown is spared (the items of a long list that all
+        // move while a few of them are in view).
+        const Core::C2DRectangle parentArea({0, 0}, m_parent->GetConstGraphics().GetSize());
+        const Core::C2DSize size = GetGraphicsSize();
+        if (IsEmptyArea(Core::C2DRectangle(m_position, size).Intersect(parentArea)) &&
+            IsEmptyArea(Core::C2DRectangle(position, size).Intersect(parentArea)))
+        {
+            m_position = position;
+            m_moved.Notify();
+            return;
+        }
+    }
     // Asked once: whether the native view is shown is worked out up through its ancestors.
     if (IsShown())
     {

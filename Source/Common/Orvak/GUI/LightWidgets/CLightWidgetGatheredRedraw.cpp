@@ -60,6 +60,18 @@ void CLightWidget::CGatheredRedraw::Gather(std::vector<SArea>& areas, const Core
             areas[kept++] = area;
     }
     areas.resize(kept);
+    // An area that the new one lengthens without waste (the rows of a list that moved, one under the
+    // other) takes it in: each area is drawn on its own, with a walk over the widget's children.
+    for (SArea& area : areas)
+    {
+        const Core::C2DRectangle both = Bounding(area.rect, rect);
+        if (Area(both) <= Area(area.rect) + Area(rect))
+        {
+            area.rect = both;
+            area.rank = std::max(area.rank, joined);
+            return;
+        }
+    }
     if (areas.size() < kMostAreas)
     {
         areas.push_back({rect, joined});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Orvak::GUI
 {
@@ -147,12 +148,20 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
     // (a window's pattern, a panel, a plot's frame) would otherwise each be painted over the others
     // at every pass. The hiding layer is given the area's bounds whole, which it covers, as the
     // region's other layers below would have.
+    //
+    // One walk from the top finds the children that meet the area, down to the first that hides it: a
+    // tree of thousands of children, most of them out of the area, is walked once a pass, not twice.
     const Core::C2DRectangle bounds = region.GetBounds();
-    const int top = CoveringLayer(bounds);
-    if (top < 0)
-        m_widget.GetGraphics().Draw(surface, &region);
     const auto& children = m_widget.m_children;
-    for (std::size_t i = top > 0 ? static_cast<std::size_t>(top) : 0; i < children.size(); ++i)
+    struct SMet
+    {
+        std::size_t index;
+        Core::C2DPoint position;
+        Core::C2DSize size;
+    };
+    std::vector<SMet> met;
+    bool hidden = false;
+    for (std::size_t i = children.size(); i-- > 0;)
     {
         if (children[i] == nullptr)
             continue;
@@ -161,20 +170,37 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
             continue;
         const Core::C2DPoint position = child.GetPosition();
         const Core::C2DSize size = child.GetConstGraphics().GetSize();
-        // A child wholly outside the area's bounds draws nothing of it: a tree of thousands of children,
-        // most of them out of the area, would otherwise make a region for each at every pass.
-        const Core::C2DRectangle met = Core::C2DRectangle(position, size).Intersect(bounds);
-        if (met.width <= 0 || met.height <= 0)
+        const Core::C2DRectangle area(position, size);
+        const Core::C2DRectangle meeting = area.Intersect(bounds);
+        if (meeting.width <= 0 || meeting.height <= 0)
             continue;
-        std::unique_ptr<Graphics::ISimple2DRegion> childRegion(
-            static_cast<int>(i) == top ? new Graphics::CSimple2DRegion(bounds) : region.Clone());
-        childRegion->Offset({-position.x, -position.y});
-        childRegion->Intersect({{0, 0}, size});
+        met.push_back({i, position, size});
+        if (area.Contains(bounds))
+        {
+            Core::C2DRectangle inChild = bounds;
+            inChild += Core::C2DPoint(-position.x, -position.y);
+            if (child.GetRecursiveGraphics().IsOpaqueOver(inChild))
+            {
+                hidden = true;
+                break;
+            }
+        }
+    }
+    if (!hidden)
+        m_widget.GetGraphics().Draw(surface, &region);
+    for (auto it = met.rbegin(); it != met.rend(); ++it)
+    {
+        const bool hiding = hidden && it == met.rbegin();
+        std::unique_ptr<Graphics::ISimple2DRegion> childRegion(hiding ? new Graphics::CSimple2DRegion(bounds)
+                                                                      : region.Clone());
+        childRegion->Offset({-it->position.x, -it->position.y});
+        childRegion->Intersect({{0, 0}, it->size});
         if (childRegion->IsEmpty())
             continue;
-        surface.Translate(position);
+        ILightWidget& child = *children[it->index]->GetObject();
+        surface.Translate(it->position);
         child.GetRecursiveGraphics().Draw(surface, childRegion.get());
-        surface.Translate({-position.x, -position.y});
+        surface.Translate({-it->position.x, -it->position.y});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -25,6 +26,7 @@ void CForEachSkinCollection::AddSource(const char* id, DataModel::IConstCollecti
 void CForEachSkinCollection::Disconnect()
 {
     CSkinCollectionBase::Disconnect();
+    CloseHeldChanges();
     for (const SSource& source : m_sources)
     {
         source.collection->GetCountChangedEventProvider().RemoveListener(m_countChangedListener);
@@ -45,13 +47,29 @@ int CForEachSkinCollection::SmallestSourceCount() const
 
 void CForEachSkinCollection::OnSourceCountChanging(int count)
 {
-    if (GetItemFactory() != nullptr && GetCount() > count)
-        DisconnectItems(count < 0 ? 0 : count, GetCount());
+    ISkinCollectionItemFactory* factory = GetItemFactory();
+    if (factory == nullptr || GetCount() <= count)
+        return;
+    // The items let go now and go once the source has changed: one change of this collection's items,
+    // not one for each item (every item that lets go would otherwise lay its group out again).
+    factory->OpenChange();
+    ++m_heldChanges;
+    DisconnectItems(count < 0 ? 0 : count, GetCount());
 }
 
 void CForEachSkinCollection::OnSourceCountChanged()
 {
     ChangeCount(SmallestSourceCount());
+    CloseHeldChanges();
+}
+
+void CForEachSkinCollection::CloseHeldChanges()
+{
+    // Taken first: what closing a change sets off finds none held.
+    const int held = std::exchange(m_heldChanges, 0);
+    if (ISkinCollectionItemFactory* factory = GetItemFactory())
+        for (int i = 0; i < held; ++i)
+            factory->CloseChange();
 }
 
 void CForEachSkinCollection::AddItemAttributes(Containers::CNamedAttributes& attributes, int index)

@@ -32,11 +32,15 @@ private:
     };
 
     [[nodiscard]] int SmallestSourceCount() const;
-    // Before a source removes items, the items that name them let go.
+    // Before a source removes items, the items that name them let go, within a change of this
+    // collection's items held open until the source's change is over.
     void OnSourceCountChanging(int count);
     void OnSourceCountChanged();
+    void CloseHeldChanges();
 
     std::vector<SSource> m_sources;
+    // The changes opened on the factory for sources that are shrinking.
+    int m_heldChanges = 0;
     Core::TArgCommand<CForEachSkinCollection, int> m_countChangingListener{
         this, &CForEachSkinCollection::OnSourceCountChanging};
     Core::TCommand<CForEachSkinCollection> m_countChangedListener{this, &CForEachSkinCollection::OnSourceCountChanged};

@@ -8,6 +8,7 @@
 #include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Serialization/TStdContainerSerializer.h"
+#include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 
@@ -76,6 +77,14 @@ T* MemberOf(const Runtime::IDynamicObject& entry, const char* name)
 {
     return static_cast<T*>(const_cast<void*>(entry.GetMember(name)));
 }
+
+// A collection's count as a state keeps it: a shown collection may hold a count asked for until its
+// items catch up at the displays' refresh.
+int AskedCount(const DataModel::ICollection& collection)
+{
+    const auto* paced = dynamic_cast<const CSkinCollection*>(&collection);
+    return paced != nullptr ? paced->GetAskedCount() : collection.GetCount();
+}
 } // namespace
 
 bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
@@ -136,7 +145,7 @@ void CSkinModel::GetState(CState& state) const
         {
             Core::CCharString name(ids->GetValue());
             name.Append(kCountSuffix, true);
-            state.m_counts.emplace_back(name.GetString(), collection->GetCount());
+            state.m_counts.emplace_back(name.GetString(), AskedCount(*collection));
         }
     }
 
@@ -170,7 +179,7 @@ void CSkinModel::ApplyState(const CState& state)
         if (!CollectionOfCountName(count.GetName().GetString(), collectionId))
             continue;
         auto* collection = FindDictionaryObject<DataModel::ICollection>(Persistent(), collectionId.c_str(), false);
-        if (collection != nullptr && collection->GetCount() != count.GetValue())
+        if (collection != nullptr && AskedCount(*collection) != count.GetValue())
             collection->SetCount(count.GetValue());
     }
 

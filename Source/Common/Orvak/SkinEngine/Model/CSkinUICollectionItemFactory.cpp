@@ -64,15 +64,13 @@ ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const
 void CSkinUICollectionItemFactory::PrepareResize(int delta)
 {
     m_host.OpenItemsChange();
+    // The cell where the items stand stays as it is: within the change its requests wait for the end,
+    // and the items' own cells are built inactive. Handing a flag down to it would walk every cell in
+    // it, the items that stay included.
     const ISkinUIHandlerState* first = StateOf(0);
-    if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
-    {
-        // A cell already held inactive (by the build, or by the collection around this one) is left
-        // alone: handing the flag down again would walk every cell in it, once a collection.
-        m_savedLayoutActive = cell->IsLayoutActive();
-        if (m_savedLayoutActive)
-            cell->SetLayoutActive(false);
-    }
+    const Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr;
+    m_savedLayoutActive = cell != nullptr && cell->IsLayoutActive();
+    m_firstNewItem = m_items.size();
     if (delta > 0)
     {
         m_states.resize(m_states.size() + static_cast<size_t>(delta));
@@ -82,10 +80,12 @@ void CSkinUICollectionItemFactory::PrepareResize(int delta)
 
 void CSkinUICollectionItemFactory::CompleteResize(int delta)
 {
-    const ISkinUIHandlerState* first = StateOf(0);
-    if (Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr)
-        if (m_savedLayoutActive)
-            cell->SetLayoutActive(true);
+    // The items built in an active cell take part in its layout from now on; in a cell still held
+    // inactive (by the skin's build, or by the collection around this one) they are activated with it.
+    if (m_savedLayoutActive && delta > 0)
+        for (size_t index = std::min(m_firstNewItem, m_items.size()); index < m_items.size(); ++index)
+            if (m_items[index] != nullptr)
+                m_items[index]->GetSkinData().ActivateLayout();
     if (delta < 0)
     {
         // Entry 0, where the collection stands, always stays.
@@ -96,6 +96,26 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
         m_states.resize(m_items.size() + 1);
     }
     m_host.CloseItemsChange();
+}
+
+void CSkinUICollectionItemFactory::OpenChange()
+{
+    m_host.OpenItemsChange();
+}
+
+void CSkinUICollectionItemFactory::CloseChange()
+{
+    m_host.CloseItemsChange();
+}
+
+System::ITimerProvider* CSkinUICollectionItemFactory::GetPacingTimer(int& periodMs)
+{
+    // While the skin builds (its load, its state, the commands of its model) every count goes in at
+    // once: the skin is shown with it.
+    if (m_elementsHandler != nullptr || m_content == nullptr)
+        return nullptr;
+    periodMs = kPacingPeriodMs;
+    return m_skinUI.GetModel().GetTimerProvider();
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
@@ -133,9 +153,13 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
     {
         handler->ShareModelBudget(m_budget);
         handler->SetOpenListTarget(m_elementsHandler);
-        if (const ISkinUIHandlerState* state = StateOf(static_cast<size_t>(index)))
+        const ISkinUIHandlerState* state = StateOf(static_cast<size_t>(index));
+        if (state != nullptr)
             handler->SetState(*state);
-        handler->SetLayoutActiveAtBuild(false);
+        // The cell where the item starts stays as the change found it: an active one holds its requests
+        // for the end of the change, and the item's own cells are built inactive.
+        const Layout::ILayoutCell* cell = state != nullptr ? state->GetLayoutCell() : nullptr;
+        handler->SetLayoutActiveAtBuild(cell != nullptr && cell->IsLayoutActive());
         handler->StartItemModel(Containers::CNamedAttributes());
         std::unique_ptr<IParsedTemplateInstance> rest(m_content->Instantiate(attributes, parser));
         if (rest != nullptr)

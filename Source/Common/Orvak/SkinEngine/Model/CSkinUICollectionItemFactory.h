@@ -46,8 +46,8 @@ private:
 // parser of its own, which starts where the skin's parser stood (root folder, current file), through an
 // elements handler that the host builds on the item's skin data. Item i starts in the handler state in
 // which item i - 1 ended, the first in the state where the collection stood, so that items follow one
-// another in the collection's cell. The layout of that cell stays inactive for the whole of a count
-// change and is laid out once at its end. An item whose content logged an error reports its log. The
+// another in the collection's cell. The layout of that cell waits for the end of a count change and
+// then places the items added and those that move, once. An item whose content logged an error reports its log. The
 // items count their collections' items and their objects in the skin's budget, whose cuts the skin's
 // own load reports. An item built while the skin is shown that would pass the skin's bounds is left out
 // whole (TakeRefusal says why), and its collection holds the items before it. A count change runs
@@ -76,6 +76,14 @@ public:
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void CompleteResize(int delta) override;
+    // The host's OpenItemsChange and CloseItemsChange.
+    void OpenChange() override;
+    void CloseChange() override;
+    // The skin model's timers, once the skin's widgets are built, at the refresh of the skin's displays.
+    [[nodiscard]] System::ITimerProvider* GetPacingTimer(int& periodMs) override;
+    // How often a shown collection's items follow its count at most: the period at which the skin's
+    // displays follow the values they show by default.
+    static constexpr int kPacingPeriodMs = 50;
 
 private:
     void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
@@ -91,7 +99,10 @@ private:
     std::vector<std::unique_ptr<ISkinUIHandlerState>> m_states;
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
     std::shared_ptr<CModelBudget> m_budget;
+    // Whether the cell where the items stand was active when the change began.
     bool m_savedLayoutActive = true;
+    // The first slot that the change under way adds.
+    size_t m_firstNewItem = 0;
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
 };

@@ -10,6 +10,11 @@ namespace Orvak::Containers
 class IConstNamedAttributes;
 }
 
+namespace Orvak::System
+{
+class ITimerProvider;
+}
+
 namespace Orvak::SkinEngine
 {
 // One item of a skin collection, built from the collection's recorded content. Disconnect takes the
@@ -37,5 +42,14 @@ public:
     virtual ISkinCollectionItem* GetItem(int index) = 0;
     // After a count change, with the delta actually made.
     virtual void CompleteResize(int delta) = 0;
+    // Around work on the items that belongs to a count change but comes before PrepareResize (a FOREACH
+    // letting its items go as its source is about to shrink): what that work does to the items' host is
+    // carried out with the change, once. Each opening is closed once.
+    virtual void OpenChange() {}
+    virtual void CloseChange() {}
+    // While the items are shown: the timer on which a count that changes faster than the displays
+    // refresh is applied once a period (periodMs), the latest count each time. Null while the items
+    // are not shown: every count is then applied at once.
+    [[nodiscard]] virtual System::ITimerProvider* GetPacingTimer(int& /*periodMs*/) { return nullptr; }
 };
 } // namespace Orvak::SkinEngine

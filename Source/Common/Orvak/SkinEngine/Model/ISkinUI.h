@@ -26,5 +26,8 @@ public:
     // Drops from the queue the openings of this skin data's widgets that have not run yet, so that none
     // runs on a widget the skin data has destroyed.
     virtual void RemovePendingOpens(ISkinWidgetOpenList* openList) = 0;
+    // Activates the layout of every cell this skin data made (built inactive), so that each asks for
+    // its own place from now on.
+    virtual void ActivateLayout() {}
 };
 } // namespace Orvak::SkinEngine

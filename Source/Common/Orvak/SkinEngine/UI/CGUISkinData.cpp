@@ -221,6 +221,15 @@ void CGUISkinData::RemovePendingOpens(ISkinWidgetOpenList* openList)
         openList->Remove(widget);
 }
 
+void CGUISkinData::ActivateLayout()
+{
+    // A group activates what it holds too: nested cells are visited once for each group around them
+    // that the skin data made, which is the depth of the item's content, not its breadth.
+    for (Layout::ILayoutCell* cell : m_layoutCells)
+        if (!cell->IsLayoutActive())
+            cell->SetLayoutActive(true);
+}
+
 std::unique_ptr<ISkinUI> CGUISkinData::CreateSkinData(System::ITimerProvider* timerProvider,
                                                       System::IThreadInvoker* threadInvoker)
 {

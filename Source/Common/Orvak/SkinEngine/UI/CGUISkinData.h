@@ -87,6 +87,7 @@ public:
     void Reset() override;
     void Disconnect() override { Reset(); }
     void RemovePendingOpens(ISkinWidgetOpenList* openList) override;
+    void ActivateLayout() override;
     // Releases everything the skin created; the skin data can load a skin again afterwards.
     void Unload();
     // Whether nothing of a skin is listed.
