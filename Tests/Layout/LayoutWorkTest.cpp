@@ -468,8 +468,12 @@ TEST(LayoutWork, AGroupChangedPieceByPiecePlacesItsChildrenAsAGroupBuiltAfresh)
                 const std::vector<C2DPoint> expected = PlacedAfresh(kind, setup, children);
                 ASSERT_EQ(expected.size(), cells.size() + 1);
                 for (size_t i = 0; i < cells.size(); ++i)
+                {
                     if (children[i].display)
+                    {
                         EXPECT_EQ(cells[i]->LastPlace(), expected[i]) << "child " << i;
+                    }
+                }
                 EXPECT_EQ(C2DPoint(group.GetSize().width, group.GetSize().height), expected.back());
             }
         }
