@@ -57,7 +57,8 @@ fi
 timeout=300
 grep -q '^ORVAK_TSAN:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null && timeout=600
 
-mapfile -t entries < <(ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#[0-9]*: \(.*[^ ]\) *$/\1/p')
+# "  Test #12: name", or "  Test #7: name (Disabled)".
+mapfile -t entries < <(ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#[0-9]*: \([^ ]*\).*$/\1/p')
 if [ "${#entries[@]}" -eq 0 ]; then
     echo "busy-tests: no entry of '$build' is selected by: $*" >&2
     exit 2
@@ -79,7 +80,7 @@ for ((i = 0; i < loops; i++)); do
     pids+=($!)
 done
 
-echo "busy-tests: ${#entries[@]} entries of $build, $rounds rounds, $jobs at once," \
+echo "busy-tests: ${#entries[@]} entries of $build, rounds: $rounds, $jobs at once," \
     "beside $loops busy loops on cores $cores"
 
 # For each entry: the rounds it failed in, and the tests that failed there ("name (count)").
@@ -120,7 +121,7 @@ done
 stop_loops
 
 echo
-echo "busy-tests: $runs runs of ${#entries[@]} entries, $rounds rounds, $jobs at once, beside $loops busy loops" \
+echo "busy-tests: $runs runs of ${#entries[@]} entries, rounds: $rounds, $jobs at once, beside $loops busy loops" \
     "on cores $cores; logs in $logs"
 for entry in "${entries[@]}"; do
     [ -n "${failed_rounds[$entry]:-}" ] || continue
