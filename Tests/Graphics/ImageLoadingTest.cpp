@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,14 +248,25 @@ std::vector<uint8_t> Encode(const char* type, int width, int height, bool alpha,
     return out;
 }
 
-std::size_t OpenFileCount()
+// The descriptors of this process open on a file under the folder (or on the folder itself), by the
+// files they name: what the loaders leave open of the files a test gives them. Counted by name, not
+// by number, so that what other threads of the process hold meanwhile (a FIFO guard's looks into
+// /proc, the toolkit's own files) never counts.
+std::size_t FilesOpenUnder(const std::filesystem::path& folder)
 {
+    const std::string root = std::filesystem::weakly_canonical(folder).string();
     std::size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/fd"))
+    std::error_code error;
+    std::filesystem::directory_iterator descriptor("/proc/self/fd", error);
+    for (; !error && descriptor != std::filesystem::directory_iterator(); descriptor.increment(error))
     {
-        while (readdir(dir) != nullptr)
+        // One closed since it was listed names nothing.
+        std::error_code gone;
+        const std::string file = std::filesystem::read_symlink(descriptor->path(), gone).string();
+        const bool under = file.compare(0, root.size(), root) == 0 &&
+                           (file.size() == root.size() || file[root.size()] == '/');
+        if (!gone && under)
             ++count;
-        closedir(dir);
     }
     return count;
 }
@@ -443,7 +453,6 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
         {"palette without PLTE", HandMadePng(1, 1, PNG_COLOR_TYPE_PALETTE, idat)},
         {"empty", {}},
     };
-    const std::size_t filesBefore = OpenFileCount();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -454,7 +463,7 @@ TEST_F(ImageLoading, HostileFilesGiveNothingAndCloseTheFile)
         transparent = true;
         EXPECT_EQ(LoadImageFile(path.c_str(), &transparent), nullptr);
         EXPECT_FALSE(transparent);
-        EXPECT_EQ(OpenFileCount(), filesBefore);
+        EXPECT_EQ(FilesOpenUnder(m_dir), 0u);
     }
 }
 
@@ -467,7 +476,6 @@ TEST_F(ImageLoading, WhatIsNoRegularFileGivesNothingWithoutWaiting)
     ASSERT_TRUE(pngPipe.IsMade() && jpegPipe.IsMade());
     std::filesystem::create_directory(m_dir / "folder.png");
     std::filesystem::create_directory(m_dir / "folder.jpg");
-    const std::size_t filesBefore = OpenFileCount();
     for (const char* name : {"pipe.png", "pipe.jpg", "folder.png", "folder.jpg"})
     {
         SCOPED_TRACE(name);
@@ -475,7 +483,7 @@ TEST_F(ImageLoading, WhatIsNoRegularFileGivesNothingWithoutWaiting)
         bool transparent = true;
         EXPECT_EQ(LoadImageFile(path.c_str(), &transparent), nullptr);
         EXPECT_FALSE(transparent);
-        EXPECT_EQ(OpenFileCount(), filesBefore);
+        EXPECT_EQ(FilesOpenUnder(m_dir), 0u);
     }
     EXPECT_EQ(LoadPngBitmapContext(pngPipe.Path().c_str(), nullptr), nullptr);
     EXPECT_EQ(pngPipe.ReleasedReaders(), 0) << "the PNG decoder waited on the FIFO";
@@ -607,7 +615,6 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
             static_cast<std::vector<std::string>*>(out)->push_back(message != nullptr ? message : "");
         },
         &said);
-    const std::size_t filesBefore = OpenFileCount();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -616,7 +623,7 @@ TEST_F(ImageLoading, DamagedOrOversizedPicturesOfEveryFormatGiveNothingQuietly)
         EXPECT_EQ(said, std::vector<std::string>{});
         said.clear();
         EXPECT_FALSE(transparent);
-        EXPECT_EQ(OpenFileCount(), filesBefore);
+        EXPECT_EQ(FilesOpenUnder(m_dir), 0u);
     }
     EXPECT_EQ(LoadImageFile((m_dir / "missing.jpg").c_str(), nullptr), nullptr);
     g_log_remove_handler("GdkPixbuf", handler);

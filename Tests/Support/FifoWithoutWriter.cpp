@@ -60,6 +60,12 @@ CFifoWithoutWriter::~CFifoWithoutWriter()
         m_guard.join();
 }
 
+int CFifoWithoutWriter::ReleasedReaders() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_released;
+}
+
 void CFifoWithoutWriter::Guard()
 {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -71,12 +77,13 @@ void CFifoWithoutWriter::Guard()
             continue;
         // Opening the writing end without waiting succeeds only while a reader has this FIFO open,
         // the waiting one among them; the close lets it go. A thread that waits on another FIFO
-        // leaves this one without a reader, and it is not counted here.
+        // leaves this one without a reader, and it is not counted here. The count comes before the
+        // close, and within the look (ReleasedReaders waits for it).
         const int writer = open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0)
         {
-            close(writer);
             ++m_released;
+            close(writer);
         }
     }
 }

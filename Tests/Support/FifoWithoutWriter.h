@@ -27,8 +27,11 @@ public:
     // False when the FIFO could not be made.
     [[nodiscard]] bool IsMade() const { return m_made; }
     [[nodiscard]] const std::string& Path() const { return m_path; }
-    // How many times a reader that waited on the FIFO had to be released.
-    [[nodiscard]] int ReleasedReaders() const { return m_released.load(); }
+    // How many times a reader that waited on the FIFO had to be released. A reader let go comes out of
+    // its open as soon as the guard opens the writing end, before the guard has counted it: this
+    // waits for a look under way to end, so that a reader let go is found counted, whatever it did
+    // once let go.
+    [[nodiscard]] int ReleasedReaders() const;
     // How many times the guard has looked for a waiting reader, for tests that hold the FIFO open
     // across a few of its looks.
     [[nodiscard]] int Looks() const { return m_looks.load(); }
@@ -38,9 +41,10 @@ private:
 
     std::string m_path;
     bool m_made = false;
-    std::atomic<int> m_released{0};
+    int m_released = 0;
     std::atomic<int> m_looks{0};
-    std::mutex m_lock;
+    // Held by the guard for the whole of each look.
+    mutable std::mutex m_lock;
     std::condition_variable m_stopped;
     bool m_stop = false;
     std::thread m_guard;

@@ -13,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -32,8 +34,9 @@ private:
 };
 
 // What a reader that opens without O_NONBLOCK reads, on a thread of this process: 0 for an empty
-// file, -1 when the open failed.
-ssize_t ReadOnceInThisProcess(const std::string& path)
+// file, -1 when the open failed. One that does not read closes the FIFO as soon as its open returns
+// (0 then too).
+ssize_t ReadOnceInThisProcess(const std::string& path, bool reads = true)
 {
     ssize_t read = -1;
     std::thread reader([&] {
@@ -41,21 +44,22 @@ ssize_t ReadOnceInThisProcess(const std::string& path)
         if (descriptor < 0)
             return;
         char byte = 0;
-        read = ::read(descriptor, &byte, 1);
+        read = reads ? ::read(descriptor, &byte, 1) : 0;
         close(descriptor);
     });
     reader.join();
     return read;
 }
 
-// The exit status of `cat path`, which opens it without O_NONBLOCK; -1 when it did not run or end.
-int CatInAChildProcess(const std::string& path)
+// The exit status of a program run with the arguments, -1 when it did not run or end.
+int ExitStatusOf(std::vector<std::string> arguments)
 {
-    std::string program = "cat";
-    std::string file = path;
-    char* argv[] = {program.data(), file.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawnp(&child, "cat", nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -78,20 +82,29 @@ TEST_F(FifoWithoutWriter, AReaderThatOpensWithoutWaitingIsNeverCounted)
     EXPECT_EQ(fifo.ReleasedReaders(), 0);
 }
 
-// A reader that waits in its open is let go once (it reads an empty file) and counted once, on a
-// thread of the test's own process as in a process that the test started.
+// A reader that waits in its open is let go once and counted once, on a thread of the test's own
+// process as in a process that the test started; whether it then reads to the end of the file or
+// closes it unread, it is counted by the time it is done, however late the guard runs after it.
 TEST_F(FifoWithoutWriter, AReaderThatWaitsInItsOpenIsLetGoAndCountedOnce)
 {
+    const struct
     {
-        const CFifoWithoutWriter fifo(Path("in-process"));
-        ASSERT_TRUE(fifo.IsMade());
-        EXPECT_EQ(ReadOnceInThisProcess(fifo.Path()), 0);
-        EXPECT_EQ(fifo.ReleasedReaders(), 1);
-    }
+        const char* name;
+        std::function<int(const std::string& path)> read;
+    } readers[] = {
+        {"a thread that reads", [](const std::string& path) { return int(ReadOnceInThisProcess(path)); }},
+        {"a thread that closes unread", [](const std::string& path) { return int(ReadOnceInThisProcess(path, false)); }},
+        {"cat", [](const std::string& path) { return ExitStatusOf({"cat", path}); }},
+        // The shell opens the file for the redirection and closes it again.
+        {"a shell that closes unread", [](const std::string& path) { return ExitStatusOf({"sh", "-c", ": <\"$0\"", path}); }},
+    };
+    int made = 0;
+    for (const auto& reader : readers)
     {
-        const CFifoWithoutWriter fifo(Path("child"));
+        SCOPED_TRACE(reader.name);
+        const CFifoWithoutWriter fifo(Path("pipe" + std::to_string(++made)));
         ASSERT_TRUE(fifo.IsMade());
-        EXPECT_EQ(CatInAChildProcess(fifo.Path()), 0);
+        EXPECT_EQ(reader.read(fifo.Path()), 0);
         EXPECT_EQ(fifo.ReleasedReaders(), 1);
     }
 }
