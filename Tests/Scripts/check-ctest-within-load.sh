@@ -25,15 +25,16 @@ done
 ours=${cpus[0]}
 others=$(IFS=,; echo "${cpus[*]:1}")
 
-# A probe marks itself running, notes how many are, and waits until a partner runs beside it or a
-# while has passed (the partner's wait ends as soon as it sees this one).
+# A probe marks itself running, notes how many are, and waits until two have met (either of them may
+# see the other first) or a while has passed.
 cat >"$work/probe.sh" <<'PROBE'
 dir=$1 name=$2 wait=$3
 mkdir "$dir/running/$name"
 for ((i = 0; i < wait * 10; i++)); do
     n=$(ls "$dir/running" | wc -l)
     echo "$n" >>"$dir/seen"
-    [ "$n" -lt 2 ] || break
+    [ "$n" -lt 2 ] || : >"$dir/met"
+    [ ! -e "$dir/met" ] || break
     sleep 0.1
 done
 rmdir "$dir/running/$name"
