@@ -9,6 +9,9 @@ option(ORVAK_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(ORVAK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 set(CMAKE_UNITY_BUILD ${ORVAK_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ORVAK_UNITY_BATCH_SIZE})
+# A test file holds little code of its own for much that it includes (the harness, the code under test), so
+# a test executable's batches are larger: its compile time goes mostly to reading headers once per batch.
+set(ORVAK_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test executable's unity build")
 if(ORVAK_UNITY)
   # In a batch every source counts as an included file, and GCC then warns about each class that uses a
   # type of its file's anonymous namespace, which only matters in a header shared by several files.
@@ -162,6 +165,7 @@ function(orvak_add_test name)
     set(ARG_SHARDS ${ORVAK_TEST_SHARDS})
   endif()
   add_executable(${name} ${files})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ORVAK_TEST_UNITY_BATCH_SIZE})
   # Read by what adds to the entries' properties later (orvak_use_private_fonts).
   set_target_properties(${name} PROPERTIES ORVAK_SHARDS ${ARG_SHARDS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)

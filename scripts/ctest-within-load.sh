@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
 # ctest-within-load.sh BUILD_DIR JOBS [CTEST_ARGS...]: runs the build's tests (those CTEST_ARGS select),
-# JOBS at a time, but starts none while the machine is past its cores, and always one when none runs.
+# JOBS at a time, but starts none while the cores the run may use are past their count, and always one
+# when none runs.
 #
-# ctest's --test-load holds back every start while the load average leaves no room, and keeps waiting
-# (it looks again every few seconds) for as long as the load stays there, with none of our tests
-# running: on a machine kept busy by other work the run would stand still. So the tests run in rounds:
-# while the load leaves room, a round under --test-load, ended once it has had no test running for a
-# while; while it does not, one test at a time.
+# The cores are those of the run's affinity (nproc: 2 under `taskset -c 0,1` on a larger machine), not
+# the machine's. Two ways to judge the load on them:
+# - The run may use every core: the machine's load average is the load on its cores. ctest's
+#   --test-load holds back every start while it leaves no room, and keeps waiting (it looks again every
+#   few seconds) for as long as the load stays there, with none of our tests running: on a machine kept
+#   busy by other work the run would stand still. So the tests run in rounds: while the load leaves room,
+#   a round under --test-load, ended once it has had no test running for a while; while it does not, one
+#   test at a time.
+# - The run may use some cores only: the load average counts the whole machine, work on the other cores
+#   too, which takes nothing from ours (and spread over all of them it would understate work piled on
+#   ours). What weighs on our cores is the threads that are runnable on them, counted between rounds
+#   (none of ours runs then); ctest cannot be told that measure, so each round is a few tests, run as
+#   many at a time as the count leaves room for, and one at a time when it leaves none.
 set -uo pipefail
 
 build=$1
 jobs=$2
 shift 2
 
-# The load average counts our own running tests too, and -j already bounds them: the threshold leaves
-# room for them, so that the tests hold back only for other work past the machine's cores. A test
-# starts while the load, rounded up, stays below it (ctest's rule, kept for the rounds of one test).
-cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null || nproc)
+cores=$(nproc)
+online=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo "$cores")
+# The load counts our own running tests too, and -j already bounds them: the threshold leaves room for
+# them, so that the tests hold back only for other work past the cores. A test starts while the load,
+# rounded up, stays below it (ctest's rule, kept for the rounds of one test).
 threshold=$((cores + jobs))
 # A round that has had no test running for this long waits for the load.
 idle_limit=10
+# Tests per job in a round of the run on some cores: its rounds are measured apart, and a round waits
+# for its longest test before the next starts.
+round_tests_per_job=8
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ctest-within-load.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +45,36 @@ load_leaves_room() {
     # ceil(load) + 1 <= threshold, in whole hundredths.
     local hundredths=$((10#${load%.*} * 100 + 10#${load#*.}))
     [ $(((hundredths + 99) / 100 + 1)) -le "$threshold" ]
+}
+
+# The threads runnable on the cores the run may use, other than the counter's own, at this instant.
+runnable_on_our_cores() {
+    local sampler=$BASHPID
+    cat /proc/[0-9]*/task/[0-9]*/stat 2>/dev/null | awk -v allowed="$allowed" -v sampler="$sampler" '
+        BEGIN {
+            n = split(allowed, ranges, ",")
+            for (i = 1; i <= n; i++) {
+                m = split(ranges[i], ends, "-")
+                for (c = ends[1]; c <= (m > 1 ? ends[2] : ends[1]); c++) ours[c] = 1
+            }
+        }
+        {
+            # After the name, which may hold blanks and parentheses: state, parent, ..., the 37th the
+            # processor whose queue the thread is on.
+            end = 0
+            while ((at = index(substr($0, end + 1), ")")) > 0) end += at
+            split(substr($0, end + 2), f, " ")
+            if (f[1] == "R" && f[2] != sampler && (f[37] in ours)) count++
+        }
+        END { print count + 0 }'
+}
+
+# The load on our cores, rounded up: two counts a moment apart, so that one instant does not decide.
+load_on_our_cores() {
+    local first
+    first=$(runnable_on_our_cores)
+    sleep 0.5
+    echo $(((first + $(runnable_on_our_cores) + 1) / 2))
 }
 
 runs_a_test() {
@@ -92,15 +135,27 @@ total=${#pending[@]}
 failed=()
 errors=0
 stopped=0
+allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
 while [ "${#pending[@]}" -gt 0 ]; do
+    if [ "$cores" -lt "$online" ] && [ -n "$allowed" ]; then
+        # As many at a time as ctest's rule would start beside the load counted, at least one.
+        at_once=$((threshold - $(load_on_our_cores)))
+        [ "$at_once" -le "$jobs" ] || at_once=$jobs
+        size=$((at_once * round_tests_per_job))
+        [ "$at_once" -ge 1 ] || { at_once=1; size=1; }
+        all=("${pending[@]}")
+        pending=("${all[@]:0:size}")
+        run_round plain -j "$at_once" "$@"
+        status=$?
+        pending=("${all[@]}")
     # After a round that waited, one test first: each turn ends at least one.
-    if [ "$stopped" -eq 0 ] && load_leaves_room; then
+    elif [ "$stopped" -eq 0 ] && load_leaves_room; then
         run_round gated --test-load "$threshold" -j "$jobs" "$@"
         status=$?
     else
         all=("${pending[@]}")
         pending=("${all[0]}")
-        run_round single "$@"
+        run_round plain "$@"
         status=$?
         pending=("${all[@]}")
     fi

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  # the test builds' linker (scripts/test.sh): it links their large sanitized programs several times faster
+  lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev
   antlr3 libantlr3c-dev openjdk-17-jre-headless

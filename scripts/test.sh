@@ -10,7 +10,8 @@ build=${ORVAK_TEST_BUILD_DIR:-build/test}
 jobs=${ORVAK_JOBS:-$(nproc)}
 
 # The benchmarks are compiled with it, never run: their calls must keep up with the interfaces.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON -DORVAK_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_TESTS=ON -DORVAK_BENCH=ON \
+    -DORVAK_LINKER=lld >/dev/null
 cmake --build "$build" -j "$jobs"
 # Beside other work, no test starts while the machine is past its cores (scripts/ctest-within-load.sh).
 bash scripts/ctest-within-load.sh "$build" "$jobs" --output-on-failure --timeout 300 "$@"
@@ -18,7 +19,7 @@ bash scripts/ctest-within-load.sh "$build" "$jobs" --output-on-failure --timeout
 # ThreadSanitizer: only the executables whose tests run threads, and what they link.
 tsan_build=${ORVAK_TSAN_BUILD_DIR:-build/tsan}
 tsan_targets=(test_platform test_foundation test_math test_datamodel test_dsp test_plugin test_gui test_host test_pluginlibrary test_skinmodel test_rtasplugin test_skinui test_plugin_gui test_bundle_data)
-cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON >/dev/null
+cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVAK_TSAN=ON -DORVAK_TESTS=ON -DORVAK_LINKER=lld >/dev/null
 cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
 # Chosen by executable, not by label: a label may also name executables that only the first build makes.
 # (The sanitizers' options are the tests' own, from the build.)
