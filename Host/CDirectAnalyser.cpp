@@ -34,8 +34,8 @@ using Orvak::System::CFilePath;
 
 constexpr const char* kStateRoot = "Preset";
 // The file is the document as an instance keeps it in its chunk, so the same bound holds, both ways.
-constexpr size_t kMaxFileBytes = kMaxDirectStateFileBytes;
-static_assert(kMaxFileBytes == static_cast<size_t>(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize),
+constexpr size_t kMaxDirectFileBytes = kMaxDirectStateFileBytes;
+static_assert(kMaxDirectFileBytes == static_cast<size_t>(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize),
               "a state file of --direct is what an instance's chunk takes");
 
 // The plug-in's files as the host's own copy of the plug-in finds them: the shared files in the
@@ -97,7 +97,7 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
 {
     std::string text;
     std::string reason;
-    if (!ReadRegularFile(path.c_str(), kMaxFileBytes, text, reason))
+    if (!ReadRegularFile(path.c_str(), kMaxDirectFileBytes, text, reason))
     {
         error = "cannot read the state '" + path + "': " + FileReasonInWords(reason);
         return false;
@@ -134,7 +134,7 @@ bool CDirectAnalyser::SaveState(std::string& bytes, std::string& reason)
     Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
     if (!m_internals->Serialize(document))
         return reason = "the analyser could not save its state", false;
-    return document.SaveToBytes(bytes, static_cast<long>(kMaxFileBytes), reason);
+    return document.SaveToBytes(bytes, static_cast<long>(kMaxDirectFileBytes), reason);
 }
 
 bool CDirectAnalyser::Start(double sampleRate, std::string&)

@@ -40,55 +40,55 @@ Object* MenuOfButton(Object* self)
     return menu;
 }
 
-void PopUpSetPullsDown(Object*, Selector, signed char) {}
+void PopUpButtonSetPullsDown(Object*, Selector, signed char) {}
 
-void PopUpSetAutoenablesItems(Object* self, Selector selector, signed char on)
+void PopUpButtonSetAutoenablesItems(Object* self, Selector selector, signed char on)
 {
     Runtime::Send<void>(MenuOfButton(self), selector, on);
 }
 
-Object* PopUpMenu(Object* self, Selector)
+Object* PopUpButtonMenu(Object* self, Selector)
 {
     return MenuOfButton(self);
 }
 
-int PopUpNumberOfItems(Object* self, Selector)
+int PopUpButtonNumberOfItems(Object* self, Selector)
 {
     return Runtime::Send<int>(MenuOfButton(self), PopSel("numberOfItems"));
 }
 
-void PopUpAddItemWithTitle(Object* self, Selector, Object* title)
+void PopUpButtonAddItemWithTitle(Object* self, Selector, Object* title)
 {
     Runtime::Send<Object*>(MenuOfButton(self), PopSel("addItemWithTitle:action:keyEquivalent:"), title, Selector(),
                            Foundation::ConstantString(""));
 }
 
-Object* PopUpItemAtIndex(Object* self, Selector selector, int index)
+Object* PopUpButtonItemAtIndex(Object* self, Selector selector, int index)
 {
     return Runtime::Send<Object*>(MenuOfButton(self), selector, index);
 }
 
-void PopUpSelectItemAtIndex(Object* self, Selector selector, int index)
+void PopUpButtonSelectItemAtIndex(Object* self, Selector selector, int index)
 {
     MenuOfButton(self);
     Runtime::Send<void>(CellOfButton(self), selector, index);
     Runtime::Send<void>(self, PopSel("setNeedsDisplay:"), static_cast<signed char>(YES));
 }
 
-int PopUpIndexOfSelectedItem(Object* self, Selector selector)
+int PopUpButtonIndexOfSelectedItem(Object* self, Selector selector)
 {
     return Runtime::Send<int>(CellOfButton(self), selector);
 }
 
-void PopUpSetObjectValue(Object* self, Selector, Object* value)
+void PopUpButtonSetObjectValue(Object* self, Selector, Object* value)
 {
     // A number selects the item of that index.
-    PopUpSelectItemAtIndex(self, PopSel("selectItemAtIndex:"), Foundation::NumberIntValue(value));
+    PopUpButtonSelectItemAtIndex(self, PopSel("selectItemAtIndex:"), Foundation::NumberIntValue(value));
 }
 
-void PopUpNothing(Object*, Selector) {}
+void PopUpButtonNothing(Object*, Selector) {}
 
-void PopUpMouseDown(Object* self, Selector, Object*)
+void PopUpButtonMouseDown(Object* self, Selector, Object*)
 {
     if (Runtime::Send<signed char>(self, PopSel("isEnabled")) == NO)
         return;
@@ -106,7 +106,7 @@ void PopUpMouseDown(Object* self, Selector, Object*)
         // The item first, selected and acted on; then the button's own action.
         const int index = Runtime::Send<int>(menu, PopSel("indexOfItem:"), chosen);
         if (index >= 0)
-            PopUpSelectItemAtIndex(self, PopSel("selectItemAtIndex:"), index);
+            PopUpButtonSelectItemAtIndex(self, PopSel("selectItemAtIndex:"), index);
         SendMenuAction(chosen);
         Runtime::Release(chosen);
         static const Selector action = PopSel("action");
@@ -122,16 +122,16 @@ void PopUpMouseDown(Object* self, Selector, Object*)
 void Detail::DefinePopUpButtonMethods()
 {
     Runtime::Class* cls = Runtime::LookupClass("NSPopUpButton");
-    Define<&PopUpSetPullsDown>(cls, "setPullsDown:");
-    Define<&PopUpSetAutoenablesItems>(cls, "setAutoenablesItems:");
-    Define<&PopUpMenu>(cls, "menu");
-    Define<&PopUpNumberOfItems>(cls, "numberOfItems");
-    Define<&PopUpAddItemWithTitle>(cls, "addItemWithTitle:");
-    Define<&PopUpItemAtIndex>(cls, "itemAtIndex:");
-    Define<&PopUpSelectItemAtIndex>(cls, "selectItemAtIndex:");
-    Define<&PopUpIndexOfSelectedItem>(cls, "indexOfSelectedItem");
-    Define<&PopUpSetObjectValue>(cls, "setObjectValue:");
-    Define<&PopUpNothing>(cls, "synchronizeTitleAndSelectedItem");
-    Define<&PopUpMouseDown>(cls, "mouseDown:");
+    Define<&PopUpButtonSetPullsDown>(cls, "setPullsDown:");
+    Define<&PopUpButtonSetAutoenablesItems>(cls, "setAutoenablesItems:");
+    Define<&PopUpButtonMenu>(cls, "menu");
+    Define<&PopUpButtonNumberOfItems>(cls, "numberOfItems");
+    Define<&PopUpButtonAddItemWithTitle>(cls, "addItemWithTitle:");
+    Define<&PopUpButtonItemAtIndex>(cls, "itemAtIndex:");
+    Define<&PopUpButtonSelectItemAtIndex>(cls, "selectItemAtIndex:");
+    Define<&PopUpButtonIndexOfSelectedItem>(cls, "indexOfSelectedItem");
+    Define<&PopUpButtonSetObjectValue>(cls, "setObjectValue:");
+    Define<&PopUpButtonNothing>(cls, "synchronizeTitleAndSelectedItem");
+    Define<&PopUpButtonMouseDown>(cls, "mouseDown:");
 }
 } // namespace Platform::AppKit

@@ -13,14 +13,14 @@ namespace Orvak::Math
 {
 namespace
 {
-const IBinaryFunction* DefaultFunction()
+const IBinaryFunction* DefaultBinaryFunction()
 {
     return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance();
 }
 } // namespace
 
 CBinaryFunctionProxy::CBinaryFunctionProxy(const IBinaryFunction* function, bool owned)
-    : m_value(function != nullptr ? function : DefaultFunction(), function != nullptr && owned ? 1 : 0)
+    : m_value(function != nullptr ? function : DefaultBinaryFunction(), function != nullptr && owned ? 1 : 0)
 {
 }
 
@@ -31,7 +31,7 @@ CBinaryFunctionProxy::~CBinaryFunctionProxy() = default;
 void CBinaryFunctionProxy::SetValue(const IBinaryFunction* function, bool owned)
 {
     if (function == nullptr)
-        m_value.Replace(DefaultFunction(), 0);
+        m_value.Replace(DefaultBinaryFunction(), 0);
     else
         m_value.Replace(function, owned ? 1 : 0);
 }
@@ -71,7 +71,7 @@ bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& str
     if (read && function != nullptr)
         m_value.Replace(function.release(), 1);
     else
-        m_value.Replace(DefaultFunction(), 0);
+        m_value.Replace(DefaultBinaryFunction(), 0);
     return read;
 }
 

@@ -1,15 +1,10 @@
 #include "Orvak/DataModel/Controls/CCurveViewer.h"
 
+#include "Orvak/DataModel/Objects/AxisIndex.h"
 #include "Orvak/Math/IFunction.h"
 
 namespace Orvak::DataModel::Controls
 {
-namespace
-{
-constexpr int kX = 0;
-constexpr int kY = 1;
-} // namespace
-
 CCurveViewer::CCurveViewer(IConstCaptureCurve& curve)
     : CAxesViewer({&curve.GetInfo().GetXInfo(), &curve.GetInfo().GetYInfo()}), m_curve(nullptr), m_displayFlag(false)
 {
@@ -33,22 +28,22 @@ bool CCurveViewer::GetDisplayFlag() const
 
 const IParamViewerConfig& CCurveViewer::GetXConfig() const
 {
-    return Config(kX);
+    return Config(kAxisX);
 }
 
 IParamViewerConfig& CCurveViewer::GetXConfig()
 {
-    return Config(kX);
+    return Config(kAxisX);
 }
 
 const IParamViewerConfig& CCurveViewer::GetYConfig() const
 {
-    return Config(kY);
+    return Config(kAxisY);
 }
 
 IParamViewerConfig& CCurveViewer::GetYConfig()
 {
-    return Config(kY);
+    return Config(kAxisY);
 }
 
 IConstCaptureCurve& CCurveViewer::GetCurve()
@@ -58,8 +53,8 @@ IConstCaptureCurve& CCurveViewer::GetCurve()
 
 float CCurveViewer::GetYPosition(float xPosition, bool clamp) const
 {
-    const float x = Config(kX).PositionToValue(xPosition);
-    return Config(kY).ValueToPosition(m_curve->GetValue().Evaluate(x), clamp);
+    const float x = Config(kAxisX).PositionToValue(xPosition);
+    return Config(kAxisY).ValueToPosition(m_curve->GetValue().Evaluate(x), clamp);
 }
 
 void CCurveViewer::ResetStepsCount()

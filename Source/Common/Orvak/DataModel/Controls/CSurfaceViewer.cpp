@@ -1,16 +1,10 @@
 #include "Orvak/DataModel/Controls/CSurfaceViewer.h"
 
+#include "Orvak/DataModel/Objects/AxisIndex.h"
 #include "Orvak/Math/IBinaryFunction.h"
 
 namespace Orvak::DataModel::Controls
 {
-namespace
-{
-constexpr int kX = 0;
-constexpr int kY = 1;
-constexpr int kZ = 2;
-} // namespace
-
 CSurfaceViewer::CSurfaceViewer(IConstCaptureSurface& surface)
     : CAxesViewer({&surface.GetInfo().GetXInfo(), &surface.GetInfo().GetYInfo(), &surface.GetInfo().GetZInfo()}),
       m_surface(nullptr)
@@ -22,39 +16,39 @@ CSurfaceViewer::~CSurfaceViewer() = default;
 
 const IParamViewerConfig& CSurfaceViewer::GetXConfig() const
 {
-    return Config(kX);
+    return Config(kAxisX);
 }
 
 IParamViewerConfig& CSurfaceViewer::GetXConfig()
 {
-    return Config(kX);
+    return Config(kAxisX);
 }
 
 const IParamViewerConfig& CSurfaceViewer::GetYConfig() const
 {
-    return Config(kY);
+    return Config(kAxisY);
 }
 
 IParamViewerConfig& CSurfaceViewer::GetYConfig()
 {
-    return Config(kY);
+    return Config(kAxisY);
 }
 
 const IParamViewerConfig& CSurfaceViewer::GetZConfig() const
 {
-    return Config(kZ);
+    return Config(kAxisZ);
 }
 
 IParamViewerConfig& CSurfaceViewer::GetZConfig()
 {
-    return Config(kZ);
+    return Config(kAxisZ);
 }
 
 float CSurfaceViewer::GetZPosition(float xPosition, float yPosition, bool clamp) const
 {
-    const float x = Config(kX).PositionToValue(xPosition);
-    const float y = Config(kY).PositionToValue(yPosition);
-    return Config(kZ).ValueToPosition(m_surface->GetValue().Evaluate(x, y), clamp);
+    const float x = Config(kAxisX).PositionToValue(xPosition);
+    const float y = Config(kAxisY).PositionToValue(yPosition);
+    return Config(kAxisZ).ValueToPosition(m_surface->GetValue().Evaluate(x, y), clamp);
 }
 
 void CSurfaceViewer::ResetStepsCount()

@@ -1,14 +1,12 @@
 #include "Orvak/DataModel/Objects/CCurveInfo.h"
 
+#include "Orvak/DataModel/Objects/AxisIndex.h"
 #include "Orvak/Math/CConstantFunction.h"
 
 namespace Orvak::DataModel::Objects
 {
 namespace
 {
-constexpr int kX = 0;
-constexpr int kY = 1;
-
 std::unique_ptr<Math::IFunction> CloneOf(const Math::IFunction* function)
 {
     return std::unique_ptr<Math::IFunction>(function ? function->Clone() : nullptr);
@@ -49,22 +47,22 @@ CCurveInfo::~CCurveInfo() = default;
 
 const IConstParamInfo& CCurveInfo::GetXInfo() const
 {
-    return Axis(kX);
+    return Axis(kAxisX);
 }
 
 CParamInfo& CCurveInfo::GetXInfo()
 {
-    return Axis(kX);
+    return Axis(kAxisX);
 }
 
 const IConstParamInfo& CCurveInfo::GetYInfo() const
 {
-    return Axis(kY);
+    return Axis(kAxisY);
 }
 
 CParamInfo& CCurveInfo::GetYInfo()
 {
-    return Axis(kY);
+    return Axis(kAxisY);
 }
 
 const Math::IFunction& CCurveInfo::GetDefaultFunction() const
@@ -72,18 +70,18 @@ const Math::IFunction& CCurveInfo::GetDefaultFunction() const
     if (m_defaultFunction)
         return *m_defaultFunction;
     if (!m_cachedDefault)
-        m_cachedDefault = std::make_unique<Math::CConstantFunction>(Axis(kY).GetDefault());
+        m_cachedDefault = std::make_unique<Math::CConstantFunction>(Axis(kAxisY).GetDefault());
     return *m_cachedDefault;
 }
 
 void CCurveInfo::SetXInfo(const IConstParamInfo& info)
 {
-    Axis(kX).SetInfo(info);
+    Axis(kAxisX).SetInfo(info);
 }
 
 void CCurveInfo::SetYInfo(const IConstParamInfo& info)
 {
-    Axis(kY).SetInfo(info);
+    Axis(kAxisY).SetInfo(info);
 }
 
 void CCurveInfo::SetInfo(const IConstCurveInfo& source)

@@ -1,14 +1,9 @@
 #include "Orvak/DataModel/Objects/CSurfaceInfo.h"
 
+#include "Orvak/DataModel/Objects/AxisIndex.h"
+
 namespace Orvak::DataModel::Objects
 {
-namespace
-{
-constexpr int kX = 0;
-constexpr int kY = 1;
-constexpr int kZ = 2;
-} // namespace
-
 CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment) : CAxesInfo(name, comment, 3)
 {
 }
@@ -37,47 +32,47 @@ CSurfaceInfo::~CSurfaceInfo() = default;
 
 const IConstParamInfo& CSurfaceInfo::GetXInfo() const
 {
-    return Axis(kX);
+    return Axis(kAxisX);
 }
 
 CParamInfo& CSurfaceInfo::GetXInfo()
 {
-    return Axis(kX);
+    return Axis(kAxisX);
 }
 
 const IConstParamInfo& CSurfaceInfo::GetYInfo() const
 {
-    return Axis(kY);
+    return Axis(kAxisY);
 }
 
 CParamInfo& CSurfaceInfo::GetYInfo()
 {
-    return Axis(kY);
+    return Axis(kAxisY);
 }
 
 const IConstParamInfo& CSurfaceInfo::GetZInfo() const
 {
-    return Axis(kZ);
+    return Axis(kAxisZ);
 }
 
 CParamInfo& CSurfaceInfo::GetZInfo()
 {
-    return Axis(kZ);
+    return Axis(kAxisZ);
 }
 
 void CSurfaceInfo::SetXInfo(const IConstParamInfo& info)
 {
-    Axis(kX).SetInfo(info);
+    Axis(kAxisX).SetInfo(info);
 }
 
 void CSurfaceInfo::SetYInfo(const IConstParamInfo& info)
 {
-    Axis(kY).SetInfo(info);
+    Axis(kAxisY).SetInfo(info);
 }
 
 void CSurfaceInfo::SetZInfo(const IConstParamInfo& info)
 {
-    Axis(kZ).SetInfo(info);
+    Axis(kAxisZ).SetInfo(info);
 }
 
 void CSurfaceInfo::SetInfo(const IConstSurfaceInfo& source)

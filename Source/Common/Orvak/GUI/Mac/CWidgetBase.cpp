@@ -32,7 +32,6 @@ constexpr const char* kTrackerMember = "m_GUIWidgetBaseDataMember";
 constexpr unsigned kTrackingOptions = 0x643;
 
 const NativeSelector kFrameChanged = NativeSelector::Register("CWidgetBase_OnFrameChanged:");
-const NativeSelector kSuperview = NativeSelector::Register("superview");
 NativeObject* const kNoObject = nullptr;
 
 NativeClass* TrackerClass();
@@ -415,6 +414,7 @@ void CWidgetBase::Track(NativeSelector selector, NativeObject* argument)
     static const NativeSelector convertPointFromView = NativeSelector::Register("convertPoint:fromView:");
     static const NativeSelector hitTest = NativeSelector::Register("hitTest:");
     static const NativeSelector type = NativeSelector::Register("type");
+    static const NativeSelector superview = NativeSelector::Register("superview");
 
     COSXNativeNSEvent event(m_nativeView, selector, argument);
     NativeObject* nsEvent = event.GetNSEvent();
@@ -423,8 +423,8 @@ void CWidgetBase::Track(NativeSelector selector, NativeObject* argument)
         eventType == Platform::AppKit::NSMouseMoved || eventType == Platform::AppKit::NSMouseEntered;
 
     NativeObject* top = nullptr;
-    for (NativeObject* up = Send<NativeObject*>(m_nativeView, kSuperview); up != nullptr;
-         up = Send<NativeObject*>(up, kSuperview))
+    for (NativeObject* up = Send<NativeObject*>(m_nativeView, superview); up != nullptr;
+         up = Send<NativeObject*>(up, superview))
         top = up;
     const bool pointed = movedOrEntered && top != nullptr;
     if (pointed)

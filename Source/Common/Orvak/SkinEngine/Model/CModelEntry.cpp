@@ -9,23 +9,23 @@ namespace Orvak::SkinEngine
 {
 namespace
 {
-namespace Names = Runtime::MemberNames;
+namespace Members = Runtime::MemberNames;
 
 const char* const kMemberNames[] = {
-    Names::kValueChangedEventProvider,
-    Names::kConstParameter,
-    Names::kParameter,
-    Names::kConstCurve,
-    Names::kCurve,
-    Names::kConstSurface,
-    Names::kSurface,
-    Names::kConstString,
-    Names::kString,
-    Names::kConstCollection,
-    Names::kCollection,
-    Names::kConstAction,
-    Names::kConstParamInfo,
-    Names::kRefreshTime,
+    Members::kValueChangedEventProvider,
+    Members::kConstParameter,
+    Members::kParameter,
+    Members::kConstCurve,
+    Members::kCurve,
+    Members::kConstSurface,
+    Members::kSurface,
+    Members::kConstString,
+    Members::kString,
+    Members::kConstCollection,
+    Members::kCollection,
+    Members::kConstAction,
+    Members::kConstParamInfo,
+    Members::kRefreshTime,
 };
 constexpr int kMemberNameCount = static_cast<int>(sizeof kMemberNames / sizeof kMemberNames[0]);
 

@@ -3,6 +3,7 @@
 #include "Orvak/Containers/IConstNamedAttributes.h"
 #include "Orvak/Containers/INamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/CSerializableNamedAttributes.h"
 #include "Orvak/Serialization/IReadDataStream.h"
@@ -21,14 +22,6 @@ using Orvak::Serialization::CSerializableNamedAttributes;
 using Orvak::Serialization::TSerializableNamedPointer;
 namespace Vocabulary = SkinParserVocabulary;
 
-namespace
-{
-std::string ItemName(size_t index)
-{
-    return "item" + std::to_string(index);
-}
-} // namespace
-
 CDefineParser::CDefineParser(Orvak::CoreUtilities::CMemMessageLog* log) : m_log(log) {}
 
 CDefineParser::~CDefineParser() = default;
@@ -37,11 +30,12 @@ bool CDefineParser::Serialize(Orvak::Serialization::IWriteDataStream& stream) co
 {
     if (!stream.WriteInt("itemsCount", static_cast<int>(m_definitions.size())))
         return false;
-    size_t index = 0;
+    Orvak::Serialization::CListItemKey keys("item");
+    int index = 0;
     for (const auto& [name, definition] : m_definitions)
     {
         const TSerializableNamedPointer<CDefinition> item(name.c_str(), definition.get());
-        if (!stream.WriteObject(ItemName(index++).c_str(), item))
+        if (!stream.WriteObject(keys.Item(index++), item))
             return false;
     }
     return true;
@@ -66,11 +60,12 @@ bool CDefineParser::DeSerialize(const Orvak::Serialization::IReadDataStream& str
     int count = 0;
     if (!stream.ReadInt("itemsCount", count) || !Orvak::Serialization::CanHoldElements(stream, count))
         return false;
+    Orvak::Serialization::CListItemKey keys("item");
     for (int index = 0; index < count; ++index)
     {
         auto definition = std::make_unique<CDefinition>();
         TSerializableNamedPointer<CDefinition> item(nullptr, definition.get());
-        if (!stream.ReadObject(ItemName(static_cast<size_t>(index)).c_str(), item))
+        if (!stream.ReadObject(keys.Item(index), item))
             return false;
         m_definitions.emplace(item.GetName().GetString(), std::move(definition));
     }

@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/IConstNamedAttributes.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
+#include "Orvak/Serialization/CListItemKey.h"
 #include "Orvak/Serialization/CListReadGuard.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
@@ -18,14 +19,6 @@ using Orvak::Containers::IConstNamedAttributes;
 using Orvak::Core::IMessageLog;
 using Orvak::Serialization::TSerializableNamedPointer;
 
-namespace
-{
-std::string ItemName(size_t index)
-{
-    return "item" + std::to_string(index);
-}
-} // namespace
-
 CTemplateParser::CTemplatesMap::CTemplatesMap() = default;
 
 CTemplateParser::CTemplatesMap::~CTemplatesMap() = default;
@@ -33,11 +26,12 @@ CTemplateParser::CTemplatesMap::~CTemplatesMap() = default;
 bool CTemplateParser::CTemplatesMap::Serialize(Orvak::Serialization::IWriteDataStream& stream) const
 {
     const bool count = stream.WriteInt("itemsCount", static_cast<int>(m_templates.size()));
-    size_t index = 0;
+    Orvak::Serialization::CListItemKey keys("item");
+    int index = 0;
     for (const auto& [id, root] : m_templates)
     {
         const TSerializableNamedPointer<CTemplateRootNode> item(id.c_str(), root.get());
-        if (!stream.WriteObject(ItemName(index++).c_str(), item))
+        if (!stream.WriteObject(keys.Item(index++), item))
             return false;
     }
     return count;
@@ -68,11 +62,12 @@ bool CTemplateParser::CTemplatesMap::DeSerialize(const Orvak::Serialization::IRe
     int count = 0;
     if (!stream.ReadInt("itemsCount", count) || !Orvak::Serialization::CanHoldElements(stream, count))
         return false;
+    Orvak::Serialization::CListItemKey keys("item");
     for (int index = 0; index < count; ++index)
     {
         auto root = std::make_unique<CTemplateRootNode>();
         TSerializableNamedPointer<CTemplateRootNode> item(nullptr, root.get());
-        if (!stream.ReadObject(ItemName(static_cast<size_t>(index)).c_str(), item))
+        if (!stream.ReadObject(keys.Item(index), item))
             return false;
         m_templates.emplace(item.GetName().GetString(), std::move(root));
     }
