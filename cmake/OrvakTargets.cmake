@@ -150,8 +150,10 @@ function(orvak_use_test_pch target)
   endif()
 endfunction()
 
+# THREAD_SANITIZER_FILTER: a GoogleTest filter for the entries of a ThreadSanitizer build (ORVAK_TSAN), for
+# an executable of which only some cases run threads in ways its other cases do not.
 function(orvak_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS;EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;EXCLUDE;THREAD_SANITIZER_FILTER" "DIRS;DEPS" ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
   if(ARG_EXCLUDE)
     list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -171,9 +173,13 @@ function(orvak_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvak_test_main)
   orvak_use_test_pch(${name})
+  set(filter)
+  if(ORVAK_TSAN AND ARG_THREAD_SANITIZER_FILTER)
+    set(filter "--gtest_filter=${ARG_THREAD_SANITIZER_FILTER}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 ${filter})
     set_tests_properties(${name}.${shard} PROPERTIES
       LABELS ${ARG_LABEL}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")

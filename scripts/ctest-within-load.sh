@@ -31,8 +31,12 @@ threshold=$((cores + jobs))
 # A round that has had no test running for this long waits for the load.
 idle_limit=10
 # Tests per job in a round of the run on some cores: its rounds are measured apart, and a round waits
-# for its longest test before the next starts.
-round_tests_per_job=8
+# for its longest test before the next starts. While the cores keep room for every job the rounds grow,
+# each twice the one before up to a few minutes of tests, so that few rounds wait for their longest test
+# and the load is still looked at now and then; load on the cores starts them small again.
+first_round_tests_per_job=8
+most_round_tests_per_job=32
+round_tests_per_job=$first_round_tests_per_job
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ctest-within-load.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -142,6 +146,11 @@ while [ "${#pending[@]}" -gt 0 ]; do
         at_once=$((threshold - $(load_on_our_cores)))
         [ "$at_once" -le "$jobs" ] || at_once=$jobs
         size=$((at_once * round_tests_per_job))
+        if [ "$at_once" -ge "$jobs" ]; then
+            [ "$round_tests_per_job" -ge "$most_round_tests_per_job" ] || round_tests_per_job=$((2 * round_tests_per_job))
+        else
+            round_tests_per_job=$first_round_tests_per_job
+        fi
         [ "$at_once" -ge 1 ] || { at_once=1; size=1; }
         all=("${pending[@]}")
         pending=("${all[@]:0:size}")
