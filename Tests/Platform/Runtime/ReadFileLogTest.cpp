@@ -1,6 +1,7 @@
 #include "Platform/Runtime/ReadFileLog.h"
 #include "Platform/Runtime/RegularFile.h"
 #include "Platform/Runtime/SaveTarget.h"
+#include "Support/NamedFiles.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,14 +99,7 @@ TEST(ReadFileLog, HoldsTheFilesNamedByTheFileTheyAreOrTheNameTheyWillHave)
     CReadFileLog::NoteNamed((root + "dangling.png").c_str(), "skin.xml");
     ::chmod((root + "kept.png").c_str(), 0644);
 
-    const auto named = [&log](const std::string& path) {
-        Platform::Runtime::CSaveTarget target;
-        std::string reason;
-        EXPECT_TRUE(target.Find(path.c_str(), reason)) << path << ": " << reason;
-        std::string file;
-        std::string namer;
-        return log.FindNamed(target, file, namer) ? file + " by " + namer : std::string("(none)");
-    };
+    const auto named = [&log](const std::string& path) { return OrvakTest::NamedInLog(log, path); };
     EXPECT_EQ(named(root + "shown.png"), root + "sub/../shown.png by skin.xml");
     EXPECT_EQ(named(root + "link.png"), root + "sub/../shown.png by skin.xml") << "the file a link leads to";
     EXPECT_EQ(named(root + "kept.png"), root + "kept.png by skin.xml") << "named while read-only";

@@ -2,9 +2,9 @@
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "Platform/Runtime/ReadFileLog.h"
-#include "Platform/Runtime/SaveTarget.h"
 
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
+#include "Support/NamedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -171,14 +171,7 @@ TEST_F(SkinParserTest, TheFileAttributesOfTheFilesReadAreNotedAsNamedByThem)
         << Log();
     const std::string root = m_folder.Folder();
     const std::string main = m_folder.PathOf("main.xml");
-    const auto named = [&log](const std::string& path) {
-        Platform::Runtime::CSaveTarget target;
-        std::string reason;
-        EXPECT_TRUE(target.Find(path.c_str(), reason)) << path << ": " << reason;
-        std::string file;
-        std::string namer;
-        return log.FindNamed(target, file, namer) ? file + " by " + namer : std::string("(none)");
-    };
+    const auto named = [&log](const std::string& path) { return OrvakTest::NamedInLog(log, path); };
     const struct
     {
         std::string path;
