@@ -472,7 +472,6 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
     const bool sizing = m_sizingEntries != 0 || m_measure.kind != SResume::kNothingChanged;
     if (!resumed && sizing)
     {
-        start = m_children.begin();
         float flexSum = 0.0f;
         if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
             UpdateLayout(false);

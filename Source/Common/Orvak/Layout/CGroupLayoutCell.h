@@ -112,6 +112,5 @@ private:
     Core::C2DSize m_placedSize;
     int64_t m_placedOffset = 0;
     int m_measuredType = -1;
-    bool m_ownRequest = false;
 };
 } // namespace Orvak::Layout
