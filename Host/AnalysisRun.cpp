@@ -404,6 +404,10 @@ int RunAnalysis(IHostedAnalyser& analyser, IAudioSource& source, const CHostOpti
             printer.WriteRow(static_cast<double>(row) / sampleRate, values);
             lastRow = row;
         }
+        // The output holds no part of a row between runs: whatever ends the process meanwhile (a
+        // library that exits on its own, a signal), the rows printed so far are in it whole.
+        if (!current->GetRowEnds().empty())
+            out.flush();
         stops.PauseDue(end);
         std::swap(current, next);
     }

@@ -75,13 +75,19 @@ bool ShowsNoSkin(size_t since)
     return false;
 }
 
-// The editor stays for its user, its windows served, until the host's window is closed; what the
-// instance tells the host meanwhile (a control the user moved) is answered as it comes.
+// Whether the editor is still there for its user: its window open on a display that has not gone.
+bool IsShown(const CHostEditor& editor)
+{
+    return editor.IsOpen() && !AppKit::HasLostDisplay();
+}
+
+// The editor stays for its user, its windows served, until the host's window is closed (or the display
+// goes); what the instance tells the host meanwhile (a control the user moved) is answered as it comes.
 void HoldUntilClosed(const CHostEditor& editor, CBundleAnalyser& analyser, Foundation::CPosixRunLoop& loop)
 {
-    while (editor.IsOpen())
+    while (IsShown(editor))
     {
-        loop.RunUntil([&editor] { return !editor.IsOpen(); }, kHoldTurnNs);
+        loop.RunUntil([&editor] { return !IsShown(editor); }, kHoldTurnNs);
         analyser.GetEngine().AnswerPendingTokens();
     }
 }
@@ -221,6 +227,19 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         pauses.times.push_back(picture.atEnd ? std::numeric_limits<double>::infinity() : picture.seconds);
     if (options.hold && onScreen)
         pauses.times.push_back(std::numeric_limits<double>::infinity());
+    int64_t closedAt = -1;
+    int64_t reached = 0;
+    // The display going is said once, when the host finds it gone: before what the run then does
+    // without it (the state written, or why not).
+    bool lostSaid = false;
+    const auto sayIfLost = [&](bool inAudio) {
+        if (lostSaid || !onScreen || !AppKit::HasLostDisplay())
+            return;
+        lostSaid = true;
+        err << kProgram << ": the display went away " << (inAudio ? "at " : "after the end of the audio, at ")
+            << SecondsText(reached, sampleRate) << (inAudio ? " of the audio" : "")
+            << " (its X server closed the connection)" << (inAudio ? "; the analysis ends there" : "") << "\n";
+    };
     uint64_t blockMark = loop.MarkTicks();
     pauses.pause = [&](size_t index) {
         if (index < pictures.size())
@@ -229,7 +248,10 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             untaken[index] = editor->GetSizeRefusal();
         }
         else
+        {
             HoldUntilClosed(*editor, analyser, loop);
+            sayIfLost(false);
+        }
     };
 
     using Wall = std::chrono::steady_clock;
@@ -250,7 +272,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
             playing = Wall::now() - at;
         const Wall::time_point due = *playing + at;
         bool turned = false;
-        while (editor->IsOpen() && !loop.HasEnded())
+        while (IsShown(*editor) && !loop.HasEnded())
         {
             const Wall::duration left = due - Wall::now();
             if (left <= Wall::duration::zero() || (turned && left <= leeway))
@@ -265,8 +287,6 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         }
     };
     int64_t waited = -1;
-    int64_t closedAt = -1;
-    int64_t reached = 0;
     pauses.blockDone = [&](int64_t frames) {
         blockMark = loop.MarkTicks();
         reached = frames;
@@ -278,9 +298,12 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         // have been handed over early, in the wake of a timer.
         if (waited != frames)
             playUntil(frames);
-        if (editor->IsOpen())
+        if (AppKit::HasLostDisplay())
+            sayIfLost(true);
+        else if (editor->IsOpen())
             return true;
-        closedAt = frames;
+        else
+            closedAt = frames;
         return false;
     };
     if (onScreen)
@@ -297,6 +320,7 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     if (closedAt >= 0)
         err << kProgram << ": the window was closed at " << SecondsText(closedAt, sampleRate)
             << " of the audio; the analysis ends there\n";
+    sayIfLost(false);
     // A picture timed past where the audio ended shows the editor there, as a control change timed
     // there is not sent: both are said.
     for (const CEditorPicture& picture : pictures)
@@ -330,7 +354,9 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
     if (options.displayStats)
         WriteDisplayStats(countsAtOpen, openedAt, err);
     closeEditor();
-    return status;
+    // The rows up to there are out and the state is written (or said not to be), but the run did not
+    // end as its user meant it to.
+    return lostSaid ? kExitFailure : status;
 }
 
 void UseHostFonts()

@@ -52,6 +52,9 @@ private:
 // said, naming its file, and the status is then a failure.
 // On a display the audio plays at its own pace, the window served meanwhile, and closing the
 // host's window ends the audio there; without one the clock follows the audio (CAudioTimeClock).
+// A display that goes away (its X server closes the connection) ends the audio where it is found
+// gone, or the hold after it: that is said, the rows so far and the state are written as at a close,
+// and the status is a failure.
 int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const CHostOptions& options,
                           const std::vector<CEditorPicture>& pictures, CRunOutputs& outputs, std::ostream& out,
                           std::ostream& err);

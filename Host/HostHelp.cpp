@@ -69,9 +69,10 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "                      plays the audio at its own pace so that the meters follow it (nothing is\n"
         << "                      heard: the host plays no sound); the window closes at the end of the audio\n"
         << "                      (with --hold, when it is closed), and closing it earlier ends the analysis\n"
-        << "                      there (the last row stands at that point). Without a usable display the\n"
-        << "                      run says so and goes on at full speed without a window; the rows stay\n"
-        << "                      the same\n"
+        << "                      there (the last row stands at that point); a display that goes away ends\n"
+        << "                      it there too, said, the rows and the state written, with status 1. Without\n"
+        << "                      a usable display the run says so and goes on at full speed without a\n"
+        << "                      window; the rows stay the same\n"
         << "  --no-window         starts the native interface without a display\n"
         << "  --editor-png FILE[@SECONDS]\n"
         << "                      opens the bundle's editor in a plug-in window of the host's and pictures\n"
@@ -119,7 +120,8 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "Exit status:\n"
         << "  " << kExitSuccess << "  the run completed (--validate: without a finding)\n"
         << "  " << kExitFailure << "  the bundle, the audio, the state (--state-in, --state-out), a preset, a skin or a\n"
-        << "     picture (--editor-png) could not be loaded, read or written; --validate made a finding\n"
+        << "     picture (--editor-png) could not be loaded, read or written; --validate made a finding;\n"
+        << "     the display went away under --window\n"
         << "  " << kExitUsage << "  a bad command line: an option or its value, a parameter, factory preset or skin\n"
         << "     parameter the instance does not have, or a value the skin's parameter does not take\n";
 }

@@ -104,6 +104,11 @@ EBackendKind RunningBackend()
     return State().backend ? State().kind : EBackendKind::Auto;
 }
 
+bool HasLostDisplay()
+{
+    return State().backend && State().backend->HasLostDisplay();
+}
+
 bool ApplicationLoad()
 {
     SApplicationState& state = State();
@@ -202,8 +207,15 @@ int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window
     const char* problem = nullptr;
     // With a person at the display the session waits for input; without one it must not hang.
     const bool waits = Backend().HasUser();
+    bool displayLost = false;
     for (int turn = 0; !app.modalSessions[depth - 1].ended; ++turn)
     {
+        // The display went away, before the session or under it: nobody will ever end it.
+        if (Backend().HasLostDisplay())
+        {
+            displayLost = true;
+            break;
+        }
         if (!waits && turn == kModalTurnLimit)
         {
             problem = "a modal session passed its turn limit";
@@ -233,7 +245,7 @@ int ApplicationRunModalForWindow(Object* self, Selector selector, Object* window
     int response = NSRunAbortedResponse;
     if (problem != nullptr)
         Foundation::ReportMisuseOf(self, selector, problem);
-    else
+    else if (!displayLost)
         response = app.modalSessions[depth - 1].response;
     app.modalSessions.resize(depth - 1);
     Runtime::Release(window);
@@ -406,6 +418,10 @@ Object* NextEvent(unsigned long long mask)
     const bool waits = Backend().HasUser();
     for (int turn = 0; event == nullptr && (waits || turn < 10000); ++turn)
     {
+        // The display went away, before the control was taken or while it was held: nothing will let
+        // it go.
+        if (Backend().HasLostDisplay())
+            break;
         const bool ran = loop.RunOnce(0);
         event = Detail::TakeQueued(mask);
         if (event == nullptr && !ran)

@@ -29,6 +29,12 @@ bool Start(EBackendKind kind, std::string& why);
 // The back end running: Headless or Gtk; Auto before any has started.
 [[nodiscard]] EBackendKind RunningBackend();
 
+// Whether the running back end's display went away under its windows (the X server closed the
+// connection: it cut the program off, or stopped). The windows then show nothing and take no input,
+// and stay out of the display's way until they go; a program ends what it showed them for. Never
+// with Headless, nor before a back end has started.
+[[nodiscard]] bool HasLostDisplay();
+
 // Makes sure the application is loaded: the classes registered, a back end started (Headless,
 // unless the program started another first), the application object made. Idempotent; answers
 // true. Framework code calls it before it makes any native object.

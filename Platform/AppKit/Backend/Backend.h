@@ -247,5 +247,10 @@ public:
     // Whether a person answers: with none, a modal loop or a tracking loop that has nothing to do
     // ends instead of waiting for input that never comes.
     [[nodiscard]] virtual bool HasUser() const = 0;
+
+    // Whether the display went away under the windows (its server closed the connection, or is gone):
+    // from then on nothing is shown, no input comes and nobody answers; the back end no longer touches
+    // the display, and a loop waiting for the user ends. Never for a back end without a display.
+    [[nodiscard]] virtual bool HasLostDisplay() const = 0;
 };
 } // namespace Platform::AppKit

@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Gtk/GtkRunLoopSource.h"
 #include "Platform/AppKit/Gtk/GtkWindowPeer.h"
+#include "Platform/AppKit/Gtk/X11ConnectionWatch.h"
 #include "Platform/Foundation/PosixRunLoop.h"
 #include "Platform/Foundation/Thread.h"
 
@@ -137,11 +138,12 @@ GdkEvent* TriggerEvent(GdkWindow* window, SPixelPoint at)
     return event;
 }
 
-// Turns the main loop, which serves GTK and our own calls alike, until the flag is set.
-void RunUntil(const bool& done)
+// Turns the main loop, which serves GTK and our own calls alike, until the flag is set or the display
+// has gone.
+void RunUntil(const bool& done, const bool& displayLost)
 {
     Foundation::IRunLoop& loop = Foundation::CThread::Main()->RunLoop();
-    loop.RunUntil([&done] { return done; }, UINT64_MAX);
+    loop.RunUntil([&] { return done || displayLost; }, UINT64_MAX);
 }
 } // namespace
 
@@ -169,7 +171,10 @@ std::unique_ptr<CGtkBackend> CGtkBackend::Create(std::string& reason)
                                                         : "cannot open display " + std::string(display);
         return nullptr;
     }
-    return std::unique_ptr<CGtkBackend>(new CGtkBackend);
+    std::unique_ptr<CGtkBackend> backend(new CGtkBackend);
+    CGtkBackend* const watching = backend.get();
+    backend->m_connection = std::make_unique<CX11ConnectionWatch>([watching] { watching->OnDisplayLost(); });
+    return backend;
 }
 
 CGtkBackend::~CGtkBackend()
@@ -196,6 +201,8 @@ std::vector<SScreen> CGtkBackend::Screens()
 
 void CGtkBackend::SetCursor(ECursorShape shape)
 {
+    if (m_displayLost)
+        return;
     GdkCursor* cursor = gdk_cursor_new_from_name(gdk_display_get_default(), CursorName(shape));
     if (m_cursor != nullptr)
         g_object_unref(m_cursor);
@@ -206,11 +213,14 @@ void CGtkBackend::SetCursor(ECursorShape shape)
 
 SPixelPoint CGtkBackend::PointerOnScreen()
 {
+    if (m_displayLost)
+        return m_pointer;
     GdkDisplay* display = gdk_display_get_default();
     gint x = 0;
     gint y = 0;
     gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
-    return SPixelPoint{x, y};
+    m_pointer = SPixelPoint{x, y};
+    return m_pointer;
 }
 
 GtkWidget* CGtkBackend::DialogParent() const
@@ -225,22 +235,55 @@ GtkWidget* CGtkBackend::DialogParent() const
     return nullptr;
 }
 
+int CGtkBackend::RunDialog(GtkWidget* dialog)
+{
+    m_dialogs.push_back(dialog);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    m_dialogs.pop_back();
+    return response;
+}
+
+int CGtkBackend::EndDialogs(void* data)
+{
+    for (GtkWidget* dialog : static_cast<CGtkBackend*>(data)->m_dialogs)
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NONE);
+    return G_SOURCE_REMOVE;
+}
+
+void CGtkBackend::OnDisplayLost()
+{
+    m_displayLost = true;
+    if (m_source != nullptr)
+        m_source->Leave();
+    // A dialog's loop waits for an answer that can no longer come: it is ended from that loop, once
+    // the toolkit's call that met the break has returned.
+    if (!m_dialogs.empty())
+        g_idle_add(&CGtkBackend::EndDialogs, this);
+}
+
 int CGtkBackend::RunAlert(const SAlertRequest& request)
 {
+    // Nobody sees it: answered as without a user.
+    if (m_displayLost)
+        return NSAlertFirstButtonReturn;
     GtkWidget* parent = DialogParent();
     GtkWidget* dialog =
         gtk_message_dialog_new(parent != nullptr ? GTK_WINDOW(parent) : nullptr, GTK_DIALOG_MODAL,
                                MessageTypeOf(request.style), GTK_BUTTONS_OK, "%s", request.message.c_str());
     if (!request.informative.empty())
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", request.informative.c_str());
-    gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
+    RunDialog(dialog);
+    // Left to the toolkit, which keeps its windows, once the display has gone.
+    if (!m_displayLost)
+        gtk_widget_destroy(dialog);
     // One button: however the dialog went, its answer is that button's.
     return NSAlertFirstButtonReturn;
 }
 
 std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& request)
 {
+    if (m_displayLost)
+        return std::nullopt;
     // Over the window it belongs to, when that one is on the screen.
     const auto* owner = dynamic_cast<const CGtkWindowPeer*>(request.ownerPeer);
     GtkWidget* parent = owner != nullptr && owner->IsShown() ? owner->Window() : DialogParent();
@@ -276,7 +319,7 @@ std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& reques
         gtk_file_chooser_set_filename(chooser, path.c_str());
     }
     std::optional<std::string> answer;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+    if (RunDialog(dialog) == GTK_RESPONSE_ACCEPT && !m_displayLost)
     {
         if (gchar* filename = gtk_file_chooser_get_filename(chooser))
         {
@@ -284,12 +327,15 @@ std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& reques
             g_free(filename);
         }
     }
-    gtk_widget_destroy(dialog);
+    if (!m_displayLost)
+        gtk_widget_destroy(dialog);
     return answer;
 }
 
 std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model, const std::optional<SMenuPlace>& place)
 {
+    if (m_displayLost)
+        return std::nullopt;
     SMenuRun run;
     std::vector<int> path;
     GtkWidget* menu = BuildMenu(model, run, path);
@@ -324,8 +370,11 @@ std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model, 
     const GdkRectangle rect{at.x, at.y, std::max(at.width, 1), std::max(at.height, 1)};
     gtk_menu_popup_at_rect(GTK_MENU(menu), window, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
     gdk_event_free(trigger);
-    RunUntil(run.done);
+    RunUntil(run.done, m_displayLost);
     g_signal_handlers_disconnect_by_data(menu, &run);
+    // Dismissed with the display; the toolkit keeps the menu it shows.
+    if (m_displayLost)
+        return std::nullopt;
     gtk_menu_detach(GTK_MENU(menu));
     gtk_widget_destroy(menu);
     g_object_unref(menu);
@@ -334,11 +383,15 @@ std::optional<std::vector<int>> CGtkBackend::TrackMenu(const SMenuModel& model, 
 
 void CGtkBackend::SetClipboardText(const std::string& text)
 {
+    if (m_displayLost)
+        return;
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.data(), static_cast<gint>(text.size()));
 }
 
 std::string CGtkBackend::ClipboardText()
 {
+    if (m_displayLost)
+        return {};
     // Waits in a nested loop of the toolkit's, which keeps serving ours.
     gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
     std::string result = text != nullptr ? text : "";
@@ -348,6 +401,9 @@ std::string CGtkBackend::ClipboardText()
 
 std::unique_ptr<IWindowPeer> CGtkBackend::CreateWindowPeer(IWindowPeerClient& client, const SWindowRequest& request)
 {
+    // A window made once the display has gone shows nothing, as without a display.
+    if (m_displayLost)
+        return nullptr;
     return std::make_unique<CGtkWindowPeer>(*this, client, request);
 }
 

@@ -14,10 +14,13 @@ namespace Platform::AppKit
 {
 class CGtkRunLoopSource;
 class CGtkWindowPeer;
+class CX11ConnectionWatch;
 
 // The back end with real windows: GTK 3 on X11. One GtkWindow with one drawing area per core
 // window, showing the core's backing; GTK's menus, message dialogs, file choosers, tooltips and
-// clipboard. OpenGL stays off screen, as with Headless. Main thread only.
+// clipboard. OpenGL stays off screen, as with Headless. When the X connection breaks (the server cut
+// the program off, or stopped), the process goes on: the display counts as lost, nothing touches it
+// any more, its dialogs and menus end unanswered, and the main loop waits on its own. Main thread only.
 class CGtkBackend final : public IBackend
 {
 public:
@@ -37,7 +40,8 @@ public:
     [[nodiscard]] std::unique_ptr<IWindowPeer> CreateWindowPeer(IWindowPeerClient& client,
                                                                 const SWindowRequest& request) override;
     void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
-    [[nodiscard]] bool HasUser() const override { return true; }
+    [[nodiscard]] bool HasUser() const override { return !m_displayLost; }
+    [[nodiscard]] bool HasLostDisplay() const override { return m_displayLost; }
 
     // For the peers: they come and go, take input and the keyboard.
     void AddPeer(CGtkWindowPeer* peer);
@@ -52,8 +56,19 @@ private:
     CGtkBackend() = default;
     // The window dialogs stay above: the one holding the keyboard, else the last shown.
     [[nodiscard]] GtkWidget* DialogParent() const;
+    // Runs the toolkit's dialog until it is answered, or until the display goes; answers its response.
+    int RunDialog(GtkWidget* dialog);
+    // The display's connection broke: from inside the toolkit's call that met it.
+    void OnDisplayLost();
+    static int EndDialogs(void* backend);
 
+    std::unique_ptr<CX11ConnectionWatch> m_connection;
+    bool m_displayLost = false;
     std::unique_ptr<CGtkRunLoopSource> m_source;
+    // The toolkit's dialogs running now, innermost last.
+    std::vector<GtkWidget*> m_dialogs;
+    // Where the pointer was last seen, for when the display is gone.
+    SPixelPoint m_pointer;
     std::vector<CGtkWindowPeer*> m_peers;
     CGtkWindowPeer* m_keyPeer = nullptr;
     // Where input last came, to place menus there.

@@ -68,6 +68,11 @@ CGtkRunLoopSource::~CGtkRunLoopSource()
     g_main_context_unref(m_context);
 }
 
+void CGtkRunLoopSource::Leave()
+{
+    m_loop.SetWaitDriver(nullptr);
+}
+
 void CGtkRunLoopSource::Wake()
 {
     g_main_context_wakeup(m_context);

@@ -27,6 +27,11 @@ public:
     void Wake() override;
     bool Wait(uint64_t maxNs) override;
 
+    // The loop waits on its own from now on, no longer in GLib: once the display has gone, the
+    // toolkit has no events to serve, and GLib would find the dead connection ready at every turn.
+    // The source stays, for a GLib loop still running. From within a wait too.
+    void Leave();
+
 private:
     Foundation::CPosixRunLoop& m_loop;
     GMainContext* m_context = nullptr;

@@ -192,7 +192,10 @@ CGtkWindowPeer::~CGtkWindowPeer()
     // No handler may reach this peer once it is gone.
     g_signal_handlers_disconnect_by_data(m_area, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
-    gtk_widget_destroy(m_window);
+    // Once the display has gone, the toolkit keeps the window it owns: taking it down would ask the
+    // dead connection.
+    if (!m_backend.HasLostDisplay())
+        gtk_widget_destroy(m_window);
     g_object_unref(m_window);
     if (m_backing != nullptr)
         cairo_surface_destroy(m_backing);
@@ -201,6 +204,8 @@ CGtkWindowPeer::~CGtkWindowPeer()
 void CGtkWindowPeer::SetContentRect(const SPixelRect& content)
 {
     m_content = content;
+    if (m_backend.HasLostDisplay())
+        return;
     const int width = std::max(content.width, 1);
     const int height = std::max(content.height, 1);
     // A window the user cannot resize takes its size from what it holds.
@@ -212,6 +217,8 @@ void CGtkWindowPeer::SetContentRect(const SPixelRect& content)
 
 void CGtkWindowPeer::SetTitle(const std::string& title)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
 }
 
@@ -220,6 +227,8 @@ void CGtkWindowPeer::SetVisible(bool visible)
     if (visible == m_shown)
         return;
     m_shown = visible;
+    if (m_backend.HasLostDisplay())
+        return;
     if (visible)
     {
         gtk_widget_show(m_window);
@@ -234,22 +243,30 @@ void CGtkWindowPeer::SetVisible(bool visible)
 
 void CGtkWindowPeer::Raise()
 {
+    if (m_backend.HasLostDisplay())
+        return;
     if (GdkWindow* window = gtk_widget_get_window(m_window))
         gdk_window_raise(window);
 }
 
 void CGtkWindowPeer::SetLevel(int level)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     gtk_window_set_keep_above(GTK_WINDOW(m_window), level > 0);
 }
 
 void CGtkWindowPeer::SetAlpha(double alpha)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     gtk_widget_set_opacity(m_window, alpha);
 }
 
 void CGtkWindowPeer::SetParent(IWindowPeer* parent)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     auto* gtkParent = dynamic_cast<CGtkWindowPeer*>(parent);
     GtkWindow* above = gtkParent != nullptr ? GTK_WINDOW(gtkParent->m_window) : nullptr;
     gtk_window_set_transient_for(GTK_WINDOW(m_window), above);
@@ -263,6 +280,8 @@ void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelR
             cairo_surface_destroy(m_backing);
         m_backing = cairo_surface_reference(backing);
     }
+    if (m_backend.HasLostDisplay())
+        return;
     GdkWindow* window = gtk_widget_get_window(m_area);
     // Until the toolkit has drawn the shown window once, and while it is hidden, its draw handler
     // paints what changed when the toolkit gets to it.
@@ -289,7 +308,7 @@ cairo_surface_t* CGtkWindowPeer::CreateBacking(int width, int height)
 {
     // On X11 the toolkit's image for a window lies in memory shared with the server when it can:
     // showing a change is then one shared-memory upload, with no copy into the request stream.
-    GdkWindow* window = gtk_widget_get_window(m_area);
+    GdkWindow* window = m_backend.HasLostDisplay() ? nullptr : gtk_widget_get_window(m_area);
     return window != nullptr ? gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1)
                              : nullptr;
 }
@@ -299,7 +318,7 @@ void CGtkWindowPeer::RequestKey()
     m_backend.NoteKey(this);
     // The system's focus made it key: asking again would answer a stale focus change with a new
     // one, and two windows could pass the keyboard back and forth.
-    if (m_focusing)
+    if (m_focusing || m_backend.HasLostDisplay())
         return;
     if (m_shown)
         gtk_window_present(GTK_WINDOW(m_window));
@@ -308,12 +327,16 @@ void CGtkWindowPeer::RequestKey()
 
 void CGtkWindowPeer::ShowCursor(GdkCursor* cursor)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     if (GdkWindow* window = gtk_widget_get_window(m_area))
         gdk_window_set_cursor(window, cursor);
 }
 
 void CGtkWindowPeer::Draw(cairo_t* cr)
 {
+    if (m_backend.HasLostDisplay())
+        return;
     // GTK has clipped the context to what needs drawing: the areas presented before the window was
     // first drawn, or what the X server lost.
     Paint(cr);

@@ -13,7 +13,8 @@ namespace Platform::AppKit
 class CGtkBackend;
 
 // One core window on the display: a GtkWindow holding one drawing area that shows the core's
-// backing, and turns the toolkit's input and window-manager signals into calls of the client.
+// backing, and turns the toolkit's input and window-manager signals into calls of the client. Once the
+// display has gone it leaves the display alone: what the core asks of it then changes nothing there.
 class CGtkWindowPeer final : public IWindowPeer
 {
 public:

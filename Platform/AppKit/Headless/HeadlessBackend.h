@@ -27,6 +27,7 @@ public:
                                                                 const SWindowRequest& request) override;
     void AttachToMainLoop(Foundation::CPosixRunLoop& loop) override;
     [[nodiscard]] bool HasUser() const override { return false; }
+    [[nodiscard]] bool HasLostDisplay() const override { return false; }
 
     // An empty list keeps the present screens: there is always one.
     void SetScreens(std::vector<SScreen> screens);

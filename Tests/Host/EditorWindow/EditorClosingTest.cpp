@@ -1,6 +1,7 @@
 #include "Host/EditorWindow/EditorWindowSupport.h"
 #include "Host/EditorWindow/EditorWindowTestSupport.h"
 #include "Host/HostProcess.h"
+#include "Host/HostRun.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -162,5 +165,123 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
     EXPECT_EQ(CRunningHost::Err().find("was closed at"), std::string::npos) << CRunningHost::Err();
     EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos);
+}
+
+// What a host run left once the X server cut it off its display, as it does when the user kills the
+// program's window (xkill) or the server stops: its output just before the cut, and what it ended with.
+struct SCutOffRun
+{
+    int status = -1;
+    std::string outBefore;
+    std::string out;
+    std::string err;
+};
+
+// Runs the host with the arguments until its window shows and its output holds what `ready` asks for,
+// then has the X server cut it off (its client killed through its plug-in window), and waits for it to
+// end.
+SCutOffRun CutOffWhenReady(std::vector<std::string> args, const std::function<bool(const std::string&)>& ready)
+{
+    SCutOffRun run;
+    CRunningHost host(std::move(args));
+    if (!host.Started())
+    {
+        ADD_FAILURE() << "the host did not start";
+        return run;
+    }
+    const std::string title = HostWindowTitle();
+    unsigned long window = 0;
+    if (!WaitFor([&] { return (window = FindViewableWindow(title)) != 0 && ready(CRunningHost::Out()); },
+                 kPatience))
+    {
+        ADD_FAILURE() << "the host's window or its rows did not come: " << CRunningHost::Out() << CRunningHost::Err();
+        return run;
+    }
+    run.outBefore = CRunningHost::Out();
+    CutOffClientOf(window);
+    run.status = host.WaitForExit(kPatience);
+    run.out = CRunningHost::Out();
+    run.err = CRunningHost::Err();
+    return run;
+}
+
+// Every row of the CSV whole: a heading, then rows of as many fields as it names, each line ended.
+void ExpectWholeRows(const std::string& csv)
+{
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv.back(), '\n') << "the output ends inside a row: "
+                                << csv.substr(csv.size() - std::min<size_t>(csv.size(), 80));
+    std::istringstream lines(csv);
+    std::string heading;
+    std::getline(lines, heading);
+    const auto fields = std::count(heading.begin(), heading.end(), ',');
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), fields) << line;
+}
+
+int RowCount(const std::string& csv)
+{
+    return std::max(0, static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1);
+}
+
+// A display cut off under a --window run ends it as closing the window does, but says so and fails:
+// every row printed before the cut is in the output whole, the last standing where the audio stopped,
+// the time said; the state is written with what the run changed. During the audio and during --hold.
+TEST(HostEditorClosing, ADisplayCutOffEndsTheRunWithItsRowsAndStateAndSaysSo)
+{
+    const std::string longTone = HostTest::WriteLongTone(Home(), 600);
+    const std::string shortTone = HostTest::WriteShortTone(Home(), kShortToneFrames);
+    ASSERT_FALSE(longTone.empty());
+    ASSERT_FALSE(shortTone.empty());
+    const double shortSeconds = kShortToneFrames / 48000.0;
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::string audio;
+        std::function<bool(const std::string&)> ready;
+    };
+    const SCase cases[] = {
+        // A few rows out, minutes of audio to go: the cut falls in the audio.
+        {"in the audio", {}, longTone, [](const std::string& out) { return RowCount(out) >= 5; }},
+        // The audio over, its last row out, the window held for the user.
+        {"in the hold", {"--hold"}, shortTone,
+         [shortSeconds](const std::string& out) { return LastRowTime(out) >= shortSeconds - 1e-6; }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path state = Home() / "cut-off.state";
+        std::filesystem::remove(state);
+        std::vector<std::string> args{"--window", "--csv", "--preset", "Linear Pan Law", "--state-out", state.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.audio);
+        const SCutOffRun run = CutOffWhenReady(std::move(args), c.ready);
+        EXPECT_EQ(run.status, Host::kExitFailure) << run.err;
+        ExpectWholeRows(run.out);
+        EXPECT_EQ(run.out.compare(0, run.outBefore.size(), run.outBefore), 0) << "rows printed before the cut are lost";
+        EXPECT_EQ(run.err.find("-CRITICAL"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("-WARNING"), std::string::npos) << run.err;
+        if (c.options.empty())
+        {
+            // "...: the display went away at 12.345 s of the audio (...); the analysis ends there"
+            constexpr const char kWent[] = "the display went away at ";
+            const size_t said = run.err.find(kWent);
+            const std::string rest = said != std::string::npos ? run.err.substr(said + sizeof kWent - 1) : "";
+            EXPECT_NE(rest.find(" s of the audio"), std::string::npos) << run.err;
+            EXPECT_NE(rest.find("; the analysis ends there\n"), std::string::npos) << run.err;
+            const double last = LastRowTime(run.out);
+            EXPECT_NEAR(rest.empty() ? -1.0 : std::atof(rest.c_str()), last, 0.0006) << "the last row stands elsewhere";
+            EXPECT_LT(last, 590.0) << "the audio played on";
+        }
+        else
+        {
+            EXPECT_NE(run.err.find("the display went away after the end of the audio, at 0.333 s"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.out, run.outBefore) << "rows after the audio";
+        }
+        EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos)
+            << "no state written";
+    }
 }
 } // namespace

@@ -97,6 +97,9 @@ void PumpFor(int milliseconds);
 [[nodiscard]] unsigned long FindViewableWindow(const std::string& title);
 // What a window manager sends when the user clicks a window's close box.
 void AskWindowToClose(unsigned long window);
+// What the X server does to the client that owns the window when the user kills the window (xkill):
+// its connection is closed under it. This process's own connection stays.
+void CutOffClientOf(unsigned long window);
 // Waits until that window is unmapped or destroyed, or the time is up: true when it went.
 [[nodiscard]] bool WaitForWindowToGo(unsigned long window, int milliseconds);
 

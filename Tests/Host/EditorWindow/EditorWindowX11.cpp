@@ -32,6 +32,14 @@ void AskWindowToClose(unsigned long window)
     gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
 }
 
+void CutOffClientOf(unsigned long window)
+{
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XKillClient(XDisplay(), window);
+    XSync(XDisplay(), False);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+}
+
 bool WaitForWindowToGo(unsigned long window, int milliseconds)
 {
     return HostTest::WaitForXWindowToGo(XDisplay(), window, milliseconds);

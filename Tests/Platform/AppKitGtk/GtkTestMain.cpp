@@ -63,6 +63,10 @@ int main(int argc, char** argv)
     constexpr const char kPicture[] = "--headless-picture=";
     if (argc == 2 && std::strncmp(argv[1], kPicture, sizeof kPicture - 1) == 0)
         return GtkTest::WriteHeadlessPicture(argv[1] + sizeof kPicture - 1);
+    // The display-loss test's child, which cuts itself off its display: in a process of its own.
+    constexpr const char kLoseDisplay[] = "--lose-display=";
+    const bool losing = argc == 2 && std::strncmp(argv[1], kLoseDisplay, sizeof kLoseDisplay - 1) == 0;
+    const std::string moment = losing ? argv[1] + sizeof kLoseDisplay - 1 : "";
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
@@ -75,7 +79,9 @@ int main(int argc, char** argv)
     const std::string home = FixToolkitEnvironment();
     GtkTest::CaptureGLibMessages();
     // A display that is named but cannot be used is a failure, never a skip.
-    const int status = Platform::AppKit::Start(Platform::AppKit::EBackendKind::Gtk) ? RUN_ALL_TESTS() : 1;
+    int status = 1;
+    if (Platform::AppKit::Start(Platform::AppKit::EBackendKind::Gtk))
+        status = losing ? GtkTest::RunLosingTheDisplay(moment) : RUN_ALL_TESTS();
     if (!home.empty())
     {
         std::error_code ignored;

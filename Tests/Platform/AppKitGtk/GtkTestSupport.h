@@ -63,6 +63,12 @@ cairo_surface_t* HeadlessPicture(const std::string& option = "--headless-picture
 // counted; `first` names the first.
 int Differences(GdkWindow* window, cairo_surface_t* picture, std::string& first);
 
+// The child process of the display-loss test, with the application on the display: windows and loops
+// that it cuts itself off from at `moment` ("while-drawing": the break met as a window's pixels go to the
+// server; "in-a-dialog": while a dialog of the toolkit's waits for its answer). 0 when everything went
+// on as it should, else 1, what did not said on stdout.
+int RunLosingTheDisplay(const std::string& moment);
+
 // Runs `attempt` every 10 ms on the main loop until it answers true: for answering what a nested
 // loop shows (a menu, a dialog) once it is there.
 void AnswerWhenShown(std::function<bool()> attempt);
