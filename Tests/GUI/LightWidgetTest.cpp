@@ -507,7 +507,14 @@ TEST_F(LightWidgetTest, GraphicsRedrawAndResizeInvalidate)
     native.rects.clear();
     child.graphics.Redraw({1, 2, 3, 4});
     child.SetSize({5, 5});
-    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 5, 5}}));
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 20, 20}, {10, 10, 5, 5}}))
+        << "a widget that shrinks redraws the area it left";
+    native.rects.clear();
+    child.SetSize({8, 3});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{10, 10, 5, 5}, {10, 10, 8, 3}}));
+    native.rects.clear();
+    child.SetSize({9, 4});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{10, 10, 9, 4}})) << "grown both ways, it covers what it left";
     root.RemoveChild(child);
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace Orvak::GUI
 {
@@ -124,10 +125,16 @@ void CLightWidget::ConnectGraphicsListeners()
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().AddListener(m_invalidateRectCommand);
     graphics.GetSizeChangedEventProvider().AddListener(m_graphicsSizeCommand);
+    m_knownSize = graphics.GetSize();
 }
 
 void CLightWidget::OnGraphicsSizeChanged()
 {
+    // What the widget covered before is drawn again too: a widget that shrinks where it stands would
+    // otherwise leave its former picture around its new one.
+    const Core::C2DSize before = std::exchange(m_knownSize, GetGraphicsSize());
+    if (before.width > m_knownSize.width || before.height > m_knownSize.height)
+        InvalidateRect({{0, 0}, before});
     Invalidate();
     // The widget's own size event relays the graphics', so that whoever follows the widget's size
     // through the widget (a tooltip over it) hears of it, after the redraw is asked for.

@@ -319,6 +319,8 @@ private:
     CRecursiveGraphics m_recursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
     Core::TCommand<CLightWidget> m_graphicsSizeCommand;
+    // The graphics' size as last heard of, so that a change of size redraws the area the widget left.
+    Core::C2DSize m_knownSize;
     // The size once the concrete widget has taken its graphics down, for what its destruction still
     // invalidates.
     bool m_graphicsGone = false;
