@@ -507,7 +507,14 @@ TEST_F(LightWidgetTest, GraphicsRedrawAndResizeInvalidate)
     native.rects.clear();
     child.graphics.Redraw({1, 2, 3, 4});
     child.SetSize({5, 5});
-    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 5, 5}}));
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{11, 12, 3, 4}, {10, 10, 20, 20}, {10, 10, 5, 5}}))
+        << "a widget that shrinks redraws the area it left";
+    native.rects.clear();
+    child.SetSize({8, 3});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{10, 10, 5, 5}, {10, 10, 8, 3}}));
+    native.rects.clear();
+    child.SetSize({9, 4});
+    EXPECT_EQ(native.rects, (std::vector<C2DRectangle>{{10, 10, 9, 4}})) << "grown both ways, it covers what it left";
     root.RemoveChild(child);
 }
 
@@ -717,4 +724,54 @@ TEST_F(LightWidgetTest, PlacingAndRemovingManyChildrenCostsInProportion)
     const uint64_t large = work(4 * kChildren);
     EXPECT_GT(small, 0U);
     EXPECT_LE(large, 5 * small) << small << " and " << large << " siblings stepped over";
+}
+
+// A child stacked above a given sibling, or at the bottom, is drawn in that place whatever was added
+// before it, however many come to the same place; what a layout pass gathered meanwhile still leaves
+// out only what the siblings above the widget that asked hide.
+TEST_F(LightWidgetTest, ChildrenStackedInPlaceKeepTheirOrderAndTheirRedraw)
+{
+    CTestLightWidget first({0, 0}, {10, 10});
+    CTestLightWidget asking({0, 0}, {100, 50});
+    CTestLightWidget band({0, 0}, {100, 20});
+    root.AddChild(first, 0);
+    root.AddChild(asking, 0);
+    root.AddChild(band, 0);
+    constexpr int kStacked = 40;
+    std::vector<std::unique_ptr<CTestLightWidget>> stacked;
+    native.rects.clear();
+    {
+        const Orvak::Layout::CLayoutPass pass;
+        asking.Invalidate();
+        // Each at the bottom, then each above the one before: room between ranks runs out on the way.
+        for (int i = 0; i < kStacked; ++i)
+        {
+            stacked.push_back(std::make_unique<CTestLightWidget>(C2DPoint{0, 0}, C2DSize{1, 1}));
+            const ILightWidget* below = i < kStacked / 2 ? nullptr : stacked[static_cast<size_t>(i) - 1].get();
+            if (i == kStacked / 2)
+                below = &first;
+            root.AddChildAbove(*stacked.back(), 0, below);
+        }
+    }
+    std::vector<const ILightWidget*> expected;
+    for (int i = kStacked / 2 - 1; i >= 0; --i)
+        expected.push_back(stacked[static_cast<size_t>(i)].get());
+    expected.push_back(&first);
+    for (int i = kStacked / 2; i < kStacked; ++i)
+        expected.push_back(stacked[static_cast<size_t>(i)].get());
+    expected.push_back(&asking);
+    expected.push_back(&band);
+    std::vector<const ILightWidget*> order;
+    for (const auto* holder : root.GetChildren())
+        order.push_back(holder->GetObject());
+    EXPECT_EQ(order, expected);
+    for (int y = 20; y < 50; ++y)
+        EXPECT_TRUE(Covers(native.rects, {50, y})) << "row " << y << " of the widget that asked";
+    EXPECT_FALSE(Covers(native.rects, {50, 10})) << "the band above hides its top";
+
+    CTestLightWidget stranger({0, 0}, {1, 1});
+    CTestLightWidget last({0, 0}, {1, 1});
+    root.AddChildAbove(last, 0, &stranger);
+    EXPECT_EQ(root.GetTopChild(), &last) << "above no child: on top";
+    root.RemoveAllChildren();
 }

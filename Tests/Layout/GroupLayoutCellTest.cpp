@@ -122,6 +122,43 @@ TEST(GroupLayoutCell, FlexSharesTheFreeSpaceWithoutLosingPixels)
         << "a negative free space shrinks them";
 }
 
+// A group placed again, as its parent places it when its siblings change, hands out flex shares and
+// fractions from its entries' own sizes, not on top of the sizes it handed out before: at the size it
+// had, they stay; at another, they are those of a group laid out at that size from the start.
+TEST(GroupLayoutCell, SizesHandedOutStartFromTheEntriesOwnSizesEachPlacement)
+{
+    const auto row = [](int width) {
+        auto f = std::make_unique<CGroupFixture>(kRowLayout, 0, 0, 0, std::vector<C2DSize>{{26, 10}, {14, 14}});
+        f->Add(0, Options([](CLayoutOptions& o) { o.SetFlex(1.0f); }));
+        f->Add(1, Options([](CLayoutOptions& o) {
+            o.SetFlex(2.0f);
+            o.SetWidth(0.5f);
+        }));
+        f->group->SetAutoWidth(false);
+        f->group->SetFixedSize(C2DSize(width, 0));
+        f->Activate();
+        return f;
+    };
+    const auto widths = [](CGroupFixture& f) {
+        return std::vector<int>{f.Spy(0).GetSize().width, f.Spy(1).GetSize().width};
+    };
+    const auto f = row(26);
+    const std::vector<int> fresh = widths(*f);
+    EXPECT_EQ(fresh, (std::vector<int>{22, 4}));
+    for (int again = 0; again < 3; ++again)
+    {
+        f->group->Place(C2DPoint(5 * again, 0));
+        EXPECT_EQ(widths(*f), fresh) << "placed again " << again + 1 << " times";
+    }
+    for (const int width : {60, 26, 11})
+    {
+        // As a parent sizes and places its child, without measuring it again.
+        f->group->SetSize(C2DSize(width, 14));
+        f->group->Place(C2DPoint(0, 0));
+        EXPECT_EQ(widths(*f), widths(*row(width))) << width;
+    }
+}
+
 TEST(GroupLayoutCell, FractionsOfTheInnerAreaTruncateAndSaturate)
 {
     CGroupFixture f(kLayerStackLayout, 10, 5, 0, {{1, 1}, {1, 1}, {1, 1}});

@@ -385,6 +385,9 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
     // measure goes over every entry.
     m_measure.kind = computeChildren ? SResume::kNothingChanged : SResume::kAll;
     m_measuredType = computeChildren ? layoutType : -1;
+    // A measure leaves every counted entry at its own size.
+    if (computeChildren)
+        m_sizesHandedOut = false;
 }
 
 bool CGroupLayoutCell::ApplyFractions(int64_t width, int64_t height, float& flexSum)
@@ -472,14 +475,25 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
     const bool sizing = m_sizingEntries != 0 || m_measure.kind != SResume::kNothingChanged;
     if (!resumed && sizing)
     {
+        // The sizes handed out at an earlier placement are no start for this one: a flex share would
+        // grow on the last one, at a size the group no longer has. The entries are measured again, so
+        // that they are sized from what they are, as a group built at this size sizes them.
+        if (m_sizesHandedOut)
+            UpdateLayout(true);
         float flexSum = 0.0f;
         if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
+        {
+            m_sizesHandedOut = true;
             UpdateLayout(false);
+        }
         if (layoutType != kLayerStackLayout && flexSum != 0.0f && !std::isnan(flexSum))
         {
             const int64_t freeSpace = main.Of(size) - main.Of(GetContentSize());
             if (freeSpace != 0 && ApplyFlex(row, freeSpace, flexSum))
+            {
+                m_sizesHandedOut = true;
                 UpdateLayout(false);
+            }
         }
     }
     if (!resumed)

@@ -112,5 +112,7 @@ private:
     Core::C2DSize m_placedSize;
     int64_t m_placedOffset = 0;
     int m_measuredType = -1;
+    // Whether entries hold sizes the group handed out (fractions, flex) since they were last measured.
+    bool m_sizesHandedOut = false;
 };
 } // namespace Orvak::Layout

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace Orvak::GUI
 {
@@ -124,10 +125,16 @@ void CLightWidget::ConnectGraphicsListeners()
     Graphics::I2DGraphics& graphics = GetGraphics();
     graphics.GetRedrawEventProvider().AddListener(m_invalidateRectCommand);
     graphics.GetSizeChangedEventProvider().AddListener(m_graphicsSizeCommand);
+    m_knownSize = graphics.GetSize();
 }
 
 void CLightWidget::OnGraphicsSizeChanged()
 {
+    // What the widget covered before is drawn again too: a widget that shrinks where it stands would
+    // otherwise leave its former picture around its new one.
+    const Core::C2DSize before = std::exchange(m_knownSize, GetGraphicsSize());
+    if (before.width > m_knownSize.width || before.height > m_knownSize.height)
+        InvalidateRect({{0, 0}, before});
     Invalidate();
     // The widget's own size event relays the graphics', so that whoever follows the widget's size
     // through the widget (a tooltip over it) hears of it, after the redraw is asked for.
@@ -550,9 +557,9 @@ Core::TOwnership<ILightWidget>* CLightWidget::FindHolder(const ILightWidget& chi
     return index != kNotAChild ? m_children[index] : nullptr;
 }
 
-std::uint64_t CLightWidget::RankOf(const ILightWidget& child) const
+std::uint64_t CLightWidget::RankOf(const ILightWidget* child) const
 {
-    const auto found = m_childRank.find(&child);
+    const auto found = m_childRank.find(child);
     return found != m_childRank.end() ? found->second : kNoRank;
 }
 
@@ -565,9 +572,66 @@ std::size_t CLightWidget::IndexOfChild(const ILightWidget& child) const
     return static_cast<std::size_t>(place - m_childRanks.begin());
 }
 
+void CLightWidget::AddChildAbove(ILightWidget& child, int ownership, const ILightWidget* below)
+{
+    AddChild(child, ownership);
+    const std::size_t index = IndexOfChild(child);
+    if (index == kNotAChild)
+        return;
+    std::size_t to = 0;
+    if (below != nullptr)
+    {
+        const std::uint64_t rank = RankOf(below);
+        if (rank == kNoRank)
+            return;
+        to = static_cast<std::size_t>(std::upper_bound(m_childRanks.begin(), m_childRanks.end(), rank) -
+                                      m_childRanks.begin());
+    }
+    if (to < index)
+        MoveChild(index, to);
+}
+
+void CLightWidget::MoveChild(std::size_t from, std::size_t to)
+{
+    // The children stepped over are moved along by one.
+    CountSiblingVisits(from - to);
+    Core::TOwnership<ILightWidget>* holder = m_children[from];
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(from));
+    m_childRanks.erase(m_childRanks.begin() + static_cast<std::ptrdiff_t>(from));
+    const auto low = [this, to] { return to == 0 ? 0 : m_childRanks[to - 1]; };
+    const auto high = [this, to] { return to < m_childRanks.size() ? m_childRanks[to] : m_nextChildRank; };
+    if (high() - low() < 2)
+        Rerank();
+    // A step after the child below, as a run of children stacked one above the other in one place
+    // comes: many fit before the others are ranked again.
+    const std::uint64_t rank = low() + std::min((high() - low()) / 2, kInsertStep);
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(to), holder);
+    m_childRanks.insert(m_childRanks.begin() + static_cast<std::ptrdiff_t>(to), rank);
+    m_childRank[holder->GetObject()] = rank;
+}
+
+void CLightWidget::Rerank()
+{
+    CountSiblingVisits(m_children.size());
+    const std::vector<std::uint64_t> oldRanks = m_childRanks;
+    std::uint64_t rank = 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_childRanks[i] = rank += kRankStep;
+        if (m_children[i] != nullptr)
+            m_childRank[m_children[i]->GetObject()] = rank;
+    }
+    m_nextChildRank = rank + kRankStep;
+    if (m_gatheredRedraw != nullptr)
+        m_gatheredRedraw->Rerank(oldRanks, m_childRanks);
+}
+
 void CLightWidget::AppendChild(Core::TOwnership<ILightWidget>* holder)
 {
-    const std::uint64_t rank = m_nextChildRank++;
+    if (m_nextChildRank > kNoRank - kRankStep)
+        Rerank();
+    const std::uint64_t rank = m_nextChildRank;
+    m_nextChildRank += kRankStep;
     m_childRank.emplace(holder->GetObject(), rank);
     m_childRanks.push_back(rank);
     m_children.push_back(holder);

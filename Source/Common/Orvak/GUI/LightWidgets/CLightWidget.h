@@ -153,6 +153,18 @@ public:
     virtual IKeyboardTarget& GetUserKeyboardTarget();
     virtual IMouseTarget& GetUserMouseTarget();
 
+    // Adds the child as AddChild does, then stacks it right above `below`, a child of this widget, or at
+    // the bottom when `below` is null; on top when `below` is no child (it is only compared, never
+    // followed). A tree built in parts keeps the stacking its description gives.
+    void AddChildAbove(ILightWidget& child, int ownership, const ILightWidget* below);
+
+    // The child drawn last; null without children.
+    [[nodiscard]] ILightWidget* GetTopChild() const
+    {
+        // The list never ends in a gap.
+        return m_children.empty() ? nullptr : m_children.back()->GetObject();
+    }
+
     // The children in drawing order, bottom first; for the tree's own walks.
     [[nodiscard]] const std::vector<Core::TOwnership<ILightWidget>*>& GetChildren();
     [[nodiscard]] const CRecursiveGraphics& GetCRecursiveGraphics() const { return m_recursiveGraphics; }
@@ -228,6 +240,8 @@ private:
         void AddOwn(const Core::C2DRectangle& area);
         // Hands every area gathered, as it is, to the native widget, at once.
         void HandTo(IWidget& nativeRoot);
+        // The children were ranked anew, in the same order: `oldRanks[i]` is now `newRanks[i]`.
+        void Rerank(const std::vector<std::uint64_t>& oldRanks, const std::vector<std::uint64_t>& newRanks);
 
     protected:
         void OnLayoutPassEnd() override;
@@ -263,9 +277,19 @@ private:
     static constexpr std::size_t kNotAChild = static_cast<std::size_t>(-1);
     // Where the child stands in the list, kNotAChild when it is not a child.
     [[nodiscard]] std::size_t IndexOfChild(const ILightWidget& child) const;
-    // The child's rank; kNoRank when it is not a child.
+    // The child's rank; kNoRank when it is not a child. The widget is only compared.
     static constexpr std::uint64_t kNoRank = UINT64_MAX;
-    [[nodiscard]] std::uint64_t RankOf(const ILightWidget& child) const;
+    [[nodiscard]] std::uint64_t RankOf(const ILightWidget* child) const;
+    [[nodiscard]] std::uint64_t RankOf(const ILightWidget& child) const { return RankOf(&child); }
+    // Ranks leave room between neighbours, so that a child stacked between two others takes a rank of
+    // its own without the others being ranked again but rarely.
+    static constexpr std::uint64_t kRankStep = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t kInsertStep = std::uint64_t{1} << 12;
+    // Takes the child at `from` to `to` (below the child standing there now), with a rank between its
+    // new neighbours'.
+    void MoveChild(std::size_t from, std::size_t to);
+    // Ranks every child anew, kRankStep apart, and tells the redraw gathered meanwhile.
+    void Rerank();
     // Puts a new holder on top, or takes one out of the list (the holder is the caller's). A child taken
     // out leaves a gap, a null holder that keeps its rank, until gaps make up half the list: the list
     // is then closed up in one sweep, so that taking many children out, in any order, costs in
@@ -286,7 +310,7 @@ private:
     // not by a walk over its siblings, which would make building a tree cost the square of its size.
     std::unordered_map<const ILightWidget*, std::uint64_t> m_childRank;
     std::vector<std::uint64_t> m_childRanks;
-    std::uint64_t m_nextChildRank = 0;
+    std::uint64_t m_nextChildRank = kRankStep;
     std::size_t m_gaps = 0;
     // Made when a layout pass first gathers a redraw here.
     std::unique_ptr<CGatheredRedraw> m_gatheredRedraw;
@@ -319,6 +343,8 @@ private:
     CRecursiveGraphics m_recursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateRectCommand;
     Core::TCommand<CLightWidget> m_graphicsSizeCommand;
+    // The graphics' size as last heard of, so that a change of size redraws the area the widget left.
+    Core::C2DSize m_knownSize;
     // The size once the concrete widget has taken its graphics down, for what its destruction still
     // invalidates.
     bool m_graphicsGone = false;

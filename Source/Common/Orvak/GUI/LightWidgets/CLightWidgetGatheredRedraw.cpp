@@ -109,6 +109,19 @@ void CLightWidget::CGatheredRedraw::OnLayoutPassEnd()
             nativeRoot->InvalidateRect(area.rect);
 }
 
+void CLightWidget::CGatheredRedraw::Rerank(const std::vector<std::uint64_t>& oldRanks,
+                                           const std::vector<std::uint64_t>& newRanks)
+{
+    // An area keeps the children above it: those whose old rank passed the area's now pass its new one.
+    // A rank no child holds any longer (one that went) stands for the child below it.
+    for (SArea& area : m_fromChildren)
+    {
+        const auto below =
+            static_cast<std::size_t>(std::upper_bound(oldRanks.begin(), oldRanks.end(), area.rank) - oldRanks.begin());
+        area.rank = below == 0 ? 0 : newRanks[below - 1];
+    }
+}
+
 void CLightWidget::CGatheredRedraw::HandTo(IWidget& nativeRoot)
 {
     for (const std::vector<SArea>* areas : {&m_fromChildren, &m_own})

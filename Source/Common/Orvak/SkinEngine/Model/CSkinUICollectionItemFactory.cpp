@@ -48,12 +48,22 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& skinUI, IPar
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 {
+    *m_handle = nullptr;
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
     {
         DestroyItem(m_items.back());
         m_items.pop_back();
     }
+}
+
+const ISkinUIHandlerState* CSkinUICollectionItemFactory::GetEndState() const
+{
+    // Within a change the slots it adds have no state until their items are built.
+    for (size_t index = m_states.size(); index-- > 0;)
+        if (m_states[index] != nullptr)
+            return m_states[index].get();
+    return nullptr;
 }
 
 ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const

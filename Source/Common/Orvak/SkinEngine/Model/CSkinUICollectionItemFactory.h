@@ -85,6 +85,13 @@ public:
     // displays follow the values they show by default.
     static constexpr int kPacingPeriodMs = 50;
 
+    // The state in which an item after the last one built would start: where the items end. Null
+    // before the first state is known.
+    [[nodiscard]] const ISkinUIHandlerState* GetEndState() const;
+    // Answers the factory while it lives, null once it is gone: for what refers to its items from
+    // elsewhere in the skin and may outlive it.
+    [[nodiscard]] const std::shared_ptr<const CSkinUICollectionItemFactory*>& GetHandle() const { return m_handle; }
+
 private:
     void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
     void DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot);
@@ -105,5 +112,8 @@ private:
     size_t m_firstNewItem = 0;
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
+    // Emptied when the factory goes.
+    std::shared_ptr<const CSkinUICollectionItemFactory*> m_handle =
+        std::make_shared<const CSkinUICollectionItemFactory*>(this);
 };
 } // namespace Orvak::SkinEngine

@@ -29,6 +29,14 @@ constexpr int kStateVersion = 2;
 constexpr const char* kVersion = "version";
 constexpr const char* kState = "state";
 constexpr int kControlModifier = 2;
+// What a skin with nothing to show in one direction is shown at: a window of no width or height would be
+// none.
+const Core::C2DSize kEmptySkinSize(20, 20);
+
+bool IsEmptySize(const Core::C2DSize& size)
+{
+    return size.width == 0 || size.height == 0;
+}
 
 // Values of a saved editor state that no parameter can hold come from a damaged or edited file: the
 // user learns which, since each gets its default while the rest of the state is kept. A damaged file
@@ -130,9 +138,10 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
         const bool parsed = m_factory.Parse(m_skinPath.GetString());
         const int errors = m_log.GetMessagesCount(Core::IMessageLog::kError);
         ReportLog();
-        const Core::C2DSize size = GetSize();
-        if (size.width == 0 || size.height == 0)
-            SetSize(Core::C2DSize(20, 20));
+        if (IsEmptySize(GetSize()))
+            SetSize(kEmptySkinSize);
+        // From here on (the saved state applied below included), content that goes leaves that size.
+        m_built = true;
         created = parsed && errors == 0;
         if (created)
         {
@@ -158,6 +167,11 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
     return created;
 }
 
+void CGUISkinWindow::SetSize(const Core::C2DSize& size)
+{
+    GUI::CCustomWidget::SetSize(m_built && IsEmptySize(size) ? kEmptySkinSize : size);
+}
+
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
 {
     // A skin refused at creation never ran: the state saved before it stays for the next skin.
@@ -179,6 +193,7 @@ void CGUISkinWindow::Unload()
     m_threadInvokerSerializer.Stop();
     m_threadInvokerSerializer.Clear();
     StopListeningToModel();
+    m_built = false;
     m_skinData.Unload();
     // Whatever the model's objects posted while they went.
     m_threadInvokerSerializer.Clear();

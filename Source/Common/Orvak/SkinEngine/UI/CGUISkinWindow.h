@@ -117,6 +117,9 @@ public:
     void OnRightClick(const GUI::IMouseEvent& event) override;
     void OnLeftClick(const GUI::IMouseEvent& event) override;
 
+    // A built skin whose content has no width or no height is shown at the size it opens at then (see
+    // OnCreate), also when its saved state or a change while it is shown takes its content away.
+    void SetSize(const Core::C2DSize& size) override;
     [[nodiscard]] Graphics::I2DGraphics* GetGraphics() override { return m_backgroundGraphics; }
     GUI::IWidgetEventsTarget& GetEventsTarget() override { return static_cast<GUI::CWidgetEventsTarget&>(*this); }
     GUI::IMouseTarget& GetMouseTarget() override { return static_cast<GUI::CMouseTarget&>(*this); }
@@ -154,6 +157,8 @@ private:
     bool m_showInfo = false;
     bool m_reportParsingLog = true;
     bool m_loaded = false;
+    // Whether the skin's widgets are built and laid out: sizes set since follow the empty skin's rule.
+    bool m_built = false;
     Core::CEventProvider m_loadedChanged;
     Core::CEventProvider m_notification;
     Core::CEventProvider m_opacityChanged;

@@ -3,6 +3,7 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/CoreUtilities/CMemMessageLog.h"
 #include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/GUI/IWidget.h"
 #include "Orvak/Graphics/CFont.h"
 #include "Orvak/Graphics/CSharedFont.h"
@@ -284,7 +285,44 @@ bool CSkinUIElementsHandler::Pop3DObject()
 
 void CSkinUIElementsHandler::PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget)
 {
-    m_openWidgets.push_back({nativeWidget, lightWidget});
+    // The skin's children of a widget go above those it has of its own.
+    SLightPlace place;
+    if (auto* parent = dynamic_cast<GUI::CLightWidget*>(lightWidget))
+        place = SLightPlace{SLightPlace::kAbove, parent->GetTopChild(), nullptr};
+    m_openWidgets.push_back({nativeWidget, lightWidget, std::move(place)});
+}
+
+CSkinUIElementsHandler::SLightPlace& CSkinUIElementsHandler::CurrentLightPlace()
+{
+    return m_openWidgets.empty() ? m_baseLightPlace : m_openWidgets.back().lightPlace;
+}
+
+const CSkinUIElementsHandler::SLightPlace& CSkinUIElementsHandler::CurrentLightPlace() const
+{
+    return m_openWidgets.empty() ? m_baseLightPlace : m_openWidgets.back().lightPlace;
+}
+
+void CSkinUIElementsHandler::PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget,
+                                             SLightPlace& place)
+{
+    // Each step leads to an element before the one it starts from: the walk ends. The bound only
+    // guards against a place that would lead back to itself.
+    constexpr int kMostSteps = 1 << 20;
+    const SLightPlace* at = &place;
+    for (int step = 0; step < kMostSteps && at->kind == SLightPlace::kAfterItems; ++step)
+    {
+        const CSkinUICollectionItemFactory* items = at->items != nullptr ? *at->items : nullptr;
+        const auto* end = items != nullptr ? dynamic_cast<const CHandlerState*>(items->GetEndState()) : nullptr;
+        at = end != nullptr ? &end->lightPlace : nullptr;
+        if (at == nullptr)
+            break;
+    }
+    auto* stacked = dynamic_cast<GUI::CLightWidget*>(&parent);
+    if (stacked != nullptr && at != nullptr && at->kind == SLightPlace::kAbove)
+        stacked->AddChildAbove(widget, 1, at->widget);
+    else
+        parent.AddChild(widget, 1);
+    place = SLightPlace{SLightPlace::kAbove, &widget, nullptr};
 }
 
 void CSkinUIElementsHandler::PushStyle(Graphics::CSharedFont* font, uint32_t textColor)
@@ -433,6 +471,9 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
     const bool pending = forEach ? m_modelFactory.HasPendingForEach() : m_modelFactory.HasPendingCollection();
     if (pending)
     {
+        // What follows the element stacks above its items, whenever they are built.
+        if (state.defaultLightParent != nullptr)
+            CurrentLightPlace() = SLightPlace{SLightPlace::kAfterItems, nullptr, factory->GetHandle()};
         ISkinWidgetOpenList* target = m_openListTarget;
         if (target == this)
         {
@@ -462,6 +503,7 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
     }
     state.lastPlacedNativeWidget = m_lastNativeWidget;
     state.lastPlacedLightWidget = m_lastLightWidget;
+    state.lightPlace = CurrentLightPlace();
     if (!m_3DObjects.empty())
         state.default3DParent = m_3DObjects.back();
     // The items start from the style that stands where the element does, as the elements around it do.
@@ -485,6 +527,7 @@ void CSkinUIElementsHandler::SetState(const ISkinUIHandlerState& state)
     if (handlerState == nullptr)
         return;
     m_baseState = *handlerState;
+    m_baseLightPlace = m_baseState.lightPlace;
     if (m_baseState.defaultParentCell != nullptr)
         m_baseState.defaultParentCell->SetInsertPosition(m_baseState.insertPosition);
     if (m_baseState.defaultTable != nullptr)
@@ -497,6 +540,7 @@ std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::GetCurrentState() c
     auto state = std::make_unique<CHandlerState>(m_baseState);
     state->lastPlacedNativeWidget = m_lastNativeWidget;
     state->lastPlacedLightWidget = m_lastLightWidget;
+    state->lightPlace = m_baseLightPlace;
     if (state->defaultParentCell != nullptr)
         state->insertPosition = state->defaultParentCell->GetInsertPosition();
     if (state->defaultTable != nullptr)

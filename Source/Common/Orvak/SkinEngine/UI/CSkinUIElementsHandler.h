@@ -126,6 +126,26 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList, public ISkinUIElement
 public:
     using Attributes = Containers::IConstNamedAttributes;
 
+    // Where the next light widget placed in a light parent stands among the parent's children, so that
+    // the skin's light widgets stack in document order however late they are built: the items a
+    // collection builds once the skin is parsed, or while it is shown, take the place of their element.
+    struct SLightPlace
+    {
+        enum EKind
+        {
+            // On top of the children the parent has then: a state that says nothing of its place.
+            kOnTop,
+            // Right above `widget` (only compared, never followed), or at the bottom when it is null.
+            kAbove,
+            // Right above what the items of a collection placed there last, or where they start when
+            // they placed nothing. The handle answers null once the collection's factory is gone.
+            kAfterItems,
+        };
+        EKind kind = kOnTop;
+        const GUI::ILightWidget* widget = nullptr;
+        std::shared_ptr<const CSkinUICollectionItemFactory*> items;
+    };
+
     // Where the handler stands when its stacks are empty: the items of a collection start from one.
     class CHandlerState : public ISkinUIHandlerState
     {
@@ -149,6 +169,8 @@ public:
         GUI::ILightWidget* defaultLightParent = nullptr;
         GUI::IWidget* lastPlacedNativeWidget = nullptr;
         GUI::ILightWidget* lastPlacedLightWidget = nullptr;
+        // Where the next light widget placed in defaultLightParent goes.
+        SLightPlace lightPlace;
         GUI::OpenGL::I3DObject* default3DParent = nullptr;
         // The style when the style stacks are empty; colours are 0x00BBGGRR.
         Graphics::CSharedFont& BaseFont();
@@ -169,6 +191,8 @@ public:
     {
         GUI::IWidget* nativeWidget;
         GUI::ILightWidget* lightWidget;
+        // Where the next light child of lightWidget goes.
+        SLightPlace lightPlace;
     };
 
     // Registers the full set of elements on the parser. With a parent skin data the handler builds an
@@ -481,7 +505,7 @@ public:
     // The innermost open widget; both null when none is open.
     [[nodiscard]] SOpenWidget GetTopOpenWidget() const
     {
-        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr} : m_openWidgets.back();
+        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr, {}} : m_openWidgets.back();
     }
     [[nodiscard]] size_t GetQueuedOpensCount() const;
 
@@ -528,6 +552,11 @@ private:
     void DetachItemFactories();
     // The innermost parents, or the base state's.
     [[nodiscard]] GUI::ILightWidget* CurrentLightParent() const;
+    // Where the next light widget placed in CurrentLightParent goes.
+    [[nodiscard]] SLightPlace& CurrentLightPlace();
+    [[nodiscard]] const SLightPlace& CurrentLightPlace() const;
+    // Adds the widget to its light parent at the place, which then follows it.
+    static void PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget, SLightPlace& place);
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
     // Both kinds of widget cell.
     template <class Cell, class Widget>
@@ -554,6 +583,8 @@ private:
     std::deque<uint32_t> m_textColors;
     GUI::IWidget* m_lastNativeWidget = nullptr;
     GUI::ILightWidget* m_lastLightWidget = nullptr;
+    // Where the next light widget placed in the base state's light parent goes.
+    SLightPlace m_baseLightPlace;
     CQueue m_openList;
     std::vector<CSkinUICollectionItemFactory*> m_itemFactories;
     std::vector<std::unique_ptr<CInsertionPoint>> m_insertionPoints;

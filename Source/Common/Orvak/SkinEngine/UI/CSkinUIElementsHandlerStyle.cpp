@@ -119,6 +119,7 @@ CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
     defaultLightParent = other.defaultLightParent;
     lastPlacedNativeWidget = other.lastPlacedNativeWidget;
     lastPlacedLightWidget = other.lastPlacedLightWidget;
+    lightPlace = other.lightPlace;
     default3DParent = other.default3DParent;
     m_baseFont.Assign(other.m_baseFont);
     m_systemFontTaken = other.m_systemFontTaken;

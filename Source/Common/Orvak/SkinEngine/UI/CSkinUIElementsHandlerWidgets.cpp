@@ -211,7 +211,7 @@ bool CSkinUIElementsHandler::OpenLightWidget(GUI::ILightWidget* widget, const At
         const bool read = ReadLightWidgetAttributes(*widget, attributes);
         const bool placed =
             CreateWidgetLayoutCell(widget, attributes, placedSize, autoWidth, autoHeight, applyFixedSize) != nullptr;
-        lightParent->AddChild(*widget, 1);
+        PlaceLightChild(*lightParent, *widget, CurrentLightPlace());
         m_skinData.AddLightWidget(widget);
         PushOpenWidget(nullptr, widget);
         result = read && placed;

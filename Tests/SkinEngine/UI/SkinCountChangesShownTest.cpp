@@ -1,0 +1,182 @@
+#include "SkinEngine/UI/SkinElementsTestSupport.h"
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/GUI/Mac/NativeClassBuilder.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Platform/AppKit/Driver.h"
+#include "Platform/Runtime/MessageSend.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Driver = Platform::AppKit::Driver;
+
+namespace
+{
+// A shown skin whose counts change draws what the same skin built at those counts draws, byte for byte,
+// and takes its size. The skins count their collection "c" by the persistent parameter "n" (0 to 30);
+// "@C@" in a skin stands for the count it opens at, its PARAM's default and the COLLECTION's count.
+class SkinCountChangesShown : public OrvakTest::SkinWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWindowTest::SetUp();
+        OrvakTest::WriteFlatPng(m_folder, "red.png", 12, 10, 0xFFFF0000u, 3);
+        OrvakTest::WriteFlatPng(m_folder, "blue.png", 16, 6, 0xFF0000FFu, 3);
+        OrvakTest::WriteFlatPng(m_folder, "teal.png", 20, 12, 0xFF008080u, 3);
+        OrvakTest::WriteFlatPng(m_folder, "ghost.png", 14, 14, 0x6E800080u, 4);
+    }
+
+    // What the editor shows: the host window's pixels and the skin window's size.
+    struct SShown
+    {
+        std::vector<unsigned char> png;
+        Orvak::Core::C2DSize size;
+    };
+
+    // Counts set one after the other: those of a group within one refresh of the displays (the first
+    // goes in at once, the others wait for the refresh), then the refresh and a display pass.
+    using History = std::vector<std::vector<int>>;
+
+    // The skin opened at `open`, wholly drawn, then each group of the history through the parameter,
+    // each drawn as the editor draws a change: only what it asked to redraw.
+    SShown AfterHistory(const std::string& skin, int open, const History& history)
+    {
+        Open(skin, open);
+        for (const std::vector<int>& group : history)
+        {
+            for (const int count : group)
+                Param("n").SetValue(static_cast<float>(count));
+            for (int refresh = 0; refresh < 2; ++refresh)
+                Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
+            Driver::Pump();
+            Driver::DisplayAll();
+        }
+        return Take();
+    }
+
+    // The same skin built at `count`, wholly drawn.
+    SShown Built(const std::string& skin, int count)
+    {
+        Open(skin, count);
+        return Take();
+    }
+
+    // Compares every history of the skin with the skin built at the history's last count.
+    void ExpectHistoriesDrawAsBuilt(const std::string& skin, int open, const std::vector<History>& histories)
+    {
+        for (const History& history : histories)
+        {
+            std::string named = "opened at " + std::to_string(open) + ", then";
+            for (const std::vector<int>& group : history)
+            {
+                named += " {";
+                for (const int count : group)
+                    named += " " + std::to_string(count);
+                named += " }";
+            }
+            SCOPED_TRACE(named);
+            const SShown shown = AfterHistory(skin, open, history);
+            const SShown built = Built(skin, history.back().back());
+            EXPECT_EQ(shown.size, built.size);
+            EXPECT_TRUE(shown.png == built.png) << "the pictures differ";
+        }
+    }
+
+private:
+    // A skin window of its own (no saved state), with the skin UI's own elements only.
+    void Open(std::string skin, int count)
+    {
+        for (size_t at = skin.find("@C@"); at != std::string::npos; at = skin.find("@C@"))
+            skin.replace(at, 3, std::to_string(count));
+        m_window = std::make_unique<Orvak::SkinEngine::CGUISkinWindow>();
+        ASSERT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+        Platform::Runtime::Send<void>(m_hostWindow, Orvak::GUI::NativeSelector::Register("makeKeyAndOrderFront:"),
+                                      static_cast<OrvakTest::NativeObject*>(nullptr));
+        Driver::Pump();
+        // Whatever an earlier skin left in the window goes.
+        Driver::Expose(m_hostWindow, 0, 0, 300, 200);
+        Driver::DisplayAll();
+    }
+
+    SShown Take()
+    {
+        Driver::Pump();
+        Driver::DisplayAll();
+        return {Driver::SnapshotPng(m_hostWindow), m_window->GetSize()};
+    }
+};
+
+std::string CountedSkin(const std::string& skinAttributes, const std::string& content)
+{
+    return "<SKIN " + skinAttributes +
+           R"(><PARAM id="n" min="0" max="30" default="@C@" persistent="true"/><PARAM_LINK from="n" to="c.count"/>)" +
+           content + "</SKIN>";
+}
+} // namespace
+
+// A widget that a count change shrinks or moves leaves nothing of itself where it stood: a text that the
+// items' flex weights squeeze, a stretched picture that they push aside, whether the change goes in at
+// once or waits for the refresh, alone or after others.
+TEST_F(SkinCountChangesShown, AWidgetACountChangeMovesOrShrinksLeavesNoCopyWhereItStood)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF")",
+                    R"(<COLUMN height="135"><TEXT value="omicron" text_color="#6E602A" flex="1"/>)"
+                    R"(<COLLECTION id="c" count="@C@" item_name="ci"><LAYER_STACK flex="2"></LAYER_STACK>)"
+                    R"(</COLLECTION></COLUMN>)"),
+        1, {{{20}}, {{0, 20}}, {{0}, {20}}});
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF")",
+                    R"(<COLUMN height="300"><IMAGE image="red.png" width="30" height="10" stretch="true" flex="1"/>)"
+                    R"(<COLLECTION id="c" count="@C@" item_name="ci"><IMAGE image="teal.png" flex="2"/>)"
+                    R"(</COLLECTION></COLUMN>)"),
+        2, {{{10}}, {{10, 2, 10}}, {{10}, {2}, {10}}});
+}
+
+// Items built before a count change are laid out against the size their group has now, as the same skin
+// built at the new count lays them out: flex shares and percent sizes are handed out afresh, not on top
+// of those of an earlier count.
+TEST_F(SkinCountChangesShown, ItemsBuiltBeforeACountChangeAreLaidOutAsAtBuild)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(width="187")", R"(<ROW><COLLECTION id="c" count="@C@" item_name="ci"><ROW>)"
+                                      R"(<TEXT width="26" flex="1"/><IMAGE image="ghost.png" flex="2" width="50%"/>)"
+                                      R"(</ROW></COLLECTION></ROW>)"),
+        0, {{{12}, {9}}, {{12, 9}}, {{3}, {12}, {3}}});
+}
+
+// The items a count change adds are drawn where their element stands in the skin, above what comes
+// before it and below what follows it, as when the skin is built with them: below the items of a later
+// collection, below a picture and the items of a FOREACH that follow, above the items of an earlier
+// collection, with collections nested in the items.
+TEST_F(SkinCountChangesShown, ItemsACountChangeAddsAreDrawnInTheirElementsPlace)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(layout_type="layer_stack" background_color="#FFFFFF")",
+                    R"(<LAYER_STACK><COLLECTION id="c" count="@C@" item_name="ci"><IMAGE image="red.png" width="20")"
+                    R"( height="20" stretch="true"/></COLLECTION></LAYER_STACK><LAYER_STACK><COLLECTION id="d")"
+                    R"( count="1" item_name="di"><IMAGE image="blue.png"/></COLLECTION></LAYER_STACK>)"),
+        1, {{{3}}, {{0}, {3}}, {{5, 2}}});
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(layout_type="layer_stack" background_color="#FFFFFF")",
+                    R"(<COLLECTION id="e" count="1" item_name="ei"><IMAGE image="ghost.png" width="20" height="20")"
+                    R"( stretch="true"/></COLLECTION><COLLECTION id="c" count="@C@" item_name="ci">)"
+                    R"(<COLLECTION id="$ci$.in" count="1" item_name="ii"><IMAGE image="teal.png"/></COLLECTION>)"
+                    R"(<IMAGE image="red.png"/></COLLECTION><IMAGE image="blue.png"/><FOREACH collection_id="c">)"
+                    R"(<IMAGE image="ghost.png" width="6" height="20" stretch="true"/></FOREACH>)"),
+        0, {{{2}}, {{2}, {0}, {3}}, {{1, 3}}});
+}
+
+// A skin that takes its content's size and whose content a count change takes away is drawn and sized as
+// the same skin built empty, however many items it showed before.
+TEST_F(SkinCountChangesShown, AnEditorWhoseContentGoesIsDrawnAndSizedAsBuiltEmpty)
+{
+    ExpectHistoriesDrawAsBuilt(CountedSkin(R"(background_color="#F0F0E8")",
+                                           R"(<COLUMN margin="0"><COLLECTION id="c" count="@C@" item_name="ci">)"
+                                           R"(<IMAGE image="blue.png"/></COLLECTION></COLUMN>)"),
+                               3, {{{0}}, {{5}, {0}}, {{5, 0}}, {{0}, {2}}});
+}
