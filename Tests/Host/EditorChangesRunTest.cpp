@@ -355,3 +355,81 @@ TEST_F(EditorChangesRun, WhatIsNoTextIsRefusedAsASkin)
         {Write("empty.xml", ""), "the skin '" + (Root() / "empty.xml").string() + "' is no skin file: it is empty\n"},
     });
 }
+
+namespace
+{
+// A skin whose collection's count feeds itself: each item's link sets "n" from the count, and "n" sets
+// the count.
+constexpr const char* kCountLoopSkin =
+    R"(<SKIN width="240" height="120" layout_type="column"><PARAM id="n" min="0" max="4096" default="1" )"
+    R"(persistent="true"/><COLLECTION id="c" count="1"><PARAM_LINK from="c.count" to="n" formula="x+1"/>)"
+    R"(<TEXT value="x" width="10" height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+constexpr const char* kOtherSkin = R"(<SKIN width="100" height="50"><TEXT value="other" width="60" height="20"/></SKIN>)";
+
+// The state document of a host's state file, as the editor's Save Preset... writes it.
+std::string StateDocument(const std::string& stateFile)
+{
+    constexpr auto kHeader = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+    std::vector<Host::CBundleInstance::SChunk> chunks;
+    std::string error;
+    if (!Host::ReadHostStateFile(stateFile, chunks, error))
+        return {};
+    for (const Host::CBundleInstance::SChunk& chunk : chunks)
+        if (chunk.id == Host::CBundleInstance::kStateChunkId && chunk.bytes.size() > kHeader)
+            return {reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader,
+                    strnlen(reinterpret_cast<const char*>(chunk.bytes.data()) + kHeader, chunk.bytes.size() - kHeader)};
+    return {};
+}
+} // namespace
+
+// The skin of a count that feeds itself, saved with a value of its own, then shown from that state and
+// from a preset made of it, and replaced there by itself or another skin: each run ends with its rows,
+// the rows of the same audio and parameters. (Each run is pictured: the editor then runs on the audio's
+// clock, and every run finds the skin at the same point of its displays' refreshes.)
+TEST_F(EditorChangesRun, ASkinWhoseCountFeedsItselfIsShownAgainAndReplaced)
+{
+    const std::string loop = Write("loop.xml", kCountLoopSkin);
+    const std::string other = Write("other.xml", kOtherSkin);
+    const std::string picture = (Root() / "editor.png").string();
+    const std::string state = (Root() / "loop.state").string();
+    const SHostRun saved =
+        Run({"--csv", "--skin", loop, "--skin-param", "n=5", "--editor-png", picture, "--state-out", state});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::string preset = Write("loop.preset", StateDocument(state));
+    ASSERT_TRUE(Holds(ReadWholeFile(preset), "<skinFile>" + loop + "</skinFile>"));
+
+    const std::vector<std::vector<std::string>> runs = {
+        {"--state-in", state, "--skin", other, "--editor-png", picture},
+        {"--state-in", state, "--skin", loop, "--editor-png", picture},
+        {"--preset", preset, "--skin", other, "--editor-png", picture},
+    };
+    for (const std::vector<std::string>& args : runs)
+    {
+        SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2] + " " + args[3]);
+        std::vector<std::string> all = {"--csv"};
+        all.insert(all.end(), args.begin(), args.end());
+        const SHostRun run = Run(all);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, saved.out);
+    }
+}
+
+// The same skin as the global skin: shown with a value of its own and saved, then replaced.
+TEST_F(EditorChangesRun, AGlobalSkinWhoseCountFeedsItselfIsShownAndReplaced)
+{
+    const std::string loop = Write("loop.xml", kCountLoopSkin);
+    const std::string other = Write("other.xml", kOtherSkin);
+    const std::filesystem::path settings = Root() / ".config" / "Preferences" / "Velmora Audio" / "LumetraPro";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "global.pref", std::ios::binary | std::ios::trunc)
+        << "<GlobalSettings><version>3</version><skinFile>" << loop << "</skinFile></GlobalSettings>";
+    const std::string picture = (Root() / "editor.png").string();
+    const std::string state = (Root() / "loop.state").string();
+    const SHostRun saved = Run({"--csv", "--skin-param", "n=5", "--editor-png", picture, "--state-out", state});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const SHostRun replaced = Run({"--csv", "--state-in", state, "--skin", other, "--editor-png", picture});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.err, "");
+    EXPECT_EQ(replaced.out, saved.out);
+}

@@ -148,6 +148,39 @@ TEST_F(TimerSerializerTest, RemovingTheLastEntryDisarmsSilentlyAndAddingArmsAgai
     EXPECT_EQ(TakeTrace(), "Remove(S) E0 Add(70,S) E1");
 }
 
+// Removing every entry, twice-added commands included, disarms the provider as removing the last one
+// does, runs none of them again and lets the serializer be armed anew; from inside a tick, the entries
+// that the tick has still to reach run no more and the command running goes on safely.
+TEST_F(TimerSerializerTest, RemovingEveryEntryDisarmsAndRunsNoneAgain)
+{
+    CCountingCommand twice, once;
+    serializer.AddTimer(10, &twice);
+    serializer.AddTimer(20, &twice);
+    serializer.AddTimer(30, &once);
+    TakeTrace();
+    serializer.RemoveAllTimers();
+    EXPECT_EQ(TakeTrace(), "Remove(S)");
+    EXPECT_FALSE(provider.Holds(Own()));
+    EXPECT_EQ(serializer.GetTimersCount(), 0);
+    Ticks(6);
+    EXPECT_EQ(twice.runs + once.runs, 0);
+    serializer.AddTimer(70, &once);
+    EXPECT_EQ(TakeTrace(), "Remove(S) E0 Add(70,S) E1");
+
+    CCountingCommand ahead;
+    CCountingCommand clearing([this] { serializer.RemoveAllTimers(); });
+    serializer.RemoveAllTimers();
+    serializer.AddTimer(10, &clearing);
+    serializer.AddTimer(10, &ahead);
+    Ticks(1);
+    EXPECT_EQ(clearing.runs, 1);
+    EXPECT_EQ(ahead.runs, 0);
+    EXPECT_EQ(serializer.GetTimersCount(), 0);
+    EXPECT_FALSE(provider.Holds(Own()));
+    Ticks(3);
+    EXPECT_EQ(clearing.runs + ahead.runs, 1);
+}
+
 TEST_F(TimerSerializerTest, RemovingAnUnknownCommandOnlyDeletesIt)
 {
     CCountingCommand a;

@@ -8,14 +8,17 @@
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
+#include "Orvak/System/CTimerSerializer.h"
 
 #include "SkinEngine/Model/SkinModelTestSupport.h"
 #include "SkinEngine/Parser/SkinParserTestSupport.h"
+#include "Support/FakeTimerProvider.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,16 +64,23 @@ public:
             if (const char* value = attributes.GetValue(name.c_str()))
                 entry += " " + name + "=" + value;
         m_journal.push_back(entry);
+        // A count lowered meanwhile, from inside the change, took the slot away.
+        if (index >= GetCount())
+            return;
         if (index >= roomFor)
             m_refusal = "no room";
         else
             m_items[index] = std::make_unique<CJournalItem>(index, m_journal);
+        if (onCreate)
+            onCreate(index);
     }
     std::string TakeRefusal() override { return std::exchange(m_refusal, {}); }
     void DeleteItem(int index) override
     {
         m_journal.push_back("delete " + std::to_string(index));
         m_items[index].reset();
+        if (onDelete)
+            onDelete(index);
     }
     Orvak::SkinEngine::ISkinCollectionItem* GetItem(int index) override { return m_items[index].get(); }
     void CompleteResize(int delta) override
@@ -80,8 +90,20 @@ public:
             m_items.resize(m_items.size() + delta);
     }
 
+    Orvak::System::ITimerProvider* GetPacingTimer(int& periodMs) override
+    {
+        periodMs = kPacingMs;
+        return pacing;
+    }
+
     // Items from this index on are left out.
     int roomFor = INT_MAX;
+    // The items are shown, paced on this timer.
+    Orvak::System::ITimerProvider* pacing = nullptr;
+    static constexpr int kPacingMs = 50;
+    // What an item does once built and once deleted (a link of its own that writes the count, say).
+    std::function<void(int index)> onCreate;
+    std::function<void(int index)> onDelete;
 
 private:
     Journal& m_journal;
@@ -237,6 +259,135 @@ TEST(CSkinCollection, ReplacingTheFactoryDropsItsItemsFromTheBudget)
     EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 3);
     collection.SetItemFactory(nullptr);
     EXPECT_EQ(collection.GetItemBudget().GetItemCount(), 0);
+}
+
+namespace
+{
+// A collection whose items are shown: its factory paces it on timers that the test runs by hand, a
+// refresh a tick. An item's link that writes the collection's count is a feed: each item, once built,
+// asks for the count the feed makes of the collection's count.
+struct SShownCollection
+{
+    explicit SShownCollection(bool shown = true)
+    {
+        collection->SetItemFactory(factory);
+        if (shown)
+            factory->pacing = &timers;
+    }
+    void Feed(std::function<int(int)> feed)
+    {
+        factory->onCreate = [this, feed = std::move(feed)](int) { collection->SetCount(feed(collection->GetCount())); };
+    }
+    void Refresh() { provider.Tick(); }
+    // Whether any refresh of the collection is still registered, on the serializer or under it.
+    [[nodiscard]] bool Paces() const { return timers.GetTimersCount() != 0 || provider.Holds(&timers); }
+
+    Journal journal;
+    OrvakTest::CFakeTimerProvider provider;
+    Orvak::System::CTimerSerializer timers{&provider};
+    CJournalFactory* factory = new CJournalFactory(journal, {});
+    std::unique_ptr<CSkinCollection> collection = std::make_unique<CSkinCollection>("c");
+};
+
+int OneMoreUpTo12(int count)
+{
+    return std::min(count + 1, 12);
+}
+} // namespace
+
+// A count that a shown collection's own items set again while its change builds them (a loop of links
+// through the items) goes in with that change, nested in it, as it does while the skin builds; the
+// change starts one refresh, which ends when a refresh comes without a change. Each entry of a refresh
+// calls the collection: one registered twice and removed once would outlive it.
+TEST(CSkinCollection, ACountItsItemsSetAgainGoesInWithTheChangeThatBuildsThemAndStartsOneRefresh)
+{
+    SShownCollection shown;
+    shown.Feed(OneMoreUpTo12);
+    shown.collection->SetCount(1);
+    EXPECT_EQ(shown.collection->GetCount(), 12);
+    EXPECT_EQ(shown.timers.GetTimersCount(), 1);
+    shown.Refresh();
+    EXPECT_FALSE(shown.Paces());
+
+    shown.collection->SetCount(15);
+    EXPECT_EQ(shown.collection->GetCount(), 12) << "the items ask for 12 again as they come";
+    EXPECT_FALSE(shown.Paces()) << "a change its items undid changed nothing";
+    shown.collection->SetCount(4);
+    EXPECT_EQ(shown.collection->GetCount(), 4);
+    EXPECT_EQ(shown.timers.GetTimersCount(), 1);
+}
+
+// A count held for the refresh comes to rest at the refresh where it comes to rest when it goes in at
+// once, as while the skin builds: what its items ask for goes in with it, and the next refreshes change
+// nothing, rather than one item more a refresh for as long as the items are shown.
+TEST(CSkinCollection, ACountHeldForTheRefreshComesToRestWhereTheBuildBringsIt)
+{
+    const struct
+    {
+        const char* feed;
+        std::function<int(int)> function;
+    } feeds[] = {
+        {"one more, up to 12", OneMoreUpTo12},
+        {"twice as many, up to 40", [](int count) { return std::min(2 * count, 40); }},
+        {"one more while below 5", [](int count) { return count < 5 ? count + 1 : count; }},
+    };
+    for (const auto& feed : feeds)
+    {
+        SCOPED_TRACE(feed.feed);
+        SShownCollection built(false);
+        built.Feed(feed.function);
+        built.collection->SetCount(3);
+
+        SShownCollection shown;
+        shown.collection->SetCount(2);
+        shown.Feed(feed.function);
+        shown.collection->SetCount(3);
+        EXPECT_EQ(shown.collection->GetCount(), 2) << "held for the refresh";
+        shown.Refresh();
+        EXPECT_EQ(shown.collection->GetCount(), built.collection->GetCount());
+        for (int refresh = 0; refresh < 5; ++refresh)
+            shown.Refresh();
+        EXPECT_EQ(shown.collection->GetCount(), built.collection->GetCount());
+        EXPECT_FALSE(shown.Paces());
+    }
+}
+
+// Whatever the collection was doing when it goes, no refresh of it stays registered: pacing a change,
+// one its items fed, holding a count, or with items that ask for a count as they go.
+TEST(CSkinCollection, NoRefreshOutlivesTheCollection)
+{
+    const struct
+    {
+        const char* when;
+        std::function<void(SShownCollection&)> before;
+    } cases[] = {
+        {"pacing a change", [](SShownCollection& shown) { shown.collection->SetCount(2); }},
+        {"pacing a change its items fed",
+         [](SShownCollection& shown) {
+             shown.Feed(OneMoreUpTo12);
+             shown.collection->SetCount(1);
+         }},
+        {"holding a count",
+         [](SShownCollection& shown) {
+             shown.collection->SetCount(2);
+             shown.collection->SetCount(5);
+         }},
+        {"with items that ask for a count as they go",
+         [](SShownCollection& shown) {
+             CSkinCollection* collection = shown.collection.get();
+             shown.collection->SetCount(2);
+             shown.Refresh();
+             shown.factory->onDelete = [collection](int) { collection->SetCount(5); };
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        SShownCollection shown;
+        c.before(shown);
+        shown.collection.reset();
+        EXPECT_FALSE(shown.Paces());
+    }
 }
 
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)

@@ -99,6 +99,20 @@ void CTimerSerializer::RemoveTimer(Core::ICommand*& command, bool deleteCommand)
     ChangeBasePeriod(ComputeBasePeriod());
 }
 
+void CTimerSerializer::RemoveAllTimers()
+{
+    for (SEntry& entry : m_entries)
+        entry.removed = true;
+    if (m_tickDepth == 0)
+        UnlinkRemovedEntries();
+    if (m_provider != nullptr)
+    {
+        Core::ICommand* own = OwnCommand();
+        m_provider->RemoveTimer(own, false);
+    }
+    m_basePeriod = -1;
+}
+
 void CTimerSerializer::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)

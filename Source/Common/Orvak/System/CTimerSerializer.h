@@ -38,6 +38,8 @@ public:
     void AddTimer(int periodMs, Core::ICommand* command) override;
     // Removes the first entry of the command; later entries of the same command stay.
     void RemoveTimer(Core::ICommand*& command, bool deleteCommand) override;
+    // Removes every entry, as removing each would; deletes no command.
+    void RemoveAllTimers();
 
     void SetEnabled(bool enabled) override;
     [[nodiscard]] bool IsEnabled() const override;

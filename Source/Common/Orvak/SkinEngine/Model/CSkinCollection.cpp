@@ -11,12 +11,27 @@ namespace Orvak::SkinEngine
 {
 CSkinCollection::~CSkinCollection()
 {
+    // The items go while this is still a collection that can refuse their links' counts: a count set
+    // now would start a refresh that nothing takes off again.
+    m_going = true;
+    RemoveAllItems();
     StopPacing();
 }
 
 void CSkinCollection::SetCount(int count)
 {
+    if (m_going)
+        return;
     count = std::min(std::max(count, m_minimum), m_maximum);
+    if (m_changing)
+    {
+        // Entered again from what this collection's own change builds (its items' links, a FOREACH over
+        // it): the count goes in at once, nested, as it does while the skin builds, so that a loop of
+        // links comes to rest within this change where the build brings it to rest. The change under
+        // way starts the one refresh, if any.
+        ChangeCount(count);
+        return;
+    }
     if (m_pacing != nullptr)
     {
         // A refresh is under way: the latest count waits for its end.
@@ -25,18 +40,18 @@ void CSkinCollection::SetCount(int count)
         return;
     }
     const int before = GetCount();
-    ChangeCount(count);
+    ApplyCount(count);
     // Only a change that was made starts a refresh: one that changed nothing (a link that hands on the
     // count the collection has) leaves the next change free to go in at once.
-    if (GetCount() == before)
-        return;
-    int periodMs = 0;
-    ISkinCollectionItemFactory* factory = GetItemFactory();
-    if (System::ITimerProvider* timer = factory != nullptr ? factory->GetPacingTimer(periodMs) : nullptr)
-    {
-        m_pacing = timer;
-        m_pacing->AddTimer(periodMs, &m_refreshCommand);
-    }
+    if (GetCount() != before)
+        StartPacing();
+}
+
+void CSkinCollection::ApplyCount(int count)
+{
+    m_changing = true;
+    ChangeCount(count);
+    m_changing = false;
 }
 
 void CSkinCollection::OnRefresh()
@@ -48,7 +63,22 @@ void CSkinCollection::OnRefresh()
         return;
     }
     m_held = false;
-    ChangeCount(m_heldCount);
+    ApplyCount(m_heldCount);
+}
+
+void CSkinCollection::StartPacing()
+{
+    // The command is its timer's identity and one removal takes one entry off: a second entry would
+    // outlive the collection.
+    if (m_pacing != nullptr)
+        return;
+    int periodMs = 0;
+    ISkinCollectionItemFactory* factory = GetItemFactory();
+    if (System::ITimerProvider* timer = factory != nullptr ? factory->GetPacingTimer(periodMs) : nullptr)
+    {
+        m_pacing = timer;
+        m_pacing->AddTimer(periodMs, &m_refreshCommand);
+    }
 }
 
 void CSkinCollection::StopPacing()

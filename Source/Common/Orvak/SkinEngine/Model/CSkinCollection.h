@@ -17,11 +17,16 @@ namespace Orvak::SkinEngine
 // While its items are shown, a count that changes faster than the displays refresh (one that follows
 // the audio, or a knob being dragged) is applied at most once a refresh: the first change at once, the
 // latest of those that follow within the period at its end. A change nobody could see is not built.
+// A count set again from within the collection's own change (a link of one of its items that feeds
+// the count back) goes in at once, nested in that change, as every count does while the skin builds:
+// a loop of links thus comes to rest where it rests in a skin built with the same values, within the
+// change, and one refresh follows the whole change.
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
 {
 public:
     explicit CSkinCollection(const char* prefix) : CSkinCollectionBase(prefix) {}
-    // Stops the pacing before the items go.
+    // Removes the items, refusing the counts they set meanwhile, then stops the pacing: no timer
+    // entry outlives the collection.
     ~CSkinCollection() override;
 
     // The range the skin gives the count ("min_count", "max_count"): every count set is raised to the
@@ -44,7 +49,11 @@ public:
     void Disconnect() override;
 
 private:
+    // Makes the items match the count, as this collection's own change.
+    void ApplyCount(int count);
     void OnRefresh();
+    // At most one refresh entry at a time.
+    void StartPacing();
     void StopPacing();
 
     int m_minimum = 0;
@@ -52,6 +61,10 @@ private:
     System::ITimerProvider* m_pacing = nullptr;
     bool m_held = false;
     int m_heldCount = 0;
+    // The collection's own change is under way.
+    bool m_changing = false;
+    // The destructor runs.
+    bool m_going = false;
     Core::TCommand<CSkinCollection> m_refreshCommand{this, &CSkinCollection::OnRefresh};
 };
 } // namespace Orvak::SkinEngine

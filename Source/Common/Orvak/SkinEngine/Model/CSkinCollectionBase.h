@@ -68,8 +68,8 @@ protected:
     void DisconnectItems(int from, int to);
     // Brings the items in line with the count.
     void Rebuild();
-    // To be called by the destructor of a class built on this one that adds item attributes, while it can
-    // still answer for them.
+    // To be called by the destructor of a class built on this one that adds item attributes, or that
+    // answers what the items do as they go, while it can still answer for them.
     void RemoveAllItems();
 
 private:

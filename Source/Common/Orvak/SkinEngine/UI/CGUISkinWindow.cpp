@@ -195,6 +195,11 @@ void CGUISkinWindow::Unload()
     StopListeningToModel();
     m_built = false;
     m_skinData.Unload();
+    // Every timer of the skin has gone with it. An entry left behind would call into an object that
+    // no longer exists: a fault, which a build with assertions stops at here, and which a release
+    // build drops rather than runs.
+    assert(m_timerSerializer.GetTimersCount() == 0);
+    m_timerSerializer.RemoveAllTimers();
     // Whatever the model's objects posted while they went.
     m_threadInvokerSerializer.Clear();
     if (m_loaded)

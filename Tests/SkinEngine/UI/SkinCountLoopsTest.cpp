@@ -1,0 +1,156 @@
+// Skins whose collection's count feeds itself: the count sets the skin's parameter "n" through a link
+// in each item of the collection (or of a FOREACH over it), and "n" sets the count. Shown, such a skin
+// changes the count at most once a refresh of its displays, while the items that a change builds set
+// the count again.
+
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/DataModel/ICollection.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr int kRefreshMs = Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs;
+
+// The collection "c" of one TEXT an item and the persistent parameter "n" (default 1) that sets its
+// count; `formula` makes "n" of the count, in a link of each item of "c" or of a FOREACH over it.
+std::string FeedbackSkin(const char* formula, bool throughForEach)
+{
+    const std::string backLink = std::string(R"(<PARAM_LINK from="c.count" to="n" formula=")") + formula + R"("/>)";
+    std::string skin = R"(<SKIN width="240" height="120" layout_type="column">)"
+                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/><COLLECTION id="c" count="1">)";
+    if (throughForEach)
+        skin += R"(<TEXT value="x" width="10" height="10"/></COLLECTION><FOREACH collection_id="c">)" + backLink +
+                R"(<TEXT value="y" width="10" height="10"/></FOREACH>)";
+    else
+        skin += backLink + R"(<TEXT value="x" width="10" height="10"/></COLLECTION>)";
+    return skin + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+class SkinCountLoops : public OrvakTest::SkinWindowTest
+{
+protected:
+    int Count()
+    {
+        auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
+            m_window->GetSkinData().GetModel().GetObjects(), "c", false);
+        return collection != nullptr ? collection->GetCount() : -1;
+    }
+    std::pair<int, float> CountAndN() { return {Count(), Param("n").GetValue()}; }
+    // A saved editor state in which "n" is `n`, given to the window as a preset or the host gives it:
+    // applied to the skin shown, or kept for the next skin loaded.
+    void ApplyState(int n)
+    {
+        const std::string xml =
+            "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
+            "<param0><name>n</name><value>" +
+            std::to_string(n) +
+            "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
+            "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
+            "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
+            "</collectionCountStates></state></GUI>";
+        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        ASSERT_TRUE(saved.LoadFromText(xml.c_str(), 0));
+        m_window->DeSerialize(saved);
+    }
+    void Refresh(int times = 2)
+    {
+        for (int i = 0; i < times; ++i)
+            Advance(kRefreshMs);
+    }
+    int Timers() { return m_window->GetTimerSerializer().GetTimersCount(); }
+};
+} // namespace
+
+// Shown, a state's value ends the loop where the skin built with that state ends it, whether the state
+// goes in at once or waits for the refresh (a change came just before it), and the count stays there
+// for as long as the skin is shown: no item more a refresh. A knob's value that waits for the refresh
+// stays where the refresh brings it too. The changes leave the skin's timers as they found them.
+TEST_F(SkinCountLoops, ALoopEndsWhereTheSkinBuiltWithTheSameValueEndsItAndStaysThere)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"one more", FeedbackSkin("x+1", false)},
+        {"twice as many", FeedbackSkin("x*2", false)},
+        {"through a FOREACH", FeedbackSkin("x+1", true)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        ApplyState(5);
+        ASSERT_TRUE(LoadSkin(c.skin));
+        const std::pair<int, float> built = CountAndN();
+        Refresh();
+        EXPECT_EQ(CountAndN(), built);
+        const int idle = Timers();
+
+        ApplyState(1);
+        Refresh();
+        ApplyState(5);
+        EXPECT_EQ(CountAndN(), built) << "at once";
+        Refresh();
+        EXPECT_EQ(CountAndN(), built);
+
+        ApplyState(1);
+        ApplyState(5);
+        EXPECT_NE(CountAndN(), built) << "the state's count waits for the refresh";
+        Refresh(1);
+        EXPECT_EQ(CountAndN(), built) << "at the refresh";
+        Refresh(20);
+        EXPECT_EQ(CountAndN(), built);
+        EXPECT_EQ(Timers(), idle);
+
+        Param("n").SetValue(1.0f);
+        Param("n").SetValue(5.0f);
+        Refresh(1);
+        const std::pair<int, float> knob = CountAndN();
+        Refresh(20);
+        EXPECT_EQ(CountAndN(), knob);
+        EXPECT_EQ(Timers(), idle);
+
+        m_window->DestroySystemObject();
+        EXPECT_EQ(Timers(), 0);
+    }
+}
+
+// The collection goes while it paces a change, or holds one for the refresh, as another skin takes its
+// place or the editor closes: no refresh of it is left to run.
+TEST_F(SkinCountLoops, NoRefreshOfALoopOutlivesItsCollection)
+{
+    const std::string skin = FeedbackSkin("x+1", false);
+    const std::string other = R"(<SKIN width="100" height="50"><TEXT value="other" width="60" height="20"/></SKIN>)";
+    for (const bool held : {false, true})
+    {
+        SCOPED_TRACE(held ? "holding a count" : "pacing a change");
+        const auto change = [this, held] {
+            Refresh();
+            ApplyState(5);
+            if (held)
+                ApplyState(9);
+        };
+
+        ASSERT_TRUE(LoadSkin(skin));
+        change();
+        ASSERT_TRUE(LoadSkin("other.xml", other));
+        const int idle = Timers();
+        Refresh(4);
+        EXPECT_EQ(Timers(), idle);
+
+        ApplyState(5);
+        ASSERT_TRUE(LoadSkin(skin));
+        change();
+        m_window->DestroySystemObject();
+        EXPECT_EQ(Timers(), 0);
+        Refresh(4);
+    }
+}
