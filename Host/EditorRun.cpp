@@ -376,17 +376,22 @@ void UseHostFonts()
 int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, std::ostream& err, const std::function<int()>& run)
 {
     // Lives past the run: the bundle, its threads and the editor go before the real clock is back.
+    // An editor off screen, pictured or only opened to be changed, runs on it too: what a change
+    // leaves for the displays' next refresh (a count held for it) then comes at the same point of
+    // every run, whatever the machine's speed, and so do the values read back and the state saved.
     std::optional<CAudioTimeClock> clock;
     const bool window = mode == EWindowMode::Window;
-    if (pictures && !window)
+    if (!window)
     {
-        UseHostFonts();
+        if (pictures)
+            UseHostFonts();
         clock.emplace();
     }
     StartWindowSystem(mode, err);
-    if (pictures && window && AppKit::RunningBackend() != AppKit::EBackendKind::Gtk)
+    if (window && AppKit::RunningBackend() != AppKit::EBackendKind::Gtk)
     {
-        UseHostFonts();
+        if (pictures)
+            UseHostFonts();
         clock.emplace();
     }
     return run();

@@ -61,8 +61,8 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
 
 // Starts the native interface in the mode (Headless unless --window asks for a display) and runs
 // `run` on this thread, the one that started it, as the editor and every call to the instance must.
-// A run that pictures the editor without a display gets the host's own fonts and the audio's clock
-// for its whole length.
+// A run whose editor is without a display gets the audio's clock for its whole length, and the host's
+// own fonts when it pictures the editor.
 int RunWithEditorWindowSystem(EWindowMode mode, bool pictures, std::ostream& err, const std::function<int()>& run);
 
 // Names the host's own font configuration (fonts.conf beside the program) in FONTCONFIG_FILE,
