@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 // A program that writes files at the end of its work must never write over one it read: its user
 // named it by mistake, or a file it read names it (a skin's picture). The files are read by many
@@ -40,11 +42,32 @@ public:
     // the name it has in its folder, which also stands for a file not made yet. Nothing is noted for a
     // path that leads nowhere a file can be.
     static void NoteNamed(const char* path, const char* namer);
+    // A file named, with the names that stand for it as well: those made of its path with one of the
+    // insertions put in at `at` (an offset into the path), as a skin names a picture and its loader
+    // reads "knob_hover.png" or "knob_mask.png" in the stead of "knob.png" when it is there.
+    struct SNamedFamily
+    {
+        std::string path;
+        size_t at = 0;
+        // Null or empty for a file alone. Not kept: a log keeps a copy of each different list, whatever
+        // module it came from is unloaded meanwhile.
+        const std::vector<std::string>* insertions = nullptr;
+    };
+    // The same as NoteNamed for each path of each family, all named by `namer`. The names of one
+    // folder are looked for in it at once; those that hold nothing are kept as one entry a family,
+    // however many insertions it has.
+    static void NoteNamedFamilies(const std::vector<SNamedFamily>& families, const char* namer);
+    // Whether any log lives: a process that keeps none need not gather what it would note.
+    [[nodiscard]] static bool IsAnyLive();
     // Whether a save to the target would replace a file noted as named, or put one under a name noted:
     // the path it was named by, and what named it.
     bool FindNamed(const CSaveTarget& target, std::string& path, std::string& namer) const;
 
 private:
+    // The paths that the family's insertions make, each taken alone.
+    static void NoteMembersAlone(const SNamedFamily& family, const char* namer);
+    bool FindInFamilies(const CSaveTarget& target, std::string& path, std::string& namer) const;
+
     struct SNamed
     {
         std::string path;
@@ -55,5 +78,18 @@ private:
     // name in it.
     std::map<std::pair<uint64_t, uint64_t>, SNamed> m_namedFiles;
     std::map<std::tuple<uint64_t, uint64_t, std::string>, SNamed> m_namedNames;
+    // The families' names that held nothing, by their folder (device and number) and the part of the
+    // name before the insertion.
+    struct SFamily
+    {
+        // The path up to the name, as it was spelled, and the name after the insertion.
+        std::string folder;
+        std::string tail;
+        // One of the lists kept.
+        const std::vector<std::string>* insertions;
+        std::string namer;
+    };
+    std::map<std::tuple<uint64_t, uint64_t, std::string>, std::vector<SFamily>> m_namedFamilies;
+    std::set<std::vector<std::string>> m_insertionLists;
 };
 } // namespace Platform::Runtime

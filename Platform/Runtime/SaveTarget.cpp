@@ -36,22 +36,6 @@ bool WriteAll(int descriptor, const char* from, size_t size)
     return true;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The last name of the path; "." for a path that ends in a slash, which names a folder.
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.empty() ? "." : name;
-}
-
 // A new file in the folder beside `name`, hidden and named apart from anything there, made with
 // `mode` (the process's umask applies to it, as to any new file). Its descriptor, or -1 with errno set.
 int CreateBeside(int folder, const std::string& name, mode_t mode, std::string& made)
@@ -104,6 +88,21 @@ void FlushFolder(int folder)
 CSaveTarget::~CSaveTarget()
 {
     Close();
+}
+
+std::string CSaveTarget::FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string CSaveTarget::NameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? "." : name;
 }
 
 CSaveTarget::CSaveTarget(CSaveTarget&& other) noexcept

@@ -32,6 +32,10 @@ public:
     // be opened, the name holds something other than a regular file (a folder, a FIFO, a device, a
     // loop of links), or a file its owner made read-only.
     bool Find(const char* path, std::string& reason);
+    // The folder a path's last name is looked for in, and that name ("." for a path that ends in a
+    // slash, which names a folder), as Find takes them apart.
+    [[nodiscard]] static std::string FolderOf(const std::string& path);
+    [[nodiscard]] static std::string NameOf(const std::string& path);
     [[nodiscard]] bool IsFound() const { return m_folder >= 0; }
     // After a failed Find: whether it failed because the folder could not be opened.
     [[nodiscard]] bool LacksFolder() const { return m_lacksFolder; }

@@ -7,6 +7,7 @@
 #include "Host/HostProcess.h"
 #include "Host/HostRun.h"
 #include "Host/HostWindow.h"
+#include "Support/PngFile.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +297,74 @@ TEST_F(RunFiles, AFileTheSkinNamesThatThisRunDoesNotDrawIsNoOutput)
         Root(), {"--csv", "--skin", Place("@/cs.xml"), "--editor-png", Place("@/k[0].png"), m_audio});
     EXPECT_EQ(item.status, 0) << item.err;
     EXPECT_NE(HostTest::PngSize(ReadWholeFile(Place("@/k[0].png"))).first, 0);
+}
+
+// The files that a skin may read by any road are its own: a REPEAT's body names its pictures whatever
+// its count, none included, and a picture names the files that the loader reads in its stead when they
+// are there, its masks or a state's picture beside it (made by the run, the next run of the skin would
+// take the editor's picture for one of them). Such an output ends the run before its first row, naming
+// it, the file and the skin, every file as it was and none made. A case a test: each runs the host
+// twice.
+struct SSkinFileCase
+{
+    const char* skin;
+    const char* output;
+    // The path the skin named, "@/" standing for the run's folder.
+    const char* named;
+};
+
+void PrintTo(const SSkinFileCase& c, std::ostream* out)
+{
+    *out << c.skin << " " << c.output;
+}
+
+class SkinFileOutput : public RunFiles, public ::testing::WithParamInterface<SSkinFileCase>
+{
+};
+
+TEST_P(SkinFileOutput, EndsTheRunBeforeItsFirstRow)
+{
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 16; ++i)
+        red.insert(red.end(), {255, 0, 0});
+    ASSERT_TRUE(OrvakTest::WritePng((Files() / "dot.png").string(), 4, 4, red, 3));
+    ASSERT_TRUE(OrvakTest::WritePng((Files() / "knob.png").string(), 4, 4, red, 3));
+    std::ofstream(Files() / "repeat.xml")
+        << R"(<SKIN width="100" height="50"><REPEAT count="0"><IMAGE image="dot.png"/></REPEAT></SKIN>)";
+    std::ofstream(Files() / "image.xml")
+        << R"(<SKIN width="200" height="100"><IMAGE image="dot.png" width="200" height="100" stretch="true"/></SKIN>)";
+    std::ofstream(Files() / "knob.xml") << R"(<SKIN width="200" height="100"><PARAM id="p" min="0" max="1" default="0"/>
+           <IMAGE_PARAM_KNOB param_id="p" image="knob.png" images_count="1"/></SKIN>)";
+    const std::map<std::string, std::string> before = Contents();
+    const SSkinFileCase& c = GetParam();
+    const SHostRun run =
+        HostTest::RunHostProcess(Root(), {"--csv", "--skin", Place(c.skin), "--editor-png", Place(c.output), m_audio});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "") << "no row";
+    const std::string message = "cannot write the editor picture '" + Place(c.output) +
+                                "': --editor-png names the same file as '" + Place(c.named) + "', which '" +
+                                Place(c.skin) + "' names as one of its files: name another file";
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_TRUE(Contents() == before) << "a file changed or was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFiles, SkinFileOutput,
+                         ::testing::Values(SSkinFileCase{"@/repeat.xml", "@/dot.png", "@/dot.png"},
+                                           SSkinFileCase{"@/image.xml", "@/dot_mask.png", "@/dot_mask.png"},
+                                           SSkinFileCase{"@/image.xml", "@/sub/../dot_mouse_mask.png",
+                                                         "@/dot_mouse_mask.png"},
+                                           SSkinFileCase{"@/knob.xml", "@/knob_hover.png", "@/knob_hover.png"}));
+
+// A system cursor is no file, though its name is spelled as a file's beside the skin: the run writes
+// an output of that name.
+TEST_F(RunFiles, ASystemCursorNamesNoFileThatCouldBeNoOutput)
+{
+    std::ofstream(Files() / "cursor.xml")
+        << R"(<SKIN width="100" height="50"><IMAGE cursor="system::hand" width="10" height="10"/></SKIN>)";
+    const SHostRun run = HostTest::RunHostProcess(
+        Root(), {"--csv", "--skin", Place("@/cursor.xml"), "--editor-png", Place("@/system::hand"), m_audio});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(HostTest::PngSize(ReadWholeFile(Place("@/system::hand"))).first, 0);
 }
 
 // --state-out replaces what its road writes, or an empty file, and nothing else: through the bundle a

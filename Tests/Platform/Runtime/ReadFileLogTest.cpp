@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -118,4 +119,59 @@ TEST(ReadFileLog, HoldsTheFilesNamedByTheFileTheyAreOrTheNameTheyWillHave)
     std::string file;
     std::string namer;
     EXPECT_FALSE(later.FindNamed(target, file, namer)) << "a log holds its own time's names only";
+}
+
+// A family of names (a picture and those read in its stead: "k.png", "k_hover.png") is held as each
+// of its names would be alone: the file a name holds, through its links and however a save spells it,
+// and a name that holds nothing by its folder, whatever is made there later. Names of one folder are
+// looked for one by one when they are few, and in the folder's list when they are many; both hold the
+// same. An insertion that falls in a folder's name makes paths of other folders, each held alone.
+TEST(ReadFileLog, HoldsEveryNameOfAFamilyAsEachWouldBeAlone)
+{
+    for (const size_t padding : {size_t{0}, size_t{100}})
+    {
+        SCOPED_TRACE(padding);
+        const OrvakTest::CTemporaryFolder folder("velmora-family-log");
+        const std::string root = folder.Path() + "/";
+        for (const char* sub : {"skin", "other", "dir.d", "dir_mask.d"})
+            std::filesystem::create_directory(root + sub);
+        for (const char* name : {"skin/k.png", "skin/k_pushed.png", "other/target.png", "dir.d/knob"})
+            std::ofstream(root + name) << "bytes of " << name;
+        std::filesystem::create_symlink("../other/target.png", root + "skin/k_hover.png");
+        std::filesystem::create_hard_link(root + "skin/k_pushed.png", root + "other/hard.png");
+        std::vector<std::string> insertions{"_hover", "_mask", "_pushed"};
+        for (size_t i = 0; i < padding; ++i)
+            insertions.push_back("_pad" + std::to_string(i));
+        const CReadFileLog log;
+        const std::string skin = root + "skin/";
+        {
+            // The lists go with the call.
+            const std::vector<std::string> passed = insertions;
+            CReadFileLog::NoteNamedFamilies({{skin + "k.png", skin.size() + 1, &passed},
+                                             {skin + "gone.png", skin.size() + 4, &passed},
+                                             {root + "dir.d/knob", root.size() + 3, &passed},
+                                             {skin + "alone.png", 0, nullptr}},
+                                            "skin.xml");
+        }
+
+        const auto named = [&log](const std::string& path) { return OrvakTest::NamedInLog(log, path); };
+        EXPECT_EQ(named(skin + "k.png"), skin + "k.png by skin.xml");
+        EXPECT_EQ(named(root + "other/target.png"), skin + "k_hover.png by skin.xml") << "where a name's link leads";
+        EXPECT_EQ(named(root + "other/hard.png"), skin + "k_pushed.png by skin.xml") << "the file a name holds";
+        EXPECT_EQ(named(skin + "k_mask.png"), skin + "k_mask.png by skin.xml") << "a name that holds nothing";
+        EXPECT_EQ(named(root + "other/../skin/k_mask.png"), skin + "k_mask.png by skin.xml");
+        EXPECT_EQ(named(skin + "gone.png"), skin + "gone.png by skin.xml");
+        EXPECT_EQ(named(skin + "gone_mask.png"), skin + "gone_mask.png by skin.xml");
+        EXPECT_EQ(named(skin + "alone.png"), skin + "alone.png by skin.xml");
+        EXPECT_EQ(named(root + "dir_mask.d/knob"), root + "dir_mask.d/knob by skin.xml");
+        if (padding > 0)
+        {
+            EXPECT_EQ(named(skin + "k_pad7.png"), skin + "k_pad7.png by skin.xml");
+        }
+        for (const std::string& free : {skin + "k_other.png", skin + "k_mask.jpg", skin + "k_mask_hover.png",
+                                        skin + "alone_mask.png", root + "other/k_mask.png", root + "dir.d/knob_mask"})
+            EXPECT_EQ(named(free), "(none)") << free;
+        std::ofstream(skin + "k_mask.png") << "made since";
+        EXPECT_EQ(named(skin + "k_mask.png"), skin + "k_mask.png by skin.xml") << "a file made under a name noted";
+    }
 }

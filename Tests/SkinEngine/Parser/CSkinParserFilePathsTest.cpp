@@ -194,3 +194,81 @@ TEST_F(SkinParserTest, TheFileAttributesOfTheFilesReadAreNotedAsNamedByThem)
     for (const auto& c : cases)
         EXPECT_EQ(named(c.path), c.expected);
 }
+
+// A REPEAT's body names its files whatever its count, none included, as a collection's content does:
+// the element's definitions applied and the skin's variables put in. A name that the index completes
+// names a file at each turn of the body, and none without a turn.
+TEST_F(SkinParserTest, TheFilesOfARepeatedBodyAreNotedWhateverItsCount)
+{
+    m_folder.Write("pictures/kept.png", "picture");
+    const Platform::Runtime::CReadFileLog log;
+    ASSERT_TRUE(ParseDocument(R"(<SKIN><VARIABLE id="dir" value="pictures"/>
+        <DEFINE><DOT base_type="WIDGET" image="defined.png"/></DEFINE>
+        <REPEAT count="0"><WIDGET image="none.png"/><DOT/><WIDGET image="$dir$/var.png" cursor="c.cur"/>
+          <WIDGET image="zero$index$.png"/><REPEAT count="2"><WIDGET image="inner.png"/></REPEAT>
+          <INCLUDE file="never.xml"/></REPEAT>
+        <REPEAT count="2" index_name="i"><WIDGET image="two$i$.png"/></REPEAT>
+        <REPEAT count="-3"><WIDGET background_image="negative.png"/></REPEAT>
+        <REPEAT count="0"><REPEAT count="0"><WIDGET thumb_image="$dir$/kept.png"/></REPEAT></REPEAT></SKIN>)"))
+        << Log();
+    const std::string root = m_folder.Folder();
+    const std::string by = " by " + m_folder.PathOf("main.xml");
+    const struct
+    {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {root + "none.png", root + "none.png" + by},
+        {root + "defined.png", root + "defined.png" + by},
+        {root + "pictures/var.png", root + "pictures/var.png" + by},
+        {root + "c.cur", root + "c.cur" + by},
+        {root + "inner.png", root + "inner.png" + by},
+        {root + "never.xml", root + "never.xml" + by},
+        {root + "two0.png", root + "two0.png" + by},
+        {root + "two1.png", root + "two1.png" + by},
+        {root + "negative.png", root + "negative.png" + by},
+        {root + "pictures/kept.png", root + "pictures/kept.png" + by},
+        {root + "zero$index$.png", "(none)"},
+        {root + "zero.png", "(none)"},
+        {root + "two$i$.png", "(none)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrvakTest::NamedInLog(log, c.path), c.expected);
+}
+
+// A picture names, beside its own file, every file that the searches for its states, masks, selected
+// parts and frame pieces may read in its stead: its name with the parts before the extension, under
+// each base and each joined attribute (a state named in an attribute of its own still has its masks
+// looked for beside the base). No other name is taken from it. A system cursor names no file, wherever
+// its name stands in the path.
+TEST_F(SkinParserTest, EveryFileThatAPicturesSearchesMayReadIsNotedBesideIt)
+{
+    m_folder.Write("sub/t.png", "picture");
+    const Platform::Runtime::CReadFileLog log;
+    ASSERT_TRUE(ParseDocument(R"(<SKIN>
+        <WIDGET image="k.png" thumb_image="sub/t.png" background_image="plain"/>
+        <WIDGET image="b.png" image_hover="h.png" image_selected="sel.png"/>
+        <WIDGET cursor="system::hand"/><WIDGET cursor="sub/system::wait"/><WIDGET cursor="arrow.cur"/></SKIN>)"))
+        << Log();
+    const std::string root = m_folder.Folder();
+    const std::string by = " by " + m_folder.PathOf("main.xml");
+    const char* const noted[] = {
+        "k.png", "k_mask.png", "k_mouse_mask.png", "k_disabled.png", "k_hover.png", "k_focus.png", "k_pushed.png",
+        "k_hover_mask.png", "k_pushed_mouse_mask.png", "k_selected.png", "k_selected_hover.png",
+        "k_selected_disabled_mask.png", "k_selected_mouse_mask.png", "k_top_left.png", "k_center.png",
+        "k_bottom_right_mouse_mask.png", "sub/t.png", "sub/t_hover.png", "sub/t_focus_mask.png", "plain",
+        "h.png", "h_mask.png", "h_mouse_mask.png", "b_hover_mask.png", "b_hover_mouse_mask.png", "sel.png",
+        "sel_hover.png", "sel_pushed_mouse_mask.png", "sel_mask.png", "arrow.cur",
+    };
+    for (const char* name : noted)
+        EXPECT_EQ(OrvakTest::NamedInLog(log, root + name), root + name + by);
+    const char* const free[] = {
+        // Parts that no search joins alone or in this order; none joined to a file named without an
+        // extension (the searches look for the file itself); none joined to a joined state.
+        "k_mouse.png", "k_mask_hover.png", "k_hover_selected.png", "k_top_left_hover.png", "k_hover_hover.png",
+        "plain_mask", "h_hover.png", "h_disabled.png", "sel_selected.png", "system::hand",
+        "sub/system::wait",
+    };
+    for (const char* name : free)
+        EXPECT_EQ(OrvakTest::NamedInLog(log, root + name), "(none)") << name;
+}

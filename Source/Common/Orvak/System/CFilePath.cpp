@@ -68,9 +68,15 @@ void CFilePath::Append(const char* part)
 
 void CFilePath::InsertBeforeExtension(const char* text)
 {
+    const int offset = GetInsertionOffset();
+    if (offset >= 0)
+        m_text.Insert(text, offset);
+}
+
+int CFilePath::GetInsertionOffset() const
+{
     const char* dot = std::strrchr(m_text.GetString(), '.');
-    if (dot)
-        m_text.Insert(text, static_cast<int>(dot - m_text.GetString()));
+    return dot != nullptr ? static_cast<int>(dot - m_text.GetString()) : -1;
 }
 
 void CFilePath::Normalize()

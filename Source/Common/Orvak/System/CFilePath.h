@@ -26,6 +26,8 @@ public:
     // Inserts the text before the last '.' of the whole path (which may lie in a folder name);
     // a path without '.' stays as it is.
     void InsertBeforeExtension(const char* text);
+    // Where InsertBeforeExtension puts its text: the offset of the last '.', or -1 without one.
+    [[nodiscard]] int GetInsertionOffset() const;
     // Backslashes become '/' and runs of '/' become one; "." and ".." stay as they are.
     void Normalize();
 

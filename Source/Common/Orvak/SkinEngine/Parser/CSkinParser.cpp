@@ -175,7 +175,10 @@ bool CSkinParser::DispatchElementStart(const char* name, INamedAttributes& attri
 {
     // Bodies are recorded as they were read: they are substituted when they are replayed.
     if (m_inRepeat)
+    {
+        NoteNamedFilesOfRepeated(name, attributes);
         return m_repeatRecorder.OnElementStart(name, attributes);
+    }
     if (m_inDefine)
         return DefineElement(name, attributes);
     if (m_inTemplate)

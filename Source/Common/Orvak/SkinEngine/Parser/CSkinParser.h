@@ -8,9 +8,11 @@
 #include "Orvak/SkinEngine/Parser/CTemplateParser.h"
 #include "Orvak/SkinEngine/Parser/IParsedTemplate.h"
 #include "Orvak/SkinEngine/Parser/IParserElementHandler.h"
+#include "Platform/Runtime/ReadFileLog.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -169,9 +171,12 @@ public:
     // Whether an attribute of that name holds a file's name, resolved under the root folder as the
     // file attributes above resolve it: "file" (included files, fonts), "cursor", and the pictures
     // ("image", "thumb_image", "background_image", each with any of the parts of states, masks and
-    // frame pieces joined to it). Each such value of the files a parse reads, unless a variable is
-    // still in it, is noted as named by the file being read (Platform::Runtime::CReadFileLog), whether
-    // or not anything loads it: an item not built at this run names its pictures all the same.
+    // frame pieces joined to it: SkinFileAttributes.h). Each such value of the files a parse reads,
+    // unless a variable is still in it, is noted as named by the file being read
+    // (Platform::Runtime::CReadFileLog), whether or not anything loads it: an item not built at this
+    // run, or a REPEAT's body of any count, names its pictures all the same. So is every file that the
+    // searches above may read in a picture's stead, the value with parts put before its extension
+    // ("knob_hover.png", "knob_mask.png" for image="knob.png"). A system cursor names no file.
     static bool IsFileAttribute(const char* name);
 
     // An integer attribute: a decimal integer, a constant formula (its value truncated toward zero) or
@@ -276,6 +281,9 @@ private:
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
     void NoteNamedFiles(const Orvak::Containers::IConstNamedAttributes& attributes);
+    void HandOverNamedFiles();
+    // The same for an element of a REPEAT's body, recorded as it was read.
+    void NoteNamedFilesOfRepeated(const char* name, const Orvak::Containers::IConstNamedAttributes& attributes);
 
     // Reading.
     void BeginParse();
@@ -349,8 +357,11 @@ private:
     Orvak::Core::CCharString m_rootFolder;
     std::set<std::string> m_includedOnce;
     std::unordered_map<std::string, bool> m_fileExists;
-    // The files noted as named in this parse.
+    // The files noted as named in this parse (with the parts of the picture attribute that named
+    // them), and what they lead to by what named them, handed to the read logs as the parse ends: the
+    // logs look for the many names of one folder at once.
     std::unordered_set<std::string> m_namedFiles;
+    std::map<std::string, std::vector<Platform::Runtime::CReadFileLog::SNamedFamily>> m_namedFamilies;
     CPublicState m_publicState;
 };
 

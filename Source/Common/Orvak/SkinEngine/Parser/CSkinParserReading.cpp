@@ -180,6 +180,7 @@ void CSkinParser::BeginParse()
     m_workExhausted.clear();
     m_includedOnce.clear();
     m_namedFiles.clear();
+    m_namedFamilies.clear();
     m_rootSeen = false;
     m_inDefine = false;
     m_inUndefine = false;
@@ -191,6 +192,7 @@ void CSkinParser::BeginParse()
 
 void CSkinParser::EndParse()
 {
+    HandOverNamedFiles();
     // Uses still open would resume templates about to be deleted.
     m_templateUses.clear();
     m_templateRecorder.Clear();

@@ -15,10 +15,12 @@
 #include "Orvak/Graphics/CImageGraphics.h"
 #include "Orvak/Graphics/CPictureBudget.h"
 #include "Orvak/Graphics/ImageLoading.h"
+#include "Orvak/SkinEngine/Parser/SkinFileAttributes.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -32,22 +34,15 @@ using DataModel::GUIWidgets::CPushableImageWidgetGraphics;
 
 using CPath = std::unique_ptr<char[]>;
 
-constexpr const char* kImage = "image";
-constexpr const char* kMaskParts[] = {"_mask"};
-constexpr const char* kMouseMaskParts[] = {"_mouse", "_mask"};
+using SkinFileAttributes::kImage;
+using SkinFileAttributes::kMaskParts;
+using SkinFileAttributes::kMouseMaskParts;
 // "width" and "height" when the element gives none: the size comes from the content.
 constexpr int kNoSize = -1;
 
-// The nine pieces of a frame, in the order they are loaded.
-struct SFramePiece
-{
-    const char* suffix;
-    int slot;
-};
-constexpr SFramePiece kFramePieces[] = {
-    {"_top_left", 0}, {"_top", 4}, {"_top_right", 1}, {"_left", 5}, {"_center", 8},
-    {"_right", 6}, {"_bottom_left", 2}, {"_bottom", 7}, {"_bottom_right", 3},
-};
+// The slot of each piece of a frame that SkinFileAttributes::kFramePieceParts names, in its order.
+constexpr int kFramePieceSlots[] = {0, 4, 1, 5, 8, 6, 2, 7, 3};
+static_assert(std::size(kFramePieceSlots) == std::size(SkinFileAttributes::kFramePieceParts));
 
 template <class Target>
 void PutImage(Target& target, int slot, const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* hitBitmap,
@@ -146,12 +141,8 @@ bool CSkinUIElementsHandler::LoadNamedImage(const Attributes& attributes, const 
 
 bool CSkinUIElementsHandler::LoadStateImages(CPushableImageWidgetGraphics& graphics, const Attributes& attributes)
 {
-    namespace State = DataModel::GUIWidgets::PushableWidget;
-    LoadStateImage(graphics, attributes, {kImage}, State::eNormal);
-    LoadStateImage(graphics, attributes, {kImage, "_disabled"}, State::eDisabled);
-    LoadStateImage(graphics, attributes, {kImage, "_hover"}, State::eMouseOver);
-    LoadStateImage(graphics, attributes, {kImage, "_focus"}, State::eFocused);
-    LoadStateImage(graphics, attributes, {kImage, "_pushed"}, State::ePushed);
+    for (size_t i = 0; i < std::size(kStateImageSlots); ++i)
+        LoadStateImage(graphics, attributes, {kImage, SkinFileAttributes::kStateParts[i]}, kStateImageSlots[i]);
     graphics.AdjustSizeToImages();
     return true;
 }
@@ -193,8 +184,11 @@ bool CSkinUIElementsHandler::OnImageGroupBoxOpen(const Attributes& attributes)
 {
     PushStyleState(attributes);
     auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox;
-    for (const SFramePiece& piece : kFramePieces)
-        LoadStateImage(box->GetBoxGraphics(), attributes, {kImage, piece.suffix}, piece.slot);
+    for (size_t i = 0; i < std::size(kFramePieceSlots); ++i)
+    {
+        LoadStateImage(box->GetBoxGraphics(), attributes, {kImage, SkinFileAttributes::kFramePieceParts[i]},
+                       kFramePieceSlots[i]);
+    }
     const int width = ReadInteger(attributes, "width", kNoSize);
     const int height = ReadInteger(attributes, "height", kNoSize);
     // Sizes below 0 other than "none" count as 0 here too.

@@ -12,6 +12,7 @@
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Orvak::SkinEngine
 {
@@ -30,16 +31,10 @@ bool IsHorizontal(const Containers::IConstNamedAttributes& attributes, const cha
     return CNamedAttributes::ValueEquals(attributes, name, "horizontal");
 }
 
-// The state suffixes of the image attributes, in reading order, with their slots.
-struct SStateImage
-{
-    const char* suffix;
-    int slot;
-};
-constexpr SStateImage kStateImages[] = {
-    {"", PushableWidget::eNormal},     {"_disabled", PushableWidget::eDisabled}, {"_hover", PushableWidget::eMouseOver},
-    {"_focus", PushableWidget::eFocused}, {"_pushed", PushableWidget::ePushed},
-};
+using SkinFileAttributes::kImage;
+using SkinFileAttributes::kStateParts;
+using SkinFileAttributes::kThumbImage;
+
 // The bar widgets have no pushed images; the meters only normal and disabled ones.
 constexpr int kSliderStates = 4;
 constexpr int kMeterStates = 2;
@@ -97,21 +92,24 @@ void PutStateImage(CFilmStripParamGraphics& target, int slot, const Graphics::IS
 void CSkinUIElementsHandler::LoadFilmStripImages(CFilmStripParamGraphics& graphics, const Attributes& attributes,
                                                  int states)
 {
+    states = std::min(states, static_cast<int>(std::size(kStateParts)));
     for (int i = 0; i < states; ++i)
-        (void)LoadStateImage(graphics, attributes, {"image", kStateImages[i].suffix}, kStateImages[i].slot);
+        (void)LoadStateImage(graphics, attributes, {kImage, kStateParts[i]}, kStateImageSlots[i]);
 }
 
 void CSkinUIElementsHandler::LoadBarImages(CMultiBitmapLinearDrawer& bar, Graphics::CImageCatalog& thumb,
                                            const Attributes& attributes, int states)
 {
+    states = std::min(states, static_cast<int>(std::size(kStateParts)));
     for (int i = 0; i < states; ++i)
-        (void)LoadStateImage(bar.GetBackgroundImages(), attributes, {"image", kStateImages[i].suffix},
-                             kStateImages[i].slot);
+        (void)LoadStateImage(bar.GetBackgroundImages(), attributes, {kImage, kStateParts[i]}, kStateImageSlots[i]);
     for (int i = 0; i < states; ++i)
-        (void)LoadStateImage(bar.GetSelectedImages(), attributes, {"image", "_selected", kStateImages[i].suffix},
-                             kStateImages[i].slot);
+    {
+        (void)LoadStateImage(bar.GetSelectedImages(), attributes,
+                             {kImage, SkinFileAttributes::kSelectedPart, kStateParts[i]}, kStateImageSlots[i]);
+    }
     for (int i = 0; i < states; ++i)
-        (void)LoadStateImage(thumb, attributes, {"thumb_image", kStateImages[i].suffix}, kStateImages[i].slot);
+        (void)LoadStateImage(thumb, attributes, {kThumbImage, kStateParts[i]}, kStateImageSlots[i]);
 }
 
 bool CSkinUIElementsHandler::OnImageParamKnobOpen(const Attributes& attributes)

@@ -16,6 +16,7 @@
 #include "Orvak/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -165,27 +166,18 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystickOpen(const Attributes& attri
         result = ReadParamControlAttributes(*controls[axis], attributes, kXYZPrefixes[axis]) && result;
     CImageJoystickGraphics& graphics = joystick->GetThumbGraphics();
     // A missing thumb picture leaves its slot empty.
-    struct SThumbImage
-    {
-        const char* suffix;
-        int slot;
-    };
-    static const SThumbImage thumbImages[] = {
-        {"", PushableWidget::eNormal},        {"_disabled", PushableWidget::eDisabled},
-        {"_hover", PushableWidget::eMouseOver}, {"_focus", PushableWidget::eFocused},
-        {"_pushed", PushableWidget::ePushed},
-    };
-    for (const SThumbImage& image : thumbImages)
+    for (size_t i = 0; i < std::size(kStateImageSlots); ++i)
     {
         std::unique_ptr<Graphics::ISharedImage> picture;
         std::unique_ptr<Graphics::ISharedBitmap> hitBitmap;
-        const bool transparent = LoadImageFromParts(attributes, {"thumb_image", image.suffix}, picture, hitBitmap);
+        const bool transparent = LoadImageFromParts(
+            attributes, {SkinFileAttributes::kThumbImage, SkinFileAttributes::kStateParts[i]}, picture, hitBitmap);
         if (picture == nullptr)
             continue;
         if (transparent || hitBitmap != nullptr)
-            graphics.SetThumbAlphaImage(image.slot, *picture, hitBitmap.get(), kStateImageAlpha);
+            graphics.SetThumbAlphaImage(kStateImageSlots[i], *picture, hitBitmap.get(), kStateImageAlpha);
         else
-            graphics.SetThumbImage(image.slot, *picture, nullptr);
+            graphics.SetThumbImage(kStateImageSlots[i], *picture, nullptr);
     }
     graphics.SetMarginX(ReadInteger(attributes, "h_margin", graphics.GetMarginX()));
     graphics.SetMarginY(ReadInteger(attributes, "v_margin", graphics.GetMarginY()));

@@ -10,6 +10,7 @@
 #include "Orvak/GUI/IWidget.h"
 #include "Orvak/GUI/LightWidgets/CLightWidgetAdapter.h"
 #include "Orvak/GUI/Mac/CCursor.h"
+#include "Orvak/SkinEngine/Parser/SkinFileAttributes.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
@@ -28,7 +29,6 @@ using Containers::IConstNamedAttributes;
 
 constexpr const char* kFalse = "false";
 constexpr const char* kTrue = "true";
-constexpr const char* kSystemCursorPrefix = "system::";
 
 // The native layer reads a widget's focus through a non-const call; the model reads it through this.
 struct SFocusAccess
@@ -110,15 +110,14 @@ bool ExposeWidgetProperties(ISkinModel& model, const ISkinModelExposure& exposur
 
 GUI::ICursor* CSkinUIElementsHandler::ReadCursorAttribute(const Attributes& attributes)
 {
-    const std::unique_ptr<char[]> path(m_parser->GetFilePathAttribute(attributes, "cursor", nullptr, nullptr));
+    const std::unique_ptr<char[]> path(
+        m_parser->GetFilePathAttribute(attributes, SkinFileAttributes::kCursor, nullptr, nullptr));
     if (path == nullptr)
         return nullptr;
-    // The skin's folder stands in front of the value: the name is looked for anywhere.
-    const char* system = std::strstr(path.get(), kSystemCursorPrefix);
+    const char* name = SkinFileAttributes::FindSystemCursorName(path.get());
     Core::CCharString message("'");
-    if (system != nullptr)
+    if (name != nullptr)
     {
-        const char* name = system + std::strlen(kSystemCursorPrefix);
         const int kind = SystemCursorKind(name);
         if (kind >= 0)
             return GUI::CreateSystemCursor(kind);

@@ -7,6 +7,7 @@
 #include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Orvak/Graphics/CColorDrawer.h"
 #include "Orvak/Graphics/CImageGraphics.h"
+#include "Orvak/SkinEngine/Parser/SkinFileAttributes.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIFactory.h"
 #include "Orvak/SkinEngine/UI/ISkinWindow.h"
@@ -154,7 +155,7 @@ SBackground ReadBackground(CSkinUIElementsHandler& handler, const IConstNamedAtt
 {
     SBackground background;
     auto graphics = std::make_unique<Graphics::CImageGraphics>();
-    if (!handler.LoadImageGraphics(*graphics, attributes, "background_image"))
+    if (!handler.LoadImageGraphics(*graphics, attributes, SkinFileAttributes::kBackgroundImage))
     {
         const CNamedAttributes::SColor color =
             CNamedAttributes::GetColorValue(attributes, "background_color", CNamedAttributes::SColor());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Orvak/DataModel/GUIWidgets/PushableWidget.h"
 #include "Orvak/Graphics/IBitmap.h"
 #include "Orvak/Graphics/IImage.h"
+#include "Orvak/SkinEngine/Parser/SkinFileAttributes.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace Orvak::Graphics
@@ -25,6 +28,15 @@ namespace Orvak::SkinEngine
 {
 // Images drawn blended at full opacity show only their own transparency.
 constexpr uint8_t kStateImageAlpha = 255;
+
+// The slot of each state that SkinFileAttributes::kStateParts names, in its order.
+constexpr int kStateImageSlots[] = {
+    DataModel::GUIWidgets::PushableWidget::eNormal,    DataModel::GUIWidgets::PushableWidget::eDisabled,
+    DataModel::GUIWidgets::PushableWidget::eMouseOver, DataModel::GUIWidgets::PushableWidget::eFocused,
+    DataModel::GUIWidgets::PushableWidget::ePushed,
+};
+static_assert(std::size(kStateImageSlots) == std::size(SkinFileAttributes::kStateParts) &&
+              std::size(kStateImageSlots) == DataModel::GUIWidgets::PushableWidget::kStateCount);
 
 void PutStateImage(Graphics::CImageCatalog& target, int slot, const Graphics::ISharedImage& image,
                    const Graphics::ISharedBitmap* hitBitmap, bool transparent);
