@@ -47,6 +47,16 @@ void CWidgetLayoutCell::Clear()
     m_inner.Clear();
 }
 
+void CWidgetLayoutCell::SetInsertPosition(Layout::ILayoutCell* after)
+{
+    m_inner.SetInsertPosition(after);
+}
+
+Layout::ILayoutCell* CWidgetLayoutCell::GetInsertPosition() const
+{
+    return m_inner.GetInsertPosition();
+}
+
 void CWidgetLayoutCell::SetInternalAlign(int hAlign, int vAlign)
 {
     m_inner.SetInternalAlign(hAlign, vAlign);

@@ -30,6 +30,9 @@ public:
     Layout::ILayoutOptions* AddCell(Layout::ILayoutCell* cell, const Layout::CLayoutOptions& options,
                                     bool owned) override;
     void Clear() override;
+    // Where the next cell goes among the content's cells.
+    void SetInsertPosition(Layout::ILayoutCell* after) override;
+    [[nodiscard]] Layout::ILayoutCell* GetInsertPosition() const override;
     // The content's settings are the inner group's.
     void SetInternalAlign(int hAlign, int vAlign) override;
     void SetInternalHAlign(int align) override;
