@@ -53,6 +53,18 @@ Layout::ILayoutCell* CSkinUIElementsHandler::CHandlerState::GetLayoutCell() cons
     return defaultParentCell;
 }
 
+const CSkinUIElementsHandler::SCellPlace*
+CSkinUIElementsHandler::CHandlerState::PlaceOf(const Layout::IGroupLayoutCell* cell) const
+{
+    if (cell == nullptr)
+        return nullptr;
+    if (cell == defaultParentCell)
+        return &cellPlace;
+    if (cell == defaultTable)
+        return &tablePlace;
+    return nullptr;
+}
+
 CSkinUIElementsHandler::CSkinUIElementsHandler(CoreUtilities::CMemMessageLog* log, CSkinParser* parser,
                                                CGUISkinData& skinData, GUI::CResourcesManager* resourcesManager,
                                                CGUISkinData* parentSkinData)
@@ -226,6 +238,66 @@ bool CSkinUIElementsHandler::PopElementState()
     if (!m_openCells.empty())
         m_openCells.pop_back();
     return true;
+}
+
+CSkinUIElementsHandler::SCellPlace* CSkinUIElementsHandler::PlaceOf(const Layout::IGroupLayoutCell* cell)
+{
+    if (cell == nullptr)
+        return nullptr;
+    for (auto open = m_openCells.rbegin(); open != m_openCells.rend(); ++open)
+        if (open->cell == cell)
+            return &open->place;
+    if (cell == m_baseState.defaultParentCell)
+        return &m_baseCellPlace;
+    if (cell == m_baseState.defaultTable)
+        return &m_baseTablePlace;
+    return nullptr;
+}
+
+Layout::IGroupLayoutCell* CSkinUIElementsHandler::CurrentParentCell() const
+{
+    return m_openCells.empty() ? m_baseState.defaultParentCell : m_openCells.back().cell;
+}
+
+Layout::CTableLayoutCell* CSkinUIElementsHandler::CurrentTable() const
+{
+    return m_tables.empty() ? m_baseState.defaultTable : m_tables.back();
+}
+
+void CSkinUIElementsHandler::GoToPlace(Layout::IGroupLayoutCell& cell, const SCellPlace& place)
+{
+    // Each step leads to an element before the one it starts from: the walk ends. The bound only
+    // guards against a place that would lead back to itself.
+    constexpr int kMostSteps = 1 << 20;
+    const SCellPlace* at = &place;
+    for (int step = 0; step < kMostSteps && at->kind == SCellPlace::kAfterItems; ++step)
+    {
+        const CSkinUICollectionItemFactory* items = at->items != nullptr ? *at->items : nullptr;
+        const auto* end = items != nullptr ? dynamic_cast<const CHandlerState*>(items->GetEndState()) : nullptr;
+        at = end != nullptr ? end->PlaceOf(&cell) : nullptr;
+        if (at == nullptr)
+            return;
+    }
+    auto* table = dynamic_cast<Layout::CTableLayoutCell*>(&cell);
+    switch (at->kind)
+    {
+    case SCellPlace::kAfter:
+        if (table != nullptr && at->cell == nullptr)
+            table->SetCurrentRow(nullptr);
+        else
+            cell.SetInsertPosition(const_cast<Layout::ILayoutCell*>(at->cell));
+        break;
+    case SCellPlace::kRowStart:
+        if (table != nullptr)
+        {
+            table->SetCurrentRow(const_cast<Layout::ITableLayoutRow*>(at->row));
+            table->SetInsertPosition(nullptr);
+        }
+        break;
+    case SCellPlace::kAsItStands:
+    case SCellPlace::kAfterItems:
+        break;
+    }
 }
 
 void CSkinUIElementsHandler::CountWidget()
@@ -471,9 +543,14 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
     const bool pending = forEach ? m_modelFactory.HasPendingForEach() : m_modelFactory.HasPendingCollection();
     if (pending)
     {
-        // What follows the element stacks above its items, whenever they are built.
+        // What follows the element stacks above its items, and stands after them in its group and
+        // table, whenever they are built.
         if (state.defaultLightParent != nullptr)
             CurrentLightPlace() = SLightPlace{SLightPlace::kAfterItems, nullptr, factory->GetHandle()};
+        for (const Layout::IGroupLayoutCell* cell : {static_cast<Layout::IGroupLayoutCell*>(state.defaultParentCell),
+                                                     static_cast<Layout::IGroupLayoutCell*>(state.defaultTable)})
+            if (SCellPlace* place = PlaceOf(cell))
+                *place = SCellPlace{SCellPlace::kAfterItems, nullptr, nullptr, factory->GetHandle()};
         ISkinWidgetOpenList* target = m_openListTarget;
         if (target == this)
         {
@@ -492,10 +569,15 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionState() const
 {
     CHandlerState state = m_baseState;
-    if (!m_openCells.empty())
-        state.defaultParentCell = m_openCells.back();
-    if (!m_tables.empty())
-        state.defaultTable = m_tables.back();
+    state.defaultParentCell = CurrentParentCell();
+    state.defaultTable = CurrentTable();
+    // A copy of what the places are now: PlaceOf answers for a cell of the base state or an open one.
+    auto* self = const_cast<CSkinUIElementsHandler*>(this);
+    const SCellPlace* cellPlace = self->PlaceOf(state.defaultParentCell);
+    state.cellPlace = cellPlace != nullptr ? *cellPlace : SCellPlace();
+    const SCellPlace* tablePlace =
+        state.defaultTable != state.defaultParentCell ? self->PlaceOf(state.defaultTable) : nullptr;
+    state.tablePlace = tablePlace != nullptr ? *tablePlace : SCellPlace();
     if (!m_openWidgets.empty())
     {
         state.defaultNativeParent = m_openWidgets.back().nativeWidget;
@@ -509,10 +591,6 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
     // The items start from the style that stands where the element does, as the elements around it do.
     state.BaseFont().Assign(CurrentFont());
     state.baseTextColor = GetCurrentTextColor();
-    if (state.defaultParentCell != nullptr)
-        state.insertPosition = state.defaultParentCell->GetInsertPosition();
-    if (state.defaultTable != nullptr)
-        state.currentRow = state.defaultTable->GetCurrentRow();
     return state;
 }
 
@@ -528,10 +606,8 @@ void CSkinUIElementsHandler::SetState(const ISkinUIHandlerState& state)
         return;
     m_baseState = *handlerState;
     m_baseLightPlace = m_baseState.lightPlace;
-    if (m_baseState.defaultParentCell != nullptr)
-        m_baseState.defaultParentCell->SetInsertPosition(m_baseState.insertPosition);
-    if (m_baseState.defaultTable != nullptr)
-        m_baseState.defaultTable->SetCurrentRow(m_baseState.currentRow);
+    m_baseCellPlace = m_baseState.cellPlace;
+    m_baseTablePlace = m_baseState.tablePlace;
     SetLastPlacedWidgets(m_baseState.lastPlacedNativeWidget, m_baseState.lastPlacedLightWidget);
 }
 
@@ -541,10 +617,8 @@ std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::GetCurrentState() c
     state->lastPlacedNativeWidget = m_lastNativeWidget;
     state->lastPlacedLightWidget = m_lastLightWidget;
     state->lightPlace = m_baseLightPlace;
-    if (state->defaultParentCell != nullptr)
-        state->insertPosition = state->defaultParentCell->GetInsertPosition();
-    if (state->defaultTable != nullptr)
-        state->currentRow = state->defaultTable->GetCurrentRow();
+    state->cellPlace = m_baseCellPlace;
+    state->tablePlace = m_baseTablePlace;
     return state;
 }
 

@@ -146,6 +146,31 @@ public:
         std::shared_ptr<const CSkinUICollectionItemFactory*> items;
     };
 
+    // Where the next cell placed in a group or table goes among its cells and rows, so that the skin's
+    // cells stand in document order however late they are built: the items a collection builds once the
+    // skin is parsed, or while it is shown, take the place of their element, and so do the rows they add
+    // to a table.
+    struct SCellPlace
+    {
+        enum EKind
+        {
+            // Where the group's insert position stands: a state that says nothing of its place.
+            kAsItStands,
+            // Right after `cell` (only compared, never followed), or first when it is null (in a table:
+            // before its first row).
+            kAfter,
+            // At the start of `row` of a table (only compared, never followed).
+            kRowStart,
+            // Right after what the items of a collection placed there last, or where they start when
+            // they placed nothing. The handle answers null once the collection's factory is gone.
+            kAfterItems,
+        };
+        EKind kind = kAsItStands;
+        const Layout::ILayoutCell* cell = nullptr;
+        const Layout::ITableLayoutRow* row = nullptr;
+        std::shared_ptr<const CSkinUICollectionItemFactory*> items;
+    };
+
     // Where the handler stands when its stacks are empty: the items of a collection start from one.
     class CHandlerState : public ISkinUIHandlerState
     {
@@ -162,9 +187,13 @@ public:
         [[nodiscard]] Layout::ILayoutCell* GetLayoutCell() const override;
 
         Layout::IGroupLayoutCell* defaultParentCell = nullptr;
-        Layout::ILayoutCell* insertPosition = nullptr;
+        // Where the next cell placed in defaultParentCell goes.
+        SCellPlace cellPlace;
         Layout::CTableLayoutCell* defaultTable = nullptr;
-        Layout::ITableLayoutRow* currentRow = nullptr;
+        // Where the next row or cell placed in defaultTable goes, when it is not defaultParentCell.
+        SCellPlace tablePlace;
+        // The place kept for the cell, null for a cell that is neither of the two.
+        [[nodiscard]] const SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell) const;
         GUI::IWidget* defaultNativeParent = nullptr;
         GUI::ILightWidget* defaultLightParent = nullptr;
         GUI::IWidget* lastPlacedNativeWidget = nullptr;
@@ -288,7 +317,11 @@ public:
     bool PopOpenWidget();
     bool Pop3DObject();
     void PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget);
-    void PushOpenCell(Layout::IGroupLayoutCell* cell) { m_openCells.push_back(cell); }
+    // A new cell becomes the current parent; the cells placed in it go first, then after one another.
+    void PushOpenCell(Layout::IGroupLayoutCell* cell)
+    {
+        m_openCells.push_back({cell, SCellPlace{SCellPlace::kAfter, nullptr, nullptr, nullptr}});
+    }
     void PushTable(Layout::CTableLayoutCell* table) { m_tables.push_back(table); }
     void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
     // The font (owned from now on; null for none) and colour of the element that opens.
@@ -555,6 +588,14 @@ private:
     // Where the next light widget placed in CurrentLightParent goes.
     [[nodiscard]] SLightPlace& CurrentLightPlace();
     [[nodiscard]] const SLightPlace& CurrentLightPlace() const;
+    // The place kept for an open cell, the base state's parent cell or its table; null for any other.
+    [[nodiscard]] SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell);
+    // The innermost open cell, or the base state's.
+    [[nodiscard]] Layout::IGroupLayoutCell* CurrentParentCell() const;
+    [[nodiscard]] Layout::CTableLayoutCell* CurrentTable() const;
+    // Sets where the cell inserts the next cell or row, from the place; a place that leads nowhere (its
+    // collection gone) leaves it as it stands.
+    static void GoToPlace(Layout::IGroupLayoutCell& cell, const SCellPlace& place);
     // Adds the widget to its light parent at the place, which then follows it.
     static void PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget, SLightPlace& place);
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
@@ -575,7 +616,13 @@ private:
     [[nodiscard]] CoreUtilities::CMemMessageLog* SkinReportLog() const;
 
     CSkinParser* m_parser;
-    std::deque<Layout::IGroupLayoutCell*> m_openCells;
+    struct SOpenCell
+    {
+        Layout::IGroupLayoutCell* cell;
+        // Where the next cell or row placed in it goes.
+        SCellPlace place;
+    };
+    std::deque<SOpenCell> m_openCells;
     std::deque<Layout::CTableLayoutCell*> m_tables;
     std::deque<GUI::OpenGL::I3DObject*> m_3DObjects;
     std::deque<SOpenWidget> m_openWidgets;
@@ -585,6 +632,9 @@ private:
     GUI::ILightWidget* m_lastLightWidget = nullptr;
     // Where the next light widget placed in the base state's light parent goes.
     SLightPlace m_baseLightPlace;
+    // Where the next cell placed in the base state's parent cell, and in its table, goes.
+    SCellPlace m_baseCellPlace;
+    SCellPlace m_baseTablePlace;
     CQueue m_openList;
     std::vector<CSkinUICollectionItemFactory*> m_itemFactories;
     std::vector<std::unique_ptr<CInsertionPoint>> m_insertionPoints;

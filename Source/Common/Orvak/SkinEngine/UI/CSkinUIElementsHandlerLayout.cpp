@@ -187,7 +187,7 @@ void CSkinUIElementsHandler::KeepUnplacedCell(IGroupLayoutCell* cell, bool warn)
 
 bool CSkinUIElementsHandler::PlaceLayoutCell(IGroupLayoutCell* cell, const Attributes& attributes)
 {
-    IGroupLayoutCell* parent = m_openCells.empty() ? m_baseState.defaultParentCell : m_openCells.back();
+    IGroupLayoutCell* parent = CurrentParentCell();
     if (parent == nullptr || cell == nullptr)
     {
         // The skin's root cell has no parent by design; any other cell without one would be lost.
@@ -196,7 +196,12 @@ bool CSkinUIElementsHandler::PlaceLayoutCell(IGroupLayoutCell* cell, const Attri
         PushOpenCell(cell);
         return true;
     }
+    SCellPlace* place = PlaceOf(parent);
+    if (place != nullptr)
+        GoToPlace(*parent, *place);
     ILayoutOptions* options = parent->AddCell(cell, Layout::CLayoutOptions(), true);
+    if (options != nullptr && place != nullptr)
+        *place = SCellPlace{SCellPlace::kAfter, cell, nullptr, nullptr};
     if (options == nullptr)
     {
         // A table refuses cells before its first row.

@@ -143,14 +143,20 @@ bool CSkinUIElementsHandler::OnTableOpen(const Attributes& attributes)
 bool CSkinUIElementsHandler::OnTableRowOpen(const Attributes& attributes)
 {
     PushStyleState(attributes);
-    Layout::CTableLayoutCell* table = m_tables.empty() ? m_baseState.defaultTable : m_tables.back();
+    Layout::CTableLayoutCell* table = CurrentTable();
     if (table == nullptr)
     {
         if (m_log != nullptr)
             m_log->Log(Core::IMessageLog::kError, "Cannot TABLE_ROW element outside a TABLE element.", 0);
         return false;
     }
+    // The row goes where the table's place is, whatever cell of the table it stands in.
+    SCellPlace* place = PlaceOf(table);
+    if (place != nullptr)
+        GoToPlace(*table, *place);
     table->AddRow(ReadRowOptions(*this, attributes));
+    if (place != nullptr)
+        *place = SCellPlace{SCellPlace::kRowStart, nullptr, table->GetCurrentRow(), nullptr};
     // A row that an item of a collection adds to the skin's table goes with the item.
     if (table == m_baseState.defaultTable)
         m_skinData.AddTableRow(table->GetCurrentRow());

@@ -112,9 +112,9 @@ CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
     if (this == &other)
         return *this;
     defaultParentCell = other.defaultParentCell;
-    insertPosition = other.insertPosition;
+    cellPlace = other.cellPlace;
     defaultTable = other.defaultTable;
-    currentRow = other.currentRow;
+    tablePlace = other.tablePlace;
     defaultNativeParent = other.defaultNativeParent;
     defaultLightParent = other.defaultLightParent;
     lastPlacedNativeWidget = other.lastPlacedNativeWidget;

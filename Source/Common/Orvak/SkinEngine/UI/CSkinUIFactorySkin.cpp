@@ -142,7 +142,8 @@ bool CSkinUIFactory::OnSkinOpen(const Containers::IConstNamedAttributes& attribu
         // Laid out once every widget is built.
         m_window->GetSkinData().AddLayoutCell(rootCell);
         rootCell->SetLayoutActive(false);
-        state.insertPosition = rootCell->GetInsertPosition();
+        state.cellPlace = CSkinUIElementsHandler::SCellPlace{CSkinUIElementsHandler::SCellPlace::kAfter, nullptr,
+                                                             nullptr, nullptr};
     }
     state.defaultParentCell = rootCell;
     m_handler.SetState(state);
