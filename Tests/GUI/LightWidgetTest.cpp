@@ -206,7 +206,8 @@ TEST_F(LightWidgetTest, InvalidationIsClippedToTheParent)
 
 TEST_F(LightWidgetTest, OnlyOpaqueVisibleSiblingsAboveHideInvalidation)
 {
-    enum class ESibling { Opaque, Transparent, HalfOpaque, Invisible, Below };
+    // Opaque, yet filling only part of its area (a picture smaller than its widget): hides nothing.
+    enum class ESibling { Opaque, Transparent, HalfOpaque, Invisible, Below, PartlyFilled };
     struct SCase
     {
         ESibling sibling;
@@ -214,7 +215,7 @@ TEST_F(LightWidgetTest, OnlyOpaqueVisibleSiblingsAboveHideInvalidation)
     };
     for (const SCase& c : {SCase{ESibling::Opaque, {0, 20, 100, 30}}, SCase{ESibling::Transparent, {0, 0, 100, 50}},
                            SCase{ESibling::HalfOpaque, {0, 0, 100, 50}}, SCase{ESibling::Invisible, {0, 0, 100, 50}},
-                           SCase{ESibling::Below, {0, 0, 100, 50}}})
+                           SCase{ESibling::Below, {0, 0, 100, 50}}, SCase{ESibling::PartlyFilled, {0, 0, 100, 50}}})
     {
         CTestLightWidget child({0, 0}, {100, 50});
         CTestLightWidget band({0, 0}, {100, 20});
@@ -224,6 +225,7 @@ TEST_F(LightWidgetTest, OnlyOpaqueVisibleSiblingsAboveHideInvalidation)
         if (c.sibling != ESibling::Below)
             root.AddChild(band, 0);
         band.graphics.transparent = c.sibling == ESibling::Transparent;
+        band.graphics.covers = c.sibling != ESibling::PartlyFilled;
         if (c.sibling == ESibling::HalfOpaque)
             band.SetOpacity(0.5F);
         if (c.sibling == ESibling::Invisible)
@@ -622,6 +624,7 @@ TEST_F(LightWidgetTest, BuildingATreeAsksNoSiblingAndAHiddenInvalidationStops)
 
     CTestLightWidget hidden({0, 0}, {100, 50});
     CTestLightWidget cover({0, 0}, {100, 50});
+    cover.graphics.covers = true;
     root.AddChild(hidden, 0);
     root.AddChild(cover, 0);
     for (auto& child : children)
@@ -660,6 +663,7 @@ TEST_F(LightWidgetTest, ALayoutPassRedrawsWhatItPlacedOnceItEnds)
         root.AddChild(*moved.back(), 0);
     }
     CTestLightWidget band({0, 0}, {100, 20});
+    band.graphics.covers = true;
     root.AddChild(band, 0);
     native.rects.clear();
     std::vector<C2DRectangle> changed;
@@ -734,6 +738,7 @@ TEST_F(LightWidgetTest, ChildrenStackedInPlaceKeepTheirOrderAndTheirRedraw)
     CTestLightWidget first({0, 0}, {10, 10});
     CTestLightWidget asking({0, 0}, {100, 50});
     CTestLightWidget band({0, 0}, {100, 20});
+    band.graphics.covers = true;
     root.AddChild(first, 0);
     root.AddChild(asking, 0);
     root.AddChild(band, 0);

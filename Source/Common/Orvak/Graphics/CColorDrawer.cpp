@@ -21,6 +21,12 @@ bool CColorDrawer::IsTransparent() const
     return false;
 }
 
+bool CColorDrawer::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    // The colour fills whatever part of the drawer is drawn.
+    return area.width > 0 && area.height > 0 && Core::C2DRectangle({0, 0}, GetSize()).Contains(area);
+}
+
 void CColorDrawer::SetColor(const CRGBColor& color)
 {
     if (color == m_color)

@@ -16,6 +16,7 @@ public:
     void Draw(IDrawSurface& surface, const ISimple2DRegion* clip) override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
     [[nodiscard]] bool IsTransparent() const override;
+    [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
 
     // A different colour is kept and the whole drawing asks to be redrawn.
     void SetColor(const CRGBColor& color);

@@ -381,8 +381,17 @@ void CLightWidget::SubtractOpaqueAbove(std::uint64_t rank, Core::C2DRectangle& a
         if (m_children[i] == nullptr)
             continue;
         ILightWidget& sibling = *m_children[i]->GetObject();
-        if (sibling.IsVisible() && !sibling.IsTransparent())
-            area.Subtract(LightWidgetArea(sibling));
+        if (!sibling.IsVisible() || sibling.IsTransparent())
+            continue;
+        // Only where the sibling sets every pixel: a picture smaller than its widget, drawn once from
+        // the corner, leaves the rest of the widget's area to what lies below.
+        const Core::C2DRectangle siblingArea = LightWidgetArea(sibling);
+        Core::C2DRectangle meeting = area.Intersect(siblingArea);
+        if (IsEmptyArea(meeting))
+            continue;
+        meeting += Core::C2DPoint(-siblingArea.x, -siblingArea.y);
+        if (sibling.GetRecursiveGraphics().IsOpaqueOver(meeting))
+            area.Subtract(siblingArea);
     }
     CountSiblingVisits(visits);
 }
