@@ -1,42 +1,18 @@
-#include "SkinEngine/UI/SkinElementsTestSupport.h"
-#include "SkinEngine/UI/SkinUITestSupport.h"
-
-#include "Orvak/GUI/Mac/NativeClassBuilder.h"
-#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
-#include "Platform/AppKit/Driver.h"
-#include "Platform/Runtime/MessageSend.h"
+#include "SkinEngine/UI/ShownSkinTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace Driver = Platform::AppKit::Driver;
-
 namespace
 {
 // A shown skin whose counts change draws what the same skin built at those counts draws, byte for byte,
 // and takes its size. The skins count their collection "c" by the persistent parameter "n" (0 to 30);
 // "@C@" in a skin stands for the count it opens at, its PARAM's default and the COLLECTION's count.
-class SkinCountChangesShown : public OrvakTest::SkinWindowTest
+class SkinCountChangesShown : public OrvakTest::ShownSkinTest
 {
 protected:
-    void SetUp() override
-    {
-        SkinWindowTest::SetUp();
-        OrvakTest::WriteFlatPng(m_folder, "red.png", 12, 10, 0xFFFF0000u, 3);
-        OrvakTest::WriteFlatPng(m_folder, "blue.png", 16, 6, 0xFF0000FFu, 3);
-        OrvakTest::WriteFlatPng(m_folder, "teal.png", 20, 12, 0xFF008080u, 3);
-        OrvakTest::WriteFlatPng(m_folder, "ghost.png", 14, 14, 0x6E800080u, 4);
-    }
-
-    // What the editor shows: the host window's pixels and the skin window's size.
-    struct SShown
-    {
-        std::vector<unsigned char> png;
-        Orvak::Core::C2DSize size;
-    };
-
     // Counts set one after the other: those of a group within one refresh of the displays (the first
     // goes in at once, the others wait for the refresh), then the refresh and a display pass.
     using History = std::vector<std::vector<int>>;
@@ -49,12 +25,16 @@ protected:
         for (const std::vector<int>& group : history)
         {
             for (const int count : group)
-                Param("n").SetValue(static_cast<float>(count));
-            for (int refresh = 0; refresh < 2; ++refresh)
-                Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
-            Driver::Pump();
-            Driver::DisplayAll();
+                Set("n", static_cast<float>(count));
+            Refresh();
         }
+        return Take();
+    }
+
+    // The skin as written, with no count to set, wholly drawn.
+    SShown Written(const std::string& skin)
+    {
+        Open(skin, 0);
         return Take();
     }
 
@@ -87,26 +67,11 @@ protected:
     }
 
 private:
-    // A skin window of its own (no saved state), with the skin UI's own elements only.
     void Open(std::string skin, int count)
     {
         for (size_t at = skin.find("@C@"); at != std::string::npos; at = skin.find("@C@"))
             skin.replace(at, 3, std::to_string(count));
-        m_window = std::make_unique<Orvak::SkinEngine::CGUISkinWindow>();
-        ASSERT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
-        Platform::Runtime::Send<void>(m_hostWindow, Orvak::GUI::NativeSelector::Register("makeKeyAndOrderFront:"),
-                                      static_cast<OrvakTest::NativeObject*>(nullptr));
-        Driver::Pump();
-        // Whatever an earlier skin left in the window goes.
-        Driver::Expose(m_hostWindow, 0, 0, 300, 200);
-        Driver::DisplayAll();
-    }
-
-    SShown Take()
-    {
-        Driver::Pump();
-        Driver::DisplayAll();
-        return {Driver::SnapshotPng(m_hostWindow), m_window->GetSize()};
+        ASSERT_TRUE(Show(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
     }
 };
 
@@ -179,4 +144,51 @@ TEST_F(SkinCountChangesShown, AnEditorWhoseContentGoesIsDrawnAndSizedAsBuiltEmpt
                                            R"(<COLUMN margin="0"><COLLECTION id="c" count="@C@" item_name="ci">)"
                                            R"(<IMAGE image="blue.png"/></COLLECTION></COLUMN>)"),
                                3, {{{0}}, {{5}, {0}}, {{5, 0}}, {{0}, {2}}});
+}
+
+// A picture drawn once from its corner and smaller than its widget hides nothing of what lies below
+// the rest of the widget: items that come under it in an overfull row are drawn there.
+TEST_F(SkinCountChangesShown, APictureSmallerThanItsWidgetHidesNothingOfTheItemsBelowIt)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF" layout_type="row" width="213" height="65")",
+                    R"(<COLLECTION id="c" count="@C@" item_name="ci"><IMAGE image="teal.png"/></COLLECTION>)"
+                    R"(<TEXT value="omicron" text_color="#6E602A" flex="1"/><IMAGE image="red.png" height="36"/>)"),
+        0, {{{12}}, {{12}, {3}, {12}}});
+}
+
+// The items of a collection stand where their element stands among the cells around it, however late
+// they are built: at the skin's top level, and when the items of a later collection are built before
+// those of an earlier one (the link that sets the earlier count goes in after the later items exist),
+// as the same skin with its items written out shows them.
+TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirElements)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string skin;
+        std::string writtenOut;
+    };
+    const std::string red = R"(<IMAGE image="red.png"/>)";
+    const std::string blue = R"(<IMAGE image="blue.png"/>)";
+    const std::string teal = R"(<IMAGE image="teal.png"/>)";
+    const SCase cases[] = {
+        {"at the top level",
+         CountedSkin(R"(background_color="#FFFFFF" layout_type="row")",
+                     R"(<COLLECTION id="c" count="@C@" item_name="ci">)" + red + "</COLLECTION>" + teal +
+                         R"(<COLLECTION id="d" count="2" item_name="di">)" + blue + "</COLLECTION>"),
+         R"(<SKIN background_color="#FFFFFF" layout_type="row">)" + red + red + red + teal + blue + blue + "</SKIN>"},
+        {"in a row",
+         CountedSkin(R"(background_color="#FFFFFF")",
+                     "<ROW>" + teal + R"(<COLLECTION id="c" count="@C@" item_name="ci">)" + red +
+                         R"(</COLLECTION><COLLECTION id="d" count="2" item_name="di">)" + blue + "</COLLECTION></ROW>"),
+         R"(<SKIN background_color="#FFFFFF"><ROW>)" + teal + red + red + red + blue + blue + "</ROW></SKIN>"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SShown built = Built(c.skin, 3);
+        EXPECT_TRUE(built == Written(c.writtenOut)) << "the items stand elsewhere than written";
+        ExpectHistoriesDrawAsBuilt(c.skin, 0, {{{3}}, {{5}, {3}}});
+    }
 }

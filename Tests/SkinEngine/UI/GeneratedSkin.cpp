@@ -1,0 +1,355 @@
+#include "SkinEngine/UI/GeneratedSkin.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace OrvakTest
+{
+uint64_t CSeededNumbers::Next()
+{
+    // splitmix64
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int CSeededNumbers::Between(int low, int high)
+{
+    return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
+}
+
+namespace
+{
+// One element of a generated skin: its opening tag's name and attributes and what it holds.
+struct SElement
+{
+    std::string name;
+    std::string attributes;
+    std::vector<SElement> children;
+    // A group that may take more elements: a row, column, layer stack, cell or table row, or a table.
+    bool takesCells = false;
+    bool isTable = false;
+
+    void Write(std::string& out) const
+    {
+        out += "<" + name + attributes;
+        if (children.empty())
+        {
+            out += "/>";
+            return;
+        }
+        out += ">";
+        for (const SElement& child : children)
+            child.Write(out);
+        out += "</" + name + ">";
+    }
+
+    void Outline(std::string& out) const
+    {
+        out += name;
+        if (children.empty())
+            return;
+        out += "(";
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (i > 0)
+                out += " ";
+            children[i].Outline(out);
+        }
+        out += ")";
+    }
+};
+
+class CSkinMaker
+{
+public:
+    CSkinMaker(uint64_t seed, bool followsValue) : m_numbers(seed), m_followsValue(followsValue) {}
+
+    SGeneratedSkin Make()
+    {
+        SElement root{"SKIN", RootAttributes(), {}, true, false};
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            root.children.push_back(Node(1, false));
+        // The counted collection goes into one of the groups that take cells, wherever it stands.
+        std::vector<SElement*> groups;
+        Groups(root, groups);
+        SElement* home = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
+        InsertAt(*home, Collection(*home));
+        // What may follow it: a FOREACH over its items, a collection of fixed count.
+        if (m_numbers.OneIn(3))
+        {
+            groups.clear();
+            Groups(root, groups);
+            SElement* where = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
+            InsertAt(*where, ForEach());
+        }
+        if (m_numbers.OneIn(3))
+        {
+            groups.clear();
+            Groups(root, groups);
+            SElement* where = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
+            InsertAt(*where, FixedCollection(*where));
+        }
+
+        std::string model = R"(<PARAM id="n" min="0" max="30" default="@C@" persistent="true"/>)"
+                            R"(<PARAM_LINK from="n" to="c.count"/>)";
+        if (m_followsValue)
+            model += R"(<PARAM id="v" min="0" max="1" default="@V@"/><PARAM_LINK from="v" to="n" formula="x*)" +
+                     std::to_string(kFollowedValueScale) + R"("/>)";
+        model += m_pageModel;
+        SGeneratedSkin skin;
+        skin.text = "<SKIN" + root.attributes + ">" + model;
+        for (const SElement& child : root.children)
+            child.Write(skin.text);
+        skin.text += "</SKIN>";
+        root.Outline(skin.outline);
+        return skin;
+    }
+
+private:
+    std::string RootAttributes()
+    {
+        std::string a = R"( background_color="#FFFFFF")";
+        static const char* const kinds[] = {"", "column", "row", "layer_stack"};
+        const char* kind = kinds[m_numbers.Between(0, 3)];
+        if (*kind != '\0')
+            a += std::string(R"( layout_type=")") + kind + "\"";
+        if (m_numbers.OneIn(2))
+            a += " width=\"" + std::to_string(m_numbers.Between(60, 280)) + "\"";
+        if (m_numbers.OneIn(2))
+            a += " height=\"" + std::to_string(m_numbers.Between(40, 190)) + "\"";
+        if (m_numbers.OneIn(3))
+            a += " margin=\"" + std::to_string(m_numbers.Between(0, 8)) + "\"";
+        if (m_numbers.OneIn(3))
+            a += " spacing=\"" + std::to_string(m_numbers.Between(0, 6)) + "\"";
+        return a + Alignments("internal_h_align", "internal_v_align");
+    }
+
+    std::string Alignments(const char* h, const char* v)
+    {
+        static const char* const hs[] = {"left", "center", "right"};
+        static const char* const vs[] = {"top", "center", "bottom"};
+        std::string a;
+        if (m_numbers.OneIn(3))
+            a += std::string(" ") + h + "=\"" + hs[m_numbers.Between(0, 2)] + "\"";
+        if (m_numbers.OneIn(3))
+            a += std::string(" ") + v + "=\"" + vs[m_numbers.Between(0, 2)] + "\"";
+        return a;
+    }
+
+    // Where and how large a cell stands in its group: alignments, flex, fixed or percent sizes.
+    std::string Placement(bool width, bool height)
+    {
+        std::string a = Alignments("h_align", "v_align");
+        if (m_numbers.OneIn(3))
+            a += " flex=\"" + std::to_string(m_numbers.Between(1, 3)) + "\"";
+        if (width && m_numbers.OneIn(4))
+            a += " width=\"" + Size(8, 90) + "\"";
+        if (height && m_numbers.OneIn(4))
+            a += " height=\"" + Size(6, 70) + "\"";
+        return a;
+    }
+
+    std::string Size(int low, int high)
+    {
+        if (m_numbers.OneIn(3))
+            return std::to_string(m_numbers.Between(10, 100)) + "%";
+        return std::to_string(m_numbers.Between(low, high));
+    }
+
+    SElement Node(int depth, bool inItem)
+    {
+        if (depth < 3 && m_numbers.OneIn(inItem ? 4 : 2))
+            return Group(depth, inItem);
+        return Widget();
+    }
+
+    SElement Widget()
+    {
+        static const char* const images[] = {"red.png", "blue.png", "teal.png", "ghost.png"};
+        static const char* const words[] = {"omicron", "ab", "wide words wrap here", "x", "delta kappa"};
+        SElement e;
+        if (m_numbers.OneIn(2))
+        {
+            e.name = "IMAGE";
+            e.attributes = std::string(R"( image=")") + images[m_numbers.Between(0, 3)] + "\"";
+            const int mode = m_numbers.Between(0, 3);
+            if (mode >= 2)
+                e.attributes += std::string(mode == 2 ? R"( stretch="true")" : R"( repeat="true")") + " width=\"" +
+                                std::to_string(m_numbers.Between(6, 40)) + "\" height=\"" +
+                                std::to_string(m_numbers.Between(6, 30)) + "\"";
+            e.attributes += Placement(mode < 2, mode < 2);
+        }
+        else
+        {
+            e.name = "TEXT";
+            e.attributes = std::string(R"( value=")") + words[m_numbers.Between(0, 4)] + "\"" +
+                           R"( text_color="#6E602A")";
+            const bool wrapped = m_numbers.OneIn(3);
+            if (wrapped)
+                e.attributes += R"( multiline="true" word_break="true" width=")" +
+                                std::to_string(m_numbers.Between(20, 60)) + "\"";
+            e.attributes += Placement(!wrapped, true);
+        }
+        if (m_numbers.OneIn(10))
+            e.attributes += R"( visible="false")";
+        return e;
+    }
+
+    SElement Group(int depth, bool inItem)
+    {
+        static const char* const kinds[] = {"ROW", "COLUMN", "LAYER_STACK", "TABLE", "PAGES"};
+        const std::string kind = kinds[m_numbers.Between(0, 4)];
+        if (kind == "PAGES")
+            return Pages(depth, inItem);
+        SElement e{kind, GroupAttributes(), {}, true, kind == "TABLE"};
+        if (e.isTable)
+        {
+            const int rows = m_numbers.Between(1, 3);
+            for (int r = 0; r < rows; ++r)
+                e.children.push_back(TableRow(depth, inItem));
+            return e;
+        }
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            e.children.push_back(Node(depth + 1, inItem));
+        return e;
+    }
+
+    std::string GroupAttributes()
+    {
+        std::string a;
+        if (m_numbers.OneIn(2))
+            a += " margin=\"" + std::to_string(m_numbers.Between(0, 6)) + "\"";
+        if (m_numbers.OneIn(3))
+            a += " spacing=\"" + std::to_string(m_numbers.Between(0, 5)) + "\"";
+        a += Alignments("internal_h_align", "internal_v_align") + Placement(true, true);
+        if (m_numbers.OneIn(12))
+            a += R"( display="false")";
+        return a;
+    }
+
+    SElement TableRow(int depth, bool inItem)
+    {
+        SElement row{"TABLE_ROW", "", {}, true, false};
+        if (m_numbers.OneIn(3))
+            row.attributes = " height=\"" + Size(8, 40) + "\"";
+        const int cells = m_numbers.Between(1, 3);
+        for (int c = 0; c < cells; ++c)
+            row.children.push_back(Node(depth + 1, inItem));
+        return row;
+    }
+
+    // A layer stack of pages of which one is shown, as a parameter that a link turns into their display.
+    SElement Pages(int depth, bool inItem)
+    {
+        SElement e{"LAYER_STACK", Placement(true, true), {}, true, false};
+        if (inItem)
+        {
+            // Inside an item the pages' ids would repeat: one page is hidden by its attribute.
+            for (int p = 0; p < 2; ++p)
+            {
+                SElement page{"COLUMN", p == 1 ? R"( display="false")" : "", {}, true, false};
+                page.children.push_back(Node(depth + 1, inItem));
+                e.children.push_back(page);
+            }
+            return e;
+        }
+        const int id = m_pages++;
+        const int shown = m_numbers.Between(0, 1);
+        m_pageModel += "<PARAM id=\"page" + std::to_string(id) + "\" max=\"1\" default=\"" + std::to_string(shown) +
+                       "\"/>";
+        for (int p = 0; p < 2; ++p)
+        {
+            const std::string pageId = "pg" + std::to_string(id) + "_" + std::to_string(p);
+            m_pageModel += "<PARAM_LINK from=\"page" + std::to_string(id) + "\" to=\"" + pageId +
+                           ".display\" formula=\"x==" + std::to_string(p) + "\"/>";
+            SElement page{"COLUMN", " id=\"" + pageId + "\"", {}, true, false};
+            page.children.push_back(Node(depth + 1, inItem));
+            e.children.push_back(page);
+        }
+        return e;
+    }
+
+    // The counted collection's items: a widget or two, a small group, maybe a collection of their own.
+    SElement Collection(const SElement& parent)
+    {
+        SElement c{"COLLECTION", R"( id="c" count="@C@" item_name="ci")", {}, false, false};
+        const bool rows = parent.isTable && m_numbers.OneIn(2);
+        if (rows)
+        {
+            c.children.push_back(TableRow(2, true));
+            return c;
+        }
+        const int count = m_numbers.Between(1, 2);
+        for (int i = 0; i < count; ++i)
+            c.children.push_back(Node(2, true));
+        if (m_numbers.OneIn(4))
+        {
+            SElement inner{"COLLECTION",
+                           " id=\"$ci$.in\" count=\"" + std::to_string(m_numbers.Between(0, 2)) + "\" item_name=\"ii\"",
+                           {}, false, false};
+            inner.children.push_back(Widget());
+            c.children.insert(c.children.begin() + m_numbers.Between(0, static_cast<int>(c.children.size())), inner);
+        }
+        return c;
+    }
+
+    SElement FixedCollection(const SElement& parent)
+    {
+        SElement d{"COLLECTION", " id=\"d\" count=\"" + std::to_string(m_numbers.Between(0, 2)) + "\" item_name=\"di\"",
+                   {}, false, false};
+        d.children.push_back(parent.isTable ? TableRow(2, true) : Widget());
+        return d;
+    }
+
+    SElement ForEach()
+    {
+        SElement f{"FOREACH", R"( collection_id="c")", {}, false, false};
+        f.children.push_back(Widget());
+        return f;
+    }
+
+    // The groups that take cells, outside the collections' items.
+    static void Groups(SElement& e, std::vector<SElement*>& out)
+    {
+        if (e.takesCells)
+            out.push_back(&e);
+        if (e.name == "COLLECTION" || e.name == "FOREACH")
+            return;
+        for (SElement& child : e.children)
+            Groups(child, out);
+    }
+
+    void InsertAt(SElement& group, SElement element)
+    {
+        // In a table, items go between its rows or into one of them.
+        const int at = m_numbers.Between(0, static_cast<int>(group.children.size()));
+        group.children.insert(group.children.begin() + at, std::move(element));
+    }
+
+    CSeededNumbers m_numbers;
+    bool m_followsValue;
+    int m_pages = 0;
+    std::string m_pageModel;
+};
+} // namespace
+
+SGeneratedSkin GenerateSkin(uint64_t seed, bool countFollowsAValue)
+{
+    return CSkinMaker(seed, countFollowsAValue).Make();
+}
+
+std::string AtCount(std::string text, int count, float value)
+{
+    char valueText[32];
+    std::snprintf(valueText, sizeof valueText, "%g", static_cast<double>(value));
+    for (size_t at = text.find("@C@"); at != std::string::npos; at = text.find("@C@", at))
+        text.replace(at, 3, std::to_string(count));
+    for (size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at))
+        text.replace(at, 3, valueText);
+    return text;
+}
+} // namespace OrvakTest

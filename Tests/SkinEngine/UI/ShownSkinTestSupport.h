@@ -1,0 +1,39 @@
+#pragma once
+
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include "Orvak/Core/C2DSize.h"
+
+#include <string>
+#include <vector>
+
+namespace OrvakTest
+{
+// A skin shown in the host window of a skin window test, with the skin UI's own elements only (no saved
+// state), drawn as the editor draws it. The pictures red.png (12x10, opaque), blue.png (16x6, opaque),
+// teal.png (20x12, opaque) and ghost.png (14x14, purple at alpha 110) lie beside the skins.
+class ShownSkinTest : public SkinWindowTest
+{
+protected:
+    void SetUp() override;
+
+    // What the editor shows: the host window's pixels and the skin window's size.
+    struct SShown
+    {
+        std::vector<unsigned char> png;
+        Orvak::Core::C2DSize size;
+
+        bool operator==(const SShown& other) const { return png == other.png && size == other.size; }
+    };
+
+    // Loads the skin in a new skin window and draws the whole host window.
+    [[nodiscard]] bool Show(const std::string& skin);
+    // Sets the skin's parameter, as a link or the user does.
+    void Set(const char* id, float value);
+    // Lets one refresh of the skin's displays pass: what waited for it goes in, then a display pass
+    // draws only what asked to be drawn again.
+    void Refresh();
+    // Draws what waits to be drawn, then takes the picture.
+    SShown Take();
+};
+} // namespace OrvakTest
