@@ -113,12 +113,15 @@ TEST(TableLayoutCell, CellsAlignInTheirBoxAndFractionsTakeTheTableWidth)
     EXPECT_EQ(centred.LastPlace(), C2DPoint(3 + 60 + (50 - 20) / 2, 4 + 15));
 }
 
+// A cell before the first row is held out of view: it takes no column and does not show.
 TEST(TableLayoutCell, CellsNeedARowAndTheColumnCountFollowsTheLongestRow)
 {
-    CTableFixture f(0, 0, 0, 0);
+    // Outlives the table that holds it.
     CSpyLayoutCell orphan;
-    EXPECT_EQ(f.table.AddCell(&orphan, CLayoutOptions(), false), nullptr);
-    EXPECT_FALSE(orphan.HasParent());
+    CTableFixture f(0, 0, 0, 0);
+    EXPECT_NE(f.table.AddCell(&orphan, CLayoutOptions(), false), nullptr);
+    EXPECT_TRUE(orphan.HasParent());
+    EXPECT_FALSE(orphan.IsDisplayed());
     EXPECT_EQ(f.table.GetCurrentRow(), nullptr);
     f.table.SetLayoutActive(true);
     f.table.Place(C2DPoint(0, 0));
@@ -136,7 +139,7 @@ TEST(TableLayoutCell, CellsNeedARowAndTheColumnCountFollowsTheLongestRow)
     ASSERT_NE(wide, nullptr);
     wide->Remove();
     EXPECT_EQ(f.table.GetSize(), C2DSize(20, 10)) << "two columns left";
-    EXPECT_FALSE(f.spies[0].HasParent());
+    EXPECT_FALSE(f.spies[0].IsDisplayed()) << "what is left of a first row that goes is held out of view";
     EXPECT_EQ(left.LastPlace(), C2DPoint(0, 0));
 
     f.table.RemoveCell(&left, false);
@@ -169,6 +172,9 @@ TEST(TableLayoutCell, TheColumnCountFollowsTheLongestRowWhicheverGoes)
     rows[0]->Remove();
     rows[1]->Remove();
     EXPECT_EQ(f.table.GetSize(), C2DSize(20, 20)) << "the last row has two";
+    // Its cells first, then the row, as a skin takes an item's cells out before its rows.
+    for (CSpyLayoutCell* cell : cells[3])
+        f.table.RemoveCell(cell, false);
     rows[3]->Remove();
     EXPECT_EQ(f.table.GetSize(), C2DSize(10, 10));
     f.Add({25, 10});
@@ -209,14 +215,55 @@ TEST(TableLayoutCell, CurrentRowAndInsertPosition)
 
     f.table.SetCurrentRow(nullptr);
     EXPECT_EQ(f.table.GetCurrentRow(), nullptr);
-    CSpyLayoutCell stray;
-    EXPECT_EQ(f.table.AddCell(&stray, CLayoutOptions(), false), nullptr);
     f.Row();
     CSpyLayoutCell& top = f.Add({1, 1});
     EXPECT_EQ(top.LastPlace(), C2DPoint(0, 0)) << "later rows go first";
 
-    f.table.SetInsertPosition(&stray);
+    CSpyLayoutCell stranger;
+    f.table.SetInsertPosition(&stranger);
     EXPECT_EQ(f.table.GetInsertPosition(), &b) << "a stranger: the end of the last row";
+}
+
+// Rows and cells are one sequence, each cell in the last row before it, however rows come and go: a
+// row inserted where cells follow takes them along, a row that goes leaves the cells still in it to
+// the row before, and cells before the first row are held out of view until a row comes before them.
+TEST(TableLayoutCell, RowsThatComeAndGoKeepTheCellsAfterThemInSequence)
+{
+    CTableFixture f(0, 0, 0, 0);
+    f.Row();
+    CSpyLayoutCell& a = f.Add({1, 1});
+    CSpyLayoutCell& b = f.Add({1, 1});
+    CSpyLayoutCell& c = f.Add({1, 1});
+    f.table.SetLayoutActive(true);
+    f.table.SetInsertPosition(&a);
+    f.Row();
+    ITableLayoutRow* inserted = f.table.GetCurrentRow();
+    CSpyLayoutCell& d = f.Add({1, 1});
+    f.table.Place(C2DPoint(0, 0));
+    EXPECT_EQ(f.table.GetSize(), C2DSize(3, 2));
+    EXPECT_EQ(a.LastPlace(), C2DPoint(0, 0));
+    EXPECT_EQ(d.LastPlace(), C2DPoint(0, 1)) << "at the start of the row inserted";
+    EXPECT_EQ(b.LastPlace(), C2DPoint(1, 1)) << "taken along by the row inserted before it";
+    EXPECT_EQ(c.LastPlace(), C2DPoint(2, 1));
+
+    f.table.RemoveCell(&d, false);
+    inserted->Remove();
+    f.table.Place(C2DPoint(0, 0));
+    EXPECT_EQ(f.table.GetSize(), C2DSize(3, 1));
+    EXPECT_EQ(b.LastPlace(), C2DPoint(1, 0)) << "left to the row before";
+    EXPECT_EQ(c.LastPlace(), C2DPoint(2, 0));
+
+    f.table.SetCurrentRow(nullptr);
+    CSpyLayoutCell& held = f.Add({5, 5});
+    f.table.Place(C2DPoint(0, 0));
+    EXPECT_EQ(f.table.GetSize(), C2DSize(3, 1)) << "a cell before the first row takes no room";
+    EXPECT_FALSE(held.IsDisplayed());
+    f.table.SetCurrentRow(nullptr);
+    f.Row();
+    f.table.Place(C2DPoint(0, 0));
+    EXPECT_TRUE(held.IsDisplayed()) << "a row came before it";
+    EXPECT_EQ(held.LastPlace(), C2DPoint(0, 0));
+    EXPECT_EQ(a.LastPlace(), C2DPoint(0, 5));
 }
 
 TEST(TableLayoutCell, ClearAndDestructionDeleteOwnedCellsAndUnlinkTheOthers)
@@ -263,6 +310,7 @@ TEST(TableLayoutCell, ReusedRowSlotsStartAtZero)
     table.AddCell(&second, CLayoutOptions(), false);
     table.UpdateLayout(true);
     EXPECT_EQ(table.GetContentSize().height, 110);
+    table.RemoveCell(&second, false);
     table.GetCurrentRow()->Remove();
     table.UpdateLayout(true);
     EXPECT_EQ(table.GetContentSize().height, 50);

@@ -589,7 +589,7 @@ TEST_F(SkinStyleAndLayout, ACellThatNoParentTakesIsKeptUntilTheSkinUnloads)
                       {"o.h_align", "o.spacing"}));
     const std::string text = Orvak::SkinEngine::Testing::LogText(log);
     EXPECT_NE(text.find("W: ROW: the element is in no layout and is not shown."), std::string::npos) << text;
-    EXPECT_EQ(Find("o.h_align"), nullptr) << "a refused cell has no placement options";
+    EXPECT_NE(Find("o.h_align"), nullptr) << "held before the table's first row, it keeps its placement options";
     EXPECT_NE(Find("o.spacing"), nullptr);
     EXPECT_EQ(handler->GetStackDepths().openCells, 0u);
     skinData.Reset();

@@ -128,7 +128,7 @@ bool CLayoutCell::IsDisplayed() const
 {
     if (!m_display)
         return false;
-    return m_parent == nullptr || m_parent->IsDisplayed();
+    return m_parent == nullptr || m_parent->IsChildDisplayed(*this);
 }
 
 void CLayoutCell::SetLayoutActive(bool active)

@@ -44,7 +44,9 @@ CTableLayoutCell::CTableLayoutCell(int fixedWidth, int fixedHeight, int hMargin,
       m_vSpacing(vSpacing),
       m_columnWidths(Core::CStepGrowthStrategy(1)),
       m_rowHeights(Core::CStepGrowthStrategy(1)),
-      m_rowPosition(m_rows.end())
+      m_rowPosition(m_rows.end()),
+      m_held(new CRow(*this, {})),
+      m_cellPosition(m_held->cells.end())
 {
     StoreFixedSize(Core::C2DSize(fixedWidth, fixedHeight));
 }
@@ -53,6 +55,7 @@ CTableLayoutCell::~CTableLayoutCell()
 {
     SetLayoutActive(false);
     DeleteRows();
+    delete m_held;
 }
 
 void CTableLayoutCell::DeleteRows()
@@ -61,6 +64,12 @@ void CTableLayoutCell::DeleteRows()
     for (CRow* row : m_rows)
         delete row;
     m_rows.clear();
+    CountVisits(m_held->cells.size());
+    for (SChildEntry& entry : m_held->cells)
+        ReleaseChild(entry, true, true);
+    m_held->cells.clear();
+    m_held->cellCount = 0;
+    m_cellPosition = m_held->cells.end();
     m_rowIndex.clear();
     m_cellIndex.clear();
     m_rowsByCellCount.clear();
@@ -81,6 +90,44 @@ CTableLayoutCell::CRow* CTableLayoutCell::GetCurrent() const
 ITableLayoutRow* CTableLayoutCell::GetCurrentRow() const
 {
     return GetCurrent();
+}
+
+CTableLayoutCell::CRow* CTableLayoutCell::GetReceiving() const
+{
+    CRow* current = GetCurrent();
+    return current != nullptr ? current : m_held;
+}
+
+void CTableLayoutCell::MoveCells(CRow& source, Cells::iterator from, CRow& target, Cells::iterator before)
+{
+    const auto moved = static_cast<int>(std::distance(from, source.cells.end()));
+    if (moved == 0)
+        return;
+    CountVisits(static_cast<uint64_t>(moved));
+    for (auto entry = from; entry != source.cells.end(); ++entry)
+    {
+        const auto indexed = m_cellIndex.find(entry->child);
+        if (indexed != m_cellIndex.end() && indexed->second.first == entry)
+            indexed->second.row = &target;
+    }
+    target.cells.splice(before, source.cells, from, source.cells.end());
+    if (&source != m_held)
+        CountRowCells(source.cellCount, source.cellCount - moved);
+    source.cellCount -= moved;
+    if (&target != m_held)
+        CountRowCells(target.cellCount, target.cellCount + moved);
+    target.cellCount += moved;
+}
+
+bool CTableLayoutCell::IsChildDisplayed(const ILayoutCell& child) const
+{
+    if (!m_held->cells.empty())
+    {
+        const auto indexed = m_cellIndex.find(&child);
+        if (indexed != m_cellIndex.end() && indexed->second.row == m_held)
+            return false;
+    }
+    return IsDisplayed();
 }
 
 void CTableLayoutCell::CountRowCells(int before, int after)
@@ -116,7 +163,9 @@ CTableLayoutCell::SFound CTableLayoutCell::FindByWalking(const ILayoutCell* cell
 {
     uint64_t visits = 0;
     SFound found;
-    for (CRow* row : m_rows)
+    std::vector<CRow*> rows{m_held};
+    rows.insert(rows.end(), m_rows.begin(), m_rows.end());
+    for (CRow* row : rows)
     {
         ++visits;
         for (auto entry = row->cells.begin(); entry != row->cells.end(); ++entry)
@@ -166,11 +215,14 @@ void CTableLayoutCell::Unindex(Cells::iterator entry)
 
 void CTableLayoutCell::AddRow(const SRowOptions& options)
 {
+    CRow* before = GetReceiving();
     CRow* row = new CRow(*this, options);
     m_rowIndex[row] = m_rows.insert(m_rowPosition, row);
     CountRowCells(-1, 0);
-    m_cellPosition = row->cells.end();
     ++m_rowCount;
+    // The cells that followed where the row goes now follow it.
+    MoveCells(*before, m_cellPosition, *row, row->cells.end());
+    m_cellPosition = row->cells.begin();
     RequestLayout();
 }
 
@@ -180,17 +232,16 @@ void CTableLayoutCell::RemoveRow(ITableLayoutRow* row)
     CRow* removed = found == m_rows.end() ? nullptr : *found;
     if (removed != nullptr)
     {
+        // What others put after the row's own cells, which went before it, belongs to the row before.
+        CRow* previous = found == m_rows.begin() ? m_held : *std::prev(found);
+        MoveCells(*removed, removed->cells.begin(), *previous, previous->cells.end());
         m_rows.erase(found);
         m_rowIndex.erase(removed);
-        CountVisits(removed->cells.size());
-        for (auto entry = removed->cells.begin(); entry != removed->cells.end(); ++entry)
-            Unindex(entry);
         CountRowCells(removed->cellCount, -1);
         --m_rowCount;
     }
     m_rowPosition = m_rows.end();
-    if (!m_rows.empty())
-        m_cellPosition = m_rows.back()->cells.end();
+    m_cellPosition = GetReceiving()->cells.end();
     if (removed != nullptr)
     {
         delete removed;
@@ -200,27 +251,30 @@ void CTableLayoutCell::RemoveRow(ITableLayoutRow* row)
 
 void CTableLayoutCell::SetCurrentRow(ITableLayoutRow* row)
 {
-    if (row == GetCurrentRow())
-        return;
     const auto found = row == nullptr ? m_rows.end() : FindRow(row);
     if (found == m_rows.end())
     {
+        // Before everything: a row added now takes the cells held before the first row.
         m_rowPosition = m_rows.begin();
+        m_cellPosition = m_held->cells.begin();
         return;
     }
+    if (row == GetCurrentRow())
+        return;
     m_rowPosition = std::next(found);
     m_cellPosition = (*found)->cells.end();
 }
 
 ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOptions& options, bool owned)
 {
-    CRow* row = GetCurrent();
-    if (cell == nullptr || row == nullptr)
+    CRow* row = GetReceiving();
+    if (cell == nullptr)
         return nullptr;
     const Cells::iterator entry = row->cells.emplace(m_cellPosition, cell, options, owned);
     Index(*row, entry);
     cell->SetParent(this);
-    CountRowCells(row->cellCount, row->cellCount + 1);
+    if (row != m_held)
+        CountRowCells(row->cellCount, row->cellCount + 1);
     ++row->cellCount;
     RequestLayout();
     Listen(*entry);
@@ -236,9 +290,10 @@ void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy)
     Unindex(found.entry);
     ReleaseChild(*found.entry, destroy, false);
     row->cells.erase(found.entry);
-    CountRowCells(row->cellCount, row->cellCount - 1);
+    if (row != m_held)
+        CountRowCells(row->cellCount, row->cellCount - 1);
     --row->cellCount;
-    if (row == GetCurrent())
+    if (row == GetReceiving())
         m_cellPosition = row->cells.end();
     RequestLayout();
 }
@@ -249,26 +304,24 @@ void CTableLayoutCell::SetInsertPosition(ILayoutCell* after)
         return;
     if (after == nullptr)
     {
-        if (CRow* row = GetCurrent())
-            m_cellPosition = row->cells.begin();
+        m_cellPosition = GetReceiving()->cells.begin();
         return;
     }
     const SFound found = Find(after);
     if (found.row != nullptr)
     {
-        m_rowPosition = std::next(FindRow(found.row));
+        m_rowPosition = found.row == m_held ? m_rows.begin() : std::next(FindRow(found.row));
         m_cellPosition = std::next(found.entry);
         return;
     }
     m_rowPosition = m_rows.end();
-    if (!m_rows.empty())
-        m_cellPosition = m_rows.back()->cells.end();
+    m_cellPosition = GetReceiving()->cells.end();
 }
 
 ILayoutCell* CTableLayoutCell::GetInsertPosition() const
 {
-    const CRow* row = GetCurrent();
-    if (row == nullptr || Cells::const_iterator(m_cellPosition) == row->cells.begin())
+    const CRow* row = GetReceiving();
+    if (Cells::const_iterator(m_cellPosition) == row->cells.begin())
         return nullptr;
     return std::prev(Cells::const_iterator(m_cellPosition))->child;
 }
@@ -282,6 +335,9 @@ void CTableLayoutCell::Clear()
 void CTableLayoutCell::SetLayoutActive(bool active)
 {
     CLayoutCell::SetLayoutActive(active);
+    for (SChildEntry& entry : m_held->cells)
+        if (entry.child != nullptr)
+            entry.child->SetLayoutActive(active);
     for (CRow* row : m_rows)
     {
         CountVisits(1 + row->cells.size());
@@ -411,6 +467,10 @@ void CTableLayoutCell::PlaceRow(const CRow& row, int j, int64_t x, int64_t y)
 void CTableLayoutCell::Place(const Core::C2DPoint& position)
 {
     StorePosition(position);
+    // Held out of view, the cells before the first row hide their widgets.
+    for (const SChildEntry& entry : m_held->cells)
+        if (entry.child != nullptr)
+            entry.child->Place(Core::C2DPoint(0, 0));
     if (m_columnCount != m_columnWidths.GetCount() || m_rowCount != m_rowHeights.GetCount())
         return;
     if (ApplyFractions())

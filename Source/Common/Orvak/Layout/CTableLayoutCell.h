@@ -30,20 +30,25 @@ public:
     // Deactivates the table and its cells, then deletes the rows as Clear does.
     ~CTableLayoutCell() override;
 
-    // Removes and deletes a row of the table with the cells it owns; in any case later rows then go
-    // to the end and later cells to the end of the last row.
+    // Removes and deletes a row of the table. The cells still in it stay in the table, at the end of
+    // the row before it (held out of view when it was the first): rows and cells are one sequence, as
+    // a skin writes them, and each cell belongs to the last row before it. In any case later rows then
+    // go to the end and later cells to the end of the last row.
     virtual void RemoveRow(ITableLayoutRow* row);
     // Later rows go right after this row and later cells to its end; null or a stranger puts later
-    // rows first, with no current row until one is added.
+    // rows (and cells) first, with no current row until one is added.
     virtual void SetCurrentRow(ITableLayoutRow* row);
     // The row that receives cells; null when there is none.
     [[nodiscard]] virtual ITableLayoutRow* GetCurrentRow() const;
 
-    // A new row, inserted where rows go and made the current row.
+    // A new row, inserted where rows go and made the current row; the cells after the insert position
+    // in the row before go with it, and later cells go to its start.
     void AddRow(const SRowOptions& options);
 
-    // Null, adding nothing, for a null cell or without a current row.
+    // Null, adding nothing, for a null cell. Without a current row (before the first row) the cell is
+    // held out of view until a row comes before it.
     ILayoutOptions* AddCell(ILayoutCell* cell, const CLayoutOptions& options, bool owned) override;
+    [[nodiscard]] bool IsChildDisplayed(const ILayoutCell& child) const override;
     void RemoveCell(ILayoutCell* cell, bool destroy) override;
     // Works in the current row; a cell of another row makes that row current, a stranger the last
     // row with later cells at its end.
@@ -75,6 +80,10 @@ private:
     };
 
     [[nodiscard]] CRow* GetCurrent() const;
+    // The row that receives cells: the current one, else the cells held before the first row.
+    [[nodiscard]] CRow* GetReceiving() const;
+    // Moves the entries from `from` on to the end of row `to`, before `before`.
+    void MoveCells(CRow& source, Cells::iterator from, CRow& target, Cells::iterator before);
     void DeleteRows();
     // The row's place in the list; the end for a row the table does not hold.
     [[nodiscard]] Rows::iterator FindRow(const ITableLayoutRow* row);
@@ -106,7 +115,9 @@ private:
     std::vector<int> m_rowsByCellCount;
     // Rows are inserted before it; the current row is the one just before it.
     Rows::iterator m_rowPosition;
-    // Cells are inserted before it in the current row.
+    // The cells before the first row: held out of view, measured and placed in no row.
+    CRow* m_held;
+    // Cells are inserted before it in the receiving row.
     Cells::iterator m_cellPosition;
 };
 } // namespace Orvak::Layout

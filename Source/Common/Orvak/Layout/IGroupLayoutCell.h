@@ -22,6 +22,13 @@ public:
     virtual void SetInsertPosition(ILayoutCell* after) = 0;
     // The cell that later additions follow; null when they go first.
     [[nodiscard]] virtual ILayoutCell* GetInsertPosition() const = 0;
+    // Whether a child the group holds shows where its own display flag lets it: where the group is
+    // displayed, unless the group holds the child out of view.
+    [[nodiscard]] virtual bool IsChildDisplayed(const ILayoutCell& child) const
+    {
+        (void)child;
+        return IsDisplayed();
+    }
     // With an automatic extent the group takes its content's, otherwise the fixed one.
     virtual void SetAutoWidth(bool automatic) = 0;
     virtual void SetAutoHeight(bool automatic) = 0;

@@ -606,6 +606,8 @@ private:
     // Cells that no parent holds, kept by the skin data; with a warning naming the element, out of every
     // layout and never shown.
     void KeepUnplacedCell(Layout::IGroupLayoutCell* cell, bool warn);
+    // Warns that the current element is not shown.
+    void WarnNotShown();
     // One widget more for the skin's budget, made and kept by the skin data as any other: the parse stops
     // after the one that passes the skin's bound, with an error naming it (once for the skin: in the
     // report of the skin's load when an item passes it meanwhile). An item built while its skin is

@@ -12,6 +12,7 @@
 #include "Orvak/GUI/Mac/CWidget.h"
 #include "Orvak/Layout/CGroupLayoutCell.h"
 #include "Orvak/Layout/CLayoutOptions.h"
+#include "Orvak/Layout/CTableLayoutCell.h"
 #include "Orvak/Layout/IGroupLayoutCell.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
@@ -178,6 +179,11 @@ void CSkinUIElementsHandler::KeepUnplacedCell(IGroupLayoutCell* cell, bool warn)
     }
     // Never laid out, its widgets would stand at their parent's corner over the others.
     m_skinData.AddCellOutOfLayout(cell);
+    WarnNotShown();
+}
+
+void CSkinUIElementsHandler::WarnNotShown()
+{
     if (m_log == nullptr)
         return;
     Core::CCharString message(m_parser->GetCurrentElementName());
@@ -199,12 +205,15 @@ bool CSkinUIElementsHandler::PlaceLayoutCell(IGroupLayoutCell* cell, const Attri
     SCellPlace* place = PlaceOf(parent);
     if (place != nullptr)
         GoToPlace(*parent, *place);
+    // A table holds the cells before its first row out of view, until a row comes before them.
+    const auto* table = dynamic_cast<const Layout::CTableLayoutCell*>(parent);
+    if (table != nullptr && table->GetCurrentRow() == nullptr)
+        WarnNotShown();
     ILayoutOptions* options = parent->AddCell(cell, Layout::CLayoutOptions(), true);
     if (options != nullptr && place != nullptr)
         *place = SCellPlace{SCellPlace::kAfter, cell, nullptr, nullptr};
     if (options == nullptr)
     {
-        // A table refuses cells before its first row.
         KeepUnplacedCell(cell, true);
         PushOpenCell(cell);
         return true;
