@@ -73,24 +73,23 @@ public:
         for (int i = 0; i < count; ++i)
             root.children.push_back(Node(1, false));
         // The counted collection goes into one of the groups that take cells, wherever it stands.
-        std::vector<SElement*> groups;
+        std::vector<SGroup> groups;
         Groups(root, groups);
-        SElement* home = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
-        InsertAt(*home, Collection(*home));
+        const SGroup home = AnyOf(groups);
+        InsertAt(*home.group, Collection(home.inTable));
         // What may follow it: a FOREACH over its items, a collection of fixed count.
         if (m_numbers.OneIn(3))
         {
             groups.clear();
             Groups(root, groups);
-            SElement* where = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
-            InsertAt(*where, ForEach());
+            InsertAt(*AnyOf(groups).group, ForEach());
         }
         if (m_numbers.OneIn(3))
         {
             groups.clear();
             Groups(root, groups);
-            SElement* where = groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
-            InsertAt(*where, FixedCollection(*where));
+            const SGroup where = AnyOf(groups);
+            InsertAt(*where.group, FixedCollection(where.inTable));
         }
 
         std::string model = R"(<PARAM id="n" min="0" max="30" default="@C@" persistent="true"/>)"
@@ -274,10 +273,10 @@ private:
     }
 
     // The counted collection's items: a widget or two, a small group, maybe a collection of their own.
-    SElement Collection(const SElement& parent)
+    SElement Collection(bool inTable)
     {
         SElement c{"COLLECTION", R"( id="c" count="@C@" item_name="ci")", {}, false, false};
-        const bool rows = parent.isTable && m_numbers.OneIn(2);
+        const bool rows = inTable && m_numbers.OneIn(2);
         if (rows)
         {
             c.children.push_back(TableRow(2, true));
@@ -297,11 +296,11 @@ private:
         return c;
     }
 
-    SElement FixedCollection(const SElement& parent)
+    SElement FixedCollection(bool inTable)
     {
         SElement d{"COLLECTION", " id=\"d\" count=\"" + std::to_string(m_numbers.Between(0, 2)) + "\" item_name=\"di\"",
                    {}, false, false};
-        d.children.push_back(parent.isTable ? TableRow(2, true) : Widget());
+        d.children.push_back(inTable && m_numbers.OneIn(2) ? TableRow(2, true) : Widget());
         return d;
     }
 
@@ -312,20 +311,30 @@ private:
         return f;
     }
 
-    // The groups that take cells, outside the collections' items.
-    static void Groups(SElement& e, std::vector<SElement*>& out)
+    // The groups that take cells, outside the collections' items, each with whether a table holds it:
+    // items there may add rows to the table, wherever they stand in it.
+    struct SGroup
+    {
+        SElement* group;
+        bool inTable;
+    };
+    static void Groups(SElement& e, std::vector<SGroup>& out, bool inTable = false)
     {
         if (e.takesCells)
-            out.push_back(&e);
+            out.push_back({&e, inTable || e.isTable});
         if (e.name == "COLLECTION" || e.name == "FOREACH")
             return;
         for (SElement& child : e.children)
-            Groups(child, out);
+            Groups(child, out, inTable || e.isTable);
+    }
+
+    SGroup& AnyOf(std::vector<SGroup>& groups)
+    {
+        return groups[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(groups.size()) - 1))];
     }
 
     void InsertAt(SElement& group, SElement element)
     {
-        // In a table, items go between its rows or into one of them.
         const int at = m_numbers.Between(0, static_cast<int>(group.children.size()));
         group.children.insert(group.children.begin() + at, std::move(element));
     }
