@@ -192,3 +192,50 @@ TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirEle
         ExpectHistoriesDrawAsBuilt(c.skin, 0, {{{3}}, {{5}, {3}}});
     }
 }
+
+// A table's cells belong to the last row before them, as the skin writes them, however late the rows
+// and cells of items come and go: cells after an inner item's row stay when that row goes (they were
+// freed with it), a cell after the rows of a collection that has none waits out of view for a row, and
+// rows that items add from within a cell of the table go where that cell stands.
+TEST_F(SkinCountChangesShown, TableCellsBelongToTheLastRowBeforeThemWhateverRowsComeAndGo)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string skin;
+        std::string writtenOut;
+    };
+    const std::string red = R"(<IMAGE image="red.png"/>)";
+    const std::string blue = R"(<IMAGE image="blue.png"/>)";
+    const std::string teal = R"(<IMAGE image="teal.png"/>)";
+    const std::string ghost = R"(<IMAGE image="ghost.png"/>)";
+    const std::string attributes = R"(background_color="#FFFFFF")";
+    const std::string skin = "<SKIN " + attributes + ">";
+    const SCase cases[] = {
+        {"cells after an inner item's row",
+         CountedSkin(attributes, "<TABLE><TABLE_ROW>" + teal +
+                                     R"(</TABLE_ROW><COLLECTION id="c" count="@C@" item_name="ci"><TABLE_ROW>)" + red +
+                                     R"(</TABLE_ROW><COLLECTION id="$ci$.in" count="1" item_name="ii"><TABLE_ROW>)" +
+                                     blue + "</TABLE_ROW></COLLECTION>" + ghost + "</COLLECTION></TABLE>"),
+         skin + "<TABLE><TABLE_ROW>" + teal + "</TABLE_ROW><TABLE_ROW>" + red + "</TABLE_ROW><TABLE_ROW>" + blue + ghost +
+             "</TABLE_ROW><TABLE_ROW>" + red + "</TABLE_ROW><TABLE_ROW>" + blue + ghost + "</TABLE_ROW></TABLE></SKIN>"},
+        {"a cell after the rows of a collection",
+         CountedSkin(attributes, R"(<TABLE><COLLECTION id="c" count="@C@" item_name="ci"><TABLE_ROW>)" + red +
+                                     "</TABLE_ROW></COLLECTION>" + teal + "</TABLE>"),
+         skin + "<TABLE><TABLE_ROW>" + red + "</TABLE_ROW><TABLE_ROW>" + red + teal + "</TABLE_ROW></TABLE></SKIN>"},
+        {"rows added from within a cell",
+         CountedSkin(attributes, "<TABLE><TABLE_ROW>" + teal +
+                                     R"(<COLUMN><COLLECTION id="c" count="@C@" item_name="ci"><TABLE_ROW/>)" + red +
+                                     "</COLLECTION></COLUMN>" + blue + "</TABLE_ROW></TABLE>"),
+         skin + "<TABLE><TABLE_ROW>" + teal + "<COLUMN><TABLE_ROW/>" + red + "<TABLE_ROW/>" + red + "</COLUMN>" + blue +
+             "</TABLE_ROW></TABLE></SKIN>"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SShown built = Built(c.skin, 2);
+        EXPECT_TRUE(built == Written(c.writtenOut)) << "the cells stand elsewhere than written";
+        ExpectHistoriesDrawAsBuilt(c.skin, 0, {{{2}}, {{3}, {0}, {2}}, {{1, 2}}});
+        ExpectHistoriesDrawAsBuilt(c.skin, 3, {{{2}}, {{0}, {2}}});
+    }
+}
