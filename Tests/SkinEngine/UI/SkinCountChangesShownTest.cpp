@@ -239,3 +239,16 @@ TEST_F(SkinCountChangesShown, TableCellsBelongToTheLastRowBeforeThemWhateverRows
         ExpectHistoriesDrawAsBuilt(c.skin, 3, {{{2}}, {{0}, {2}}});
     }
 }
+
+// A group whose own change still waits for the end of the batch while its parent, changed too,
+// measures it anew is placed again at its new size: a centred layer stack that shrinks as the items
+// in it go, beside the items of a FOREACH sized in percent that go with them.
+TEST_F(SkinCountChangesShown, AGroupMeasuredAnewByItsParentIsPlacedAtItsNewSize)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF" layout_type="layer_stack" width="203" height="185")",
+                    R"(<LAYER_STACK h_align="center"><IMAGE image="ghost.png"/><COLLECTION id="c" count="@C@")"
+                    R"( item_name="ci"><TEXT value="wide words wrap here" text_color="#6E602A"/></COLLECTION>)"
+                    R"(</LAYER_STACK><FOREACH collection_id="c"><IMAGE image="red.png" height="84%"/></FOREACH>)"),
+        2, {{{0}}, {{1}, {2}, {0, 0}}});
+}

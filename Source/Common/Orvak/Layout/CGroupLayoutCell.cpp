@@ -125,6 +125,20 @@ void CGroupLayoutCell::NoteLayoutRequest()
     m_placement.kind = SResume::kAll;
 }
 
+Core::C2DSize CGroupLayoutCell::Measure(Entries::iterator entry, bool computeChildren)
+{
+    const Core::C2DSize before = entry->child->GetSize();
+    const Core::C2DSize size = GetContribution(*entry->child, entry->options, computeChildren);
+    // A child whose size a measure changed (its own request still waiting in a batch) is placed again,
+    // whatever entry the placement would have resumed after.
+    if (entry->child->GetSize() != before)
+    {
+        const bool first = entry == m_children.begin();
+        Merge(m_placement, first ? m_children.end() : std::prev(entry), first);
+    }
+    return size;
+}
+
 void CGroupLayoutCell::ChangedFrom(Entries::iterator entry)
 {
     const bool first = entry == m_children.begin();
@@ -335,7 +349,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
                 ++m_sizingEntries;
             if (IsCounted(*entry))
             {
-                const Core::C2DSize size = GetContribution(*entry->child, entry->options, computeChildren);
+                const Core::C2DSize size = Measure(entry, computeChildren);
                 width = std::max(width, Across(horizontal, size, entry->options, hm));
                 height = std::max(height, Across(vertical, size, entry->options, vm));
             }
@@ -361,7 +375,7 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
                 ++m_sizingEntries;
             if (IsCounted(*entry))
             {
-                const Core::C2DSize size = GetContribution(*entry->child, entry->options, computeChildren);
+                const Core::C2DSize size = Measure(entry, computeChildren);
                 // An explicit position restarts the running length there.
                 length = main.IsPositionSet(entry->options) ? main.Position(entry->options) + main.Of(size)
                                                             : length + main.Of(size);

@@ -89,6 +89,8 @@ private:
     void PlaceLine(const Core::C2DPoint& position, bool horizontal, Entries::iterator from);
     void PlaceLayers(const Core::C2DPoint& position, Entries::iterator from);
     // The entries from this one on are measured and placed again; the others keep what they had.
+    // The entry's contribution to a measure (its child computed first when `computeChildren`).
+    Core::C2DSize Measure(Entries::iterator entry, bool computeChildren);
     void ChangedFrom(Entries::iterator entry);
     static void Merge(SResume& resume, Entries::iterator after, bool first);
     // Whether a walk may resume, and then the first entry it has to redo (the end when none).
