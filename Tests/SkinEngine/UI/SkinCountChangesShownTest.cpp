@@ -38,6 +38,29 @@ protected:
         return Take();
     }
 
+    // A skin with collections and the same skin with their items written out, as it should draw when
+    // built at a count.
+    struct SWrittenOut
+    {
+        const char* name;
+        std::string skin;
+        std::string writtenOut;
+    };
+
+    // The skin built at `count` against the skin written out, then taken through the histories.
+    void ExpectBuiltAsWrittenOut(const SWrittenOut& c, int count, int open, const std::vector<History>& histories)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Built(c.skin, count) == Written(c.writtenOut)) << "the items stand elsewhere than written";
+        ExpectHistoriesDrawAsBuilt(c.skin, open, histories);
+    }
+
+    // The test pictures as plain IMAGE elements.
+    const std::string m_red = R"(<IMAGE image="red.png"/>)";
+    const std::string m_blue = R"(<IMAGE image="blue.png"/>)";
+    const std::string m_teal = R"(<IMAGE image="teal.png"/>)";
+    const std::string m_ghost = R"(<IMAGE image="ghost.png"/>)";
+
     // The same skin built at `count`, wholly drawn.
     SShown Built(const std::string& skin, int count)
     {
@@ -163,16 +186,10 @@ TEST_F(SkinCountChangesShown, APictureSmallerThanItsWidgetHidesNothingOfTheItems
 // as the same skin with its items written out shows them.
 TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirElements)
 {
-    struct SCase
-    {
-        const char* name;
-        std::string skin;
-        std::string writtenOut;
-    };
-    const std::string red = R"(<IMAGE image="red.png"/>)";
-    const std::string blue = R"(<IMAGE image="blue.png"/>)";
-    const std::string teal = R"(<IMAGE image="teal.png"/>)";
-    const SCase cases[] = {
+    const std::string& red = m_red;
+    const std::string& blue = m_blue;
+    const std::string& teal = m_teal;
+    const SWrittenOut cases[] = {
         {"at the top level",
          CountedSkin(R"(background_color="#FFFFFF" layout_type="row")",
                      R"(<COLLECTION id="c" count="@C@" item_name="ci">)" + red + "</COLLECTION>" + teal +
@@ -184,13 +201,8 @@ TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirEle
                          R"(</COLLECTION><COLLECTION id="d" count="2" item_name="di">)" + blue + "</COLLECTION></ROW>"),
          R"(<SKIN background_color="#FFFFFF"><ROW>)" + teal + red + red + red + blue + blue + "</ROW></SKIN>"},
     };
-    for (const SCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const SShown built = Built(c.skin, 3);
-        EXPECT_TRUE(built == Written(c.writtenOut)) << "the items stand elsewhere than written";
-        ExpectHistoriesDrawAsBuilt(c.skin, 0, {{{3}}, {{5}, {3}}});
-    }
+    for (const SWrittenOut& c : cases)
+        ExpectBuiltAsWrittenOut(c, 3, 0, {{{3}}, {{5}, {3}}});
 }
 
 // A table's cells belong to the last row before them, as the skin writes them, however late the rows
@@ -199,19 +211,13 @@ TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirEle
 // rows that items add from within a cell of the table go where that cell stands.
 TEST_F(SkinCountChangesShown, TableCellsBelongToTheLastRowBeforeThemWhateverRowsComeAndGo)
 {
-    struct SCase
-    {
-        const char* name;
-        std::string skin;
-        std::string writtenOut;
-    };
-    const std::string red = R"(<IMAGE image="red.png"/>)";
-    const std::string blue = R"(<IMAGE image="blue.png"/>)";
-    const std::string teal = R"(<IMAGE image="teal.png"/>)";
-    const std::string ghost = R"(<IMAGE image="ghost.png"/>)";
+    const std::string& red = m_red;
+    const std::string& blue = m_blue;
+    const std::string& teal = m_teal;
+    const std::string& ghost = m_ghost;
     const std::string attributes = R"(background_color="#FFFFFF")";
     const std::string skin = "<SKIN " + attributes + ">";
-    const SCase cases[] = {
+    const SWrittenOut cases[] = {
         {"cells after an inner item's row",
          CountedSkin(attributes, "<TABLE><TABLE_ROW>" + teal +
                                      R"(</TABLE_ROW><COLLECTION id="c" count="@C@" item_name="ci"><TABLE_ROW>)" + red +
@@ -230,12 +236,10 @@ TEST_F(SkinCountChangesShown, TableCellsBelongToTheLastRowBeforeThemWhateverRows
          skin + "<TABLE><TABLE_ROW>" + teal + "<COLUMN><TABLE_ROW/>" + red + "<TABLE_ROW/>" + red + "</COLUMN>" + blue +
              "</TABLE_ROW></TABLE></SKIN>"},
     };
-    for (const SCase& c : cases)
+    for (const SWrittenOut& c : cases)
     {
+        ExpectBuiltAsWrittenOut(c, 2, 0, {{{2}}, {{3}, {0}, {2}}, {{1, 2}}});
         SCOPED_TRACE(c.name);
-        const SShown built = Built(c.skin, 2);
-        EXPECT_TRUE(built == Written(c.writtenOut)) << "the cells stand elsewhere than written";
-        ExpectHistoriesDrawAsBuilt(c.skin, 0, {{{2}}, {{3}, {0}, {2}}, {{1, 2}}});
         ExpectHistoriesDrawAsBuilt(c.skin, 3, {{{2}}, {{0}, {2}}});
     }
 }
