@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -240,7 +241,7 @@ bool CSkinUIElementsHandler::PopElementState()
     return true;
 }
 
-CSkinUIElementsHandler::SCellPlace* CSkinUIElementsHandler::PlaceOf(const Layout::IGroupLayoutCell* cell)
+const CSkinUIElementsHandler::SCellPlace* CSkinUIElementsHandler::PlaceOf(const Layout::IGroupLayoutCell* cell) const
 {
     if (cell == nullptr)
         return nullptr;
@@ -252,6 +253,11 @@ CSkinUIElementsHandler::SCellPlace* CSkinUIElementsHandler::PlaceOf(const Layout
     if (cell == m_baseState.defaultTable)
         return &m_baseTablePlace;
     return nullptr;
+}
+
+CSkinUIElementsHandler::SCellPlace* CSkinUIElementsHandler::PlaceOf(const Layout::IGroupLayoutCell* cell)
+{
+    return const_cast<SCellPlace*>(std::as_const(*this).PlaceOf(cell));
 }
 
 Layout::IGroupLayoutCell* CSkinUIElementsHandler::CurrentParentCell() const
@@ -572,11 +578,10 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
     state.defaultParentCell = CurrentParentCell();
     state.defaultTable = CurrentTable();
     // A copy of what the places are now: PlaceOf answers for a cell of the base state or an open one.
-    auto* self = const_cast<CSkinUIElementsHandler*>(this);
-    const SCellPlace* cellPlace = self->PlaceOf(state.defaultParentCell);
+    const SCellPlace* cellPlace = PlaceOf(state.defaultParentCell);
     state.cellPlace = cellPlace != nullptr ? *cellPlace : SCellPlace();
     const SCellPlace* tablePlace =
-        state.defaultTable != state.defaultParentCell ? self->PlaceOf(state.defaultTable) : nullptr;
+        state.defaultTable != state.defaultParentCell ? PlaceOf(state.defaultTable) : nullptr;
     state.tablePlace = tablePlace != nullptr ? *tablePlace : SCellPlace();
     if (!m_openWidgets.empty())
     {

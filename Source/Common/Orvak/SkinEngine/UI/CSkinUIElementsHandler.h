@@ -590,6 +590,7 @@ private:
     [[nodiscard]] const SLightPlace& CurrentLightPlace() const;
     // The place kept for an open cell, the base state's parent cell or its table; null for any other.
     [[nodiscard]] SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell);
+    [[nodiscard]] const SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell) const;
     // The innermost open cell, or the base state's.
     [[nodiscard]] Layout::IGroupLayoutCell* CurrentParentCell() const;
     [[nodiscard]] Layout::CTableLayoutCell* CurrentTable() const;
