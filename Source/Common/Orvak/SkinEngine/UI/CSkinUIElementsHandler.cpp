@@ -25,6 +25,30 @@ namespace Orvak::SkinEngine
 {
 namespace Names = SkinUIVocabulary;
 
+namespace
+{
+// Follows a place that stands after the items of a collection to where those items end, through the
+// state after the last item built (`next` picks the place it keeps for the same parent); null where a
+// collection is gone or its end says nothing of that parent. Each step leads to an element before the
+// one it starts from: the walk ends. The bound only guards against a place that would lead back to
+// itself.
+template <class Place, class Next>
+const Place* FollowItems(const Place& place, Next next)
+{
+    constexpr int kMostSteps = 1 << 20;
+    const Place* at = &place;
+    for (int step = 0; step < kMostSteps && at != nullptr && at->kind == Place::kAfterItems; ++step)
+    {
+        const CSkinUICollectionItemFactory* items = at->items != nullptr ? *at->items : nullptr;
+        const auto* end = items != nullptr
+                              ? dynamic_cast<const CSkinUIElementsHandler::CHandlerState*>(items->GetEndState())
+                              : nullptr;
+        at = end != nullptr ? next(*end) : nullptr;
+    }
+    return at;
+}
+} // namespace
+
 class CSkinUIElementsHandler::CInsertionPoint : public ISkinWidgetOpenList
 {
 public:
@@ -272,18 +296,9 @@ Layout::CTableLayoutCell* CSkinUIElementsHandler::CurrentTable() const
 
 void CSkinUIElementsHandler::GoToPlace(Layout::IGroupLayoutCell& cell, const SCellPlace& place)
 {
-    // Each step leads to an element before the one it starts from: the walk ends. The bound only
-    // guards against a place that would lead back to itself.
-    constexpr int kMostSteps = 1 << 20;
-    const SCellPlace* at = &place;
-    for (int step = 0; step < kMostSteps && at->kind == SCellPlace::kAfterItems; ++step)
-    {
-        const CSkinUICollectionItemFactory* items = at->items != nullptr ? *at->items : nullptr;
-        const auto* end = items != nullptr ? dynamic_cast<const CHandlerState*>(items->GetEndState()) : nullptr;
-        at = end != nullptr ? end->PlaceOf(&cell) : nullptr;
-        if (at == nullptr)
-            return;
-    }
+    const SCellPlace* at = FollowItems(place, [&cell](const CHandlerState& end) { return end.PlaceOf(&cell); });
+    if (at == nullptr)
+        return;
     auto* table = dynamic_cast<Layout::CTableLayoutCell*>(&cell);
     switch (at->kind)
     {
@@ -383,18 +398,7 @@ const CSkinUIElementsHandler::SLightPlace& CSkinUIElementsHandler::CurrentLightP
 void CSkinUIElementsHandler::PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget,
                                              SLightPlace& place)
 {
-    // Each step leads to an element before the one it starts from: the walk ends. The bound only
-    // guards against a place that would lead back to itself.
-    constexpr int kMostSteps = 1 << 20;
-    const SLightPlace* at = &place;
-    for (int step = 0; step < kMostSteps && at->kind == SLightPlace::kAfterItems; ++step)
-    {
-        const CSkinUICollectionItemFactory* items = at->items != nullptr ? *at->items : nullptr;
-        const auto* end = items != nullptr ? dynamic_cast<const CHandlerState*>(items->GetEndState()) : nullptr;
-        at = end != nullptr ? &end->lightPlace : nullptr;
-        if (at == nullptr)
-            break;
-    }
+    const SLightPlace* at = FollowItems(place, [](const CHandlerState& end) { return &end.lightPlace; });
     auto* stacked = dynamic_cast<GUI::CLightWidget*>(&parent);
     if (stacked != nullptr && at != nullptr && at->kind == SLightPlace::kAbove)
         stacked->AddChildAbove(widget, 1, at->widget);
