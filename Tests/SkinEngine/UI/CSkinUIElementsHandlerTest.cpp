@@ -122,7 +122,8 @@ TEST_F(SkinWindowElements, TheItemsOfAUICollectionOpenTheirWidgetsInDocumentOrde
         <COLLECTION id="list" count="3"><IMAGE name="I"/></COLLECTION>
         <IMAGE name="B"/></SKIN>)"));
     EXPECT_EQ(m_elements.log,
-              (std::vector<std::string>{"A", "I", "I>A", "I", "I>I", "I", "I>I", "B", "B>A"}));
+              (std::vector<std::string>{"A", "I", "I>A", "I", "I>I", "I", "I>I", "B", "B>I"}))
+        << "what follows the collection goes above its last item";
 }
 
 TEST_F(SkinWindowElements, HoldingAControlOfACollectionItemCountsForTheWholeSkin)

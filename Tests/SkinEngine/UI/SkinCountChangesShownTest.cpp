@@ -256,3 +256,65 @@ TEST_F(SkinCountChangesShown, AGroupMeasuredAnewByItsParentIsPlacedAtItsNewSize)
                     R"(</LAYER_STACK><FOREACH collection_id="c"><IMAGE image="red.png" height="84%"/></FOREACH>)"),
         2, {{{0}}, {{1}, {2}, {0, 0}}});
 }
+
+// In native mode, where every widget has a view of its own, the items a count change adds stand among the
+// views where their element stands, as the same skin built with them shows them: below a text and a
+// picture that follow their collection, below the items of a later collection, above those of an earlier
+// one, first among the views of a widget that holds them, and so do the native widgets of a light skin.
+TEST_F(SkinCountChangesShown, InNativeModeItemsACountChangeAddsStandWhereTheirElementStands)
+{
+    const std::string native = R"(light_mode="false" background_color="#FFFFFF")";
+    const std::string stretchedRed = R"(<IMAGE image="red.png" width="30" height="20" stretch="true"/>)";
+    const std::string counted = R"(<COLLECTION id="c" count="@C@" item_name="ci">)";
+    const std::string skins[] = {
+        CountedSkin(native + R"( layout_type="layer_stack" width="30" height="20")",
+                    "<COLUMN>" + counted + stretchedRed + R"(</COLLECTION></COLUMN><TEXT value="WWWW"/>)" + m_blue),
+        CountedSkin(native + R"( layout_type="layer_stack")",
+                    R"(<COLLECTION id="e" count="1" item_name="ei"><IMAGE image="ghost.png" width="20" height="20")"
+                    R"( stretch="true"/></COLLECTION>)" +
+                        counted + R"(<COLLECTION id="$ci$.in" count="1" item_name="ii">)" + m_teal +
+                        "</COLLECTION>" + m_red + "</COLLECTION>" + m_blue +
+                        R"(<FOREACH collection_id="c"><IMAGE image="ghost.png" width="6" height="20" stretch="true"/>)"
+                        R"(</FOREACH>)"),
+        CountedSkin(native,
+                    R"(<IMAGE image="teal.png" layout_type="layer_stack">)" + counted + stretchedRed +
+                        "</COLLECTION>" + m_blue + "</IMAGE>"),
+        CountedSkin(R"(background_color="#FFFFFF" layout_type="layer_stack" width="30" height="20")",
+                    counted + R"(<IMAGE image="red.png" width="30" height="20" stretch="true" system_widget="true"/>)" +
+                        R"(</COLLECTION><IMAGE image="blue.png" system_widget="true"/>)"),
+    };
+    for (const std::string& skin : skins)
+    {
+        SCOPED_TRACE(skin);
+        ExpectHistoriesDrawAsBuilt(skin, 0, {{{1}}, {{3}, {0}, {1}}, {{2, 1}}});
+    }
+}
+
+// Collections nested in the items of others, in native mode, whose inner counts change while their items'
+// openings still wait in the queue: items built while the skin is shown (the inner count set by a link as
+// the outer item builds), and items built as the skin loads (a link of the skin's, read after the items,
+// sets it), are drawn as the same skin built with those counts.
+TEST_F(SkinCountChangesShown, InNativeModeNestedItemsThatGoBeforeTheirViewsAreMadeLeaveNothingBehind)
+{
+    const std::string yellowRow = R"(<COLUMN><IMAGE image="teal.png"/><ROW><COLLECTION id="$ii$.deep" count="1")"
+                                  R"( item_name="jj">)" +
+                                  m_red + "</COLLECTION></ROW></COLUMN>";
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(light_mode="false" background_color="#FFFFFF")",
+                    R"(<COLUMN><COLLECTION id="c" count="@C@" item_name="ci"><COLUMN>)"
+                    R"(<COLLECTION id="$ci$.in" count="2" item_name="ii">)" +
+                        yellowRow + R"(</COLLECTION><PARAM_LINK from="n" to="$ci$.in.count" formula="x-1"/>)" +
+                        "</COLUMN></COLLECTION></COLUMN>"),
+        2, {{{0}, {2}}, {{3, 2}}, {{0, 3}}});
+
+    const auto loaded = [&](const char* mode, int m, const char* link) {
+        return "<SKIN " + std::string(mode) + R"( background_color="#FFFFFF"><PARAM id="m" min="0" max="6" default=")" +
+               std::to_string(m) + R"("/><PARAM id="k" min="0" max="6" default="1"/><COLUMN>)"
+               R"(<COLLECTION id="c" count="1" item_name="ci"><ROW><COLLECTION id="$ci$.in" count="2" item_name="ii">)" +
+               yellowRow + R"(</COLLECTION><PARAM_LINK from="m" to="$ci$.in.count"/></ROW></COLLECTION></COLUMN>)" +
+               link + "</SKIN>";
+    };
+    const SShown linked = Built(loaded(R"(light_mode="false")", 2, R"(<PARAM_LINK from="k" to="m"/>)"), 0);
+    EXPECT_TRUE(linked == Built(loaded(R"(light_mode="false")", 1, ""), 0));
+    EXPECT_TRUE(linked == Built(loaded("", 1, ""), 0)) << "native and light modes draw apart";
+}

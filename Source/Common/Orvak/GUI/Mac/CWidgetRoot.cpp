@@ -158,6 +158,11 @@ void CWidgetRoot::PlaceAbove(IWidget& sibling)
     PlaceViewAbove(m_nativeView, sibling.GetNativeView());
 }
 
+void CWidgetRoot::PlaceAtBottom()
+{
+    SendViewToBack(m_nativeView);
+}
+
 Core::C2DPoint CWidgetRoot::GetContentPosition()
 {
     return m_nativeView != nullptr ? GetViewPosition(m_nativeView) : GetScreenPosition();

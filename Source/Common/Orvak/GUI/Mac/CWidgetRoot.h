@@ -71,6 +71,8 @@ public:
     // A new iterator over the widgets of the view's subviews, owned by the caller.
     [[nodiscard]] Containers::IIterator<IWidget>* GetChildrenIterator() override;
     void PlaceAbove(IWidget& sibling) override;
+    // Re-inserts the view below every other subview of its superview.
+    void PlaceAtBottom();
     [[nodiscard]] Core::C2DPoint GetContentPosition() override;
     [[nodiscard]] Core::C2DPoint GetScreenPosition() override;
 

@@ -42,9 +42,9 @@ bool IsContentView(NativeObject* view)
     return window != nullptr && Send<NativeObject*>(window, kContentView) == view;
 }
 
-// Takes the view out of its superview and puts it back above the sibling (above all when null).
-// The view is retained meanwhile: its superview held it.
-void Reinsert(NativeObject* view, NativeObject* sibling)
+// Takes the view out of its superview and puts it back above the sibling (above all when null), or
+// below all. The view is retained meanwhile: its superview held it.
+void Reinsert(NativeObject* view, NativeObject* sibling, int place = AppKit::NSWindowAbove)
 {
     view = AsNSView(view);
     if (view == nullptr)
@@ -52,7 +52,7 @@ void Reinsert(NativeObject* view, NativeObject* sibling)
     NativeObject* superview = SuperviewOf(view);
     Runtime::Retain(view);
     Send<void>(view, kRemoveFromSuperview);
-    Send<void>(superview, kAddSubviewPositioned, view, static_cast<NSInteger>(AppKit::NSWindowAbove), sibling);
+    Send<void>(superview, kAddSubviewPositioned, view, static_cast<NSInteger>(place), sibling);
     Runtime::Release(view);
 }
 
@@ -170,6 +170,11 @@ void PlaceViewAbove(NativeObject* view, NativeObject* sibling)
 void BringViewToFront(NativeObject* view)
 {
     Reinsert(view, nullptr);
+}
+
+void SendViewToBack(NativeObject* view)
+{
+    Reinsert(view, nullptr, AppKit::NSWindowBelow);
 }
 
 void RemoveView(NativeObject* view)

@@ -34,6 +34,7 @@ void SetViewEnabled(NativeObject* view, bool enabled);
 // Moves the view just above a sibling, or above all its siblings.
 void PlaceViewAbove(NativeObject* view, NativeObject* sibling);
 void BringViewToFront(NativeObject* view);
+void SendViewToBack(NativeObject* view);
 // Takes the view out of its superview, which may free it.
 void RemoveView(NativeObject* view);
 void InvalidateView(NativeObject* view);

@@ -90,7 +90,10 @@ public:
     [[nodiscard]] const ISkinUIHandlerState* GetEndState() const;
     // Answers the factory while it lives, null once it is gone: for what refers to its items from
     // elsewhere in the skin and may outlive it.
-    [[nodiscard]] const std::shared_ptr<const CSkinUICollectionItemFactory*>& GetHandle() const { return m_handle; }
+    using CHandle = std::shared_ptr<const CSkinUICollectionItemFactory* const>;
+    [[nodiscard]] const CHandle& GetHandle() const { return m_readHandle; }
+    // The same for whoever tells the factory where its items queue their openings, and may outlive it.
+    [[nodiscard]] const std::shared_ptr<CSkinUICollectionItemFactory*>& GetQueueHandle() { return m_handle; }
 
 private:
     void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
@@ -112,8 +115,8 @@ private:
     size_t m_firstNewItem = 0;
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
-    // Emptied when the factory goes.
-    std::shared_ptr<const CSkinUICollectionItemFactory*> m_handle =
-        std::make_shared<const CSkinUICollectionItemFactory*>(this);
+    // Emptied when the factory goes; both handles share it.
+    std::shared_ptr<CSkinUICollectionItemFactory*> m_handle = std::make_shared<CSkinUICollectionItemFactory*>(this);
+    CHandle m_readHandle{m_handle, m_handle.get()};
 };
 } // namespace Orvak::SkinEngine

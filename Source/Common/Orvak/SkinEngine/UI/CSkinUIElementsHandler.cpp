@@ -60,6 +60,10 @@ public:
         m_handler.Insert(m_reached ? m_handler.m_openList.end() : m_place, key, command);
     }
     void Remove(GUI::IChildCreate* key) override { m_handler.Remove(key); }
+    void HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override
+    {
+        m_handler.HoldItems(factory);
+    }
     void MarkReached() { m_reached = true; }
 
 private:
@@ -194,6 +198,11 @@ void CSkinUIElementsHandler::Insert(CQueue::iterator before, GUI::IChildCreate* 
 void CSkinUIElementsHandler::Add(GUI::IChildCreate* key, Core::ICommand* command)
 {
     Insert(m_openList.end(), key, command);
+}
+
+void CSkinUIElementsHandler::HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory)
+{
+    m_itemFactories.push_back(factory);
 }
 
 void CSkinUIElementsHandler::Remove(GUI::IChildCreate* key)
@@ -361,11 +370,16 @@ bool CSkinUIElementsHandler::PopOpenWidget()
 {
     if (m_openWidgets.empty())
     {
-        SetLastPlacedWidgets(m_baseState.lastPlacedNativeWidget, m_baseState.lastPlacedLightWidget);
+        m_lastLightWidget = m_baseState.lastPlacedLightWidget;
         return true;
     }
-    SetLastPlacedWidgets(m_openWidgets.back().nativeWidget, m_openWidgets.back().lightWidget);
+    GUI::IWidget* const closed = m_openWidgets.back().nativeWidget;
+    m_lastLightWidget = m_openWidgets.back().lightWidget;
     m_openWidgets.pop_back();
+    // What follows among the same subviews goes above it; a light widget's own native widgets are
+    // among them already.
+    if (closed != nullptr)
+        CurrentNativePlace() = SNativePlace{SNativePlace::kAbove, closed, nullptr};
     return true;
 }
 
@@ -382,7 +396,39 @@ void CSkinUIElementsHandler::PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILi
     SLightPlace place;
     if (auto* parent = dynamic_cast<GUI::CLightWidget*>(lightWidget))
         place = SLightPlace{SLightPlace::kAbove, parent->GetTopChild(), nullptr};
-    m_openWidgets.push_back({nativeWidget, lightWidget, std::move(place)});
+    // A native widget's views are made by the skin alone: its skin children start at the bottom.
+    SNativePlace nativePlace;
+    if (nativeWidget != nullptr)
+        nativePlace = SNativePlace{SNativePlace::kAbove, nullptr, nullptr};
+    m_openWidgets.push_back({nativeWidget, lightWidget, std::move(place), std::move(nativePlace)});
+}
+
+template <class Handler>
+auto& CSkinUIElementsHandler::InnermostNativePlace(Handler& handler)
+{
+    for (auto open = handler.m_openWidgets.rbegin(); open != handler.m_openWidgets.rend(); ++open)
+        if (open->nativeWidget != nullptr)
+            return open->nativePlace;
+    return handler.m_baseNativePlace;
+}
+
+CSkinUIElementsHandler::SNativePlace& CSkinUIElementsHandler::CurrentNativePlace()
+{
+    return InnermostNativePlace(*this);
+}
+
+const CSkinUIElementsHandler::SNativePlace& CSkinUIElementsHandler::CurrentNativePlace() const
+{
+    return InnermostNativePlace(*this);
+}
+
+bool CSkinUIElementsHandler::ResolveNativePlace(const SNativePlace& place, GUI::IWidget*& above)
+{
+    const SNativePlace* at = FollowItems(place, [](const CHandlerState& end) { return &end.nativePlace; });
+    if (at == nullptr || at->kind != SNativePlace::kAbove)
+        return false;
+    above = at->widget;
+    return true;
 }
 
 CSkinUIElementsHandler::SLightPlace& CSkinUIElementsHandler::CurrentLightPlace()
@@ -413,12 +459,6 @@ void CSkinUIElementsHandler::PushStyle(Graphics::CSharedFont* font, uint32_t tex
     m_textColors.push_back(textColor);
 }
 
-void CSkinUIElementsHandler::SetLastPlacedWidgets(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget)
-{
-    m_lastNativeWidget = nativeWidget;
-    m_lastLightWidget = lightWidget;
-}
-
 GUI::ILightWidget* CSkinUIElementsHandler::CurrentLightParent() const
 {
     return m_openWidgets.empty() ? m_baseState.defaultLightParent : m_openWidgets.back().lightWidget;
@@ -433,9 +473,9 @@ void CSkinUIElementsHandler::QueueOpenWidget(GUI::CWidget& widget)
 {
     Core::ICommand* command = nullptr;
     if (GUI::ILightWidget* lightParent = CurrentLightParent())
-        command = new TOpenWidgetCommand<GUI::ILightWidget>(&widget, lightParent, m_lastNativeWidget);
+        command = new TOpenWidgetCommand<GUI::ILightWidget>(&widget, lightParent, CurrentNativePlace());
     else if (GUI::IWidget* nativeParent = CurrentNativeParent())
-        command = new TOpenWidgetCommand<GUI::IWidget>(&widget, nativeParent, m_lastNativeWidget);
+        command = new TOpenWidgetCommand<GUI::IWidget>(&widget, nativeParent, CurrentNativePlace());
     if (command != nullptr)
         m_openListTarget->Add(&widget, command);
 }
@@ -497,8 +537,9 @@ bool CSkinUIElementsHandler::BuildWidgets()
 void CSkinUIElementsHandler::DetachItemFactories()
 {
     // From now on the items of these collections open their widgets themselves.
-    for (CSkinUICollectionItemFactory* factory : m_itemFactories)
-        factory->SetElementsHandler(nullptr);
+    for (const std::shared_ptr<CSkinUICollectionItemFactory*>& factory : m_itemFactories)
+        if (*factory != nullptr)
+            (*factory)->SetElementsHandler(nullptr);
     m_itemFactories.clear();
     m_insertionPoints.clear();
 }
@@ -557,6 +598,7 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
         // table, whenever they are built.
         if (state.defaultLightParent != nullptr)
             CurrentLightPlace() = SLightPlace{SLightPlace::kAfterItems, nullptr, factory->GetHandle()};
+        CurrentNativePlace() = SNativePlace{SNativePlace::kAfterItems, nullptr, factory->GetHandle()};
         for (const Layout::IGroupLayoutCell* cell : {static_cast<Layout::IGroupLayoutCell*>(state.defaultParentCell),
                                                      static_cast<Layout::IGroupLayoutCell*>(state.defaultTable)})
             if (SCellPlace* place = PlaceOf(cell))
@@ -571,7 +613,8 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
             target = place->point;
         }
         factory->SetElementsHandler(target);
-        m_itemFactories.push_back(factory);
+        // Nested in an item whose openings join another queue, the items wait for that one to run.
+        target->HoldItems(factory->GetQueueHandle());
     }
     return forEach ? m_modelFactory.SetForeachItemFactory(factory) : m_modelFactory.SetCollectionItemFactory(factory);
 }
@@ -592,7 +635,7 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
         state.defaultNativeParent = m_openWidgets.back().nativeWidget;
         state.defaultLightParent = m_openWidgets.back().lightWidget;
     }
-    state.lastPlacedNativeWidget = m_lastNativeWidget;
+    state.nativePlace = CurrentNativePlace();
     state.lastPlacedLightWidget = m_lastLightWidget;
     state.lightPlace = CurrentLightPlace();
     if (!m_3DObjects.empty())
@@ -615,15 +658,16 @@ void CSkinUIElementsHandler::SetState(const ISkinUIHandlerState& state)
         return;
     m_baseState = *handlerState;
     m_baseLightPlace = m_baseState.lightPlace;
+    m_baseNativePlace = m_baseState.nativePlace;
     m_baseCellPlace = m_baseState.cellPlace;
     m_baseTablePlace = m_baseState.tablePlace;
-    SetLastPlacedWidgets(m_baseState.lastPlacedNativeWidget, m_baseState.lastPlacedLightWidget);
+    m_lastLightWidget = m_baseState.lastPlacedLightWidget;
 }
 
 std::unique_ptr<ISkinUIHandlerState> CSkinUIElementsHandler::GetCurrentState() const
 {
     auto state = std::make_unique<CHandlerState>(m_baseState);
-    state->lastPlacedNativeWidget = m_lastNativeWidget;
+    state->nativePlace = m_baseNativePlace;
     state->lastPlacedLightWidget = m_lastLightWidget;
     state->lightPlace = m_baseLightPlace;
     state->cellPlace = m_baseCellPlace;

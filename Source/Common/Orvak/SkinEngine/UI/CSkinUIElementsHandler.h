@@ -104,6 +104,8 @@ namespace Orvak::SkinEngine
 {
 class CGUISkinData;
 class CSkinUICollectionItemFactory;
+// What refers to a collection's items from elsewhere in the skin: null once the collection's factory is gone.
+using CSkinUICollectionItemFactoryHandle = std::shared_ptr<const CSkinUICollectionItemFactory* const>;
 
 // How a colour surface of a 3D view is drawn.
 enum E3DDrawStyle : int
@@ -126,25 +128,32 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList, public ISkinUIElement
 public:
     using Attributes = Containers::IConstNamedAttributes;
 
-    // Where the next light widget placed in a light parent stands among the parent's children, so that
-    // the skin's light widgets stack in document order however late they are built: the items a
-    // collection builds once the skin is parsed, or while it is shown, take the place of their element.
-    struct SLightPlace
+    // Where the next widget placed in a parent stands among the parent's children, so that the skin's
+    // widgets stack in document order however late they are built: the items a collection builds once
+    // the skin is parsed, or while it is shown, take the place of their element. Light widgets stack
+    // among the children of their light parent; native views among the subviews of their parent view.
+    template <class Widget>
+    struct TWidgetPlace
     {
         enum EKind
         {
             // On top of the children the parent has then: a state that says nothing of its place.
             kOnTop,
-            // Right above `widget` (only compared, never followed), or at the bottom when it is null.
+            // Right above `widget`, or at the bottom when it is null.
             kAbove,
             // Right above what the items of a collection placed there last, or where they start when
             // they placed nothing. The handle answers null once the collection's factory is gone.
             kAfterItems,
         };
         EKind kind = kOnTop;
-        const GUI::ILightWidget* widget = nullptr;
-        std::shared_ptr<const CSkinUICollectionItemFactory*> items;
+        Widget* widget = nullptr;
+        CSkinUICollectionItemFactoryHandle items;
     };
+    // A light widget is only compared, never followed: it may be gone when the place is used.
+    using SLightPlace = TWidgetPlace<const GUI::ILightWidget>;
+    // A native widget is the view the next one goes above: one that stands before it in the document,
+    // alive as long as the one placed after it (items go newest first, and with their collection).
+    using SNativePlace = TWidgetPlace<GUI::IWidget>;
 
     // Where the next cell placed in a group or table goes among its cells and rows, so that the skin's
     // cells stand in document order however late they are built: the items a collection builds once the
@@ -168,7 +177,7 @@ public:
         EKind kind = kAsItStands;
         const Layout::ILayoutCell* cell = nullptr;
         const Layout::ITableLayoutRow* row = nullptr;
-        std::shared_ptr<const CSkinUICollectionItemFactory*> items;
+        CSkinUICollectionItemFactoryHandle items;
     };
 
     // Where the handler stands when its stacks are empty: the items of a collection start from one.
@@ -196,7 +205,9 @@ public:
         [[nodiscard]] const SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell) const;
         GUI::IWidget* defaultNativeParent = nullptr;
         GUI::ILightWidget* defaultLightParent = nullptr;
-        GUI::IWidget* lastPlacedNativeWidget = nullptr;
+        // Where the next native widget goes among the subviews of the view it is made in (that of
+        // defaultNativeParent, or the native root of defaultLightParent).
+        SNativePlace nativePlace;
         GUI::ILightWidget* lastPlacedLightWidget = nullptr;
         // Where the next light widget placed in defaultLightParent goes.
         SLightPlace lightPlace;
@@ -222,6 +233,9 @@ public:
         GUI::ILightWidget* lightWidget;
         // Where the next light child of lightWidget goes.
         SLightPlace lightPlace;
+        // Where the next native widget made in nativeWidget goes, the native widgets of the light
+        // widgets inside it included.
+        SNativePlace nativePlace;
     };
 
     // Registers the full set of elements on the parser. With a parent skin data the handler builds an
@@ -234,6 +248,7 @@ public:
 
     void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
     void Remove(GUI::IChildCreate* key) override;
+    void HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override;
 
     // The model language's elements, then the skin UI's, then those of the skin data's extension.
     void RegisterElements();
@@ -528,8 +543,10 @@ public:
     [[nodiscard]] CoreUtilities::CMemMessageLog* GetMessageLog() const { return m_log; }
     [[nodiscard]] GUI::CResourcesManager* GetResourcesManager() const { return m_resourcesManager; }
     [[nodiscard]] const CHandlerState& GetBaseState() const { return m_baseState; }
-    [[nodiscard]] GUI::IWidget* GetLastPlacedNativeWidget() const { return m_lastNativeWidget; }
-    void SetLastPlacedWidgets(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget);
+    void SetLastPlacedLightWidget(GUI::ILightWidget* lightWidget) { m_lastLightWidget = lightWidget; }
+    // The widget a native widget made at the place goes right above, null for the bottom of its parent's
+    // subviews; false when the place says nothing (a collection gone): the widget stays where it is made.
+    [[nodiscard]] static bool ResolveNativePlace(const SNativePlace& place, GUI::IWidget*& above);
     struct SStackDepths
     {
         size_t openCells, tables, objects3D, openWidgets, fonts, textColors;
@@ -538,7 +555,7 @@ public:
     // The innermost open widget; both null when none is open.
     [[nodiscard]] SOpenWidget GetTopOpenWidget() const
     {
-        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr, {}} : m_openWidgets.back();
+        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr, {}, {}} : m_openWidgets.back();
     }
     [[nodiscard]] size_t GetQueuedOpensCount() const;
 
@@ -600,6 +617,12 @@ private:
     // Adds the widget to its light parent at the place, which then follows it.
     static void PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget, SLightPlace& place);
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
+    // Where the next native widget goes: among the subviews of the innermost open native widget, the
+    // native root of the light widgets inside it, or the base state's.
+    [[nodiscard]] SNativePlace& CurrentNativePlace();
+    [[nodiscard]] const SNativePlace& CurrentNativePlace() const;
+    template <class Handler>
+    static auto& InnermostNativePlace(Handler& handler);
     // Both kinds of widget cell.
     template <class Cell, class Widget>
     Cell* MakeWidgetLayoutCell(Widget* widget, const Attributes& attributes, const Core::C2DSize& size,
@@ -631,15 +654,17 @@ private:
     std::deque<SOpenWidget> m_openWidgets;
     std::deque<std::unique_ptr<Graphics::CSharedFont>> m_fonts;
     std::deque<uint32_t> m_textColors;
-    GUI::IWidget* m_lastNativeWidget = nullptr;
     GUI::ILightWidget* m_lastLightWidget = nullptr;
     // Where the next light widget placed in the base state's light parent goes.
     SLightPlace m_baseLightPlace;
+    // Where the next native widget goes while no native widget is open.
+    SNativePlace m_baseNativePlace;
     // Where the next cell placed in the base state's parent cell, and in its table, goes.
     SCellPlace m_baseCellPlace;
     SCellPlace m_baseTablePlace;
     CQueue m_openList;
-    std::vector<CSkinUICollectionItemFactory*> m_itemFactories;
+    // The collections whose items queue their openings here, by handle: a nested one may go first.
+    std::vector<std::shared_ptr<CSkinUICollectionItemFactory*>> m_itemFactories;
     std::vector<std::unique_ptr<CInsertionPoint>> m_insertionPoints;
     CoreUtilities::CMemMessageLog* m_log;
     GUI::CResourcesManager* m_resourcesManager;
