@@ -303,12 +303,18 @@ Layout::CTableLayoutCell* CSkinUIElementsHandler::CurrentTable() const
     return m_tables.empty() ? m_baseState.defaultTable : m_tables.back();
 }
 
-void CSkinUIElementsHandler::GoToPlace(Layout::IGroupLayoutCell& cell, const SCellPlace& place)
+Layout::CTableLayoutCell* CSkinUIElementsHandler::AsCurrentTable(const Layout::IGroupLayoutCell* cell) const
+{
+    Layout::CTableLayoutCell* table = CurrentTable();
+    return table != nullptr && cell == table ? table : nullptr;
+}
+
+void CSkinUIElementsHandler::GoToPlace(Layout::IGroupLayoutCell& cell, Layout::CTableLayoutCell* table,
+                                       const SCellPlace& place)
 {
     const SCellPlace* at = FollowItems(place, [&cell](const CHandlerState& end) { return end.PlaceOf(&cell); });
     if (at == nullptr)
         return;
-    auto* table = dynamic_cast<Layout::CTableLayoutCell*>(&cell);
     switch (at->kind)
     {
     case SCellPlace::kAfter:
@@ -394,13 +400,20 @@ void CSkinUIElementsHandler::PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILi
 {
     // The skin's children of a widget go above those it has of its own.
     SLightPlace place;
-    if (auto* parent = dynamic_cast<GUI::CLightWidget*>(lightWidget))
-        place = SLightPlace{SLightPlace::kAbove, parent->GetTopChild(), nullptr};
+    auto* stacking = dynamic_cast<GUI::CLightWidget*>(lightWidget);
+    if (stacking != nullptr)
+        place = SLightPlace{SLightPlace::kAbove, stacking->GetTopChild(), nullptr};
     // A native widget's views are made by the skin alone: its skin children start at the bottom.
     SNativePlace nativePlace;
     if (nativeWidget != nullptr)
         nativePlace = SNativePlace{SNativePlace::kAbove, nullptr, nullptr};
-    m_openWidgets.push_back({nativeWidget, lightWidget, std::move(place), std::move(nativePlace)});
+    m_openWidgets.push_back({nativeWidget, lightWidget, std::move(place), stacking, std::move(nativePlace)});
+}
+
+void CSkinUIElementsHandler::PushOpenLightWidget(GUI::CLightWidget& widget)
+{
+    m_openWidgets.push_back({nullptr, &widget, SLightPlace{SLightPlace::kAbove, widget.GetTopChild(), nullptr}, &widget,
+                             SNativePlace()});
 }
 
 template <class Handler>
@@ -441,12 +454,14 @@ const CSkinUIElementsHandler::SLightPlace& CSkinUIElementsHandler::CurrentLightP
     return m_openWidgets.empty() ? m_baseLightPlace : m_openWidgets.back().lightPlace;
 }
 
-void CSkinUIElementsHandler::PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget,
-                                             SLightPlace& place)
+void CSkinUIElementsHandler::PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget)
 {
+    SLightPlace& place = CurrentLightPlace();
     const SLightPlace* at = FollowItems(place, [](const CHandlerState& end) { return &end.lightPlace; });
-    auto* stacked = dynamic_cast<GUI::CLightWidget*>(&parent);
-    if (stacked != nullptr && at != nullptr && at->kind == SLightPlace::kAbove)
+    GUI::CLightWidget* stacked =
+        m_openWidgets.empty() ? m_baseState.stackingLightParent : m_openWidgets.back().stackingLightWidget;
+    // Right above the top child is where a child is added anyway.
+    if (stacked != nullptr && at != nullptr && at->kind == SLightPlace::kAbove && at->widget != stacked->GetTopChild())
         stacked->AddChildAbove(widget, 1, at->widget);
     else
         parent.AddChild(widget, 1);
@@ -634,6 +649,7 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeCollectionStat
     {
         state.defaultNativeParent = m_openWidgets.back().nativeWidget;
         state.defaultLightParent = m_openWidgets.back().lightWidget;
+        state.stackingLightParent = m_openWidgets.back().stackingLightWidget;
     }
     state.nativePlace = CurrentNativePlace();
     state.lastPlacedLightWidget = m_lastLightWidget;
@@ -657,6 +673,9 @@ void CSkinUIElementsHandler::SetState(const ISkinUIHandlerState& state)
     if (handlerState == nullptr)
         return;
     m_baseState = *handlerState;
+    // A state made elsewhere than by a collection may not say whether its light parent stacks.
+    if (m_baseState.stackingLightParent == nullptr && m_baseState.defaultLightParent != nullptr)
+        m_baseState.stackingLightParent = dynamic_cast<GUI::CLightWidget*>(m_baseState.defaultLightParent);
     m_baseLightPlace = m_baseState.lightPlace;
     m_baseNativePlace = m_baseState.nativePlace;
     m_baseCellPlace = m_baseState.cellPlace;

@@ -35,6 +35,7 @@ class IConstAction;
 
 namespace Orvak::GUI
 {
+class CLightWidget;
 class CLightWidgetAdapter;
 class CLightWidgetLayoutCell;
 class CResourcesManager;
@@ -205,6 +206,8 @@ public:
         [[nodiscard]] const SCellPlace* PlaceOf(const Layout::IGroupLayoutCell* cell) const;
         GUI::IWidget* defaultNativeParent = nullptr;
         GUI::ILightWidget* defaultLightParent = nullptr;
+        // defaultLightParent when it stacks its children, else null.
+        GUI::CLightWidget* stackingLightParent = nullptr;
         // Where the next native widget goes among the subviews of the view it is made in (that of
         // defaultNativeParent, or the native root of defaultLightParent).
         SNativePlace nativePlace;
@@ -233,6 +236,8 @@ public:
         GUI::ILightWidget* lightWidget;
         // Where the next light child of lightWidget goes.
         SLightPlace lightPlace;
+        // lightWidget when it stacks its children (it can put one above another), else null.
+        GUI::CLightWidget* stackingLightWidget;
         // Where the next native widget made in nativeWidget goes, the native widgets of the light
         // widgets inside it included.
         SNativePlace nativePlace;
@@ -332,6 +337,8 @@ public:
     bool PopOpenWidget();
     bool Pop3DObject();
     void PushOpenWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget);
+    // The same for a light widget placed in a light parent, which holds no native widget.
+    void PushOpenLightWidget(GUI::CLightWidget& widget);
     // A new cell becomes the current parent; the cells placed in it go first, then after one another.
     void PushOpenCell(Layout::IGroupLayoutCell* cell)
     {
@@ -456,7 +463,7 @@ public:
     // Opens the widget of a light-widget element (owned from now on): a light child of the open light
     // widget in light mode, else in a native view of its own; its common attributes are read, it is
     // placed with the size (negative parts taken as 0) and flags, and becomes the open widget.
-    bool OpenLightWidget(GUI::ILightWidget* widget, const Attributes& attributes, bool defaultMouseSensitive,
+    bool OpenLightWidget(GUI::CLightWidget* widget, const Attributes& attributes, bool defaultMouseSensitive,
                          const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applyFixedSize);
     // The cursor that "cursor" names (owned by the caller); null when absent, or with a warning when it
     // names no usable cursor.
@@ -555,7 +562,7 @@ public:
     // The innermost open widget; both null when none is open.
     [[nodiscard]] SOpenWidget GetTopOpenWidget() const
     {
-        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr, {}, {}} : m_openWidgets.back();
+        return m_openWidgets.empty() ? SOpenWidget{nullptr, nullptr, {}, nullptr, {}} : m_openWidgets.back();
     }
     [[nodiscard]] size_t GetQueuedOpensCount() const;
 
@@ -612,10 +619,12 @@ private:
     [[nodiscard]] Layout::IGroupLayoutCell* CurrentParentCell() const;
     [[nodiscard]] Layout::CTableLayoutCell* CurrentTable() const;
     // Sets where the cell inserts the next cell or row, from the place; a place that leads nowhere (its
-    // collection gone) leaves it as it stands.
-    static void GoToPlace(Layout::IGroupLayoutCell& cell, const SCellPlace& place);
-    // Adds the widget to its light parent at the place, which then follows it.
-    static void PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget, SLightPlace& place);
+    // collection gone) leaves it as it stands. `table` is the cell when it is a table, else null.
+    static void GoToPlace(Layout::IGroupLayoutCell& cell, Layout::CTableLayoutCell* table, const SCellPlace& place);
+    // The cell when it is the innermost open table (the only table cells are placed in), else null.
+    [[nodiscard]] Layout::CTableLayoutCell* AsCurrentTable(const Layout::IGroupLayoutCell* cell) const;
+    // Adds the widget to the current light parent at its place, which then follows it.
+    void PlaceLightChild(GUI::ILightWidget& parent, GUI::ILightWidget& widget);
     [[nodiscard]] GUI::IWidget* CurrentNativeParent() const;
     // Where the next native widget goes: among the subviews of the innermost open native widget, the
     // native root of the light widgets inside it, or the base state's.

@@ -12,6 +12,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamDropDownList.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIInvisibleParamToggleSwitch.h"
 #include "Orvak/GUI/ILightWidget.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 
@@ -33,7 +34,7 @@ bool IsLooping(const Containers::IConstNamedAttributes& attributes)
 
 // An invisible element opens at the size of "width" and "height"; each of them left out, or -1, is
 // the layout's to choose.
-bool OpenInvisible(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+bool OpenInvisible(CSkinUIElementsHandler& handler, GUI::CLightWidget* widget,
                    const Containers::IConstNamedAttributes& attributes)
 {
     const int width = handler.ReadInteger(attributes, "width", kAutomaticSize);

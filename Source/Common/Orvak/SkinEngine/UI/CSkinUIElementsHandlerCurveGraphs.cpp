@@ -10,6 +10,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIYCurveRuler.h"
 #include "Orvak/DataModel/GUIWidgets/CXYCurvesViewer.h"
 #include "Orvak/DataModel/GUIWidgets/DrawingLimits.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/SkinEngine/UI/CGUISkinData.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Orvak/SkinEngine/UI/SkinUIAttributeReading.h"
@@ -96,7 +97,7 @@ bool ExposeAntiAlias(ISkinModel& model, const ISkinModelExposure& exposure, cons
                                              &Drawer::SetAntiAlias);
 }
 // The drawer takes the given size, 0 where none is given, and the layout is told which were.
-bool OpenCurveGraphWidget(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+bool OpenCurveGraphWidget(CSkinUIElementsHandler& handler, GUI::CLightWidget* widget,
                           const IConstNamedAttributes& attributes)
 {
     const SGraphSize given = ReadGraphSize(handler, attributes);

@@ -203,10 +203,10 @@ bool CSkinUIElementsHandler::PlaceLayoutCell(IGroupLayoutCell* cell, const Attri
         return true;
     }
     SCellPlace* place = PlaceOf(parent);
+    Layout::CTableLayoutCell* table = AsCurrentTable(parent);
     if (place != nullptr)
-        GoToPlace(*parent, *place);
+        GoToPlace(*parent, table, *place);
     // A table holds the cells before its first row out of view, until a row comes before them.
-    const auto* table = dynamic_cast<const Layout::CTableLayoutCell*>(parent);
     if (table != nullptr && table->GetCurrentRow() == nullptr)
         WarnNotShown();
     ILayoutOptions* options = parent->AddCell(cell, Layout::CLayoutOptions(), true);

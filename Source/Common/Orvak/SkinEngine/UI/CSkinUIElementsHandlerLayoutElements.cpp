@@ -153,7 +153,7 @@ bool CSkinUIElementsHandler::OnTableRowOpen(const Attributes& attributes)
     // The row goes where the table's place is, whatever cell of the table it stands in.
     SCellPlace* place = PlaceOf(table);
     if (place != nullptr)
-        GoToPlace(*table, *place);
+        GoToPlace(*table, table, *place);
     table->AddRow(ReadRowOptions(*this, attributes));
     if (place != nullptr)
         *place = SCellPlace{SCellPlace::kRowStart, nullptr, table->GetCurrentRow(), nullptr};

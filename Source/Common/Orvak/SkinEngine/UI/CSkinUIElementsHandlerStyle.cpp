@@ -117,6 +117,7 @@ CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
     tablePlace = other.tablePlace;
     defaultNativeParent = other.defaultNativeParent;
     defaultLightParent = other.defaultLightParent;
+    stackingLightParent = other.stackingLightParent;
     nativePlace = other.nativePlace;
     lastPlacedLightWidget = other.lastPlacedLightWidget;
     lightPlace = other.lightPlace;

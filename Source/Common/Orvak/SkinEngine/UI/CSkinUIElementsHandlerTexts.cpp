@@ -9,6 +9,7 @@
 #include "Orvak/DataModel/GUIWidgets/CGUIParamTextWidget.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringEditableViewer.h"
 #include "Orvak/DataModel/GUIWidgets/CGUIStringViewer.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
 #include "Orvak/GUI/LightWidgets/CTextLightWidget.h"
 #include "Orvak/Graphics/CTextDrawer.h"
 #include "Orvak/Graphics/TextLayout.h"
@@ -119,7 +120,7 @@ bool CSkinUIElementsHandler::ApplyTextAttributes(Graphics::CTextDrawer& drawer, 
 bool CSkinUIElementsHandler::OnTextOpen(const Attributes& attributes)
 {
     PushStyleState(attributes);
-    GUI::ILightWidget* widget = nullptr;
+    GUI::CLightWidget* widget = nullptr;
     Graphics::CTextDrawer* drawer = nullptr;
     if (attributes.GetValue("string_id") != nullptr)
     {

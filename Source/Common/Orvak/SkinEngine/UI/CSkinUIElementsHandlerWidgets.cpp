@@ -194,7 +194,7 @@ bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidget& widget, const At
     return ExposeWidgetProperties(m_skinData.GetModel(), m_modelFactory.GetExposure(), widget, attributes);
 }
 
-bool CSkinUIElementsHandler::OpenLightWidget(GUI::ILightWidget* widget, const Attributes& attributes,
+bool CSkinUIElementsHandler::OpenLightWidget(GUI::CLightWidget* widget, const Attributes& attributes,
                                              bool defaultMouseSensitive, const Core::C2DSize& size, bool autoWidth,
                                              bool autoHeight, bool applyFixedSize)
 {
@@ -210,9 +210,9 @@ bool CSkinUIElementsHandler::OpenLightWidget(GUI::ILightWidget* widget, const At
         const bool read = ReadLightWidgetAttributes(*widget, attributes);
         const bool placed =
             CreateWidgetLayoutCell(widget, attributes, placedSize, autoWidth, autoHeight, applyFixedSize) != nullptr;
-        PlaceLightChild(*lightParent, *widget, CurrentLightPlace());
+        PlaceLightChild(*lightParent, *widget);
         m_skinData.AddLightWidget(widget);
-        PushOpenWidget(nullptr, widget);
+        PushOpenLightWidget(*widget);
         result = read && placed;
     }
     else
