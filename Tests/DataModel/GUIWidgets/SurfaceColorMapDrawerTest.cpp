@@ -20,6 +20,7 @@ using Orvak::Core::C2DSize;
 using Orvak::DataModel::Objects::CCaptureSurface;
 using Orvak::Graphics::CRGBColor;
 using OrvakTest::CRecordingSurface;
+using OrvakTest::CSurfaceBitmap;
 using OrvakTest::SSurfaceCall;
 
 namespace
@@ -357,4 +358,87 @@ TEST_F(SurfaceColorMapDrawerTest, AGridDrawnSmallerMeanwhileIsComputedAgainAtIts
     (void)DrawGrid(counted.map);
     counted.map.GetDrawer().SetSampleRate(1.0f);
     EXPECT_EQ(DrawGrid(counted.map), large);
+}
+
+TEST_F(SurfaceColorMapDrawerTest, TheMapVouchesForHidingWhatLiesBelowOnlyWhereItSetsEveryPixel)
+{
+    using Setup = std::function<void(CGUISurfaceColorMap&)>;
+    struct Case
+    {
+        const char* name;
+        Setup setup;
+        // Whether the map draws after the setup, and what changes after that drawing.
+        bool drawn;
+        Setup after;
+        C2DRectangle area;
+        bool opaqueOver;
+    };
+    const Setup none = [](CGUISurfaceColorMap&) {};
+    const auto steps = [](int columns, int rows) -> Setup {
+        return [columns, rows](CGUISurfaceColorMap& map) {
+            map.GetSurfaceViewer().GetXConfig().SetStepsCount(columns);
+            map.GetSurfaceViewer().GetYConfig().SetStepsCount(rows);
+        };
+    };
+    const auto rate = [](float sampleRate) -> Setup {
+        return [sampleRate](CGUISurfaceColorMap& map) { map.GetDrawer().SetSampleRate(sampleRate); };
+    };
+    const auto size = [](int width, int height) -> Setup {
+        return [width, height](CGUISurfaceColorMap& map) { map.SetSize({width, height}); };
+    };
+    const Case cases[] = {
+        {"the whole map", none, true, none, {0, 0, 200, 100}, true},
+        {"a part of it", none, true, none, {150, 20, 30, 40}, true},
+        {"its last pixel", none, true, none, {199, 99, 1, 1}, true},
+        {"cells stretched over several pixels", rate(0.3f), true, none, {0, 0, 200, 100}, true},
+        {"several cells a pixel", rate(3.0f), true, none, {0, 0, 200, 100}, true},
+        {"a few steps stretched far", steps(3, 2), true, none, {0, 0, 200, 100}, true},
+        {"an odd size", size(37, 23), true, none, {0, 0, 37, 23}, true},
+        {"a grid changed since it drew, in the same bitmap", none, true, steps(4, 4), {0, 0, 200, 100}, true},
+        {"an area reaching past the map", none, true, none, {150, 20, 51, 40}, false},
+        {"an empty area", none, true, none, {10, 10, 0, 5}, false},
+        {"before it has its bitmap", none, false, none, {0, 0, 200, 100}, false},
+        {"grown since it drew", none, true, size(300, 150), {0, 0, 200, 100}, false},
+        {"a grid of one column, which shows the old bitmap", size(1, 100), true, none, {0, 0, 1, 100}, false},
+        {"one step across", steps(1, 5), true, none, {0, 0, 200, 100}, false},
+        {"no cells", rate(0.0f), true, none, {0, 0, 200, 100}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CountingMap subject;
+        c.setup(subject.map);
+        if (c.drawn)
+        {
+            CRecordingSurface recording;
+            subject.map.GetDrawer().Draw(recording, nullptr);
+        }
+        c.after(subject.map);
+        const bool opaque = subject.map.GetDrawer().IsOpaqueOver(c.area);
+        EXPECT_EQ(opaque, c.opaqueOver);
+        if (!opaque)
+            continue;
+        // Drawn clipped to the area over nothing and over an opaque colour, every pixel of the area
+        // comes out the same and opaque.
+        const Orvak::Core::C2DSize extent = subject.map.GetGraphics().GetSize();
+        CSurfaceBitmap overNothing(32, extent.width, extent.height);
+        CSurfaceBitmap overColour(32, extent.width, extent.height);
+        overColour.Surface().SetFillColor(CRGBColor(255, 0, 255));
+        overColour.Surface().FillRectangle(C2DRectangle(0, 0, extent.width, extent.height));
+        const Orvak::Graphics::CSimple2DRegion clip(c.area);
+        for (CSurfaceBitmap* target : {&overNothing, &overColour})
+        {
+            target->Surface().SaveState();
+            target->Surface().ClipToRect(c.area);
+            subject.map.GetDrawer().Draw(target->Surface(), &clip);
+            target->Surface().RestoreState();
+        }
+        int differing = 0;
+        for (int py = c.area.y; py < c.area.Bottom(); ++py)
+            for (int px = c.area.x; px < c.area.Right(); ++px)
+                if (overNothing.Alpha(px, py) != 255 || overColour.Alpha(px, py) != 255 ||
+                    overNothing.Pixel(px, py) != overColour.Pixel(px, py))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -129,6 +129,30 @@ protected:
 };
 } // namespace
 
+TEST_F(SurfaceColorMapOverNeighbourTest, ANeighbourBelowDrawsAgainOnlyWhereTheMapLeavesItShown)
+{
+    ASSERT_EQ(evaluations, kGrid);
+    const std::vector<uint32_t> before = Pixels();
+    OrvakTest::CRedrawLog asked(root.GetRecursiveGraphics());
+    area.SetColor(Orvak::Graphics::CRGBColor(0, 0, 255));
+    EXPECT_EQ(asked.Take(), std::vector<C2DRectangle>{C2DRectangle(0, 0, 10, 20)});
+    Driver::DisplayAll();
+    EXPECT_EQ(evaluations, kGrid);
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 10), 0xFF0000FFu);
+    const std::vector<uint32_t> after = Pixels();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 50; ++x)
+        {
+            const auto at = static_cast<size_t>(y * 60 + x);
+            EXPECT_EQ(after[at], before[at]) << x << ", " << y;
+        }
+    // The window drawn whole over again shows the same.
+    root.Invalidate();
+    Driver::DisplayAll();
+    EXPECT_EQ(Pixels(), after);
+    EXPECT_EQ(evaluations, kGrid);
+}
+
 TEST_F(SurfaceColorMapOverNeighbourTest, APartOfTheMapDrawnAgainComputesNoGrid)
 {
     const std::vector<uint32_t> before = Pixels();

@@ -121,6 +121,19 @@ bool CGUISurfaceColorMapDrawer::IsTransparent() const
     return false;
 }
 
+bool CGUISurfaceColorMapDrawer::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    const SPlan plan = Plan();
+    if (!plan.drawn || area.width <= 0 || area.height <= 0 || !Core::C2DRectangle({0, 0}, plan.size).Contains(area))
+        return false;
+    // Every cell of a grid two or more each way is written opaque before it is stretched over the whole
+    // drawer, its edge cells padded outward; a thinner grid shows what the bitmap held before, which
+    // may be nothing. A bitmap that must still grow might fail to.
+    const Core::C2DSize held = m_bitmap.GetSize();
+    return plan.columns > 1 && plan.rows > 1 && held.width >= plan.bitmapSize.width &&
+           held.height >= plan.bitmapSize.height && m_bitmap.GetConstData() != nullptr;
+}
+
 void CGUISurfaceColorMapDrawer::SetLowColor(const Graphics::CRGBColor& color)
 {
     if (!StoreChange(m_lowColor, color))

@@ -36,6 +36,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
     [[nodiscard]] bool IsTransparent() const override;
+    // Within the drawer, once its bitmap has room for a grid of two or more cells each way.
+    [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
 
     // Each fires the settings-changed event only when the value changes; the change shows at the
     // next drawing.
