@@ -1,5 +1,6 @@
 #include "DataModel/GUIWidgets/SurfaceWidgetsTestSupport.h"
 #include "GUI/Mac/NativeTestSupport.h"
+#include "Support/GeometryPrinting.h"
 
 #include "Orvak/DataModel/GUIWidgets/CGUISurfaceColorMap.h"
 #include "Orvak/GUI/LightWidgets/CGraphicsLightWidget.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 using namespace Orvak::DataModel::GUIWidgets;
 using Orvak::Core::C2DPoint;
+using Orvak::Core::C2DRectangle;
 using Orvak::DataModel::Objects::CCaptureSurface;
 namespace Driver = Platform::AppKit::Driver;
 
@@ -71,4 +74,99 @@ TEST_F(SurfaceColorMapPictureTest, TheMapRunsFromBlackAtTheBottomLeftToWhiteAtTh
     }
     EXPECT_EQ(At(0, 0) & 0xFF, (At(0, 0) >> 16) & 0xFF);
     EXPECT_EQ(At(39, 19) & 0xFF, (At(39, 19) >> 16) & 0xFF);
+}
+
+namespace
+{
+// In a 60 x 20 window over a red background: a green area (0, 0, 20, 20), and above it a 40 x 20
+// colour map at (10, 0), which hides the area's right half. The map has a cell a pixel: a part of a
+// stretched grid drawn again may round a little differently from the whole.
+class SurfaceColorMapOverNeighbourTest : public OrvakTest::CNativeTest
+{
+protected:
+    void SetUp() override
+    {
+        CNativeTest::SetUp();
+        OrvakTest::SetUnitSurface(surface, [this](float x, float y) {
+            ++evaluations;
+            return (x + y) * 0.5f;
+        });
+        map.SetSize({40, 20});
+        map.SetPosition({10, 0});
+        neighbour.SetSize({20, 20});
+        root.SetSize({60, 20});
+        root.AddChild(neighbour, 0);
+        root.AddChild(map, 0);
+        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 60, 20), 0));
+        ASSERT_TRUE(adapter.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
+        Driver::Pump();
+        Driver::DisplayAll();
+    }
+    void TearDown() override
+    {
+        root.RemoveAllChildren();
+        CNativeTest::TearDown();
+    }
+    std::vector<uint32_t> Pixels() const
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x)
+                pixels.push_back(Driver::PixelAt(m_window, x, y));
+        return pixels;
+    }
+
+    static constexpr int kGrid = 40 * 20;
+    int evaluations = 0;
+    CCaptureSurface surface;
+    CGUISurfaceColorMap map{surface};
+    Orvak::Graphics::CColorDrawer area{Orvak::Graphics::CRGBColor(0, 255, 0), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget neighbour{&area, 0};
+    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 0, 0), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
+    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
+    OrvakTest::NativeObject* m_window = nullptr;
+};
+} // namespace
+
+TEST_F(SurfaceColorMapOverNeighbourTest, ANeighbourBelowDrawsAgainOnlyWhereTheMapLeavesItShown)
+{
+    ASSERT_EQ(evaluations, kGrid);
+    const std::vector<uint32_t> before = Pixels();
+    OrvakTest::CRedrawLog asked(root.GetRecursiveGraphics());
+    area.SetColor(Orvak::Graphics::CRGBColor(0, 0, 255));
+    EXPECT_EQ(asked.Take(), std::vector<C2DRectangle>{C2DRectangle(0, 0, 10, 20)});
+    Driver::DisplayAll();
+    EXPECT_EQ(evaluations, kGrid);
+    EXPECT_EQ(Driver::PixelAt(m_window, 5, 10), 0xFF0000FFu);
+    const std::vector<uint32_t> after = Pixels();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 50; ++x)
+        {
+            const auto at = static_cast<size_t>(y * 60 + x);
+            EXPECT_EQ(after[at], before[at]) << x << ", " << y;
+        }
+    // The window drawn whole over again shows the same.
+    root.Invalidate();
+    Driver::DisplayAll();
+    EXPECT_EQ(Pixels(), after);
+    EXPECT_EQ(evaluations, kGrid);
+}
+
+TEST_F(SurfaceColorMapOverNeighbourTest, APartOfTheMapDrawnAgainComputesNoGrid)
+{
+    const std::vector<uint32_t> before = Pixels();
+    map.InvalidateRect({5, 5, 10, 10});
+    Driver::DisplayAll();
+    EXPECT_EQ(evaluations, kGrid);
+    EXPECT_EQ(Pixels(), before);
+
+    // A change of the surface computes it again, once.
+    OrvakTest::SetUnitSurface(surface, [this](float x, float) {
+        ++evaluations;
+        return x;
+    });
+    Driver::DisplayAll();
+    EXPECT_EQ(evaluations, 2 * kGrid);
+    EXPECT_NE(Pixels(), before);
 }

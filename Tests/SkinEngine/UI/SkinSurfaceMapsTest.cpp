@@ -60,6 +60,24 @@ TEST_F(SkinSurfaceMaps, ColourMapGoesFromBlackToWhiteWhateverTheTextColour)
     EXPECT_EQ(PixelIn("m", 199, 50), 0xFFFFFFu);
 }
 
+TEST_F(SkinSurfaceMaps, ColourMapFollowsAParameterOfItsFormula)
+{
+    m_asked = {"f"};
+    ASSERT_TRUE(Load(R"(<SURFACE_COLORMAP_2DPLOT name="m" surface_id="f" width="100" height="50"/>)",
+                     R"(<PARAM id="p" max="1" default="1"/>
+                        <FORMULA_SURFACE id="f" formula="x*p" x_max="1" y_max="1" z_max="1"/>)"))
+        << m_report;
+    Show();
+    EXPECT_EQ(PixelIn("m", 99, 25), 0xFFFFFFu);
+    Param("p").SetValue(0.0f);
+    Driver::DisplayAll();
+    EXPECT_EQ(PixelIn("m", 99, 25), 0x000000u);
+    // A part drawn again afterwards shows the same.
+    Named("m").InvalidateRect({90, 20, 10, 10});
+    Driver::DisplayAll();
+    EXPECT_EQ(PixelIn("m", 99, 25), 0x000000u);
+}
+
 TEST_F(SkinSurfaceMaps, ColourMapSampleRateIsBounded)
 {
     for (const char* rate : {"1e30", "inf", "nan", "-3"})

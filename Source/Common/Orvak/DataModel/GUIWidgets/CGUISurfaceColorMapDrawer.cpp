@@ -42,28 +42,46 @@ CGUISurfaceColorMapDrawer::~CGUISurfaceColorMapDrawer()
     GetSizeChangedEventProvider().RemoveListener(m_extraPixelsListener);
 }
 
+CGUISurfaceColorMapDrawer::SPlan CGUISurfaceColorMapDrawer::Plan() const
+{
+    SPlan plan;
+    plan.size = GetSize();
+    plan.columns = MapCells(m_viewer.GetXConfig(), plan.size.width, m_sampleRate);
+    plan.rows = MapCells(m_viewer.GetYConfig(), plan.size.height, m_sampleRate);
+    // A source without width or height has nothing to stretch.
+    if (plan.columns < 1 || plan.rows < 1 || plan.size.width < 1 || plan.size.height < 1)
+        return plan;
+    const int64_t width = std::max(plan.size.width, plan.columns);
+    const int64_t height = std::max(plan.size.height, plan.rows);
+    if (width * height > Graphics::kMaxBitmapPixels)
+        return plan;
+    plan.bitmapSize = Core::C2DSize(static_cast<int>(width), static_cast<int>(height));
+    plan.drawn = true;
+    return plan;
+}
+
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
 {
-    const Core::C2DSize size = GetSize();
-    const int columns = MapCells(m_viewer.GetXConfig(), size.width, m_sampleRate);
-    const int rows = MapCells(m_viewer.GetYConfig(), size.height, m_sampleRate);
-    // A source without width or height has nothing to stretch.
-    if (columns < 1 || rows < 1 || size.width < 1 || size.height < 1)
+    const SPlan plan = Plan();
+    if (!plan.drawn)
         return;
-
-    const int64_t width = std::max(size.width, columns);
-    const int64_t height = std::max(size.height, rows);
-    if (width * height > Graphics::kMaxBitmapPixels)
-        return;
+    const int columns = plan.columns;
+    const int rows = plan.rows;
     const Core::C2DSize held = m_bitmap.GetSize();
-    if (held.width < width || held.height < height)
-        m_bitmap.SetSize(Core::C2DSize(static_cast<int>(std::max<int64_t>(held.width, width)),
-                                       static_cast<int>(std::max<int64_t>(held.height, height))));
+    if (held.width < plan.bitmapSize.width || held.height < plan.bitmapSize.height)
+    {
+        m_bitmap.SetSize(Core::C2DSize(std::max(held.width, plan.bitmapSize.width),
+                                       std::max(held.height, plan.bitmapSize.height)));
+        // New pixels: whatever grid the old ones held is gone.
+        m_gridHeld = false;
+    }
     auto* pixels = static_cast<uint32_t*>(m_bitmap.GetData());
     if (pixels == nullptr)
         return;
 
-    if (columns > 1 && rows > 1)
+    // The grid costs a surface evaluation a cell: it is computed again only when something it shows
+    // changed, not for every part of the drawer that a neighbour's drawing uncovers.
+    if (columns > 1 && rows > 1 && !(m_gridHeld && m_heldColumns == columns && m_heldRows == rows))
     {
         const int64_t stride = m_bitmap.GetSize().width;
         // Positions are divided, not accumulated, so that the last cells lie on position 1 exactly.
@@ -85,9 +103,12 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
                     0xFF000000u | (uint32_t{red} << 16) | (uint32_t{green} << 8) | uint32_t{blue};
             }
         }
+        m_gridHeld = true;
+        m_heldColumns = columns;
+        m_heldRows = rows;
     }
     surface.DrawBitmapStretched(m_bitmap, Core::C2DRectangle(0, 0, columns, rows),
-                                Core::C2DRectangle(Core::C2DPoint(0, 0), size));
+                                Core::C2DRectangle(Core::C2DPoint(0, 0), plan.size));
 }
 
 bool CGUISurfaceColorMapDrawer::HitTest(const Core::C2DPoint&) const
@@ -100,11 +121,25 @@ bool CGUISurfaceColorMapDrawer::IsTransparent() const
     return false;
 }
 
+bool CGUISurfaceColorMapDrawer::IsOpaqueOver(const Core::C2DRectangle& area) const
+{
+    const SPlan plan = Plan();
+    if (!plan.drawn || area.width <= 0 || area.height <= 0 || !Core::C2DRectangle({0, 0}, plan.size).Contains(area))
+        return false;
+    // Every cell of a grid two or more each way is written opaque before it is stretched over the whole
+    // drawer, its edge cells padded outward; a thinner grid shows what the bitmap held before, which
+    // may be nothing. A bitmap that must still grow might fail to.
+    const Core::C2DSize held = m_bitmap.GetSize();
+    return plan.columns > 1 && plan.rows > 1 && held.width >= plan.bitmapSize.width &&
+           held.height >= plan.bitmapSize.height && m_bitmap.GetConstData() != nullptr;
+}
+
 void CGUISurfaceColorMapDrawer::SetLowColor(const Graphics::CRGBColor& color)
 {
     if (!StoreChange(m_lowColor, color))
         return;
     m_gradient.SetStartColor(color.red, color.green, color.blue);
+    m_gridHeld = false;
     m_settingsChanged.Notify();
 }
 
@@ -113,6 +148,7 @@ void CGUISurfaceColorMapDrawer::SetHighColor(const Graphics::CRGBColor& color)
     if (!StoreChange(m_highColor, color))
         return;
     m_gradient.SetEndColor(color.red, color.green, color.blue);
+    m_gridHeld = false;
     m_settingsChanged.Notify();
 }
 
@@ -145,6 +181,8 @@ void CGUISurfaceColorMapDrawer::OnExtraPixelsChanged()
 
 void CGUISurfaceColorMapDrawer::OnSurfaceChanged()
 {
+    // The viewer's changed event covers the surface's values and every mapping of its three axes.
+    m_gridHeld = false;
     NotifyRedraw();
 }
 } // namespace Orvak::DataModel::GUIWidgets

@@ -19,7 +19,8 @@ namespace Orvak::DataModel::GUIWidgets
 // high colour (1 and above) through hue, saturation and value. A value without a position (NaN,
 // infinite) takes the low colour. The grid has one cell a visible position of a discrete axis, or
 // the sample rate's cells a pixel of a continuous one; it is rendered into an offscreen bitmap that
-// the surface stretches over the drawer, y growing upwards.
+// the surface stretches over the drawer, y growing upwards. The rendered grid is kept, and computed
+// again only after the surface, a mapping, a colour or the grid's cell counts changed.
 //
 // The viewer is not owned and must outlive the drawer. Editor thread only.
 class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase
@@ -35,6 +36,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) const override;
     [[nodiscard]] bool IsTransparent() const override;
+    // Within the drawer, once its bitmap has room for a grid of two or more cells each way.
+    [[nodiscard]] bool IsOpaqueOver(const Core::C2DRectangle& area) const override;
 
     // Each fires the settings-changed event only when the value changes; the change shows at the
     // next drawing.
@@ -56,6 +59,19 @@ public:
     [[nodiscard]] const Graphics::CDIBBitmap& GetOffscreenBitmap() const { return m_bitmap; }
 
 private:
+    // What a drawing at the present size and settings does.
+    struct SPlan
+    {
+        Core::C2DSize size;
+        int columns = 0;
+        int rows = 0;
+        // The least bitmap that holds both the grid and the drawer.
+        Core::C2DSize bitmapSize;
+        // False when nothing is drawn at all.
+        bool drawn = false;
+    };
+
+    [[nodiscard]] SPlan Plan() const;
     void OnExtraPixelsChanged();
     void OnSurfaceChanged();
 
@@ -67,6 +83,10 @@ private:
     float m_sampleRate = 1.0f;
     bool m_antiAlias = false;
     Graphics::CDIBBitmap m_bitmap{Core::C2DSize(0, 0), 32};
+    // Whether the bitmap holds the grid of these counts for the present surface, mappings and colours.
+    bool m_gridHeld = false;
+    int m_heldColumns = 0;
+    int m_heldRows = 0;
     Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsListener{this,
                                                                     &CGUISurfaceColorMapDrawer::OnExtraPixelsChanged};
     Core::TCommand<CGUISurfaceColorMapDrawer> m_redrawListener{this, &CGUISurfaceColorMapDrawer::OnSurfaceChanged};
