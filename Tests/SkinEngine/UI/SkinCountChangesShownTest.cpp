@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,27 @@ protected:
         std::string writtenOut;
     };
 
-    // The skin built at `count` against the skin written out, then taken through the histories.
+    // The skin built at `count` against the skin written out, then taken through the histories; in light
+    // mode and in native mode, where every widget has a view of its own.
     void ExpectBuiltAsWrittenOut(const SWrittenOut& c, int count, int open, const std::vector<History>& histories)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(Built(c.skin, count) == Written(c.writtenOut)) << "the items stand elsewhere than written";
+        for (const bool native : {false, true})
+        {
+            SCOPED_TRACE(native ? "in native mode" : "in light mode");
+            EXPECT_TRUE(Built(InMode(c.skin, native), count) == Written(InMode(c.writtenOut, native)))
+                << "the items stand elsewhere than written";
+        }
         ExpectHistoriesDrawAsBuilt(c.skin, open, histories);
+    }
+
+    // The skin as written, or with native views for its widgets when it does not choose its mode itself.
+    static std::string InMode(std::string skin, bool native)
+    {
+        constexpr const char* kRoot = "<SKIN ";
+        if (native && skin.find("light_mode=") == std::string::npos && skin.rfind(kRoot, 0) == 0)
+            skin.insert(std::strlen(kRoot), R"(light_mode="false" )");
+        return skin;
     }
 
     // The test pictures as plain IMAGE elements.
@@ -68,8 +84,21 @@ protected:
         return Take();
     }
 
-    // Compares every history of the skin with the skin built at the history's last count.
+    // Compares every history of the skin with the skin built at the history's last count, in light mode
+    // and in native mode (unless the skin chooses its mode itself).
     void ExpectHistoriesDrawAsBuilt(const std::string& skin, int open, const std::vector<History>& histories)
+    {
+        for (const bool native : {false, true})
+        {
+            if (native && InMode(skin, native) == skin)
+                continue;
+            SCOPED_TRACE(native ? "in native mode" : "in light mode");
+            ExpectModeDrawsAsBuilt(InMode(skin, native), open, histories);
+        }
+    }
+
+private:
+    void ExpectModeDrawsAsBuilt(const std::string& skin, int open, const std::vector<History>& histories)
     {
         for (const History& history : histories)
         {
@@ -89,7 +118,6 @@ protected:
         }
     }
 
-private:
     void Open(std::string skin, int count)
     {
         for (size_t at = skin.find("@C@"); at != std::string::npos; at = skin.find("@C@"))
