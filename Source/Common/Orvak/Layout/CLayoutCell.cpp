@@ -158,6 +158,7 @@ void CLayoutCell::CarryOutRequest()
     {
         // Waits, once, for the end of the batch; the display change stays noted until then.
         t_batch.requests.Append(*this);
+        m_measuredSinceRequest = false;
         return;
     }
     // Carried out now, by a child's request that climbs here or otherwise: nothing left to wait for.
@@ -180,9 +181,11 @@ const Core::C2DPoint& CLayoutCell::GetPosition() const
 void CLayoutCell::StorePosition(const Core::C2DPoint& position)
 {
     m_position = position;
-    // A waiting request of a measured cell whose display flag stayed would only place it again where
-    // its parent just did.
-    if (m_waitingLink.waiting && !m_displayChanged && !m_dirty.IsDirty())
+    // A waiting request of a cell measured since, whose display flag stayed, would only place it again
+    // where its parent just did. So also when the parent then sized it (a fraction, a share of the free
+    // space), which leaves it dirty: carried out, the request would measure it back to its own size and
+    // have the parent lay out every entry again to size and place it as it just did, once a cell.
+    if (m_waitingLink.waiting && !m_displayChanged && m_measuredSinceRequest)
         LeaveBatch();
 }
 
@@ -194,5 +197,6 @@ bool CLayoutCell::IsDirty() const
 void CLayoutCell::ClearDirty()
 {
     m_dirty.ClearDirty();
+    m_measuredSinceRequest = true;
 }
 } // namespace Orvak::Layout

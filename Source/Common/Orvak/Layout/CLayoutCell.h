@@ -90,6 +90,9 @@ private:
     bool m_layoutActive = false;
     bool m_display = true;
     bool m_displayChanged = false;
+    // Whether the cell measured itself since its request last went waiting for a batch (a size its
+    // parent gave it afterwards marks it dirty again, yet leaves nothing of the request to do).
+    bool m_measuredSinceRequest = false;
     // Its place among the requests waiting for the end of a batch.
     TWaitingLink<CLayoutCell> m_waitingLink;
 };
