@@ -450,6 +450,63 @@ TEST_F(SkinLayoutLoads, ACountRaisedAndLoweredWhileShownCostsInProportion)
     }
 }
 
+// A count raised and lowered again while many items stand, in groups that size their widgets (a percent
+// of the group's width or height, a flex weight) and in tables of such widgets, costs about four times
+// the work with four times the items, standing and changed, not sixteen: the widgets that come are
+// sized and placed with the group, once the change is over, not each one again after the group.
+TEST_F(SkinLayoutLoads, ACountChangedWhereTheGroupSizesTheWidgetsCostsInProportion)
+{
+    constexpr int kTexts = 5;
+    constexpr int kItems = 8;
+    // The skin's layout type, what the collection stands in, what starts each item, and its TEXTs'
+    // sizes.
+    const auto skin = [](const std::string& layoutType, const std::string& table, const std::string& itemStart,
+                         const std::string& size) {
+        std::string s = R"(<SKIN width="240" height="120" layout_type=")" + layoutType +
+                        R"("><PARAM id="n" min="0" max="4096" default="0"/>)" + table +
+                        R"(<COLLECTION id="c" count="0">)" + itemStart;
+        for (int i = 0; i < kTexts; ++i)
+            s += R"(<TEXT value="x" )" + size + "/>";
+        s += "</COLLECTION>";
+        if (!table.empty())
+            s += "</TABLE>";
+        return s + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::string table = R"(<TABLE width="240" height="120">)";
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"column, half the width", skin("column", "", "", R"(width="50%" height="10")")},
+        {"row, half the height", skin("row", "", "", R"(width="10" height="50%")")},
+        {"column, flex weights", skin("column", "", "", R"(width="10" height="10" flex="1")")},
+        {"row, flex weights", skin("row", "", "", R"(width="10" height="10" flex="1")")},
+        {"table of one row", skin("column", table + "<TABLE_ROW/>", "", R"(width="50%" height="10")")},
+        {"table of a row an item",
+         skin("column", table, R"(<TABLE_ROW height="10%"/>)", R"(width="50%" height="50%")")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const auto work = [&](int standing, int changed) {
+            EXPECT_TRUE(LoadSkin(c.skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+            SetCountAndRefresh(static_cast<float>(standing));
+            const uint64_t before = WorkSoFar();
+            SetCountAndRefresh(static_cast<float>(standing + changed));
+            SetCountAndRefresh(static_cast<float>(standing));
+            const uint64_t done = WorkSoFar() - before;
+            EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+            m_window->DestroySystemObject();
+            return done;
+        };
+        const uint64_t small = work(kItems, kItems);
+        const uint64_t large = work(4 * kItems, 4 * kItems);
+        EXPECT_GT(small, static_cast<uint64_t>(kItems * kTexts));
+        EXPECT_LE(large, 5 * small) << small << " and " << large;
+    }
+}
+
 // Closing four times the items, the count brought to 0 while the skin is shown or the skin closed with
 // its items, takes out their widgets with about four times the work, not sixteen.
 TEST_F(SkinLayoutLoads, ClosingManyItemsCostsInProportion)
