@@ -317,11 +317,13 @@ CLayoutOptions SizedBy(const SSizing& sizing)
 }
 
 // A group of a fixed size, whose cells the group sizes, as a skin's items of percent-sized widgets, and
-// changes to it made in batches as a collection's count changes run.
+// changes to it made in batches as a collection's count changes run. With `hiding`, every fifth cell
+// comes with its display flag off.
 class CSizedGroup
 {
 public:
-    CSizedGroup(const SKind& kind, const SSizing& sizing) : m_kind(kind), m_options(SizedBy(sizing))
+    CSizedGroup(const SKind& kind, const SSizing& sizing, bool hiding = false)
+        : m_kind(kind), m_options(SizedBy(sizing)), m_hiding(hiding)
     {
         if (kind.table)
             m_group.reset(m_table = new CTableLayoutCell(0, 0, 1, 1, 2, 2));
@@ -335,7 +337,7 @@ public:
     // The layout is built inactive, as a skin builds it when it loads; activated, it is laid out.
     void Activate() { m_root.SetLayoutActive(true); }
 
-    // Adds `count` cells at the end, each of them active as an item's widgets are.
+    // Adds `count` cells at the end, each of them active when the layout is, as an item's widgets are.
     void Add(int count)
     {
         const CLayoutBatch batch;
@@ -348,8 +350,9 @@ public:
             }
             const int serial = static_cast<int>(m_cells.size());
             CSpyLayoutCell& cell = m_cells.emplace_back(C2DSize(10 + serial % 7, 8 + serial % 5));
+            cell.SetDisplay(!m_hiding || serial % 5 != 4);
             m_group->AddCell(&cell, m_options, false);
-            cell.SetLayoutActive(true);
+            cell.SetLayoutActive(m_root.IsLayoutActive());
         }
     }
 
@@ -375,6 +378,7 @@ public:
 private:
     const SKind& m_kind;
     const CLayoutOptions m_options;
+    const bool m_hiding;
     // The cells outlive the groups, and the group its root: each lets go of its children as it goes.
     std::deque<CSpyLayoutCell> m_cells;
     std::unique_ptr<CBaseGroupLayoutCell> m_group;
@@ -392,11 +396,11 @@ struct SSizedChange
     uint64_t build;
 };
 
-SSizedChange ChangeSizedCells(const SKind& kind, const SSizing& sizing, int standing, int changed)
+SSizedChange ChangeSizedCells(const SKind& kind, const SSizing& sizing, int standing, int changed, bool hiding)
 {
     SSizedChange visits{};
     {
-        CSizedGroup group(kind, sizing);
+        CSizedGroup group(kind, sizing, hiding);
         group.Activate();
         group.Add(standing);
         const uint64_t before = CLayoutCell::GetVisitCount();
@@ -408,7 +412,7 @@ SSizedChange ChangeSizedCells(const SKind& kind, const SSizing& sizing, int stan
         visits.change = CLayoutCell::GetVisitCount() - before;
     }
     const uint64_t before = CLayoutCell::GetVisitCount();
-    CSizedGroup group(kind, sizing);
+    CSizedGroup group(kind, sizing, hiding);
     group.Add(standing + changed);
     group.Activate();
     visits.build = CLayoutCell::GetVisitCount() - before;
@@ -429,8 +433,8 @@ TEST(LayoutWork, ChangingCellsThatTheirGroupSizesCostsWhatABuildCosts)
         for (const SSizing& sizing : kSizings)
         {
             SCOPED_TRACE(std::string(kind.name) + ", " + sizing.name);
-            const SSizedChange small = ChangeSizedCells(kind, sizing, kStanding, kChanged);
-            const SSizedChange large = ChangeSizedCells(kind, sizing, 4 * kStanding, 4 * kChanged);
+            const SSizedChange small = ChangeSizedCells(kind, sizing, kStanding, kChanged, false);
+            const SSizedChange large = ChangeSizedCells(kind, sizing, 4 * kStanding, 4 * kChanged, false);
             EXPECT_GT(small.change, static_cast<uint64_t>(kStanding));
             EXPECT_LE(large.change, 5 * small.change) << small.change << " and " << large.change << " visits";
             // Three rounds of two batches, each no dearer than the build.
@@ -468,6 +472,47 @@ TEST(LayoutWork, CellsAddedToAGroupThatSizesThemStandAsInAGroupBuiltAtOnce)
                 {
                     EXPECT_EQ(cell.places, 1) << "placed once, as it came";
                 }
+            }
+        }
+    }
+}
+
+// Cells out of view (their display flag off) take no room, so their sizes move nothing else: each that
+// comes costs its group no walk, whether the group sizes its cells or not. Four times the cells cost
+// about four times the work, to build as to change, and a change no more than a build; the cells
+// stand as in a group built at once.
+TEST(LayoutWork, CellsOutOfViewCostTheirGroupNoWalk)
+{
+    constexpr int kStanding = 100;
+    constexpr int kChanged = 50;
+    const SSizing ownSize{"cells of their own size", -1.0f, -1.0f, 0.0f};
+    std::vector<SSizing> sizings{ownSize};
+    sizings.insert(sizings.end(), std::begin(kSizings), std::end(kSizings));
+    for (const SKind& kind : kKinds)
+    {
+        for (const SSizing& sizing : sizings)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", " + sizing.name);
+            const SSizedChange small = ChangeSizedCells(kind, sizing, kStanding, kChanged, true);
+            const SSizedChange large = ChangeSizedCells(kind, sizing, 4 * kStanding, 4 * kChanged, true);
+            EXPECT_LE(large.build, 5 * small.build) << small.build << " and " << large.build << " visits to build";
+            EXPECT_LE(large.change, 5 * small.change) << small.change << " and " << large.change << " visits";
+            EXPECT_LE(large.change, 3 * 2 * large.build) << large.change << " visits, " << large.build << " to build";
+
+            CSizedGroup changed(kind, sizing, true);
+            changed.Activate();
+            changed.Add(6);
+            changed.Add(4);
+            changed.Remove(3);
+            changed.Add(5);
+            CSizedGroup built(kind, sizing, true);
+            built.Add(12);
+            built.Activate();
+            for (size_t i = 0; i < built.Cells().size(); ++i)
+            {
+                SCOPED_TRACE("cell " + std::to_string(i));
+                EXPECT_EQ(changed.Cells()[i].GetSize(), built.Cells()[i].GetSize());
+                EXPECT_EQ(changed.Cells()[i].LastPlace(), built.Cells()[i].LastPlace());
             }
         }
     }
