@@ -291,6 +291,235 @@ TEST(LayoutWork, ChangesAtTheEndOfALongGroupCostWhatTheyChange)
 
 namespace
 {
+// What each child of a group of a fixed size asks of it: a fraction of its width or height, or a share
+// of its free space.
+struct SSizing
+{
+    const char* name;
+    float width;
+    float height;
+    float flex;
+};
+
+const SSizing kSizings[] = {
+    {"half the width", 0.5f, -1.0f, 0.0f},
+    {"half the height", -1.0f, 0.5f, 0.0f},
+    {"a flex weight", -1.0f, -1.0f, 1.0f},
+};
+
+CLayoutOptions SizedBy(const SSizing& sizing)
+{
+    CLayoutOptions options;
+    options.SetWidth(sizing.width);
+    options.SetHeight(sizing.height);
+    options.SetFlex(sizing.flex);
+    return options;
+}
+
+// A group of a fixed size, whose cells the group sizes, as a skin's items of percent-sized widgets, and
+// changes to it made in batches as a collection's count changes run. With `hiding`, every fifth cell
+// comes with its display flag off.
+class CSizedGroup
+{
+public:
+    CSizedGroup(const SKind& kind, const SSizing& sizing, bool hiding = false)
+        : m_kind(kind), m_options(SizedBy(sizing)), m_hiding(hiding)
+    {
+        if (kind.table)
+            m_group.reset(m_table = new CTableLayoutCell(0, 0, 1, 1, 2, 2));
+        else
+            m_group = std::make_unique<CGroupLayoutCell>(0, 0, 1, 1, 2, kind.layoutType);
+        m_group->SetAutoSize(false);
+        m_group->SetFixedSize(C2DSize(240, 120));
+        m_root.AddCell(m_group.get(), CLayoutOptions(), false);
+    }
+
+    // The layout is built inactive, as a skin builds it when it loads; activated, it is laid out.
+    void Activate() { m_root.SetLayoutActive(true); }
+
+    // Adds `count` cells at the end, each of them active when the layout is, as an item's widgets are.
+    void Add(int count)
+    {
+        const CLayoutBatch batch;
+        for (int i = 0; i < count; ++i)
+        {
+            if (m_table != nullptr && (m_kind.rowPerCell || m_rows.empty()))
+            {
+                m_table->AddRow({});
+                m_rows.push_back(m_table->GetCurrentRow());
+            }
+            const int serial = static_cast<int>(m_cells.size());
+            CSpyLayoutCell& cell = m_cells.emplace_back(C2DSize(10 + serial % 7, 8 + serial % 5));
+            cell.SetDisplay(!m_hiding || serial % 5 != 4);
+            m_group->AddCell(&cell, m_options, false);
+            cell.SetLayoutActive(m_root.IsLayoutActive());
+        }
+    }
+
+    // Takes out the last `count` cells (with their rows), newest first.
+    void Remove(int count)
+    {
+        const CLayoutBatch batch;
+        for (int i = 0; i < count; ++i)
+        {
+            m_cells.back().SetLayoutActive(false);
+            m_cells.back().RemoveFromParent();
+            m_cells.pop_back();
+            if (m_kind.rowPerCell)
+            {
+                m_rows.back()->Remove();
+                m_rows.pop_back();
+            }
+        }
+    }
+
+    [[nodiscard]] const std::deque<CSpyLayoutCell>& Cells() const { return m_cells; }
+
+private:
+    const SKind& m_kind;
+    const CLayoutOptions m_options;
+    const bool m_hiding;
+    // The cells outlive the groups, and the group its root: each lets go of its children as it goes.
+    std::deque<CSpyLayoutCell> m_cells;
+    std::unique_ptr<CBaseGroupLayoutCell> m_group;
+    CTableLayoutCell* m_table = nullptr;
+    std::vector<ITableLayoutRow*> m_rows;
+    CGroupLayoutCell m_root{0, 0, 0, 0, 0, kColumnLayout};
+};
+
+// The children visited while `changed` cells are added to `standing` ones in a group that sizes them,
+// and taken out again, three times, and while the same group is built with `standing` + `changed`
+// cells and laid out.
+struct SSizedChange
+{
+    uint64_t change;
+    uint64_t build;
+};
+
+SSizedChange ChangeSizedCells(const SKind& kind, const SSizing& sizing, int standing, int changed, bool hiding)
+{
+    SSizedChange visits{};
+    {
+        CSizedGroup group(kind, sizing, hiding);
+        group.Activate();
+        group.Add(standing);
+        const uint64_t before = CLayoutCell::GetVisitCount();
+        for (int round = 0; round < 3; ++round)
+        {
+            group.Add(changed);
+            group.Remove(changed);
+        }
+        visits.change = CLayoutCell::GetVisitCount() - before;
+    }
+    const uint64_t before = CLayoutCell::GetVisitCount();
+    CSizedGroup group(kind, sizing, hiding);
+    group.Add(standing + changed);
+    group.Activate();
+    visits.build = CLayoutCell::GetVisitCount() - before;
+    return visits;
+}
+} // namespace
+
+// Cells that their group sizes (a fraction of its width or height, a share of its free space), added
+// and taken out in batches: each batch lays the group out once, so four times the cells, standing and
+// changed, cost about four times the work, not sixteen, and a change costs about what building the
+// group at once costs. The cells added are not each laid out again after the group sized them.
+TEST(LayoutWork, ChangingCellsThatTheirGroupSizesCostsWhatABuildCosts)
+{
+    constexpr int kStanding = 100;
+    constexpr int kChanged = 50;
+    for (const SKind& kind : kKinds)
+    {
+        for (const SSizing& sizing : kSizings)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", " + sizing.name);
+            const SSizedChange small = ChangeSizedCells(kind, sizing, kStanding, kChanged, false);
+            const SSizedChange large = ChangeSizedCells(kind, sizing, 4 * kStanding, 4 * kChanged, false);
+            EXPECT_GT(small.change, static_cast<uint64_t>(kStanding));
+            EXPECT_LE(large.change, 5 * small.change) << small.change << " and " << large.change << " visits";
+            // Three rounds of two batches, each no dearer than the build.
+            EXPECT_LE(large.change, 3 * 2 * large.build) << large.change << " visits, " << large.build << " to build";
+        }
+    }
+}
+
+// The cells added to a group that sizes them stand as in a group built at once with all of them: each
+// placed once, at the size the group gives it, where the built group places its own.
+TEST(LayoutWork, CellsAddedToAGroupThatSizesThemStandAsInAGroupBuiltAtOnce)
+{
+    for (const SKind& kind : kKinds)
+    {
+        for (const SSizing& sizing : kSizings)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", " + sizing.name);
+            CSizedGroup changed(kind, sizing);
+            changed.Activate();
+            changed.Add(6);
+            changed.Add(4);
+            changed.Remove(3);
+            changed.Add(5);
+            CSizedGroup built(kind, sizing);
+            built.Add(12);
+            built.Activate();
+            ASSERT_EQ(changed.Cells().size(), built.Cells().size());
+            for (size_t i = 0; i < built.Cells().size(); ++i)
+            {
+                const CSpyLayoutCell& cell = changed.Cells()[i];
+                SCOPED_TRACE("cell " + std::to_string(i));
+                EXPECT_EQ(cell.GetSize(), built.Cells()[i].GetSize());
+                EXPECT_EQ(cell.LastPlace(), built.Cells()[i].LastPlace());
+                if (i >= 7)
+                {
+                    EXPECT_EQ(cell.places, 1) << "placed once, as it came";
+                }
+            }
+        }
+    }
+}
+
+// Cells out of view (their display flag off) take no room, so their sizes move nothing else: each that
+// comes costs its group no walk, whether the group sizes its cells or not. Four times the cells cost
+// about four times the work, to build as to change, and a change no more than a build; the cells
+// stand as in a group built at once.
+TEST(LayoutWork, CellsOutOfViewCostTheirGroupNoWalk)
+{
+    constexpr int kStanding = 100;
+    constexpr int kChanged = 50;
+    const SSizing ownSize{"cells of their own size", -1.0f, -1.0f, 0.0f};
+    std::vector<SSizing> sizings{ownSize};
+    sizings.insert(sizings.end(), std::begin(kSizings), std::end(kSizings));
+    for (const SKind& kind : kKinds)
+    {
+        for (const SSizing& sizing : sizings)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", " + sizing.name);
+            const SSizedChange small = ChangeSizedCells(kind, sizing, kStanding, kChanged, true);
+            const SSizedChange large = ChangeSizedCells(kind, sizing, 4 * kStanding, 4 * kChanged, true);
+            EXPECT_LE(large.build, 5 * small.build) << small.build << " and " << large.build << " visits to build";
+            EXPECT_LE(large.change, 5 * small.change) << small.change << " and " << large.change << " visits";
+            EXPECT_LE(large.change, 3 * 2 * large.build) << large.change << " visits, " << large.build << " to build";
+
+            CSizedGroup changed(kind, sizing, true);
+            changed.Activate();
+            changed.Add(6);
+            changed.Add(4);
+            changed.Remove(3);
+            changed.Add(5);
+            CSizedGroup built(kind, sizing, true);
+            built.Add(12);
+            built.Activate();
+            for (size_t i = 0; i < built.Cells().size(); ++i)
+            {
+                SCOPED_TRACE("cell " + std::to_string(i));
+                EXPECT_EQ(changed.Cells()[i].GetSize(), built.Cells()[i].GetSize());
+                EXPECT_EQ(changed.Cells()[i].LastPlace(), built.Cells()[i].LastPlace());
+            }
+        }
+    }
+}
+
+namespace
+{
 // How a group under test is set up, and what each child asks of it.
 struct SGroupSetup
 {

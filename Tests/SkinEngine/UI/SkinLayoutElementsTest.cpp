@@ -450,6 +450,126 @@ TEST_F(SkinLayoutLoads, ACountRaisedAndLoweredWhileShownCostsInProportion)
     }
 }
 
+// A count raised and lowered again while many items stand, in groups that size their widgets (a percent
+// of the group's width or height, a flex weight) and in tables of such widgets, costs about four times
+// the work with four times the items, standing and changed, not sixteen: the widgets that come are
+// sized and placed with the group, once the change is over, not each one again after the group.
+TEST_F(SkinLayoutLoads, ACountChangedWhereTheGroupSizesTheWidgetsCostsInProportion)
+{
+    constexpr int kTexts = 5;
+    constexpr int kItems = 8;
+    // The skin's layout type, what the collection stands in, what starts each item, and its TEXTs'
+    // sizes.
+    const auto skin = [](const std::string& layoutType, const std::string& table, const std::string& itemStart,
+                         const std::string& size) {
+        std::string s = R"(<SKIN width="240" height="120" layout_type=")" + layoutType +
+                        R"("><PARAM id="n" min="0" max="4096" default="0"/>)" + table +
+                        R"(<COLLECTION id="c" count="0">)" + itemStart;
+        for (int i = 0; i < kTexts; ++i)
+            s += R"(<TEXT value="x" )" + size + "/>";
+        s += "</COLLECTION>";
+        if (!table.empty())
+            s += "</TABLE>";
+        return s + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::string table = R"(<TABLE width="240" height="120">)";
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"column, half the width", skin("column", "", "", R"(width="50%" height="10")")},
+        {"row, half the height", skin("row", "", "", R"(width="10" height="50%")")},
+        {"column, flex weights", skin("column", "", "", R"(width="10" height="10" flex="1")")},
+        {"row, flex weights", skin("row", "", "", R"(width="10" height="10" flex="1")")},
+        {"table of one row", skin("column", table + "<TABLE_ROW/>", "", R"(width="50%" height="10")")},
+        {"table of a row an item",
+         skin("column", table, R"(<TABLE_ROW height="10%"/>)", R"(width="50%" height="50%")")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const auto work = [&](int standing, int changed) {
+            EXPECT_TRUE(LoadSkin(c.skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+            SetCountAndRefresh(static_cast<float>(standing));
+            const uint64_t before = WorkSoFar();
+            SetCountAndRefresh(static_cast<float>(standing + changed));
+            SetCountAndRefresh(static_cast<float>(standing));
+            const uint64_t done = WorkSoFar() - before;
+            EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+            m_window->DestroySystemObject();
+            return done;
+        };
+        const uint64_t small = work(kItems, kItems);
+        const uint64_t large = work(4 * kItems, 4 * kItems);
+        EXPECT_GT(small, static_cast<uint64_t>(kItems * kTexts));
+        EXPECT_LE(large, 5 * small) << small << " and " << large;
+    }
+}
+
+// Widgets out of view (display="false") take no room in their group or table: the size each measures
+// once it is built moves nothing else, so it costs no walk of what stands there. Four times the items,
+// each with one such widget, cost about four times the work, not sixteen, to load as to raise the
+// count and lower it again.
+TEST_F(SkinLayoutLoads, WidgetsOutOfViewCostInProportion)
+{
+    constexpr int kItems = 8;
+    // What the collection stands in, what starts each item, and the sizes of its TEXTs in view.
+    const auto skin = [](const std::string& table, const std::string& itemStart, const std::string& size,
+                         int count) {
+        const std::string n = std::to_string(count);
+        std::string s = R"(<SKIN width="240" height="120"><PARAM id="n" min="0" max="4096" default=")" + n +
+                        R"("/>)" + table + R"(<COLLECTION id="c" count=")" + n + R"(">)" + itemStart;
+        for (int i = 0; i < 4; ++i)
+            s += R"(<TEXT value="x" )" + size + "/>";
+        s += R"(<TEXT value="y" display="false"/></COLLECTION>)";
+        if (!table.empty())
+            s += "</TABLE>";
+        return s + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::string table = R"(<TABLE width="240" height="120">)";
+    const struct
+    {
+        const char* kind;
+        std::string table;
+        std::string itemStart;
+        std::string size;
+    } cases[] = {
+        {"column", "", "", R"(width="10" height="10")"},
+        {"column, half the width", "", "", R"(width="50%" height="10")"},
+        {"table of one row", table + "<TABLE_ROW/>", "", R"(width="10" height="10")"},
+        {"table of one row, half the width", table + "<TABLE_ROW/>", "", R"(width="50%" height="10")"},
+        {"table of a row an item, half the width", table, "<TABLE_ROW/>", R"(width="50%" height="10")"},
+    };
+    struct SWork
+    {
+        uint64_t load;
+        uint64_t change;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const auto work = [&](int items) {
+            SWork done{};
+            uint64_t before = WorkSoFar();
+            EXPECT_TRUE(LoadSkin(skin(c.table, c.itemStart, c.size, items)))
+                << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+            done.load = WorkSoFar() - before;
+            before = WorkSoFar();
+            SetCountAndRefresh(static_cast<float>(2 * items));
+            SetCountAndRefresh(static_cast<float>(items));
+            done.change = WorkSoFar() - before;
+            EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+            m_window->DestroySystemObject();
+            return done;
+        };
+        const SWork small = work(kItems);
+        const SWork large = work(4 * kItems);
+        EXPECT_LE(large.load, 5 * small.load) << small.load << " and " << large.load << " to load";
+        EXPECT_LE(large.change, 5 * small.change) << small.change << " and " << large.change << " to change";
+    }
+}
+
 // Closing four times the items, the count brought to 0 while the skin is shown or the skin closed with
 // its items, takes out their widgets with about four times the work, not sixteen.
 TEST_F(SkinLayoutLoads, ClosingManyItemsCostsInProportion)

@@ -146,6 +146,13 @@ bool CBaseGroupLayoutCell::IsCounted(const SChildEntry& entry)
     return entry.child != nullptr && entry.child->GetDisplay();
 }
 
+bool CBaseGroupLayoutCell::IsLaidOutOfView(const SChildEntry& entry) const
+{
+    // An inactive group places nothing: the request waits in its dirty flag as any other.
+    return IsLayoutActive() && entry.child != nullptr && !entry.child->GetDisplay() && entry.measuredOutOfView &&
+           entry.placedOutOfView;
+}
+
 void CBaseGroupLayoutCell::Listen(SChildEntry& entry)
 {
     entry.options.GetChangedEventProvider().AddListener(m_layoutCommand);

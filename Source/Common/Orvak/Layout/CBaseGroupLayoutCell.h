@@ -56,11 +56,18 @@ protected:
         int64_t measured[2] = {0, 0};
         bool measuredAny = false;
         int64_t placedNext = 0;
+        // Whether the last walks that measured and that placed the entry found its child out of view:
+        // while it stays so, a size the child alone changes moves nothing but the child.
+        bool measuredOutOfView = false;
+        bool placedOutOfView = false;
     };
 
     // A child counts for measuring and placing when its own display flag is set (not its
     // ancestors').
     [[nodiscard]] static bool IsCounted(const SChildEntry& entry);
+    // Whether the entry's child is out of view and the group's last measure and placement took it so:
+    // then its own request (a size it changed) asks only for the child's own place.
+    [[nodiscard]] bool IsLaidOutOfView(const SChildEntry& entry) const;
     // Starts listening to the entry's options.
     void Listen(SChildEntry& entry);
     // Lets go of the entry's child: stops listening to its options and deletes the child when

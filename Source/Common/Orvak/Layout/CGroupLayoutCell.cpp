@@ -115,6 +115,17 @@ void CGroupLayoutCell::RequestLayoutFor(ILayoutCell& child)
         RequestLayout();
         return;
     }
+    if (m_placedType >= 0 && IsLaidOutOfView(*entry))
+    {
+        // Out of view, the child takes no room: its size moves nothing but itself. (The frame of the
+        // last placement holds, or the group's own request, waiting, lays out everything.)
+        CountVisits(1);
+        if (m_placedType == kLayerStackLayout)
+            PlaceLayer(*entry, m_placedAt, m_placedSize);
+        else
+            child.Place(Core::C2DPoint(0, 0));
+        return;
+    }
     ChangedFrom(entry);
     CarryOutRequest();
 }
@@ -347,7 +358,8 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
         {
             if (!resumed && SizesItself(entry->options))
                 ++m_sizingEntries;
-            if (IsCounted(*entry))
+            entry->measuredOutOfView = !IsCounted(*entry);
+            if (!entry->measuredOutOfView)
             {
                 const Core::C2DSize size = Measure(entry, computeChildren);
                 width = std::max(width, Across(horizontal, size, entry->options, hm));
@@ -373,7 +385,8 @@ void CGroupLayoutCell::UpdateLayout(bool computeChildren)
         {
             if (!resumed && SizesItself(entry->options))
                 ++m_sizingEntries;
-            if (IsCounted(*entry))
+            entry->measuredOutOfView = !IsCounted(*entry);
+            if (!entry->measuredOutOfView)
             {
                 const Core::C2DSize size = Measure(entry, computeChildren);
                 // An explicit position restarts the running length there.
@@ -547,7 +560,8 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
         entry.placedNext = running;
         if (entry.child == nullptr)
             continue;
-        if (!entry.child->GetDisplay())
+        entry.placedOutOfView = !entry.child->GetDisplay();
+        if (entry.placedOutOfView)
         {
             // Out of the flow: it takes no room.
             entry.child->Place(Core::C2DPoint(0, 0));
@@ -569,25 +583,29 @@ void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal
 void CGroupLayoutCell::PlaceLayers(const Core::C2DPoint& position, Entries::iterator from)
 {
     const Core::C2DSize size = GetSize();
-    const SAxis axes[] = {{true}, {false}};
-    const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
     CountVisits(static_cast<uint64_t>(std::distance(from, m_children.end())));
     for (Entries::iterator walk = from; walk != m_children.end(); ++walk)
+        PlaceLayer(*walk, position, size);
+}
+
+void CGroupLayoutCell::PlaceLayer(SChildEntry& entry, const Core::C2DPoint& position, const Core::C2DSize& size)
+{
+    if (entry.child == nullptr)
+        return;
+    const SAxis axes[] = {{true}, {false}};
+    const int64_t margins[] = {CBaseGroupLayoutCell::GetHMargin(), CBaseGroupLayoutCell::GetVMargin()};
+    const Core::C2DSize childSize = entry.child->GetSize();
+    int64_t at[2];
+    for (int i = 0; i < 2; ++i)
     {
-        SChildEntry& entry = *walk;
-        if (entry.child == nullptr)
-            continue;
-        const Core::C2DSize childSize = entry.child->GetSize();
-        int64_t at[2];
-        for (int i = 0; i < 2; ++i)
-        {
-            const SAxis& axis = axes[i];
-            at[i] = axis.IsPositionSet(entry.options)
-                        ? axis.Of(position) + axis.Position(entry.options)
-                        : AlignInBox(axis.Of(position), axis.Of(size), axis.Of(childSize), axis.Align(entry.options),
-                                     margins[i]);
-        }
-        entry.child->Place(MakePoint(at[0], at[1]));
+        const SAxis& axis = axes[i];
+        at[i] = axis.IsPositionSet(entry.options)
+                    ? axis.Of(position) + axis.Position(entry.options)
+                    : AlignInBox(axis.Of(position), axis.Of(size), axis.Of(childSize), axis.Align(entry.options),
+                                 margins[i]);
     }
+    // Out of view or not, a layer is placed by its size.
+    entry.placedOutOfView = !entry.child->GetDisplay();
+    entry.child->Place(MakePoint(at[0], at[1]));
 }
 } // namespace Orvak::Layout

@@ -39,7 +39,8 @@ public:
 
     // Laid out whole, not only after the entries that changed.
     void Layout(const Core::C2DPoint& position) override;
-    // Measures and places again only the entries from the child's on.
+    // Measures and places again only the entries from the child's on; a child out of view that the
+    // group laid out so is only placed again.
     void RequestLayoutFor(ILayoutCell& child) override;
 
     // Virtual for groups that lay their content out in an inner group.
@@ -88,6 +89,8 @@ private:
     bool ApplyFlex(bool horizontal, int64_t freeSpace, float flexSum);
     void PlaceLine(const Core::C2DPoint& position, bool horizontal, Entries::iterator from);
     void PlaceLayers(const Core::C2DPoint& position, Entries::iterator from);
+    // One layer, in a stack at `position` of `size`.
+    void PlaceLayer(SChildEntry& entry, const Core::C2DPoint& position, const Core::C2DSize& size);
     // The entries from this one on are measured and placed again; the others keep what they had.
     // The entry's contribution to a measure (its child computed first when `computeChildren`).
     Core::C2DSize Measure(Entries::iterator entry, bool computeChildren);

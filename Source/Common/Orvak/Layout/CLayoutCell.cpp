@@ -134,7 +134,8 @@ bool CLayoutCell::IsDisplayed() const
 void CLayoutCell::SetLayoutActive(bool active)
 {
     m_layoutActive = active;
-    if (active && m_dirty.IsDirty())
+    // A request its parent carried out meanwhile is done, though a size the parent gave left it dirty.
+    if (active && m_dirty.IsDirty() && !m_requestCarriedOut)
         RequestLayout();
 }
 
@@ -152,6 +153,8 @@ void CLayoutCell::RequestLayout()
 void CLayoutCell::CarryOutRequest()
 {
     m_dirty.SetDirty();
+    m_measuredSinceRequest = false;
+    m_requestCarriedOut = false;
     if (!m_layoutActive)
         return;
     if (t_batch.depth > 0)
@@ -180,10 +183,15 @@ const Core::C2DPoint& CLayoutCell::GetPosition() const
 void CLayoutCell::StorePosition(const Core::C2DPoint& position)
 {
     m_position = position;
-    // A waiting request of a measured cell whose display flag stayed would only place it again where
-    // its parent just did.
-    if (m_waitingLink.waiting && !m_displayChanged && !m_dirty.IsDirty())
-        LeaveBatch();
+    // A request of a cell measured since, whose display flag stayed, is carried out: waiting, or held
+    // by an inactive cell, it would only place the cell again where its parent just did. So also when
+    // the parent then sized it (a fraction, a share of the free space), which leaves it dirty: carried
+    // out again, the request would measure it back to its own size and have the parent lay out every
+    // entry again to size and place it as it just did, once a cell.
+    if (!m_measuredSinceRequest || m_displayChanged)
+        return;
+    m_requestCarriedOut = true;
+    LeaveBatch();
 }
 
 bool CLayoutCell::IsDirty() const
@@ -194,5 +202,6 @@ bool CLayoutCell::IsDirty() const
 void CLayoutCell::ClearDirty()
 {
     m_dirty.ClearDirty();
+    m_measuredSinceRequest = true;
 }
 } // namespace Orvak::Layout

@@ -50,7 +50,7 @@ public:
     void SetDisplay(bool display) override;
     [[nodiscard]] bool GetDisplay() const override;
     [[nodiscard]] bool IsDisplayed() const override;
-    // Activating a dirty cell carries out the request it has been holding.
+    // Activating a dirty cell carries out the request it has been holding, unless its parent did.
     void SetLayoutActive(bool active) override;
     [[nodiscard]] bool IsLayoutActive() const override;
     // Marks the cell dirty; when active, recomputes its size and hands the request to the parent
@@ -90,6 +90,11 @@ private:
     bool m_layoutActive = false;
     bool m_display = true;
     bool m_displayChanged = false;
+    // Whether the cell measured itself since its last request, and whether it was placed after that:
+    // its parent carried the request out (a size the parent gave it meanwhile marks it dirty again,
+    // yet leaves nothing of the request to do).
+    bool m_measuredSinceRequest = false;
+    bool m_requestCarriedOut = false;
     // Its place among the requests waiting for the end of a batch.
     TWaitingLink<CLayoutCell> m_waitingLink;
 };

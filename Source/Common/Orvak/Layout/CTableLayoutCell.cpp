@@ -349,16 +349,17 @@ void CTableLayoutCell::SetLayoutActive(bool active)
     }
 }
 
-void CTableLayoutCell::MeasureRow(const CRow& row, int j, bool computeChildren)
+void CTableLayoutCell::MeasureRow(CRow& row, int j, bool computeChildren)
 {
     const bool sizedByCells = !row.HasFixedHeight() && !row.HasFraction();
     if (sizedByCells)
         m_rowHeights[j] = 0;
     CountVisits(1 + row.cells.size());
     int k = 0;
-    for (const SChildEntry& entry : row.cells)
+    for (SChildEntry& entry : row.cells)
     {
-        if (!IsCounted(entry) || k >= m_columnCount)
+        entry.measuredOutOfView = !IsCounted(entry);
+        if (entry.measuredOutOfView || k >= m_columnCount)
             continue;
         const Core::C2DSize size = GetContribution(*entry.child, entry.options, computeChildren);
         m_columnWidths[k] = std::max(m_columnWidths[k], size.width);
@@ -390,7 +391,7 @@ void CTableLayoutCell::UpdateLayout(bool computeChildren)
 
     int64_t height = int64_t{m_rowCount - 1} * m_vSpacing + 2 * int64_t{GetVMargin()};
     int j = 0;
-    for (const CRow* row : m_rows)
+    for (CRow* row : m_rows)
     {
         MeasureRow(*row, j, computeChildren);
         if (row->HasFixedHeight())
@@ -404,6 +405,19 @@ void CTableLayoutCell::UpdateLayout(bool computeChildren)
     for (int k = 0; k < m_columnCount; ++k)
         width += m_columnWidths[k];
     SetContentSize(width, height);
+}
+
+void CTableLayoutCell::RequestLayoutFor(ILayoutCell& child)
+{
+    const SFound found = Find(&child);
+    if (found.row != nullptr && found.row != m_held && IsLaidOutOfView(*found.entry))
+    {
+        // Out of view, the cell takes no column: its size moves nothing but itself.
+        CountVisits(1);
+        child.Place(Core::C2DPoint(0, 0));
+        return;
+    }
+    RequestLayout();
 }
 
 bool CTableLayoutCell::ApplyFractions()
@@ -442,15 +456,16 @@ bool CTableLayoutCell::ApplyFractions()
     return changed;
 }
 
-void CTableLayoutCell::PlaceRow(const CRow& row, int j, int64_t x, int64_t y)
+void CTableLayoutCell::PlaceRow(CRow& row, int j, int64_t x, int64_t y)
 {
     CountVisits(1 + row.cells.size());
     int k = 0;
-    for (const SChildEntry& entry : row.cells)
+    for (SChildEntry& entry : row.cells)
     {
         if (entry.child == nullptr)
             continue;
-        if (!entry.child->GetDisplay() || k >= m_columnCount)
+        entry.placedOutOfView = !entry.child->GetDisplay();
+        if (entry.placedOutOfView || k >= m_columnCount)
         {
             entry.child->Place(Core::C2DPoint(0, 0));
             continue;
@@ -481,7 +496,7 @@ void CTableLayoutCell::Place(const Core::C2DPoint& position)
     const int64_t x = int64_t{position.x} + GetHMargin() + InternalOffset(size.width, content.width, GetInternalHAlign());
     int64_t y = int64_t{position.y} + GetVMargin() + InternalOffset(size.height, content.height, GetInternalVAlign());
     int j = 0;
-    for (const CRow* row : m_rows)
+    for (CRow* row : m_rows)
     {
         PlaceRow(*row, j, x, y);
         y += int64_t{m_rowHeights[j]} + m_vSpacing;

@@ -59,6 +59,9 @@ public:
     // The table first, then every cell of every row.
     void SetLayoutActive(bool active) override;
     void UpdateLayout(bool computeChildren) override;
+    // A cell out of view that the table laid out so is only placed again; otherwise the table is laid
+    // out whole.
+    void RequestLayoutFor(ILayoutCell& child) override;
 
 private:
     class CRow;
@@ -97,10 +100,10 @@ private:
     // count follows the longest row.
     void CountRowCells(int before, int after);
     // Measures row j and widens the columns its displayed cells take.
-    void MeasureRow(const CRow& row, int j, bool computeChildren);
+    void MeasureRow(CRow& row, int j, bool computeChildren);
     // Sets fraction rows and fraction cells from the table's size; true when something changed.
     bool ApplyFractions();
-    void PlaceRow(const CRow& row, int j, int64_t x, int64_t y);
+    void PlaceRow(CRow& row, int j, int64_t x, int64_t y);
 
     int m_hSpacing;
     int m_vSpacing;
