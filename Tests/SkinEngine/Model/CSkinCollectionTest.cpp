@@ -64,6 +64,12 @@ public:
             if (const char* value = attributes.GetValue(name.c_str()))
                 entry += " " + name + "=" + value;
         m_journal.push_back(entry);
+        if (whileBuilding)
+        {
+            m_building = index;
+            whileBuilding(index);
+            m_building = -1;
+        }
         // A count lowered meanwhile, from inside the change, took the slot away.
         if (index >= GetCount())
             return;
@@ -74,6 +80,8 @@ public:
         if (onCreate)
             onCreate(index);
     }
+    // The item after one being built does not know where it starts yet.
+    [[nodiscard]] bool CanCreateItem(int index) const override { return m_building < 0 || index != m_building + 1; }
     std::string TakeRefusal() override { return std::exchange(m_refusal, {}); }
     void DeleteItem(int index) override
     {
@@ -101,7 +109,9 @@ public:
     // The items are shown, paced on this timer.
     Orvak::System::ITimerProvider* pacing = nullptr;
     static constexpr int kPacingMs = 50;
-    // What an item does once built and once deleted (a link of its own that writes the count, say).
+    // What an item does while it is built, once built and once deleted (a link of its own that writes
+    // the count, say).
+    std::function<void(int index)> whileBuilding;
     std::function<void(int index)> onCreate;
     std::function<void(int index)> onDelete;
 
@@ -110,6 +120,7 @@ private:
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<CJournalItem>> m_items;
     std::string m_refusal;
+    int m_building = -1;
 };
 
 // Journals the collection's two events.
@@ -387,6 +398,51 @@ TEST(CSkinCollection, NoRefreshOutlivesTheCollection)
         c.before(shown);
         shown.collection.reset();
         EXPECT_FALSE(shown.Paces());
+    }
+}
+
+// Items are built in their order, each once, whatever a change nested in their building asks for: a count
+// that an item asks for once built goes in at once, nested, from the next item on; one it asks for while
+// it is built, before it knows where it ends, goes in with the change under way once it stands. The
+// count, the slots and the budget's items agree at the end, as do those of a count a nested change lowers.
+TEST(CSkinCollection, ItemsAreBuiltInTheirOrderWhateverAChangeNestedInTheirBuildingAsks)
+{
+    const struct
+    {
+        const char* when;
+        bool whileBuilding;
+        std::function<int(int)> feed;
+        int expected;
+    } cases[] = {
+        {"once built, one more", false, OneMoreUpTo12, 12},
+        {"while built, one more", true, OneMoreUpTo12, 12},
+        {"once built, down to 4 past 6", false, [](int count) { return count > 6 ? 4 : count + 1; }, 4},
+        {"while built, down to 4 past 6", true, [](int count) { return count > 6 ? 4 : count + 1; }, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        SShownCollection shown(false);
+        CSkinCollection* collection = shown.collection.get();
+        const auto feed = [collection, f = c.feed](int) { collection->SetCount(f(collection->GetCount())); };
+        if (c.whileBuilding)
+            shown.factory->whileBuilding = feed;
+        else
+            shown.factory->onCreate = feed;
+        collection->SetCount(2);
+        Journal creates;
+        for (const std::string& entry : shown.journal)
+            if (entry.rfind("create ", 0) == 0)
+                creates.push_back(entry);
+        Journal inOrder;
+        for (int index = 0; index < static_cast<int>(creates.size()); ++index)
+            inOrder.push_back("create " + std::to_string(index));
+        EXPECT_EQ(creates, inOrder);
+        EXPECT_EQ(collection->GetCount(), c.expected);
+        EXPECT_EQ(shown.factory->GetCount(), c.expected);
+        EXPECT_EQ(collection->GetItemBudget().GetItemCount(), c.expected);
+        for (int index = 0; index < c.expected; ++index)
+            EXPECT_NE(shown.factory->GetItem(index), nullptr) << index;
     }
 }
 

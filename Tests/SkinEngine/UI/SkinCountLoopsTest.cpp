@@ -3,7 +3,7 @@
 // changes the count at most once a refresh of its displays, while the items that a change builds set
 // the count again.
 
-#include "SkinEngine/UI/SkinUITestSupport.h"
+#include "SkinEngine/UI/ShownSkinTestSupport.h"
 
 #include "Orvak/DataModel/ICollection.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
@@ -34,7 +34,26 @@ std::string FeedbackSkin(const char* formula, bool throughForEach)
     return skin + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
 }
 
-class SkinCountLoops : public OrvakTest::SkinWindowTest
+// A row of red pictures, one an item of the collection "c", whose items set the persistent parameter
+// "n" (default 1) from the count through `formula`, and "n" sets the count.
+std::string ItemsFeedbackSkin(const char* formula)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/>)"
+                       R"(<COLLECTION id="c" count="1"><PARAM_LINK from="c.count" to="n" formula=")") +
+           formula + R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+// The row of `count` red pictures, written out.
+std::string Reds(int count)
+{
+    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF">)";
+    for (int i = 0; i < count; ++i)
+        skin += R"(<IMAGE image="red.png"/>)";
+    return skin + "</SKIN>";
+}
+
+class SkinCountLoops : public OrvakTest::ShownSkinTest
 {
 protected:
     int Count()
@@ -153,4 +172,28 @@ TEST_F(SkinCountLoops, NoRefreshOfALoopOutlivesItsCollection)
         EXPECT_EQ(Timers(), 0);
         Refresh(4);
     }
+}
+
+// The items that a loop through them adds go in nested in the change that builds them, and stand in
+// their order all the same, each where the one before it ends: the skin shows as many as it counts,
+// where the same skin written out with them shows them, whether a value goes in as a knob's does or as
+// a state's.
+TEST_F(SkinCountLoops, TheItemsALoopAddsStandInTheirOrder)
+{
+    for (const char* formula : {"x*2", "x+1"})
+        for (const bool state : {false, true})
+        {
+            SCOPED_TRACE(std::string(formula) + (state ? ", a state" : ", a knob"));
+            ASSERT_TRUE(Show(ItemsFeedbackSkin(formula)));
+            if (state)
+                ApplyState(5);
+            else
+                Param("n").SetValue(5.0f);
+            Refresh();
+            const int count = Count();
+            EXPECT_GE(count, 5);
+            const SShown shown = Take();
+            ASSERT_TRUE(Show(Reds(count)));
+            EXPECT_TRUE(shown == Take()) << count << " items";
+        }
 }

@@ -352,9 +352,26 @@ bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collectio
 
 void CSkinModel::AddDisconnectable(DataModel::IDisconnectAndPause* link, bool owned)
 {
+    if (m_linksHeld)
+        link->SetPaused(true);
     m_links.push_back(link);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));
+}
+
+void CSkinModel::HoldLinks()
+{
+    m_linksHeld = true;
+    for (DataModel::IDisconnectAndPause* link : m_links)
+        link->SetPaused(true);
+}
+
+void CSkinModel::ReleaseLinks()
+{
+    m_linksHeld = false;
+    // By index: what a link sets off may hand the model new links, or clear it.
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(false);
 }
 
 void CSkinModel::AddDisconnectable(Core::IDisconnect* object, bool owned)

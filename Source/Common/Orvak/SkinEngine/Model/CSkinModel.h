@@ -233,6 +233,12 @@ public:
     // that are not persistent objects of the right kind are skipped.
     void ApplyState(const CState& state);
 
+    // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
+    // writes nothing through its links before it stands whole. Released, each writes its value as a
+    // resumed link does.
+    void HoldLinks();
+    void ReleaseLinks();
+
 private:
     template <class CI, class Object>
     bool AddValue(const char* id, Object* object, int flags, bool owned);
@@ -276,6 +282,7 @@ private:
     SEvents& GetEvents();
     std::unique_ptr<SEvents> m_events;
     bool m_enabled = false;
+    bool m_linksHeld = false;
     // Made when first asked for, as the events.
     std::unique_ptr<CSkinModelExposure> m_exposure;
 };
