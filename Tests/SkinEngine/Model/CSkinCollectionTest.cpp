@@ -446,6 +446,78 @@ TEST(CSkinCollection, ItemsAreBuiltInTheirOrderWhateverAChangeNestedInTheirBuild
     }
 }
 
+namespace
+{
+// A link from one collection's count to another's: once the source's items match its count, the target
+// is asked for one more.
+class COneMoreLink : public Orvak::Core::ICommand
+{
+public:
+    COneMoreLink(CSkinCollection& source, CSkinCollection& target) : m_source(source), m_target(target)
+    {
+        m_source.GetCountChangedEventProvider().AddListener(*this);
+    }
+    ~COneMoreLink() override { m_source.GetCountChangedEventProvider().RemoveListener(*this); }
+    COneMoreLink(const COneMoreLink&) = delete;
+    COneMoreLink& operator=(const COneMoreLink&) = delete;
+    void Execute() override { m_target.SetCount(m_source.GetCount() + 1); }
+
+private:
+    CSkinCollection& m_source;
+    CSkinCollection& m_target;
+};
+} // namespace
+
+// Shown collections whose counts feed each other: a count set from within the change of another goes in
+// with that change, at once, so that the loop comes to rest within the change that set it off, as while
+// the skin builds, rather than one step a refresh; one held for the refresh no longer goes in once a
+// later count went in that way. Each collection the change changed paces its next change, and stops
+// when a refresh comes without one.
+TEST(CSkinCollection, ACountSetFromWithinAnotherCollectionsChangeGoesInWithIt)
+{
+    SShownCollection first;
+    SShownCollection second;
+    CSkinCollection& one = *first.collection;
+    CSkinCollection& two = *second.collection;
+    {
+        COneMoreLink forth(one, two);
+        COneMoreLink back(two, one);
+        one.SetCount(1);
+        // 1 sets 2, which sets 3 nested in the first change: its own event does not run its link again.
+        EXPECT_EQ(one.GetCount(), 3);
+        EXPECT_EQ(two.GetCount(), 2);
+        for (int refresh = 0; refresh < 4; ++refresh)
+        {
+            first.Refresh();
+            second.Refresh();
+        }
+        EXPECT_EQ(one.GetCount(), 3);
+        EXPECT_EQ(two.GetCount(), 2);
+        EXPECT_FALSE(first.Paces());
+        EXPECT_FALSE(second.Paces());
+
+        two.SetCount(7);
+        EXPECT_EQ(two.GetCount(), 9);
+        EXPECT_EQ(one.GetCount(), 8);
+        one.SetCount(4);
+        two.SetCount(12);
+        EXPECT_EQ(two.GetCount(), 9) << "held for the refresh";
+        first.Refresh();
+        EXPECT_EQ(one.GetCount(), 6);
+        EXPECT_EQ(two.GetCount(), 5) << "set from within the change of the first";
+        second.Refresh();
+        EXPECT_EQ(two.GetCount(), 5) << "what it held went before";
+        EXPECT_EQ(one.GetCount(), 6);
+    }
+    for (int refresh = 0; refresh < 2; ++refresh)
+    {
+        first.Refresh();
+        second.Refresh();
+    }
+    EXPECT_FALSE(first.Paces());
+    EXPECT_FALSE(second.Paces());
+}
+
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)
 {
     Journal journal;

@@ -32,6 +32,19 @@ void CSkinCollection::SetCount(int count)
         ChangeCount(count);
         return;
     }
+    if (IsChangeUnderWay())
+    {
+        // Set from within another collection's change (a link between their counts, or from its items):
+        // part of that change, at once, as while the skin builds, so that a loop through several counts
+        // comes to rest within it where the build brings it to rest. It is the latest count asked for;
+        // one held for the refresh no longer is.
+        m_held = false;
+        const int before = GetCount();
+        ApplyCount(count);
+        if (GetCount() != before)
+            StartPacing();
+        return;
+    }
     if (m_pacing != nullptr)
     {
         // A refresh is under way: the latest count waits for its end.

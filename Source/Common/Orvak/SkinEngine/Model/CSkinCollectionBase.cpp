@@ -8,6 +8,25 @@
 
 namespace Orvak::SkinEngine
 {
+namespace
+{
+// The changes of collections' items under way on this thread, nested in one another.
+thread_local int t_changes = 0;
+
+struct SChangeUnderWay
+{
+    SChangeUnderWay() { ++t_changes; }
+    ~SChangeUnderWay() { --t_changes; }
+    SChangeUnderWay(const SChangeUnderWay&) = delete;
+    SChangeUnderWay& operator=(const SChangeUnderWay&) = delete;
+};
+} // namespace
+
+bool CSkinCollectionBase::IsChangeUnderWay()
+{
+    return t_changes > 0;
+}
+
 CSkinCollectionBase::CSkinCollectionBase(const char* prefix)
     : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id"), m_budget(std::make_shared<CModelBudget>())
 {
@@ -107,6 +126,7 @@ void CSkinCollectionBase::Rebuild()
         ResizeSlots(m_count - before);
         return;
     }
+    const SChangeUnderWay change;
     const int after = m_count;
     m_countChanging.Notify(after);
     // The slots are counted as the factory makes and drops them, so that the items of nested collections,

@@ -128,7 +128,7 @@ System::ITimerProvider* CSkinUICollectionItemFactory::GetPacingTimer(int& period
 {
     // While the skin builds (its load, its state, the commands of its model) every count goes in at
     // once: the skin is shown with it.
-    if (m_elementsHandler != nullptr || m_content == nullptr)
+    if (m_elementsHandler != nullptr || m_content == nullptr || !m_skinUI.IsShown())
         return nullptr;
     periodMs = kPacingPeriodMs;
     return m_skinUI.GetModel().GetTimerProvider();
