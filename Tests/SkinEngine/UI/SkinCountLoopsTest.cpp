@@ -95,21 +95,36 @@ protected:
         values.push_back(Param("n").GetValue());
         return values;
     }
-    // A saved editor state in which "n" is `n`, given to the window as a preset or the host gives it:
-    // applied to the skin shown, or kept for the next skin loaded.
+    // A saved editor state in which "n" is `n`, as the window's document holds it.
+    static std::string StateOf(int n)
+    {
+        return "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
+               "<param0><name>n</name><value>" +
+               std::to_string(n) +
+               "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
+               "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
+               "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
+               "</collectionCountStates></state></GUI>";
+    }
+    // The state of "n" given to the window as a preset or the host gives it: applied to the skin shown,
+    // or kept for the next skin loaded.
     void ApplyState(int n)
     {
-        const std::string xml =
-            "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
-            "<param0><name>n</name><value>" +
-            std::to_string(n) +
-            "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
-            "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
-            "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
-            "</collectionCountStates></state></GUI>";
         Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-        ASSERT_TRUE(saved.LoadFromText(xml.c_str(), 0));
+        ASSERT_TRUE(saved.LoadFromText(StateOf(n).c_str(), 0));
         m_window->DeSerialize(saved);
+    }
+    // The window's state as it saves it, in its document's text.
+    std::string SavedState()
+    {
+        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        m_window->Serialize(saved);
+        char* text = nullptr;
+        if (!saved.SaveToText(text))
+            return {};
+        std::string result(text);
+        delete[] text;
+        return result;
     }
     void Refresh(int times = 2)
     {
@@ -284,5 +299,46 @@ TEST_F(SkinCountLoops, CountsThatFeedEachOtherStayWhereTheirChangeEndsThem)
         const SShown shown = Take();
         ASSERT_TRUE(Show(Reds(count)));
         EXPECT_TRUE(shown == Take()) << count << " items";
+    }
+}
+
+// A state saved from a skin whose loop of counts its state set off reads back to what the skin showed,
+// and is saved again as it was read: it keeps the value asked for, with which the skin's build brings
+// the loop to rest where it stood, rather than the one the loop left, from which it would loop on.
+// Whether the loop runs through the items of one collection or through two counts, and whether the skin
+// opens with the state or takes it while shown.
+TEST_F(SkinCountLoops, AStateSavedFromALoopReadsBackToWhatItShowed)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"twice as many", ItemsFeedbackSkin("x*2")},
+        {"one more", ItemsFeedbackSkin("x+1")},
+        {"two counts, through their items", TwoCountsSkin(true)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(Show(c.skin, StateOf(5)));
+        Refresh(20);
+        const SShown shown = Take();
+        const std::string saved = SavedState();
+        const std::vector<float> values = Values();
+
+        ASSERT_TRUE(Show(c.skin, saved));
+        Refresh(20);
+        EXPECT_EQ(Values(), values);
+        EXPECT_TRUE(shown == Take()) << "the state read back shows another picture";
+        EXPECT_EQ(SavedState(), saved);
+
+        // A state the skin shown takes is saved as the skin opened with it saves it.
+        ApplyState(3);
+        Refresh(20);
+        const std::string applied = SavedState();
+        ASSERT_TRUE(Show(c.skin, StateOf(3)));
+        Refresh(20);
+        EXPECT_EQ(applied, SavedState());
     }
 }

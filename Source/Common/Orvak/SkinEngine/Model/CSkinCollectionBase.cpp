@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
@@ -8,25 +9,6 @@
 
 namespace Orvak::SkinEngine
 {
-namespace
-{
-// The changes of collections' items under way on this thread, nested in one another.
-thread_local int t_changes = 0;
-
-struct SChangeUnderWay
-{
-    SChangeUnderWay() { ++t_changes; }
-    ~SChangeUnderWay() { --t_changes; }
-    SChangeUnderWay(const SChangeUnderWay&) = delete;
-    SChangeUnderWay& operator=(const SChangeUnderWay&) = delete;
-};
-} // namespace
-
-bool CSkinCollectionBase::IsChangeUnderWay()
-{
-    return t_changes > 0;
-}
-
 CSkinCollectionBase::CSkinCollectionBase(const char* prefix)
     : m_prefix(prefix != nullptr ? prefix : ""), m_itemName("item_id"), m_budget(std::make_shared<CModelBudget>())
 {
@@ -126,7 +108,7 @@ void CSkinCollectionBase::Rebuild()
         ResizeSlots(m_count - before);
         return;
     }
-    const SChangeUnderWay change;
+    const CCountChange change;
     const int after = m_count;
     m_countChanging.Notify(after);
     // The slots are counted as the factory makes and drops them, so that the items of nested collections,

@@ -56,9 +56,6 @@ public:
 
     // The count a collection may hold: 0 to kMaxCount.
     [[nodiscard]] static int Bounded(int count);
-    // Whether the items of a collection are changing on the calling thread, further up: what such a
-    // change sets off (another collection's count set through links, say) is part of it.
-    [[nodiscard]] static bool IsChangeUnderWay();
     // Makes the collection count its items, those it holds already too, in this budget.
     void ShareItemBudget(const std::shared_ptr<CModelBudget>& budget);
     [[nodiscard]] CModelBudget& GetItemBudget() const { return *m_budget; }

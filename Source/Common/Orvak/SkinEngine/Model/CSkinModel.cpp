@@ -6,6 +6,7 @@
 #include "Orvak/DataModel/IDisconnectAndPause.h"
 #include "Orvak/DataModel/IProxyValueUpdate.h"
 #include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/SkinEngine/Model/CAskedParamValue.h"
 #include "Orvak/SkinEngine/Model/ModelObjectRegistration.h"
 
 #include <memory>
@@ -398,6 +399,8 @@ bool CSkinModel::MakePersistent(const char* id, bool notify)
         if (notify)
             event->AddListener(events.notifyCommand);
     }
+    if (auto* param = static_cast<CParamObject*>(entry->GetMember(Runtime::MemberNames::kParameter)))
+        m_askedValues[entry] = std::make_unique<CAskedParamValue>(*param);
     return true;
 }
 
@@ -409,6 +412,7 @@ bool CSkinModel::ExposeObject(const char* id)
 
 void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
 {
+    m_askedValues.erase(&entry);
     if (m_events == nullptr)
         return; // the model never listened
     if (Core::IEventProvider* event = FindPersistenceEvent(entry))
