@@ -64,6 +64,12 @@ public:
             if (const char* value = attributes.GetValue(name.c_str()))
                 entry += " " + name + "=" + value;
         m_journal.push_back(entry);
+        if (whileBuilding)
+        {
+            m_building = index;
+            whileBuilding(index);
+            m_building = -1;
+        }
         // A count lowered meanwhile, from inside the change, took the slot away.
         if (index >= GetCount())
             return;
@@ -74,6 +80,8 @@ public:
         if (onCreate)
             onCreate(index);
     }
+    // The item after one being built does not know where it starts yet.
+    [[nodiscard]] bool CanCreateItem(int index) const override { return m_building < 0 || index != m_building + 1; }
     std::string TakeRefusal() override { return std::exchange(m_refusal, {}); }
     void DeleteItem(int index) override
     {
@@ -101,7 +109,9 @@ public:
     // The items are shown, paced on this timer.
     Orvak::System::ITimerProvider* pacing = nullptr;
     static constexpr int kPacingMs = 50;
-    // What an item does once built and once deleted (a link of its own that writes the count, say).
+    // What an item does while it is built, once built and once deleted (a link of its own that writes
+    // the count, say).
+    std::function<void(int index)> whileBuilding;
     std::function<void(int index)> onCreate;
     std::function<void(int index)> onDelete;
 
@@ -110,6 +120,7 @@ private:
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<CJournalItem>> m_items;
     std::string m_refusal;
+    int m_building = -1;
 };
 
 // Journals the collection's two events.
@@ -388,6 +399,123 @@ TEST(CSkinCollection, NoRefreshOutlivesTheCollection)
         shown.collection.reset();
         EXPECT_FALSE(shown.Paces());
     }
+}
+
+// Items are built in their order, each once, whatever a change nested in their building asks for: a count
+// that an item asks for once built goes in at once, nested, from the next item on; one it asks for while
+// it is built, before it knows where it ends, goes in with the change under way once it stands. The
+// count, the slots and the budget's items agree at the end, as do those of a count a nested change lowers.
+TEST(CSkinCollection, ItemsAreBuiltInTheirOrderWhateverAChangeNestedInTheirBuildingAsks)
+{
+    const struct
+    {
+        const char* when;
+        bool whileBuilding;
+        std::function<int(int)> feed;
+        int expected;
+    } cases[] = {
+        {"once built, one more", false, OneMoreUpTo12, 12},
+        {"while built, one more", true, OneMoreUpTo12, 12},
+        {"once built, down to 4 past 6", false, [](int count) { return count > 6 ? 4 : count + 1; }, 4},
+        {"while built, down to 4 past 6", true, [](int count) { return count > 6 ? 4 : count + 1; }, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        SShownCollection shown(false);
+        CSkinCollection* collection = shown.collection.get();
+        const auto feed = [collection, f = c.feed](int) { collection->SetCount(f(collection->GetCount())); };
+        if (c.whileBuilding)
+            shown.factory->whileBuilding = feed;
+        else
+            shown.factory->onCreate = feed;
+        collection->SetCount(2);
+        Journal creates;
+        for (const std::string& entry : shown.journal)
+            if (entry.rfind("create ", 0) == 0)
+                creates.push_back(entry);
+        Journal inOrder;
+        for (int index = 0; index < static_cast<int>(creates.size()); ++index)
+            inOrder.push_back("create " + std::to_string(index));
+        EXPECT_EQ(creates, inOrder);
+        EXPECT_EQ(collection->GetCount(), c.expected);
+        EXPECT_EQ(shown.factory->GetCount(), c.expected);
+        EXPECT_EQ(collection->GetItemBudget().GetItemCount(), c.expected);
+        for (int index = 0; index < c.expected; ++index)
+            EXPECT_NE(shown.factory->GetItem(index), nullptr) << index;
+    }
+}
+
+namespace
+{
+// A link from one collection's count to another's: once the source's items match its count, the target
+// is asked for one more.
+class COneMoreLink : public Orvak::Core::ICommand
+{
+public:
+    COneMoreLink(CSkinCollection& source, CSkinCollection& target) : m_source(source), m_target(target)
+    {
+        m_source.GetCountChangedEventProvider().AddListener(*this);
+    }
+    ~COneMoreLink() override { m_source.GetCountChangedEventProvider().RemoveListener(*this); }
+    COneMoreLink(const COneMoreLink&) = delete;
+    COneMoreLink& operator=(const COneMoreLink&) = delete;
+    void Execute() override { m_target.SetCount(m_source.GetCount() + 1); }
+
+private:
+    CSkinCollection& m_source;
+    CSkinCollection& m_target;
+};
+} // namespace
+
+// Shown collections whose counts feed each other: a count set from within the change of another goes in
+// with that change, at once, so that the loop comes to rest within the change that set it off, as while
+// the skin builds, rather than one step a refresh; one held for the refresh no longer goes in once a
+// later count went in that way. Each collection the change changed paces its next change, and stops
+// when a refresh comes without one.
+TEST(CSkinCollection, ACountSetFromWithinAnotherCollectionsChangeGoesInWithIt)
+{
+    SShownCollection first;
+    SShownCollection second;
+    CSkinCollection& one = *first.collection;
+    CSkinCollection& two = *second.collection;
+    {
+        COneMoreLink forth(one, two);
+        COneMoreLink back(two, one);
+        one.SetCount(1);
+        // 1 sets 2, which sets 3 nested in the first change: its own event does not run its link again.
+        EXPECT_EQ(one.GetCount(), 3);
+        EXPECT_EQ(two.GetCount(), 2);
+        for (int refresh = 0; refresh < 4; ++refresh)
+        {
+            first.Refresh();
+            second.Refresh();
+        }
+        EXPECT_EQ(one.GetCount(), 3);
+        EXPECT_EQ(two.GetCount(), 2);
+        EXPECT_FALSE(first.Paces());
+        EXPECT_FALSE(second.Paces());
+
+        two.SetCount(7);
+        EXPECT_EQ(two.GetCount(), 9);
+        EXPECT_EQ(one.GetCount(), 8);
+        one.SetCount(4);
+        two.SetCount(12);
+        EXPECT_EQ(two.GetCount(), 9) << "held for the refresh";
+        first.Refresh();
+        EXPECT_EQ(one.GetCount(), 6);
+        EXPECT_EQ(two.GetCount(), 5) << "set from within the change of the first";
+        second.Refresh();
+        EXPECT_EQ(two.GetCount(), 5) << "what it held went before";
+        EXPECT_EQ(one.GetCount(), 6);
+    }
+    for (int refresh = 0; refresh < 2; ++refresh)
+    {
+        first.Refresh();
+        second.Refresh();
+    }
+    EXPECT_FALSE(first.Paces());
+    EXPECT_FALSE(second.Paces());
 }
 
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)

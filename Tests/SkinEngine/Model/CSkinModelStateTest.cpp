@@ -9,6 +9,7 @@
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/ModelObjectRegistration.h"
 
@@ -339,4 +340,87 @@ TEST_F(SkinModelState, AValueNoFloatHoldsTakesItsDefaultAndTheRestIsKept)
         ASSERT_TRUE(model.DeSerialize(stream));
         EXPECT_EQ(gain.GetValue(), 1.0f);
     }
+}
+
+namespace
+{
+// The value the model's state saves for the parameter; -1 when it saves none.
+float SavedParam(const CSkinModel& model, const char* id)
+{
+    CMemDataObject stream;
+    EXPECT_TRUE(model.Serialize(stream));
+    float saved = -1.0f;
+    CStreamReader reader([&](const IReadDataStream& state) {
+        CStreamReader params([&](const IReadDataStream& list) {
+            int count = 0;
+            list.ReadInt("paramCount", count);
+            for (int i = 0; i < count; ++i)
+            {
+                CStreamReader item([&](const IReadDataStream& entry) {
+                    char* name = nullptr;
+                    float value = 0.0f;
+                    const bool ok = entry.ReadString("name", name) && entry.ReadFloat("value", value);
+                    if (ok && std::string(name) == id)
+                        saved = value;
+                    delete[] name;
+                    return ok;
+                });
+                list.ReadObject(("param" + std::to_string(i)).c_str(), item);
+            }
+            return true;
+        });
+        return state.ReadObject("paramStates", params);
+    });
+    EXPECT_TRUE(stream.ReadObject("state", reader));
+    return saved;
+}
+} // namespace
+
+// A parameter that a change of collection counts set as it looped back on itself is saved as it was last
+// asked for from outside such changes, with which the skin's build runs the loop again the same way,
+// whatever changes of counts set it since. One that only changes without a loop set, or a parameter made
+// within the change, is saved as it is; one asked for again is saved as asked.
+TEST_F(SkinModelState, AParameterALoopOfCountsSetIsSavedAsItWasAskedFor)
+{
+    using Orvak::SkinEngine::CCountChange;
+    gain.SetValue(2.0f);
+    const float otherBefore = other.GetValue();
+    {
+        const CCountChange change;
+        gain.SetValue(4.0f);
+        other.SetValue(5.0f);
+        CCountChange::NoteLoop();
+        gain.SetValue(8.0f);
+    }
+    EXPECT_EQ(gain.GetValue(), 8.0f);
+    EXPECT_EQ(SavedParam(model, "gain"), 2.0f);
+    EXPECT_EQ(SavedParam(model, "other"), otherBefore) << "set before the change looped";
+    for (const bool loops : {true, false})
+    {
+        const CCountChange change;
+        if (loops)
+            CCountChange::NoteLoop();
+        gain.SetValue(gain.GetValue() + 1.0f);
+    }
+    EXPECT_EQ(SavedParam(model, "gain"), 2.0f) << "changes after the loop";
+
+    gain.SetValue(6.0f);
+    EXPECT_EQ(SavedParam(model, "gain"), 6.0f) << "asked for again";
+    {
+        const CCountChange change;
+        gain.SetValue(3.0f);
+    }
+    EXPECT_EQ(SavedParam(model, "gain"), 3.0f) << "a change that did not loop";
+
+    CCaptureParam made;
+    OrvakTest::Describe(made, "Made", 0.0f, 10.0f, 1.0f);
+    {
+        const CCountChange change;
+        EXPECT_TRUE(model.AddParam("made", &made, 1, false));
+        EXPECT_TRUE(model.MakePersistent("made", false));
+        CCountChange::NoteLoop();
+        made.SetValue(5.0f);
+    }
+    EXPECT_EQ(SavedParam(model, "made"), 5.0f) << "made within the change";
+    model.RemoveObject("made");
 }

@@ -3,6 +3,7 @@
 #include "SkinEngine/UI/SkinElementsTestSupport.h"
 
 #include "Orvak/GUI/Mac/NativeClassBuilder.h"
+#include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
@@ -24,7 +25,19 @@ void ShownSkinTest::SetUp()
 
 bool ShownSkinTest::Show(const std::string& skin)
 {
+    return Show(skin, "");
+}
+
+bool ShownSkinTest::Show(const std::string& skin, const std::string& state)
+{
     m_window = std::make_unique<Orvak::SkinEngine::CGUISkinWindow>();
+    if (!state.empty())
+    {
+        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        if (!saved.LoadFromText(state.c_str(), 0))
+            return false;
+        m_window->DeSerialize(saved);
+    }
     if (!LoadSkin(skin))
         return false;
     Platform::Runtime::Send<void>(m_hostWindow, Orvak::GUI::NativeSelector::Register("makeKeyAndOrderFront:"),

@@ -28,6 +28,9 @@ protected:
 
     // Loads the skin in a new skin window and draws the whole host window.
     [[nodiscard]] bool Show(const std::string& skin);
+    // The same with the window given a saved state first (the window's own document, "GUI"), as an
+    // editor opened on a saved project is: the skin opens with it.
+    [[nodiscard]] bool Show(const std::string& skin, const std::string& state);
     // Sets the skin's parameter, as a link or the user does.
     void Set(const char* id, float value);
     // Lets one refresh of the skin's displays pass: what waited for it goes in, then a display pass

@@ -3,7 +3,7 @@
 // changes the count at most once a refresh of its displays, while the items that a change builds set
 // the count again.
 
-#include "SkinEngine/UI/SkinUITestSupport.h"
+#include "SkinEngine/UI/ShownSkinTestSupport.h"
 
 #include "Orvak/DataModel/ICollection.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace
 {
@@ -34,31 +34,97 @@ std::string FeedbackSkin(const char* formula, bool throughForEach)
     return skin + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
 }
 
-class SkinCountLoops : public OrvakTest::SkinWindowTest
+// Two collections of red pictures in a row whose counts feed each other: "n" sets the count of "c1",
+// whose count sets that of "c2", one more, and back. Directly, through links between the counts, or
+// through links of their items: each item of "c1" sets "m" to one more than its count, "m" sets the
+// count of "c2", and each item of "c2" sets "n" to one more than its count.
+std::string TwoCountsSkin(bool throughItems)
+{
+    const auto collection = [](const char* id, const std::string& link) {
+        return std::string(R"(<COLLECTION id=")") + id + R"(" count="1">)" + link +
+               R"(<IMAGE image="red.png"/></COLLECTION>)";
+    };
+    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/>)";
+    if (throughItems)
+        skin += R"(<PARAM id="m" min="0" max="4096" default="1"/>)" +
+                collection("c1", R"(<PARAM_LINK from="c1.count" to="m" formula="x+1"/>)") +
+                collection("c2", R"(<PARAM_LINK from="c2.count" to="n" formula="x+1"/>)") +
+                R"(<PARAM_LINK from="m" to="c2.count"/>)";
+    else
+        skin += collection("c1", "") + collection("c2", "") +
+                R"(<PARAM_LINK from="c1.count" to="c2.count" formula="x+1"/>)"
+                R"(<PARAM_LINK from="c2.count" to="c1.count" formula="x+1"/>)";
+    return skin + R"(<PARAM_LINK from="n" to="c1.count"/></SKIN>)";
+}
+
+// A row of red pictures, one an item of the collection "c", whose items set the persistent parameter
+// "n" (default 1) from the count through `formula`, and "n" sets the count.
+std::string ItemsFeedbackSkin(const char* formula)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/>)"
+                       R"(<COLLECTION id="c" count="1"><PARAM_LINK from="c.count" to="n" formula=")") +
+           formula + R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+// The row of `count` red pictures, written out.
+std::string Reds(int count)
+{
+    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF">)";
+    for (int i = 0; i < count; ++i)
+        skin += R"(<IMAGE image="red.png"/>)";
+    return skin + "</SKIN>";
+}
+
+class SkinCountLoops : public OrvakTest::ShownSkinTest
 {
 protected:
-    int Count()
+    int Count(const char* id = "c")
     {
         auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
-            m_window->GetSkinData().GetModel().GetObjects(), "c", false);
+            m_window->GetSkinData().GetModel().GetObjects(), id, false);
         return collection != nullptr ? collection->GetCount() : -1;
     }
-    std::pair<int, float> CountAndN() { return {Count(), Param("n").GetValue()}; }
-    // A saved editor state in which "n" is `n`, given to the window as a preset or the host gives it:
-    // applied to the skin shown, or kept for the next skin loaded.
+    // The counts of "c", "c1" and "c2" (-1 for one the skin has not), then "n".
+    std::vector<float> Values()
+    {
+        std::vector<float> values;
+        for (const char* id : {"c", "c1", "c2"})
+            values.push_back(static_cast<float>(Count(id)));
+        values.push_back(Param("n").GetValue());
+        return values;
+    }
+    // A saved editor state in which "n" is `n`, as the window's document holds it.
+    static std::string StateOf(int n)
+    {
+        return "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
+               "<param0><name>n</name><value>" +
+               std::to_string(n) +
+               "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
+               "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
+               "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
+               "</collectionCountStates></state></GUI>";
+    }
+    // The state of "n" given to the window as a preset or the host gives it: applied to the skin shown,
+    // or kept for the next skin loaded.
     void ApplyState(int n)
     {
-        const std::string xml =
-            "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
-            "<param0><name>n</name><value>" +
-            std::to_string(n) +
-            "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
-            "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
-            "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
-            "</collectionCountStates></state></GUI>";
         Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-        ASSERT_TRUE(saved.LoadFromText(xml.c_str(), 0));
+        ASSERT_TRUE(saved.LoadFromText(StateOf(n).c_str(), 0));
         m_window->DeSerialize(saved);
+    }
+    // The window's state as it saves it, in its document's text.
+    std::string SavedState()
+    {
+        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+        m_window->Serialize(saved);
+        char* text = nullptr;
+        if (!saved.SaveToText(text))
+            return {};
+        std::string result(text);
+        delete[] text;
+        return result;
     }
     void Refresh(int times = 2)
     {
@@ -89,33 +155,33 @@ TEST_F(SkinCountLoops, ALoopEndsWhereTheSkinBuiltWithTheSameValueEndsItAndStaysT
         SCOPED_TRACE(c.kind);
         ApplyState(5);
         ASSERT_TRUE(LoadSkin(c.skin));
-        const std::pair<int, float> built = CountAndN();
+        const std::vector<float> built = Values();
         Refresh();
-        EXPECT_EQ(CountAndN(), built);
+        EXPECT_EQ(Values(), built);
         const int idle = Timers();
 
         ApplyState(1);
         Refresh();
         ApplyState(5);
-        EXPECT_EQ(CountAndN(), built) << "at once";
+        EXPECT_EQ(Values(), built) << "at once";
         Refresh();
-        EXPECT_EQ(CountAndN(), built);
+        EXPECT_EQ(Values(), built);
 
         ApplyState(1);
         ApplyState(5);
-        EXPECT_NE(CountAndN(), built) << "the state's count waits for the refresh";
+        EXPECT_NE(Values(), built) << "the state's count waits for the refresh";
         Refresh(1);
-        EXPECT_EQ(CountAndN(), built) << "at the refresh";
+        EXPECT_EQ(Values(), built) << "at the refresh";
         Refresh(20);
-        EXPECT_EQ(CountAndN(), built);
+        EXPECT_EQ(Values(), built);
         EXPECT_EQ(Timers(), idle);
 
         Param("n").SetValue(1.0f);
         Param("n").SetValue(5.0f);
         Refresh(1);
-        const std::pair<int, float> knob = CountAndN();
+        const std::vector<float> knob = Values();
         Refresh(20);
-        EXPECT_EQ(CountAndN(), knob);
+        EXPECT_EQ(Values(), knob);
         EXPECT_EQ(Timers(), idle);
 
         m_window->DestroySystemObject();
@@ -152,5 +218,127 @@ TEST_F(SkinCountLoops, NoRefreshOfALoopOutlivesItsCollection)
         m_window->DestroySystemObject();
         EXPECT_EQ(Timers(), 0);
         Refresh(4);
+    }
+}
+
+// The items that a loop through them adds go in nested in the change that builds them, and stand in
+// their order all the same, each where the one before it ends: the skin shows as many as it counts,
+// where the same skin written out with them shows them, whether a value goes in as a knob's does or as
+// a state's.
+TEST_F(SkinCountLoops, TheItemsALoopAddsStandInTheirOrder)
+{
+    for (const char* formula : {"x*2", "x+1"})
+        for (const bool state : {false, true})
+        {
+            SCOPED_TRACE(std::string(formula) + (state ? ", a state" : ", a knob"));
+            ASSERT_TRUE(Show(ItemsFeedbackSkin(formula)));
+            if (state)
+                ApplyState(5);
+            else
+                Param("n").SetValue(5.0f);
+            Refresh();
+            const int count = Count();
+            EXPECT_GE(count, 5);
+            const SShown shown = Take();
+            ASSERT_TRUE(Show(Reds(count)));
+            EXPECT_TRUE(shown == Take()) << count << " items";
+        }
+}
+
+// Counts that feed each other, through links between them or through their items' links, come to rest
+// within the change that sets them off, as the skin's build brings them to rest, and stay there for as
+// long as the skin is shown, however it opens or what changes them (a knob's value, a state): no item
+// more a refresh, and the skin's timers as they were. The skin shows
+// as many items as they count.
+TEST_F(SkinCountLoops, CountsThatFeedEachOtherStayWhereTheirChangeEndsThem)
+{
+    for (const bool throughItems : {false, true})
+    {
+        SCOPED_TRACE(throughItems ? "through their items" : "through links between them");
+        const std::string skin = TwoCountsSkin(throughItems);
+        for (const int opening : {1, 5})
+        {
+            SCOPED_TRACE("opened with " + std::to_string(opening));
+            ApplyState(opening);
+            ASSERT_TRUE(LoadSkin(skin));
+            const std::vector<float> built = Values();
+            EXPECT_GT(built[1], 1.0f);
+            const int idle = Timers();
+            Refresh(20);
+            EXPECT_EQ(Values(), built);
+
+            Param("n").SetValue(3.0f);
+            const std::vector<float> knob = Values();
+            EXPECT_NE(knob, built);
+            Refresh(20);
+            EXPECT_EQ(Values(), knob) << "a knob's value, at once";
+
+            // A state sets the counts through each link it resumes, one after the other: those that come
+            // within a refresh of the first wait for it.
+            ApplyState(2);
+            Refresh(1);
+            const std::vector<float> state = Values();
+            Refresh(20);
+            EXPECT_EQ(Values(), state) << "a state";
+
+            ApplyState(1);
+            ApplyState(4);
+            Refresh(1);
+            const std::vector<float> states = Values();
+            Refresh(20);
+            EXPECT_EQ(Values(), states) << "a state, and another within the refresh";
+            EXPECT_EQ(Timers(), idle);
+            m_window->DestroySystemObject();
+            EXPECT_EQ(Timers(), 0);
+        }
+
+        ASSERT_TRUE(Show(skin));
+        Param("n").SetValue(4.0f);
+        Refresh(20);
+        const int count = Count("c1") + Count("c2");
+        const SShown shown = Take();
+        ASSERT_TRUE(Show(Reds(count)));
+        EXPECT_TRUE(shown == Take()) << count << " items";
+    }
+}
+
+// A state saved from a skin whose loop of counts its state set off reads back to what the skin showed,
+// and is saved again as it was read: it keeps the value asked for, with which the skin's build brings
+// the loop to rest where it stood, rather than the one the loop left, from which it would loop on.
+// Whether the loop runs through the items of one collection or through two counts, and whether the skin
+// opens with the state or takes it while shown.
+TEST_F(SkinCountLoops, AStateSavedFromALoopReadsBackToWhatItShowed)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"twice as many", ItemsFeedbackSkin("x*2")},
+        {"one more", ItemsFeedbackSkin("x+1")},
+        {"two counts, through their items", TwoCountsSkin(true)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(Show(c.skin, StateOf(5)));
+        Refresh(20);
+        const SShown shown = Take();
+        const std::string saved = SavedState();
+        const std::vector<float> values = Values();
+
+        ASSERT_TRUE(Show(c.skin, saved));
+        Refresh(20);
+        EXPECT_EQ(Values(), values);
+        EXPECT_TRUE(shown == Take()) << "the state read back shows another picture";
+        EXPECT_EQ(SavedState(), saved);
+
+        // A state the skin shown takes is saved as the skin opened with it saves it.
+        ApplyState(3);
+        Refresh(20);
+        const std::string applied = SavedState();
+        ASSERT_TRUE(Show(c.skin, StateOf(3)));
+        Refresh(20);
+        EXPECT_EQ(applied, SavedState());
     }
 }

@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 
 #include "Orvak/Core/ICommand.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 #include "Orvak/System/ITimerProvider.h"
 
@@ -29,7 +30,22 @@ void CSkinCollection::SetCount(int count)
         // it): the count goes in at once, nested, as it does while the skin builds, so that a loop of
         // links comes to rest within this change where the build brings it to rest. The change under
         // way starts the one refresh, if any.
+        if (Bounded(count) != GetCount())
+            CCountChange::NoteLoop();
         ChangeCount(count);
+        return;
+    }
+    if (CCountChange::IsUnderWay())
+    {
+        // Set from within another collection's change (a link between their counts, or from its items):
+        // part of that change, at once, as while the skin builds, so that a loop through several counts
+        // comes to rest within it where the build brings it to rest. It is the latest count asked for;
+        // one held for the refresh no longer is.
+        m_held = false;
+        const int before = GetCount();
+        ApplyCount(count);
+        if (GetCount() != before)
+            StartPacing();
         return;
     }
     if (m_pacing != nullptr)

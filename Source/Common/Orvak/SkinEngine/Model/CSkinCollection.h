@@ -17,10 +17,11 @@ namespace Orvak::SkinEngine
 // While its items are shown, a count that changes faster than the displays refresh (one that follows
 // the audio, or a knob being dragged) is applied at most once a refresh: the first change at once, the
 // latest of those that follow within the period at its end. A change nobody could see is not built.
-// A count set again from within the collection's own change (a link of one of its items that feeds
-// the count back) goes in at once, nested in that change, as every count does while the skin builds:
-// a loop of links thus comes to rest where it rests in a skin built with the same values, within the
-// change, and one refresh follows the whole change.
+// A count set from within a change of this collection's items or of another's (a link of one of its
+// items that feeds the count back, links between the counts of several collections) goes in at once,
+// nested in that change, as every count does while the skin builds: a loop of links thus comes to rest
+// where it rests in a skin built with the same values, within the change, and one refresh follows the
+// change of each collection it changed.
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
 {
 public:

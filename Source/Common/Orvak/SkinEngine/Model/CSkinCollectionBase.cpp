@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
@@ -83,18 +84,31 @@ void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes& /*attr
 
 void CSkinCollectionBase::Rebuild()
 {
-    if (m_factory == nullptr || m_factory->GetCount() == m_count)
+    if (m_factory == nullptr)
         return;
     const int before = m_factory->GetCount();
+    // Set while this collection builds its items, further up: the index of the next item to build.
+    const bool nested = m_nextItem >= 0;
+    if (!nested && before == m_count)
+        return;
     if (m_count > before)
     {
         const int asked = m_count;
         m_count = before + m_budget->Fit(m_count - before);
         if (m_count < asked)
             m_budget->RecordCut(m_prefix.GetString(), asked, m_count, "the items a model's collections may hold");
-        if (m_count == before)
+        if (!nested && m_count == before)
             return;
     }
+    if (nested && m_count > m_nextItem && !m_factory->CanCreateItem(m_nextItem))
+    {
+        // Asked for more from within the item being built, before it knows where it ends: the items
+        // after it cannot know where they start yet. The change that builds it goes on to the new count
+        // once it stands; only their slots are made now.
+        ResizeSlots(m_count - before);
+        return;
+    }
+    const CCountChange change;
     const int after = m_count;
     m_countChanging.Notify(after);
     // The slots are counted as the factory makes and drops them, so that the items of nested collections,
@@ -102,9 +116,46 @@ void CSkinCollectionBase::Rebuild()
     int slots = m_factory->GetCount();
     m_factory->PrepareResize(after - before);
     m_budget->Add(m_factory->GetCount() - slots);
-    bool held = false;
-    for (int index = before; index < after; ++index)
+    // Items are built in their order, whatever a change nested in this one asks for: each starts where
+    // the one before it ended.
+    if (!nested)
+        m_nextItem = before;
+    m_nextItem = std::min(m_nextItem, after);
+    CreateItems();
+    if (after < before)
     {
+        DisconnectItems(after, before);
+        // A listener may have raised the count again while the items let go, or lowered it further.
+        const int now = std::min(m_count, before);
+        const int end = std::min(before, m_factory->GetCount());
+        for (int index = now; index < end; ++index)
+            m_factory->DeleteItem(index);
+    }
+    if (!nested)
+        m_nextItem = -1;
+    else
+        m_nextItem = std::min(m_nextItem, m_count);
+    // Slots that a change nested in this one dropped already are not dropped again.
+    int delta = m_count - before;
+    slots = m_factory->GetCount();
+    if (delta < 0)
+        delta = std::min(0, std::max(delta, m_count - slots));
+    m_factory->CompleteResize(delta);
+    m_budget->Add(m_factory->GetCount() - slots);
+    // The slots of the items left out go as a shrinking count's do; they hold no item.
+    if (m_factory->GetCount() > m_count)
+        ResizeSlots(m_count - m_factory->GetCount());
+    m_countChanged.Notify();
+}
+
+void CSkinCollectionBase::CreateItems()
+{
+    while (m_nextItem < m_count)
+    {
+        // An item that another nested in its own building asks for more goes on once it stands.
+        if (!m_factory->CanCreateItem(m_nextItem))
+            return;
+        const int index = m_nextItem++;
         Containers::CNamedAttributes attributes;
         std::string id = std::string(m_prefix.GetString()) + "[" + std::to_string(index) + "]";
         attributes.SetValue(m_itemName.GetString(), id.c_str());
@@ -113,35 +164,24 @@ void CSkinCollectionBase::Rebuild()
         const std::string refusal = m_factory->TakeRefusal();
         if (!refusal.empty())
         {
-            held = true;
             m_count = index;
+            m_nextItem = index;
             m_budget->RecordCut(m_prefix.GetString(), "Collection \"" + std::string(m_prefix.GetString()) +
                                                           "\" holds " + std::to_string(index) +
                                                           (index == 1 ? " item" : " items") + ", as many as fit: " +
                                                           refusal + ".");
-            break;
+            return;
         }
     }
-    if (after < before)
-    {
-        DisconnectItems(after, before);
-        // A listener may have raised the count again while the items let go.
-        const int now = std::min(m_count, before);
-        for (int index = now; index < before; ++index)
-            m_factory->DeleteItem(index);
-    }
-    slots = m_factory->GetCount();
-    m_factory->CompleteResize(m_count - before);
+}
+
+void CSkinCollectionBase::ResizeSlots(int delta)
+{
+    if (delta == 0)
+        return;
+    const int slots = m_factory->GetCount();
+    m_factory->PrepareResize(delta);
+    m_factory->CompleteResize(delta < 0 ? delta : 0);
     m_budget->Add(m_factory->GetCount() - slots);
-    if (held && m_factory->GetCount() > m_count)
-    {
-        // The slots of the items left out go as a shrinking count's do; they hold no item.
-        const int delta = m_count - m_factory->GetCount();
-        slots = m_factory->GetCount();
-        m_factory->PrepareResize(delta);
-        m_factory->CompleteResize(delta);
-        m_budget->Add(m_factory->GetCount() - slots);
-    }
-    m_countChanged.Notify();
 }
 } // namespace Orvak::SkinEngine

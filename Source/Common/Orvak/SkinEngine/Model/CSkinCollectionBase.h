@@ -66,14 +66,24 @@ protected:
     // Adds the attributes of item index beyond its own identifier.
     virtual void AddItemAttributes(Containers::CNamedAttributes& attributes, int index);
     void DisconnectItems(int from, int to);
-    // Brings the items in line with the count.
+    // Brings the items in line with the count. A count changed again meanwhile, by what the change sets
+    // off, goes in nested in it; the items are built in their order all the same, each once the one
+    // before it stands.
     void Rebuild();
     // To be called by the destructor of a class built on this one that adds item attributes, or that
     // answers what the items do as they go, while it can still answer for them.
     void RemoveAllItems();
 
 private:
+    // Builds the items from the next one up to the count, each once the one before it knows where it
+    // ends; an item left out holds the count at the items before it.
+    void CreateItems();
+    // Makes or drops slots (no item in them) as a change of their own.
+    void ResizeSlots(int delta);
+
     int m_count = 0;
+    // While the items are being built: the next one to build; -1 otherwise.
+    int m_nextItem = -1;
     Core::CCharString m_prefix;
     Core::CCharString m_itemName;
     std::unique_ptr<ISkinCollectionItemFactory> m_factory;

@@ -6,6 +6,7 @@
 #include "Orvak/DataModel/IDisconnectAndPause.h"
 #include "Orvak/DataModel/IProxyValueUpdate.h"
 #include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/SkinEngine/Model/CAskedParamValue.h"
 #include "Orvak/SkinEngine/Model/ModelObjectRegistration.h"
 
 #include <memory>
@@ -352,9 +353,26 @@ bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collectio
 
 void CSkinModel::AddDisconnectable(DataModel::IDisconnectAndPause* link, bool owned)
 {
+    if (m_linksHeld)
+        link->SetPaused(true);
     m_links.push_back(link);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));
+}
+
+void CSkinModel::HoldLinks()
+{
+    m_linksHeld = true;
+    for (DataModel::IDisconnectAndPause* link : m_links)
+        link->SetPaused(true);
+}
+
+void CSkinModel::ReleaseLinks()
+{
+    m_linksHeld = false;
+    // By index: what a link sets off may hand the model new links, or clear it.
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(false);
 }
 
 void CSkinModel::AddDisconnectable(Core::IDisconnect* object, bool owned)
@@ -381,6 +399,8 @@ bool CSkinModel::MakePersistent(const char* id, bool notify)
         if (notify)
             event->AddListener(events.notifyCommand);
     }
+    if (auto* param = static_cast<CParamObject*>(entry->GetMember(Runtime::MemberNames::kParameter)))
+        m_askedValues[entry] = std::make_unique<CAskedParamValue>(*param);
     return true;
 }
 
@@ -392,6 +412,7 @@ bool CSkinModel::ExposeObject(const char* id)
 
 void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
 {
+    m_askedValues.erase(&entry);
     if (m_events == nullptr)
         return; // the model never listened
     if (Core::IEventProvider* event = FindPersistenceEvent(entry))

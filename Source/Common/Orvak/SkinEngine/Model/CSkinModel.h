@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvak::Core
@@ -31,6 +32,7 @@ class IProxyValueUpdate;
 
 namespace Orvak::SkinEngine
 {
+class CAskedParamValue;
 // Named functions that the list owns: read items own what they re-created until the list takes it, so
 // that a damaged item loses nothing and leaks nothing.
 template <class F>
@@ -225,13 +227,20 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override { return GetEvents().enabledChanged; }
 
     // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
-    // the counts of writable collections.
+    // the counts of writable collections. A parameter that a loop of collection counts set keeps the
+    // value the loop started from, with which the skin's build sets it again.
     void GetState(CState& state) const;
     // Restores a state with the model disabled and its links paused: collection counts first (so that
     // the items they create get their values in the same call), persistent objects the state does not
     // name back to their defaults (surfaces and collections keep theirs), then the saved values. Names
     // that are not persistent objects of the right kind are skipped.
     void ApplyState(const CState& state);
+
+    // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
+    // writes nothing through its links before it stands whole. Released, each writes its value as a
+    // resumed link does.
+    void HoldLinks();
+    void ReleaseLinks();
 
 private:
     template <class CI, class Object>
@@ -276,6 +285,9 @@ private:
     SEvents& GetEvents();
     std::unique_ptr<SEvents> m_events;
     bool m_enabled = false;
+    bool m_linksHeld = false;
+    // What the state keeps of each persistent parameter, by its entry.
+    std::unordered_map<const Runtime::IDynamicObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
     // Made when first asked for, as the events.
     std::unique_ptr<CSkinModelExposure> m_exposure;
 };

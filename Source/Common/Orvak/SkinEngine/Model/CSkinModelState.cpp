@@ -8,6 +8,7 @@
 #include "Orvak/Runtime/IDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Serialization/TStdContainerSerializer.h"
+#include "Orvak/SkinEngine/Model/CAskedParamValue.h"
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
@@ -154,7 +155,10 @@ void CSkinModel::GetState(CState& state) const
         const Runtime::IDynamicObject& entry = entries->GetItem();
         const char* id = ids->GetValue();
         if (const auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
-            state.m_params.emplace_back(id, param->GetValue());
+        {
+            const auto asked = m_askedValues.find(&entry);
+            state.m_params.emplace_back(id, asked != m_askedValues.end() ? asked->second->GetValue() : param->GetValue());
+        }
         if (const auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
             state.m_curves.Append(id, curve->GetValue().Clone());
         if (const auto* surface = MemberOf<CSurfaceObject>(entry, Runtime::MemberNames::kSurface))
@@ -230,6 +234,10 @@ void CSkinModel::ApplyState(const CState& state)
     for (const auto& item : state.m_strings)
         if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), item.GetName().GetString(), false))
             text->SetValue(item.GetValue());
+    // Each parameter now holds what the state asks of it, whatever loops set it to before; the loops the
+    // links set off as they resume start from there.
+    for (auto& asked : m_askedValues)
+        asked.second->Ask();
 
     for (size_t i = 0; i < m_links.size(); ++i)
         m_links[i]->SetPaused(false);

@@ -74,13 +74,18 @@ ISkinUIHandlerState* CSkinUICollectionItemFactory::StateOf(size_t index) const
 void CSkinUICollectionItemFactory::PrepareResize(int delta)
 {
     m_host.OpenItemsChange();
-    // The cell where the items stand stays as it is: within the change its requests wait for the end,
-    // and the items' own cells are built inactive. Handing a flag down to it would walk every cell in
-    // it, the items that stay included.
-    const ISkinUIHandlerState* first = StateOf(0);
-    const Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr;
-    m_savedLayoutActive = cell != nullptr && cell->IsLayoutActive();
-    m_firstNewItem = m_items.size();
+    if (m_resizing++ == 0)
+    {
+        // The cell where the items stand stays as it is: within the change its requests wait for the end,
+        // and the items' own cells are built inactive. Handing a flag down to it would walk every cell in
+        // it, the items that stay included.
+        const ISkinUIHandlerState* first = StateOf(0);
+        const Layout::ILayoutCell* cell = first != nullptr ? first->GetLayoutCell() : nullptr;
+        m_savedLayoutActive = cell != nullptr && cell->IsLayoutActive();
+        m_firstNewItem = m_items.size();
+    }
+    // A change nested in this one may build again items that were there before it.
+    m_firstNewItem = std::min(m_firstNewItem, m_items.size());
     if (delta > 0)
     {
         m_states.resize(m_states.size() + static_cast<size_t>(delta));
@@ -90,12 +95,6 @@ void CSkinUICollectionItemFactory::PrepareResize(int delta)
 
 void CSkinUICollectionItemFactory::CompleteResize(int delta)
 {
-    // The items built in an active cell take part in its layout from now on; in a cell still held
-    // inactive (by the skin's build, or by the collection around this one) they are activated with it.
-    if (m_savedLayoutActive && delta > 0)
-        for (size_t index = std::min(m_firstNewItem, m_items.size()); index < m_items.size(); ++index)
-            if (m_items[index] != nullptr)
-                m_items[index]->GetSkinData().ActivateLayout();
     if (delta < 0)
     {
         // Entry 0, where the collection stands, always stays.
@@ -105,6 +104,13 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
         m_items.resize(m_items.size() - removed);
         m_states.resize(m_items.size() + 1);
     }
+    // The items built in an active cell take part in its layout from now on; in a cell still held
+    // inactive (by the skin's build, or by the collection around this one) they are activated with it.
+    // Those of changes nested in this one are activated with its own, when it ends.
+    if (--m_resizing == 0 && m_savedLayoutActive)
+        for (size_t index = std::min(m_firstNewItem, m_items.size()); index < m_items.size(); ++index)
+            if (m_items[index] != nullptr)
+                m_items[index]->GetSkinData().ActivateLayout();
     m_host.CloseItemsChange();
 }
 
@@ -122,7 +128,7 @@ System::ITimerProvider* CSkinUICollectionItemFactory::GetPacingTimer(int& period
 {
     // While the skin builds (its load, its state, the commands of its model) every count goes in at
     // once: the skin is shown with it.
-    if (m_elementsHandler != nullptr || m_content == nullptr)
+    if (m_elementsHandler != nullptr || m_content == nullptr || !m_skinUI.IsShown())
         return nullptr;
     periodMs = kPacingPeriodMs;
     return m_skinUI.GetModel().GetTimerProvider();
@@ -137,7 +143,15 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     if (skinData == nullptr)
         return;
     auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
+    // The item's links act once it stands, and the next item knows where to start: what they set off
+    // (this collection's count raised again, say) then builds the items after it in their order. It is
+    // not in its slot yet, so that nothing they set off takes it away while they run.
+    item->GetSkinData().GetModel().HoldLinks();
+    const int outer = std::exchange(m_building, index);
     BuildItem(*item, index, attributes);
+    m_building = outer;
+    if (m_refusal.empty())
+        item->GetSkinData().GetModel().ReleaseLinks();
     // The item's own content may have changed the collection's count meanwhile and taken its slot away;
     // what is left over, the slot's former item or this one, goes. So does an item left out.
     if (index < GetCount() && m_refusal.empty())
@@ -203,6 +217,11 @@ void CSkinUICollectionItemFactory::DestroyItem(std::unique_ptr<CSkinUICollection
     const int objects = slot->GetObjectCount();
     slot.reset();
     m_budget->ReleaseObjects(objects);
+}
+
+bool CSkinUICollectionItemFactory::CanCreateItem(int index) const
+{
+    return m_building < 0 || index != m_building + 1;
 }
 
 void CSkinUICollectionItemFactory::DeleteItem(int index)

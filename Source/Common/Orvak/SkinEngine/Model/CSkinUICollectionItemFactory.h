@@ -72,6 +72,8 @@ public:
     [[nodiscard]] int GetCount() const override { return static_cast<int>(m_items.size()); }
     void PrepareResize(int delta) override;
     void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+    // Not while the item before it is being built: it has not told yet where it ends.
+    [[nodiscard]] bool CanCreateItem(int index) const override;
     [[nodiscard]] std::string TakeRefusal() override;
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
@@ -111,8 +113,12 @@ private:
     std::shared_ptr<CModelBudget> m_budget;
     // Whether the cell where the items stand was active when the change began.
     bool m_savedLayoutActive = true;
-    // The first slot that the change under way adds.
+    // The first slot that the change under way builds.
     size_t m_firstNewItem = 0;
+    // Count changes under way, nested in one another.
+    int m_resizing = 0;
+    // The item being built, until it tells where it ends; -1 for none.
+    int m_building = -1;
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
     // Emptied when the factory goes; both handles share it.

@@ -33,6 +33,9 @@ public:
     // Before a count change: delta = new count - old count.
     virtual void PrepareResize(int delta) = 0;
     virtual void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) = 0;
+    // Whether item `index` can be built now: it knows where it starts. An item starts where the one
+    // before it ended, which that one tells once it is built.
+    [[nodiscard]] virtual bool CanCreateItem(int /*index*/) const { return true; }
     // Why the item last created was left out, in a user's words: it would have passed what the skin may
     // make (its widgets, say), and its slot stayed empty. Empty when it was built; each answer is given
     // once. The collection then holds the items before it.

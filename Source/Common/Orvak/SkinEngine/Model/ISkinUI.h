@@ -29,5 +29,8 @@ public:
     // Activates the layout of every cell this skin data made (built inactive), so that each asks for
     // its own place from now on.
     virtual void ActivateLayout() {}
+    // Whether the skin is shown: built, with the state it opens with. Until then every count of its
+    // collections goes in at once, as its build sets it.
+    [[nodiscard]] virtual bool IsShown() const { return true; }
 };
 } // namespace Orvak::SkinEngine

@@ -88,6 +88,9 @@ public:
     void Disconnect() override { Reset(); }
     void RemovePendingOpens(ISkinWidgetOpenList* openList) override;
     void ActivateLayout() override;
+    // Set by the skin's window once the skin it loads stands with its saved state; cleared as it unloads.
+    [[nodiscard]] bool IsShown() const override { return m_shown; }
+    void SetShown(bool shown) { m_shown = shown; }
     // Releases everything the skin created; the skin data can load a skin again afterwards.
     void Unload();
     // Whether nothing of a skin is listed.
@@ -136,6 +139,7 @@ private:
     // An item's skin data holds its skin's budget: it goes with the skin, not with the item (but for the
     // widgets the item made, given back when it goes).
     bool m_ownsBudget = true;
+    bool m_shown = false;
     int m_widgetsCounted = 0;
     std::vector<std::unique_ptr<Layout::CLayoutBatch>> m_itemChanges;
 };

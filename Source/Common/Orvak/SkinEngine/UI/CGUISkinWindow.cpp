@@ -148,7 +148,9 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
             GUI::CResourcesManager::GetInstance().ReleaseResources(false);
             // From here on, nothing reports what the collections hold back but this window.
             GetModelBudget().SetCutListener(&m_cutRecordedCommand);
+            // The state the skin opens with is part of its build: the counts it sets go in at once.
             m_skinData.GetModel().ApplyState(m_savedState);
+            m_skinData.SetShown(true);
             ListenToModel();
             m_log.Clear();
             m_threadInvokerSerializer.Start();
@@ -194,6 +196,7 @@ void CGUISkinWindow::Unload()
     m_threadInvokerSerializer.Clear();
     StopListeningToModel();
     m_built = false;
+    m_skinData.SetShown(false);
     m_skinData.Unload();
     // Every timer of the skin has gone with it. An entry left behind would call into an object that
     // no longer exists: a fault, which a build with assertions stops at here, and which a release

@@ -1,0 +1,61 @@
+#include "Orvak/SkinEngine/Model/CAskedParamValue.h"
+
+namespace Orvak::SkinEngine
+{
+CAskedParamValue::CAskedParamValue(CParamObject& param)
+    : m_param(param), m_asked(param.GetValue()), m_madeInChange(CCountChange::IsUnderWay())
+{
+    if (m_madeInChange)
+    {
+        m_watching = true;
+        CCountChange::Watch(*this);
+    }
+    m_param.GetValueChangedEventProvider().AddListener(m_listener);
+}
+
+CAskedParamValue::~CAskedParamValue()
+{
+    m_param.GetValueChangedEventProvider().RemoveListener(m_listener);
+    if (m_watching)
+        CCountChange::Forget(*this);
+}
+
+float CAskedParamValue::GetValue() const
+{
+    return m_looped ? m_asked : m_param.GetValue();
+}
+
+void CAskedParamValue::Ask()
+{
+    m_asked = m_param.GetValue();
+    m_looped = false;
+}
+
+void CAskedParamValue::OnValueChanged()
+{
+    if (!CCountChange::IsUnderWay())
+    {
+        // Asked for from outside any change of counts: a knob, a state, a link from elsewhere.
+        Ask();
+        return;
+    }
+    if (m_watching)
+        return;
+    m_watching = true;
+    CCountChange::Watch(*this);
+}
+
+void CAskedParamValue::OnChangeEnded(bool looped)
+{
+    m_watching = false;
+    if (m_madeInChange)
+    {
+        // Built with what the change gave it.
+        m_madeInChange = false;
+        Ask();
+        return;
+    }
+    if (looped)
+        m_looped = true;
+}
+} // namespace Orvak::SkinEngine

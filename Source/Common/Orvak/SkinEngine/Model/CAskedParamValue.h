@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Orvak/Core/TCommand.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
+#include "Orvak/SkinEngine/Model/ModelInterfaces.h"
+
+namespace Orvak::SkinEngine
+{
+// What the state of a skin keeps of a persistent parameter: the value it was asked for, apart from those
+// a loop of collection counts sets. A change of counts that loops back on itself (the count sets the
+// parameter through links, the parameter sets the count again) leaves values that follow from the one
+// asked for: the skin built with that value sets them again the same way, whereas built with the value
+// the loop left, it would loop on from there. Values that changes set without looping, and those a
+// parameter made within a change (an item's, as it is built) takes from it, are the parameter's own.
+class CAskedParamValue final : private CCountChange::IWatcher
+{
+public:
+    // Follows the parameter (not owned) from now on; it outlives this.
+    explicit CAskedParamValue(CParamObject& param);
+    ~CAskedParamValue();
+    CAskedParamValue(const CAskedParamValue&) = delete;
+    CAskedParamValue& operator=(const CAskedParamValue&) = delete;
+
+    // The value asked for while a loop has set the parameter since, else its value.
+    [[nodiscard]] float GetValue() const;
+    // The parameter's value is asked for as it stands (a state applied), whether or not it changed.
+    void Ask();
+
+private:
+    void OnValueChanged();
+    void OnChangeEnded(bool looped) override;
+
+    CParamObject& m_param;
+    // The value last asked for from outside the changes of counts.
+    float m_asked;
+    // A change that looped set the parameter since.
+    bool m_looped = false;
+    // Made within the change under way: what it sets is the parameter's own until it ends.
+    bool m_madeInChange;
+    // Set within the change under way, which is watched until it ends.
+    bool m_watching = false;
+    Core::TCommand<CAskedParamValue> m_listener{this, &CAskedParamValue::OnValueChanged};
+};
+} // namespace Orvak::SkinEngine
