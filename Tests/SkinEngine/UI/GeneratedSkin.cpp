@@ -1,6 +1,8 @@
 #include "SkinEngine/UI/GeneratedSkin.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvakTest
@@ -80,9 +82,11 @@ public:
         // What may follow it: a FOREACH over its items, a collection of fixed count.
         if (m_numbers.OneIn(3))
         {
+            // (The element is made before its place is chosen, as skins of these seeds always were.)
+            SElement forEach = ForEach();
             groups.clear();
             Groups(root, groups);
-            InsertAt(*AnyOf(groups).group, ForEach());
+            InsertAt(*AnyOf(groups).group, std::move(forEach));
         }
         if (m_numbers.OneIn(3))
         {
@@ -176,9 +180,13 @@ private:
             e.attributes = std::string(R"( image=")") + images[m_numbers.Between(0, 3)] + "\"";
             const int mode = m_numbers.Between(0, 3);
             if (mode >= 2)
+            {
+                // (The height is drawn first, as skins of these seeds always had it.)
+                const int height = m_numbers.Between(6, 30);
+                const int width = m_numbers.Between(6, 40);
                 e.attributes += std::string(mode == 2 ? R"( stretch="true")" : R"( repeat="true")") + " width=\"" +
-                                std::to_string(m_numbers.Between(6, 40)) + "\" height=\"" +
-                                std::to_string(m_numbers.Between(6, 30)) + "\"";
+                                std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+            }
             e.attributes += Placement(mode < 2, mode < 2);
         }
         else
@@ -224,7 +232,9 @@ private:
             a += " margin=\"" + std::to_string(m_numbers.Between(0, 6)) + "\"";
         if (m_numbers.OneIn(3))
             a += " spacing=\"" + std::to_string(m_numbers.Between(0, 5)) + "\"";
-        a += Alignments("internal_h_align", "internal_v_align") + Placement(true, true);
+        // (The placement is drawn first, as skins of these seeds always had it.)
+        const std::string placement = Placement(true, true);
+        a += Alignments("internal_h_align", "internal_v_align") + placement;
         if (m_numbers.OneIn(12))
             a += R"( display="false")";
         return a;

@@ -28,7 +28,9 @@ SGeneratedSkin GenerateSkin(uint64_t seed, bool countFollowsAValue);
 // The text with every "@C@" given the count and every "@V@" the value.
 std::string AtCount(std::string text, int count, float value = 0.0f);
 
-// A small generator of numbers from a seed, the same on every platform and library.
+// A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order
+// open in which the operands of most operators and the arguments of a call are evaluated: code that draws
+// from it draws once an expression, so that a seed gives the same skin whatever the compiler.
 class CSeededNumbers
 {
 public:

@@ -133,5 +133,25 @@ TEST_P(GeneratedSkinCounts, ACountFollowingAValueDrawsAsTheSkinBuiltAtItsLastVal
     }
 }
 
+// A seed makes the same skin whatever the compiler (the generator draws its numbers in an order C++
+// fixes): the skins of every seed the cases make, hashed, against the figure kept here. A change that is
+// meant to change what seeds make changes the figure too.
+TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](uint64_t seed, bool countFollowsAValue) {
+        for (const unsigned char c : OrvakTest::GenerateSkin(seed, countFollowsAValue).text)
+            hash = (hash ^ c) * 1099511628211ull;
+    };
+    for (int index = 0; index < 56; ++index)
+    {
+        for (int i = 0; i < 8; ++i)
+            add(static_cast<uint64_t>(index) * 8 + static_cast<uint64_t>(i), false);
+        for (int i = 0; i < 4; ++i)
+            add(static_cast<uint64_t>(index) * 8 + static_cast<uint64_t>(i) + 1000000, true);
+    }
+    EXPECT_EQ(hash, 0x2dc91e05f22ef94eull) << "the skins the seeds make changed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::Range(0, 56));
 } // namespace
