@@ -7,6 +7,8 @@
 // cleaning up; it inherits the temporary folder, so its own private folder is made inside the
 // parent's and is removed with it.
 
+#include "TestSanitizerSettings.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,29 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// The sanitizers' settings travel with the program, so that a test program run by hand checks what ctest
+// checks: ctest gives the same ones through the environment (for the programs the tests start as well),
+// and an option set there still wins over the one here.
+extern "C" const char* __asan_default_options()
+{
+    return ORVAK_TEST_ASAN_DEFAULTS;
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return kTestLeakSuppressions;
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return ORVAK_TEST_UBSAN_DEFAULTS;
+}
 
 namespace
 {

@@ -1,6 +1,8 @@
 #include "SkinEngine/UI/GeneratedSkin.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvakTest
@@ -64,7 +66,11 @@ struct SElement
 class CSkinMaker
 {
 public:
-    CSkinMaker(uint64_t seed, bool followsValue) : m_numbers(seed), m_followsValue(followsValue) {}
+    CSkinMaker(uint64_t seed, const SSkinShape& shape)
+        : m_numbers(seed), m_shape(shape),
+          m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts)
+    {
+    }
 
     SGeneratedSkin Make()
     {
@@ -80,9 +86,11 @@ public:
         // What may follow it: a FOREACH over its items, a collection of fixed count.
         if (m_numbers.OneIn(3))
         {
+            // (The element is made before its place is chosen, as skins of these seeds always were.)
+            SElement forEach = ForEach();
             groups.clear();
             Groups(root, groups);
-            InsertAt(*AnyOf(groups).group, ForEach());
+            InsertAt(*AnyOf(groups).group, std::move(forEach));
         }
         if (m_numbers.OneIn(3))
         {
@@ -91,14 +99,26 @@ public:
             const SGroup where = AnyOf(groups);
             InsertAt(*where.group, FixedCollection(where.inTable));
         }
+        std::string countLinks;
+        if (m_shape.linkedCounts)
+        {
+            groups.clear();
+            Groups(root, groups);
+            const SGroup where = AnyOf(groups);
+            InsertAt(*where.group, LinkedCollection(where.inTable));
+            countLinks = CountLinks();
+        }
 
         std::string model = R"(<PARAM id="n" min="0" max="30" default="@C@" persistent="true"/>)"
                             R"(<PARAM_LINK from="n" to="c.count"/>)";
-        if (m_followsValue)
+        if (m_shape.countFollowsAValue)
             model += R"(<PARAM id="v" min="0" max="1" default="@V@"/><PARAM_LINK from="v" to="n" formula="x*)" +
                      std::to_string(kFollowedValueScale) + R"("/>)";
-        model += m_pageModel;
+        if (m_innerCounts)
+            model += R"(<PARAM id="m" min="0" max="3" default="@M@" persistent="true"/>)";
+        model += countLinks + m_pageModel;
         SGeneratedSkin skin;
+        skin.innerCounts = m_innerCounts;
         skin.text = "<SKIN" + root.attributes + ">" + model;
         for (const SElement& child : root.children)
             child.Write(skin.text);
@@ -123,7 +143,12 @@ private:
             a += " margin=\"" + std::to_string(m_numbers.Between(0, 8)) + "\"";
         if (m_numbers.OneIn(3))
             a += " spacing=\"" + std::to_string(m_numbers.Between(0, 6)) + "\"";
-        return a + Alignments("internal_h_align", "internal_v_align");
+        a += Alignments("internal_h_align", "internal_v_align");
+        if (m_shape.hosting == EWidgetHosting::kNative)
+            a += R"( light_mode="false")";
+        else if (m_shape.hosting == EWidgetHosting::kMixed && m_numbers.OneIn(3))
+            a += R"( system_widget="true")";
+        return a;
     }
 
     std::string Alignments(const char* h, const char* v)
@@ -176,9 +201,13 @@ private:
             e.attributes = std::string(R"( image=")") + images[m_numbers.Between(0, 3)] + "\"";
             const int mode = m_numbers.Between(0, 3);
             if (mode >= 2)
+            {
+                // (The height is drawn first, as skins of these seeds always had it.)
+                const int height = m_numbers.Between(6, 30);
+                const int width = m_numbers.Between(6, 40);
                 e.attributes += std::string(mode == 2 ? R"( stretch="true")" : R"( repeat="true")") + " width=\"" +
-                                std::to_string(m_numbers.Between(6, 40)) + "\" height=\"" +
-                                std::to_string(m_numbers.Between(6, 30)) + "\"";
+                                std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+            }
             e.attributes += Placement(mode < 2, mode < 2);
         }
         else
@@ -194,15 +223,19 @@ private:
         }
         if (m_numbers.OneIn(10))
             e.attributes += R"( visible="false")";
+        if (m_shape.hosting == EWidgetHosting::kMixed && m_numbers.OneIn(3))
+            e.attributes += R"( system_widget="true")";
         return e;
     }
 
     SElement Group(int depth, bool inItem)
     {
-        static const char* const kinds[] = {"ROW", "COLUMN", "LAYER_STACK", "TABLE", "PAGES"};
-        const std::string kind = kinds[m_numbers.Between(0, 4)];
+        static const char* const kinds[] = {"ROW", "COLUMN", "LAYER_STACK", "TABLE", "PAGES", "BOX"};
+        const std::string kind = kinds[m_numbers.Between(0, m_extended ? 5 : 4)];
         if (kind == "PAGES")
             return Pages(depth, inItem);
+        if (kind == "BOX")
+            return Box(depth, inItem);
         SElement e{kind, GroupAttributes(), {}, true, kind == "TABLE"};
         if (e.isTable)
         {
@@ -219,15 +252,44 @@ private:
 
     std::string GroupAttributes()
     {
+        std::string a = Spacings();
+        // (The placement is drawn first, as skins of these seeds always had it.)
+        const std::string placement = Placement(true, true);
+        a += Alignments("internal_h_align", "internal_v_align") + placement;
+        if (m_numbers.OneIn(12))
+            a += R"( display="false")";
+        return a;
+    }
+
+    std::string Spacings()
+    {
         std::string a;
         if (m_numbers.OneIn(2))
             a += " margin=\"" + std::to_string(m_numbers.Between(0, 6)) + "\"";
         if (m_numbers.OneIn(3))
             a += " spacing=\"" + std::to_string(m_numbers.Between(0, 5)) + "\"";
-        a += Alignments("internal_h_align", "internal_v_align") + Placement(true, true);
-        if (m_numbers.OneIn(12))
-            a += R"( display="false")";
         return a;
+    }
+
+    // A widget that holds groups and widgets of its own, laid out in its cell as a row, a column or a
+    // layer stack: a frame without pictures, sized by what it holds unless a size is given. With
+    // system_widget="true" it is a native view holding light widgets (or native ones that say so too).
+    SElement Box(int depth, bool inItem)
+    {
+        static const char* const layouts[] = {"column", "row", "layer_stack"};
+        SElement e{"IMAGE_GROUP_BOX", std::string(R"( layout_type=")") + layouts[m_numbers.Between(0, 2)] + "\"",
+                   {}, true, false};
+        e.attributes += Spacings();
+        const std::string placement = Placement(true, true);
+        e.attributes += Alignments("internal_h_align", "internal_v_align") + placement;
+        if (m_numbers.OneIn(12))
+            e.attributes += R"( visible="false")";
+        if (m_shape.hosting == EWidgetHosting::kMixed && m_numbers.OneIn(2))
+            e.attributes += R"( system_widget="true")";
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            e.children.push_back(Node(depth + 1, inItem));
+        return e;
     }
 
     SElement TableRow(int depth, bool inItem)
@@ -276,6 +338,8 @@ private:
     SElement Collection(bool inTable)
     {
         SElement c{"COLLECTION", R"( id="c" count="@C@" item_name="ci")", {}, false, false};
+        if (m_shape.linkedCounts)
+            c.attributes += R"( max_count="16")";
         const bool rows = inTable && m_numbers.OneIn(2);
         if (rows)
         {
@@ -285,15 +349,74 @@ private:
         const int count = m_numbers.Between(1, 2);
         for (int i = 0; i < count; ++i)
             c.children.push_back(Node(2, true));
-        if (m_numbers.OneIn(4))
+        if (m_numbers.OneIn(m_extended ? 2 : 4))
         {
-            SElement inner{"COLLECTION",
-                           " id=\"$ci$.in\" count=\"" + std::to_string(m_numbers.Between(0, 2)) + "\" item_name=\"ii\"",
-                           {}, false, false};
-            inner.children.push_back(Widget());
-            c.children.insert(c.children.begin() + m_numbers.Between(0, static_cast<int>(c.children.size())), inner);
+            SElement inner = InnerCollection();
+            const int at = m_numbers.Between(0, static_cast<int>(c.children.size()));
+            c.children.insert(c.children.begin() + at, std::move(inner));
+            // The items' inner counts set by "m", from a link in each item.
+            if (m_extended && m_numbers.OneIn(2))
+            {
+                m_innerCounts = true;
+                c.children.push_back({"PARAM_LINK", R"( from="m" to="$ci$.in.count")", {}, false, false});
+            }
         }
         return c;
+    }
+
+    // The collection an item of "c" holds; in the skins beyond those of old, its items may hold one of
+    // their own, and a group may hold what each item holds.
+    SElement InnerCollection()
+    {
+        SElement inner{"COLLECTION",
+                       " id=\"$ci$.in\" count=\"" + std::to_string(m_numbers.Between(0, 2)) + "\" item_name=\"ii\"",
+                       {}, false, false};
+        inner.children.push_back(Widget());
+        if (!m_extended)
+            return inner;
+        if (m_numbers.OneIn(2))
+        {
+            SElement deep{"COLLECTION",
+                          " id=\"$ii$.deep\" count=\"" + std::to_string(m_numbers.Between(0, 2)) +
+                              "\" item_name=\"jj\"",
+                          {}, false, false};
+            deep.children.push_back(Widget());
+            if (m_numbers.OneIn(2))
+                deep = SElement{"ROW", "", {std::move(deep)}, true, false};
+            const int at = m_numbers.Between(0, 1);
+            inner.children.insert(inner.children.begin() + at, std::move(deep));
+        }
+        if (m_numbers.OneIn(2))
+        {
+            static const char* const kinds[] = {"ROW", "COLUMN", "LAYER_STACK"};
+            SElement group{kinds[m_numbers.Between(0, 2)], Spacings(), std::move(inner.children), true, false};
+            inner.children = {std::move(group)};
+        }
+        return inner;
+    }
+
+    // "c2", whose count follows that of "c".
+    SElement LinkedCollection(bool inTable)
+    {
+        SElement c2{"COLLECTION",
+                    " id=\"c2\" count=\"" + std::to_string(m_numbers.Between(0, 3)) +
+                        R"(" item_name="c2i" max_count="16")",
+                    {}, false, false};
+        c2.children.push_back(inTable && m_numbers.OneIn(2) ? TableRow(2, true) : Widget());
+        return c2;
+    }
+
+    // The link from the count of "c" to that of "c2" and, 3 in 4, one back.
+    std::string CountLinks()
+    {
+        static const char* const there[] = {"x", "x+1", "x*2", "12-x", "x-1"};
+        static const char* const back[] = {"x", "x+1", "x-1"};
+        std::string links = std::string(R"(<PARAM_LINK from="c.count" to="c2.count" formula=")") +
+                            there[m_numbers.Between(0, 4)] + "\"/>";
+        if (!m_numbers.OneIn(4))
+            links += std::string(R"(<PARAM_LINK from="c2.count" to="c.count" formula=")") +
+                     back[m_numbers.Between(0, 2)] + "\"/>";
+        return links;
     }
 
     SElement FixedCollection(bool inTable)
@@ -340,25 +463,29 @@ private:
     }
 
     CSeededNumbers m_numbers;
-    bool m_followsValue;
+    SSkinShape m_shape;
+    // Whether the skin may take the shapes that light skins without linked counts never took.
+    bool m_extended;
+    bool m_innerCounts = false;
     int m_pages = 0;
     std::string m_pageModel;
 };
 } // namespace
 
-SGeneratedSkin GenerateSkin(uint64_t seed, bool countFollowsAValue)
+SGeneratedSkin GenerateSkin(uint64_t seed, const SSkinShape& shape)
 {
-    return CSkinMaker(seed, countFollowsAValue).Make();
+    return CSkinMaker(seed, shape).Make();
 }
 
-std::string AtCount(std::string text, int count, float value)
+std::string AtValues(std::string text, const SSkinValues& values)
 {
     char valueText[32];
-    std::snprintf(valueText, sizeof valueText, "%g", static_cast<double>(value));
-    for (size_t at = text.find("@C@"); at != std::string::npos; at = text.find("@C@", at))
-        text.replace(at, 3, std::to_string(count));
-    for (size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at))
-        text.replace(at, 3, valueText);
+    std::snprintf(valueText, sizeof valueText, "%g", static_cast<double>(values.value));
+    const std::pair<const char*, std::string> marks[] = {
+        {"@C@", std::to_string(values.count)}, {"@V@", valueText}, {"@M@", std::to_string(values.innerCount)}};
+    for (const auto& [mark, replacement] : marks)
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.replace(at, 3, replacement);
     return text;
 }
 } // namespace OrvakTest

@@ -5,30 +5,72 @@
 
 namespace OrvakTest
 {
+// How a generated skin hosts its widgets.
+enum class EWidgetHosting
+{
+    // Light widgets, all in the one native view the skin's content gets.
+    kLight,
+    // light_mode="false": every widget in a native view of its own, in the skin window itself.
+    kNative,
+    // Light widgets with native views among them: a widget that says system_widget="true" gets one of
+    // its own, and a skin that says it (1 in 3) gives each widget outside another widget one.
+    kMixed,
+};
+
+// What a generated skin is made of besides its tree of groups and widgets.
+struct SSkinShape
+{
+    EWidgetHosting hosting = EWidgetHosting::kLight;
+    // The parameter "v" (0 to 1) sets "n" through a link (`kFollowedValueScale` times it); "@V@" stands for
+    // its default.
+    bool countFollowsAValue = false;
+    // A second counted collection "c2" (items of one widget or table row, written count 0 to 3), whose
+    // count a link sets from the count of "c", and which most often sets the count of "c" back through
+    // another link. Both counts stop at 16 (max_count), so that counts which feed each other stay small.
+    bool linkedCounts = false;
+};
+
 // Skins made from a seed, for comparing a shown skin whose counts change with the same skin built at its
 // final counts. Each holds one counted COLLECTION "c" somewhere in a tree of rows, columns, layer stacks,
 // tables and pages, among pictures (plain, stretched, tiled, translucent) and texts (single lines and
 // wrapped), with margins, spacing, alignments, flex, percent and fixed sizes, hidden groups and widgets;
 // its items may hold collections of their own, a FOREACH may follow it, and a collection of fixed count
 // may stand beside it. "@C@" stands for the count it is built at: the COLLECTION's count and the default
-// of the persistent parameter "n" (0 to 30) that a link makes its count. Where the count follows a model
-// value, "@V@" stands for that value's default: the parameter "v" (0 to 1), which a link also carries to
-// the count (`kFollowedValueScale` times it).
+// of the persistent parameter "n" (0 to 30) that a link makes its count.
+//
+// Light skins without linked counts are made as they always were: a seed gives the same skin as before.
+// The others may also hold widgets that hold groups and widgets of their own (IMAGE_GROUP_BOX without
+// pictures), and collections in the items of "c" three deep, whose count in each item of "c" the
+// persistent parameter "m" (0 to 3, "@M@" its default) may set through a link in the item.
 struct SGeneratedSkin
 {
     std::string text;
     // The skin's elements as the generator chose them, a line, for a failure to show.
     std::string outline;
+    // Whether the skin has the parameter "m".
+    bool innerCounts = false;
 };
 
 constexpr int kFollowedValueScale = 8;
 
-SGeneratedSkin GenerateSkin(uint64_t seed, bool countFollowsAValue);
+SGeneratedSkin GenerateSkin(uint64_t seed, const SSkinShape& shape);
 
-// The text with every "@C@" given the count and every "@V@" the value.
-std::string AtCount(std::string text, int count, float value = 0.0f);
+// The values a generated skin is built with.
+struct SSkinValues
+{
+    int count = 0;
+    // "v", where the count follows it.
+    float value = 0.0f;
+    // "m", where the skin has it.
+    int innerCount = 0;
+};
 
-// A small generator of numbers from a seed, the same on every platform and library.
+// The text with every "@C@", "@V@" and "@M@" given its value.
+std::string AtValues(std::string text, const SSkinValues& values);
+
+// A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order
+// open in which the operands of most operators and the arguments of a call are evaluated: code that draws
+// from it draws once an expression, so that a seed gives the same skin whatever the compiler.
 class CSeededNumbers
 {
 public:

@@ -1,88 +1,358 @@
 #include "SkinEngine/UI/GeneratedSkin.h"
 #include "SkinEngine/UI/ShownSkinTestSupport.h"
 
+#include "Orvak/DataModel/ICollection.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVAK_GENERATED_SKIN_DEATH_NOTE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVAK_GENERATED_SKIN_DEATH_NOTE 1
+#endif
+#endif
+#ifdef ORVAK_GENERATED_SKIN_DEATH_NOTE
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace
 {
 using OrvakTest::CSeededNumbers;
+using OrvakTest::EWidgetHosting;
 using OrvakTest::SGeneratedSkin;
+using OrvakTest::SSkinShape;
+using OrvakTest::SSkinValues;
 
-// Skins made from seeds (GeneratedSkin.h), each shown, taken through changes of its count, and compared
-// byte for byte, and by size, with the same skin built at the count it ends at. A failure names the
-// seed, the skin and the changes, so that the case can be run again alone.
+// Skins made from seeds (GeneratedSkin.h), each shown, taken through changes of its counts, and compared
+// byte for byte, and by size, with the same skin built with the values it ends at. A failure names the
+// seed, the skin and the changes; a seed also names itself when the sanitizers end the process.
+//
+// A seed says what it makes: its millions the kind of case (the table below), the rest which one.
+// ORVAK_GENERATED_SKIN=SEED runs that seed alone, whether or not the cases below make it; with
+// ORVAK_GENERATED_SKIN_PICTURES=FOLDER, the pictures compared are written there, for the seed asked
+// pass or fail, otherwise for each failure.
+enum class EGeneratedTest
+{
+    kHistories,
+    kFollowedValue,
+    kLinkedCounts,
+};
+
+constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
+constexpr EWidgetHosting kNativeHosting = EWidgetHosting::kNative;
+constexpr EWidgetHosting kMixedHosting = EWidgetHosting::kMixed;
+
+struct SGeneratedKind
+{
+    EGeneratedTest test;
+    const char* name;
+    // How the skins host their widgets: the first `hostings` of these in turn, seed after seed.
+    EWidgetHosting inTurn[3];
+    int hostings;
+    // The seeds of a case of the kind, and how far apart the first seeds of two cases lie.
+    int perCase;
+    int stride;
+};
+
+constexpr uint64_t kSeedsPerKind = 1000000;
+// (The first two kinds make the seeds the test made before skins had other widgets than light ones.)
+constexpr SGeneratedKind kGeneratedKinds[] = {
+    {EGeneratedTest::kHistories, "a history of counts", {kLightHosting}, 1, 8, 8},
+    {EGeneratedTest::kFollowedValue, "a count following a value", {kLightHosting}, 1, 4, 8},
+    {EGeneratedTest::kHistories, "a history of counts", {kNativeHosting, kMixedHosting}, 2, 3, 3},
+    {EGeneratedTest::kFollowedValue, "a count following a value", {kNativeHosting, kMixedHosting}, 2, 1, 1},
+    {EGeneratedTest::kLinkedCounts, "counts linked to each other", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 1,
+     1},
+};
+constexpr int kGeneratedCases = 56;
+
+// The value of ORVAK_GENERATED_SKIN: none, a seed, or a text that names none.
+struct SAskedSeed
+{
+    bool asked = false;
+    bool valid = false;
+    uint64_t seed = 0;
+};
+
+SAskedSeed AskedGeneratedSeed()
+{
+    const char* text = std::getenv("ORVAK_GENERATED_SKIN");
+    if (text == nullptr || *text == '\0')
+        return {};
+    char* end = nullptr;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    const bool digits = *text >= '0' && *text <= '9' && *end == '\0';
+    return {true, digits && seed / kSeedsPerKind < std::size(kGeneratedKinds), seed};
+}
+
+const SGeneratedKind& GeneratedKindOf(uint64_t seed)
+{
+    return kGeneratedKinds[seed / kSeedsPerKind];
+}
+
+SSkinShape GeneratedShapeOf(uint64_t seed)
+{
+    const SGeneratedKind& kind = GeneratedKindOf(seed);
+    return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
+            kind.test == EGeneratedTest::kLinkedCounts};
+}
+
+const char* HostingName(EWidgetHosting hosting)
+{
+    switch (hosting)
+    {
+    case EWidgetHosting::kLight:
+        return "light widgets";
+    case EWidgetHosting::kNative:
+        return "native views";
+    case EWidgetHosting::kMixed:
+        return "light widgets and native views";
+    }
+    return "";
+}
+
+// What the seed makes, in words.
+std::string GeneratedKindName(uint64_t seed)
+{
+    return std::string(GeneratedKindOf(seed).name) + ", " + HostingName(GeneratedShapeOf(seed).hosting);
+}
+
+// The seeds a case makes of the kinds `chosen` chooses.
+template <class Choice>
+std::vector<uint64_t> SeedsOfCase(int index, Choice chosen)
+{
+    std::vector<uint64_t> seeds;
+    for (size_t k = 0; k < std::size(kGeneratedKinds); ++k)
+    {
+        const SGeneratedKind& kind = kGeneratedKinds[k];
+        if (!chosen(kind))
+            continue;
+        for (int i = 0; i < kind.perCase; ++i)
+            seeds.push_back(k * kSeedsPerKind + static_cast<uint64_t>(index * kind.stride + i));
+    }
+    return seeds;
+}
+
+// The cases: one each, or only the seed asked.
+constexpr int kTheAskedSeed = -1;
+
+std::vector<int> GeneratedCases()
+{
+    if (AskedGeneratedSeed().asked)
+        return {kTheAskedSeed};
+    std::vector<int> cases(kGeneratedCases);
+    for (int i = 0; i < kGeneratedCases; ++i)
+        cases[static_cast<size_t>(i)] = i;
+    return cases;
+}
+
+// What the seed being run makes, for the sanitizers' end of the process to name; written before the seed
+// runs, as the end may come when allocating no longer works.
+char g_generatedSeedNote[256] = "";
+
+#ifdef ORVAK_GENERATED_SKIN_DEATH_NOTE
+void NoteTheGeneratedSeedAtDeath()
+{
+    std::fputs(g_generatedSeedNote, stderr);
+}
+#endif
+
 class GeneratedSkinCounts : public OrvakTest::ShownSkinTest, public testing::WithParamInterface<int>
 {
 protected:
-    static constexpr int kSkinsPerCase = 8;
-
-    [[nodiscard]] static uint64_t Seed(int skin) { return static_cast<uint64_t>(GetParam()) * kSkinsPerCase + skin; }
-
-    // ORVAK_GENERATED_SKIN=SEED runs that seed alone; a failure then also writes both pictures into the
-    // folder ORVAK_GENERATED_SKIN_PICTURES names, if it is set.
-    [[nodiscard]] static bool Skips(uint64_t seed)
+    static void SetUpTestSuite()
     {
-        const char* only = std::getenv("ORVAK_GENERATED_SKIN");
-        return only != nullptr && *only != '\0' && std::strtoull(only, nullptr, 10) != seed;
+#ifdef ORVAK_GENERATED_SKIN_DEATH_NOTE
+        __sanitizer_set_death_callback(&NoteTheGeneratedSeedAtDeath);
+#endif
     }
 
-    static void KeepPictures(uint64_t seed, const SShown& shown, const SShown& built)
+    // The seeds of the test this case runs; none, with the test skipped, when the seed asked is another
+    // test's.
+    std::vector<uint64_t> Seeds(EGeneratedTest test)
+    {
+        std::vector<uint64_t> seeds;
+        if (GetParam() == kTheAskedSeed)
+        {
+            const SAskedSeed asked = AskedGeneratedSeed();
+            if (!asked.valid)
+            {
+                if (test == EGeneratedTest::kHistories)
+                    ADD_FAILURE() << "ORVAK_GENERATED_SKIN=" << std::getenv("ORVAK_GENERATED_SKIN")
+                                  << " names no seed: a seed's millions say its kind, 0 to "
+                                  << std::size(kGeneratedKinds) - 1;
+                return seeds;
+            }
+            if (GeneratedKindOf(asked.seed).test == test)
+                seeds.push_back(asked.seed);
+            return seeds;
+        }
+        return SeedsOfCase(GetParam(), [test](const SGeneratedKind& kind) { return kind.test == test; });
+    }
+
+    // Skips the test when the seed asked is another test's.
+    static bool NoneAsked(const std::vector<uint64_t>& seeds)
+    {
+        return seeds.empty() && GetParam() == kTheAskedSeed && AskedGeneratedSeed().valid;
+    }
+
+    // Notes the seed for the sanitizers' report while it runs.
+    struct SRunning
+    {
+        explicit SRunning(uint64_t seed)
+        {
+            std::snprintf(g_generatedSeedNote, sizeof g_generatedSeedNote,
+                          "\nThe generated skin of seed %llu (%s) was running: ORVAK_GENERATED_SKIN=%llu runs it "
+                          "alone.\n",
+                          static_cast<unsigned long long>(seed), GeneratedKindName(seed).c_str(),
+                          static_cast<unsigned long long>(seed));
+        }
+        ~SRunning() { g_generatedSeedNote[0] = '\0'; }
+        SRunning(const SRunning&) = delete;
+        SRunning& operator=(const SRunning&) = delete;
+    };
+
+    static std::string Opening(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values)
+    {
+        std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed) + "): opened at ";
+        if (GeneratedShapeOf(seed).countFollowsAValue)
+            text += "v=" + std::to_string(values.count) + "/" + std::to_string(OrvakTest::kFollowedValueScale);
+        else
+            text += "n=" + std::to_string(values.count);
+        if (skin.innerCounts)
+            text += " m=" + std::to_string(values.innerCount);
+        return text + ", then";
+    }
+
+    // Writes the pictures into the folder ORVAK_GENERATED_SKIN_PICTURES names, if it is set: for a failure,
+    // and for the seed asked whatever the outcome.
+    static void KeepPictures(uint64_t seed, const std::vector<std::pair<const char*, const SShown*>>& pictures,
+                             bool failed)
     {
         const char* folder = std::getenv("ORVAK_GENERATED_SKIN_PICTURES");
-        if (folder == nullptr || *folder == '\0')
+        if (folder == nullptr || *folder == '\0' || !(failed || GetParam() == kTheAskedSeed))
             return;
-        for (const auto& [name, picture] : {std::pair{"shown", &shown}, std::pair{"built", &built}})
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        for (const auto& [name, picture] : pictures)
         {
-            std::ofstream out(std::string(folder) + "/" + std::to_string(seed) + "-" + name + ".png", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(picture->png.data()), static_cast<std::streamsize>(picture->png.size()));
+            const std::string path = std::string(folder) + "/" + std::to_string(seed) + "-" + name + ".png";
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(picture->png.data()),
+                      static_cast<std::streamsize>(picture->png.size()));
+            if (!out)
+                ADD_FAILURE() << "could not write " << path;
+            else if (!failed)
+                std::printf("picture: %s\n", path.c_str());
         }
     }
 
-    // Shows the skin as built at `count` (and `value`); false, with the reason noted, if it does not load.
-    bool ShowAt(const SGeneratedSkin& skin, int count, float value = 0.0f)
+    // Shows the skin as built with `values`; false, with the reason noted, if it does not load.
+    bool ShowAt(const SGeneratedSkin& skin, const SSkinValues& values)
     {
-        const bool shown = Show(OrvakTest::AtCount(skin.text, count, value));
+        const bool shown = Show(OrvakTest::AtValues(skin.text, values));
         EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << skin.text;
         return shown;
     }
 
-    // The shown picture against the skin built at the final count.
-    void ExpectAsBuilt(uint64_t seed, const SShown& shown, const SGeneratedSkin& skin, int count, float value,
+    static void Fail(uint64_t seed, const std::string& what, const SGeneratedSkin& skin, const SSkinValues& values,
+                     const std::string& changes)
+    {
+        ADD_FAILURE() << what << " after " << changes << "\nskin: " << skin.outline << "\n"
+                      << OrvakTest::AtValues(skin.text, values) << "\n(ORVAK_GENERATED_SKIN=" << seed
+                      << " runs it alone)";
+    }
+
+    // The shown picture against the skin built with the final values.
+    void ExpectAsBuilt(uint64_t seed, const SShown& shown, const SGeneratedSkin& skin, const SSkinValues& values,
                        const std::string& changes)
     {
-        if (!ShowAt(skin, count, value))
+        if (!ShowAt(skin, values))
             return;
         const SShown built = Take();
-        if (shown == built)
-            return;
-        KeepPictures(seed, shown, built);
-        ADD_FAILURE() << (shown.size == built.size ? "the pictures differ" : "the sizes differ") << " after "
-                      << changes << "\nskin: " << skin.outline << "\n" << OrvakTest::AtCount(skin.text, count, value);
+        const bool failed = !(shown == built);
+        KeepPictures(seed, {{"shown", &shown}, {"built", &built}}, failed);
+        if (failed)
+            Fail(seed, shown.size == built.size ? "the pictures differ" : "the sizes differ", skin, values, changes);
     }
-};
 
-// Counts set through the skin's parameter, a few within one refresh of the displays (the first goes in at
-// once, the rest wait for the refresh), each group drawn as the editor draws a change.
-TEST_P(GeneratedSkinCounts, HistoriesOfCountsDrawAsTheSkinBuiltAtTheLastCount)
-{
-    for (int i = 0; i < kSkinsPerCase; ++i)
+    // The counts of "c" and "c2" as the skin's model has them, in words.
+    std::string LinkedCounts()
     {
-        const uint64_t seed = Seed(i);
-        if (Skips(seed))
-            continue;
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, false);
+        std::string text;
+        for (const char* id : {"c", "c2"})
+        {
+            const auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
+                m_window->GetSkinData().GetModel().GetObjects(), id, false);
+            text += std::string(text.empty() ? "" : " ") + id + "=" +
+                    (collection != nullptr ? std::to_string(collection->GetCount()) : std::string("none"));
+        }
+        return text;
+    }
+
+    // What the skin shows, and whether it keeps it while the displays go on refreshing: one pacing period
+    // of the counts, then two more, so that neither a count that climbs nor one that swings back and forth
+    // goes unseen.
+    struct SWatched
+    {
+        SShown picture;
+        std::string counts;
+        bool keeps = true;
+        // The first picture and counts that differ, if any.
+        SShown later;
+        std::string laterCounts;
+    };
+
+    SWatched Watch()
+    {
+        SWatched watched;
+        watched.picture = Take();
+        watched.counts = LinkedCounts();
+        watched.later = watched.picture;
+        watched.laterCounts = watched.counts;
+        for (const int periods : {1, 2})
+        {
+            for (int p = 0; p < periods; ++p)
+                Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
+            SShown later = Take();
+            std::string counts = LinkedCounts();
+            if (!(later == watched.picture) || counts != watched.counts)
+            {
+                watched.keeps = false;
+                watched.later = std::move(later);
+                watched.laterCounts = std::move(counts);
+                break;
+            }
+        }
+        return watched;
+    }
+
+    // Shows the skin and takes it through a history of changes: counts set through the skin's parameter
+    // "n", or inner counts through "m", a few within one refresh of the displays (the first goes in at
+    // once, the rest wait for the refresh), each group drawn as the editor draws a change. False if the
+    // skin did not load.
+    bool TakeThroughAHistory(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
+    {
         CSeededNumbers numbers(seed * 31 + 7);
-        const int open = numbers.Between(0, 6);
-        std::string changes = "seed " + std::to_string(seed) + ": opened at " + std::to_string(open) + ", then";
-        if (!ShowAt(skin, open))
-            continue;
-        int count = open;
+        values.count = numbers.Between(0, 6);
+        if (skin.innerCounts)
+            values.innerCount = numbers.Between(0, 3);
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
         const int groups = numbers.Between(1, 4);
         for (int g = 0; g < groups; ++g)
         {
@@ -90,48 +360,164 @@ TEST_P(GeneratedSkinCounts, HistoriesOfCountsDrawAsTheSkinBuiltAtTheLastCount)
             const int inGroup = numbers.Between(1, 3);
             for (int c = 0; c < inGroup; ++c)
             {
-                count = numbers.OneIn(4) ? 0 : numbers.Between(0, 12);
-                changes += " " + std::to_string(count);
-                Set("n", static_cast<float>(count));
+                if (skin.innerCounts && numbers.OneIn(3))
+                {
+                    values.innerCount = numbers.Between(0, 3);
+                    changes += " m=" + std::to_string(values.innerCount);
+                    Set("m", static_cast<float>(values.innerCount));
+                    continue;
+                }
+                values.count = numbers.OneIn(4) ? 0 : numbers.Between(0, 12);
+                changes += " n=" + std::to_string(values.count);
+                Set("n", static_cast<float>(values.count));
             }
             changes += " }";
             Refresh();
         }
+        return true;
+    }
+};
+
+// Histories of counts, and of the items' inner counts, set through the skin's parameters.
+TEST_P(GeneratedSkinCounts, HistoriesOfCountsDrawAsTheSkinBuiltAtTheLastCount)
+{
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kHistories);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        std::string changes;
+        if (!TakeThroughAHistory(seed, skin, values, changes))
+            continue;
         const SShown shown = Take();
-        ExpectAsBuilt(seed, shown, skin, count, 0.0f, changes);
+        ExpectAsBuilt(seed, shown, skin, values, changes);
     }
 }
 
 // A count that follows a model value over time: the value moves in steps, several within one refresh or
-// one a refresh, and the displays refresh as time passes.
+// one a refresh, and the displays refresh as time passes; an inner count may change among them.
 TEST_P(GeneratedSkinCounts, ACountFollowingAValueDrawsAsTheSkinBuiltAtItsLastValue)
 {
-    for (int i = 0; i < kSkinsPerCase / 2; ++i)
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kFollowedValue);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    const auto value = [](int step) { return static_cast<float>(step) / OrvakTest::kFollowedValueScale; };
+    for (const uint64_t seed : seeds)
     {
-        const uint64_t seed = Seed(i) + 1000000;
-        if (Skips(seed))
-            continue;
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, true);
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
         CSeededNumbers numbers(seed * 31 + 7);
-        int step = numbers.Between(0, OrvakTest::kFollowedValueScale);
-        const auto value = [](int s) { return static_cast<float>(s) / OrvakTest::kFollowedValueScale; };
-        std::string changes = "seed " + std::to_string(seed) + ": opened at v=" + std::to_string(step) + "/8, then";
-        if (!ShowAt(skin, step, value(step)))
+        SSkinValues values;
+        values.count = numbers.Between(0, OrvakTest::kFollowedValueScale);
+        values.value = value(values.count);
+        if (skin.innerCounts)
+            values.innerCount = numbers.Between(0, 3);
+        std::string changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
             continue;
         const int steps = numbers.Between(2, 12);
         for (int s = 0; s < steps; ++s)
         {
-            step = std::clamp(step + numbers.Between(-3, 3), 0, OrvakTest::kFollowedValueScale);
+            if (skin.innerCounts && numbers.OneIn(4))
+            {
+                values.innerCount = numbers.Between(0, 3);
+                changes += " m=" + std::to_string(values.innerCount);
+                Set("m", static_cast<float>(values.innerCount));
+            }
+            else
+            {
+                values.count = std::clamp(values.count + numbers.Between(-3, 3), 0, OrvakTest::kFollowedValueScale);
+                values.value = value(values.count);
+                changes += " " + std::to_string(values.count) + "/8";
+                Set("v", values.value);
+            }
             const int ms = numbers.Between(5, 60);
-            changes += " " + std::to_string(step) + "/8 @+" + std::to_string(ms) + "ms";
-            Set("v", value(step));
+            changes += " @+" + std::to_string(ms) + "ms";
             Advance(ms);
         }
         Refresh();
         const SShown shown = Take();
-        ExpectAsBuilt(seed, shown, skin, step, value(step), changes);
+        ExpectAsBuilt(seed, shown, skin, values, changes);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::Range(0, 56));
+// Two collections whose counts link to each other, through formulas that may feed a count back into
+// itself: after a history of counts and a few refreshes, the shown skin draws as the same skin built
+// with the same values, and neither changes as the displays go on refreshing.
+TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSameValues)
+{
+    constexpr int kSettlingRefreshes = 3;
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLinkedCounts);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        std::string changes;
+        if (!TakeThroughAHistory(seed, skin, values, changes))
+            continue;
+        for (int r = 0; r < kSettlingRefreshes; ++r)
+            Refresh();
+        const SWatched shown = Watch();
+        if (!ShowAt(skin, values))
+            continue;
+        const SWatched built = Watch();
+
+        std::string what;
+        const auto add = [&what](const std::string& more) { what += (what.empty() ? "" : "; ") + more; };
+        if (!(shown.picture == built.picture))
+            add(std::string(shown.picture.size == built.picture.size ? "the pictures differ" : "the sizes differ") +
+                " (shown " + shown.counts + ", built " + built.counts + ")");
+        if (!shown.keeps)
+            add("the shown skin goes on changing as the displays refresh (" + shown.counts + ", then " +
+                shown.laterCounts + ")");
+        if (!built.keeps)
+            add("the skin built with these values changes as the displays refresh (" + built.counts + ", then " +
+                built.laterCounts + ")");
+        std::vector<std::pair<const char*, const SShown*>> pictures{{"shown", &shown.picture},
+                                                                     {"built", &built.picture}};
+        if (!shown.keeps)
+            pictures.emplace_back("shown-later", &shown.later);
+        if (!built.keeps)
+            pictures.emplace_back("built-later", &built.later);
+        KeepPictures(seed, pictures, !what.empty());
+        if (!what.empty())
+            Fail(seed, what, skin, values, changes);
+    }
+}
+
+// A seed makes the same skin whatever the compiler (the generator draws its numbers in an order C++ fixes),
+// and the seeds of light widgets the skins they always made, however the generator grows: the skins
+// of every seed the cases make, hashed, against figures kept here. A change that is meant to change what
+// seeds make changes these figures too.
+TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
+{
+    const auto hashOfSkins = [](bool ofLightWidgetsKinds) {
+        uint64_t hash = 14695981039346656037ull;
+        for (int index = 0; index < kGeneratedCases; ++index)
+        {
+            const auto chosen = [ofLightWidgetsKinds](const SGeneratedKind& kind) {
+                return (kind.hostings == 1 && kind.inTurn[0] == kLightHosting) == ofLightWidgetsKinds;
+            };
+            for (const uint64_t seed : SeedsOfCase(index, chosen))
+            {
+                for (const unsigned char c : OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed)).text)
+                    hash = (hash ^ c) * 1099511628211ull;
+            }
+        }
+        return hash;
+    };
+    EXPECT_EQ(hashOfSkins(true), 0x2dc91e05f22ef94eull) << "the skins of the seeds of light widgets changed";
+    EXPECT_EQ(hashOfSkins(false), 0x964922dbc9681b93ull) << "the skins of the other seeds changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == kTheAskedSeed ? std::string("asked") : std::to_string(info.param);
+                         });
 } // namespace
