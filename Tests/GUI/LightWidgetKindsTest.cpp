@@ -119,6 +119,29 @@ TEST(LightWidgetLayoutCell, ContentIsPlacedInTheWidgetsCoordinates)
     EXPECT_EQ(content->placed, (C2DPoint{5, 5}));
 }
 
+// A widget whose content asks for a layout it can meet within its own size places itself again where
+// it stands, however many times: placing the content at the widget's origin leaves its place alone.
+TEST(LightWidgetLayoutCell, AWidgetThatPlacesItsContentAgainKeepsItsPlace)
+{
+    CBitmapLightWidget widget;
+    widget.SetSize({60, 40});
+    CGroupLayoutCell outer(200, 200, 7, 7, 0, Orvak::Layout::kColumnLayout);
+    auto* cell = new CLightWidgetLayoutCell(&widget, 0, 0, 0, Orvak::Layout::kRowLayout);
+    cell->SetFixedSize({60, 40});
+    auto* content = new CPlacedCell();
+    cell->AddCell(content, CLayoutOptions(), true);
+    outer.AddCell(cell, CLayoutOptions(), true);
+    outer.SetLayoutActive(true);
+    outer.Layout({0, 0});
+    ASSERT_EQ(widget.GetPosition(), (C2DPoint{7, 7}));
+    for (const int width : {20, 30, 10})
+    {
+        content->SetFixedSize({width, 30});
+        EXPECT_EQ(widget.GetPosition(), (C2DPoint{7, 7})) << width;
+    }
+    outer.SetLayoutActive(false);
+}
+
 TEST(LightWidgetLayoutCell, FollowingCellRelaysItsGroupWhenTheWidgetResizesItself)
 {
     for (bool follow : {true, false})

@@ -75,6 +75,28 @@ TEST(WidgetLayoutCell, ContentCellsLiveInTheInnerGroup)
     EXPECT_EQ(cell.GetInnerGroup().GetSize(), C2DSize(80, 60)) << "the inner group covers the widget's frame";
 }
 
+// A widget that lays itself out again within its own size places itself where it stands, however many
+// times: placing its content at the widget's origin leaves its place alone.
+TEST(WidgetLayoutCell, AWidgetThatPlacesItsContentAgainKeepsItsPlace)
+{
+    CTestWidget widget;
+    widget.SetSize({60, 40});
+    CGroupLayoutCell outer(200, 200, 7, 7, 0, Orvak::Layout::kColumnLayout);
+    auto* cell = new CWidgetLayoutCell(&widget, 0, 0, 0, Orvak::Layout::kRowLayout);
+    cell->SetFixedSize({60, 40});
+    cell->AddCell(new CGroupLayoutCell(20, 10, 0, 0, 0, Orvak::Layout::kRowLayout), CLayoutOptions(), true);
+    outer.AddCell(cell, CLayoutOptions(), true);
+    outer.SetLayoutActive(true);
+    outer.Layout({0, 0});
+    ASSERT_EQ(widget.GetPosition(), C2DPoint(7, 7));
+    for (int request = 0; request < 3; ++request)
+    {
+        cell->RequestLayout();
+        EXPECT_EQ(widget.GetPosition(), C2DPoint(7, 7)) << request;
+    }
+    outer.SetLayoutActive(false);
+}
+
 namespace
 {
 using WidgetLayoutCellPlacement = OrvakTest::CNativeTest;

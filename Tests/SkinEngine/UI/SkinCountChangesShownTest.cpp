@@ -346,3 +346,15 @@ TEST_F(SkinCountChangesShown, InNativeModeNestedItemsThatGoBeforeTheirViewsAreMa
     EXPECT_TRUE(linked == Built(loaded(R"(light_mode="false")", 1, ""), 0));
     EXPECT_TRUE(linked == Built(loaded("", 1, ""), 0)) << "native and light modes draw apart";
 }
+
+// A widget that holds the items, sized by the skin, keeps its place when they change twice: once at
+// once and again at the refresh, which lays the widget's content out through the widget's own request.
+TEST_F(SkinCountChangesShown, AWidgetHoldingItemsKeepsItsPlaceWhenTheyChangeAgain)
+{
+    for (const char* size : {R"(width="84")", R"(height="56")"})
+        ExpectHistoriesDrawAsBuilt(CountedSkin(R"(margin="7" background_color="#FFFFFF")",
+                                               std::string("<IMAGE_GROUP_BOX ") + size +
+                                                   R"(><ROW><COLLECTION id="c" count="@C@" item_name="ci">)"
+                                                   R"(<IMAGE image="blue.png"/></COLLECTION></ROW></IMAGE_GROUP_BOX>)"),
+                                   1, {{{4, 2}}, {{4}, {2}}, {{0, 3}}});
+}

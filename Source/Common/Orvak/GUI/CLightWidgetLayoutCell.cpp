@@ -62,12 +62,15 @@ void CLightWidgetLayoutCell::ComputeSize()
 
 void CLightWidgetLayoutCell::Place(const Core::C2DPoint& position)
 {
+    // A copy: the position may be the one this cell holds, which placing the content at its own
+    // origin overwrites.
+    const Core::C2DPoint at = position;
     m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
-    m_widget->SetPosition(position);
+    m_widget->SetPosition(at);
     m_placing = true;
     m_widget->GetGraphics().SetSize(GetSize());
     m_placing = false;
     CGroupLayoutCell::Place({0, 0});
-    StorePosition(position);
+    StorePosition(at);
 }
 } // namespace Orvak::GUI

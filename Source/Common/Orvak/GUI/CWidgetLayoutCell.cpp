@@ -158,8 +158,11 @@ void CWidgetLayoutCell::ComputeSize()
 
 void CWidgetLayoutCell::Place(const Core::C2DPoint& position)
 {
+    // A copy: the position may be the one this cell holds, which placing the content at its own
+    // origin overwrites.
+    const Core::C2DPoint at = position;
     m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
-    Core::C2DPoint placed = position;
+    Core::C2DPoint placed = at;
     if (m_widget->GetNativeView() != nullptr && m_reference != nullptr)
         placed += m_reference->GetWindowPosition();
     if (IWidget* parent = m_widget->GetParent())
@@ -171,6 +174,6 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& position)
     m_widget->SetSize(GetSize());
     m_inner.CLayoutCell::SetSize(m_widget->GetSystemSize());
     CGroupLayoutCell::Place({0, 0});
-    StorePosition(position);
+    StorePosition(at);
 }
 } // namespace Orvak::GUI

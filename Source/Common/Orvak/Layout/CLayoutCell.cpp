@@ -171,7 +171,7 @@ void CLayoutCell::CarryOutRequest()
     if (m_parent != nullptr && (m_displayChanged || m_size != before))
         m_parent->RequestLayoutFor(*this);
     else
-        Place(m_position);
+        Place(Core::C2DPoint(m_position)); // a copy: placing stores the position it is given
     m_displayChanged = false;
 }
 
