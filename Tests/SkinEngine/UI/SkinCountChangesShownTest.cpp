@@ -209,9 +209,10 @@ TEST_F(SkinCountChangesShown, APictureSmallerThanItsWidgetHidesNothingOfTheItems
 }
 
 // The items of a collection stand where their element stands among the cells around it, however late
-// they are built: at the skin's top level, and when the items of a later collection are built before
+// they are built: at the skin's top level, when the items of a later collection are built before
 // those of an earlier one (the link that sets the earlier count goes in after the later items exist),
-// as the same skin with its items written out shows them.
+// and below what follows them in the items of a collection around them, as the same skin with its items
+// written out shows them.
 TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirElements)
 {
     const std::string& red = m_red;
@@ -223,6 +224,18 @@ TEST_F(SkinCountChangesShown, ItemsOfSiblingCollectionsStandInTheOrderOfTheirEle
                      R"(<COLLECTION id="c" count="@C@" item_name="ci">)" + red + "</COLLECTION>" + teal +
                          R"(<COLLECTION id="d" count="2" item_name="di">)" + blue + "</COLLECTION>"),
          R"(<SKIN background_color="#FFFFFF" layout_type="row">)" + red + red + red + teal + blue + blue + "</SKIN>"},
+        {"nested in items, above what follows them in the item",
+         CountedSkin(R"(background_color="#FFFFFF" layout_type="layer_stack")",
+                     R"(<COLLECTION id="c" count="@C@" item_name="ci"><COLLECTION id="$ci$.in" count="1" )"
+                     R"(item_name="ii"><IMAGE image="blue.png" width="30" height="4" stretch="true"/></COLLECTION>)"
+                     R"(<IMAGE image="ghost.png" width="40" height="2" stretch="true"/></COLLECTION>)"),
+         R"(<SKIN background_color="#FFFFFF" layout_type="layer_stack">)"
+             R"(<IMAGE image="blue.png" width="30" height="4" stretch="true"/>)"
+             R"(<IMAGE image="ghost.png" width="40" height="2" stretch="true"/>)"
+             R"(<IMAGE image="blue.png" width="30" height="4" stretch="true"/>)"
+             R"(<IMAGE image="ghost.png" width="40" height="2" stretch="true"/>)"
+             R"(<IMAGE image="blue.png" width="30" height="4" stretch="true"/>)"
+             R"(<IMAGE image="ghost.png" width="40" height="2" stretch="true"/></SKIN>)"},
         {"in a row",
          CountedSkin(R"(background_color="#FFFFFF")",
                      "<ROW>" + teal + R"(<COLLECTION id="c" count="@C@" item_name="ci">)" + red +

@@ -244,9 +244,10 @@ public:
         m_handler.Add(key, command);
     }
     void Remove(Orvak::GUI::IChildCreate* key) override { m_handler.Remove(key); }
-    void HoldItems(const std::shared_ptr<Orvak::SkinEngine::CSkinUICollectionItemFactory*>& factory) override
+    Orvak::SkinEngine::ISkinWidgetOpenList*
+    PlaceForItems(const std::shared_ptr<Orvak::SkinEngine::CSkinUICollectionItemFactory*>& factory) override
     {
-        m_handler.HoldItems(factory);
+        return m_handler.PlaceForItems(factory);
     }
 
     std::vector<Orvak::GUI::Widgets::CTooltipBase*> tooltips;

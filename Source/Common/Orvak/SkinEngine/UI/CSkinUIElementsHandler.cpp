@@ -60,9 +60,9 @@ public:
         m_handler.Insert(m_reached ? m_handler.m_openList.end() : m_place, key, command);
     }
     void Remove(GUI::IChildCreate* key) override { m_handler.Remove(key); }
-    void HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override
+    ISkinWidgetOpenList* PlaceForItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override
     {
-        m_handler.HoldItems(factory);
+        return m_handler.NewPlace(m_reached ? m_handler.m_openList.end() : m_place, factory);
     }
     void MarkReached() { m_reached = true; }
 
@@ -200,9 +200,20 @@ void CSkinUIElementsHandler::Add(GUI::IChildCreate* key, Core::ICommand* command
     Insert(m_openList.end(), key, command);
 }
 
-void CSkinUIElementsHandler::HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory)
+ISkinWidgetOpenList*
+CSkinUIElementsHandler::PlaceForItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory)
 {
+    return NewPlace(m_openList.end(), factory);
+}
+
+ISkinWidgetOpenList* CSkinUIElementsHandler::NewPlace(CQueue::iterator before,
+                                                      const std::shared_ptr<CSkinUICollectionItemFactory*>& factory)
+{
+    const auto place = m_openList.insert(before, SQueued{nullptr, nullptr});
+    m_insertionPoints.push_back(std::make_unique<CInsertionPoint>(*this, place));
+    place->point = m_insertionPoints.back().get();
     m_itemFactories.push_back(factory);
+    return place->point;
 }
 
 void CSkinUIElementsHandler::Remove(GUI::IChildCreate* key)
@@ -618,18 +629,9 @@ bool CSkinUIElementsHandler::HandOver(bool forEach)
                                                      static_cast<Layout::IGroupLayoutCell*>(state.defaultTable)})
             if (SCellPlace* place = PlaceOf(cell))
                 *place = SCellPlace{SCellPlace::kAfterItems, nullptr, nullptr, factory->GetHandle()};
-        ISkinWidgetOpenList* target = m_openListTarget;
-        if (target == this)
-        {
-            // The items' openings keep the collection's place among the skin's own.
-            const auto place = m_openList.insert(m_openList.end(), SQueued{nullptr, nullptr});
-            m_insertionPoints.push_back(std::make_unique<CInsertionPoint>(*this, place));
-            place->point = m_insertionPoints.back().get();
-            target = place->point;
-        }
-        factory->SetElementsHandler(target);
-        // Nested in an item whose openings join another queue, the items wait for that one to run.
-        target->HoldItems(factory->GetQueueHandle());
+        // The items' openings keep the collection's place among the skin's own, those of an item around
+        // it included.
+        factory->SetElementsHandler(m_openListTarget->PlaceForItems(factory->GetQueueHandle()));
     }
     return forEach ? m_modelFactory.SetForeachItemFactory(factory) : m_modelFactory.SetCollectionItemFactory(factory);
 }

@@ -253,7 +253,7 @@ public:
 
     void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
     void Remove(GUI::IChildCreate* key) override;
-    void HoldItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override;
+    ISkinWidgetOpenList* PlaceForItems(const std::shared_ptr<CSkinUICollectionItemFactory*>& factory) override;
 
     // The model language's elements, then the skin UI's, then those of the skin data's extension.
     void RegisterElements();
@@ -606,6 +606,9 @@ private:
     // when there is no parent (the object is deleted then).
     bool Open3DObject(GUI::OpenGL::I3DObject* object);
     void Insert(CQueue::iterator before, GUI::IChildCreate* key, Core::ICommand* command);
+    // A new place for the items of the collection, right before `before` in the queue.
+    ISkinWidgetOpenList* NewPlace(CQueue::iterator before,
+                                  const std::shared_ptr<CSkinUICollectionItemFactory*>& factory);
     void DetachItemFactories();
     // The innermost parents, or the base state's.
     [[nodiscard]] GUI::ILightWidget* CurrentLightParent() const;
