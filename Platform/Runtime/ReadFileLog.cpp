@@ -227,8 +227,11 @@ void CReadFileLog::NoteNamedFamilies(const std::vector<SNamedFamily>& families, 
         for (const SFree& entry : freeNames)
             log->m_namedNames.emplace(entry.key, SNamed{*entry.path, by});
         std::map<const std::vector<std::string>*, const std::vector<std::string>*> kept;
-        for (auto [key, family] : freeFamilies)
+        for (const auto& [key, named] : freeFamilies)
         {
+            // Each log's own copy, with the log's own list (and a name of its own, which a lambda may
+            // capture as it may no structured binding).
+            SFamily family = named;
             const std::vector<std::string>*& list = kept[family.insertions];
             if (list == nullptr)
                 list = &*log->m_insertionLists.insert(*family.insertions).first;
