@@ -358,8 +358,7 @@ private:
     std::set<std::string> m_includedOnce;
     std::unordered_map<std::string, bool> m_fileExists;
     // The files noted as named in this parse (with the parts of the picture attribute that named
-    // them), and what they lead to by what named them, handed to the read logs as the parse ends: the
-    // logs look for the many names of one folder at once.
+    // them), and what they lead to by what named them, handed to the read logs as the parse ends.
     std::unordered_set<std::string> m_namedFiles;
     std::map<std::string, std::vector<Platform::Runtime::CReadFileLog::SNamedFamily>> m_namedFamilies;
     CPublicState m_publicState;
