@@ -280,6 +280,9 @@ private:
     bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
+    // The file paths of one search's attributes, each resolved once.
+    class CSearchPaths;
+    char* FindExistingFilePath(const char* const* parts, int partCount, CSearchPaths& paths);
     void NoteNamedFiles(const Orvak::Containers::IConstNamedAttributes& attributes);
     void HandOverNamedFiles();
     // The same for an element of a REPEAT's body, recorded as it was read.
