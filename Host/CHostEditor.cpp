@@ -153,6 +153,13 @@ void CHostEditor::HostWindowWillClose(Object* self, Selector, Object*)
 
 void CHostEditor::OnHostWindowWillClose()
 {
+    // The editor's window goes with the view: what it shows is read while it is there.
+    if (m_keepsPictureAtClose && m_viewInWindow && m_sizeRefusal.empty())
+    {
+        if (Object* window = FindEditorWindow())
+            m_pictureAtClose = Platform::AppKit::Driver::SnapshotPng(window);
+    }
+    m_closed = true;
     TakeViewAway();
 }
 
@@ -207,6 +214,8 @@ std::vector<unsigned char> CHostEditor::TakePicture(uint64_t since, bool audioCl
 {
     if (!m_sizeRefusal.empty())
         return {};
+    if (m_closed)
+        return m_pictureAtClose;
     // The editor's timers tick on this thread's loop.
     auto& loop = static_cast<Platform::Foundation::CPosixRunLoop&>(Platform::Foundation::CThread::Main()->RunLoop());
     if (audioClock)

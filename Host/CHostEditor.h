@@ -35,11 +35,15 @@ public:
     [[nodiscard]] Platform::Runtime::Object* FindEditorWindow() const;
     // The editor's drawing as PNG bytes, once every timer of the main loop has ticked since the
     // loop's tick mark `since`: on the audio's clock, those that have not tick now; on the real one,
-    // the loop turns until they have (a second at most). Empty when it has no window on screen, or
-    // while its view is larger than the window can show (GetSizeRefusal says so).
+    // the loop turns until they have (a second at most). Once the user closed the host's window, the
+    // drawing kept then (KeepPictureAtClose). Empty when it has no window on screen, or while its view
+    // is larger than the window can show (GetSizeRefusal says so).
     [[nodiscard]] std::vector<unsigned char> TakePicture(uint64_t since, bool audioClock) const;
     // Whether the host's window is still open (the user may close it).
     [[nodiscard]] bool IsOpen() const;
+    // From now on the host's window, when the user closes it, keeps the editor's drawing as it stands
+    // then: the view goes with the window, and TakePicture gives that drawing from then on.
+    void KeepPictureAtClose() { m_keepsPictureAtClose = true; }
 
     [[nodiscard]] Platform::Runtime::Object* GetHostWindow() const { return m_native; }
     [[nodiscard]] int GetWidth() const { return m_width; }
@@ -64,6 +68,10 @@ private:
     bool m_viewInWindow = false;
     // Hears the host's window closing.
     Platform::Runtime::Object* m_closeObserver = nullptr;
+    bool m_keepsPictureAtClose = false;
+    // Whether the user closed the host's window, and the editor's drawing then when it was kept.
+    bool m_closed = false;
+    std::vector<unsigned char> m_pictureAtClose;
     // The size the window shows.
     int m_width = 0;
     int m_height = 0;

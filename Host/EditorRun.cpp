@@ -209,6 +209,10 @@ int RunAnalysisWithEditor(CBundleAnalyser& analyser, IAudioSource& source, const
         closeEditor();
         return RunAnalysis(analyser, source, rest, out, err, nullptr, &outputs);
     }
+    // The user may close the window before a picture is due: the audio ends there, and the pictures
+    // still due show the editor as it stood then, as they do when the display goes away.
+    if (onScreen && !pictures.empty())
+        editor->KeepPictureAtClose();
 
     AppKit::Driver::SetDisplayInterval(
         static_cast<uint64_t>(std::llround(1e9 / std::max(rest.refreshRate, kLeastDisplayRefreshHz))));

@@ -78,9 +78,7 @@ function(orvak_add_platform_module name)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target} PUBLIC ${ORVAK_INCLUDE_DIRS})
   target_link_libraries(${target} PRIVATE orvak_platform ${ARG_DEPS})
-  if(NOT ORVAK_FUZZ)
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
-  endif()
+  target_link_options(${target} PRIVATE ${ORVAK_NO_UNDEFINED})
   # It looks for its libraries from where it lies ($ORIGIN), as the platform library does: a copied
   # bundle never searches the build folder.
   set_target_properties(${target} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
@@ -97,11 +95,9 @@ function(_orvak_add_shared_part name shared files deps)
   if(NOT TARGET ${shared})
     add_library(${shared} SHARED)
     target_include_directories(${shared} PUBLIC ${ORVAK_INCLUDE_DIRS})
-    # It stands on nothing of ours above it: every name it uses must resolve when it is linked. Clang
-    # leaves a shared library's sanitizer run time to the program, so a fuzzing build cannot ask this.
-    if(NOT ORVAK_FUZZ)
-      target_link_options(${shared} PRIVATE -Wl,--no-undefined)
-    endif()
+    # It stands on nothing of ours above it: every name it uses must resolve when it is linked (as far
+    # as the build can ask it: ORVAK_NO_UNDEFINED).
+    target_link_options(${shared} PRIVATE ${ORVAK_NO_UNDEFINED})
   endif()
   # A part compiles against the parts it stands on through their objects' usage requirements: linking
   # their interface names would make the shared library link itself.

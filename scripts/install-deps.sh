@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the test builds' linker (scripts/test.sh): it links their large sanitized programs several times faster
   lld
+  # clang with its sanitizers' run time and the symbolizer of their reports: the ThreadSanitizer build's
+  # compiler (scripts/test.sh) and the fuzz targets' (ORVAK_FUZZ)
+  clang libclang-rt-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev
   antlr3 libantlr3c-dev openjdk-17-jre-headless

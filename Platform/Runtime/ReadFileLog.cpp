@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <iterator>
 #include <map>
 #include <mutex>
-#include <unordered_set>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace Platform::Runtime
@@ -31,28 +32,22 @@ std::vector<CReadFileLog*>& LiveLogs()
     return logs;
 }
 
-// From this many names of one folder on, the folder's list of names is read once rather than each
-// name looked for: a skin's pictures name dozens of files each, most of them not there.
-constexpr size_t kListedFrom = 64;
-
-// The names the folder holds (opened as a place); false when it cannot be listed.
-bool ListNames(int folder, std::unordered_set<std::string>& names)
+// Whether a save to `target` would replace the file that a name noted as named leads to, or put one
+// under the name it leads to, as NoteNamed finds them: the end of the name's links.
+bool LeadsTo(const std::string& path, const CSaveTarget& target)
 {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return false;
-    DIR* entries = ::fdopendir(listing);
-    if (entries == nullptr)
-    {
-        ::close(listing);
-        return false;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(entries))
-        names.emplace(entry->d_name);
-    const bool whole = errno == 0;
-    ::closedir(entries);
-    return whole;
+    CSaveTarget led;
+    std::string reason;
+    if (led.Find(path.c_str(), reason))
+        return (led.Exists() && target.Exists() && led.GetDevice() == target.GetDevice() &&
+                led.GetInode() == target.GetInode()) ||
+               (led.GetFolderDevice() == target.GetFolderDevice() && led.GetFolderInode() == target.GetFolderInode() &&
+                led.GetName() == target.GetName());
+    // No save may go there (a file made read-only, say), but the file is still the one named.
+    struct stat info{};
+    return target.Exists() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           static_cast<uint64_t>(info.st_dev) == target.GetDevice() &&
+           static_cast<uint64_t>(info.st_ino) == target.GetInode();
 }
 } // namespace
 
@@ -144,103 +139,76 @@ bool CReadFileLog::IsAnyLive()
     return !LiveLogs().empty();
 }
 
+bool CReadFileLog::SFamily::operator<(const SFamily& other) const
+{
+    return std::tie(folder, head, tail, insertions, namer) <
+           std::tie(other.folder, other.head, other.tail, other.insertions, other.namer);
+}
+
+bool CReadFileLog::SFamily::HasName(const std::string& name) const
+{
+    if (name.size() < head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const size_t length = name.size() - head.size() - tail.size();
+    if (length == 0)
+        return true;
+    if (insertions == nullptr)
+        return false;
+    const std::string_view inserted = std::string_view(name).substr(head.size(), length);
+    return std::find(insertions->begin(), insertions->end(), inserted) != insertions->end();
+}
+
 void CReadFileLog::NoteNamedFamilies(const std::vector<SNamedFamily>& families, const char* namer)
 {
     if (!IsAnyLive())
         return;
     const std::string by = namer != nullptr ? namer : "";
-    std::map<std::string, std::vector<const SNamedFamily*>> byFolder;
+    std::vector<SFamily> kept;
+    kept.reserve(families.size());
     for (const SNamedFamily& family : families)
     {
-        if (!family.path.empty())
-            byFolder[CSaveTarget::FolderOf(family.path)].push_back(&family);
-    }
-    // What is kept of a name that holds nothing, or of a family's names: any that holds something
-    // goes the whole way, as NoteNamed takes it, through its links.
-    struct SFree
-    {
-        std::tuple<uint64_t, uint64_t, std::string> key;
-        const std::string* path;
-    };
-    std::vector<SFree> freeNames;
-    std::vector<std::pair<std::tuple<uint64_t, uint64_t, std::string>, SFamily>> freeFamilies;
-    for (const auto& [folderPath, inFolder] : byFolder)
-    {
-        struct stat folderInfo{};
-        const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::fstat(folder, &folderInfo) != 0)
-        {
-            if (folder >= 0)
-                ::close(folder);
-            for (const SNamedFamily* family : inFolder)
-            {
-                NoteNamed(family->path.c_str(), namer);
-                NoteMembersAlone(*family, namer);
-            }
+        if (family.path.empty())
             continue;
-        }
-        const auto device = static_cast<uint64_t>(folderInfo.st_dev);
-        const auto inode = static_cast<uint64_t>(folderInfo.st_ino);
-        size_t names = 0;
-        for (const SNamedFamily* family : inFolder)
-            names += 1 + (family->insertions != nullptr ? family->insertions->size() : 0);
-        std::unordered_set<std::string> listed;
-        const bool isListed = names >= kListedFrom && ListNames(folder, listed);
-        const auto holds = [&](const std::string& name) {
-            struct stat info{};
-            if (isListed)
-                return listed.count(name) != 0;
-            return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
-        };
-        for (const SNamedFamily* family : inFolder)
+        const size_t slash = family.path.rfind('/');
+        const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+        const bool inserted = family.insertions != nullptr && !family.insertions->empty();
+        // A path that ends in a slash names a folder, which no save replaces; an insertion outside the
+        // last name makes paths of other folders: each is taken alone.
+        if (inserted && (nameAt == family.path.size() || family.at < nameAt || family.at > family.path.size()))
+            NoteMembersAlone(family, namer);
+        if (nameAt == family.path.size())
+            continue;
+        SFamily held;
+        held.folder = family.path.substr(0, nameAt);
+        held.namer = by;
+        if (inserted && family.at >= nameAt && family.at <= family.path.size())
         {
-            const std::string name = CSaveTarget::NameOf(family->path);
-            if (holds(name))
-                NoteNamed(family->path.c_str(), namer);
-            else
-                freeNames.push_back({{device, inode, name}, &family->path});
-            if (family->insertions == nullptr || family->insertions->empty())
-                continue;
-            // An insertion outside the last name makes paths of other folders: each is taken alone.
-            const size_t nameAt = family->path.size() - name.size();
-            if (name == "." || family->at < nameAt || family->at > family->path.size())
-            {
-                NoteMembersAlone(*family, namer);
-                continue;
-            }
-            const std::string head = name.substr(0, family->at - nameAt);
-            const std::string tail = name.substr(family->at - nameAt);
-            const std::string spelled = family->path.substr(0, nameAt);
-            for (const std::string& insertion : *family->insertions)
-            {
-                const std::string member = head + insertion + tail;
-                if (holds(member))
-                    NoteNamed((spelled + member).c_str(), namer);
-            }
-            freeFamilies.push_back({{device, inode, head}, SFamily{spelled, tail, family->insertions, by}});
+            held.head = family.path.substr(nameAt, family.at - nameAt);
+            held.tail = family.path.substr(family.at);
+            held.insertions = family.insertions;
         }
-        ::close(folder);
+        else
+            held.head = family.path.substr(nameAt);
+        kept.push_back(std::move(held));
     }
     const std::lock_guard<std::mutex> lock(LogsMutex());
     for (CReadFileLog* log : LiveLogs())
     {
-        for (const SFree& entry : freeNames)
-            log->m_namedNames.emplace(entry.key, SNamed{*entry.path, by});
-        std::map<const std::vector<std::string>*, const std::vector<std::string>*> kept;
-        for (auto [key, family] : freeFamilies)
+        // Each log keeps its own copy of each list, found once a call.
+        std::map<const std::vector<std::string>*, const std::vector<std::string>*> lists;
+        for (const SFamily& family : kept)
         {
-            const std::vector<std::string>*& list = kept[family.insertions];
-            if (list == nullptr)
-                list = &*log->m_insertionLists.insert(*family.insertions).first;
-            family.insertions = list;
+            SFamily held = family;
+            if (held.insertions != nullptr)
+            {
+                const std::vector<std::string>*& list = lists[held.insertions];
+                if (list == nullptr)
+                    list = &*log->m_insertionLists.insert(*held.insertions).first;
+                held.insertions = list;
+            }
             // Each parse of a skin names its pictures again.
-            std::vector<SFamily>& heads = log->m_namedFamilies[key];
-            const auto same = [&family](const SFamily& held) {
-                return held.folder == family.folder && held.tail == family.tail &&
-                       held.insertions == family.insertions && held.namer == family.namer;
-            };
-            if (std::none_of(heads.begin(), heads.end(), same))
-                heads.push_back(std::move(family));
+            log->m_namedFamilies.insert(std::move(held));
         }
     }
 }
@@ -286,28 +254,89 @@ bool CReadFileLog::FindNamed(const CSaveTarget& target, std::string& path, std::
 
 bool CReadFileLog::FindInFamilies(const CSaveTarget& target, std::string& path, std::string& namer) const
 {
-    // Every start of the name may be a family's head; what follows it must be one of its insertions
-    // and then its tail.
-    const std::string& name = target.GetName();
-    for (size_t length = 0; length < name.size(); ++length)
+    for (auto first = m_namedFamilies.begin(); first != m_namedFamilies.end();)
     {
-        const auto heads = m_namedFamilies.find(
-            std::make_tuple(target.GetFolderDevice(), target.GetFolderInode(), name.substr(0, length)));
-        if (heads == m_namedFamilies.end())
-            continue;
-        for (const SFamily& family : heads->second)
-        {
-            if (name.size() < length + family.tail.size() ||
-                name.compare(name.size() - family.tail.size(), family.tail.size(), family.tail) != 0)
-                continue;
-            const std::string insertion = name.substr(length, name.size() - length - family.tail.size());
-            if (std::find(family.insertions->begin(), family.insertions->end(), insertion) == family.insertions->end())
-                continue;
-            path = family.folder + name;
-            namer = family.namer;
+        auto end = std::next(first);
+        while (end != m_namedFamilies.end() && end->folder == first->folder)
+            ++end;
+        if (FindInFolder(first, end, target, path, namer))
             return true;
-        }
+        first = end;
     }
     return false;
+}
+
+bool CReadFileLog::FindInFolder(FamilyIterator first, FamilyIterator end, const CSaveTarget& target,
+                                std::string& path, std::string& namer)
+{
+    const auto familyOf = [first, end](const std::string& name) -> const SFamily* {
+        for (auto family = first; family != end; ++family)
+        {
+            if (family->HasName(name))
+                return &*family;
+        }
+        return nullptr;
+    };
+    const auto found = [&path, &namer](const SFamily& family, const std::string& name) {
+        path = family.folder + name;
+        namer = family.namer;
+        return true;
+    };
+    // The folder as its path finds it now: one that is no more holds nothing a save could replace.
+    const std::string& spelled = first->folder;
+    const int listing = ::open(spelled.empty() ? "." : spelled.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return false;
+    struct stat folder{};
+    if (::fstat(listing, &folder) != 0)
+    {
+        ::close(listing);
+        return false;
+    }
+    // The save's own name, when it goes into this folder.
+    if (static_cast<uint64_t>(folder.st_dev) == target.GetFolderDevice() &&
+        static_cast<uint64_t>(folder.st_ino) == target.GetFolderInode())
+    {
+        if (const SFamily* family = familyOf(target.GetName()))
+        {
+            ::close(listing);
+            return found(*family, target.GetName());
+        }
+    }
+    // A name of a family that holds something may lead elsewhere: through its links, or as another
+    // name of the file the save replaces (a hard link), which only a file of more names has. The
+    // folder's list says which of its names are links (most file systems), so the other names are not
+    // looked at.
+    const bool otherNames = target.Exists() && target.GetLinkCount() > 1;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr)
+    {
+        ::close(listing);
+        return false;
+    }
+    bool led = false;
+    while (const dirent* entry = ::readdir(entries))
+    {
+        const bool mayLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        if (!mayLink && !(otherNames && entry->d_type == DT_REG))
+            continue;
+        const std::string name = entry->d_name;
+        const SFamily* family = familyOf(name);
+        struct stat info{};
+        if (family == nullptr || ::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode))
+            led = LeadsTo(family->folder + name, target);
+        else
+            led = otherNames && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_dev) == target.GetDevice() &&
+                  static_cast<uint64_t>(info.st_ino) == target.GetInode();
+        if (led)
+        {
+            found(*family, name);
+            break;
+        }
+    }
+    ::closedir(entries);
+    return led;
 }
 } // namespace Platform::Runtime

@@ -53,9 +53,10 @@ public:
         // module it came from is unloaded meanwhile.
         const std::vector<std::string>* insertions = nullptr;
     };
-    // The same as NoteNamed for each path of each family, all named by `namer`. The names of one
-    // folder are looked for in it at once; those that hold nothing are kept as one entry a family,
-    // however many insertions it has.
+    // The same as NoteNamed for each path of each family, all named by `namer`; kept as they are
+    // named and looked for only when a save is checked (FindNamed), a save being checked a few times a
+    // run and a skin naming some fifty names a picture. A relative path is found from the working
+    // folder then.
     static void NoteNamedFamilies(const std::vector<SNamedFamily>& families, const char* namer);
     // Whether any log lives: a process that keeps none need not gather what it would note.
     [[nodiscard]] static bool IsAnyLive();
@@ -64,9 +65,28 @@ public:
     bool FindNamed(const CSaveTarget& target, std::string& path, std::string& namer) const;
 
 private:
+    // A family kept: its folder as spelled, up to and with its last '/', and its names in it, each the
+    // head, one of the insertions (or none: the name named) and the tail.
+    struct SFamily
+    {
+        std::string folder;
+        std::string head;
+        std::string tail;
+        // One of the lists kept; null for a name alone.
+        const std::vector<std::string>* insertions = nullptr;
+        std::string namer;
+
+        [[nodiscard]] bool operator<(const SFamily& other) const;
+        [[nodiscard]] bool HasName(const std::string& name) const;
+    };
+    using FamilyIterator = std::set<SFamily>::const_iterator;
+
     // The paths that the family's insertions make, each taken alone.
     static void NoteMembersAlone(const SNamedFamily& family, const char* namer);
     bool FindInFamilies(const CSaveTarget& target, std::string& path, std::string& namer) const;
+    // The same for the families of one folder, [first, end).
+    static bool FindInFolder(FamilyIterator first, FamilyIterator end, const CSaveTarget& target, std::string& path,
+                             std::string& namer);
 
     struct SNamed
     {
@@ -78,18 +98,9 @@ private:
     // name in it.
     std::map<std::pair<uint64_t, uint64_t>, SNamed> m_namedFiles;
     std::map<std::tuple<uint64_t, uint64_t, std::string>, SNamed> m_namedNames;
-    // The families' names that held nothing, by their folder (device and number) and the part of the
-    // name before the insertion.
-    struct SFamily
-    {
-        // The path up to the name, as it was spelled, and the name after the insertion.
-        std::string folder;
-        std::string tail;
-        // One of the lists kept.
-        const std::vector<std::string>* insertions;
-        std::string namer;
-    };
-    std::map<std::tuple<uint64_t, uint64_t, std::string>, std::vector<SFamily>> m_namedFamilies;
+    // The families, those of a folder side by side.
+    std::set<SFamily> m_namedFamilies;
+    // The lists of insertions the families point to.
     std::set<std::vector<std::string>> m_insertionLists;
 };
 } // namespace Platform::Runtime

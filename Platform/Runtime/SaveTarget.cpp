@@ -130,6 +130,7 @@ CSaveTarget::SFile CSaveTarget::FileOf(const struct stat& info)
     return {true,
             static_cast<uint64_t>(info.st_dev),
             static_cast<uint64_t>(info.st_ino),
+            static_cast<uint64_t>(info.st_nlink),
             static_cast<unsigned>(info.st_mode),
             static_cast<unsigned>(info.st_uid),
             static_cast<unsigned>(info.st_gid)};

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] bool Exists() const { return m_file.exists; }
     [[nodiscard]] uint64_t GetDevice() const { return m_file.device; }
     [[nodiscard]] uint64_t GetInode() const { return m_file.inode; }
+    // How many names the file found had (its hard links); 0 for none found.
+    [[nodiscard]] uint64_t GetLinkCount() const { return m_file.links; }
     // The folder the file is in (its device and number) and the file's name there: where a save puts
     // it, whether or not a file is there yet.
     [[nodiscard]] uint64_t GetFolderDevice() const { return m_folderDevice; }
@@ -79,6 +81,7 @@ private:
         bool exists = false;
         uint64_t device = 0;
         uint64_t inode = 0;
+        uint64_t links = 0;
         unsigned mode = 0;
         unsigned owner = 0;
         unsigned group = 0;

@@ -10,6 +10,16 @@
 
 #include <cstdlib>
 
+#ifdef ORVAK_FUZZ_LSAN_OPTIONS
+// The font libraries keep their caches for the process, which the leak checker would report at the
+// first input: a target run by hand takes the tests' suppressions as the replay under ctest is given
+// them (LSAN_OPTIONS set by hand still has the last word).
+extern "C" const char* __lsan_default_options()
+{
+    return ORVAK_FUZZ_LSAN_OPTIONS;
+}
+#endif
+
 namespace OrvakFuzz
 {
 // The stand-in platform with its Headless back end, on the tests' own font configuration (the same

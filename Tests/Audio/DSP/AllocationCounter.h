@@ -1,7 +1,7 @@
 #pragma once
 
-// Counts the calls of the global operator new made by this thread while a CountAllocations scope is
-// alive, so that a test can prove a render path allocates nothing.
+// Counts the calls of the global operator new (any of its forms) made by this thread while a
+// CountAllocations scope is alive, so that a test can prove a render path allocates nothing.
 namespace OrvakTest
 {
 class CountAllocations

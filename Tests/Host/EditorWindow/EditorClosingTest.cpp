@@ -167,8 +167,9 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos);
 }
 
-// What a host run left once the X server cut it off its display, as it does when the user kills the
-// program's window (xkill) or the server stops: its output just before the cut, and what it ended with.
+// What a host run left once it was ended early under its user (its window closed, or the X server cutting
+// it off its display as it does when the user kills the program's window with xkill or the server
+// stops): its output just before, and what it ended with.
 struct SCutOffRun
 {
     int status = -1;
@@ -178,9 +179,9 @@ struct SCutOffRun
 };
 
 // Runs the host with the arguments until its window shows and its output holds what `ready` asks for,
-// then has the X server cut it off (its client killed through its plug-in window), and waits for it to
-// end.
-SCutOffRun CutOffWhenReady(std::vector<std::string> args, const std::function<bool(const std::string&)>& ready)
+// then ends it through its plug-in window as `end` does, and waits for it to end.
+SCutOffRun EndWhenReady(std::vector<std::string> args, const std::function<bool(const std::string&)>& ready,
+                        const std::function<void(unsigned long window)>& end)
 {
     SCutOffRun run;
     CRunningHost host(std::move(args));
@@ -198,7 +199,7 @@ SCutOffRun CutOffWhenReady(std::vector<std::string> args, const std::function<bo
         return run;
     }
     run.outBefore = CRunningHost::Out();
-    CutOffClientOf(window);
+    end(window);
     run.status = host.WaitForExit(kPatience);
     run.out = CRunningHost::Out();
     run.err = CRunningHost::Err();
@@ -256,7 +257,7 @@ TEST(HostEditorClosing, ADisplayCutOffEndsTheRunWithItsRowsAndStateAndSaysSo)
         std::vector<std::string> args{"--window", "--csv", "--preset", "Linear Pan Law", "--state-out", state.string()};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(c.audio);
-        const SCutOffRun run = CutOffWhenReady(std::move(args), c.ready);
+        const SCutOffRun run = EndWhenReady(std::move(args), c.ready, CutOffClientOf);
         EXPECT_EQ(run.status, Host::kExitFailure) << run.err;
         ExpectWholeRows(run.out);
         EXPECT_EQ(run.out.compare(0, run.outBefore.size(), run.outBefore), 0) << "rows printed before the cut are lost";
@@ -282,6 +283,57 @@ TEST(HostEditorClosing, ADisplayCutOffEndsTheRunWithItsRowsAndStateAndSaysSo)
         }
         EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos)
             << "no state written";
+    }
+}
+
+// Pictures due once the user closed the window early show the editor as it stood when it was closed, as
+// those due once the display went away show it as it stood then: both runs write every picture, at the
+// skin's size, the position meter's thumb where the last row puts it, the picture at the end and the one
+// timed later in the audio alike. One due before is taken at its time. Closed, the run ends with status
+// 0; cut off its display, with 1.
+TEST(HostEditorClosing, PicturesDueAfterTheRunEndsEarlyShowTheEditorAsItStoodThen)
+{
+    const std::string audio = HostTest::WriteLongTone(Home(), 600);
+    ASSERT_FALSE(audio.empty());
+    struct SCase
+    {
+        const char* name;
+        std::function<void(unsigned long)> end;
+        int status;
+    };
+    const SCase cases[] = {
+        {"closed", AskWindowToClose, Host::kExitSuccess},
+        {"cut off", CutOffClientOf, Host::kExitFailure},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path early = Home() / "early.png";
+        const std::filesystem::path end = Home() / "end.png";
+        const std::filesystem::path later = Home() / "later.png";
+        for (const auto& picture : {early, end, later})
+            std::filesystem::remove(picture);
+        // Ended once the rows are past a second: the early picture has been taken by then.
+        const SCutOffRun run = EndWhenReady(
+            {"--window", "--csv", "--editor-png", early.string() + "@0.5", "--editor-png", end.string(),
+             "--editor-png", later.string() + "@500", audio},
+            [](const std::string& out) { return LastRowTime(out) > 1.0; }, c.end);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err.find("cannot picture the editor"), std::string::npos) << run.err;
+        const auto rows = PositionRows(run.out);
+        ASSERT_FALSE(rows.empty()) << run.out;
+        EXPECT_LT(rows.back().first, 590.0) << "the audio played on";
+        for (const auto& picture : {early, end, later})
+        {
+            SCOPED_TRACE(picture.filename().string());
+            const SPixels shown = FromFile(picture);
+            ASSERT_EQ(shown.width, kSkinWidth);
+            ASSERT_EQ(shown.height, kSkinHeight);
+            // Two pixels of the bar's length either way: the thumb stands on whole pixels.
+            EXPECT_NEAR(ThumbAlongBar(shown), PositionAlongBar(rows.back().second), 2.0 / 200.0);
+        }
+        EXPECT_EQ(HostTest::ReadWholeFile(end), HostTest::ReadWholeFile(later))
+            << "pictures due after the end show the editor at other times";
     }
 }
 } // namespace

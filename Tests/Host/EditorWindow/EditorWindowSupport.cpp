@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace EditorWindowTest
@@ -192,6 +193,33 @@ SBox FindPixels(const SPixels& picture, const std::function<bool(uint32_t)>& tes
 SBox FindColour(const SPixels& picture, uint32_t rgb)
 {
     return FindPixels(picture, [rgb](uint32_t pixel) { return pixel == rgb; });
+}
+
+double ThumbAlongBar(const SPixels& picture)
+{
+    const SBox bar = FindColour(picture, kBar);
+    const SBox thumb = FindColour(picture, kThumb);
+    if (bar.Empty() || thumb.Empty())
+        return -1.0;
+    return (thumb.CentreX() - bar.left) / (bar.right - bar.left);
+}
+
+std::vector<std::pair<double, double>> PositionRows(const std::string& csv)
+{
+    std::vector<std::pair<double, double>> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        double time = 0.0;
+        double position = 0.0;
+        char comma = 0;
+        std::istringstream fields(line);
+        if (fields >> time >> comma >> position)
+            rows.emplace_back(time, position);
+    }
+    return rows;
 }
 
 GtkWidget* FindShownWindow(const std::string& title)

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The host's editor in real windows, under the private X server each test case runs with: a skin of
 // the tests' own named by the settings of a private home, its parts told apart by their colours, the
@@ -73,6 +75,16 @@ struct SBox
 };
 [[nodiscard]] SBox FindPixels(const SPixels& picture, const std::function<bool(uint32_t)>& test);
 [[nodiscard]] SBox FindColour(const SPixels& picture, uint32_t rgb);
+// The position meter's thumb's centre along its bar, 0 to 1, as the picture shows it; -1 when the
+// picture shows no meter.
+[[nodiscard]] double ThumbAlongBar(const SPixels& picture);
+// Where the thumb stands for the position: 0 to 1 along the bar.
+[[nodiscard]] inline double PositionAlongBar(double position)
+{
+    return (position - kPositionMin) / (kPositionMax - kPositionMin);
+}
+// The host's "--csv" rows: the time and the Position of each.
+[[nodiscard]] std::vector<std::pair<double, double>> PositionRows(const std::string& csv);
 
 // Toolkit windows, shown, by their title; null when none is.
 GtkWidget* FindShownWindow(const std::string& title);

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,35 +218,6 @@ TEST(HostEditorDefaultSkin, OurWindowReadBackEqualsTheHeadlessPictureOutsideTheT
     ExpectEqualInside(shown, drawn, EditorPicture::MakeMask({drawn, plainText}, 2), "editor-window-default-check");
 }
 
-// Reads "--csv" rows: the time and the Position of each.
-std::vector<std::pair<double, double>> PositionRows(const std::string& csv)
-{
-    std::vector<std::pair<double, double>> rows;
-    std::istringstream lines(csv);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line))
-    {
-        double time = 0.0;
-        double position = 0.0;
-        char comma = 0;
-        std::istringstream fields(line);
-        if (fields >> time >> comma >> position)
-            rows.emplace_back(time, position);
-    }
-    return rows;
-}
-
-// The thumb's centre along the bar, 0 to 1, as the picture shows it.
-double ThumbAlongBar(const SPixels& picture)
-{
-    const SBox bar = FindColour(picture, kBar);
-    const SBox thumb = FindColour(picture, kThumb);
-    if (bar.Empty() || thumb.Empty())
-        return -1.0;
-    return (thumb.CentreX() - bar.left) / (bar.right - bar.left);
-}
-
 // Pictures taken while the audio plays show the position meter's thumb where the rows printed
 // around their times put it: the last row before the time or the first after it.
 TEST(HostEditorPictures, AtOneAndFourSecondsShowTheRowsPositions)
@@ -271,11 +241,8 @@ TEST(HostEditorPictures, AtOneAndFourSecondsShowTheRowsPositions)
         while (next < rows.size() && rows[next].first <= seconds)
             ++next;
         ASSERT_TRUE(next > 0 && next < rows.size());
-        const auto along = [](double position) {
-            return (position - kPositionMin) / (kPositionMax - kPositionMin);
-        };
-        const double a = along(rows[next - 1].second);
-        const double b = along(rows[next].second);
+        const double a = PositionAlongBar(rows[next - 1].second);
+        const double b = PositionAlongBar(rows[next].second);
         const double thumb = ThumbAlongBar(picture);
         // Two pixels of the bar's length either way: the thumb stands on whole pixels.
         const double slack = 2.0 / 200.0;

@@ -123,9 +123,9 @@ TEST(ReadFileLog, HoldsTheFilesNamedByTheFileTheyAreOrTheNameTheyWillHave)
 
 // A family of names (a picture and those read in its stead: "k.png", "k_hover.png") is held as each
 // of its names would be alone: the file a name holds, through its links and however a save spells it,
-// and a name that holds nothing by its folder, whatever is made there later. Names of one folder are
-// looked for one by one when they are few, and in the folder's list when they are many; both hold the
-// same. An insertion that falls in a folder's name makes paths of other folders, each held alone.
+// and a name that holds nothing by its folder, whatever is made there later. A family of a hundred
+// names holds them all as one of a few does. An insertion that falls in a folder's name makes paths of
+// other folders, each held alone.
 TEST(ReadFileLog, HoldsEveryNameOfAFamilyAsEachWouldBeAlone)
 {
     for (const size_t padding : {size_t{0}, size_t{100}})
@@ -174,4 +174,39 @@ TEST(ReadFileLog, HoldsEveryNameOfAFamilyAsEachWouldBeAlone)
         std::ofstream(skin + "k_mask.png") << "made since";
         EXPECT_EQ(named(skin + "k_mask.png"), skin + "k_mask.png by skin.xml") << "a file made under a name noted";
     }
+}
+
+// A family's names are looked for when a save is checked, not when the family is named: a name that
+// has become a link since leads the save where it points (a name not made yet included), one that has
+// become a file since holds it by each of its names, and a family in a folder made since holds its
+// names there.
+TEST(ReadFileLog, LooksForAFamilysNamesWhenASaveIsChecked)
+{
+    const OrvakTest::CTemporaryFolder folder("velmora-family-later");
+    const std::string root = folder.Path() + "/";
+    for (const char* sub : {"skin", "other"})
+        std::filesystem::create_directory(root + sub);
+    std::ofstream(root + "skin/k.png") << "bytes of k.png";
+    const std::string skin = root + "skin/";
+    const std::string later = root + "later/";
+    const CReadFileLog log;
+    {
+        const std::vector<std::string> insertions{"_hover", "_mask"};
+        CReadFileLog::NoteNamedFamilies({{skin + "k.png", skin.size() + 1, &insertions},
+                                         {later + "p.png", later.size() + 1, &insertions}},
+                                        "skin.xml");
+    }
+
+    std::filesystem::create_symlink("../other/out.png", skin + "k_hover.png");
+    std::ofstream(skin + "k_mask.png") << "made since";
+    std::filesystem::create_hard_link(skin + "k_mask.png", root + "other/twin.png");
+    std::filesystem::create_directory(later);
+
+    const auto named = [&log](const std::string& path) { return OrvakTest::NamedInLog(log, path); };
+    EXPECT_EQ(named(root + "other/out.png"), skin + "k_hover.png by skin.xml") << "where a link made since leads";
+    EXPECT_EQ(named(root + "other/twin.png"), skin + "k_mask.png by skin.xml") << "another name of a file made since";
+    EXPECT_EQ(named(later + "p_mask.png"), later + "p_mask.png by skin.xml") << "in a folder made since";
+    EXPECT_EQ(named(later + "p.png"), later + "p.png by skin.xml");
+    for (const std::string& free : {root + "other/other.png", later + "q.png", later + "p_other.png"})
+        EXPECT_EQ(named(free), "(none)") << free;
 }

@@ -35,7 +35,10 @@ struct SNotifyingFrame
     const SNotifyingFrame* outer;
 };
 
-thread_local const SNotifyingFrame* t_notifying = nullptr;
+// The audio thread notifies: the variable is in each thread's static block, reached without the call
+// that a module's dynamic one needs, which allocates it the first time a thread reaches it and waits for
+// a module being loaded on another thread.
+thread_local const SNotifyingFrame* t_notifying __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // A mark of the calling thread, unique among the threads alive.
 const void* ThisThread()

@@ -11,8 +11,11 @@ namespace Runtime = Platform::Runtime;
 namespace AppKit = Platform::AppKit;
 
 CButton::CButton()
-    : m_actionTarget(CreateActionTarget(&m_clickCommand)), m_clickCommand(this, &CButton::OnNativeAction)
+    : m_clickCommand(this, &CButton::OnNativeAction)
 {
+    // Made once the command is: the target holds it as its interface, a virtual base of it, which
+    // only a command under construction or made may be taken as.
+    m_actionTarget = CreateActionTarget(&m_clickCommand);
     SetSize({80, 25});
     SetFocusable(true);
 }

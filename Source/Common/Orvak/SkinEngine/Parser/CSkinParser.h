@@ -280,6 +280,9 @@ private:
     bool ReportLeftOut(const char* name, unsigned long tooDeepBefore, unsigned long tooLongBefore,
                        unsigned long outOfStackBefore);
     [[nodiscard]] char* FilePathOf(const Orvak::Containers::IConstNamedAttributes& attributes, const char* name) const;
+    // The file paths of one search's attributes, each resolved once.
+    class CSearchPaths;
+    char* FindExistingFilePath(const char* const* parts, int partCount, CSearchPaths& paths);
     void NoteNamedFiles(const Orvak::Containers::IConstNamedAttributes& attributes);
     void HandOverNamedFiles();
     // The same for an element of a REPEAT's body, recorded as it was read.
@@ -358,8 +361,7 @@ private:
     std::set<std::string> m_includedOnce;
     std::unordered_map<std::string, bool> m_fileExists;
     // The files noted as named in this parse (with the parts of the picture attribute that named
-    // them), and what they lead to by what named them, handed to the read logs as the parse ends: the
-    // logs look for the many names of one folder at once.
+    // them), and what they lead to by what named them, handed to the read logs as the parse ends.
     std::unordered_set<std::string> m_namedFiles;
     std::map<std::string, std::vector<Platform::Runtime::CReadFileLog::SNamedFamily>> m_namedFamilies;
     CPublicState m_publicState;

@@ -8,6 +8,7 @@
 #include "Platform/Runtime/ReadFileLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -118,14 +120,22 @@ const std::vector<Parts>& SearchedPartLists()
     return lists;
 }
 
+template <size_t... Index>
+constexpr std::array<std::string_view, sizeof...(Index)> PictureBaseViews(std::index_sequence<Index...>)
+{
+    return {std::string_view(kPictureBases[Index])...};
+}
+
+// Every attribute of every element is asked about as it is read: the bases' lengths are known here.
+constexpr auto kPictureBaseViews = PictureBaseViews(std::make_index_sequence<std::size(kPictureBases)>());
+
 // The parts of a picture attribute's name after its base: "_hover" for "image_hover"; none for an
 // attribute that names no picture.
 std::optional<std::string_view> PartsOfPictureAttribute(std::string_view name)
 {
-    for (const char* base : kPictureBases)
+    for (const std::string_view text : kPictureBaseViews)
     {
-        const std::string_view text(base);
-        if (name.substr(0, text.size()) != text)
+        if (name.size() < text.size() || name[0] != text[0] || name.compare(0, text.size(), text) != 0)
             continue;
         std::string_view rest = name.substr(text.size());
         const std::string_view parts = rest;
@@ -199,9 +209,11 @@ void CSkinParser::NoteNamedFiles(const IConstNamedAttributes& attributes)
     for (names->MoveToFirst(); !names->IsAtEnd(); names->MoveToNext())
     {
         const char* name = names->GetValue();
+        if (!IsFileAttribute(name))
+            continue;
         const char* value = attributes.GetValue(name);
         // A value with a variable still in it names a file only once an item gives the variable its value.
-        if (!IsFileAttribute(name) || value == nullptr || *value == '\0' || std::strchr(value, '$') != nullptr)
+        if (value == nullptr || *value == '\0' || std::strchr(value, '$') != nullptr)
             continue;
         const std::unique_ptr<char[]> path(FilePathOf(attributes, name));
         if (path == nullptr)
@@ -271,6 +283,36 @@ char* CSkinParser::FilePathOf(const IConstNamedAttributes& attributes, const cha
     return CNamedAttributes::GetFilePathValue(attributes, name, m_rootFolder.GetString());
 }
 
+// A search derives its candidates from the same shorter joins again for every suffix it drops: each
+// attribute's path is resolved once a search.
+class CSkinParser::CSearchPaths
+{
+public:
+    CSearchPaths(const CSkinParser& parser, const IConstNamedAttributes& attributes)
+        : m_parser(parser), m_attributes(attributes)
+    {
+        // More than a search of the longest lists asks for.
+        m_paths.reserve(16);
+    }
+
+    // The attribute's path as FilePathOf gives it, kept here; null for none.
+    const char* Find(const std::string& name)
+    {
+        for (const auto& [known, path] : m_paths)
+        {
+            if (known == name)
+                return path.get();
+        }
+        m_paths.emplace_back(name, std::unique_ptr<char[]>(m_parser.FilePathOf(m_attributes, name.c_str())));
+        return m_paths.back().second.get();
+    }
+
+private:
+    const CSkinParser& m_parser;
+    const IConstNamedAttributes& m_attributes;
+    std::vector<std::pair<std::string, std::unique_ptr<char[]>>> m_paths;
+};
+
 char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes, const char* name,
                                         const char* suffix, const char* insertion)
 {
@@ -286,12 +328,20 @@ char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes,
 char* CSkinParser::FindExistingFilePath(const IConstNamedAttributes& attributes, const char* const* parts,
                                         int partCount)
 {
+    CSearchPaths paths(*this, attributes);
+    return FindExistingFilePath(parts, partCount, paths);
+}
+
+char* CSkinParser::FindExistingFilePath(const char* const* parts, int partCount, CSearchPaths& paths)
+{
     for (int last = partCount - 1; last >= 0; --last)
     {
-        char* path = FilePathOf(attributes, Join(parts, 0, last + 1).c_str());
-        if (!path)
+        const char* named = paths.Find(Join(parts, 0, last + 1));
+        if (!named)
             continue;
-        path = InsertBeforeExtension(path, Join(parts, last + 1, partCount));
+        const size_t size = std::strlen(named) + 1;
+        char* path = InsertBeforeExtension(static_cast<char*>(std::memcpy(new char[size], named, size)),
+                                           Join(parts, last + 1, partCount));
         if (FileExists(path))
             return path;
         delete[] path;
@@ -306,9 +356,10 @@ char* CSkinParser::FindFilePathAttribute(const IConstNamedAttributes& attributes
         partCount = 0;
     if (char* path = FilePathOf(attributes, Join(parts, 0, partCount).c_str()))
         return path;
+    CSearchPaths paths(*this, attributes);
     for (int count = partCount; count >= 1; --count)
     {
-        if (char* path = FindExistingFilePath(attributes, parts, count))
+        if (char* path = FindExistingFilePath(parts, count, paths))
             return path;
     }
     return nullptr;
@@ -325,6 +376,7 @@ char* CSkinParser::FindFilePathAttributeWithSuffixes(const IConstNamedAttributes
     const std::string full = Join(parts, 0, partCount) + Join(suffixes, 0, suffixCount);
     if (char* path = FilePathOf(attributes, full.c_str()))
         return path;
+    CSearchPaths paths(*this, attributes);
     std::vector<const char*> candidate;
     for (int count = partCount; count >= 1; --count)
     {
@@ -332,7 +384,7 @@ char* CSkinParser::FindFilePathAttributeWithSuffixes(const IConstNamedAttributes
         {
             candidate.assign(parts, parts + count);
             candidate.insert(candidate.end(), suffixes + firstSuffix, suffixes + suffixCount);
-            if (char* path = FindExistingFilePath(attributes, candidate.data(), static_cast<int>(candidate.size())))
+            if (char* path = FindExistingFilePath(candidate.data(), static_cast<int>(candidate.size()), paths))
                 return path;
         }
     }
