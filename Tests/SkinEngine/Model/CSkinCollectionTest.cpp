@@ -655,6 +655,29 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
     EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
 }
 
+// The count a persistent collection keeps in the state is the one asked for, not the one a loop of
+// counts took it to since: the build that starts from it runs the loop again the same way.
+TEST_F(CollectionElements, APersistentCountALoopSetIsSavedAsItWasAskedFor)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="a" count="1" max_count="16" persistent="true"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                     R"(<COLLECTION id="b" count="1" max_count="16"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                     R"(<PARAM_LINK from="a.count" to="b.count"/><PARAM_LINK from="b.count" to="a.count" formula="x+1"/>)"));
+    auto* a = dynamic_cast<CSkinCollection*>(
+        FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "a", false));
+    ASSERT_NE(a, nullptr);
+    a->SetCount(5);
+    EXPECT_EQ(a->GetCount(), 6) << "the loop took the count on";
+    EXPECT_EQ(a->GetAskedCount(), 5);
+    CSkinModel::CState state;
+    model.GetState(state);
+    ASSERT_EQ(state.GetCountStates().size(), 1U);
+    EXPECT_EQ(state.GetCountStates()[0].GetValue(), 5);
+
+    a->SetCount(2);
+    EXPECT_EQ(a->GetCount(), 3);
+    EXPECT_EQ(a->GetAskedCount(), 2) << "asked for again";
+}
+
 // A count restored from a state (one of a skin that allowed more or fewer items, or a damaged one)
 // is brought into the range the skin gives, as any count set on the collection is.
 TEST_F(CollectionElements, ACountRestoredFromAStateStaysInTheSkinsRange)
