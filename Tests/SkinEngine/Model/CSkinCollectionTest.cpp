@@ -1,4 +1,5 @@
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/Core/ICommand.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
@@ -653,6 +654,112 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
     EXPECT_EQ(knobs->GetCount(), 3);
     ASSERT_NE(Param("knobs[2].gain"), nullptr);
     EXPECT_EQ(Param("knobs[2].gain")->GetValue(), 6.0f);
+}
+
+namespace
+{
+// The model of two collections whose counts feed each other: "n" sets the count of "a", whose count
+// sets that of "b" through `there`, and back through `back`. Each item of "a" keeps a persistent
+// parameter of its own.
+std::string FedCountsModel(int n, const char* there, const char* back)
+{
+    return R"(<PARAM id="n" max="30" default=")" + std::to_string(n) + R"(" persistent="true"/>)"
+           R"(<COLLECTION id="a" count="1" max_count="16"><PARAM id="$item_id$.gain" max="10" persistent="true"/>)"
+           R"(</COLLECTION><COLLECTION id="b" count="3" max_count="16"/><PARAM_LINK from="n" to="a.count"/>)"
+           R"(<PARAM_LINK from="a.count" to="b.count" formula=")" +
+           there + R"("/><PARAM_LINK from="b.count" to="a.count" formula=")" + back + R"("/>)";
+}
+} // namespace
+
+// Counts that feed each other come to rest where the change that sets them off started them: where
+// the build ends them with the same values is another place, whether the counts loop back (one more
+// each way) or rest without looping back (the count fed back unchanged). Settled, the model stands
+// where the model built with the same value stands, keeps what the user set in its items, and tells
+// of every change that reaches from one count to the other as one that loops.
+TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStands)
+{
+    const struct
+    {
+        const char* kind;
+        const char* there;
+        const char* back;
+    } cases[] = {
+        {"one more each way", "x+1", "x+1"},
+        {"at rest without looping back", "x*2", "x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const auto builtWith = [&](int n) {
+            CSkinModel built{nullptr, nullptr, nullptr};
+            const std::string path = folder.Write("built.xml", "<MODEL>" + FedCountsModel(n, c.there, c.back) + "</MODEL>");
+            CSkinModelFactory factory(&log, &parser, &built, nullptr, nullptr);
+            EXPECT_TRUE(factory.Parse(path.c_str(), false));
+            const auto count = [&built](const char* id) {
+                return FindDictionaryObject<Orvak::DataModel::IConstCollection>(built.GetObjects(), id, false)->GetCount();
+            };
+            return std::make_pair(count("a"), count("b"));
+        };
+
+        CSkinModel shown{nullptr, nullptr, &log};
+        shown.SetSettlesLoops(true);
+        int loops = 0;
+        struct SCounter : Orvak::Core::ICommand
+        {
+            int* count;
+            explicit SCounter(int* c) : count(c) {}
+            void Execute() override { ++*count; }
+        } counter(&loops);
+        shown.GetLoopEndedEventProvider().AddListener(counter);
+        const std::string path = folder.Write("shown.xml", "<MODEL>" + FedCountsModel(6, c.there, c.back) + "</MODEL>");
+        {
+            CSkinModelFactory factory(&log, &parser, &shown, nullptr, nullptr);
+            ASSERT_TRUE(factory.Parse(path.c_str(), false));
+        }
+        const auto count = [&shown](const char* id) {
+            return FindDictionaryObject<Orvak::DataModel::IConstCollection>(shown.GetObjects(), id, false)->GetCount();
+        };
+        const auto param = [&shown](const char* id) { return FindDictionaryObject<CParamObject>(shown.GetObjects(), id, false); };
+        EXPECT_EQ(std::make_pair(count("a"), count("b")), builtWith(6));
+        param("a[0].gain")->SetValue(7.0f);
+
+        loops = 0;
+        param("n")->SetValue(8.0f);
+        EXPECT_GT(loops, 0) << "a change that reaches from one count to the other";
+        const std::pair<int, int> built = builtWith(8);
+        EXPECT_NE(std::make_pair(count("a"), count("b")), built) << "where the change started them";
+
+        shown.SettleAsBuilt();
+        EXPECT_EQ(std::make_pair(count("a"), count("b")), built);
+        EXPECT_EQ(param("n")->GetValue(), 8.0f);
+        ASSERT_NE(param("a[0].gain"), nullptr);
+        EXPECT_EQ(param("a[0].gain")->GetValue(), 7.0f) << "what the user set in an item";
+        EXPECT_NE(param(("a[" + std::to_string(count("a") - 1) + "].gain").c_str()), nullptr);
+        shown.GetLoopEndedEventProvider().RemoveListener(counter);
+    }
+}
+
+// The count a persistent collection keeps in the state is the one asked for, not the one a loop of
+// counts took it to since: the build that starts from it runs the loop again the same way.
+TEST_F(CollectionElements, APersistentCountALoopSetIsSavedAsItWasAskedFor)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="a" count="1" max_count="16" persistent="true"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                     R"(<COLLECTION id="b" count="1" max_count="16"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                     R"(<PARAM_LINK from="a.count" to="b.count"/><PARAM_LINK from="b.count" to="a.count" formula="x+1"/>)"));
+    auto* a = dynamic_cast<CSkinCollection*>(
+        FindDictionaryObject<Orvak::DataModel::ICollection>(model.GetObjects(), "a", false));
+    ASSERT_NE(a, nullptr);
+    a->SetCount(5);
+    EXPECT_EQ(a->GetCount(), 6) << "the loop took the count on";
+    EXPECT_EQ(a->GetAskedCount(), 5);
+    CSkinModel::CState state;
+    model.GetState(state);
+    ASSERT_EQ(state.GetCountStates().size(), 1U);
+    EXPECT_EQ(state.GetCountStates()[0].GetValue(), 5);
+
+    a->SetCount(2);
+    EXPECT_EQ(a->GetCount(), 3);
+    EXPECT_EQ(a->GetAskedCount(), 2) << "asked for again";
 }
 
 // A count restored from a state (one of a skin that allowed more or fewer items, or a damaged one)

@@ -68,6 +68,20 @@ std::string ItemsFeedbackSkin(const char* formula)
            formula + R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
 }
 
+// A row of the collections "c" of red pictures and "c2" of blue ones (written with `c2` items), both at
+// most 16, and the persistent parameter "n" (default 1) that sets the count of "c": the count of "c"
+// sets that of "c2" through `there`, whose count sets that of "c" back through `back`.
+std::string LinkedPairSkin(const char* there, const char* back, int c2)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="30" default="1" persistent="true"/>)"
+                       R"(<PARAM_LINK from="n" to="c.count"/><PARAM_LINK from="c.count" to="c2.count" formula=")") +
+           there + R"("/><PARAM_LINK from="c2.count" to="c.count" formula=")" + back +
+           R"("/><COLLECTION id="c" count="1" max_count="16"><IMAGE image="red.png"/></COLLECTION>)"
+           R"(<COLLECTION id="c2" count=")" +
+           std::to_string(c2) + R"(" max_count="16"><IMAGE image="blue.png"/></COLLECTION></SKIN>)";
+}
+
 // The row of `count` red pictures, written out.
 std::string Reds(int count)
 {
@@ -85,6 +99,13 @@ protected:
         auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
             m_window->GetSkinData().GetModel().GetObjects(), id, false);
         return collection != nullptr ? collection->GetCount() : -1;
+    }
+    // The skin's value "n" set as the user sets it, then a refresh of the displays.
+    void SetAndRefresh(const std::vector<int>& values)
+    {
+        for (const int n : values)
+            Param("n").SetValue(static_cast<float>(n));
+        Refresh();
     }
     // The counts of "c", "c1" and "c2" (-1 for one the skin has not), then "n".
     std::vector<float> Values()
@@ -135,10 +156,10 @@ protected:
 };
 } // namespace
 
-// Shown, a state's value ends the loop where the skin built with that state ends it, whether the state
-// goes in at once or waits for the refresh (a change came just before it), and the count stays there
-// for as long as the skin is shown: no item more a refresh. A knob's value that waits for the refresh
-// stays where the refresh brings it too. The changes leave the skin's timers as they found them.
+// Shown, a state's value ends the loop where the skin built with that state ends it, at once, also when
+// a change came just before it, and the count stays there for as long as the skin is shown: no item
+// more a refresh. A knob's value, set twice within a refresh, ends where the skin built with it ends it
+// too. The changes leave the skin's timers as they found them.
 TEST_F(SkinCountLoops, ALoopEndsWhereTheSkinBuiltWithTheSameValueEndsItAndStaysThere)
 {
     const struct
@@ -169,19 +190,17 @@ TEST_F(SkinCountLoops, ALoopEndsWhereTheSkinBuiltWithTheSameValueEndsItAndStaysT
 
         ApplyState(1);
         ApplyState(5);
-        EXPECT_NE(Values(), built) << "the state's count waits for the refresh";
-        Refresh(1);
-        EXPECT_EQ(Values(), built) << "at the refresh";
+        EXPECT_EQ(Values(), built) << "at once, within the refresh of a change";
         Refresh(20);
         EXPECT_EQ(Values(), built);
         EXPECT_EQ(Timers(), idle);
 
         Param("n").SetValue(1.0f);
         Param("n").SetValue(5.0f);
-        Refresh(1);
-        const std::vector<float> knob = Values();
+        Refresh(2);
+        EXPECT_EQ(Values(), built) << "a knob's value";
         Refresh(20);
-        EXPECT_EQ(Values(), knob);
+        EXPECT_EQ(Values(), built);
         EXPECT_EQ(Timers(), idle);
 
         m_window->DestroySystemObject();
@@ -238,7 +257,7 @@ TEST_F(SkinCountLoops, TheItemsALoopAddsStandInTheirOrder)
                 Param("n").SetValue(5.0f);
             Refresh();
             const int count = Count();
-            EXPECT_GE(count, 5);
+            EXPECT_GT(count, 2) << "the loop adds items";
             const SShown shown = Take();
             ASSERT_TRUE(Show(Reds(count)));
             EXPECT_TRUE(shown == Take()) << count << " items";
@@ -246,47 +265,49 @@ TEST_F(SkinCountLoops, TheItemsALoopAddsStandInTheirOrder)
 }
 
 // Counts that feed each other, through links between them or through their items' links, come to rest
-// within the change that sets them off, as the skin's build brings them to rest, and stay there for as
-// long as the skin is shown, however it opens or what changes them (a knob's value, a state): no item
-// more a refresh, and the skin's timers as they were. The skin shows
-// as many items as they count.
-TEST_F(SkinCountLoops, CountsThatFeedEachOtherStayWhereTheirChangeEndsThem)
+// where the skin built with the same value brings them to rest, and stay there for as long as the skin
+// is shown, however it opens or what changes them (a knob's value, a state, one state after another
+// within a refresh): no item more a refresh, and the skin's timers as they were. The skin shows as many
+// items as they count.
+TEST_F(SkinCountLoops, CountsThatFeedEachOtherStayWhereTheirBuildEndsThem)
 {
     for (const bool throughItems : {false, true})
     {
         SCOPED_TRACE(throughItems ? "through their items" : "through links between them");
         const std::string skin = TwoCountsSkin(throughItems);
+        std::vector<float> built[6];
+        for (const int n : {1, 2, 3, 4, 5})
+        {
+            ASSERT_TRUE(Show(skin, StateOf(n)));
+            built[n] = Values();
+            EXPECT_GT(built[n][1], 1.0f);
+        }
         for (const int opening : {1, 5})
         {
             SCOPED_TRACE("opened with " + std::to_string(opening));
             ApplyState(opening);
             ASSERT_TRUE(LoadSkin(skin));
-            const std::vector<float> built = Values();
-            EXPECT_GT(built[1], 1.0f);
+            EXPECT_EQ(Values(), built[opening]);
             const int idle = Timers();
             Refresh(20);
-            EXPECT_EQ(Values(), built);
+            EXPECT_EQ(Values(), built[opening]);
 
             Param("n").SetValue(3.0f);
-            const std::vector<float> knob = Values();
-            EXPECT_NE(knob, built);
+            Refresh(2);
+            EXPECT_EQ(Values(), built[3]) << "a knob's value";
             Refresh(20);
-            EXPECT_EQ(Values(), knob) << "a knob's value, at once";
+            EXPECT_EQ(Values(), built[3]);
 
-            // A state sets the counts through each link it resumes, one after the other: those that come
-            // within a refresh of the first wait for it.
             ApplyState(2);
-            Refresh(1);
-            const std::vector<float> state = Values();
+            EXPECT_EQ(Values(), built[2]) << "a state, at once";
             Refresh(20);
-            EXPECT_EQ(Values(), state) << "a state";
+            EXPECT_EQ(Values(), built[2]);
 
             ApplyState(1);
             ApplyState(4);
-            Refresh(1);
-            const std::vector<float> states = Values();
+            EXPECT_EQ(Values(), built[4]) << "a state, and another within the refresh";
             Refresh(20);
-            EXPECT_EQ(Values(), states) << "a state, and another within the refresh";
+            EXPECT_EQ(Values(), built[4]);
             EXPECT_EQ(Timers(), idle);
             m_window->DestroySystemObject();
             EXPECT_EQ(Timers(), 0);
@@ -341,4 +362,129 @@ TEST_F(SkinCountLoops, AStateSavedFromALoopReadsBackToWhatItShowed)
         Refresh(20);
         EXPECT_EQ(applied, SavedState());
     }
+}
+
+
+// Skins whose counts feed each other, taken through a history of values, a few within a refresh: they
+// end where the same skin built with the last value ends, in counts and picture, and stay there. So
+// they do whether the loop runs through links between the counts, through the items' links, through
+// one collection's own items, whether the counts come to rest without looping back (the count fed back
+// unchanged) or the last value leaves the count where a loop left it.
+TEST_F(SkinCountLoops, AHistoryOfValuesEndsWhereTheSkinBuiltWithTheLastValueEndsIt)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"two counts, one more each way", TwoCountsSkin(false)},
+        {"two counts, through their items", TwoCountsSkin(true)},
+        {"twice the count, through the items", ItemsFeedbackSkin("x*2")},
+        {"at rest without looping back", LinkedPairSkin("x*2", "x", 3)},
+        {"one less back", LinkedPairSkin("x", "x-1", 3)},
+    };
+    const std::vector<std::vector<int>> history = {{11, 0}, {10, 0, 9}, {8}, {7, 7}, {3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        struct SStep
+        {
+            int n;
+            std::vector<float> values;
+            SShown shown;
+        };
+        std::vector<SStep> steps;
+        ASSERT_TRUE(Show(c.skin, StateOf(6)));
+        for (const std::vector<int>& values : history)
+        {
+            SetAndRefresh(values);
+            steps.push_back({values.back(), Values(), Take()});
+            Refresh(10);
+            EXPECT_EQ(Values(), steps.back().values) << "stays, after " << steps.back().n;
+        }
+        for (const SStep& step : steps)
+        {
+            ASSERT_TRUE(Show(c.skin, StateOf(step.n)));
+            EXPECT_EQ(Values(), step.values) << "built with " << step.n;
+            EXPECT_TRUE(step.shown == Take()) << "the skin built with " << step.n << " shows another picture";
+        }
+    }
+}
+
+// A state saved after a history of values and states (one given to the skin shown, as a host's or a
+// preset's is) reads back to what the skin showed when it was saved, in counts and picture, and is
+// saved again as it was read.
+TEST_F(SkinCountLoops, AStateSavedAfterAHistoryReadsBackToWhatWasShown)
+{
+    const struct
+    {
+        const char* kind;
+        std::string skin;
+    } cases[] = {
+        {"twice the count, through the items", ItemsFeedbackSkin("x*2")},
+        {"two counts, through their items", TwoCountsSkin(true)},
+        {"two counts, one more each way", TwoCountsSkin(false)},
+        {"at rest without looping back", LinkedPairSkin("x*2", "x", 3)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        for (const bool lastByState : {true, false})
+        {
+            SCOPED_TRACE(lastByState ? "the last value by a state" : "the last value by a knob");
+            ASSERT_TRUE(Show(c.skin));
+            SetAndRefresh({5, 9});
+            ApplyState(4);
+            Refresh();
+            if (lastByState)
+                ApplyState(2);
+            else
+                SetAndRefresh({2});
+            Refresh();
+            const std::vector<float> values = Values();
+            const SShown shown = Take();
+            const std::string saved = SavedState();
+
+            ASSERT_TRUE(Show(c.skin, saved));
+            Refresh(4);
+            EXPECT_EQ(Values(), values);
+            EXPECT_TRUE(shown == Take()) << "the state read back shows another picture";
+            EXPECT_EQ(SavedState(), saved);
+        }
+    }
+}
+
+// A gesture under way (a knob held, which may stand in an item that settling rebuilds) keeps the skin
+// as its changes leave it: the skin settles where its build with the last value ends once the gesture
+// is over, and the settling is no change of the user's to record.
+TEST_F(SkinCountLoops, AGestureUnderWayIsNotCutShortBySettling)
+{
+    std::string skin = TwoCountsSkin(false);
+    skin.insert(skin.find('>') + 1, R"(<HOLD name="h"/>)");
+    // The window the test's elements (the held control) come with.
+    ApplyState(3);
+    ASSERT_TRUE(LoadSkin(skin));
+    const std::vector<float> built = Values();
+    ApplyState(1);
+    ASSERT_TRUE(LoadSkin(skin));
+    const int idle = Timers();
+    OrvakTest::CFakeHistory history;
+    m_window->SetHistoryManager(&history);
+    OrvakTest::CFakeCapture& knob = m_elements.Capture("h");
+
+    knob.Capture();
+    Param("n").SetValue(2.0f);
+    Refresh();
+    Param("n").SetValue(3.0f);
+    Refresh(4);
+    EXPECT_NE(Values(), built) << "settled while the gesture holds the skin";
+    knob.Release();
+    EXPECT_EQ(history.records, 1);
+    Refresh();
+    EXPECT_EQ(Values(), built);
+    EXPECT_EQ(history.records, 1) << "settling recorded as a change of the user's";
+    Refresh(20);
+    EXPECT_EQ(Values(), built);
+    EXPECT_EQ(Timers(), idle);
+    m_window->SetHistoryManager(nullptr);
 }

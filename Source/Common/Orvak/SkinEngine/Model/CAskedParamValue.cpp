@@ -31,6 +31,13 @@ void CAskedParamValue::Ask()
     m_looped = false;
 }
 
+void CAskedParamValue::Restore()
+{
+    if (m_looped)
+        m_param.SetValue(m_asked);
+    Ask();
+}
+
 void CAskedParamValue::OnValueChanged()
 {
     if (!CCountChange::IsUnderWay())

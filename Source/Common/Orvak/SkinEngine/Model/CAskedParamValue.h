@@ -25,6 +25,9 @@ public:
     [[nodiscard]] float GetValue() const;
     // The parameter's value is asked for as it stands (a state applied), whether or not it changed.
     void Ask();
+    // The parameter back at the value asked for, where a loop set it since, and asked for as it stands
+    // then: what a build that starts from the values asked for starts from.
+    void Restore();
 
 private:
     void OnValueChanged();

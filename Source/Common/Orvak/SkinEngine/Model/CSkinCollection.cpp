@@ -17,19 +17,36 @@ CSkinCollection::~CSkinCollection()
     m_going = true;
     RemoveAllItems();
     StopPacing();
+    if (m_watching)
+        CCountChange::Forget(*this);
+}
+
+int CSkinCollection::GetAskedCount() const
+{
+    if (m_held)
+        return Bounded(m_heldCount);
+    return m_countLooped ? Bounded(m_askedCount) : GetCount();
 }
 
 void CSkinCollection::SetCount(int count)
 {
-    if (m_going)
+    if (m_going || m_countHeld)
         return;
     count = std::min(std::max(count, m_minimum), m_maximum);
+    if (!CCountChange::IsUnderWay())
+    {
+        // Asked for from outside any change of counts.
+        m_askedCount = count;
+        // Where a loop left the count, even the count it holds, asked for again, may rest elsewhere in
+        // the build that starts from it: told as a loop that ended.
+        if (std::exchange(m_countLooped, false) && m_changeWatcher != nullptr)
+            m_changeWatcher->OnChangeEnded(true);
+    }
     if (m_changing)
     {
         // Entered again from what this collection's own change builds (its items' links, a FOREACH over
         // it): the count goes in at once, nested, as it does while the skin builds, so that a loop of
-        // links comes to rest within this change where the build brings it to rest. The change under
-        // way starts the one refresh, if any.
+        // links comes to rest within this change. The change under way starts the one refresh, if any.
         if (Bounded(count) != GetCount())
             CCountChange::NoteLoop();
         ChangeCount(count);
@@ -39,9 +56,14 @@ void CSkinCollection::SetCount(int count)
     {
         // Set from within another collection's change (a link between their counts, or from its items):
         // part of that change, at once, as while the skin builds, so that a loop through several counts
-        // comes to rest within it where the build brings it to rest. It is the latest count asked for;
-        // one held for the refresh no longer is.
+        // comes to rest within it. It is the latest count asked for; one held for the refresh no longer
+        // is.
         m_held = false;
+        // A count of the build that another one sets, as a link between them does, may reach a rest
+        // that depends on where the counts stood (one of them fed back unchanged tells nothing): the
+        // change is settled as one that loops.
+        if (m_changeWatcher != nullptr)
+            CCountChange::NoteLoop();
         const int before = GetCount();
         ApplyCount(count);
         if (GetCount() != before)
@@ -109,6 +131,42 @@ void CSkinCollection::StopPacing()
 void CSkinCollection::Disconnect()
 {
     StopPacing();
+    m_changeWatcher = nullptr;
     CSkinCollectionBase::Disconnect();
+}
+
+void CSkinCollection::OnChangeUnderWay()
+{
+    // A collection that goes takes no part in what the change leaves.
+    if (m_going)
+        return;
+    if (!m_watching)
+    {
+        m_watching = true;
+        CCountChange::Watch(*this);
+    }
+    if (m_changeWatcher != nullptr)
+        CCountChange::Watch(*m_changeWatcher);
+}
+
+void CSkinCollection::OnChangeEnded(bool looped)
+{
+    m_watching = false;
+    if (looped)
+        m_countLooped = true;
+}
+
+void CSkinCollection::SetCountHeld(bool held)
+{
+    if (held)
+        StopPacing();
+    m_countHeld = held;
+}
+
+void CSkinCollection::Empty()
+{
+    m_changing = true;
+    ChangeCount(0);
+    m_changing = false;
 }
 } // namespace Orvak::SkinEngine

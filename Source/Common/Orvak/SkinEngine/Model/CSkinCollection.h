@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/TCommand.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
 
 #include <climits>
@@ -20,9 +21,10 @@ namespace Orvak::SkinEngine
 // A count set from within a change of this collection's items or of another's (a link of one of its
 // items that feeds the count back, links between the counts of several collections) goes in at once,
 // nested in that change, as every count does while the skin builds: a loop of links thus comes to rest
-// where it rests in a skin built with the same values, within the change, and one refresh follows the
-// change of each collection it changed.
-class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
+// within the change, and one refresh follows the change of each collection it changed. Where it rests
+// follows from where the change started it; the model whose build set the count, told of the change
+// (SetChangeWatcher), settles it where its build with the same values rests (CSkinModel::SettleAsBuilt).
+class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection, private CCountChange::IWatcher
 {
 public:
     explicit CSkinCollection(const char* prefix) : CSkinCollectionBase(prefix) {}
@@ -44,12 +46,29 @@ public:
     void SetCount(int count) override;
     using CSkinCollectionBase::GetCount;
     // The count last asked for: the one held for the refresh while one is, else the count built. A state
-    // saved meanwhile keeps what the user asked for, not what is shown yet.
-    [[nodiscard]] int GetAskedCount() const { return m_held ? Bounded(m_heldCount) : GetCount(); }
-    // Also stops the pacing; a count held for the refresh is dropped.
+    // saved meanwhile keeps what the user asked for, not what is shown yet. A count asked for from
+    // outside the changes of counts (a knob, a state, a link from elsewhere, the build) stays what is
+    // asked for once a change that looped back on itself set the count since, as a parameter's value
+    // does (CAskedParamValue): the build that starts from it sets the count again the same way.
+    [[nodiscard]] int GetAskedCount() const;
+    // Also stops the pacing; a count held for the refresh is dropped. The change watcher is forgotten.
     void Disconnect() override;
 
+    // Learns of the end of every change of counts this collection's count takes part in (not owned;
+    // null for none). It must outlive the collection or be forgotten first.
+    void SetChangeWatcher(CCountChange::IWatcher* watcher) { m_changeWatcher = watcher; }
+    // While held, the collection takes no count: a build that starts again from no items (see
+    // CSkinModel::SettleAsBuilt) holds every collection first, so that nothing the items do as they go
+    // sets a count again. Holding drops the pacing and a count held for the refresh.
+    void SetCountHeld(bool held);
+    // Lets every item go, whatever the range: the collection as it stands before the build sets its count.
+    void Empty();
+
+protected:
+    void OnChangeUnderWay() override;
+
 private:
+    void OnChangeEnded(bool looped) override;
     // Makes the items match the count, as this collection's own change.
     void ApplyCount(int count);
     void OnRefresh();
@@ -66,6 +85,14 @@ private:
     bool m_changing = false;
     // The destructor runs.
     bool m_going = false;
+    bool m_countHeld = false;
+    // The count last asked for from outside the changes of counts, and whether a change that looped set
+    // the count since.
+    int m_askedCount = 0;
+    bool m_countLooped = false;
+    // A change under way that set the count is watched until it ends.
+    bool m_watching = false;
+    CCountChange::IWatcher* m_changeWatcher = nullptr;
     Core::TCommand<CSkinCollection> m_refreshCommand{this, &CSkinCollection::OnRefresh};
 };
 } // namespace Orvak::SkinEngine

@@ -109,6 +109,7 @@ void CSkinCollectionBase::Rebuild()
         return;
     }
     const CCountChange change;
+    OnChangeUnderWay();
     const int after = m_count;
     m_countChanging.Notify(after);
     // The slots are counted as the factory makes and drops them, so that the items of nested collections,

@@ -191,7 +191,11 @@ bool CSkinModel::AddValue(const char* id, Object* object, int flags, bool owned)
 
 bool CSkinModel::AddParam(const char* id, CCaptureParam* param, int flags, bool owned)
 {
-    return AddValue<CConstParamObject>(id, param, flags, owned);
+    const bool result = AddValue<CConstParamObject>(id, param, flags, owned);
+    // The model's own parameter lives until the model resets.
+    if (m_settlesLoops && owned && flags != 0)
+        FollowAskedValue(*param);
+    return result;
 }
 
 bool CSkinModel::AddParam(const char* id, TWrapper<float, ParamInfo>* param, int flags, bool owned)
@@ -399,8 +403,12 @@ bool CSkinModel::MakePersistent(const char* id, bool notify)
         if (notify)
             event->AddListener(events.notifyCommand);
     }
+    // Made while the model settles (an item's object): it takes the value the state keeps, before the
+    // item's links act.
+    if (m_opening != nullptr)
+        ApplyOpeningValue(id, *entry);
     if (auto* param = static_cast<CParamObject*>(entry->GetMember(Runtime::MemberNames::kParameter)))
-        m_askedValues[entry] = std::make_unique<CAskedParamValue>(*param);
+        FollowAskedValue(*param);
     return true;
 }
 
@@ -410,9 +418,17 @@ bool CSkinModel::ExposeObject(const char* id)
     return entry != nullptr && Exposed().AddObject(id, entry, 0);
 }
 
+void CSkinModel::FollowAskedValue(CParamObject& param)
+{
+    std::unique_ptr<CAskedParamValue>& asked = m_askedValues[&param];
+    if (asked == nullptr)
+        asked = std::make_unique<CAskedParamValue>(param);
+}
+
 void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
 {
-    m_askedValues.erase(&entry);
+    if (auto* param = static_cast<CParamObject*>(entry.GetMember(Runtime::MemberNames::kParameter)))
+        m_askedValues.erase(param);
     if (m_events == nullptr)
         return; // the model never listened
     if (Core::IEventProvider* event = FindPersistenceEvent(entry))
@@ -448,6 +464,10 @@ void CSkinModel::Clear()
         for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
             StopListening(entries->GetItem());
     }
+    // Every parameter followed may go with the objects.
+    m_askedValues.clear();
+    CCountChange::Forget(m_loopWatch);
+    m_buildCounts.clear();
     for (Core::IDisconnect* object : m_disconnects)
         object->Disconnect();
     for (DataModel::IDisconnectAndPause* link : m_links)

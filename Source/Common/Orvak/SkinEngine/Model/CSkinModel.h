@@ -10,6 +10,7 @@
 #include "Orvak/DataModel/Objects/CCaptureSurface.h"
 #include "Orvak/Serialization/TSerializableNamedTypedPointer.h"
 #include "Orvak/Serialization/TSerializableNamedValue.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CDynamicObjectsDictionary.h"
 #include "Orvak/SkinEngine/Model/CSkinModelExposure.h"
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
@@ -227,8 +228,8 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override { return GetEvents().enabledChanged; }
 
     // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
-    // the counts of writable collections. A parameter that a loop of collection counts set keeps the
-    // value the loop started from, with which the skin's build sets it again.
+    // the counts of writable collections. A parameter or a count that a loop of collection counts set
+    // keeps the value the loop started from, with which the skin's build sets it again.
     void GetState(CState& state) const;
     // Restores a state with the model disabled and its links paused: collection counts first (so that
     // the items they create get their values in the same call), persistent objects the state does not
@@ -242,10 +243,51 @@ public:
     void HoldLinks();
     void ReleaseLinks();
 
+    // A parameter kept persistent is followed from the value its build starts from (see GetState).
+    void PrepareForLinks(const char* persistentId) override;
+    // Where the model settles loops, it keeps the count and its order.
+    void SetBuildCount(CSkinCollection& collection, const char* id, int written) override;
+
+    // The values of the model's own parameters are followed as the state follows those it keeps (the
+    // value asked for, apart from what loops of counts set), the order of its build's counts is kept,
+    // and the changes of counts that loop back on themselves are told: a skin shown can then settle a
+    // loop as its build does. Set before the build.
+    void SetSettlesLoops(bool settles) { m_settlesLoops = settles; }
+    // A change of this model's collections' counts that looped back on itself ended (once the outermost
+    // change under way has ended).
+    Core::IEventProvider& GetLoopEndedEventProvider() { return GetEvents().loopEnded; }
+    // Brings the model where its build with the values asked for brings it: the end of a loop of counts
+    // follows from the values alone, not from where the change that ran it started. The build's own
+    // steps are taken again: with the links paused, every collection of the build lets its items go;
+    // each parameter followed goes back to the value asked for; the collections take their counts
+    // again in the build's order (a persistent one the count asked for, the others the written one),
+    // the persistent objects of their items the values the state keeps, as they are made; then the
+    // links resume in their order, each writing its value as it does when it connects. What the links
+    // do not reach (the skin's other widgets, what the user chose that no loop set) stays as it is.
+    // Not from within a change of counts.
+    void SettleAsBuilt();
+
 private:
     template <class CI, class Object>
     bool AddValue(const char* id, Object* object, int flags, bool owned);
     void StopListening(Runtime::IDynamicObject& entry);
+    // The state the objects made persistent while the model settles take their values from (not
+    // owned; null for none), and where each of its lists holds a name.
+    void OpenWith(const CState* state);
+    struct SOpening
+    {
+        const CState* state = nullptr;
+        std::unordered_map<std::string, size_t> params;
+        std::unordered_map<std::string, size_t> curves;
+        std::unordered_map<std::string, size_t> surfaces;
+        std::unordered_map<std::string, size_t> strings;
+        std::unordered_map<std::string, size_t> counts;
+    };
+    // The object takes the value that state gives it, if any.
+    void ApplyOpeningValue(const char* id, Runtime::IDynamicObject& entry);
+    // The count the build gives a collection: the written one, or that state's for one kept persistent.
+    [[nodiscard]] int BuildCountOf(const char* id, int written);
+    void FollowAskedValue(CParamObject& param);
     void OnPersistentChanged() { m_events->persistentChanged.Notify(); }
     void OnPersistentNotify() { m_events->persistentNotify.Notify(); }
     // The objects a link that names nothing falls back on, made when the first of them is asked for:
@@ -279,6 +321,7 @@ private:
         Core::CEventProvider persistentNotify;
         Core::CEventProvider persistentChanged;
         Core::CEventProvider enabledChanged;
+        Core::CEventProvider loopEnded;
         Core::TCommand<CSkinModel> changedCommand;
         Core::TCommand<CSkinModel> notifyCommand;
     };
@@ -286,8 +329,31 @@ private:
     std::unique_ptr<SEvents> m_events;
     bool m_enabled = false;
     bool m_linksHeld = false;
-    // What the state keeps of each persistent parameter, by its entry.
-    std::unordered_map<const Runtime::IDynamicObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
+    // What the state keeps of each persistent parameter, and of the model's own parameters where it
+    // settles loops.
+    std::unordered_map<const CParamObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
+    std::unique_ptr<SOpening> m_opening;
+    // The counts of the build, in its order, where the model settles loops.
+    struct SBuildCount
+    {
+        CSkinCollection* collection;
+        std::string id;
+        int written;
+    };
+    std::vector<SBuildCount> m_buildCounts;
+    bool m_settlesLoops = false;
+    bool m_settling = false;
+    // Told the end of every change of the build's collections.
+    class CLoopWatch final : public CCountChange::IWatcher
+    {
+    public:
+        explicit CLoopWatch(CSkinModel& model) : m_model(model) {}
+        void OnChangeEnded(bool looped) override;
+
+    private:
+        CSkinModel& m_model;
+    };
+    CLoopWatch m_loopWatch{*this};
     // Made when first asked for, as the events.
     std::unique_ptr<CSkinModelExposure> m_exposure;
 };

@@ -332,6 +332,9 @@ bool CSkinModelFactory::OnModelEnd()
     bool result = true;
     if (m_parent != nullptr)
         result = CopyEntriesToParent();
+    // What the state keeps of the objects kept persistent is followed from the values the build starts
+    // from, before the counts and links set anything from them.
+    ForEachToken(m_persistentIds.GetString(), [this](const char* id) { m_model->PrepareForLinks(id); });
     result = m_commands.Link(m_log) && result;
     // Items are built as the counts are linked: every collection cut short so far, nested ones too.
     if (m_reportsCuts)

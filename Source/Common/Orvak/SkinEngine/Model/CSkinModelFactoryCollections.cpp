@@ -2,7 +2,7 @@
 
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/CCharStringTokenizer.h"
-#include "Orvak/Core/TArgCommandWrapper.h"
+#include "Orvak/Core/ICommand.h"
 #include "Orvak/CoreUtilities/TDestroyAdapter.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
@@ -20,12 +20,29 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 
 namespace Orvak::SkinEngine
 {
 namespace
 {
-using CountCommand = Core::TArgCommandWrapper<Core::TArgCommand<CSkinCollection, int>>;
+// Sets a collection's count as the build does, through the model, which keeps the order of the counts.
+class CBuildCountCommand final : public Core::ICommand
+{
+public:
+    CBuildCountCommand(ISkinModel& model, CSkinCollection& collection, const char* id, int written)
+        : m_model(model), m_collection(collection), m_id(id), m_written(written)
+    {
+    }
+
+    void Execute() override { m_model.SetBuildCount(m_collection, m_id.c_str(), m_written); }
+
+private:
+    ISkinModel& m_model;
+    CSkinCollection& m_collection;
+    std::string m_id;
+    int m_written;
+};
 
 // The identifier of a collection's count parameter: its id and ".count", also for an empty id.
 Core::CCharString CountParameterId(const char* id)
@@ -94,7 +111,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
         result = m_model->AddParam(parameterId.GetString(), wrapper, mask, true);
     }
     ReadPersistenceFlags(id, attributes);
-    m_commands.AddCountCommand(new CountCommand(Core::TArgCommand<CSkinCollection, int>(collection, &CSkinCollection::SetCount), asked));
+    m_commands.AddCountCommand(new CBuildCountCommand(*m_model, *collection, id, asked));
     return result;
 }
 

@@ -156,7 +156,7 @@ void CSkinModel::GetState(CState& state) const
         const char* id = ids->GetValue();
         if (const auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
         {
-            const auto asked = m_askedValues.find(&entry);
+            const auto asked = m_askedValues.find(param);
             state.m_params.emplace_back(id, asked != m_askedValues.end() ? asked->second->GetValue() : param->GetValue());
         }
         if (const auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
@@ -258,5 +258,141 @@ bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
     if (result)
         ApplyState(state);
     return result;
+}
+
+void CSkinModel::OpenWith(const CState* state)
+{
+    if (state == nullptr)
+    {
+        m_opening.reset();
+        return;
+    }
+    auto opening = std::make_unique<SOpening>();
+    opening->state = state;
+    // A name given twice takes its last value, as applying the state one value after the other does.
+    const auto index = [](const auto& list, std::unordered_map<std::string, size_t>& names) {
+        for (size_t i = 0; i < list.size(); ++i)
+            names[list[i].GetName().GetString()] = i;
+    };
+    index(state->m_params, opening->params);
+    index(state->m_curves, opening->curves);
+    index(state->m_surfaces, opening->surfaces);
+    index(state->m_strings, opening->strings);
+    index(state->m_counts, opening->counts);
+    m_opening = std::move(opening);
+}
+
+void CSkinModel::ApplyOpeningValue(const char* id, Runtime::IDynamicObject& entry)
+{
+    const SOpening& opening = *m_opening;
+    const CState& state = *opening.state;
+    const auto find = [id](const std::unordered_map<std::string, size_t>& names) {
+        const auto found = names.find(id);
+        return found != names.end() ? static_cast<long long>(found->second) : -1LL;
+    };
+    if (auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
+    {
+        const long long at = find(opening.params);
+        if (at >= 0)
+            param->SetValue(DataModel::Objects::NearestParamStep(param->GetInfo(),
+                                                                 state.m_params[static_cast<size_t>(at)].GetValue()));
+    }
+    else if (auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
+    {
+        const long long at = find(opening.curves);
+        if (at >= 0 && state.m_curves[static_cast<size_t>(at)].GetObject() != nullptr)
+            curve->SetValue(*state.m_curves[static_cast<size_t>(at)].GetObject());
+    }
+    else if (auto* surface = MemberOf<CSurfaceObject>(entry, Runtime::MemberNames::kSurface))
+    {
+        const long long at = find(opening.surfaces);
+        if (at >= 0 && state.m_surfaces[static_cast<size_t>(at)].GetObject() != nullptr)
+            surface->SetValue(*state.m_surfaces[static_cast<size_t>(at)].GetObject());
+    }
+    else if (auto* text = MemberOf<CStringObject>(entry, Runtime::MemberNames::kString))
+    {
+        const long long at = find(opening.strings);
+        if (at >= 0)
+            text->SetValue(state.m_strings[static_cast<size_t>(at)].GetValue());
+    }
+}
+
+void CSkinModel::PrepareForLinks(const char* persistentId)
+{
+    Runtime::IDynamicObject* entry = m_objects.FindObject(persistentId);
+    if (entry == nullptr)
+        return;
+    // Followed from before the links connect: a loop of counts that the build runs leaves the value the
+    // build started from to be saved, with which the build runs it again.
+    if (auto* param = MemberOf<CParamObject>(*entry, Runtime::MemberNames::kParameter))
+    {
+        FollowAskedValue(*param);
+        m_askedValues[param]->Ask();
+    }
+}
+
+int CSkinModel::BuildCountOf(const char* id, int written)
+{
+    if (m_opening == nullptr || Persistent().FindObject(id) == nullptr)
+        return written;
+    const auto found = m_opening->counts.find(std::string(id) + kCountSuffix);
+    return found != m_opening->counts.end() ? m_opening->state->m_counts[found->second].GetValue() : written;
+}
+
+void CSkinModel::SetBuildCount(CSkinCollection& collection, const char* id, int written)
+{
+    if (m_settlesLoops)
+    {
+        m_buildCounts.push_back({&collection, id != nullptr ? id : "", written});
+        collection.SetChangeWatcher(&m_loopWatch);
+    }
+    collection.SetCount(BuildCountOf(id != nullptr ? id : "", written));
+}
+
+void CSkinModel::CLoopWatch::OnChangeEnded(bool looped)
+{
+    if (looped && !m_model.m_settling)
+        m_model.GetEvents().loopEnded.Notify();
+}
+
+void CSkinModel::SettleAsBuilt()
+{
+    if (m_settling || CCountChange::IsUnderWay() || m_buildCounts.empty())
+        return;
+    m_settling = true;
+    // What is asked for now, taken before anything moves: the values the build starts from, and those
+    // the items' persistent objects take again as they are rebuilt.
+    CState values;
+    GetState(values);
+    std::unique_ptr<SOpening> outer = std::move(m_opening);
+    OpenWith(&values);
+
+    SetEnabled(false);
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(true);
+    // No collection takes a count while the items go, whatever their links write as they go; the last
+    // built goes first.
+    for (const SBuildCount& count : m_buildCounts)
+        count.collection->SetCountHeld(true);
+    for (auto it = m_buildCounts.rbegin(); it != m_buildCounts.rend(); ++it)
+        it->collection->Empty();
+    // The items are gone, and with them the parameters they made: what is left is the model's own.
+    std::vector<CAskedParamValue*> followed;
+    followed.reserve(m_askedValues.size());
+    for (const auto& asked : m_askedValues)
+        followed.push_back(asked.second.get());
+    for (CAskedParamValue* asked : followed)
+        asked->Restore();
+    for (const SBuildCount& count : m_buildCounts)
+        count.collection->SetCountHeld(false);
+    // By index: the items built may hand the model nothing, but a count set may raise others.
+    for (size_t i = 0; i < m_buildCounts.size(); ++i)
+        m_buildCounts[i].collection->SetCount(BuildCountOf(m_buildCounts[i].id.c_str(), m_buildCounts[i].written));
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_links[i]->SetPaused(false);
+    SetEnabled(true);
+
+    m_opening = std::move(outer);
+    m_settling = false;
 }
 } // namespace Orvak::SkinEngine

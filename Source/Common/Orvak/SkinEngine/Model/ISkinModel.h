@@ -33,6 +33,7 @@ class IAction;
 
 namespace Orvak::SkinEngine
 {
+class CSkinCollection;
 class ISkinDynamicObjectsDictionary;
 class ISkinModelExposure;
 
@@ -152,5 +153,11 @@ public:
     virtual Core::CEventProvider& GetPersistentChangedEventProvider() = 0;
     // An object made persistent with notify changed.
     virtual Core::CEventProvider& GetPersistentNotifyEventProvider() = 0;
+
+    // The build's own steps, as the model's factory takes them once its objects exist. First, before
+    // any count or link is set: each identifier the model will keep persistent.
+    virtual void PrepareForLinks(const char* persistentId) = 0;
+    // Then the counts of the model's collections, in the order they are written; the model sets them.
+    virtual void SetBuildCount(CSkinCollection& collection, const char* id, int written) = 0;
 };
 } // namespace Orvak::SkinEngine

@@ -5,12 +5,14 @@
 #include "Orvak/GUI/IMouseEvent.h"
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
 #include "Orvak/Graphics/I2DGraphics.h"
+#include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/Runtime/CDynamicObject.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/Serialization/IHistoryManager.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 #include "Orvak/SkinEngine/UI/SkinUIVocabulary.h"
 #include "Orvak/System/LogSystemMessage.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -80,6 +83,8 @@ CGUISkinWindow::CGUISkinWindow()
 {
     m_skinData.GetCaptureEventProvider().AddListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().AddListener(m_captureReleasedCommand);
+    m_skinData.GetModel().SetSettlesLoops(true);
+    m_skinData.GetModel().GetLoopEndedEventProvider().AddListener(m_loopEndedCommand);
 }
 
 CGUISkinWindow::~CGUISkinWindow()
@@ -90,6 +95,7 @@ CGUISkinWindow::~CGUISkinWindow()
     m_skinData.GetCaptureEventProvider().RemoveListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().RemoveListener(m_captureReleasedCommand);
     Unload();
+    m_skinData.GetModel().GetLoopEndedEventProvider().RemoveListener(m_loopEndedCommand);
     // The serializer does not take its own tick off the provider under it when destroyed: every timer
     // of the skin must have left it, which takes the tick off.
     assert(m_timerSerializer.GetTimersCount() == 0);
@@ -148,8 +154,14 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
             GUI::CResourcesManager::GetInstance().ReleaseResources(false);
             // From here on, nothing reports what the collections hold back but this window.
             GetModelBudget().SetCutListener(&m_cutRecordedCommand);
-            // The state the skin opens with is part of its build: the counts it sets go in at once.
+            // The state the skin opens with is part of its build: the counts it sets go in at once, and a
+            // loop it sets off ends where the skin built with it ends it. What the state sets past the
+            // skin's bounds is held, as while the skin is shown: the state is not the skin's fault.
+            m_applyingState = true;
             m_skinData.GetModel().ApplyState(m_savedState);
+            m_applyingState = false;
+            if (std::exchange(m_stateLooped, false))
+                SettleModel();
             m_skinData.SetShown(true);
             ListenToModel();
             m_log.Clear();
@@ -191,6 +203,9 @@ void CGUISkinWindow::Unload()
     m_cutReportPosted = false;
     // The next load tells of its own cuts, those it shares with this one included.
     GetModelBudget().ForgetCuts();
+    StopSettlePacing();
+    m_settleWanted = false;
+    m_settlePosted = false;
     m_threadedTimer.SetEnabled(false);
     m_threadInvokerSerializer.Stop();
     m_threadInvokerSerializer.Clear();
@@ -264,8 +279,97 @@ void CGUISkinWindow::ReportCuts()
         ReportParsingLog(&log, this, m_showWarnings, false);
 }
 
+void CGUISkinWindow::OnLoopEnded()
+{
+    // A state applied is no gesture under way: it is settled as soon as it stands.
+    if (m_applyingState && !CCountChange::IsUnderWay())
+    {
+        m_stateLooped = true;
+        return;
+    }
+    // Loops the skin's build runs, or its settling, are where the build ends them.
+    if (!m_loaded || !m_skinData.IsShown() || GetNativeView() == nullptr)
+        return;
+    m_settleWanted = true;
+    // A settle within the refresh waits for its end.
+    if (!m_settlePacing)
+        PostSettle();
+}
+
+void CGUISkinWindow::PostSettle()
+{
+    // Settled once the change is over, never from within it: what it runs on may be among the items
+    // that go. Owned by the invoker, which drops it unrun when the view goes.
+    if (!m_settlePosted && GetNativeView() != nullptr)
+        m_settlePosted =
+            GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::SettleLoops), true);
+}
+
+void CGUISkinWindow::SettleLoops()
+{
+    m_settlePosted = false;
+    SettleWanted();
+}
+
+void CGUISkinWindow::SettleWanted()
+{
+    // A gesture under way keeps the controls it holds (an item's among them): the skin settles once
+    // it is over.
+    if (!m_settleWanted || !m_loaded || m_skinData.IsCaptured())
+        return;
+    m_settleWanted = false;
+    Settle();
+    // Loops that end within the next refresh are settled at its end, once.
+    if (!m_settlePacing)
+    {
+        m_settlePacing = true;
+        m_timerSerializer.AddTimer(CSkinUICollectionItemFactory::kPacingPeriodMs, &m_settleRefreshCommand);
+    }
+}
+
+void CGUISkinWindow::OnSettleRefresh()
+{
+    if (!m_settleWanted)
+    {
+        StopSettlePacing();
+        return;
+    }
+    SettleWanted();
+}
+
+void CGUISkinWindow::StopSettlePacing()
+{
+    if (!m_settlePacing)
+        return;
+    m_settlePacing = false;
+    Core::ICommand* command = &m_settleRefreshCommand;
+    m_timerSerializer.RemoveTimer(command, false);
+}
+
+void CGUISkinWindow::Settle()
+{
+    CSkinModel& model = m_skinData.GetModel();
+    // The skin built again where it stood is no change of the user's.
+    model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
+    SettleModel();
+    model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
+}
+
+void CGUISkinWindow::SettleModel()
+{
+    // Laid out once, as a build is; the collections build their counts at once, as in a build.
+    const Layout::CLayoutBatch layout;
+    const bool shown = m_skinData.IsShown();
+    m_skinData.SetShown(false);
+    m_skinData.GetModel().SettleAsBuilt();
+    m_skinData.SetShown(shown);
+}
+
 void CGUISkinWindow::OnCaptureReleased()
 {
+    // What the gesture set off and the settle waited for.
+    if (m_settleWanted && !m_settlePacing)
+        PostSettle();
     if (!m_changed)
         return;
     m_changed = false;
@@ -354,9 +458,18 @@ bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
     // Restoring a state is no change of the user's to record.
     CSkinModel& model = m_skinData.GetModel();
     model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
+    m_applyingState = true;
     model.ApplyState(m_savedState);
+    m_applyingState = false;
     if (m_loaded)
         model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
+    // A state that set off a loop shows at once what the skin built with it shows, unless a gesture holds
+    // the skin.
+    if (std::exchange(m_stateLooped, false) && m_loaded)
+    {
+        m_settleWanted = true;
+        SettleWanted();
+    }
     return hasVersion;
 }
 } // namespace Orvak::SkinEngine
