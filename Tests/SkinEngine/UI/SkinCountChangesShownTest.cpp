@@ -371,3 +371,17 @@ TEST_F(SkinCountChangesShown, AWidgetHoldingItemsKeepsItsPlaceWhenTheyChangeAgai
                                                    R"(<IMAGE image="blue.png"/></COLLECTION></ROW></IMAGE_GROUP_BOX>)"),
                                    1, {{{4, 2}}, {{4}, {2}}, {{0, 3}}});
 }
+
+// An editor whose content has no width or height stands in for it at a size of the window's own, which
+// shows none of the skin's background, with native views as with light widgets: built so, and after its
+// items went.
+TEST_F(SkinCountChangesShown, AnEmptyEditorShowsNothingOfTheSkinInEitherMode)
+{
+    const std::string skin = CountedSkin(R"(background_color="#F0F0E8")",
+                                         R"(<COLUMN margin="0"><COLLECTION id="c" count="@C@" item_name="ci">)"
+                                         R"(<IMAGE image="blue.png"/></COLLECTION></COLUMN>)");
+    const SShown light = Built(InMode(skin, false), 0);
+    EXPECT_TRUE(Built(InMode(skin, true), 0) == light);
+    EXPECT_TRUE(AfterHistory(InMode(skin, true), 3, {{0}}) == light);
+    EXPECT_FALSE(Built(InMode(skin, true), 2) == Built(InMode(skin, false), 0)) << "the items show";
+}

@@ -145,7 +145,10 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
         const int errors = m_log.GetMessagesCount(Core::IMessageLog::kError);
         ReportLog();
         if (IsEmptySize(GetSize()))
+        {
             SetSize(kEmptySkinSize);
+            m_standsInForEmpty = true;
+        }
         // From here on (the saved state applied below included), content that goes leaves that size.
         m_built = true;
         created = parsed && errors == 0;
@@ -183,7 +186,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
 
 void CGUISkinWindow::SetSize(const Core::C2DSize& size)
 {
-    GUI::CCustomWidget::SetSize(m_built && IsEmptySize(size) ? kEmptySkinSize : size);
+    m_standsInForEmpty = m_built && IsEmptySize(size);
+    GUI::CCustomWidget::SetSize(m_standsInForEmpty ? kEmptySkinSize : size);
 }
 
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
@@ -211,6 +215,7 @@ void CGUISkinWindow::Unload()
     m_threadInvokerSerializer.Clear();
     StopListeningToModel();
     m_built = false;
+    m_standsInForEmpty = false;
     m_skinData.SetShown(false);
     m_skinData.Unload();
     // Every timer of the skin has gone with it. An entry left behind would call into an object that

@@ -128,7 +128,13 @@ public:
     // A built skin whose content has no width or no height is shown at the size it opens at then (see
     // OnCreate), also when its saved state or a change while it is shown takes its content away.
     void SetSize(const Core::C2DSize& size) override;
-    [[nodiscard]] Graphics::I2DGraphics* GetGraphics() override { return m_backgroundGraphics; }
+    // The skin's background; none while the window stands in for content of no width or height: that
+    // size is the window's, not the skin's, and shows what a light skin's empty content leaves, the
+    // window below.
+    [[nodiscard]] Graphics::I2DGraphics* GetGraphics() override
+    {
+        return m_standsInForEmpty ? nullptr : m_backgroundGraphics;
+    }
     GUI::IWidgetEventsTarget& GetEventsTarget() override { return static_cast<GUI::CWidgetEventsTarget&>(*this); }
     GUI::IMouseTarget& GetMouseTarget() override { return static_cast<GUI::CMouseTarget&>(*this); }
 
@@ -156,6 +162,8 @@ private:
 
     CoreUtilities::CMemMessageLog m_log;
     Graphics::I2DGraphics* m_backgroundGraphics = nullptr;
+    // Whether the window is at its size for content of no width or height.
+    bool m_standsInForEmpty = false;
     Core::TCommand<CGUISkinWindow> m_modelChangedCommand{this, &CGUISkinWindow::OnModelChanged};
     Core::TCommand<CGUISkinWindow> m_trackedChangeCommand{this, &CGUISkinWindow::OnTrackedChange};
     Core::TCommand<CGUISkinWindow> m_captureStartedCommand{this, &CGUISkinWindow::OnCaptureStarted};
