@@ -340,6 +340,25 @@ protected:
         return watched;
     }
 
+    // Takes every skin of the case's seeds of the kind through a history, then hands it to `after`; the
+    // case is skipped when the seed asked by hand is none of them.
+    template <class After>
+    void AfterEachHistory(EGeneratedTest test, After after)
+    {
+        const std::vector<uint64_t> seeds = Seeds(test);
+        if (NoneAsked(seeds))
+            GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+        for (const uint64_t seed : seeds)
+        {
+            const SRunning running(seed);
+            const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+            SSkinValues values;
+            std::string changes;
+            if (TakeThroughAHistory(seed, skin, values, changes))
+                after(seed, skin, values, changes);
+        }
+    }
+
     // Shows the skin and takes it through a history of changes: counts set through the skin's parameter
     // "n", or inner counts through "m", a few within one refresh of the displays (the first goes in at
     // once, the rest wait for the refresh), each group drawn as the editor draws a change. False if the
@@ -381,20 +400,11 @@ protected:
 // Histories of counts, and of the items' inner counts, set through the skin's parameters.
 TEST_P(GeneratedSkinCounts, HistoriesOfCountsDrawAsTheSkinBuiltAtTheLastCount)
 {
-    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kHistories);
-    if (NoneAsked(seeds))
-        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
-    for (const uint64_t seed : seeds)
-    {
-        const SRunning running(seed);
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
-        SSkinValues values;
-        std::string changes;
-        if (!TakeThroughAHistory(seed, skin, values, changes))
-            continue;
+    AfterEachHistory(EGeneratedTest::kHistories, [this](uint64_t seed, const SGeneratedSkin& skin,
+                                                        const SSkinValues& values, const std::string& changes) {
         const SShown shown = Take();
         ExpectAsBuilt(seed, shown, skin, values, changes);
-    }
+    });
 }
 
 // A count that follows a model value over time: the value moves in steps, several within one refresh or
@@ -450,22 +460,13 @@ TEST_P(GeneratedSkinCounts, ACountFollowingAValueDrawsAsTheSkinBuiltAtItsLastVal
 TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSameValues)
 {
     constexpr int kSettlingRefreshes = 3;
-    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLinkedCounts);
-    if (NoneAsked(seeds))
-        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
-    for (const uint64_t seed : seeds)
-    {
-        const SRunning running(seed);
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
-        SSkinValues values;
-        std::string changes;
-        if (!TakeThroughAHistory(seed, skin, values, changes))
-            continue;
+    AfterEachHistory(EGeneratedTest::kLinkedCounts, [this](uint64_t seed, const SGeneratedSkin& skin,
+                                                           const SSkinValues& values, const std::string& changes) {
         for (int r = 0; r < kSettlingRefreshes; ++r)
             Refresh();
         const SWatched shown = Watch();
         if (!ShowAt(skin, values))
-            continue;
+            return;
         const SWatched built = Watch();
 
         std::string what;
@@ -488,7 +489,7 @@ TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSame
         KeepPictures(seed, pictures, !what.empty());
         if (!what.empty())
             Fail(seed, what, skin, values, changes);
-    }
+    });
 }
 
 // A seed makes the same skin whatever the compiler (the generator draws its numbers in an order C++ fixes),
