@@ -21,8 +21,33 @@ namespace Driver = Platform::AppKit::Driver;
 
 namespace
 {
-// A 40 x 20 colour map of z = (x + y) / 2 over 4 x 4 cells of 10 x 5 pixels, in a Headless window.
-class SurfaceColorMapPictureTest : public OrvakTest::CNativeTest
+// A Headless window of the given width and a height of 20, whose red background widget holds the
+// widgets a test adds.
+class ColorMapWindowTest : public OrvakTest::CNativeTest
+{
+protected:
+    void Show(int width)
+    {
+        root.SetSize({width, 20});
+        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, width, 20), 0));
+        ASSERT_TRUE(adapter.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
+        Driver::Pump();
+        Driver::DisplayAll();
+    }
+    void TearDown() override
+    {
+        root.RemoveAllChildren();
+        CNativeTest::TearDown();
+    }
+
+    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 0, 0), false};
+    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
+    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
+    OrvakTest::NativeObject* m_window = nullptr;
+};
+
+// A 40 x 20 colour map of z = (x + y) / 2 over 4 x 4 cells of 10 x 5 pixels.
+class SurfaceColorMapPictureTest : public ColorMapWindowTest
 {
 protected:
     void SetUp() override
@@ -34,25 +59,12 @@ protected:
         map.SetPosition({0, 0});
         map.SetSize({40, 20});
         root.AddChild(map, 0);
-        root.SetSize({40, 20});
-        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 40, 20), 0));
-        ASSERT_TRUE(adapter.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
-        Driver::Pump();
-        Driver::DisplayAll();
-    }
-    void TearDown() override
-    {
-        root.RemoveAllChildren();
-        CNativeTest::TearDown();
+        Show(40);
     }
     uint32_t At(int x, int y) const { return Driver::PixelAt(m_window, x, y) & 0xFFFFFF; }
 
     CCaptureSurface surface;
     CGUISurfaceColorMap map{surface};
-    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 0, 0), false};
-    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
-    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
-    OrvakTest::NativeObject* m_window = nullptr;
 };
 } // namespace
 
@@ -81,7 +93,7 @@ namespace
 // In a 60 x 20 window over a red background: a green area (0, 0, 20, 20), and above it a 40 x 20
 // colour map at (10, 0), which hides the area's right half. The map has a cell a pixel: a part of a
 // stretched grid drawn again may round a little differently from the whole.
-class SurfaceColorMapOverNeighbourTest : public OrvakTest::CNativeTest
+class SurfaceColorMapOverNeighbourTest : public ColorMapWindowTest
 {
 protected:
     void SetUp() override
@@ -94,18 +106,9 @@ protected:
         map.SetSize({40, 20});
         map.SetPosition({10, 0});
         neighbour.SetSize({20, 20});
-        root.SetSize({60, 20});
         root.AddChild(neighbour, 0);
         root.AddChild(map, 0);
-        m_window = Keep(OrvakTest::MakeKeyNativeWindow(NSMakeRect(100, 400, 60, 20), 0));
-        ASSERT_TRUE(adapter.CreateCustomView(OrvakTest::ContentViewOf(m_window)));
-        Driver::Pump();
-        Driver::DisplayAll();
-    }
-    void TearDown() override
-    {
-        root.RemoveAllChildren();
-        CNativeTest::TearDown();
+        Show(60);
     }
     std::vector<uint32_t> Pixels() const
     {
@@ -122,10 +125,6 @@ protected:
     CGUISurfaceColorMap map{surface};
     Orvak::Graphics::CColorDrawer area{Orvak::Graphics::CRGBColor(0, 255, 0), false};
     Orvak::GUI::LightWidgets::CGraphicsLightWidget neighbour{&area, 0};
-    Orvak::Graphics::CColorDrawer background{Orvak::Graphics::CRGBColor(255, 0, 0), false};
-    Orvak::GUI::LightWidgets::CGraphicsLightWidget root{&background, 0};
-    Orvak::GUI::CLightWidgetAdapter adapter{&root, 0};
-    OrvakTest::NativeObject* m_window = nullptr;
 };
 } // namespace
 
