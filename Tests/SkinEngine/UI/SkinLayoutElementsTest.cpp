@@ -403,15 +403,35 @@ TEST_F(SkinLayoutLoads, OpeningAndClosingWidgetsCostsTheLayoutWorkInProportion)
 
 namespace
 {
+// A shown skin whose collection "c" of `item` an item has its count follow the skin's parameter "n",
+// both at `count`. A non-empty `table` opens the TABLE the collection stands in, closed after it.
+std::string LinkedSkin(const std::string& skinAttributes, const std::string& table, const std::string& item,
+                       int count = 0)
+{
+    const std::string n = std::to_string(count);
+    std::string skin = R"(<SKIN width="240" height="120" )" + skinAttributes +
+                       R"(><PARAM id="n" min="0" max="4096" default=")" + n + R"("/>)" + table +
+                       R"(<COLLECTION id="c" count=")" + n + R"(">)" + item + "</COLLECTION>";
+    if (!table.empty())
+        skin += "</TABLE>";
+    return skin + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+// `count` TEXTs of the given size attributes.
+std::string Texts(int count, const std::string& size)
+{
+    std::string texts;
+    for (int i = 0; i < count; ++i)
+        texts += R"(<TEXT value="x" )" + size + "/>";
+    return texts;
+}
+
 // A shown skin of one collection of `texts` TEXTs an item, in the given layout, whose count follows the
 // skin's parameter "n".
 std::string LinkedCollectionSkin(const char* layoutType, int texts, const std::string& skinAttributes = "")
 {
-    std::string skin = std::string(R"(<SKIN width="240" height="120" )") + skinAttributes + R"( layout_type=")" +
-                       layoutType + R"("><PARAM id="n" min="0" max="4096" default="0"/><COLLECTION id="c" count="0">)";
-    for (int i = 0; i < texts; ++i)
-        skin += R"(<TEXT value="x" width="10" height="10"/>)";
-    return skin + R"(</COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    return LinkedSkin(skinAttributes + R"( layout_type=")" + layoutType + R"(")", "",
+                      Texts(texts, R"(width="10" height="10")"));
 }
 
 // The layout's and the light widgets' work so far.
@@ -462,15 +482,7 @@ TEST_F(SkinLayoutLoads, ACountChangedWhereTheGroupSizesTheWidgetsCostsInProporti
     // sizes.
     const auto skin = [](const std::string& layoutType, const std::string& table, const std::string& itemStart,
                          const std::string& size) {
-        std::string s = R"(<SKIN width="240" height="120" layout_type=")" + layoutType +
-                        R"("><PARAM id="n" min="0" max="4096" default="0"/>)" + table +
-                        R"(<COLLECTION id="c" count="0">)" + itemStart;
-        for (int i = 0; i < kTexts; ++i)
-            s += R"(<TEXT value="x" )" + size + "/>";
-        s += "</COLLECTION>";
-        if (!table.empty())
-            s += "</TABLE>";
-        return s + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+        return LinkedSkin(R"(layout_type=")" + layoutType + R"(")", table, itemStart + Texts(kTexts, size));
     };
     const std::string table = R"(<TABLE width="240" height="120">)";
     const struct
@@ -517,15 +529,7 @@ TEST_F(SkinLayoutLoads, WidgetsOutOfViewCostInProportion)
     // What the collection stands in, what starts each item, and the sizes of its TEXTs in view.
     const auto skin = [](const std::string& table, const std::string& itemStart, const std::string& size,
                          int count) {
-        const std::string n = std::to_string(count);
-        std::string s = R"(<SKIN width="240" height="120"><PARAM id="n" min="0" max="4096" default=")" + n +
-                        R"("/>)" + table + R"(<COLLECTION id="c" count=")" + n + R"(">)" + itemStart;
-        for (int i = 0; i < 4; ++i)
-            s += R"(<TEXT value="x" )" + size + "/>";
-        s += R"(<TEXT value="y" display="false"/></COLLECTION>)";
-        if (!table.empty())
-            s += "</TABLE>";
-        return s + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+        return LinkedSkin("", table, itemStart + Texts(4, size) + R"(<TEXT value="y" display="false"/>)", count);
     };
     const std::string table = R"(<TABLE width="240" height="120">)";
     const struct
