@@ -104,6 +104,17 @@ pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> v
                        const std::filesystem::path& out, const std::filesystem::path& err)
 {
     args.insert(args.begin(), ORVAK_TEST_HOST_PROGRAM);
+#ifdef ORVAK_TEST_SANITIZER_ENVIRONMENT
+    // A test program run by hand starts the host with the sanitizers' settings ctest would give it
+    // (caches the font libraries keep are no leak of ours); those the variables hold win.
+    for (const char* setting : {ORVAK_TEST_SANITIZER_ENVIRONMENT})
+    {
+        const size_t length = static_cast<size_t>(std::strchr(setting, '=') - setting) + 1;
+        if (std::none_of(variables.begin(), variables.end(),
+                         [&](const std::string& variable) { return variable.compare(0, length, setting, length) == 0; }))
+            variables.emplace_back(setting);
+    }
+#endif
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

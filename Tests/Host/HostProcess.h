@@ -30,9 +30,9 @@ SHostRun RunHostProcess(const std::filesystem::path& home, std::vector<std::stri
 std::vector<std::string> HostEnvironment(const std::filesystem::path& home,
                                          const std::vector<std::string>& environment = {});
 
-// Starts the host program with `args` and only `variables` ("NAME=VALUE") in its environment, stdin
-// closed and its output and messages written to `out` and `err`; its process id, or 0 when it could
-// not start.
+// Starts the host program with `args` and only `variables` ("NAME=VALUE") in its environment, with the
+// tests' sanitizer settings they lack, stdin closed and its output and messages written to `out` and
+// `err`; its process id, or 0 when it could not start.
 pid_t SpawnHostProcess(std::vector<std::string> args, std::vector<std::string> variables,
                        const std::filesystem::path& out, const std::filesystem::path& err);
 
