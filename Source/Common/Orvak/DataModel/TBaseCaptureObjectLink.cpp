@@ -59,6 +59,7 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     if (paused == m_paused)
         return;
     m_paused = paused;
+    m_sourceChangedWhilePaused = !paused;
     if (!paused && m_enabled)
     {
         // Drops the hold and takes it again as the source now stands, and writes the current value.
@@ -83,6 +84,7 @@ void TBaseCaptureObjectLink<Source, Target>::SetSource(Source* source)
     SetEnabled(false);
     DetachFromSource();
     m_source = source;
+    m_sourceChangedWhilePaused = true;
     if (m_source != nullptr)
     {
         m_source->GetValueChangedEventProvider().AddListener(m_valueListener);
@@ -97,7 +99,10 @@ template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::SetTarget(Target* target)
 {
     if (target != m_target)
+    {
         ReleaseHeldTarget();
+        m_sourceChangedWhilePaused = true;
+    }
     m_target = target;
     OnTargetChanged();
     if (!m_modifyOnly && target != nullptr)
@@ -116,7 +121,9 @@ void TBaseCaptureObjectLink<Source, Target>::OnSourceCaptureStarted()
 template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::OnSourceValueChanged()
 {
-    if (m_enabled && !m_paused)
+    if (m_paused)
+        m_sourceChangedWhilePaused = true;
+    else if (m_enabled)
         Synchronize();
 }
 

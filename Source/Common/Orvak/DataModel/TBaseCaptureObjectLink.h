@@ -48,6 +48,7 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override;
     void SetEnabled(bool enabled) override;
     void SetPaused(bool paused) override;
+    [[nodiscard]] bool HasSourceChangedWhilePaused() const override { return m_sourceChangedWhilePaused; }
     // Forgets the target (releasing it when held) and the source; the enabled flag stays, so a link
     // connected again later restarts without a new SetEnabled.
     void Disconnect() override;
@@ -96,6 +97,8 @@ private:
     Core::TCommand<TBaseCaptureObjectLink> m_releaseListener;
     bool m_enabled;
     bool m_paused;
+    // Since it paused; a link never paused counts as changed.
+    bool m_sourceChangedWhilePaused = true;
     Core::CEventProvider m_enabledChanged;
 };
 
