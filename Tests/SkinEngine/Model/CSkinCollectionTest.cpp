@@ -672,10 +672,11 @@ std::string FedCountsModel(int n, const char* there, const char* back)
 } // namespace
 
 // Counts that feed each other come to rest where the change that sets them off started them: where
-// the build ends them with the same values is another place, whether the counts loop back (one more
-// each way) or rest without looping back (the count fed back unchanged). Settled, the model stands
-// where the model built with the same value stands, keeps what the user set in its items, and tells
-// of every change that reaches from one count to the other as one that loops.
+// the build ends them with the same values may be another place (one more each way). A count fed back
+// unchanged passes the change on as the build passes on every count, so the counts that rest without
+// looping back rest where the build rests them. Settled, the model stands where the model built with
+// the same value stands, keeps what the user set in its items, and tells of every change that comes
+// back to a count under way as one that loops.
 TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStands)
 {
     const struct
@@ -683,9 +684,10 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         const char* kind;
         const char* there;
         const char* back;
+        bool changeEndsElsewhere;
     } cases[] = {
-        {"one more each way", "x+1", "x+1"},
-        {"at rest without looping back", "x*2", "x"},
+        {"one more each way", "x+1", "x+1", true},
+        {"at rest without looping back", "x*2", "x", false},
     };
     for (const auto& c : cases)
     {
@@ -727,7 +729,10 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         param("n")->SetValue(8.0f);
         EXPECT_GT(loops, 0) << "a change that reaches from one count to the other";
         const std::pair<int, int> built = builtWith(8);
-        EXPECT_NE(std::make_pair(count("a"), count("b")), built) << "where the change started them";
+        if (c.changeEndsElsewhere)
+            EXPECT_NE(std::make_pair(count("a"), count("b")), built) << "where the change started them";
+        else
+            EXPECT_EQ(std::make_pair(count("a"), count("b")), built) << "passed on unchanged";
 
         shown.SettleAsBuilt();
         EXPECT_EQ(std::make_pair(count("a"), count("b")), built);

@@ -459,7 +459,9 @@ TEST_F(SkinCountLoops, AStateSavedAfterAHistoryReadsBackToWhatWasShown)
 // is over, and the settling is no change of the user's to record.
 TEST_F(SkinCountLoops, AGestureUnderWayIsNotCutShortBySettling)
 {
-    std::string skin = TwoCountsSkin(false);
+    // Items that set the count driving them: the knob's own link is busy as the items it sets off set
+    // "n" again, so its change ends short of where the build ends it.
+    std::string skin = ItemsFeedbackSkin("x*2");
     skin.insert(skin.find('>') + 1, R"(<HOLD name="h"/>)");
     // The window the test's elements (the held control) come with.
     ApplyState(3);

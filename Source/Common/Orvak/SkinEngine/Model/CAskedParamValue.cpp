@@ -29,23 +29,33 @@ void CAskedParamValue::Ask()
 {
     m_asked = m_param.GetValue();
     m_looped = false;
+    m_setInChange = false;
 }
 
 void CAskedParamValue::Restore()
 {
-    if (m_looped)
+    if (m_looped || m_setInChange)
         m_param.SetValue(m_asked);
     Ask();
 }
 
 void CAskedParamValue::OnValueChanged()
 {
+    if (CCountChange::CBuildSteps::AreTakenAgain() && !m_madeInChange)
+    {
+        // Set by the steps of a build taken again (a settle): it follows from the value asked for,
+        // with which the build sets it again.
+        m_looped = true;
+        return;
+    }
     if (!CCountChange::IsUnderWay())
     {
         // Asked for from outside any change of counts: a knob, a state, a link from elsewhere.
         Ask();
         return;
     }
+    if (!m_madeInChange)
+        m_setInChange = true;
     if (m_watching)
         return;
     m_watching = true;

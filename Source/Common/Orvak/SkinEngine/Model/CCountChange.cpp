@@ -15,6 +15,8 @@ using CWatchers = std::unordered_set<CCountChange::IWatcher*>;
 struct SChanges
 {
     int depth = 0;
+    int buildSteps = 0;
+    int stepsTakenAgain = 0;
     bool looped = false;
     CWatchers* watchers = nullptr;
 };
@@ -61,6 +63,30 @@ void CCountChange::Watch(IWatcher& watcher)
     if (changes.watchers == nullptr)
         changes.watchers = new CWatchers;
     changes.watchers->insert(&watcher);
+}
+
+CCountChange::CBuildSteps::CBuildSteps(bool takenAgain) : m_takenAgain(takenAgain)
+{
+    ++t_changes.buildSteps;
+    if (m_takenAgain)
+        ++t_changes.stepsTakenAgain;
+}
+
+CCountChange::CBuildSteps::~CBuildSteps()
+{
+    --t_changes.buildSteps;
+    if (m_takenAgain)
+        --t_changes.stepsTakenAgain;
+}
+
+bool CCountChange::CBuildSteps::AreTakenAgain()
+{
+    return t_changes.stepsTakenAgain > 0;
+}
+
+bool CCountChange::CBuildSteps::AreUnderWay()
+{
+    return t_changes.buildSteps > 0;
 }
 
 void CCountChange::Forget(IWatcher& watcher)

@@ -32,5 +32,25 @@ public:
     // before the change ends forgets it first.
     static void Watch(IWatcher& watcher);
     static void Forget(IWatcher& watcher);
+
+    // The steps of a build under way on the calling thread: a skin's counts and links as it is made, or
+    // taken again as it is settled. What they set follows from the values asked for; nothing they set is
+    // asked for itself.
+    class CBuildSteps
+    {
+    public:
+        // Taken again: steps of a skin that stands already (settled, or a state that it takes), which
+        // start from the values asked for; what they set is no value of its own either.
+        explicit CBuildSteps(bool takenAgain = false);
+        ~CBuildSteps();
+        CBuildSteps(const CBuildSteps&) = delete;
+        CBuildSteps& operator=(const CBuildSteps&) = delete;
+
+        [[nodiscard]] static bool AreUnderWay();
+        [[nodiscard]] static bool AreTakenAgain();
+
+    private:
+        bool m_takenAgain;
+    };
 };
 } // namespace Orvak::SkinEngine

@@ -33,7 +33,9 @@ void CSkinCollection::SetCount(int count)
     if (m_going || m_countHeld)
         return;
     count = std::min(std::max(count, m_minimum), m_maximum);
-    if (!CCountChange::IsUnderWay())
+    if (m_awaitingTurn)
+        m_setBeforeTurn = true;
+    if (!CCountChange::IsUnderWay() && !CCountChange::CBuildSteps::AreUnderWay())
     {
         // Asked for from outside any change of counts.
         m_askedCount = count;
@@ -59,18 +61,15 @@ void CSkinCollection::SetCount(int count)
         // comes to rest within it. It is the latest count asked for; one held for the refresh no longer
         // is.
         m_held = false;
-        // A count of the build that another one sets, as a link between them does, may reach a rest
-        // that depends on where the counts stood (one of them fed back unchanged tells nothing): the
-        // change is settled as one that loops.
-        if (m_changeWatcher != nullptr)
-            CCountChange::NoteLoop();
         const int before = GetCount();
         ApplyCount(count);
         if (GetCount() != before)
             StartPacing();
+        else
+            PassOnUnchanged();
         return;
     }
-    if (m_pacing != nullptr)
+    if (m_pacing != nullptr && !m_atOnce)
     {
         // A refresh is under way: the latest count waits for its end.
         m_held = true;
@@ -83,6 +82,26 @@ void CSkinCollection::SetCount(int count)
     // count the collection has) leaves the next change free to go in at once.
     if (GetCount() != before)
         StartPacing();
+}
+
+void CSkinCollection::PassOnUnchanged()
+{
+    // What follows from the count is written again, as the build writes every link once: a count that
+    // another one sets back from it then comes back to the change, which loops, where a count left
+    // where it stood would end the change short of where the build ends it. As this collection's own
+    // change, so that what comes back ends here.
+    m_changing = true;
+    NotifyCountAgain();
+    m_changing = false;
+}
+
+void CSkinCollection::TakeBuildCount(int count)
+{
+    m_askedCount = std::min(std::max(count, m_minimum), m_maximum);
+    m_awaitingTurn = false;
+    if (std::exchange(m_setBeforeTurn, false))
+        return;
+    SetCount(count);
 }
 
 void CSkinCollection::ApplyCount(int count)
@@ -163,8 +182,17 @@ void CSkinCollection::SetCountHeld(bool held)
     m_countHeld = held;
 }
 
+void CSkinCollection::SetAtOnce(bool atOnce)
+{
+    m_atOnce = atOnce;
+    if (m_atOnce && std::exchange(m_held, false))
+        ApplyCount(m_heldCount);
+}
+
 void CSkinCollection::Empty()
 {
+    m_awaitingTurn = true;
+    m_setBeforeTurn = false;
     m_changing = true;
     ChangeCount(0);
     m_changing = false;

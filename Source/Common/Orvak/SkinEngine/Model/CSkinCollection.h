@@ -21,9 +21,11 @@ namespace Orvak::SkinEngine
 // A count set from within a change of this collection's items or of another's (a link of one of its
 // items that feeds the count back, links between the counts of several collections) goes in at once,
 // nested in that change, as every count does while the skin builds: a loop of links thus comes to rest
-// within the change, and one refresh follows the change of each collection it changed. Where it rests
-// follows from where the change started it; the model whose build set the count, told of the change
-// (SetChangeWatcher), settles it where its build with the same values rests (CSkinModel::SettleAsBuilt).
+// within the change, and one refresh follows the change of each collection it changed. A change loops
+// only where a collection whose change is under way is asked for another count from within it; where
+// it rests then follows from where the change started it, and the model whose build set the count, told
+// of the change (SetChangeWatcher), settles it where its build with the same values rests
+// (CSkinModel::SettleAsBuilt).
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection, private CCountChange::IWatcher
 {
 public:
@@ -44,6 +46,15 @@ public:
     // Brought into the range, then bounded to 0..kMaxCount; the same count changes nothing. While a
     // change made less than a refresh ago is shown, the count waits for the refresh (see above).
     void SetCount(int count) override;
+    // The count the build gives the collection, in its turn among the build's counts: the count asked
+    // for from then on. A link of an item built before in the same build (a collection written earlier,
+    // a FOREACH over it) that set the count already acts on it once it exists, as it does in a change
+    // of the same values: its count stays.
+    void TakeBuildCount(int count);
+    // The count a build with the values asked for gives the collection: its build's, or the count last
+    // asked for since from outside the changes of counts and the build's own steps (a knob's, a
+    // state's, a link's from elsewhere); a count held for the refresh too.
+    [[nodiscard]] int GetCountToBuild() const { return Bounded(m_askedCount); }
     using CSkinCollectionBase::GetCount;
     // The count last asked for: the one held for the refresh while one is, else the count built. A state
     // saved meanwhile keeps what the user asked for, not what is shown yet. A count asked for from
@@ -61,7 +72,11 @@ public:
     // CSkinModel::SettleAsBuilt) holds every collection first, so that nothing the items do as they go
     // sets a count again. Holding drops the pacing and a count held for the refresh.
     void SetCountHeld(bool held);
-    // Lets every item go, whatever the range: the collection as it stands before the build sets its count.
+    // While at once, every count goes in as it is set, none waits for the refresh; a count held for it
+    // goes in first.
+    void SetAtOnce(bool atOnce);
+    // Lets every item go, whatever the range: the collection as it stands before the build sets its count,
+    // waiting for its turn (TakeBuildCount).
     void Empty();
 
 protected:
@@ -71,6 +86,8 @@ private:
     void OnChangeEnded(bool looped) override;
     // Makes the items match the count, as this collection's own change.
     void ApplyCount(int count);
+    // A count set from within another collection's change that leaves it where it stood.
+    void PassOnUnchanged();
     void OnRefresh();
     // At most one refresh entry at a time.
     void StartPacing();
@@ -86,10 +103,14 @@ private:
     // The destructor runs.
     bool m_going = false;
     bool m_countHeld = false;
-    // The count last asked for from outside the changes of counts, and whether a change that looped set
-    // the count since.
+    bool m_atOnce = false;
+    // The count last asked for from outside the changes of counts and the build's steps, and whether a
+    // change that looped set the count since.
     int m_askedCount = 0;
     bool m_countLooped = false;
+    // The build has not given the collection its count yet, and whether something set it meanwhile.
+    bool m_awaitingTurn = true;
+    bool m_setBeforeTurn = false;
     // A change under way that set the count is watched until it ends.
     bool m_watching = false;
     CCountChange::IWatcher* m_changeWatcher = nullptr;

@@ -73,6 +73,8 @@ protected:
     // To be called by the destructor of a class built on this one that adds item attributes, or that
     // answers what the items do as they go, while it can still answer for them.
     void RemoveAllItems();
+    // Tells the count changed event's listeners the count again, unchanged.
+    void NotifyCountAgain() { m_countChanged.Notify(); }
     // A change of the items starts (a CCountChange is under way with it), nested or not.
     virtual void OnChangeUnderWay() {}
 

@@ -260,7 +260,7 @@ public:
     // follows from the values alone, not from where the change that ran it started. The build's own
     // steps are taken again: with the links paused, every collection of the build lets its items go;
     // each parameter followed goes back to the value asked for; the collections take their counts
-    // again in the build's order (a persistent one the count asked for, the others the written one),
+    // again in the build's order (each the count asked for: its build's, or the user's since),
     // the persistent objects of their items the values the state keeps, as they are made; then the
     // links resume in their order, each writing its value as it does when it connects. What the links
     // do not reach (the skin's other widgets, what the user chose that no loop set) stays as it is.
@@ -333,14 +333,8 @@ private:
     // settles loops.
     std::unordered_map<const CParamObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
     std::unique_ptr<SOpening> m_opening;
-    // The counts of the build, in its order, where the model settles loops.
-    struct SBuildCount
-    {
-        CSkinCollection* collection;
-        std::string id;
-        int written;
-    };
-    std::vector<SBuildCount> m_buildCounts;
+    // The collections whose counts the build sets, in its order, where the model settles loops.
+    std::vector<CSkinCollection*> m_buildCounts;
     bool m_settlesLoops = false;
     bool m_settling = false;
     // Told the end of every change of the build's collections.

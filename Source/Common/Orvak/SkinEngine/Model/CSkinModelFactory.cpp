@@ -1,4 +1,5 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 
 #include "Orvak/SkinEngine/Model/CJoinedText.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
@@ -335,7 +336,12 @@ bool CSkinModelFactory::OnModelEnd()
     // What the state keeps of the objects kept persistent is followed from the values the build starts
     // from, before the counts and links set anything from them.
     ForEachToken(m_persistentIds.GetString(), [this](const char* id) { m_model->PrepareForLinks(id); });
-    result = m_commands.Link(m_log) && result;
+    {
+        // The counts and what the links write as they connect follow from the values the build starts
+        // from: none of them is asked for itself.
+        const CCountChange::CBuildSteps steps;
+        result = m_commands.Link(m_log) && result;
+    }
     // Items are built as the counts are linked: every collection cut short so far, nested ones too.
     if (m_reportsCuts)
     {

@@ -170,6 +170,10 @@ void CSkinModel::GetState(CState& state) const
 
 void CSkinModel::ApplyState(const CState& state)
 {
+    // A state goes in whole, at once, as the skin built with it does: no count of it waits for the
+    // refresh of a change shown before, where a link resumed later would hand it a count of before.
+    for (CSkinCollection* collection : m_buildCounts)
+        collection->SetAtOnce(true);
     SetEnabled(false);
     // By index: objects that a collection count creates may hand the model new links.
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -218,6 +222,13 @@ void CSkinModel::ApplyState(const CState& state)
             text->SetValue(text->GetInfo().GetDefault());
     }
 
+    // A value a change of counts set stands for the one asked for before it: the state's value is a
+    // change from that one, even where the two are equal, for the links that resume below.
+    if (m_settlesLoops)
+        for (const auto& item : state.m_params)
+            if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
+                if (const auto asked = m_askedValues.find(param); asked != m_askedValues.end())
+                    asked->second->Restore();
     // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
     // test of the value would take) comes back as the nearest.
     for (const auto& item : state.m_params)
@@ -239,9 +250,30 @@ void CSkinModel::ApplyState(const CState& state)
     for (auto& asked : m_askedValues)
         asked.second->Ask();
 
+    // What a link whose source the state changed writes is asked for, as a knob's change would have it
+    // write: those links resume first, before what the others write changes their sources again (a
+    // loop's rest fed on). What the others write as they resume follows from values of before, as it
+    // does in the build: no count of it is asked for.
+    if (m_settlesLoops)
+    {
+        // Told before any link resumes. Links handed to the model meanwhile come after these and
+        // resume as changed.
+        std::vector<char> changed(m_links.size());
+        for (size_t i = 0; i < changed.size(); ++i)
+            changed[i] = m_links[i]->HasSourceChangedWhilePaused() ? 1 : 0;
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i] != 0)
+                m_links[i]->SetPaused(false);
+        const CCountChange::CBuildSteps steps(true);
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i] == 0)
+                m_links[i]->SetPaused(false);
+    }
     for (size_t i = 0; i < m_links.size(); ++i)
         m_links[i]->SetPaused(false);
     SetEnabled(true);
+    for (CSkinCollection* collection : m_buildCounts)
+        collection->SetAtOnce(false);
 }
 
 bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
@@ -343,10 +375,10 @@ void CSkinModel::SetBuildCount(CSkinCollection& collection, const char* id, int 
 {
     if (m_settlesLoops)
     {
-        m_buildCounts.push_back({&collection, id != nullptr ? id : "", written});
+        m_buildCounts.push_back(&collection);
         collection.SetChangeWatcher(&m_loopWatch);
     }
-    collection.SetCount(BuildCountOf(id != nullptr ? id : "", written));
+    collection.TakeBuildCount(BuildCountOf(id != nullptr ? id : "", written));
 }
 
 void CSkinModel::CLoopWatch::OnChangeEnded(bool looped)
@@ -360,6 +392,8 @@ void CSkinModel::SettleAsBuilt()
     if (m_settling || CCountChange::IsUnderWay() || m_buildCounts.empty())
         return;
     m_settling = true;
+    // The build's steps taken again: what they set is the build's own, not asked for.
+    const CCountChange::CBuildSteps steps(true);
     // What is asked for now, taken before anything moves: the values the build starts from, and those
     // the items' persistent objects take again as they are rebuilt.
     CState values;
@@ -372,10 +406,10 @@ void CSkinModel::SettleAsBuilt()
         m_links[i]->SetPaused(true);
     // No collection takes a count while the items go, whatever their links write as they go; the last
     // built goes first.
-    for (const SBuildCount& count : m_buildCounts)
-        count.collection->SetCountHeld(true);
+    for (CSkinCollection* collection : m_buildCounts)
+        collection->SetCountHeld(true);
     for (auto it = m_buildCounts.rbegin(); it != m_buildCounts.rend(); ++it)
-        it->collection->Empty();
+        (*it)->Empty();
     // The items are gone, and with them the parameters they made: what is left is the model's own.
     std::vector<CAskedParamValue*> followed;
     followed.reserve(m_askedValues.size());
@@ -383,11 +417,12 @@ void CSkinModel::SettleAsBuilt()
         followed.push_back(asked.second.get());
     for (CAskedParamValue* asked : followed)
         asked->Restore();
-    for (const SBuildCount& count : m_buildCounts)
-        count.collection->SetCountHeld(false);
-    // By index: the items built may hand the model nothing, but a count set may raise others.
+    for (CSkinCollection* collection : m_buildCounts)
+        collection->SetCountHeld(false);
+    // By index: the items built may hand the model nothing, but a count set may raise others. Each
+    // collection starts from the count asked for, the build's or the user's since.
     for (size_t i = 0; i < m_buildCounts.size(); ++i)
-        m_buildCounts[i].collection->SetCount(BuildCountOf(m_buildCounts[i].id.c_str(), m_buildCounts[i].written));
+        m_buildCounts[i]->TakeBuildCount(m_buildCounts[i]->GetCountToBuild());
     for (size_t i = 0; i < m_links.size(); ++i)
         m_links[i]->SetPaused(false);
     SetEnabled(true);
