@@ -385,3 +385,35 @@ TEST_F(SkinCountChangesShown, AnEmptyEditorShowsNothingOfTheSkinInEitherMode)
     EXPECT_TRUE(AfterHistory(InMode(skin, true), 3, {{0}}) == light);
     EXPECT_FALSE(Built(InMode(skin, true), 2) == Built(InMode(skin, false), 0)) << "the items show";
 }
+
+// Items in a group sized in percent of a side the skin does not fix have no room: the skin has no width
+// (or no height), and its editor shows none of them at the size it stands at instead, with native views as
+// with light widgets, built with the items or given them later. Once other items give the skin that side,
+// what had no room shows as the skin built so shows it.
+TEST_F(SkinCountChangesShown, ItemsInPercentOfASideTheSkinDoesNotFixShowOnlyWithinIt)
+{
+    const std::string counted = R"(<COLLECTION id="c" count="@C@" item_name="ci">)";
+    const std::string unfixedSides[] = {
+        CountedSkin(R"(background_color="#FFFFFF" height="40")",
+                    R"(<COLUMN width="50%">)" + counted + m_teal + "</COLLECTION></COLUMN>"),
+        CountedSkin(R"(background_color="#FFFFFF" width="40")",
+                    R"(<ROW height="50%">)" + counted + m_teal + "</COLLECTION></ROW>"),
+    };
+    for (const std::string& skin : unfixedSides)
+    {
+        SCOPED_TRACE(skin);
+        const SShown empty = Built(InMode(skin, false), 0);
+        for (const bool native : {false, true})
+        {
+            SCOPED_TRACE(native ? "in native mode" : "in light mode");
+            const std::string inMode = InMode(skin, native);
+            EXPECT_TRUE(Built(inMode, 2) == empty) << "built at 2, the items show";
+            EXPECT_TRUE(Built(inMode, 5) == empty) << "built at 5, the items show";
+            EXPECT_TRUE(AfterHistory(inMode, 0, {{2}}) == empty) << "set to 2, the items show";
+        }
+    }
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF" height="40" layout_type="layer_stack")",
+                    R"(<COLUMN width="50%">)" + m_teal + "</COLUMN>" + counted + m_blue + "</COLLECTION>"),
+        0, {{{2}}, {{2}, {0}, {2}}});
+}

@@ -25,6 +25,11 @@ CWidgetLayoutCell::~CWidgetLayoutCell()
     CGroupLayoutCell::RemoveCell(&m_inner, false);
 }
 
+bool CWidgetLayoutCell::IsChildDisplayed(const Layout::ILayoutCell& child) const
+{
+    return m_contentShown && CGroupLayoutCell::IsChildDisplayed(child);
+}
+
 void CWidgetLayoutCell::RemoveChildCell(Layout::ILayoutCell* cell)
 {
     m_inner.RemoveCell(cell, true);
@@ -173,6 +178,16 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& position)
     m_widget->SetPosition(placed);
     m_widget->SetSize(GetSize());
     m_inner.CLayoutCell::SetSize(m_widget->GetSystemSize());
+    // A widget may stand at a size of its own where its cell has none (a skin window of no width or
+    // height): its views would show content that has no room, and where that content stands would
+    // depend on whether the widget stood so when it was laid out.
+    const bool contentShown = GetSize().width > 0 && GetSize().height > 0;
+    if (contentShown != m_contentShown)
+    {
+        // Every widget of the content shows or hides anew, not only those after a change.
+        m_contentShown = contentShown;
+        m_inner.PlaceWholeNextTime();
+    }
     CGroupLayoutCell::Place({0, 0});
     StorePosition(at);
 }

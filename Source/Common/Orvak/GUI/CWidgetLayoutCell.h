@@ -52,16 +52,29 @@ public:
     void SetAutoHeight(bool automatic) override;
     void ComputeSize() override;
     void Place(const Core::C2DPoint& position) override;
+    // The content shows only while the cell has a width and a height, as a light widget of no width or
+    // height shows none of its children, also where the widget stands at a size of its own.
+    [[nodiscard]] bool IsChildDisplayed(const Layout::ILayoutCell& child) const override;
 
     [[nodiscard]] Layout::CGroupLayoutCell& GetInnerGroup() { return m_inner; }
 
 private:
+    // The group of the content, which can be told to place all of it at its next placement.
+    class CContentGroup : public Layout::CGroupLayoutCell
+    {
+    public:
+        using CGroupLayoutCell::CGroupLayoutCell;
+        void PlaceWholeNextTime() { NoteLayoutRequest(); }
+    };
+
     IWidget* m_widget;
     IWidgetBase* m_reference = nullptr;
-    Layout::CGroupLayoutCell m_inner;
+    CContentGroup m_inner;
     bool m_fixedSizeTaken = false;
     bool m_widgetVisible;
     bool m_autoWidth = false;
     bool m_autoHeight = false;
+    // Whether the last placement gave the cell a width and a height; the content shows until then.
+    bool m_contentShown = true;
 };
 } // namespace Orvak::GUI
