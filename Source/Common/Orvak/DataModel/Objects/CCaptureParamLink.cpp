@@ -91,14 +91,14 @@ void CCaptureParamLink::Synchronize()
     if (m_source == nullptr)
         return;
     const float value = m_source->GetValue();
-    if (!(m_modifyOnly && value == m_lastSourceValue) && m_target != nullptr)
-    {
-        if (m_diffMode)
-            m_target->SetValue(m_target->GetValue() + MapValue(value) - MapValue(m_lastSourceValue));
-        else
-            m_target->SetValue(MapValue(value));
-    }
+    const float last = m_lastSourceValue;
     m_lastSourceValue = value;
+    if ((m_modifyOnly && value == last) || m_target == nullptr)
+        return;
+    const float written = m_diffMode ? m_target->GetValue() + MapValue(value) - MapValue(last) : MapValue(value);
+    // The last thing the link does: what the target sets off may let the link go (a collection's count
+    // that drops the item the link belongs to).
+    m_target->SetValue(written);
 }
 
 void CCaptureParamLink::OnEnabled()
