@@ -16,6 +16,8 @@ CAskedParamValue::CAskedParamValue(CParamObject& param)
 CAskedParamValue::~CAskedParamValue()
 {
     m_param.GetValueChangedEventProvider().RemoveListener(m_listener);
+    if (m_told)
+        m_param.GetValueChangedEventProvider().RemoveListener(m_toldListener);
     if (m_watching)
         CCountChange::Forget(*this);
 }
@@ -50,16 +52,33 @@ void CAskedParamValue::OnValueChanged()
     }
     if (!CCountChange::IsUnderWay())
     {
-        // Asked for from outside any change of counts: a knob, a state, a link from elsewhere.
+        // Asked for from outside any change of counts: a knob, a state, a link from elsewhere. Until
+        // every listener has heard of it, a change of counts that sets the parameter again was set off
+        // by this value and comes back to it: a loop, which the link still busy with the value cuts
+        // short where the build would go on.
         Ask();
+        if (!m_told)
+        {
+            m_told = true;
+            m_param.GetValueChangedEventProvider().AddListener(m_toldListener);
+        }
         return;
     }
+    if (m_told && !m_madeInChange)
+        CCountChange::NoteLoop();
     if (!m_madeInChange)
         m_setInChange = true;
     if (m_watching)
         return;
     m_watching = true;
     CCountChange::Watch(*this);
+}
+
+void CAskedParamValue::OnEveryListenerTold()
+{
+    // Last among the listeners of the value asked for: it has been told.
+    m_told = false;
+    m_param.GetValueChangedEventProvider().RemoveListener(m_toldListener);
 }
 
 void CAskedParamValue::OnChangeEnded(bool looped)

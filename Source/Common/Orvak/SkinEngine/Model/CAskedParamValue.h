@@ -33,6 +33,7 @@ public:
 
 private:
     void OnValueChanged();
+    void OnEveryListenerTold();
     void OnChangeEnded(bool looped) override;
 
     CParamObject& m_param;
@@ -46,6 +47,10 @@ private:
     bool m_madeInChange;
     // Set within the change under way, which is watched until it ends.
     bool m_watching = false;
+    // A value asked for is being told to the parameter's listeners.
+    bool m_told = false;
     Core::TCommand<CAskedParamValue> m_listener{this, &CAskedParamValue::OnValueChanged};
+    // Listens after the others while a value asked for is told.
+    Core::TCommand<CAskedParamValue> m_toldListener{this, &CAskedParamValue::OnEveryListenerTold};
 };
 } // namespace Orvak::SkinEngine
