@@ -433,3 +433,50 @@ TEST_F(EditorChangesRun, AGlobalSkinWhoseCountFeedsItselfIsShownAndReplaced)
     EXPECT_EQ(replaced.err, "");
     EXPECT_EQ(replaced.out, saved.out);
 }
+
+namespace
+{
+// Items that set the count driving them: each item's link sets "n" (0 to `max`) from the count through
+// `formula`, and "n" sets the count. The count and the default of "n" are `v`.
+std::string ItemsSetTheirCountSkin(const char* formula, int max, int v)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF"><PARAM id="n" min="0" max=")") +
+           std::to_string(max) + R"(" default=")" + std::to_string(v) + R"(" persistent="true"/><COLLECTION id="c" count=")" +
+           std::to_string(v) + R"("><PARAM_LINK from="c.count" to="n" formula=")" + formula +
+           R"("/><TEXT value="x" width="10" height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+} // namespace
+
+// A skin parameter that the skin's items set again as it settles takes every value of its written range:
+// the editor then shows what the skin written at that value shows. A value outside the range is refused
+// naming the range the skin writes, not the one its items leave the parameter.
+TEST_F(EditorChangesRun, ASkinParamItsItemsSetAgainTakesItsWrittenRange)
+{
+    const struct
+    {
+        const char* formula;
+        int max;
+        int value;
+        int beyond;
+    } cases[] = {{"1-x", 8, 4, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.formula);
+        const std::string skin = Write("items.xml", ItemsSetTheirCountSkin(c.formula, c.max, 1));
+        const std::string written = Write("written.xml", ItemsSetTheirCountSkin(c.formula, c.max, c.value));
+        const std::string changed = (Root() / "changed.png").string();
+        const std::string built = (Root() / "built.png").string();
+        const SHostRun set =
+            Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.value), "--editor-png", changed});
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(set.err, "");
+        const SHostRun writtenRun = Run({"--skin", written, "--editor-png", built});
+        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
+        EXPECT_TRUE(ReadWholeFile(changed) == ReadWholeFile(built)) << "the skin written at " << c.value;
+
+        const SHostRun beyond = Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.beyond)});
+        EXPECT_EQ(beyond.status, 2);
+        EXPECT_EQ(beyond.err, "velmora-host: the skin's 'n' takes 0 to " + std::to_string(c.max) + ", not " +
+                                  std::to_string(c.beyond) + "; nothing was set\nTry 'velmora-host --help'.\n");
+    }
+}

@@ -744,6 +744,50 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
     }
 }
 
+// A count linked to another collection's count, which does not come back to it, is no loop: however
+// often the value that drives them changes, the model is told of no loop to settle (a shown skin would
+// build every collection again at each change), and the linked count follows as its link says.
+TEST_F(CollectionElements, ACountLinkedToAnotherThatDoesNotComeBackIsNoLoop)
+{
+    for (const char* formula : {"x*0+1", "x+1"})
+    {
+        SCOPED_TRACE(formula);
+        CSkinModel shown{nullptr, nullptr, &log};
+        shown.SetSettlesLoops(true);
+        int loops = 0;
+        struct SCounter : Orvak::Core::ICommand
+        {
+            int* count;
+            explicit SCounter(int* c) : count(c) {}
+            void Execute() override { ++*count; }
+        } counter(&loops);
+        shown.GetLoopEndedEventProvider().AddListener(counter);
+        const std::string path = folder.Write(
+            "linked.xml", std::string(R"(<MODEL><PARAM id="n" max="100" persistent="true"/>)"
+                                      R"(<COLLECTION id="a" count="0"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                                      R"(<COLLECTION id="b" count="1"><PARAM id="$item_id$.x"/></COLLECTION>)"
+                                      R"(<PARAM_LINK from="a.count" to="b.count" formula=")") +
+                              formula + R"("/><PARAM_LINK from="n" to="a.count"/></MODEL>)");
+        {
+            CSkinModelFactory factory(&log, &parser, &shown, nullptr, nullptr);
+            ASSERT_TRUE(factory.Parse(path.c_str(), false));
+        }
+        const auto count = [&shown](const char* id) {
+            return FindDictionaryObject<Orvak::DataModel::IConstCollection>(shown.GetObjects(), id, false)->GetCount();
+        };
+        auto* n = FindDictionaryObject<CParamObject>(shown.GetObjects(), "n", false);
+        ASSERT_NE(n, nullptr);
+        for (const int value : {12, 3, 40, 0, 7})
+        {
+            n->SetValue(static_cast<float>(value));
+            EXPECT_EQ(count("a"), value);
+            EXPECT_EQ(count("b"), std::string(formula) == "x+1" ? value + 1 : 1);
+        }
+        EXPECT_EQ(loops, 0);
+        shown.GetLoopEndedEventProvider().RemoveListener(counter);
+    }
+}
+
 // The count a persistent collection keeps in the state is the one asked for, not the one a loop of
 // counts took it to since: the build that starts from it runs the loop again the same way.
 TEST_F(CollectionElements, APersistentCountALoopSetIsSavedAsItWasAskedFor)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -489,4 +490,165 @@ TEST_F(SkinCountLoops, AGestureUnderWayIsNotCutShortBySettling)
     EXPECT_EQ(Values(), built);
     EXPECT_EQ(Timers(), idle);
     m_window->SetHistoryManager(nullptr);
+}
+
+namespace
+{
+// The collection "c" of blue pictures, whose count the persistent parameter "n" (0 to 20) sets, and the
+// collection "d" of red ones (written with `d` items), whose count a link in each item of "c" (or in
+// each item of a FOREACH over "c") sets from the count of "c" through `formula`. "d" is written after
+// "c" or before it; `n` is the count of "c" and the default of "n".
+std::string ItemsLinkSkin(bool forEach, bool dAfter, const char* formula, int n, int d)
+{
+    const std::string link = std::string(R"(<PARAM_LINK from="c.count" to="d.count" formula=")") + formula + R"("/>)";
+    const std::string collectionD =
+        R"(<COLLECTION id="d" count=")" + std::to_string(d) + R"(" item_name="di"><IMAGE image="red.png"/></COLLECTION>)";
+    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="20" default=")" +
+                       std::to_string(n) + R"(" persistent="true"/>)";
+    if (!dAfter)
+        skin += collectionD;
+    skin += R"(<COLLECTION id="c" count=")" + std::to_string(n) + R"(" item_name="ci"><IMAGE image="blue.png"/>)" +
+            (forEach ? "" : link) + "</COLLECTION>";
+    if (forEach)
+        skin += R"(<FOREACH collection_id="c" item_name="f">)" + link + "</FOREACH>";
+    if (dAfter)
+        skin += collectionD;
+    return skin + R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+
+// The collections "c" of red pictures and "d" of blue ones whose counts mirror each other: "n" (0 to 20)
+// sets the count of "c", whose count sets that of "d" through `there`, which sets that of "c" back through
+// `back`. `n` is the count of "c" and the default of "n"; "d" is written with none.
+std::string MirroredCountsSkin(const char* there, const char* back, int n)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
+                       R"(<PARAM id="n" min="0" max="20" default=")") +
+           std::to_string(n) + R"(" persistent="true"/><COLLECTION id="c" count=")" + std::to_string(n) +
+           R"(" item_name="ci"><IMAGE image="red.png"/></COLLECTION>)"
+           R"(<COLLECTION id="d" count="0" item_name="di"><IMAGE image="blue.png"/></COLLECTION>)"
+           R"(<PARAM_LINK from="n" to="c.count"/><PARAM_LINK from="c.count" to="d.count" formula=")" +
+           there + R"("/><PARAM_LINK from="d.count" to="c.count" formula=")" + back + R"("/></SKIN>)";
+}
+
+// ItemsFeedbackSkin written at `v`: the count of "c" and the default of "n" (0 to `max`) are both `v`.
+std::string WrittenFeedbackSkin(const char* formula, int max, int v)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF"><PARAM id="n" min="0" max=")") +
+           std::to_string(max) + R"(" default=")" + std::to_string(v) + R"(" persistent="true"/>)" +
+           R"(<COLLECTION id="c" count=")" + std::to_string(v) + R"("><PARAM_LINK from="c.count" to="n" formula=")" +
+           formula + R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
+} // namespace
+
+// A link in the items of a collection, or of a FOREACH over it, to the count of a collection written
+// after it acts once that collection exists, as it does before: the skin built at a value shows what
+// the skin changed to it shows, whatever the later collection's written count, whether the link raises
+// it or empties it.
+TEST_F(SkinCountLoops, ALinkInItemsToALaterCollectionIsAppliedByTheBuild)
+{
+    const struct
+    {
+        const char* formula;
+        int d;
+        int otherD;
+    } links[] = {{"x+1", 0, 4}, {"1-x", 1, 3}};
+    for (const bool forEach : {false, true})
+        for (const bool dAfter : {true, false})
+            for (const auto& link : links)
+            {
+                SCOPED_TRACE(std::string(forEach ? "a FOREACH's items" : "the collection's items") +
+                             (dAfter ? ", to a later collection, " : ", to an earlier collection, ") + link.formula);
+                ASSERT_TRUE(Show(ItemsLinkSkin(forEach, dAfter, link.formula, 1, link.d)));
+                ApplyState(3);
+                Refresh();
+                const std::vector<int> changed = {Count("c"), Count("d")};
+                const SShown shown = Take();
+                EXPECT_EQ(changed, (std::vector<int>{3, std::max(0, link.formula[0] == 'x' ? 4 : -2)}));
+
+                for (const int d : {link.d, link.otherD})
+                {
+                    ASSERT_TRUE(Show(ItemsLinkSkin(forEach, dAfter, link.formula, 3, d)));
+                    EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), changed) << "written with d at " << d;
+                    EXPECT_TRUE(shown == Take()) << "written with d at " << d;
+                }
+            }
+}
+
+// Counts that mirror each other come down as they go up: a history that raises "n", then lowers it, by
+// knob or by state, ends where the skin written at the last value stands, also at 0, and the state saved
+// then reads back to what was shown.
+TEST_F(SkinCountLoops, CountsThatMirrorEachOtherComeDownAsTheyGoUp)
+{
+    const struct
+    {
+        const char* there;
+        const char* back;
+    } pairs[] = {{"x", "x"}, {"x-1", "x"}, {"20-x", "20-x"}};
+    for (const auto& pair : pairs)
+        for (const bool byState : {true, false})
+            for (const int last : {2, 0})
+            {
+                SCOPED_TRACE(std::string(pair.there) + "/" + pair.back + (byState ? ", by states" : ", by a knob") +
+                             ", down to " + std::to_string(last));
+                ASSERT_TRUE(Show(MirroredCountsSkin(pair.there, pair.back, 2)));
+                for (const int n : {5, last})
+                {
+                    if (byState)
+                        ApplyState(n);
+                    else
+                        Param("n").SetValue(static_cast<float>(n));
+                }
+                Refresh();
+                const std::vector<int> counts = {Count("c"), Count("d")};
+                const SShown shown = Take();
+                const std::string saved = SavedState();
+
+                ASSERT_TRUE(Show(MirroredCountsSkin(pair.there, pair.back, last)));
+                EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), counts) << "the skin written at the last value";
+                EXPECT_TRUE(shown == Take()) << "the skin written at the last value shows another picture";
+
+                ASSERT_TRUE(Show(MirroredCountsSkin(pair.there, pair.back, 2), saved));
+                Refresh();
+                EXPECT_TRUE(shown == Take()) << "the state saved shows another picture";
+            }
+}
+
+// Items that set the count driving them end, for a value set within the parameter's range by a state or
+// a knob, where the skin written at that value (its count and its parameter's default) ends; the value
+// set is what the state then saves.
+TEST_F(SkinCountLoops, ItemsThatSetTheirCountEndWhereTheSkinWrittenAtTheValueEnds)
+{
+    const struct
+    {
+        const char* formula;
+        int max;
+        int start;
+        std::vector<int> values;
+    } cases[] = {
+        {"x+1", 4096, 1, {0, 2, 9}},
+        {"x*2", 4096, 1, {2, 5}},
+        {"x-1", 20, 0, {20, 7}},
+        {"1-x", 8, 1, {4, 2}},
+    };
+    for (const auto& c : cases)
+        for (const int v : c.values)
+            for (const bool byState : {true, false})
+            {
+                SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(v) + (byState ? ", a state" : ", a knob"));
+                ASSERT_TRUE(Show(WrittenFeedbackSkin(c.formula, c.max, v)));
+                const int written = Count("c");
+                const SShown writtenShown = Take();
+
+                ASSERT_TRUE(Show(WrittenFeedbackSkin(c.formula, c.max, c.start)));
+                if (byState)
+                    ApplyState(v);
+                else
+                    Param("n").SetValue(static_cast<float>(v));
+                Refresh();
+                EXPECT_EQ(Count("c"), written);
+                EXPECT_TRUE(writtenShown == Take());
+                EXPECT_NE(SavedState().find("<value>" + std::to_string(v) + "</value>"), std::string::npos)
+                    << SavedState();
+            }
 }
