@@ -68,12 +68,14 @@ class CSkinMaker
 public:
     CSkinMaker(uint64_t seed, const SSkinShape& shape)
         : m_numbers(seed), m_shape(shape),
-          m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts)
+          m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts || shape.countsSetByLinks)
     {
     }
 
     SGeneratedSkin Make()
     {
+        if (m_shape.countsSetByLinks)
+            return MakeWithCountsSetByLinks();
         SElement root{"SKIN", RootAttributes(), {}, true, false};
         const int count = m_numbers.Between(1, 3);
         for (int i = 0; i < count; ++i)
@@ -108,6 +110,9 @@ public:
             InsertAt(*where.group, LinkedCollection(where.inTable));
             countLinks = CountLinks();
         }
+        SGeneratedSkin skin;
+        if (m_shape.linkedCounts)
+            skin.linkedCollections = {"c", "c2"};
 
         std::string model = R"(<PARAM id="n" min="0" max="30" default="@C@" persistent="true"/>)"
                             R"(<PARAM_LINK from="n" to="c.count"/>)";
@@ -117,7 +122,6 @@ public:
         if (m_innerCounts)
             model += R"(<PARAM id="m" min="0" max="3" default="@M@" persistent="true"/>)";
         model += countLinks + m_pageModel;
-        SGeneratedSkin skin;
         skin.innerCounts = m_innerCounts;
         skin.text = "<SKIN" + root.attributes + ">" + model;
         for (const SElement& child : root.children)
@@ -128,6 +132,210 @@ public:
     }
 
 private:
+    // A skin whose counts links set in one of the ways of ECountLinks, among the same groups and widgets.
+    SGeneratedSkin MakeWithCountsSetByLinks()
+    {
+        SGeneratedSkin skin;
+        const int way = m_numbers.Between(0, 2);
+        skin.countLinks = static_cast<ECountLinks>(way);
+        skin.inPercentOfAnUnfixedSide = m_numbers.OneIn(2);
+        if (skin.inPercentOfAnUnfixedSide)
+        {
+            const bool width = m_numbers.OneIn(2);
+            m_unfixedSide = width ? kUnfixedWidth : kUnfixedHeight;
+        }
+        SElement root{"SKIN", RootAttributes(), {}, true, false};
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            root.children.push_back(Node(1, false));
+        skin.writtenCount = m_numbers.Between(0, 3);
+        skin.linkedCollections = {"c"};
+
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        SElement* home = nullptr;
+        bool inTable = false;
+        // A group in percent of a side the skin leaves unfixed goes into the skin itself, mostly, where
+        // nothing between fixes that side.
+        const bool anywhere = m_numbers.OneIn(3);
+        if (skin.inPercentOfAnUnfixedSide && !anywhere)
+            home = &root;
+        else
+        {
+            const SGroup& where = AnyOf(groups);
+            home = where.group;
+            inTable = where.inTable;
+        }
+        SElement c = Collection(inTable && !skin.inPercentOfAnUnfixedSide);
+        // Either the items of "c" hold the links, or those of a FOREACH over it.
+        const bool throughForEach = skin.countLinks != ECountLinks::kMirrored && m_numbers.OneIn(3);
+        SElement forEach{"FOREACH", R"( collection_id="c" item_name="f")", {}, false, false};
+        forEach.children.push_back(Widget());
+        SElement& holder = throughForEach ? forEach : c;
+
+        std::string countLinks;
+        std::string toBefore;
+        std::string toAfter;
+        switch (skin.countLinks)
+        {
+        case ECountLinks::kFromItems:
+        {
+            static const char* const formulas[] = {"x+1", "1-x", "x"};
+            const int targets = m_numbers.Between(1, 3);
+            if (targets & 1)
+            {
+                toBefore = formulas[m_numbers.Between(0, 2)];
+                AddLink(holder, "b", toBefore);
+            }
+            if (targets & 2)
+            {
+                toAfter = formulas[m_numbers.Between(0, 2)];
+                AddLink(holder, "d", toAfter);
+            }
+            break;
+        }
+        case ECountLinks::kMirrored:
+        {
+            static const char* const pairs[][2] = {{"x", "x"}, {"x-1", "x"}, {"20-x", "20-x"}};
+            const auto& pair = pairs[m_numbers.Between(0, 2)];
+            countLinks = std::string(R"(<PARAM_LINK from="c.count" to="d.count" formula=")") + pair[0] +
+                         R"("/><PARAM_LINK from="d.count" to="c.count" formula=")" + pair[1] + "\"/>";
+            break;
+        }
+        case ECountLinks::kItemsSetTheirCount:
+        {
+            static const char* const formulas[] = {"x+1", "x*2", "x-1", "1-x"};
+            const int at = m_numbers.Between(0, static_cast<int>(holder.children.size()));
+            holder.children.insert(holder.children.begin() + at,
+                                   SElement{"PARAM_LINK",
+                                            std::string(R"( from="c.count" to="n" formula=")") +
+                                                formulas[m_numbers.Between(0, 3)] + "\"",
+                                            {}, false, false});
+            break;
+        }
+        }
+
+        if (skin.inPercentOfAnUnfixedSide)
+        {
+            const int percent = m_numbers.Between(20, 80);
+            const bool width = m_unfixedSide == kUnfixedWidth;
+            SElement group{width ? "COLUMN" : "ROW",
+                           std::string(width ? " width=\"" : " height=\"") + std::to_string(percent) + "%\"",
+                           {std::move(c)},
+                           true,
+                           false};
+            InsertAt(*home, std::move(group));
+        }
+        else
+            InsertAt(*home, std::move(c));
+        if (throughForEach || m_numbers.OneIn(3))
+        {
+            groups.clear();
+            Groups(root, groups);
+            InsertAt(*AnyOf(groups).group, std::move(forEach));
+        }
+
+        // The collections that links of the items set, written before and after the holder of the links.
+        const char* holderOpening = throughForEach ? R"(FOREACH collection_id="c")" : R"(COLLECTION id="c")";
+        if (!toBefore.empty())
+        {
+            InsertBeside(root, holderOpening, true, "b");
+            skin.linkedCollections.push_back("b");
+        }
+        if (!toAfter.empty())
+        {
+            InsertBeside(root, holderOpening, false, "d");
+            skin.linkedCollections.push_back("d");
+        }
+        if (skin.countLinks == ECountLinks::kMirrored)
+        {
+            groups.clear();
+            Groups(root, groups);
+            const SGroup where = AnyOf(groups);
+            InsertAt(*where.group, CountedByLink("d", where.inTable));
+            skin.linkedCollections.push_back("d");
+        }
+
+        // The model's links stand before the elements or after them all.
+        const std::string links = R"(<PARAM_LINK from="n" to="c.count"/>)" + countLinks;
+        const bool linksLast = m_numbers.OneIn(2);
+        std::string model = R"(<PARAM id="n" min="0" max="20" default="@C@" persistent="true"/>)";
+        if (m_innerCounts)
+            model += R"(<PARAM id="m" min="0" max="3" default="@M@" persistent="true"/>)";
+        model += m_pageModel;
+        if (!linksLast)
+            model += links;
+        skin.innerCounts = m_innerCounts;
+        skin.text = "<SKIN" + root.attributes + ">" + model;
+        for (const SElement& child : root.children)
+            child.Write(skin.text);
+        if (linksLast)
+            skin.text += links;
+        skin.text += "</SKIN>";
+        root.Outline(skin.outline);
+        return skin;
+    }
+
+    // A link from the count of "c" to that of the collection `to`, among the items' elements.
+    void AddLink(SElement& holder, const char* to, const std::string& formula)
+    {
+        const int at = m_numbers.Between(0, static_cast<int>(holder.children.size()));
+        holder.children.insert(holder.children.begin() + at,
+                               SElement{"PARAM_LINK",
+                                        std::string(R"( from="c.count" to=")") + to + R"(.count" formula=")" +
+                                            formula + "\"",
+                                        {}, false, false});
+    }
+
+    // Where an element may go among the groups that take cells, in the order the skin is written.
+    struct SSlot
+    {
+        SElement* group;
+        int at;
+        bool inTable;
+    };
+    // The slots before and after the element that opens with `opening`, name and first attributes.
+    static void Slots(SElement& e, const std::string& opening, bool inTable, bool& passed,
+                      std::vector<SSlot>& before, std::vector<SSlot>& after)
+    {
+        if ((e.name + e.attributes).rfind(opening, 0) == 0)
+            passed = true;
+        if (e.name == "COLLECTION" || e.name == "FOREACH")
+            return;
+        inTable = inTable || e.isTable;
+        for (size_t i = 0; i <= e.children.size(); ++i)
+        {
+            if (e.takesCells)
+                (passed ? after : before).push_back({&e, static_cast<int>(i), inTable});
+            if (i < e.children.size())
+                Slots(e.children[i], opening, inTable, passed, before, after);
+        }
+    }
+
+    // The collection `id`, counted by a link, inserted before or after the element that opens with `holder`.
+    void InsertBeside(SElement& root, const std::string& holder, bool before, const char* id)
+    {
+        std::vector<SSlot> slotsBefore;
+        std::vector<SSlot> slotsAfter;
+        bool passed = false;
+        Slots(root, holder, false, passed, slotsBefore, slotsAfter);
+        std::vector<SSlot>& slots = before ? slotsBefore : slotsAfter;
+        const SSlot slot = slots[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(slots.size()) - 1))];
+        SElement counted = CountedByLink(id, slot.inTable);
+        slot.group->children.insert(slot.group->children.begin() + slot.at, std::move(counted));
+    }
+
+    // A collection whose count a link sets, of one widget or table row an item, written at 0 to 3.
+    SElement CountedByLink(const char* id, bool inTable)
+    {
+        SElement e{"COLLECTION",
+                   std::string(" id=\"") + id + "\" count=\"" + std::to_string(m_numbers.Between(0, 3)) +
+                       "\" item_name=\"" + id + R"(i" max_count="16")",
+                   {}, false, false};
+        e.children.push_back(inTable && m_numbers.OneIn(2) ? TableRow(2, true) : Widget());
+        return e;
+    }
+
     std::string RootAttributes()
     {
         std::string a = R"( background_color="#FFFFFF")";
@@ -135,9 +343,9 @@ private:
         const char* kind = kinds[m_numbers.Between(0, 3)];
         if (*kind != '\0')
             a += std::string(R"( layout_type=")") + kind + "\"";
-        if (m_numbers.OneIn(2))
+        if (m_unfixedSide != kUnfixedWidth && m_numbers.OneIn(2))
             a += " width=\"" + std::to_string(m_numbers.Between(60, 280)) + "\"";
-        if (m_numbers.OneIn(2))
+        if (m_unfixedSide != kUnfixedHeight && m_numbers.OneIn(2))
             a += " height=\"" + std::to_string(m_numbers.Between(40, 190)) + "\"";
         if (m_numbers.OneIn(3))
             a += " margin=\"" + std::to_string(m_numbers.Between(0, 8)) + "\"";
@@ -337,8 +545,10 @@ private:
     // The counted collection's items: a widget or two, a small group, maybe a collection of their own.
     SElement Collection(bool inTable)
     {
-        SElement c{"COLLECTION", R"( id="c" count="@C@" item_name="ci")", {}, false, false};
-        if (m_shape.linkedCounts)
+        // Where links set the counts, "c" is written at a count of its own.
+        const char* written = m_shape.countsSetByLinks ? "@K@" : "@C@";
+        SElement c{"COLLECTION", std::string(R"( id="c" count=")") + written + R"(" item_name="ci")", {}, false, false};
+        if (m_shape.linkedCounts || m_shape.countsSetByLinks)
             c.attributes += R"( max_count="16")";
         const bool rows = inTable && m_numbers.OneIn(2);
         if (rows)
@@ -467,6 +677,14 @@ private:
     // Whether the skin may take the shapes that light skins without linked counts never took.
     bool m_extended;
     bool m_innerCounts = false;
+    // The side of the skin left without a size, where a group sized in percent of it holds "c".
+    enum EUnfixedSide
+    {
+        kBothMayBeFixed,
+        kUnfixedWidth,
+        kUnfixedHeight,
+    };
+    EUnfixedSide m_unfixedSide = kBothMayBeFixed;
     int m_pages = 0;
     std::string m_pageModel;
 };
@@ -482,7 +700,10 @@ std::string AtValues(std::string text, const SSkinValues& values)
     char valueText[32];
     std::snprintf(valueText, sizeof valueText, "%g", static_cast<double>(values.value));
     const std::pair<const char*, std::string> marks[] = {
-        {"@C@", std::to_string(values.count)}, {"@V@", valueText}, {"@M@", std::to_string(values.innerCount)}};
+        {"@C@", std::to_string(values.count)},
+        {"@V@", valueText},
+        {"@M@", std::to_string(values.innerCount)},
+        {"@K@", std::to_string(values.writtenCount)}};
     for (const auto& [mark, replacement] : marks)
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
             text.replace(at, 3, replacement);

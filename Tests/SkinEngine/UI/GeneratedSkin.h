@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OrvakTest
 {
@@ -28,6 +29,23 @@ struct SSkinShape
     // count a link sets from the count of "c", and which most often sets the count of "c" back through
     // another link. Both counts stop at 16 (max_count), so that counts which feed each other stay small.
     bool linkedCounts = false;
+    // Counts that links set in one of the ways ECountLinks names (the seed chooses which), "n" at most 20
+    // and each linked count at most 16; "c" itself is written at a count of its own ("@K@"), so that a skin
+    // built with a value of "n" alone differs from the skin written at it. The counted collection may stand
+    // in a group sized in percent of a side the skin does not fix.
+    bool countsSetByLinks = false;
+};
+
+// How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
+enum class ECountLinks
+{
+    // A link in each item of "c", or of a FOREACH over it, sets the count of "b", written before the
+    // link, and or of "d", written after it, from the count of "c".
+    kFromItems,
+    // The counts of "c" and "d" set each other through a pair of links whose formulas mirror each other.
+    kMirrored,
+    // A link in each item of "c" sets "n" from the count of "c", and "n" sets that count.
+    kItemsSetTheirCount,
 };
 
 // Skins made from a seed, for comparing a shown skin whose counts change with the same skin built at its
@@ -41,7 +59,8 @@ struct SSkinShape
 // Light skins without linked counts are made as they always were: a seed gives the same skin as before.
 // The others may also hold widgets that hold groups and widgets of their own (IMAGE_GROUP_BOX without
 // pictures), and collections in the items of "c" three deep, whose count in each item of "c" the
-// persistent parameter "m" (0 to 3, "@M@" its default) may set through a link in the item.
+// persistent parameter "m" (0 to 3, "@M@" its default) may set through a link in the item. Skins of counts
+// set by links are made by a road of their own, so that the seeds of the other shapes keep their skins.
 struct SGeneratedSkin
 {
     std::string text;
@@ -49,6 +68,14 @@ struct SGeneratedSkin
     std::string outline;
     // Whether the skin has the parameter "m".
     bool innerCounts = false;
+    // The collections whose counts links set, "c" first, for a failure to show and a test to compare.
+    std::vector<std::string> linkedCollections;
+    // The count "c" is written at where the skin writes it apart from "n" ("@K@").
+    int writtenCount = 0;
+    // How links set the counts, where they do in one of the ways ECountLinks names.
+    ECountLinks countLinks = ECountLinks::kFromItems;
+    // The count of "c" sits in a group sized in percent of a side the skin does not fix.
+    bool inPercentOfAnUnfixedSide = false;
 };
 
 constexpr int kFollowedValueScale = 8;
@@ -63,9 +90,11 @@ struct SSkinValues
     float value = 0.0f;
     // "m", where the skin has it.
     int innerCount = 0;
+    // The count "c" is written at, where the skin writes it apart from "n".
+    int writtenCount = 0;
 };
 
-// The text with every "@C@", "@V@" and "@M@" given its value.
+// The text with every "@C@", "@V@", "@M@" and "@K@" given its value.
 std::string AtValues(std::string text, const SSkinValues& values);
 
 // A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order

@@ -37,8 +37,9 @@ using OrvakTest::SSkinShape;
 using OrvakTest::SSkinValues;
 
 // Skins made from seeds (GeneratedSkin.h), each shown, taken through changes of its counts, and compared
-// byte for byte, and by size, with the same skin built with the values it ends at. A failure names the
-// seed, the skin and the changes; a seed also names itself when the sanitizers end the process.
+// byte for byte, and by size, with the same skin built with the values it ends at (and, where links set
+// the counts, with the skin written at them too). A failure names the seed, the skin and the changes; a
+// seed also names itself when the sanitizers end the process.
 //
 // A seed says what it makes: its millions the kind of case (the table below), the rest which one.
 // ORVAK_GENERATED_SKIN=SEED runs that seed alone, whether or not the cases below make it; with
@@ -49,6 +50,7 @@ enum class EGeneratedTest
     kHistories,
     kFollowedValue,
     kLinkedCounts,
+    kCountsSetByLinks,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -68,7 +70,8 @@ struct SGeneratedKind
 };
 
 constexpr uint64_t kSeedsPerKind = 1000000;
-// (The first two kinds make the seeds the test made before skins had other widgets than light ones.)
+// (The first two kinds make the seeds the test made before skins had other widgets than light ones. A
+// skin of the last costs as much as a few of the others: three skins are built and watched a history.)
 constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kHistories, "a history of counts", {kLightHosting}, 1, 8, 8},
     {EGeneratedTest::kFollowedValue, "a count following a value", {kLightHosting}, 1, 4, 8},
@@ -76,6 +79,7 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kFollowedValue, "a count following a value", {kNativeHosting, kMixedHosting}, 2, 1, 1},
     {EGeneratedTest::kLinkedCounts, "counts linked to each other", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 1,
      1},
+    {EGeneratedTest::kCountsSetByLinks, "counts set by links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
 };
 constexpr int kGeneratedCases = 56;
 
@@ -107,7 +111,7 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
 {
     const SGeneratedKind& kind = GeneratedKindOf(seed);
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
-            kind.test == EGeneratedTest::kLinkedCounts};
+            kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -234,6 +238,9 @@ protected:
             text += "n=" + std::to_string(values.count);
         if (skin.innerCounts)
             text += " m=" + std::to_string(values.innerCount);
+        if (GeneratedShapeOf(seed).countsSetByLinks)
+            text += std::string(values.writtenCount == values.count ? " written at it" : " built with it alone") +
+                    " (c written at " + std::to_string(values.writtenCount) + ")";
         return text + ", then";
     }
 
@@ -289,16 +296,23 @@ protected:
             Fail(seed, shown.size == built.size ? "the pictures differ" : "the sizes differ", skin, values, changes);
     }
 
-    // The counts of "c" and "c2" as the skin's model has them, in words.
-    std::string LinkedCounts()
+    // The counts of the collections the skin links as its model has them, in words, and "n" where links
+    // may set it.
+    std::string LinkedCounts(const SGeneratedSkin& skin, bool withN)
     {
         std::string text;
-        for (const char* id : {"c", "c2"})
+        for (const std::string& id : skin.linkedCollections)
         {
             const auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
-                m_window->GetSkinData().GetModel().GetObjects(), id, false);
-            text += std::string(text.empty() ? "" : " ") + id + "=" +
+                m_window->GetSkinData().GetModel().GetObjects(), id.c_str(), false);
+            text += (text.empty() ? "" : " ") + id + "=" +
                     (collection != nullptr ? std::to_string(collection->GetCount()) : std::string("none"));
+        }
+        if (withN)
+        {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", static_cast<double>(Param("n").GetValue()));
+            text += std::string(" n=") + value;
         }
         return text;
     }
@@ -316,11 +330,11 @@ protected:
         std::string laterCounts;
     };
 
-    SWatched Watch()
+    SWatched Watch(const SGeneratedSkin& skin, bool withN)
     {
         SWatched watched;
         watched.picture = Take();
-        watched.counts = LinkedCounts();
+        watched.counts = LinkedCounts(skin, withN);
         watched.later = watched.picture;
         watched.laterCounts = watched.counts;
         for (const int periods : {1, 2})
@@ -328,7 +342,7 @@ protected:
             for (int p = 0; p < periods; ++p)
                 Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
             SShown later = Take();
-            std::string counts = LinkedCounts();
+            std::string counts = LinkedCounts(skin, withN);
             if (!(later == watched.picture) || counts != watched.counts)
             {
                 watched.keeps = false;
@@ -338,6 +352,67 @@ protected:
             }
         }
         return watched;
+    }
+
+    // A skin built fresh to compare the shown one with: its name among the pictures, what it is in words,
+    // and the values it is built with.
+    struct SReference
+    {
+        const char* name;
+        const char* what;
+        SSkinValues values;
+    };
+
+    // The shown skin, watched, against each reference built fresh and watched alike: the same picture, the
+    // same counts where `sameCounts`, and none changes as the displays go on refreshing. `withN` counts
+    // "n" among the counts.
+    void ExpectWatchedAs(uint64_t seed, const SGeneratedSkin& skin, const std::vector<SReference>& references,
+                         bool sameCounts, bool withN, const SSkinValues& values, const std::string& changes)
+    {
+        const SWatched shown = Watch(skin, withN);
+        std::vector<SWatched> built;
+        built.reserve(references.size());
+        for (const SReference& reference : references)
+        {
+            if (!ShowAt(skin, reference.values))
+                return;
+            built.push_back(Watch(skin, withN));
+        }
+
+        std::string what;
+        const auto add = [&what](const std::string& more) { what += (what.empty() ? "" : "; ") + more; };
+        std::vector<std::pair<const char*, const SShown*>> pictures{{"shown", &shown.picture}};
+        if (!shown.keeps)
+        {
+            add("the shown skin goes on changing as the displays refresh (" + shown.counts + ", then " +
+                shown.laterCounts + ")");
+            pictures.emplace_back("shown-later", &shown.later);
+        }
+        // (The names of the later pictures live as long as the pictures do.)
+        std::vector<std::string> laterNames;
+        laterNames.reserve(references.size());
+        for (size_t r = 0; r < references.size(); ++r)
+        {
+            const SReference& reference = references[r];
+            const SWatched& other = built[r];
+            const std::string counts = " (shown " + shown.counts + ", " + reference.name + " " + other.counts + ")";
+            pictures.emplace_back(reference.name, &other.picture);
+            if (!(shown.picture == other.picture))
+                add(std::string(shown.picture.size == other.picture.size ? "the pictures differ" : "the sizes differ") +
+                    " from " + reference.what + counts);
+            else if (sameCounts && shown.counts != other.counts)
+                add(std::string("the counts differ from ") + reference.what + counts);
+            if (!other.keeps)
+            {
+                add(std::string(reference.what) + " changes as the displays refresh (" + other.counts + ", then " +
+                    other.laterCounts + ")");
+                laterNames.push_back(std::string(reference.name) + "-later");
+                pictures.emplace_back(laterNames.back().c_str(), &other.later);
+            }
+        }
+        KeepPictures(seed, pictures, !what.empty());
+        if (!what.empty())
+            Fail(seed, what, skin, values, changes);
     }
 
     // Takes every skin of the case's seeds of the kind through a history, then hands it to `after`; the
@@ -365,6 +440,8 @@ protected:
     // skin did not load.
     bool TakeThroughAHistory(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
     {
+        if (GeneratedShapeOf(seed).countsSetByLinks)
+            return TakeUpAndDown(seed, skin, values, changes);
         CSeededNumbers numbers(seed * 31 + 7);
         values.count = numbers.Between(0, 6);
         if (skin.innerCounts)
@@ -395,6 +472,60 @@ protected:
         }
         return true;
     }
+
+    // The same with "n" (within its range, 0 to kCountsSetByLinksMax) climbing for a few groups of changes,
+    // then falling for a few: counts that feed each other meet every value twice, once from below and once
+    // from above. The skin opens written at its first value or built with it alone.
+    bool TakeUpAndDown(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
+    {
+        CSeededNumbers numbers(seed * 31 + 7);
+        values.count = numbers.Between(0, 6);
+        const bool openedWritten = numbers.OneIn(2);
+        values.writtenCount = openedWritten ? values.count : skin.writtenCount;
+        if (skin.innerCounts)
+            values.innerCount = numbers.Between(0, 3);
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
+        const int climbing = numbers.Between(1, 3);
+        const int falling = numbers.Between(1, 3);
+        for (int g = 0; g < climbing + falling; ++g)
+        {
+            const bool up = g < climbing;
+            changes += up ? " up {" : " down {";
+            const int inGroup = numbers.Between(1, 3);
+            for (int c = 0; c < inGroup; ++c)
+            {
+                if (skin.innerCounts && numbers.OneIn(4))
+                {
+                    values.innerCount = numbers.Between(0, 3);
+                    changes += " m=" + std::to_string(values.innerCount);
+                    Set("m", static_cast<float>(values.innerCount));
+                    continue;
+                }
+                const int step = numbers.Between(1, 6);
+                values.count =
+                    up ? std::min(values.count + step, kCountsSetByLinksMax) : std::max(values.count - step, 0);
+                changes += " n=" + std::to_string(values.count);
+                Set("n", static_cast<float>(values.count));
+            }
+            changes += " }";
+            Refresh();
+        }
+        // The links of items set the counts of other collections only while the items exist: once "c" has
+        // none, what they set last stays, which no build with the value alone can know. Such a history
+        // ends with items.
+        if (skin.countLinks == OrvakTest::ECountLinks::kFromItems && values.count == 0)
+        {
+            values.count = numbers.Between(1, 6);
+            changes += " up { n=" + std::to_string(values.count) + " }";
+            Set("n", static_cast<float>(values.count));
+            Refresh();
+        }
+        return true;
+    }
+
+    static constexpr int kCountsSetByLinksMax = 20;
 };
 
 // Histories of counts, and of the items' inner counts, set through the skin's parameters.
@@ -464,47 +595,46 @@ TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSame
                                                            const SSkinValues& values, const std::string& changes) {
         for (int r = 0; r < kSettlingRefreshes; ++r)
             Refresh();
-        const SWatched shown = Watch();
-        if (!ShowAt(skin, values))
-            return;
-        const SWatched built = Watch();
+        ExpectWatchedAs(seed, skin, {{"built", "the skin built with these values", values}}, false, false, values,
+                        changes);
+    });
+}
 
-        std::string what;
-        const auto add = [&what](const std::string& more) { what += (what.empty() ? "" : "; ") + more; };
-        if (!(shown.picture == built.picture))
-            add(std::string(shown.picture.size == built.picture.size ? "the pictures differ" : "the sizes differ") +
-                " (shown " + shown.counts + ", built " + built.counts + ")");
-        if (!shown.keeps)
-            add("the shown skin goes on changing as the displays refresh (" + shown.counts + ", then " +
-                shown.laterCounts + ")");
-        if (!built.keeps)
-            add("the skin built with these values changes as the displays refresh (" + built.counts + ", then " +
-                built.laterCounts + ")");
-        std::vector<std::pair<const char*, const SShown*>> pictures{{"shown", &shown.picture},
-                                                                     {"built", &built.picture}};
-        if (!shown.keeps)
-            pictures.emplace_back("shown-later", &shown.later);
-        if (!built.keeps)
-            pictures.emplace_back("built-later", &built.later);
-        KeepPictures(seed, pictures, !what.empty());
-        if (!what.empty())
-            Fail(seed, what, skin, values, changes);
+// Counts that links set (ECountLinks): from the items of a collection or a FOREACH over it into
+// collections written before and after them, through pairs of counts that mirror each other, or from
+// items into the value that sets their own count; with the counted collection in percent of a side the
+// skin does not fix, in each mode of hosting. After a history that climbs then falls, and a few refreshes,
+// the shown skin draws and counts as the same skin built with the last value alone (its collection at
+// the count it is written at) and as the skin written at that value, and none changes as the displays go
+// on refreshing.
+TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLastValue)
+{
+    constexpr int kSettlingRefreshes = 3;
+    AfterEachHistory(EGeneratedTest::kCountsSetByLinks, [this](uint64_t seed, const SGeneratedSkin& skin,
+                                                               const SSkinValues& values, const std::string& changes) {
+        for (int r = 0; r < kSettlingRefreshes; ++r)
+            Refresh();
+        SSkinValues built = values;
+        built.writtenCount = skin.writtenCount;
+        SSkinValues written = values;
+        written.writtenCount = values.count;
+        ExpectWatchedAs(seed, skin,
+                        {{"built", "the skin built with the last value alone", built},
+                         {"written", "the skin written at the last value", written}},
+                        true, true, built, changes);
     });
 }
 
 // A seed makes the same skin whatever the compiler (the generator draws its numbers in an order C++ fixes),
-// and the seeds of light widgets the skins they always made, however the generator grows: the skins
-// of every seed the cases make, hashed, against figures kept here. A change that is meant to change what
-// seeds make changes these figures too.
+// and the seeds of each kind the skins they made when the kind came, however the generator grows: the
+// skins of every seed the cases make, hashed kind by kind, against figures kept here. A change that is
+// meant to change what seeds make changes these figures too.
 TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
 {
-    const auto hashOfSkins = [](bool ofLightWidgetsKinds) {
+    const auto hashOfSkins = [](auto chosen) {
         uint64_t hash = 14695981039346656037ull;
         for (int index = 0; index < kGeneratedCases; ++index)
         {
-            const auto chosen = [ofLightWidgetsKinds](const SGeneratedKind& kind) {
-                return (kind.hostings == 1 && kind.inTurn[0] == kLightHosting) == ofLightWidgetsKinds;
-            };
             for (const uint64_t seed : SeedsOfCase(index, chosen))
             {
                 for (const unsigned char c : OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed)).text)
@@ -513,8 +643,20 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         }
         return hash;
     };
-    EXPECT_EQ(hashOfSkins(true), 0x2dc91e05f22ef94eull) << "the skins of the seeds of light widgets changed";
-    EXPECT_EQ(hashOfSkins(false), 0x964922dbc9681b93ull) << "the skins of the other seeds changed";
+    const auto ofLightWidgets = [](const SGeneratedKind& kind) {
+        return kind.hostings == 1 && kind.inTurn[0] == kLightHosting;
+    };
+    const auto ofCountsSetByLinks = [](const SGeneratedKind& kind) {
+        return kind.test == EGeneratedTest::kCountsSetByLinks;
+    };
+    EXPECT_EQ(hashOfSkins(ofLightWidgets), 0x2dc91e05f22ef94eull) << "the skins of the seeds of light widgets changed";
+    const auto ofTheOthers = [&](const SGeneratedKind& kind) {
+        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind);
+    };
+    EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
+        << "the skins of the seeds of native views and linked counts changed";
+    EXPECT_EQ(hashOfSkins(ofCountsSetByLinks), 0xde696e20dabad43dull)
+        << "the skins of the seeds of counts set by links changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
