@@ -49,6 +49,10 @@ public:
     void SetEnabled(bool enabled) override;
     void SetPaused(bool paused) override;
     [[nodiscard]] bool HasSourceChangedWhilePaused() const override { return m_sourceChangedWhilePaused; }
+    [[nodiscard]] bool ReadsFrom(const void* object) const override
+    {
+        return m_source != nullptr && object != nullptr && dynamic_cast<const void*>(m_source) == object;
+    }
     // Forgets the target (releasing it when held) and the source; the enabled flag stays, so a link
     // connected again later restarts without a new SetEnabled.
     void Disconnect() override;
