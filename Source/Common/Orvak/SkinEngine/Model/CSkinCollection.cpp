@@ -82,14 +82,19 @@ void CSkinCollection::SetCount(int count)
     // count the collection has) leaves the next change free to go in at once.
     if (GetCount() != before)
         StartPacing();
+    else
+        PassOnUnchanged();
 }
 
 void CSkinCollection::PassOnUnchanged()
 {
-    // What follows from the count is written again, as the build writes every link once: a count that
-    // another one sets back from it then comes back to the change, which loops, where a count left
-    // where it stood would end the change short of where the build ends it. As this collection's own
-    // change, so that what comes back ends here.
+    // What follows from the count is written again, as the build writes every link once (the items'
+    // links as the items stand): a count that another one sets back from it then comes back to the
+    // change, which loops, where a count left where it stood would end the change short of where the
+    // build ends it. As this collection's own change, so that what comes back ends here, and as a change
+    // of counts, so that nothing it sets is a value asked for.
+    const CCountChange change;
+    OnChangeUnderWay();
     m_changing = true;
     NotifyCountAgain();
     m_changing = false;
@@ -120,7 +125,10 @@ void CSkinCollection::OnRefresh()
         return;
     }
     m_held = false;
+    const int before = GetCount();
     ApplyCount(m_heldCount);
+    if (GetCount() == before)
+        PassOnUnchanged();
 }
 
 void CSkinCollection::StartPacing()

@@ -43,8 +43,10 @@ public:
         m_maximum = maximum;
     }
 
-    // Brought into the range, then bounded to 0..kMaxCount; the same count changes nothing. While a
-    // change made less than a refresh ago is shown, the count waits for the refresh (see above).
+    // Brought into the range, then bounded to 0..kMaxCount. The same count builds and removes no item;
+    // the count changed event tells it again, so that what follows from it (the items' links, links from
+    // the count) is written again, as the build writes it. While a change made less than a refresh ago is
+    // shown, the count waits for the refresh (see above).
     void SetCount(int count) override;
     // The count the build gives the collection, in its turn among the build's counts: the count asked
     // for from then on. A link of an item built before in the same build (a collection written earlier,
@@ -86,7 +88,7 @@ private:
     void OnChangeEnded(bool looped) override;
     // Makes the items match the count, as this collection's own change.
     void ApplyCount(int count);
-    // A count set from within another collection's change that leaves it where it stood.
+    // A count set that leaves the collection where it stood.
     void PassOnUnchanged();
     void OnRefresh();
     // At most one refresh entry at a time.

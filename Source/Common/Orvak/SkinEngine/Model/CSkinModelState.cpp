@@ -250,17 +250,28 @@ void CSkinModel::ApplyState(const CState& state)
     for (auto& asked : m_askedValues)
         asked.second->Ask();
 
-    // What a link whose source the state changed writes is asked for, as a knob's change would have it
-    // write: those links resume first, before what the others write changes their sources again (a
+    // What a link from a value of the state, or whose source the state changed, writes is asked for, as
+    // a knob's change would have it write (a state asks for its values again, even those the skin holds
+    // already): those links resume first, before what the others write changes their sources again (a
     // loop's rest fed on). What the others write as they resume follows from values of before, as it
     // does in the build: no count of it is asked for.
     if (m_settlesLoops)
     {
+        std::vector<const void*> stateParams;
+        for (const auto& item : state.m_params)
+            if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
+                stateParams.push_back(dynamic_cast<const void*>(param));
+        const auto readsState = [&stateParams](const DataModel::IDisconnectAndPause& link) {
+            for (const void* param : stateParams)
+                if (link.ReadsFrom(param))
+                    return true;
+            return false;
+        };
         // Told before any link resumes. Links handed to the model meanwhile come after these and
         // resume as changed.
         std::vector<char> changed(m_links.size());
         for (size_t i = 0; i < changed.size(); ++i)
-            changed[i] = m_links[i]->HasSourceChangedWhilePaused() ? 1 : 0;
+            changed[i] = m_links[i]->HasSourceChangedWhilePaused() || readsState(*m_links[i]) ? 1 : 0;
         for (size_t i = 0; i < changed.size(); ++i)
             if (changed[i] != 0)
                 m_links[i]->SetPaused(false);
