@@ -161,8 +161,10 @@ TEST(CSkinCollection, CountChangesBuildAndRemoveItemsInOrder)
         CEventJournal events(knobs, journal);
         knobs.SetCount(2);
         journal.clear();
+        // The same count builds and removes nothing; it is told again, for what follows from it.
         knobs.SetCount(2);
-        EXPECT_TRUE(journal.empty());
+        EXPECT_EQ(journal, (Journal{"changed 2"}));
+        journal.clear();
 
         knobs.SetCount(5);
         EXPECT_EQ(journal, (Journal{"changing 5", "prepare 3", "create 2 voice=knobs[2]", "create 3 voice=knobs[3]",
@@ -671,12 +673,11 @@ std::string FedCountsModel(int n, const char* there, const char* back)
 }
 } // namespace
 
-// Counts that feed each other come to rest where the change that sets them off started them: where
-// the build ends them with the same values may be another place (one more each way). A count fed back
-// unchanged passes the change on as the build passes on every count, so the counts that rest without
-// looping back rest where the build rests them. Settled, the model stands where the model built with
-// the same value stands, keeps what the user set in its items, and tells of every change that comes
-// back to a count under way as one that loops.
+// Counts that feed each other, whether they loop back (one more each way) or rest without looping back
+// (the count fed back unchanged), come to rest where the build with the same values rests them: a change
+// takes the steps the build takes, every count passed on, unchanged ones too. The change tells of the
+// loop, and the model settled there stands where the model built with the same value stands and keeps
+// what the user set in its items.
 TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStands)
 {
     const struct
@@ -684,10 +685,9 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         const char* kind;
         const char* there;
         const char* back;
-        bool changeEndsElsewhere;
     } cases[] = {
-        {"one more each way", "x+1", "x+1", true},
-        {"at rest without looping back", "x*2", "x", false},
+        {"one more each way", "x+1", "x+1"},
+        {"at rest without looping back", "x*2", "x"},
     };
     for (const auto& c : cases)
     {
@@ -729,10 +729,7 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         param("n")->SetValue(8.0f);
         EXPECT_GT(loops, 0) << "a change that reaches from one count to the other";
         const std::pair<int, int> built = builtWith(8);
-        if (c.changeEndsElsewhere)
-            EXPECT_NE(std::make_pair(count("a"), count("b")), built) << "where the change started them";
-        else
-            EXPECT_EQ(std::make_pair(count("a"), count("b")), built) << "passed on unchanged";
+        EXPECT_EQ(std::make_pair(count("a"), count("b")), built) << "where the change takes them";
 
         shown.SettleAsBuilt();
         EXPECT_EQ(std::make_pair(count("a"), count("b")), built);

@@ -275,6 +275,26 @@ protected:
         return shown;
     }
 
+    // The same skin opened with a saved state that holds the values' "n" (and "m" where the skin has it),
+    // as a saved project opens it.
+    bool ShowWithState(const SGeneratedSkin& skin, const SSkinValues& values)
+    {
+        const auto param = [](int index, const char* name, int value) {
+            const std::string tag = "param" + std::to_string(index);
+            return "<" + tag + "><name>" + name + "</name><value>" + std::to_string(value) + "</value></" + tag + ">";
+        };
+        const std::string params = param(0, "n", values.count) + (skin.innerCounts ? param(1, "m", values.innerCount) : "");
+        const std::string state =
+            "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>" +
+            std::string(skin.innerCounts ? "2" : "1") + "</paramCount>" + params +
+            "</paramStates><curveStates><curveCount>0</curveCount></curveStates><surfaceStates><surfaceCount>0"
+            "</surfaceCount></surfaceStates><stringStates><stringCount>0</stringCount></stringStates>"
+            "<collectionCountStates><collectionCount>0</collectionCount></collectionCountStates></state></GUI>";
+        const bool shown = Show(OrvakTest::AtValues(skin.text, values), state);
+        EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << skin.text;
+        return shown;
+    }
+
     static void Fail(uint64_t seed, const std::string& what, const SGeneratedSkin& skin, const SSkinValues& values,
                      const std::string& changes)
     {
@@ -361,6 +381,8 @@ protected:
         const char* name;
         const char* what;
         SSkinValues values;
+        // Opened with the values saved, rather than written with them.
+        bool withState = false;
     };
 
     // The shown skin, watched, against each reference built fresh and watched alike: the same picture, the
@@ -374,7 +396,7 @@ protected:
         built.reserve(references.size());
         for (const SReference& reference : references)
         {
-            if (!ShowAt(skin, reference.values))
+            if (!(reference.withState ? ShowWithState(skin, reference.values) : ShowAt(skin, reference.values)))
                 return;
             built.push_back(Watch(skin, withN));
         }
@@ -504,10 +526,8 @@ protected:
                     continue;
                 }
                 const int step = numbers.Between(1, 6);
-                values.count =
-                    up ? std::min(values.count + step, kCountsSetByLinksMax) : std::max(values.count - step, 0);
-                changes += " n=" + std::to_string(values.count);
-                Set("n", static_cast<float>(values.count));
+                SetN(up ? std::min(values.count + step, kCountsSetByLinksMax) : std::max(values.count - step, 0),
+                     values, changes);
             }
             changes += " }";
             Refresh();
@@ -517,12 +537,26 @@ protected:
         // ends with items.
         if (skin.countLinks == OrvakTest::ECountLinks::kFromItems && values.count == 0)
         {
-            values.count = numbers.Between(1, 6);
-            changes += " up { n=" + std::to_string(values.count) + " }";
-            Set("n", static_cast<float>(values.count));
+            changes += " up {";
+            SetN(numbers.Between(1, 6), values, changes);
+            changes += " }";
             Refresh();
         }
         return true;
+    }
+
+    // "n" set as a knob sets it. A knob turned to the value it shows already (one that the items set)
+    // sets nothing: the value asked for stays the one before.
+    void SetN(int n, SSkinValues& values, std::string& changes)
+    {
+        if (Param("n").GetValue() == static_cast<float>(n))
+        {
+            changes += " (n=" + std::to_string(n) + " shown already)";
+            return;
+        }
+        values.count = n;
+        changes += " n=" + std::to_string(n);
+        Set("n", static_cast<float>(n));
     }
 
     static constexpr int kCountsSetByLinksMax = 20;
@@ -604,9 +638,10 @@ TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSame
 // collections written before and after them, through pairs of counts that mirror each other, or from
 // items into the value that sets their own count; with the counted collection in percent of a side the
 // skin does not fix, in each mode of hosting. After a history that climbs then falls, and a few refreshes,
-// the shown skin draws and counts as the same skin built with the last value alone (its collection at
-// the count it is written at) and as the skin written at that value, and none changes as the displays go
-// on refreshing.
+// the shown skin draws and counts as the same skin opened with the last values saved (its collection at
+// the count it is written at) and as the skin written at those values, and none changes as the displays
+// go on refreshing. (Built fresh without a state, a skin whose items set the value that sets their count
+// starts the loop from the count it is written at, before the value sets it.)
 TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLastValue)
 {
     constexpr int kSettlingRefreshes = 3;
@@ -619,7 +654,7 @@ TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLast
         SSkinValues written = values;
         written.writtenCount = values.count;
         ExpectWatchedAs(seed, skin,
-                        {{"built", "the skin built with the last value alone", built},
+                        {{"built", "the skin opened with the last values saved", built, true},
                          {"written", "the skin written at the last value", written}},
                         true, true, built, changes);
     });
