@@ -660,6 +660,13 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
 
 namespace
 {
+// Counts the loops of counts a model tells of.
+struct SLoopCounter : Orvak::Core::ICommand
+{
+    int count = 0;
+    void Execute() override { ++count; }
+};
+
 // The model of two collections whose counts feed each other: "n" sets the count of "a", whose count
 // sets that of "b" through `there`, and back through `back`. Each item of "a" keeps a persistent
 // parameter of its own.
@@ -705,14 +712,8 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
 
         CSkinModel shown{nullptr, nullptr, &log};
         shown.SetSettlesLoops(true);
-        int loops = 0;
-        struct SCounter : Orvak::Core::ICommand
-        {
-            int* count;
-            explicit SCounter(int* c) : count(c) {}
-            void Execute() override { ++*count; }
-        } counter(&loops);
-        shown.GetLoopEndedEventProvider().AddListener(counter);
+        SLoopCounter loops;
+        shown.GetLoopEndedEventProvider().AddListener(loops);
         const std::string path = folder.Write("shown.xml", "<MODEL>" + FedCountsModel(6, c.there, c.back) + "</MODEL>");
         {
             CSkinModelFactory factory(&log, &parser, &shown, nullptr, nullptr);
@@ -725,9 +726,9 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         EXPECT_EQ(std::make_pair(count("a"), count("b")), builtWith(6));
         param("a[0].gain")->SetValue(7.0f);
 
-        loops = 0;
+        loops.count = 0;
         param("n")->SetValue(8.0f);
-        EXPECT_GT(loops, 0) << "a change that reaches from one count to the other";
+        EXPECT_GT(loops.count, 0) << "a change that reaches from one count to the other";
         const std::pair<int, int> built = builtWith(8);
         EXPECT_EQ(std::make_pair(count("a"), count("b")), built) << "where the change takes them";
 
@@ -737,7 +738,7 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         ASSERT_NE(param("a[0].gain"), nullptr);
         EXPECT_EQ(param("a[0].gain")->GetValue(), 7.0f) << "what the user set in an item";
         EXPECT_NE(param(("a[" + std::to_string(count("a") - 1) + "].gain").c_str()), nullptr);
-        shown.GetLoopEndedEventProvider().RemoveListener(counter);
+        shown.GetLoopEndedEventProvider().RemoveListener(loops);
     }
 }
 
@@ -751,14 +752,8 @@ TEST_F(CollectionElements, ACountLinkedToAnotherThatDoesNotComeBackIsNoLoop)
         SCOPED_TRACE(formula);
         CSkinModel shown{nullptr, nullptr, &log};
         shown.SetSettlesLoops(true);
-        int loops = 0;
-        struct SCounter : Orvak::Core::ICommand
-        {
-            int* count;
-            explicit SCounter(int* c) : count(c) {}
-            void Execute() override { ++*count; }
-        } counter(&loops);
-        shown.GetLoopEndedEventProvider().AddListener(counter);
+        SLoopCounter loops;
+        shown.GetLoopEndedEventProvider().AddListener(loops);
         const std::string path = folder.Write(
             "linked.xml", std::string(R"(<MODEL><PARAM id="n" max="100" persistent="true"/>)"
                                       R"(<COLLECTION id="a" count="0"><PARAM id="$item_id$.x"/></COLLECTION>)"
@@ -780,8 +775,8 @@ TEST_F(CollectionElements, ACountLinkedToAnotherThatDoesNotComeBackIsNoLoop)
             EXPECT_EQ(count("a"), value);
             EXPECT_EQ(count("b"), std::string(formula) == "x+1" ? value + 1 : 1);
         }
-        EXPECT_EQ(loops, 0);
-        shown.GetLoopEndedEventProvider().RemoveListener(counter);
+        EXPECT_EQ(loops.count, 0);
+        shown.GetLoopEndedEventProvider().RemoveListener(loops);
     }
 }
 
