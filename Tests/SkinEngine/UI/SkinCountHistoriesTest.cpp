@@ -480,9 +480,7 @@ protected:
             {
                 if (skin.innerCounts && numbers.OneIn(3))
                 {
-                    values.innerCount = numbers.Between(0, 3);
-                    changes += " m=" + std::to_string(values.innerCount);
-                    Set("m", static_cast<float>(values.innerCount));
+                    SetM(numbers.Between(0, 3), values, changes);
                     continue;
                 }
                 values.count = numbers.OneIn(4) ? 0 : numbers.Between(0, 12);
@@ -520,9 +518,7 @@ protected:
             {
                 if (skin.innerCounts && numbers.OneIn(4))
                 {
-                    values.innerCount = numbers.Between(0, 3);
-                    changes += " m=" + std::to_string(values.innerCount);
-                    Set("m", static_cast<float>(values.innerCount));
+                    SetM(numbers.Between(0, 3), values, changes);
                     continue;
                 }
                 const int step = numbers.Between(1, 6);
@@ -543,6 +539,14 @@ protected:
             Refresh();
         }
         return true;
+    }
+
+    // "m" set as a knob sets it.
+    void SetM(int m, SSkinValues& values, std::string& changes)
+    {
+        values.innerCount = m;
+        changes += " m=" + std::to_string(m);
+        Set("m", static_cast<float>(m));
     }
 
     // "n" set as a knob sets it. A knob turned to the value it shows already (one that the items set)
@@ -598,9 +602,7 @@ TEST_P(GeneratedSkinCounts, ACountFollowingAValueDrawsAsTheSkinBuiltAtItsLastVal
         {
             if (skin.innerCounts && numbers.OneIn(4))
             {
-                values.innerCount = numbers.Between(0, 3);
-                changes += " m=" + std::to_string(values.innerCount);
-                Set("m", static_cast<float>(values.innerCount));
+                SetM(numbers.Between(0, 3), values, changes);
             }
             else
             {

@@ -1,6 +1,6 @@
 #include "Orvak/SkinEngine/Model/CSkinModelFactory.h"
-#include "Orvak/SkinEngine/Model/CCountChange.h"
 
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CJoinedText.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
 
