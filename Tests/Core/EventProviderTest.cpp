@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace Orvak::Core;
@@ -218,6 +219,46 @@ TEST(EventProviderLifetime, DestroyingProviderLeavesListenersAlive)
     }
     EXPECT_EQ(deleted, 0);
     EXPECT_EQ(listener.m_runs, 2);
+}
+
+// A listener may destroy the provider it runs from (the object holding the event goes): the pass ends
+// there, and nothing of the provider is touched again.
+TEST(EventProviderLifetime, AListenerMayDestroyTheProviderWhileItNotifies)
+{
+    for (const bool nested : {false, true})
+    {
+        SCOPED_TRACE(nested ? "from a nested pass" : "from the pass");
+        std::string log;
+        auto event = std::make_unique<CEventProvider>();
+        CScriptedListener a(log, 'A');
+        CScriptedListener b(log, 'B');
+        CScriptedListener c(log, 'C');
+        int depth = 0;
+        a.m_action = [&] {
+            if (nested && depth++ == 0)
+                event->Notify();
+        };
+        b.m_action = [&] { event.reset(); };
+        event->AddListener(a);
+        event->AddListener(b);
+        event->AddListener(c);
+        event->Notify();
+        EXPECT_EQ(event, nullptr);
+        EXPECT_EQ(log, "AB");
+    }
+
+    std::string log;
+    auto argEvent = std::make_unique<TArgEventProvider<int>>();
+    struct CResetter : public TIArgCommand<int>
+    {
+        explicit CResetter(std::unique_ptr<TArgEventProvider<int>>& held) : m_held(held) {}
+        void Execute(int) override { m_held.reset(); }
+        std::unique_ptr<TArgEventProvider<int>>& m_held;
+    } resetter(argEvent);
+    argEvent->AddListener(resetter);
+    argEvent->AddListener(resetter);
+    argEvent->Notify(1);
+    EXPECT_EQ(argEvent, nullptr);
 }
 
 namespace

@@ -10,8 +10,8 @@ namespace Orvak::Core
 // Notify runs the listeners in order of addition. A nested Notify from inside a listener skips the
 // listeners still running further up, then the outer pass carries on; a listener added during a
 // pass runs in that pass; a listener removed ahead of the running one does not run. A listener
-// may remove itself, or be removed and deleted, while it runs. The provider itself must not be
-// destroyed while it notifies. Not synchronised: one thread at a time.
+// may remove itself, or be removed and deleted, while it runs. A listener may destroy the provider
+// itself (its object goes): the pass ends there. Not synchronised: one thread at a time.
 class CEventProvider : public virtual IEventProvider, public virtual INotify
 {
 public:

@@ -34,17 +34,23 @@ void CListenerList::Remove(const void* listener)
 
 void CListenerList::Notify(Call call, void* context) const
 {
+    const CLifeline::CWatch list(m_lifeline);
     auto it = m_entries.begin();
     while (it != m_entries.end())
     {
         if (it->busy || it->removed)
+        {
             ++it;
-        else
-            it = Run(it, call, context);
+            continue;
+        }
+        it = Run(it, call, context, list);
+        if (!list.IsAlive())
+            return;
     }
 }
 
-CListenerList::Entries::iterator CListenerList::Run(Entries::iterator entry, Call call, void* context) const
+CListenerList::Entries::iterator CListenerList::Run(Entries::iterator entry, Call call, void* context,
+                                                    const CLifeline::CWatch& list) const
 {
     // Done on the way out even when the listener throws, so that the entry never stays busy, and
     // silent, for good. The successor is read only after the listener returned, so that entries
@@ -54,9 +60,12 @@ CListenerList::Entries::iterator CListenerList::Run(Entries::iterator entry, Cal
         Entries& entries;
         Entries::iterator entry;
         Entries::iterator& next;
+        const CLifeline::CWatch& list;
 
         ~Finish()
         {
+            if (!list.IsAlive())
+                return;
             next = std::next(entry);
             entry->busy = false;
             if (entry->removed)
@@ -67,7 +76,7 @@ CListenerList::Entries::iterator CListenerList::Run(Entries::iterator entry, Cal
     Entries::iterator next;
     entry->busy = true;
     {
-        Finish finish{m_entries, entry, next};
+        Finish finish{m_entries, entry, next, list};
         call(entry->listener, context);
     }
     return next;

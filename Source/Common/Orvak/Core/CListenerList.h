@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Orvak/Core/CLifeline.h"
+
 #include <list>
 
 namespace Orvak::Core
@@ -13,7 +15,8 @@ namespace Orvak::Core
 //
 // Removal never frees an entry that a running notification still stands on: a busy entry is only
 // marked, and the notification that runs it unlinks it once its listener has returned. So a
-// listener may remove itself, or have itself removed, while it runs.
+// listener may remove itself, or have itself removed, while it runs. A listener may even destroy the
+// list (the object that holds the event goes): the notification then ends without touching it again.
 //
 // Not synchronised; one thread at a time. A notification allocates nothing.
 class CListenerList
@@ -42,9 +45,11 @@ private:
     };
     using Entries = std::list<Entry>;
 
-    // Runs one entry's listener and returns the entry that follows it once the listener returned.
-    Entries::iterator Run(Entries::iterator entry, Call call, void* context) const;
+    // Runs one entry's listener and returns the entry that follows it once the listener returned; nothing
+    // once the list is gone.
+    Entries::iterator Run(Entries::iterator entry, Call call, void* context, const CLifeline::CWatch& list) const;
 
     mutable Entries m_entries;
+    mutable CLifeline m_lifeline;
 };
 } // namespace Orvak::Core
