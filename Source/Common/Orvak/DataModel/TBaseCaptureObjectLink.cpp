@@ -49,8 +49,10 @@ void TBaseCaptureObjectLink<Source, Target>::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
+    const Core::CLifeline::CWatch link(m_lifeline);
     ApplyEnabled(enabled);
-    m_enabledChanged.Notify();
+    if (link.IsAlive())
+        m_enabledChanged.Notify();
 }
 
 template <class Source, class Target>
@@ -63,15 +65,20 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     if (!paused && m_enabled)
     {
         // Drops the hold and takes it again as the source now stands, and writes the current value.
+        const Core::CLifeline::CWatch link(m_lifeline);
         ApplyEnabled(false);
-        ApplyEnabled(true);
+        if (link.IsAlive())
+            ApplyEnabled(true);
     }
 }
 
 template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::Disconnect()
 {
+    const Core::CLifeline::CWatch link(m_lifeline);
     ReleaseHeldTarget();
+    if (!link.IsAlive())
+        return;
     m_target = nullptr;
     OnTargetChanged();
     SetSource(nullptr);
@@ -81,7 +88,10 @@ template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::SetSource(Source* source)
 {
     const bool wasEnabled = m_enabled;
+    const Core::CLifeline::CWatch link(m_lifeline);
     SetEnabled(false);
+    if (!link.IsAlive())
+        return;
     DetachFromSource();
     m_source = source;
     m_sourceChangedWhilePaused = true;
@@ -92,7 +102,8 @@ void TBaseCaptureObjectLink<Source, Target>::SetSource(Source* source)
         m_source->GetReleaseEventProvider().AddListener(m_releaseListener);
     }
     OnSourceChanged();
-    SetEnabled(wasEnabled);
+    if (link.IsAlive())
+        SetEnabled(wasEnabled);
 }
 
 template <class Source, class Target>
@@ -100,7 +111,10 @@ void TBaseCaptureObjectLink<Source, Target>::SetTarget(Target* target)
 {
     if (target != m_target)
     {
+        const Core::CLifeline::CWatch link(m_lifeline);
         ReleaseHeldTarget();
+        if (!link.IsAlive())
+            return;
         m_sourceChangedWhilePaused = true;
     }
     m_target = target;
@@ -144,11 +158,14 @@ void TBaseCaptureObjectLink<Source, Target>::ApplyEnabled(bool enabled)
         m_enabled = enabled;
         return;
     }
+    const Core::CLifeline::CWatch link(m_lifeline);
     if (!enabled)
     {
         // Still counted as enabled here, so that a link that is not paused gives its hold back.
         if (m_targetHeld)
             OnSourceCaptureReleased();
+        if (!link.IsAlive())
+            return;
         m_enabled = false;
         OnDisabled();
     }
@@ -157,9 +174,13 @@ void TBaseCaptureObjectLink<Source, Target>::ApplyEnabled(bool enabled)
         m_enabled = true;
         if (m_source->IsCaptured())
             OnSourceCaptureStarted();
+        if (!link.IsAlive())
+            return;
         OnEnabled();
         if (!m_modifyOnly)
             OnSourceValueChanged();
+        if (!link.IsAlive())
+            return;
     }
     m_enabled = enabled;
 }

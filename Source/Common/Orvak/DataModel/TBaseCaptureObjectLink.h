@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/IDisconnectAndPause.h"
@@ -23,6 +24,9 @@ namespace Orvak::DataModel
 //
 // A link never leaves a capture of its own behind: letting go of a target it holds (another
 // SetTarget, Disconnect, destruction) releases it.
+//
+// What a write or a capture of the target sets off may destroy the link (a collection's count that
+// drops the item holding it): the link then stops where it stands and touches nothing of itself again.
 //
 // Neither object is owned. The link listens to its source's value-changed, capture-started and
 // capture-released events until it changes source, is disconnected or is destroyed; it must be
@@ -85,6 +89,8 @@ protected:
 
     [[nodiscard]] bool IsPaused() const { return m_paused; }
 
+    // Watched across every call that may end in the link's destruction.
+    Core::CLifeline m_lifeline;
     Source* m_source;
     Target* m_target;
     bool m_modifyOnly;

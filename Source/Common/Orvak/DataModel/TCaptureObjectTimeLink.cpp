@@ -66,8 +66,10 @@ void TCaptureObjectTimeLink<Source, Target>::Synchronize()
 template <class Source, class Target>
 void TCaptureObjectTimeLink<Source, Target>::OnSourceCaptureStarted()
 {
+    const Core::CLifeline::CWatch link(this->m_lifeline);
     TBaseCaptureObjectLink<Source, Target>::OnSourceCaptureStarted();
-    m_releasePending = false;
+    if (link.IsAlive())
+        m_releasePending = false;
 }
 
 template <class Source, class Target>
@@ -93,9 +95,11 @@ void TCaptureObjectTimeLink<Source, Target>::OnTick()
     if (fraction <= 0.0)
         fraction = 0.0;
     const unsigned transition = m_transitionCount;
+    const Core::CLifeline::CWatch link(this->m_lifeline);
     const bool goOn = StepTransition(fraction);
-    // The step's own notifications may have started a new transition: that one runs on.
-    if (transition != m_transitionCount)
+    // The step's own notifications may have destroyed the link, or started a new transition: that one
+    // runs on.
+    if (!link.IsAlive() || transition != m_transitionCount)
         return;
     if (fraction == 1.0 || !goOn)
         EndTransition();

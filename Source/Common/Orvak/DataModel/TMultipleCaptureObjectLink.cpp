@@ -42,6 +42,7 @@ void TMultipleCaptureObjectLink<Source, Target>::SetEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    const Core::CLifeline::CWatch link(m_lifeline);
     if (enabled)
     {
         bool anyCaptured = false;
@@ -50,16 +51,18 @@ void TMultipleCaptureObjectLink<Source, Target>::SetEnabled(bool enabled)
         if (anyCaptured && IsActive() && !m_capturing)
         {
             m_capturing = true;
-            // By index: capture events may run code that adds targets.
-            for (std::size_t i = 0; i < m_targets.size(); ++i)
-            {
-                if (!m_targets[i]->IsCaptured())
-                    m_targets[i]->Capture();
-            }
+            const bool alive = ForEachTarget([](Target& target) {
+                if (!target.IsCaptured())
+                    target.Capture();
+            });
+            if (!alive)
+                return;
             m_capturing = false;
         }
         if (MaySetUp())
             SynchronizeGuarded(nullptr);
+        if (!link.IsAlive())
+            return;
     }
     m_enabledChanged.Notify();
 }
@@ -72,8 +75,10 @@ void TMultipleCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     m_paused = paused;
     if (!paused && m_enabled)
     {
+        const Core::CLifeline::CWatch link(m_lifeline);
         SetEnabled(false);
-        SetEnabled(true);
+        if (link.IsAlive())
+            SetEnabled(true);
     }
 }
 
@@ -143,13 +148,12 @@ void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureStarted(Source* 
     if (!IsActive() || m_capturing)
         return;
     m_capturing = true;
-    for (std::size_t i = 0; i < m_targets.size(); ++i)
-    {
-        Target* target = m_targets[i];
-        if (!IsSame(target, source) && !target->IsCaptured())
-            target->Capture();
-    }
-    m_capturing = false;
+    const bool alive = ForEachTarget([source](Target& target) {
+        if (!IsSame(&target, source) && !target.IsCaptured())
+            target.Capture();
+    });
+    if (alive)
+        m_capturing = false;
 }
 
 template <class Source, class Target>
@@ -158,13 +162,12 @@ void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureReleased(Source*
     if (!IsActive() || m_releasing)
         return;
     m_releasing = true;
-    for (std::size_t i = 0; i < m_targets.size(); ++i)
-    {
-        Target* target = m_targets[i];
-        if (!IsSame(target, source) && target->IsCaptured())
-            target->Release();
-    }
-    m_releasing = false;
+    const bool alive = ForEachTarget([source](Target& target) {
+        if (!IsSame(&target, source) && target.IsCaptured())
+            target.Release();
+    });
+    if (alive)
+        m_releasing = false;
 }
 
 template <class Source, class Target>
@@ -177,9 +180,11 @@ void TMultipleCaptureObjectLink<Source, Target>::OnSourceValueChanged(Source* so
 template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::SynchronizeGuarded(Source* changed)
 {
+    const Core::CLifeline::CWatch link(m_lifeline);
     m_synchronizing = true;
     Synchronize(changed);
-    m_synchronizing = false;
+    if (link.IsAlive())
+        m_synchronizing = false;
 }
 
 template <class Source, class Target>

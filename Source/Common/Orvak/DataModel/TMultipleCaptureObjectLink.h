@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/ICommand.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/DataModel/IDisconnectAndPause.h"
@@ -24,7 +25,9 @@ namespace Orvak::DataModel
 // Neither sources nor targets are owned; the link listens to its sources until it is disconnected
 // or destroyed and must go first. No lock: the link runs in the thread that changes a source. Three
 // guards (synchronising, capturing, releasing) keep a link whose targets are also its sources from
-// recursing: the events its own writes raise come back to it and are ignored.
+// recursing: the events its own writes raise come back to it and are ignored. What a write or a capture
+// of a target sets off may destroy the link (a collection's count that drops the item holding it): the
+// link then stops where it stands, writes or captures no further target and touches nothing of itself.
 template <class Source, class Target>
 class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual IDisconnectAndPause
 {
@@ -75,6 +78,23 @@ protected:
 
     [[nodiscard]] bool IsActive() const { return m_enabled && !m_paused; }
     [[nodiscard]] static bool IsSame(const Target* target, const Source* source);
+    // Hands the targets to visit in turn, by index (what a target sets off may add targets or disconnect
+    // the link), and stops once a visit destroyed the link; answers whether the link still lives.
+    template <class Visit>
+    bool ForEachTarget(Visit visit)
+    {
+        const Core::CLifeline::CWatch link(m_lifeline);
+        for (std::size_t i = 0; i < m_targets.size(); ++i)
+        {
+            visit(*m_targets[i]);
+            if (!link.IsAlive())
+                return false;
+        }
+        return true;
+    }
+
+    // Watched across every call that may end in the link's destruction.
+    Core::CLifeline m_lifeline;
 
     std::vector<CItem> m_sources;
     std::vector<Target*> m_targets;

@@ -39,9 +39,16 @@ void CCaptureParamAnimation::Connect(TICaptureObject<float, IConstParamInfo>& ta
 {
     Disconnect();
     m_info.SetInfo(target.GetInfo());
+    // The link has no source yet and writes nothing; what the animation's own change sets off may still
+    // destroy it.
     m_link.SetTarget(&target);
+    const Core::CLifeline::CWatch animation(m_lifeline);
     SetValue(target.GetValue());
+    if (!animation.IsAlive())
+        return;
     m_link.SetSource(this);
+    if (!animation.IsAlive())
+        return;
     m_target = &target;
     m_target->GetValueChangedEventProvider().AddListener(m_targetValueListener);
     m_target->GetInfo().GetInfoChangedEventProvider().AddListener(m_targetInfoListener);
@@ -73,9 +80,11 @@ void CCaptureParamAnimation::SetValue(float value)
     if (value < m_info.GetMin())
         value = m_info.GetMin();
     m_value = value;
+    const Core::CLifeline::CWatch animation(m_lifeline);
     // The link listens: it starts the glide of the target toward the new value.
     m_valueChanged.Notify();
-    m_setting = wasSetting;
+    if (animation.IsAlive())
+        m_setting = wasSetting;
 }
 
 void CCaptureParamAnimation::Capture()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/Core/IRefreshTime.h"
 #include "Orvak/Core/TCommand.h"
@@ -22,6 +23,9 @@ namespace Orvak::DataModel::Objects
 // value without moving anything; during a glide, changes of the target are not taken over. While
 // the animation is captured the target is held too, until the glide that runs at the release ends.
 // Disabled, the animation moves the target at once.
+//
+// What a write of the target sets off may destroy the animation (a collection's count that drops the
+// item holding it); it then touches nothing of itself again.
 //
 // The target is not owned; it must outlive the animation or be disconnected first. Editor thread
 // only; the glide runs on the timer provider's thread, which must be the same one.
@@ -75,6 +79,8 @@ private:
     void OnTargetValueChanged();
     void OnTargetInfoChanged();
 
+    // Watched across every call that may end in the animation's destruction.
+    Core::CLifeline m_lifeline;
     float m_value;
     bool m_captured;
     bool m_enabled;

@@ -62,10 +62,13 @@ void CCaptureParamConnection::SetEnabled(bool enabled)
     {
         if (enabled && m_enabled)
             return;
+        const Core::CLifeline::CWatch connection(m_lifeline);
         if (enabled)
             Activate();
         else
             Deactivate();
+        if (!connection.IsAlive())
+            return;
     }
     m_enabled = enabled;
     if (m_enabled != wasEnabled)
@@ -79,15 +82,19 @@ void CCaptureParamConnection::SetPaused(bool paused)
     m_paused = paused;
     if (!paused && m_enabled)
     {
+        const Core::CLifeline::CWatch connection(m_lifeline);
         SetEnabled(false);
-        SetEnabled(true);
+        if (connection.IsAlive())
+            SetEnabled(true);
     }
 }
 
 void CCaptureParamConnection::Disconnect()
 {
+    const Core::CLifeline::CWatch connection(m_lifeline);
     SetFirst(nullptr);
-    SetSecond(nullptr);
+    if (connection.IsAlive())
+        SetSecond(nullptr);
 }
 
 void CCaptureParamConnection::SetReversed(bool reversed)
@@ -95,9 +102,11 @@ void CCaptureParamConnection::SetReversed(bool reversed)
     if (reversed == m_reversed)
         return;
     m_reversed = reversed;
+    const Core::CLifeline::CWatch connection(m_lifeline);
     if (m_enabled)
         OnFirstValueChanged();
-    m_reversedChanged.Notify();
+    if (connection.IsAlive())
+        m_reversedChanged.Notify();
 }
 
 bool CCaptureParamConnection::IsReversed() const
@@ -113,7 +122,10 @@ Core::IEventProvider& CCaptureParamConnection::GetReversedChangedEventProvider()
 void CCaptureParamConnection::SetFirst(CaptureParamTarget* first)
 {
     const bool wasEnabled = m_enabled;
+    const Core::CLifeline::CWatch connection(m_lifeline);
     SetEnabled(false);
+    if (!connection.IsAlive())
+        return;
     m_first = first;
     SetEnabled(wasEnabled);
 }
@@ -121,7 +133,10 @@ void CCaptureParamConnection::SetFirst(CaptureParamTarget* first)
 void CCaptureParamConnection::SetSecond(CaptureParamTarget* second)
 {
     const bool wasEnabled = m_enabled;
+    const Core::CLifeline::CWatch connection(m_lifeline);
     SetEnabled(false);
+    if (!connection.IsAlive())
+        return;
     m_second = second;
     SetEnabled(wasEnabled);
 }
@@ -207,13 +222,18 @@ void CCaptureParamConnection::OnSecondCaptureReleased()
 void CCaptureParamConnection::Activate()
 {
     const bool firstCaptured = m_first->IsCaptured();
+    const Core::CLifeline::CWatch connection(m_lifeline);
     if (firstCaptured)
         OnFirstCaptureStarted();
+    if (!connection.IsAlive())
+        return;
     Listen(*m_first, m_firstValueListener, m_firstCaptureListener, m_firstReleaseListener,
            &CCaptureParamConnection::OnFirstValueChanged, &CCaptureParamConnection::OnFirstCaptureStarted,
            &CCaptureParamConnection::OnFirstCaptureReleased);
     if (!firstCaptured && m_second->IsCaptured())
         OnSecondCaptureStarted();
+    if (!connection.IsAlive())
+        return;
     Listen(*m_second, m_secondValueListener, m_secondCaptureListener, m_secondReleaseListener,
            &CCaptureParamConnection::OnSecondValueChanged, &CCaptureParamConnection::OnSecondCaptureStarted,
            &CCaptureParamConnection::OnSecondCaptureReleased);
@@ -227,9 +247,10 @@ void CCaptureParamConnection::Deactivate()
 {
     StopListening(*m_second, m_secondValueListener, m_secondCaptureListener, m_secondReleaseListener);
     StopListening(*m_first, m_firstValueListener, m_firstCaptureListener, m_firstReleaseListener);
+    const Core::CLifeline::CWatch connection(m_lifeline);
     if (m_secondHeld)
         OnFirstCaptureReleased();
-    if (m_firstHeld)
+    if (connection.IsAlive() && m_firstHeld)
         OnSecondCaptureReleased();
 }
 
@@ -266,6 +287,7 @@ void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTa
 {
     if (m_paused)
         return;
+    const Core::CLifeline::CWatch connection(m_lifeline);
     ++m_depth;
     // The receiver's own value-changed event comes back here while it is written: that echo stops
     // at once, unless a constrained connection must hear what the receiver made of the value.
@@ -281,9 +303,11 @@ void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTa
         {
             const float mapped = Map(from, to, from->GetValue());
             to->SetValue(mapped);
-            if (to->GetValue() != mapped && m_constrained && m_depth <= 1)
+            if (connection.IsAlive() && to->GetValue() != mapped && m_constrained && m_depth <= 1)
                 Propagate(to, from, 0.0f);
         }
+        if (!connection.IsAlive())
+            return;
         if (m_first != nullptr && m_second != nullptr)
         {
             m_lastFirstValue = m_first->GetValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/ICommand.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/DataModel/IDisconnectAndPause.h"
@@ -25,7 +26,9 @@ namespace Orvak::DataModel::Objects
 // Neither parameter is owned; both must outlive the connection or be set to null first. No lock:
 // the connection runs in the thread that changes either parameter. Its own echo is stopped by a
 // depth count; other loops come to rest because parameters notify only on real changes and an
-// event never re-enters a running listener.
+// event never re-enters a running listener. What a write or a capture of either parameter sets off
+// may destroy the connection (a collection's count that drops the item holding it): it then stops
+// where it stands and touches nothing of itself again.
 class CCaptureParamConnection : public virtual Core::IEnable,
                                 public virtual IReverse,
                                 public virtual IDisconnectAndPause
@@ -81,6 +84,8 @@ private:
     static void StopListening(CaptureParamTarget& object, Core::ICommand*& valueListener,
                               Core::ICommand*& captureListener, Core::ICommand*& releaseListener);
 
+    // Watched across every call that may end in the connection's destruction.
+    Core::CLifeline m_lifeline;
     CaptureParamTarget* m_first;
     CaptureParamTarget* m_second;
     Core::ICommand* m_firstValueListener;

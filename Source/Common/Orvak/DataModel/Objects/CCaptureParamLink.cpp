@@ -72,8 +72,10 @@ void CCaptureParamLink::SetReversed(bool reversed)
     if (reversed == m_reversed)
         return;
     m_reversed = reversed;
+    const Core::CLifeline::CWatch link(m_lifeline);
     Resynchronize();
-    m_reversedChanged.Notify();
+    if (link.IsAlive())
+        m_reversedChanged.Notify();
 }
 
 bool CCaptureParamLink::IsReversed() const

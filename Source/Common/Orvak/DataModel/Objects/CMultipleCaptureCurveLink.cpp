@@ -30,12 +30,12 @@ void CMultipleCaptureCurveLink::Synchronize(CaptureCurveSource* changed)
     operation->SetCount(count);
     for (int i = 0; i < count; ++i)
         operation->SetFunction(i, m_sources[static_cast<std::size_t>(i)].source->GetValue().Clone());
-    // By index: writing a target runs its listeners, which may add targets or disconnect the link.
-    for (std::size_t i = 0; i < m_targets.size(); ++i)
-    {
-        if (!IsSame(m_targets[i], changed))
-            m_targets[i]->SetValue(*operation);
-    }
+    const bool alive = ForEachTarget([changed, &operation](CaptureCurveTarget& target) {
+        if (!IsSame(&target, changed))
+            target.SetValue(*operation);
+    });
+    if (!alive)
+        return;
     operation->SetCount(0);
     if (m_operation == nullptr)
         m_operation = std::move(operation);

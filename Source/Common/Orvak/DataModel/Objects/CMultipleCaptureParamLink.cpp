@@ -192,8 +192,10 @@ void CMultipleCaptureParamLink::SetReversed(bool reversed)
     if (reversed == m_reversed)
         return;
     m_reversed = reversed;
+    const Core::CLifeline::CWatch link(m_lifeline);
     Resynchronize();
-    m_reversedChanged.Notify();
+    if (link.IsAlive())
+        m_reversedChanged.Notify();
 }
 
 bool CMultipleCaptureParamLink::IsReversed() const
@@ -260,23 +262,20 @@ void CMultipleCaptureParamLink::Synchronize(CaptureParamSource* changed)
         combined = 1.0f - combined;
 
     const bool triggerInUse = m_useTriggerMin || m_useTriggerMax;
-    // By index: writing a target runs its listeners, which may add targets or disconnect the link.
-    for (std::size_t i = 0; i < m_targets.size(); ++i)
-    {
-        CaptureParamTarget* target = m_targets[i];
-        if (IsSame(target, changed))
-            continue;
-        if (changed == nullptr && triggerInUse && IsTriggered(target))
-            continue;
+    ForEachTarget([this, changed, combined, triggerInUse](CaptureParamTarget& target) {
+        if (IsSame(&target, changed))
+            return;
+        if (changed == nullptr && triggerInUse && IsTriggered(&target))
+            return;
         if (m_normalized)
         {
-            const IConstParamInfo& info = target->GetInfo();
-            target->SetValue(Math::FunctionsLibrary::Denormalize(combined, info.GetMin(), info.GetMax()));
+            const IConstParamInfo& info = target.GetInfo();
+            target.SetValue(Math::FunctionsLibrary::Denormalize(combined, info.GetMin(), info.GetMax()));
         }
         else
         {
-            target->SetValue(combined);
+            target.SetValue(combined);
         }
-    }
+    });
 }
 } // namespace Orvak::DataModel::Objects

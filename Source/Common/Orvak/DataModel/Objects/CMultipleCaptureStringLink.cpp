@@ -25,7 +25,6 @@ void CMultipleCaptureStringLink::Synchronize(CaptureStringSource* /*changed*/)
             text.Append(m_separator, false);
         text.Append(m_sources[i].source->GetValue(), false);
     }
-    for (std::size_t i = 0; i < m_targets.size(); ++i)
-        m_targets[i]->SetValue(text.GetString());
+    ForEachTarget([&text](CaptureStringTarget& target) { target.SetValue(text.GetString()); });
 }
 } // namespace Orvak::DataModel::Objects
