@@ -2,6 +2,7 @@
 
 #include "Orvak/Containers/ICount.h"
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/IEnable.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
@@ -92,6 +93,10 @@ protected:
     void SetCaptured(bool captured);
     void NotifyValueChanged() { m_valueChanged.Notify(); }
 
+    // Watched across the object's operations, which may destroy the wrapper (a link's flag whose change
+    // drops the collection item that holds both).
+    Core::CLifeline m_lifeline;
+
 private:
     using Listener = Core::TCommand<TConstCaptureValueWrapper>;
 
@@ -118,7 +123,7 @@ private:
 // The writable form. Without an object value-changed event every SetValue fires the value-changed event,
 // changed or not, connected or not; with one, the object's event is the only one. Capture and Release call
 // the object's operations when given; when the object also reports captures through its events, those alone
-// switch the state.
+// switch the state. An operation of the object that destroyed the wrapper ends the call there.
 template <class Object, class ConstInfo, class Info, class V, class V2, class Provider>
 class TCaptureValueWrapper : public TConstCaptureValueWrapper<Object, ConstInfo, Info, V, Provider>,
                              public virtual TICaptureObjectWrapper<float, ConstInfo>

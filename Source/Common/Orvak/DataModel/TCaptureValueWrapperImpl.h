@@ -138,9 +138,10 @@ TCaptureValueWrapper<Object, ConstInfo, Info, V, V2, Provider>::~TCaptureValueWr
 template <class Object, class ConstInfo, class Info, class V, class V2, class Provider>
 void TCaptureValueWrapper<Object, ConstInfo, Info, V, V2, Provider>::SetValue(float value)
 {
+    const Core::CLifeline::CWatch wrapper(this->m_lifeline);
     if (Object* object = this->GetObject())
         (object->*m_setter)(WrappedValue::FromFloat<V2>(value));
-    if (!this->HasObjectValueChangedEvent())
+    if (wrapper.IsAlive() && !this->HasObjectValueChangedEvent())
         this->NotifyValueChanged();
 }
 
@@ -148,8 +149,11 @@ template <class Object, class ConstInfo, class Info, class V, class V2, class Pr
 void TCaptureValueWrapper<Object, ConstInfo, Info, V, V2, Provider>::Capture()
 {
     Object* object = this->GetObject();
+    const Core::CLifeline::CWatch wrapper(this->m_lifeline);
     if (m_capture != nullptr && object != nullptr)
         (object->*m_capture)();
+    if (!wrapper.IsAlive())
+        return;
     if (this->HasObjectCaptureEvent() && m_capture != nullptr)
         return; // the object reports the capture through its event
     this->SetCaptured(true);
@@ -159,8 +163,11 @@ template <class Object, class ConstInfo, class Info, class V, class V2, class Pr
 void TCaptureValueWrapper<Object, ConstInfo, Info, V, V2, Provider>::Release()
 {
     Object* object = this->GetObject();
+    const Core::CLifeline::CWatch wrapper(this->m_lifeline);
     if (m_release != nullptr && object != nullptr)
         (object->*m_release)();
+    if (!wrapper.IsAlive())
+        return;
     // The object's release event stands in only where the object captures through an operation.
     if (this->HasObjectReleaseEvent() && m_capture != nullptr)
         return;

@@ -37,7 +37,10 @@ void CCaptureParam::SetValue(float value)
     if (value < m_value || value > m_value)
     {
         m_value = value;
+        const Core::CLifeline::CWatch param(m_lifeline);
         m_valueChanged.Notify();
+        if (!param.IsAlive())
+            return;
     }
     m_valueSet.Notify();
 }

@@ -2,6 +2,7 @@
 
 #include "Orvak/Core/CCapture.h"
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/DataModel/Objects/CParamInfo.h"
 #include "Orvak/DataModel/TICaptureObject.h"
 
@@ -29,7 +30,9 @@ public:
     CParamInfo& GetInfo() override;
     // Raises the value to min, then lowers anything not at or below max to max (so NaN becomes max,
     // and with min above max every value becomes max); stores and notifies value-changed only when
-    // the result is less or greater than the stored value (-0 equals +0); then notifies value-set.
+    // the result is less or greater than the stored value (-0 equals +0); then notifies value-set,
+    // unless a listener of the change destroyed the parameter (a link from it to the count of the
+    // collection whose item holds it).
     void SetValue(float value) override;
     void Capture() override;
     void Release() override;
@@ -41,6 +44,7 @@ public:
     Core::IEventProvider& GetValueSetEventProvider();
 
 private:
+    Core::CLifeline m_lifeline;
     CParamInfo m_info;
     float m_value;
     Core::CEventProvider m_valueChanged;
