@@ -4,6 +4,7 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -62,5 +63,27 @@ private:
     Orvak::Core::TCommand<CObjectEventLog> m_onRelease{this, &CObjectEventLog::OnRelease};
     Orvak::Core::TCommand<CObjectEventLog> m_onValue{this, &CObjectEventLog::OnValue};
     std::string m_log;
+};
+
+// Destroys the object it holds when an event fires, as a collection's count destroys the item (and the
+// links in it) that its change drops; the event's object outlives it.
+template <class T>
+class CDestroyOnEvent
+{
+public:
+    CDestroyOnEvent(Orvak::Core::IEventProvider& event, std::unique_ptr<T>& held) : m_event(event), m_held(held)
+    {
+        m_event.AddListener(m_onEvent);
+    }
+    ~CDestroyOnEvent() { m_event.RemoveListener(m_onEvent); }
+    CDestroyOnEvent(const CDestroyOnEvent&) = delete;
+    CDestroyOnEvent& operator=(const CDestroyOnEvent&) = delete;
+
+private:
+    void OnEvent() { m_held.reset(); }
+
+    Orvak::Core::IEventProvider& m_event;
+    std::unique_ptr<T>& m_held;
+    Orvak::Core::TCommand<CDestroyOnEvent> m_onEvent{this, &CDestroyOnEvent::OnEvent};
 };
 } // namespace OrvakTest

@@ -6,7 +6,9 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 using Orvak::Core::CEventProvider;
 using Orvak::Core::IEventProvider;
@@ -18,18 +20,25 @@ using OrvakTest::CEventCounter;
 namespace
 {
 // An ordinary object with a flag, a number and a level, capture operations and its own events, recording what
-// the wrappers ask of it.
+// the wrappers ask of it; each operation then does what `afterwards` says.
 class CWrappedObject
 {
 public:
     [[nodiscard]] bool GetFlag() const { return flag; }
-    void SetFlag(bool value) { flag = value, ++sets; }
+    void SetFlag(bool value) { flag = value, ++sets, Then(); }
     [[nodiscard]] int GetNumber() const { return number; }
-    void SetNumber(int value) { number = value, ++sets; }
+    void SetNumber(int value) { number = value, ++sets, Then(); }
     [[nodiscard]] float GetLevel() const { return level; }
-    void SetLevel(float value) { level = value, ++sets; }
-    void Hold() { ++holds; }
-    void LetGo() { ++letGoes; }
+    void SetLevel(float value) { level = value, ++sets, Then(); }
+    void Hold() { ++holds, Then(); }
+    void LetGo() { ++letGoes, Then(); }
+    void Then()
+    {
+        if (afterwards)
+            afterwards();
+    }
+
+    std::function<void()> afterwards;
 
     bool flag = false;
     int number = 0;
@@ -218,3 +227,33 @@ TEST(TCaptureValueWrapperTest, DisconnectEndsTheCaptureSilentlyAndGivesTheDefaul
     object.reset();
 }
 } // namespace
+
+// An operation of the object may destroy the wrapper (a link's flag whose change drops the collection item
+// that holds the link and the wrapper): the wrapper's call ends there, telling nothing.
+TEST(TCaptureValueWrapperTest, AnOperationThatDestroysTheWrapperEndsItsCall)
+{
+    const struct
+    {
+        const char* name;
+        void (*call)(CFlagWrapper&);
+    } calls[] = {
+        {"set", [](CFlagWrapper& wrapper) { wrapper.SetValue(1.0f); }},
+        {"capture", [](CFlagWrapper& wrapper) { wrapper.Capture(); }},
+        {"release", [](CFlagWrapper& wrapper) { wrapper.Release(); }},
+    };
+    for (const auto& call : calls)
+    {
+        SCOPED_TRACE(call.name);
+        CWrappedObject object;
+        // Captures through operations, without object events: the wrapper fires its own after each.
+        auto wrapper = std::make_unique<CFlagWrapper>(&object, &CWrappedObject::GetFlag, &CWrappedObject::SetFlag,
+                                                      &CWrappedObject::Hold, &CWrappedObject::LetGo, nullptr, nullptr,
+                                                      nullptr);
+        if (std::string(call.name) == "release")
+            wrapper->Capture();
+        object.afterwards = [&wrapper] { wrapper.reset(); };
+        call.call(*wrapper);
+        EXPECT_EQ(wrapper, nullptr);
+        EXPECT_EQ(object.sets + object.holds + object.letGoes, std::string(call.name) == "release" ? 2 : 1);
+    }
+}

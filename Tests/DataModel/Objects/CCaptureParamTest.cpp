@@ -1,3 +1,4 @@
+#include "Support/CountingCommand.h"
 #include "Support/EventCounter.h"
 
 #include "Orvak/Core/TCommand.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 using namespace Orvak::DataModel::Objects;
@@ -151,4 +153,24 @@ TEST(CCaptureParam, CaptureNotifiesOnlyOnChangesAndLeavesTheValue)
     EXPECT_EQ(released.Take(), 1);
     EXPECT_EQ(changed.Take(), 1);
     EXPECT_EQ(param.GetValue(), 0.5f);
+}
+
+// A listener of the change may destroy the parameter (a link from it to the count of the collection
+// whose item holds the parameter): the parameter then tells nothing more, not even that it was set.
+TEST(CCaptureParam, AParameterDestroyedByItsChangeTellsNothingMore)
+{
+    auto param = std::make_unique<CCaptureParam>();
+    SetRange(*param, 0.0f, 10.0f);
+    OrvakTest::CCountingCommand destroy([&param] { param.reset(); });
+    OrvakTest::CCountingCommand later;
+    OrvakTest::CCountingCommand set;
+    // Never removed: the entries go with the parameter.
+    param->GetValueChangedEventProvider().AddListener(destroy);
+    param->GetValueChangedEventProvider().AddListener(later);
+    param->GetValueSetEventProvider().AddListener(set);
+    param->SetValue(4.0f);
+    EXPECT_EQ(param, nullptr);
+    EXPECT_EQ(destroy.runs, 1);
+    EXPECT_EQ(later.runs, 0);
+    EXPECT_EQ(set.runs, 0);
 }
