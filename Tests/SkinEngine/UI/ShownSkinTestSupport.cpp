@@ -62,6 +62,24 @@ void ShownSkinTest::Refresh()
     Driver::DisplayAll();
 }
 
+std::string ShownSkinTest::StateOf(const char* id, int value)
+{
+    return std::string("<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
+                       "<param0><name>") +
+           id + "</name><value>" + std::to_string(value) +
+           "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
+           "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
+           "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
+           "</collectionCountStates></state></GUI>";
+}
+
+void ShownSkinTest::ApplyState(const char* id, int value)
+{
+    Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    ASSERT_TRUE(saved.LoadFromText(StateOf(id, value).c_str(), 0));
+    m_window->DeSerialize(saved);
+}
+
 ShownSkinTest::SShown ShownSkinTest::Take()
 {
     Driver::Pump();

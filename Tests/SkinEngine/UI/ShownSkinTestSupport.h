@@ -33,6 +33,11 @@ protected:
     [[nodiscard]] bool Show(const std::string& skin, const std::string& state);
     // Sets the skin's parameter, as a link or the user does.
     void Set(const char* id, float value);
+    // A saved editor state in which the parameter `id` is `value`, as the window's document holds it.
+    static std::string StateOf(const char* id, int value);
+    // That state given to the window as a preset or the host gives it: applied to the skin shown, or kept
+    // for the next skin loaded.
+    void ApplyState(const char* id, int value);
     // Lets one refresh of the skin's displays pass: what waited for it goes in, then a display pass
     // draws only what asked to be drawn again.
     void Refresh();

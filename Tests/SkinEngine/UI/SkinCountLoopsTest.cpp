@@ -118,24 +118,9 @@ protected:
         return values;
     }
     // A saved editor state in which "n" is `n`, as the window's document holds it.
-    static std::string StateOf(int n)
-    {
-        return "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
-               "<param0><name>n</name><value>" +
-               std::to_string(n) +
-               "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
-               "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
-               "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
-               "</collectionCountStates></state></GUI>";
-    }
-    // The state of "n" given to the window as a preset or the host gives it: applied to the skin shown,
-    // or kept for the next skin loaded.
-    void ApplyState(int n)
-    {
-        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-        ASSERT_TRUE(saved.LoadFromText(StateOf(n).c_str(), 0));
-        m_window->DeSerialize(saved);
-    }
+    static std::string StateOf(int n) { return ShownSkinTest::StateOf("n", n); }
+    // The state of "n" given to the window as a preset or the host gives it.
+    void ApplyState(int n) { ShownSkinTest::ApplyState("n", n); }
     // The window's state as it saves it, in its document's text.
     std::string SavedState()
     {
