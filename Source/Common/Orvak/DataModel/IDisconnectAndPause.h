@@ -12,9 +12,6 @@ class IDisconnectAndPause : public virtual Core::IDisconnect
 public:
     ~IDisconnectAndPause() override = default;
     virtual void SetPaused(bool paused) = 0;
-    // Whether what the link writes as it resumes may differ from what it wrote before it paused: its
-    // source changed meanwhile, or it was connected anew. A link that cannot tell answers true.
-    [[nodiscard]] virtual bool HasSourceChangedWhilePaused() const { return true; }
     // Whether the link reads the object whose most derived part stands at `object`. A link that cannot
     // tell answers false.
     [[nodiscard]] virtual bool ReadsFrom(const void* /*object*/) const { return false; }

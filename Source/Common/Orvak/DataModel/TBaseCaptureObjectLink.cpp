@@ -61,7 +61,6 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     if (paused == m_paused)
         return;
     m_paused = paused;
-    m_sourceChangedWhilePaused = !paused;
     if (!paused && m_enabled)
     {
         // Drops the hold and takes it again as the source now stands, and writes the current value.
@@ -94,7 +93,6 @@ void TBaseCaptureObjectLink<Source, Target>::SetSource(Source* source)
         return;
     DetachFromSource();
     m_source = source;
-    m_sourceChangedWhilePaused = true;
     if (m_source != nullptr)
     {
         m_source->GetValueChangedEventProvider().AddListener(m_valueListener);
@@ -115,7 +113,6 @@ void TBaseCaptureObjectLink<Source, Target>::SetTarget(Target* target)
         ReleaseHeldTarget();
         if (!link.IsAlive())
             return;
-        m_sourceChangedWhilePaused = true;
     }
     m_target = target;
     OnTargetChanged();
@@ -135,9 +132,7 @@ void TBaseCaptureObjectLink<Source, Target>::OnSourceCaptureStarted()
 template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::OnSourceValueChanged()
 {
-    if (m_paused)
-        m_sourceChangedWhilePaused = true;
-    else if (m_enabled)
+    if (m_enabled && !m_paused)
         Synchronize();
 }
 

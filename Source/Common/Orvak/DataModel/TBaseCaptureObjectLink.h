@@ -52,7 +52,6 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override;
     void SetEnabled(bool enabled) override;
     void SetPaused(bool paused) override;
-    [[nodiscard]] bool HasSourceChangedWhilePaused() const override { return m_sourceChangedWhilePaused; }
     [[nodiscard]] bool ReadsFrom(const void* object) const override
     {
         return m_source != nullptr && object != nullptr && dynamic_cast<const void*>(m_source) == object;
@@ -107,8 +106,6 @@ private:
     Core::TCommand<TBaseCaptureObjectLink> m_releaseListener;
     bool m_enabled;
     bool m_paused;
-    // Since it paused; a link never paused counts as changed.
-    bool m_sourceChangedWhilePaused = true;
     Core::CEventProvider m_enabledChanged;
 };
 

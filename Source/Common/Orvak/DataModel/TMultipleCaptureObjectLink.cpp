@@ -100,6 +100,17 @@ void TMultipleCaptureObjectLink<Source, Target>::Disconnect()
 }
 
 template <class Source, class Target>
+bool TMultipleCaptureObjectLink<Source, Target>::ReadsFrom(const void* object) const
+{
+    if (object == nullptr)
+        return false;
+    for (const CItem& item : m_sources)
+        if (dynamic_cast<const void*>(item.source) == object)
+            return true;
+    return false;
+}
+
+template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::AddSource(Source* source)
 {
     if (source == nullptr)

@@ -47,6 +47,8 @@ public:
     void SetPaused(bool paused) override;
     // Forgets every target and source; the enabled flag stays.
     void Disconnect() override;
+    // Whether one of the sources is the object.
+    [[nodiscard]] bool ReadsFrom(const void* object) const override;
 
     // A null object is ignored. A source that is captured already captures nothing when added.
     void AddSource(Source* source);

@@ -89,6 +89,14 @@ void CCaptureParamConnection::SetPaused(bool paused)
     }
 }
 
+bool CCaptureParamConnection::ReadsFrom(const void* object) const
+{
+    const auto is = [object](const CaptureParamTarget* parameter) {
+        return parameter != nullptr && dynamic_cast<const void*>(parameter) == object;
+    };
+    return object != nullptr && (is(m_first) || is(m_second));
+}
+
 void CCaptureParamConnection::Disconnect()
 {
     const Core::CLifeline::CWatch connection(m_lifeline);

@@ -49,6 +49,8 @@ public:
     void SetPaused(bool paused) override;
     // Sets both parameters to null; the enabled flag stays.
     void Disconnect() override;
+    // Each parameter is read as the other is written: whether either is the object.
+    [[nodiscard]] bool ReadsFrom(const void* object) const override;
     // Rewrites the second when enabled, then fires reversed changed, on a change only.
     void SetReversed(bool reversed) override;
     [[nodiscard]] bool IsReversed() const override;

@@ -1,24 +1,28 @@
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace Orvak::SkinEngine
 {
 namespace
 {
 using CWatchers = std::unordered_set<CCountChange::IWatcher*>;
+using CHolders = std::vector<CCountChange::IParkedItems*>;
 
 // The changes under way on this thread, nested in one another. Nothing in it needs destroying when the
 // thread ends: a thread-local object that did would keep the library that holds it loaded after it is
-// closed. The watchers live from the first one to the end of the outermost change.
+// closed. The watchers live from the first one to the end of the outermost change, the holders of
+// parked items from the first one to the end of the outermost replay.
 struct SChanges
 {
     int depth = 0;
     int buildSteps = 0;
-    int stepsTakenAgain = 0;
-    bool looped = false;
+    int replays = 0;
     CWatchers* watchers = nullptr;
+    CHolders* parked = nullptr;
 };
 
 thread_local SChanges t_changes;
@@ -34,25 +38,17 @@ CCountChange::~CCountChange()
     SChanges& changes = t_changes;
     if (--changes.depth > 0)
         return;
-    const bool looped = changes.looped;
-    changes.looped = false;
     // Taken first: a watcher told may ask again within a change of its own.
     const std::unique_ptr<CWatchers> watchers(changes.watchers);
     changes.watchers = nullptr;
     if (watchers != nullptr)
         for (IWatcher* watcher : *watchers)
-            watcher->OnChangeEnded(looped);
+            watcher->OnChangeEnded();
 }
 
 bool CCountChange::IsUnderWay()
 {
     return t_changes.depth > 0;
-}
-
-void CCountChange::NoteLoop()
-{
-    if (t_changes.depth > 0)
-        t_changes.looped = true;
 }
 
 void CCountChange::Watch(IWatcher& watcher)
@@ -65,23 +61,40 @@ void CCountChange::Watch(IWatcher& watcher)
     changes.watchers->insert(&watcher);
 }
 
-CCountChange::CBuildSteps::CBuildSteps(bool takenAgain) : m_takenAgain(takenAgain)
+void CCountChange::Forget(IWatcher& watcher)
+{
+    if (t_changes.watchers != nullptr)
+        t_changes.watchers->erase(&watcher);
+}
+
+CCountChange::CBuildSteps::CBuildSteps(bool replay) : m_replay(replay)
 {
     ++t_changes.buildSteps;
-    if (m_takenAgain)
-        ++t_changes.stepsTakenAgain;
+    if (m_replay)
+        ++t_changes.replays;
 }
 
 CCountChange::CBuildSteps::~CBuildSteps()
 {
-    --t_changes.buildSteps;
-    if (m_takenAgain)
-        --t_changes.stepsTakenAgain;
+    SChanges& changes = t_changes;
+    --changes.buildSteps;
+    if (!m_replay || --changes.replays > 0)
+        return;
+    // One at a time, from the last parked: destroying a holder's items may destroy other holders (the
+    // collections inside them), which forget themselves as they go.
+    while (changes.parked != nullptr && !changes.parked->empty())
+    {
+        IParkedItems* holder = changes.parked->back();
+        changes.parked->pop_back();
+        holder->DestroyParkedItems();
+    }
+    delete changes.parked;
+    changes.parked = nullptr;
 }
 
-bool CCountChange::CBuildSteps::AreTakenAgain()
+bool CCountChange::CBuildSteps::AreReplayed()
 {
-    return t_changes.stepsTakenAgain > 0;
+    return t_changes.replays > 0;
 }
 
 bool CCountChange::CBuildSteps::AreUnderWay()
@@ -89,9 +102,20 @@ bool CCountChange::CBuildSteps::AreUnderWay()
     return t_changes.buildSteps > 0;
 }
 
-void CCountChange::Forget(IWatcher& watcher)
+void CCountChange::CBuildSteps::ParkItems(IParkedItems& holder)
 {
-    if (t_changes.watchers != nullptr)
-        t_changes.watchers->erase(&watcher);
+    SChanges& changes = t_changes;
+    if (changes.replays == 0)
+        return;
+    if (changes.parked == nullptr)
+        changes.parked = new CHolders;
+    if (std::find(changes.parked->begin(), changes.parked->end(), &holder) == changes.parked->end())
+        changes.parked->push_back(&holder);
+}
+
+void CCountChange::CBuildSteps::ForgetParkedItems(IParkedItems& holder)
+{
+    if (CHolders* parked = t_changes.parked)
+        parked->erase(std::remove(parked->begin(), parked->end(), &holder), parked->end());
 }
 } // namespace Orvak::SkinEngine

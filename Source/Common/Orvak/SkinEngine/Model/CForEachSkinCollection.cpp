@@ -54,12 +54,36 @@ void CForEachSkinCollection::OnSourceCountChanging(int count)
     // not one for each item (every item that lets go would otherwise lay its group out again).
     factory->OpenChange();
     ++m_heldChanges;
-    DisconnectItems(count < 0 ? 0 : count, GetCount());
+    const int from = count < 0 ? 0 : count;
+    const Core::CLifeline::CWatch alive(GetLifeline());
+    if (LetItemsGo(from, GetCount()) && alive.IsAlive())
+        m_letGoFrom = std::min(m_letGoFrom, from);
 }
 
 void CForEachSkinCollection::OnSourceCountChanged()
 {
-    ChangeCount(SmallestSourceCount());
+    // Items let go for a source that has come back meanwhile stand for nothing any more: they go, and
+    // are built anew below.
+    const Core::CLifeline::CWatch alive(GetLifeline());
+    const int letGoFrom = std::exchange(m_letGoFrom, kNoneLetGo);
+    if (letGoFrom < GetCount())
+        ChangeCount(letGoFrom);
+    // A source changed again from within this change (a link of an item it built set the source's count)
+    // could not tell this collection, whose listener was busy: it goes on until it matches its sources,
+    // so that no item of it stands for a source's item that is gone. It stops at a round that changes
+    // nothing (the items' budget may hold it short), or after as many rounds as a collection may hold
+    // items, where the items' links would not let it rest.
+    for (int round = 0; round <= kMaxCount; ++round)
+    {
+        if (!alive.IsAlive())
+            return;
+        const int before = GetCount();
+        ChangeCount(SmallestSourceCount());
+        if (!alive.IsAlive())
+            return;
+        if (GetCount() == before || GetCount() == SmallestSourceCount())
+            break;
+    }
     CloseHeldChanges();
 }
 

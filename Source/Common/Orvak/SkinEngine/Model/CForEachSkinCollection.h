@@ -3,6 +3,7 @@
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
 
+#include <climits>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -41,6 +42,9 @@ private:
     std::vector<SSource> m_sources;
     // The changes opened on the factory for sources that are shrinking.
     int m_heldChanges = 0;
+    // The first item let go for a shrinking source and not deleted yet.
+    static constexpr int kNoneLetGo = INT_MAX;
+    int m_letGoFrom = kNoneLetGo;
     Core::TArgCommand<CForEachSkinCollection, int> m_countChangingListener{
         this, &CForEachSkinCollection::OnSourceCountChanging};
     Core::TCommand<CForEachSkinCollection> m_countChangedListener{this, &CForEachSkinCollection::OnSourceCountChanged};

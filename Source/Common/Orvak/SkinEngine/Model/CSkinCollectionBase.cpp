@@ -49,6 +49,16 @@ void CSkinCollectionBase::Disconnect()
         DisconnectItems(0, m_factory->GetCount());
 }
 
+bool CSkinCollectionBase::LetItemsGo(int from, int to)
+{
+    // A replay of the build parks the items that go as they stand (the factory does, as they are
+    // deleted), in case it asks for them again.
+    if (CCountChange::CBuildSteps::AreReplayed())
+        return false;
+    DisconnectItems(from, to);
+    return true;
+}
+
 void CSkinCollectionBase::DisconnectItems(int from, int to)
 {
     for (int index = from; index < to; ++index)
@@ -109,9 +119,14 @@ void CSkinCollectionBase::Rebuild()
         return;
     }
     const CCountChange change;
+    // What the change sets off may destroy this collection (a link of an item that drops the item of
+    // another collection holding this one): nothing of it is touched from then on.
+    const Core::CLifeline::CWatch alive(m_lifeline);
     OnChangeUnderWay();
     const int after = m_count;
     m_countChanging.Notify(after);
+    if (!alive.IsAlive())
+        return;
     // The slots are counted as the factory makes and drops them, so that the items of nested collections,
     // built meanwhile, find the new ones counted, and a rebuild nested in this one counts its own.
     int slots = m_factory->GetCount();
@@ -123,14 +138,20 @@ void CSkinCollectionBase::Rebuild()
         m_nextItem = before;
     m_nextItem = std::min(m_nextItem, after);
     CreateItems();
+    if (!alive.IsAlive())
+        return;
     if (after < before)
     {
-        DisconnectItems(after, before);
+        LetItemsGo(after, before);
+        if (!alive.IsAlive())
+            return;
         // A listener may have raised the count again while the items let go, or lowered it further.
         const int now = std::min(m_count, before);
         const int end = std::min(before, m_factory->GetCount());
-        for (int index = now; index < end; ++index)
+        for (int index = now; index < end && alive.IsAlive(); ++index)
             m_factory->DeleteItem(index);
+        if (!alive.IsAlive())
+            return;
     }
     if (!nested)
         m_nextItem = -1;
@@ -151,6 +172,7 @@ void CSkinCollectionBase::Rebuild()
 
 void CSkinCollectionBase::CreateItems()
 {
+    const Core::CLifeline::CWatch alive(m_lifeline);
     while (m_nextItem < m_count)
     {
         // An item that another nested in its own building asks for more goes on once it stands.
@@ -162,6 +184,8 @@ void CSkinCollectionBase::CreateItems()
         attributes.SetValue(m_itemName.GetString(), id.c_str());
         AddItemAttributes(attributes, index);
         m_factory->CreateItem(index, attributes);
+        if (!alive.IsAlive())
+            return;
         const std::string refusal = m_factory->TakeRefusal();
         if (!refusal.empty())
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvak/Core/CCharString.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/CEventProvider.h"
 #include "Orvak/Core/TArgEventProvider.h"
 #include "Orvak/DataModel/ICollection.h"
@@ -66,6 +67,9 @@ protected:
     // Adds the attributes of item index beyond its own identifier.
     virtual void AddItemAttributes(Containers::CNamedAttributes& attributes, int index);
     void DisconnectItems(int from, int to);
+    // The items from `from` to `to` less one go with the change under way: disconnected now, deleted
+    // once the change has told its listeners. False where they were parked as they stand instead.
+    bool LetItemsGo(int from, int to);
     // Brings the items in line with the count. A count changed again meanwhile, by what the change sets
     // off, goes in nested in it; the items are built in their order all the same, each once the one
     // before it stands.
@@ -73,10 +77,11 @@ protected:
     // To be called by the destructor of a class built on this one that adds item attributes, or that
     // answers what the items do as they go, while it can still answer for them.
     void RemoveAllItems();
-    // Tells the count changed event's listeners the count again, unchanged.
-    void NotifyCountAgain() { m_countChanged.Notify(); }
     // A change of the items starts (a CCountChange is under way with it), nested or not.
     virtual void OnChangeUnderWay() {}
+    // Tells a call under way whether the collection went meanwhile: the links of its items, or of items
+    // elsewhere, may drop the item of another collection that holds this one.
+    [[nodiscard]] Core::CLifeline& GetLifeline() { return m_lifeline; }
 
 private:
     // Builds the items from the next one up to the count, each once the one before it knows where it
@@ -94,5 +99,6 @@ private:
     std::shared_ptr<CModelBudget> m_budget;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
+    Core::CLifeline m_lifeline;
 };
 } // namespace Orvak::SkinEngine

@@ -7,6 +7,7 @@
 #include "Orvak/DataModel/IProxyValueUpdate.h"
 #include "Orvak/Runtime/MemberNames.h"
 #include "Orvak/SkinEngine/Model/CAskedParamValue.h"
+#include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
 #include "Orvak/SkinEngine/Model/ModelObjectRegistration.h"
 
 #include <memory>
@@ -193,7 +194,7 @@ bool CSkinModel::AddParam(const char* id, CCaptureParam* param, int flags, bool 
 {
     const bool result = AddValue<CConstParamObject>(id, param, flags, owned);
     // The model's own parameter lives until the model resets.
-    if (m_settlesLoops && owned && flags != 0)
+    if (m_settlesChanges && owned && flags != 0)
         FollowAskedValue(*param);
     return result;
 }
@@ -336,6 +337,7 @@ bool CSkinModel::AddAction(const char* id, DataModel::Objects::IConstAction* act
 
 bool CSkinModel::AddCollection(const char* id, DataModel::IConstCollection* collection, bool owned)
 {
+    NoteForEach(collection);
     const bool result = m_objects.AddObject(id, MakeModelEntry(collection, nullptr), 1);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IConstCollection>(collection));
@@ -364,6 +366,12 @@ void CSkinModel::AddDisconnectable(DataModel::IDisconnectAndPause* link, bool ow
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));
 }
 
+void CSkinModel::NoteForEach(Core::IDisconnect* object)
+{
+    if (auto* forEach = dynamic_cast<CForEachSkinCollection*>(object))
+        m_forEaches.push_back(forEach);
+}
+
 void CSkinModel::HoldLinks()
 {
     m_linksHeld = true;
@@ -381,6 +389,7 @@ void CSkinModel::ReleaseLinks()
 
 void CSkinModel::AddDisconnectable(Core::IDisconnect* object, bool owned)
 {
+    NoteForEach(object);
     m_disconnects.push_back(object);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<Core::IDisconnect>(object));
@@ -422,7 +431,7 @@ void CSkinModel::FollowAskedValue(CParamObject& param)
 {
     std::unique_ptr<CAskedParamValue>& asked = m_askedValues[&param];
     if (asked == nullptr)
-        asked = std::make_unique<CAskedParamValue>(param);
+        asked = std::make_unique<CAskedParamValue>(param, m_changeWatcher);
 }
 
 void CSkinModel::StopListening(Runtime::IDynamicObject& entry)
@@ -466,8 +475,9 @@ void CSkinModel::Clear()
     }
     // Every parameter followed may go with the objects.
     m_askedValues.clear();
-    CCountChange::Forget(m_loopWatch);
+    CCountChange::Forget(m_changeWatch);
     m_buildCounts.clear();
+    m_forEaches.clear();
     for (Core::IDisconnect* object : m_disconnects)
         object->Disconnect();
     for (DataModel::IDisconnectAndPause* link : m_links)

@@ -2,6 +2,7 @@
 
 #include "Orvak/Core/CCharString.h"
 #include "Orvak/Core/CEventProvider.h"
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/Objects/CAction.h"
 #include "Orvak/DataModel/Objects/CCaptureCurve.h"
@@ -16,6 +17,7 @@
 #include "Orvak/SkinEngine/Model/ISkinModel.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,7 @@ class IProxyValueUpdate;
 namespace Orvak::SkinEngine
 {
 class CAskedParamValue;
+class CSkinCollectionBase;
 // Named functions that the list owns: read items own what they re-created until the list takes it, so
 // that a damaged item loses nothing and leaks nothing.
 template <class F>
@@ -228,13 +231,17 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override { return GetEvents().enabledChanged; }
 
     // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
-    // the counts of writable collections. A parameter or a count that a loop of collection counts set
-    // keeps the value the loop started from, with which the skin's build sets it again.
+    // the counts of writable collections. A parameter or a count keeps the value it was asked for
+    // (CAskedParamValue, CSkinCollection::GetAskedCount), apart from what the build's steps and the
+    // changes of counts set: the skin's build with these values sets them again the same way.
     void GetState(CState& state) const;
-    // Restores a state with the model disabled and its links paused: collection counts first (so that
-    // the items they create get their values in the same call), persistent objects the state does not
-    // name back to their defaults (surfaces and collections keep theirs), then the saved values. Names
-    // that are not persistent objects of the right kind are skipped.
+    // Restores a state as the skin's build with it ends, with the model disabled: its values are set as a
+    // user sets them, the collections' counts first, persistent objects the state does not name back to
+    // their defaults (surfaces and collections keep theirs), then the saved values, each asked for with
+    // what the links write from it, even where the object holds the value already; the build is then
+    // replayed (PauseLinks, ReplayBuild), the items built anew taking the state's values for their own
+    // persistent objects. Names that are not persistent objects of the right kind are skipped. It tells
+    // of no change: it ends where the build ends already.
     void ApplyState(const CState& state);
 
     // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
@@ -242,29 +249,47 @@ public:
     // resumed link does.
     void HoldLinks();
     void ReleaseLinks();
+    // Pauses every link of the model and of the items of its collections, theirs included, without
+    // holding the links handed to it later.
+    void PauseLinks();
+    // Replays the model's build where it stands, its links paused (PauseLinks), within the steps of a
+    // replay (CCountChange::CBuildSteps): every collection of the build lets its items go, the last
+    // built first; each parameter followed goes back to the value asked for; the collections take their
+    // counts again in the build's order (each the count asked for); then the links resume in their
+    // order, each writing its value as it does when it connects. An item the replay asks for again is
+    // woken where it stands, its model replaying its own build the same way; one it asks for anew is
+    // built, its persistent objects taking the values of the state the model opens with meanwhile, if
+    // any. What no link reaches (the skin's other widgets, what the user chose and no link writes)
+    // stays as it is.
+    void ReplayBuild();
+    // Its two parts: the counts as the model is built, then the links as they connect (an item's as it
+    // is released, once it stands).
+    void ReplayCounts();
+    void ResumeLinks();
 
     // A parameter kept persistent is followed from the value its build starts from (see GetState).
     void PrepareForLinks(const char* persistentId) override;
-    // Where the model settles loops, it keeps the count and its order.
+    // The model keeps the count and its order, and learns of the changes of counts it takes part in.
     void SetBuildCount(CSkinCollection& collection, const char* id, int written) override;
+    // The collections of the model's items tell the changes of their counts where this model's own do.
+    void FollowChangesFor(CSkinModel& parent) { m_changeWatcher = parent.m_changeWatcher; }
 
     // The values of the model's own parameters are followed as the state follows those it keeps (the
-    // value asked for, apart from what loops of counts set), the order of its build's counts is kept,
-    // and the changes of counts that loop back on themselves are told: a skin shown can then settle a
-    // loop as its build does. Set before the build.
-    void SetSettlesLoops(bool settles) { m_settlesLoops = settles; }
-    // A change of this model's collections' counts that looped back on itself ended (once the outermost
-    // change under way has ended).
-    Core::IEventProvider& GetLoopEndedEventProvider() { return GetEvents().loopEnded; }
-    // Brings the model where its build with the values asked for brings it: the end of a loop of counts
-    // follows from the values alone, not from where the change that ran it started. The build's own
-    // steps are taken again: with the links paused, every collection of the build lets its items go;
-    // each parameter followed goes back to the value asked for; the collections take their counts
-    // again in the build's order (each the count asked for: its build's, or the user's since),
-    // the persistent objects of their items the values the state keeps, as they are made; then the
-    // links resume in their order, each writing its value as it does when it connects. What the links
-    // do not reach (the skin's other widgets, what the user chose that no loop set) stays as it is.
-    // Not from within a change of counts.
+    // value asked for), and the changes of counts of its collections and theirs are told: a skin shown can
+    // then bring a change where its build ends. Set before the build.
+    void SetSettlesChanges(bool settles)
+    {
+        m_settlesChanges = settles;
+        m_changeWatcher = settles ? &m_changeWatch : nullptr;
+    }
+    // A change of the counts of this model's collections, or of those of its items, ended (once the
+    // outermost change under way has ended), outside the build's steps.
+    Core::IEventProvider& GetCountsChangedEventProvider() { return GetEvents().countsChanged; }
+    // Brings the model where its build with the values asked for brings it (ReplayBuild, the values the
+    // state keeps now being those the items built anew take): a change of counts ends where its own
+    // steps leave it, which may differ from where the build with the same values ends (a loop that ends
+    // elsewhere, a value that the links of items that went had set, several writers of one value).
+    // Not from within a change of counts or the build's steps.
     void SettleAsBuilt();
 
 private:
@@ -274,6 +299,14 @@ private:
     // The state the objects made persistent while the model settles take their values from (not
     // owned; null for none), and where each of its lists holds a name.
     void OpenWith(const CState* state);
+    // The state's counts, values and defaults, set in turn on the persistent objects.
+    void SetStateValues(const CState& state);
+    // Every link of the model and of its items that reads the object (its most derived part) writes its
+    // value again.
+    void RewriteLinksReading(const void* object);
+    // The models of the items of the model's collections, in the order of the build's counts, then of
+    // the FOREACH collections.
+    void ForEachItemModel(const std::function<void(CSkinModel&)>& visit);
     struct SOpening
     {
         const CState* state = nullptr;
@@ -288,6 +321,8 @@ private:
     // The count the build gives a collection: the written one, or that state's for one kept persistent.
     [[nodiscard]] int BuildCountOf(const char* id, int written);
     void FollowAskedValue(CParamObject& param);
+    // A FOREACH collection handed to the model is among those whose items it pauses.
+    void NoteForEach(Core::IDisconnect* object);
     void OnPersistentChanged() { m_events->persistentChanged.Notify(); }
     void OnPersistentNotify() { m_events->persistentNotify.Notify(); }
     // The objects a link that names nothing falls back on, made when the first of them is asked for:
@@ -321,7 +356,7 @@ private:
         Core::CEventProvider persistentNotify;
         Core::CEventProvider persistentChanged;
         Core::CEventProvider enabledChanged;
-        Core::CEventProvider loopEnded;
+        Core::CEventProvider countsChanged;
         Core::TCommand<CSkinModel> changedCommand;
         Core::TCommand<CSkinModel> notifyCommand;
     };
@@ -333,22 +368,26 @@ private:
     // settles loops.
     std::unordered_map<const CParamObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
     std::unique_ptr<SOpening> m_opening;
-    // The collections whose counts the build sets, in its order, where the model settles loops.
+    // The collections whose counts the build sets, in its order, and the FOREACH collections.
     std::vector<CSkinCollection*> m_buildCounts;
-    bool m_settlesLoops = false;
+    std::vector<CSkinCollectionBase*> m_forEaches;
+    bool m_settlesChanges = false;
     bool m_settling = false;
-    // Told the end of every change of the build's collections.
-    class CLoopWatch final : public CCountChange::IWatcher
+    // Told the end of every change of the build's collections, and of those of the items (not owned).
+    class CChangeWatch final : public CCountChange::IWatcher
     {
     public:
-        explicit CLoopWatch(CSkinModel& model) : m_model(model) {}
-        void OnChangeEnded(bool looped) override;
+        explicit CChangeWatch(CSkinModel& model) : m_model(model) {}
+        void OnChangeEnded() override;
 
     private:
         CSkinModel& m_model;
     };
-    CLoopWatch m_loopWatch{*this};
+    CChangeWatch m_changeWatch{*this};
+    CCountChange::IWatcher* m_changeWatcher = nullptr;
     // Made when first asked for, as the events.
     std::unique_ptr<CSkinModelExposure> m_exposure;
+    // Tells a call that writes through the model's links whether the item it belongs to went meanwhile.
+    Core::CLifeline m_lifeline;
 };
 } // namespace Orvak::SkinEngine

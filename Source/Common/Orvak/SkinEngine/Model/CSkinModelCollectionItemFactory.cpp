@@ -90,21 +90,72 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& tar
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
 {
+    CCountChange::CBuildSteps::ForgetParkedItems(*this);
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
     {
         Discard(m_items.back());
         m_items.pop_back();
     }
+    DestroyParkedItems();
+}
+
+void CSkinModelCollectionItemFactory::LetGo(std::unique_ptr<CSkinModelCollectionItem>& item, size_t index)
+{
+    if (item == nullptr)
+        return;
+    if (!CCountChange::CBuildSteps::AreReplayed())
+    {
+        Discard(item);
+        return;
+    }
+    item->GetModel().PauseLinks();
+    if (m_parked.size() <= index)
+        m_parked.resize(index + 1);
+    Discard(m_parked[index]);
+    m_parked[index] = std::move(item);
+    CCountChange::CBuildSteps::ParkItems(*this);
+}
+
+bool CSkinModelCollectionItemFactory::Revive(int index)
+{
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= m_parked.size() || m_parked[slot] == nullptr)
+        return false;
+    std::unique_ptr<CSkinModelCollectionItem> item = std::move(m_parked[slot]);
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    const std::shared_ptr<CModelBudget> budget = m_budget;
+    item->GetModel().ReplayBuild();
+    if (!alive.IsAlive())
+    {
+        Discard(item, *budget);
+        return true;
+    }
+    if (index < GetCount())
+        std::swap(item, m_items[slot]);
+    LetGo(item, slot);
+    return true;
+}
+
+void CSkinModelCollectionItemFactory::DestroyParkedItems()
+{
+    for (size_t index = m_parked.size(); index-- > 0;)
+        Discard(m_parked[index]);
+    m_parked.clear();
 }
 
 void CSkinModelCollectionItemFactory::Discard(std::unique_ptr<CSkinModelCollectionItem>& item)
+{
+    Discard(item, *m_budget);
+}
+
+void CSkinModelCollectionItemFactory::Discard(std::unique_ptr<CSkinModelCollectionItem>& item, CModelBudget& budget)
 {
     if (item == nullptr)
         return;
     const int objects = item->GetObjectCount();
     item.reset();
-    m_budget->ReleaseObjects(objects);
+    budget.ReleaseObjects(objects);
 }
 
 void CSkinModelCollectionItemFactory::PrepareResize(int delta)
@@ -119,18 +170,24 @@ void CSkinModelCollectionItemFactory::CompleteResize(int delta)
         return;
     const size_t kept = m_items.size() - std::min(m_items.size(), static_cast<size_t>(-delta));
     for (size_t index = kept; index < m_items.size(); ++index)
-        Discard(m_items[index]);
+        LetGo(m_items[index], index);
     m_items.resize(kept);
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
 {
-    if (index < 0 || index >= GetCount() || m_content == nullptr)
+    if (index < 0 || index >= GetCount() || m_content == nullptr || Revive(index))
         return;
     // A load that has stopped at an error is void: its slots stay empty.
     if (m_budget->HasStopped())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_target);
+    if (auto* target = dynamic_cast<CSkinModel*>(&m_target))
+        item->GetModel().FollowChangesFor(*target);
+    // What the item's links set off as it is read may destroy this factory (they drop the item of another
+    // collection that holds this one's): the item then goes on its own.
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    const std::shared_ptr<CModelBudget> budget = m_budget;
     if (m_reading)
     {
         item->SetObjectCount(CItemReader(m_target, item->GetModel(), m_budget)
@@ -138,23 +195,34 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     }
     else
     {
-        if (m_reader == nullptr)
-            m_reader = std::make_unique<CItemReader>(m_target, item->GetModel(), m_budget);
+        // Held here while it reads: the factory may go meanwhile.
+        std::unique_ptr<CItemReader> reader = std::move(m_reader);
+        if (reader == nullptr)
+            reader = std::make_unique<CItemReader>(m_target, item->GetModel(), m_budget);
         m_reading = true;
-        item->SetObjectCount(m_reader->Read(item->GetModel(), *m_content, attributes, m_parserState));
-        m_reading = false;
+        item->SetObjectCount(reader->Read(item->GetModel(), *m_content, attributes, m_parserState));
+        if (alive.IsAlive())
+        {
+            m_reading = false;
+            m_reader = std::move(reader);
+        }
+    }
+    if (!alive.IsAlive())
+    {
+        Discard(item, *budget);
+        return;
     }
     // The item's own links may have changed the collection's count meanwhile and taken its slot away;
     // what is left over, the slot's former item or this one, goes.
     if (index < GetCount())
         std::swap(item, m_items[static_cast<size_t>(index)]);
-    Discard(item);
+    LetGo(item, static_cast<size_t>(index));
 }
 
 void CSkinModelCollectionItemFactory::DeleteItem(int index)
 {
     if (index >= 0 && index < GetCount())
-        Discard(m_items[static_cast<size_t>(index)]);
+        LetGo(m_items[static_cast<size_t>(index)], static_cast<size_t>(index));
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index)

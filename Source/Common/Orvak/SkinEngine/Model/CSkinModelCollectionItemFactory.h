@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
@@ -26,6 +28,7 @@ public:
     // Takes the item's objects out of the target model and clears its own model, the first time.
     void Disconnect() override;
     CSkinModel& GetModel() { return m_model; }
+    CSkinModel* GetItemModel() override { return &m_model; }
     // The model objects the item's load made, which the model's budget counts while the item exists.
     void SetObjectCount(int count) { m_objects = count; }
     [[nodiscard]] int GetObjectCount() const { return m_objects; }
@@ -43,8 +46,10 @@ private:
 // turn; an item built while another is being read (its links changed the count) gets its own. What
 // would be logged while an item is built is dropped; collections cut short and objects left out inside
 // items are recorded in the budget, for the report of the load that built them, and the objects of an
-// item leave the budget with it.
-class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory
+// item leave the budget with it. Within a replay of the build, items that go are parked and woken again
+// as the UI's items are (CSkinUICollectionItemFactory).
+class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory,
+                                        private CCountChange::IParkedItems
 {
 public:
     // Takes the content over; the public state is copied. Every item counts its collections' items and
@@ -67,14 +72,24 @@ public:
 private:
     class CItemReader;
 
-    // Deletes the item, and gives its objects back to the budget.
+    // Deletes the item, and gives its objects back to the budget (the factory's, or one kept apart where
+    // the factory went while the item was read or woken).
     void Discard(std::unique_ptr<CSkinModelCollectionItem>& item);
+    static void Discard(std::unique_ptr<CSkinModelCollectionItem>& item, CModelBudget& budget);
+    // The item of the slot goes: parked within a replay, discarded otherwise.
+    void LetGo(std::unique_ptr<CSkinModelCollectionItem>& item, size_t index);
+    // Wakes the item parked for the slot; false when none is.
+    bool Revive(int index);
+    void DestroyParkedItems() override;
 
     ISkinModel& m_target;
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_parserState;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
+    // By slot: the items a replay under way let go of.
+    std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_parked;
     std::shared_ptr<CModelBudget> m_budget;
+    Core::CLifeline m_lifeline;
     // Made on the first item; busy while it reads one.
     std::unique_ptr<CItemReader> m_reader;
     bool m_reading = false;

@@ -12,9 +12,11 @@
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CSkinModel.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -170,24 +172,53 @@ void CSkinModel::GetState(CState& state) const
 
 void CSkinModel::ApplyState(const CState& state)
 {
-    // A state goes in whole, at once, as the skin built with it does: no count of it waits for the
-    // refresh of a change shown before, where a link resumed later would hand it a count of before.
-    for (CSkinCollection* collection : m_buildCounts)
-        collection->SetAtOnce(true);
+    const bool settling = std::exchange(m_settling, true);
     SetEnabled(false);
-    // By index: objects that a collection count creates may hand the model new links.
-    for (size_t i = 0; i < m_links.size(); ++i)
-        m_links[i]->SetPaused(true);
     for (size_t i = 0; i < m_proxies.size(); ++i)
         m_proxies[i]->UpdateValue();
+    {
+        // The state's values are set as a user sets them, what the links write from them included: all
+        // of it is asked for.
+        SetStateValues(state);
+    }
+    {
+        // The build replayed with the values asked for ends where the skin built with the state ends. The
+        // items it builds anew take the state's values for their own.
+        const CCountChange::CBuildSteps replay(true);
+        std::unique_ptr<SOpening> outer = std::move(m_opening);
+        OpenWith(&state);
+        PauseLinks();
+        ReplayBuild();
+        m_opening = std::move(outer);
+    }
+    SetEnabled(true);
+    m_settling = settling;
+}
 
+void CSkinModel::SetStateValues(const CState& state)
+{
+    // A state asks for its values again, even those the skin holds already: what a link writes from one
+    // is asked for too.
+    const auto setParam = [this](CParamObject& param, float value) {
+        const auto followed = m_askedValues.find(&param);
+        CAskedParamValue* asked = followed != m_askedValues.end() ? followed->second.get() : nullptr;
+        const float before = param.GetValue();
+        const unsigned asks = asked != nullptr ? asked->GetAskCount() : 0;
+        param.SetValue(value);
+        // Told as a change (a parameter brings the value into its range first): asked for, and written on.
+        if (asked != nullptr ? asked->GetAskCount() != asks : !(param.GetValue() == before))
+            return;
+        if (asked != nullptr)
+            asked->Ask();
+        RewriteLinksReading(dynamic_cast<const void*>(&param));
+    };
     std::string collectionId;
     for (const auto& count : state.m_counts)
     {
         if (!CollectionOfCountName(count.GetName().GetString(), collectionId))
             continue;
         auto* collection = FindDictionaryObject<DataModel::ICollection>(Persistent(), collectionId.c_str(), false);
-        if (collection != nullptr && AskedCount(*collection) != count.GetValue())
+        if (collection != nullptr)
             collection->SetCount(count.GetValue());
     }
 
@@ -215,25 +246,18 @@ void CSkinModel::ApplyState(const CState& state)
     for (const std::string& id : unnamed)
     {
         if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false))
-            param->SetValue(param->GetInfo().GetDefault());
+            setParam(*param, param->GetInfo().GetDefault());
         else if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), id.c_str(), false))
             curve->SetValue(curve->GetInfo().GetDefaultFunction());
         else if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), id.c_str(), false))
             text->SetValue(text->GetInfo().GetDefault());
     }
 
-    // A value a change of counts set stands for the one asked for before it: the state's value is a
-    // change from that one, even where the two are equal, for the links that resume below.
-    if (m_settlesLoops)
-        for (const auto& item : state.m_params)
-            if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
-                if (const auto asked = m_askedValues.find(param); asked != m_askedValues.end())
-                    asked->second->Restore();
     // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
     // test of the value would take) comes back as the nearest.
     for (const auto& item : state.m_params)
         if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
-            param->SetValue(DataModel::Objects::NearestParamStep(param->GetInfo(), item.GetValue()));
+            setParam(*param, DataModel::Objects::NearestParamStep(param->GetInfo(), item.GetValue()));
     for (const auto& item : state.m_curves)
         if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
@@ -245,46 +269,6 @@ void CSkinModel::ApplyState(const CState& state)
     for (const auto& item : state.m_strings)
         if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), item.GetName().GetString(), false))
             text->SetValue(item.GetValue());
-    // Each parameter now holds what the state asks of it, whatever loops set it to before; the loops the
-    // links set off as they resume start from there.
-    for (auto& asked : m_askedValues)
-        asked.second->Ask();
-
-    // What a link from a value of the state, or whose source the state changed, writes is asked for, as
-    // a knob's change would have it write (a state asks for its values again, even those the skin holds
-    // already): those links resume first, before what the others write changes their sources again (a
-    // loop's rest fed on). What the others write as they resume follows from values of before, as it
-    // does in the build: no count of it is asked for.
-    if (m_settlesLoops)
-    {
-        std::vector<const void*> stateParams;
-        for (const auto& item : state.m_params)
-            if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
-                stateParams.push_back(dynamic_cast<const void*>(param));
-        const auto readsState = [&stateParams](const DataModel::IDisconnectAndPause& link) {
-            for (const void* param : stateParams)
-                if (link.ReadsFrom(param))
-                    return true;
-            return false;
-        };
-        // Told before any link resumes. Links handed to the model meanwhile come after these and
-        // resume as changed.
-        std::vector<char> changed(m_links.size());
-        for (size_t i = 0; i < changed.size(); ++i)
-            changed[i] = m_links[i]->HasSourceChangedWhilePaused() || readsState(*m_links[i]) ? 1 : 0;
-        for (size_t i = 0; i < changed.size(); ++i)
-            if (changed[i] != 0)
-                m_links[i]->SetPaused(false);
-        const CCountChange::CBuildSteps steps(true);
-        for (size_t i = 0; i < changed.size(); ++i)
-            if (changed[i] == 0)
-                m_links[i]->SetPaused(false);
-    }
-    for (size_t i = 0; i < m_links.size(); ++i)
-        m_links[i]->SetPaused(false);
-    SetEnabled(true);
-    for (CSkinCollection* collection : m_buildCounts)
-        collection->SetAtOnce(false);
 }
 
 bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
@@ -384,61 +368,110 @@ int CSkinModel::BuildCountOf(const char* id, int written)
 
 void CSkinModel::SetBuildCount(CSkinCollection& collection, const char* id, int written)
 {
-    if (m_settlesLoops)
-    {
-        m_buildCounts.push_back(&collection);
-        collection.SetChangeWatcher(&m_loopWatch);
-    }
+    m_buildCounts.push_back(&collection);
+    collection.SetChangeWatcher(m_changeWatcher);
     collection.TakeBuildCount(BuildCountOf(id != nullptr ? id : "", written));
 }
 
-void CSkinModel::CLoopWatch::OnChangeEnded(bool looped)
+void CSkinModel::CChangeWatch::OnChangeEnded()
 {
-    if (looped && !m_model.m_settling)
-        m_model.GetEvents().loopEnded.Notify();
+    if (!m_model.m_settling)
+        m_model.GetEvents().countsChanged.Notify();
 }
 
-void CSkinModel::SettleAsBuilt()
+void CSkinModel::RewriteLinksReading(const void* object)
 {
-    if (m_settling || CCountChange::IsUnderWay() || m_buildCounts.empty())
-        return;
-    m_settling = true;
-    // The build's steps taken again: what they set is the build's own, not asked for.
-    const CCountChange::CBuildSteps steps(true);
-    // What is asked for now, taken before anything moves: the values the build starts from, and those
-    // the items' persistent objects take again as they are rebuilt.
-    CState values;
-    GetState(values);
-    std::unique_ptr<SOpening> outer = std::move(m_opening);
-    OpenWith(&values);
-
-    SetEnabled(false);
+    // What a link writes may drop the item this model belongs to: nothing of it is touched from then on.
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    // By index: what a link sets off may hand the model new links.
     for (size_t i = 0; i < m_links.size(); ++i)
+    {
+        if (!m_links[i]->ReadsFrom(object))
+            continue;
+        // Resumed, a link writes its value as it does when it connects.
         m_links[i]->SetPaused(true);
-    // No collection takes a count while the items go, whatever their links write as they go; the last
-    // built goes first.
-    for (CSkinCollection* collection : m_buildCounts)
-        collection->SetCountHeld(true);
+        m_links[i]->SetPaused(false);
+        if (!alive.IsAlive())
+            return;
+    }
+    ForEachItemModel([object](CSkinModel& model) { model.RewriteLinksReading(object); });
+}
+
+void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
+{
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    const auto visitItems = [&visit, &alive](CSkinCollectionBase& collection) {
+        ISkinCollectionItemFactory* factory = collection.GetItemFactory();
+        // By index, against the count as it stands: what a visit sets off may change it.
+        for (int i = 0; alive.IsAlive() && factory != nullptr && i < factory->GetCount(); ++i)
+            if (ISkinCollectionItem* item = factory->GetItem(i))
+                if (CSkinModel* model = item->GetItemModel())
+                    visit(*model);
+    };
+    for (size_t i = 0; alive.IsAlive() && i < m_buildCounts.size(); ++i)
+        visitItems(*m_buildCounts[i]);
+    for (size_t i = 0; alive.IsAlive() && i < m_forEaches.size(); ++i)
+        visitItems(*m_forEaches[i]);
+}
+
+void CSkinModel::PauseLinks()
+{
+    for (DataModel::IDisconnectAndPause* link : m_links)
+        link->SetPaused(true);
+    ForEachItemModel([](CSkinModel& model) { model.PauseLinks(); });
+}
+
+void CSkinModel::ReplayBuild()
+{
+    ReplayCounts();
+    ResumeLinks();
+}
+
+void CSkinModel::ReplayCounts()
+{
+    // The last built goes first; its links are paused, so nothing the items do as they go sets a count.
     for (auto it = m_buildCounts.rbegin(); it != m_buildCounts.rend(); ++it)
         (*it)->Empty();
-    // The items are gone, and with them the parameters they made: what is left is the model's own.
+    // Each parameter followed goes back to the value asked for, those of the items parked included.
     std::vector<CAskedParamValue*> followed;
     followed.reserve(m_askedValues.size());
     for (const auto& asked : m_askedValues)
         followed.push_back(asked.second.get());
     for (CAskedParamValue* asked : followed)
         asked->Restore();
-    for (CSkinCollection* collection : m_buildCounts)
-        collection->SetCountHeld(false);
-    // By index: the items built may hand the model nothing, but a count set may raise others. Each
-    // collection starts from the count asked for, the build's or the user's since.
+    // By index: a count set may raise others. Each collection takes the count asked for.
     for (size_t i = 0; i < m_buildCounts.size(); ++i)
-        m_buildCounts[i]->TakeBuildCount(m_buildCounts[i]->GetCountToBuild());
+        m_buildCounts[i]->TakeBuildCount(m_buildCounts[i]->GetAskedCount());
+}
+
+void CSkinModel::ResumeLinks()
+{
+    // By index: what a link sets off may hand the model new links.
     for (size_t i = 0; i < m_links.size(); ++i)
         m_links[i]->SetPaused(false);
-    SetEnabled(true);
+}
 
-    m_opening = std::move(outer);
+void CSkinModel::SettleAsBuilt()
+{
+    if (m_settling || CCountChange::IsUnderWay() || CCountChange::CBuildSteps::AreUnderWay() ||
+        m_buildCounts.empty())
+        return;
+    m_settling = true;
+    {
+        // The build's steps replayed: what they set is the build's own, not asked for. The items it
+        // parks and does not ask for again go as it ends.
+        const CCountChange::CBuildSteps replay(true);
+        // What is asked for now, taken before anything moves: the values the items built anew take.
+        CState values;
+        GetState(values);
+        std::unique_ptr<SOpening> outer = std::move(m_opening);
+        OpenWith(&values);
+        SetEnabled(false);
+        PauseLinks();
+        ReplayBuild();
+        SetEnabled(true);
+        m_opening = std::move(outer);
+    }
     m_settling = false;
 }
 } // namespace Orvak::SkinEngine

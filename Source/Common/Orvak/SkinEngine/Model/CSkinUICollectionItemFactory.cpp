@@ -28,6 +28,11 @@ CSkinUICollectionItem::~CSkinUICollectionItem()
     CSkinUICollectionItem::Disconnect();
 }
 
+CSkinModel* CSkinUICollectionItem::GetItemModel()
+{
+    return &m_skinData->GetModel();
+}
+
 void CSkinUICollectionItem::Disconnect()
 {
     m_skinUI.RemoveCapture(m_skinData.get());
@@ -49,16 +54,27 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& skinUI, IPar
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 {
     *m_handle = nullptr;
+    CCountChange::CBuildSteps::ForgetParkedItems(*this);
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
     {
         DestroyItem(m_items.back());
         m_items.pop_back();
     }
+    while (!m_parked.empty())
+    {
+        DestroyItem(m_parked.back().item);
+        m_parked.pop_back();
+    }
 }
 
 const ISkinUIHandlerState* CSkinUICollectionItemFactory::GetEndState() const
 {
+    // Parked items still stand where they were built, after those in their slots: what follows the
+    // collection goes after them, so that an item the replay asks for again stands in its place.
+    for (size_t index = m_parked.size(); index-- > 0;)
+        if (m_parked[index].item != nullptr && m_parked[index].endState != nullptr)
+            return m_parked[index].endState.get();
     // Within a change the slots it adds have no state until their items are built.
     for (size_t index = m_states.size(); index-- > 0;)
         if (m_states[index] != nullptr)
@@ -100,7 +116,7 @@ void CSkinUICollectionItemFactory::CompleteResize(int delta)
         // Entry 0, where the collection stands, always stays.
         const size_t removed = std::min(m_items.size(), static_cast<size_t>(-static_cast<long>(delta)));
         for (size_t index = m_items.size() - removed; index < m_items.size(); ++index)
-            DestroyItem(m_items[index]);
+            LetGo(m_items[index], index);
         m_items.resize(m_items.size() - removed);
         m_states.resize(m_items.size() + 1);
     }
@@ -136,27 +152,117 @@ System::ITimerProvider* CSkinUICollectionItemFactory::GetPacingTimer(int& period
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
 {
-    if (index < 0 || index >= GetCount() || m_content == nullptr)
+    if (index < 0 || index >= GetCount() || m_content == nullptr || Revive(index))
         return;
     CSkinModel& model = m_skinUI.GetModel();
     std::unique_ptr<ISkinUI> skinData = m_host.CreateSkinData(model.GetTimerProvider(), model.GetThreadInvoker());
     if (skinData == nullptr)
         return;
     auto item = std::make_unique<CSkinUICollectionItem>(m_skinUI, std::move(skinData));
+    item->GetSkinData().GetModel().FollowChangesFor(model);
+    // What the item's content sets off may destroy this factory (its links drop the item of another
+    // collection that holds this one's): the item then goes on its own.
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    SOrphanCare care{m_elementsHandler, m_budget};
     // The item's links act once it stands, and the next item knows where to start: what they set off
     // (this collection's count raised again, say) then builds the items after it in their order. It is
     // not in its slot yet, so that nothing they set off takes it away while they run.
     item->GetSkinData().GetModel().HoldLinks();
     const int outer = std::exchange(m_building, index);
     BuildItem(*item, index, attributes);
+    if (!alive.IsAlive())
+    {
+        care.Destroy(item);
+        return;
+    }
     m_building = outer;
     if (m_refusal.empty())
         item->GetSkinData().GetModel().ReleaseLinks();
+    if (!alive.IsAlive())
+    {
+        care.Destroy(item);
+        return;
+    }
     // The item's own content may have changed the collection's count meanwhile and taken its slot away;
     // what is left over, the slot's former item or this one, goes. So does an item left out.
-    if (index < GetCount() && m_refusal.empty())
+    const bool refused = !m_refusal.empty();
+    if (index < GetCount() && !refused)
         std::swap(item, m_items[static_cast<size_t>(index)]);
-    DestroyItem(item);
+    if (refused)
+        DestroyItem(item);
+    else
+        LetGo(item, static_cast<size_t>(index));
+}
+
+bool CSkinUICollectionItemFactory::Revive(int index)
+{
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= m_parked.size() || m_parked[slot].item == nullptr)
+        return false;
+    SParkedItem parked = std::move(m_parked[slot]);
+    // The next item starts where this one ends, as it did.
+    if (slot + 1 < m_states.size())
+        m_states[slot + 1] = std::move(parked.endState);
+    // Its model replays its build where it stands, as a new item's is built: its links act once it
+    // stands, out of its slot, and the next item knows where it starts.
+    CSkinModel* model = parked.item->GetItemModel();
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    SOrphanCare care{m_elementsHandler, m_budget};
+    const int outer = std::exchange(m_building, index);
+    if (model != nullptr)
+        model->ReplayCounts();
+    if (!alive.IsAlive())
+    {
+        care.Destroy(parked.item);
+        return true;
+    }
+    m_building = outer;
+    if (model != nullptr)
+        model->ResumeLinks();
+    if (!alive.IsAlive())
+    {
+        care.Destroy(parked.item);
+        return true;
+    }
+    if (index < GetCount())
+        std::swap(parked.item, m_items[slot]);
+    LetGo(parked.item, slot);
+    return true;
+}
+
+void CSkinUICollectionItemFactory::LetGo(std::unique_ptr<CSkinUICollectionItem>& slot, size_t index)
+{
+    if (slot == nullptr)
+        return;
+    if (!CCountChange::CBuildSteps::AreReplayed())
+    {
+        DestroyItem(slot);
+        return;
+    }
+    // Parked as it stands, with where the item after it started: nothing it holds acts until the replay
+    // asks for it again.
+    if (CSkinModel* model = slot->GetItemModel())
+        model->PauseLinks();
+    if (m_parked.size() <= index)
+        m_parked.resize(index + 1);
+    SParkedItem& parked = m_parked[index];
+    // A slot holds one item: one parked there already goes.
+    DestroyItem(parked.item);
+    parked.item = std::move(slot);
+    parked.endState = index + 1 < m_states.size() ? std::move(m_states[index + 1]) : nullptr;
+    CCountChange::CBuildSteps::ParkItems(*this);
+}
+
+void CSkinUICollectionItemFactory::DestroyParkedItems()
+{
+    if (m_parked.empty())
+        return;
+    // One change of the items' host, as a count change that removes them is.
+    m_host.OpenItemsChange();
+    for (size_t index = m_parked.size(); index-- > 0;)
+        DestroyItem(m_parked[index].item);
+    m_parked.clear();
+    m_host.CloseItemsChange();
 }
 
 std::string CSkinUICollectionItemFactory::TakeRefusal()
@@ -209,14 +315,19 @@ void CSkinUICollectionItemFactory::BuildItem(CSkinUICollectionItem& item, int in
 
 void CSkinUICollectionItemFactory::DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot)
 {
+    SOrphanCare{m_elementsHandler, m_budget}.Destroy(slot);
+}
+
+void CSkinUICollectionItemFactory::SOrphanCare::Destroy(std::unique_ptr<CSkinUICollectionItem>& slot) const
+{
     if (slot == nullptr)
         return;
     // Openings still queued in the skin's list would run on widgets that die with the item.
-    if (m_elementsHandler != nullptr)
-        slot->GetSkinData().RemovePendingOpens(m_elementsHandler);
+    if (elementsHandler != nullptr)
+        slot->GetSkinData().RemovePendingOpens(elementsHandler);
     const int objects = slot->GetObjectCount();
     slot.reset();
-    m_budget->ReleaseObjects(objects);
+    budget->ReleaseObjects(objects);
 }
 
 bool CSkinUICollectionItemFactory::CanCreateItem(int index) const
@@ -227,7 +338,7 @@ bool CSkinUICollectionItemFactory::CanCreateItem(int index) const
 void CSkinUICollectionItemFactory::DeleteItem(int index)
 {
     if (index >= 0 && index < GetCount())
-        DestroyItem(m_items[static_cast<size_t>(index)]);
+        LetGo(m_items[static_cast<size_t>(index)], static_cast<size_t>(index));
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)

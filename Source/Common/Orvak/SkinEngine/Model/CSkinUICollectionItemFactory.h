@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Orvak/Core/CLifeline.h"
 #include "Orvak/Serialization/CMemDataObject.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <memory>
@@ -32,6 +34,7 @@ public:
     // Takes the item out of the skin UI (its captures, its model's objects) and resets its skin data.
     void Disconnect() override;
     ISkinUI& GetSkinData() { return *m_skinData; }
+    CSkinModel* GetItemModel() override;
     // The model objects the item's content made, which the skin's budget counts while the item exists.
     void SetObjectCount(int count) { m_objects = count; }
     [[nodiscard]] int GetObjectCount() const { return m_objects; }
@@ -52,7 +55,11 @@ private:
 // own load reports. An item built while the skin is shown that would pass the skin's bounds is left out
 // whole (TakeRefusal says why), and its collection holds the items before it. A count change runs
 // between the host's OpenItemsChange and CloseItemsChange.
-class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
+//
+// Within a replay of the skin's build (CCountChange::CBuildSteps), an item that goes is parked as it
+// stands, its links paused, and an item asked for again in its slot is woken where it stands: its model
+// replays its own build. What the replay leaves parked is destroyed as it ends.
+class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory, private CCountChange::IParkedItems
 {
 public:
     // Takes the content over; the state and the parser's public state are copied. The skin UI and the host
@@ -87,8 +94,8 @@ public:
     // displays follow the values they show by default.
     static constexpr int kPacingPeriodMs = 50;
 
-    // The state in which an item after the last one built would start: where the items end. Null
-    // before the first state is known.
+    // The state in which an item after the last one built would start: where the items end, those parked
+    // included. Null before the first state is known.
     [[nodiscard]] const ISkinUIHandlerState* GetEndState() const;
     // Answers the factory while it lives, null once it is gone: for what refers to its items from
     // elsewhere in the skin and may outlive it.
@@ -98,8 +105,30 @@ public:
     [[nodiscard]] const std::shared_ptr<CSkinUICollectionItemFactory*>& GetQueueHandle() { return m_handle; }
 
 private:
+    // An item and the state in which the item after it started.
+    struct SParkedItem
+    {
+        std::unique_ptr<CSkinUICollectionItem> item;
+        std::unique_ptr<ISkinUIHandlerState> endState;
+    };
+
+    // What destroying an item needs of the factory, kept apart so that an item whose factory went while
+    // it was being built or woken can still go.
+    struct SOrphanCare
+    {
+        ISkinWidgetOpenList* elementsHandler;
+        std::shared_ptr<CModelBudget> budget;
+
+        void Destroy(std::unique_ptr<CSkinUICollectionItem>& slot) const;
+    };
+
     void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
     void DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot);
+    // The item of the slot goes: parked within a replay, destroyed otherwise.
+    void LetGo(std::unique_ptr<CSkinUICollectionItem>& slot, size_t index);
+    // Wakes the item parked for the slot; false when none is.
+    bool Revive(int index);
+    void DestroyParkedItems() override;
     [[nodiscard]] ISkinUIHandlerState* StateOf(size_t index) const;
 
     ISkinUI& m_skinUI;
@@ -110,6 +139,8 @@ private:
     // One more than the slots: entry i is where item i starts.
     std::vector<std::unique_ptr<ISkinUIHandlerState>> m_states;
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+    // By slot: the items a replay under way let go of.
+    std::vector<SParkedItem> m_parked;
     std::shared_ptr<CModelBudget> m_budget;
     // Whether the cell where the items stand was active when the change began.
     bool m_savedLayoutActive = true;
@@ -124,5 +155,6 @@ private:
     // Emptied when the factory goes; both handles share it.
     std::shared_ptr<CSkinUICollectionItemFactory*> m_handle = std::make_shared<CSkinUICollectionItemFactory*>(this);
     CHandle m_readHandle{m_handle, m_handle.get()};
+    Core::CLifeline m_lifeline;
 };
 } // namespace Orvak::SkinEngine

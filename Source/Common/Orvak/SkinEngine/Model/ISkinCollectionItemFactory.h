@@ -17,12 +17,16 @@ class ITimerProvider;
 
 namespace Orvak::SkinEngine
 {
+class CSkinModel;
+
 // One item of a skin collection, built from the collection's recorded content. Disconnect takes the
 // item's objects out of the models and skins they joined; it may run twice.
 class ISkinCollectionItem : public virtual Core::IDisconnect
 {
 public:
     ~ISkinCollectionItem() override = default;
+    // The model the item's content built (its links, its collections and their items); null for none.
+    virtual CSkinModel* GetItemModel() { return nullptr; }
 };
 
 // Builds and removes the items of a collection; its count is the number of item slots.

@@ -83,8 +83,8 @@ CGUISkinWindow::CGUISkinWindow()
 {
     m_skinData.GetCaptureEventProvider().AddListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().AddListener(m_captureReleasedCommand);
-    m_skinData.GetModel().SetSettlesLoops(true);
-    m_skinData.GetModel().GetLoopEndedEventProvider().AddListener(m_loopEndedCommand);
+    m_skinData.GetModel().SetSettlesChanges(true);
+    m_skinData.GetModel().GetCountsChangedEventProvider().AddListener(m_countsChangedCommand);
 }
 
 CGUISkinWindow::~CGUISkinWindow()
@@ -95,7 +95,7 @@ CGUISkinWindow::~CGUISkinWindow()
     m_skinData.GetCaptureEventProvider().RemoveListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().RemoveListener(m_captureReleasedCommand);
     Unload();
-    m_skinData.GetModel().GetLoopEndedEventProvider().RemoveListener(m_loopEndedCommand);
+    m_skinData.GetModel().GetCountsChangedEventProvider().RemoveListener(m_countsChangedCommand);
     // The serializer does not take its own tick off the provider under it when destroyed: every timer
     // of the skin must have left it, which takes the tick off.
     assert(m_timerSerializer.GetTimersCount() == 0);
@@ -157,14 +157,10 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
             GUI::CResourcesManager::GetInstance().ReleaseResources(false);
             // From here on, nothing reports what the collections hold back but this window.
             GetModelBudget().SetCutListener(&m_cutRecordedCommand);
-            // The state the skin opens with is part of its build: the counts it sets go in at once, and a
-            // loop it sets off ends where the skin built with it ends it. What the state sets past the
-            // skin's bounds is held, as while the skin is shown: the state is not the skin's fault.
-            m_applyingState = true;
-            m_skinData.GetModel().ApplyState(m_savedState);
-            m_applyingState = false;
-            if (std::exchange(m_stateLooped, false))
-                SettleModel();
+            // The state the skin opens with is part of its build: it ends where the skin built with it
+            // ends. What the state sets past the skin's bounds is held, as while the skin is shown: the
+            // state is not the skin's fault.
+            ApplyModelState();
             m_skinData.SetShown(true);
             ListenToModel();
             m_log.Clear();
@@ -284,15 +280,9 @@ void CGUISkinWindow::ReportCuts()
         ReportParsingLog(&log, this, m_showWarnings, false);
 }
 
-void CGUISkinWindow::OnLoopEnded()
+void CGUISkinWindow::OnCountsChanged()
 {
-    // A state applied is no gesture under way: it is settled as soon as it stands.
-    if (m_applyingState && !CCountChange::IsUnderWay())
-    {
-        m_stateLooped = true;
-        return;
-    }
-    // Loops the skin's build runs, or its settling, are where the build ends them.
+    // What the skin's build or a state applied change ends where the build ends already.
     if (!m_loaded || !m_skinData.IsShown() || GetNativeView() == nullptr)
         return;
     m_settleWanted = true;
@@ -307,10 +297,10 @@ void CGUISkinWindow::PostSettle()
     // that go. Owned by the invoker, which drops it unrun when the view goes.
     if (!m_settlePosted && GetNativeView() != nullptr)
         m_settlePosted =
-            GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::SettleLoops), true);
+            GetThreadInvoker().Post(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::SettlePosted), true);
 }
 
-void CGUISkinWindow::SettleLoops()
+void CGUISkinWindow::SettlePosted()
 {
     m_settlePosted = false;
     SettleWanted();
@@ -362,12 +352,15 @@ void CGUISkinWindow::Settle()
 
 void CGUISkinWindow::SettleModel()
 {
-    // Laid out once, as a build is; the collections build their counts at once, as in a build.
+    // Laid out once, as a build is.
     const Layout::CLayoutBatch layout;
-    const bool shown = m_skinData.IsShown();
-    m_skinData.SetShown(false);
     m_skinData.GetModel().SettleAsBuilt();
-    m_skinData.SetShown(shown);
+}
+
+void CGUISkinWindow::ApplyModelState()
+{
+    const Layout::CLayoutBatch layout;
+    m_skinData.GetModel().ApplyState(m_savedState);
 }
 
 void CGUISkinWindow::OnCaptureReleased()
@@ -463,18 +456,9 @@ bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
     // Restoring a state is no change of the user's to record.
     CSkinModel& model = m_skinData.GetModel();
     model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
-    m_applyingState = true;
-    model.ApplyState(m_savedState);
-    m_applyingState = false;
+    ApplyModelState();
     if (m_loaded)
         model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
-    // A state that set off a loop shows at once what the skin built with it shows, unless a gesture holds
-    // the skin.
-    if (std::exchange(m_stateLooped, false) && m_loaded)
-    {
-        m_settleWanted = true;
-        SettleWanted();
-    }
     return hasVersion;
 }
 } // namespace Orvak::SkinEngine

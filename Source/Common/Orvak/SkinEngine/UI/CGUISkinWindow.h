@@ -43,13 +43,13 @@ class ISkinModelExposure;
 // What the skin's collections hold back while it is shown (a count past what the skin may make) is said
 // in a warning box once the change is over, as the load's warnings are, each message once a load.
 //
-// A change of counts that loops back on itself (counts that feed each other) would end where the change
-// started it, not where the skin's build with the same values ends it: once it is over, the skin is
-// brought where its build with the values asked for brings it (CSkinModel::SettleAsBuilt). A state
-// applied, the one the skin opens with included, is settled as soon as it stands; a change made while
-// the skin is shown (a knob's, a value that follows the audio) once its call is over, at most once a
-// refresh of the displays, and not while a gesture holds a control. That is no change of the user's to
-// record.
+// A change of counts ends where its own steps leave it, which may differ from where the skin's build with
+// the same values ends (counts that feed each other, values the links of items that went had set): once
+// it is over, the skin is brought where its build with the values asked for brings it
+// (CSkinModel::SettleAsBuilt). A change made while the skin is shown (a knob's, a value that follows the
+// audio) is settled once its call is over, at most once a refresh of the displays, and not while a
+// gesture holds a control; a state applied, the one the skin opens with included, ends there at once
+// (CSkinModel::ApplyState). That is no change of the user's to record.
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
@@ -151,12 +151,13 @@ private:
     [[nodiscard]] CModelBudget& GetModelBudget();
     void OnCutRecorded();
     void ReportCuts();
-    void OnLoopEnded();
+    void OnCountsChanged();
     void PostSettle();
-    void SettleLoops();
+    void SettlePosted();
     void SettleWanted();
     void Settle();
     void SettleModel();
+    void ApplyModelState();
     void OnSettleRefresh();
     void StopSettlePacing();
 
@@ -170,15 +171,13 @@ private:
     Core::TCommand<CGUISkinWindow> m_captureReleasedCommand{this, &CGUISkinWindow::OnCaptureReleased};
     Core::TCommand<CGUISkinWindow> m_cutRecordedCommand{this, &CGUISkinWindow::OnCutRecorded};
     bool m_cutReportPosted = false;
-    Core::TCommand<CGUISkinWindow> m_loopEndedCommand{this, &CGUISkinWindow::OnLoopEnded};
+    Core::TCommand<CGUISkinWindow> m_countsChangedCommand{this, &CGUISkinWindow::OnCountsChanged};
     Core::TCommand<CGUISkinWindow> m_settleRefreshCommand{this, &CGUISkinWindow::OnSettleRefresh};
-    // A loop ended since the last settle; a settle is posted; the refresh that follows a settle runs.
+    // A change of counts ended since the last settle; a settle is posted; the refresh that follows a
+    // settle runs.
     bool m_settleWanted = false;
     bool m_settlePosted = false;
     bool m_settlePacing = false;
-    // A state is being applied; a loop ended meanwhile.
-    bool m_applyingState = false;
-    bool m_stateLooped = false;
     bool m_changed = false;
     Core::CCharString m_author;
     Core::CCharString m_name;
