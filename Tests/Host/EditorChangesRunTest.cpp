@@ -445,6 +445,15 @@ std::string ItemsSetTheirCountSkin(const char* formula, int max, int v)
            std::to_string(v) + R"("><PARAM_LINK from="c.count" to="n" formula=")" + formula +
            R"("/><TEXT value="x" width="10" height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
 }
+// The same where a bound stops the loop: the count of "c" (at most 3) sets "n" (0 to 20) through
+// `formula` in each of its items, and "n" sets the count; the count and the default of "n" are `v`.
+std::string BoundLoopSkin(const char* formula, int v)
+{
+    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF"><PARAM id="n" min="0" max="20" default=")") +
+           std::to_string(v) + R"(" persistent="true"/><COLLECTION id="c" count=")" + std::to_string(v) +
+           R"(" max_count="3"><PARAM_LINK from="c.count" to="n" formula=")" + formula +
+           R"("/><TEXT value="x" width="10" height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+}
 } // namespace
 
 // A skin parameter that the skin's items set again as it settles takes every value of its written range:
@@ -478,5 +487,38 @@ TEST_F(EditorChangesRun, ASkinParamItsItemsSetAgainTakesItsWrittenRange)
         EXPECT_EQ(beyond.status, 2);
         EXPECT_EQ(beyond.err, "velmora-host: the skin's 'n' takes 0 to " + std::to_string(c.max) + ", not " +
                                   std::to_string(c.beyond) + "; nothing was set\nTry 'velmora-host --help'.\n");
+    }
+}
+
+// Where a bound stops the loop of the items that set the parameter, every value of its written range is
+// taken all the same (the editor then shows what the skin written at that value shows), and one outside
+// it is refused naming the written range.
+TEST_F(EditorChangesRun, ASkinParamABoundStopsTheLoopOfTakesItsWrittenRange)
+{
+    const struct
+    {
+        const char* formula;
+        int opened;
+        int value;
+    } cases[] = {{"x", 3, 19}, {"x+1", 0, 7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.formula);
+        const std::string skin = Write("bound.xml", BoundLoopSkin(c.formula, c.opened));
+        const std::string written = Write("written.xml", BoundLoopSkin(c.formula, c.value));
+        const std::string changed = (Root() / "changed.png").string();
+        const std::string built = (Root() / "built.png").string();
+        const SHostRun set =
+            Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.value), "--editor-png", changed});
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(set.err, "");
+        const SHostRun writtenRun = Run({"--skin", written, "--editor-png", built});
+        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
+        EXPECT_TRUE(ReadWholeFile(changed) == ReadWholeFile(built)) << "the skin written at " << c.value;
+
+        const SHostRun beyond = Run({"--skin", skin, "--skin-param", "n=25"});
+        EXPECT_EQ(beyond.status, 2);
+        EXPECT_EQ(beyond.err, "velmora-host: the skin's 'n' takes 0 to 20, not 25; nothing was set\nTry "
+                              "'velmora-host --help'.\n");
     }
 }

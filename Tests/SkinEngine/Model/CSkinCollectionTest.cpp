@@ -161,9 +161,9 @@ TEST(CSkinCollection, CountChangesBuildAndRemoveItemsInOrder)
         CEventJournal events(knobs, journal);
         knobs.SetCount(2);
         journal.clear();
-        // The same count builds and removes nothing; it is told again, for what follows from it.
+        // The same count builds and removes nothing, and tells no one.
         knobs.SetCount(2);
-        EXPECT_EQ(journal, (Journal{"changed 2"}));
+        EXPECT_EQ(journal, Journal{});
         journal.clear();
 
         knobs.SetCount(5);
@@ -556,6 +556,44 @@ TEST(CForEachSkinCollection, FollowsTheSmallestSource)
     }
 }
 
+// A source that goes to 0 and comes back within its own change (a listener heard before this collection's
+// sets its count again) leaves the FOREACH no item it let go for it: the items it disconnected are built
+// anew, whether or not its own listener heard of the source's last count.
+TEST(CForEachSkinCollection, ItemsLetGoForASourceThatComesBackAreBuiltAnew)
+{
+    Journal journal;
+    Journal sourceItems;
+    CSkinCollection source("s");
+    source.SetItemFactory(new CJournalFactory(sourceItems, {}));
+    source.SetCount(3);
+    struct SComesBack : Orvak::Core::ICommand
+    {
+        CSkinCollection* source = nullptr;
+        void Execute() override
+        {
+            if (source->GetCount() == 0)
+                source->SetCount(1);
+        }
+    } comesBack;
+    comesBack.source = &source;
+    source.GetCountChangedEventProvider().AddListener(comesBack);
+    {
+        CForEachSkinCollection each("each");
+        each.AddSource("s", source);
+        each.SetItemFactory(new CJournalFactory(journal, {}));
+        journal.clear();
+        source.SetCount(0);
+        EXPECT_EQ(source.GetCount(), 1);
+        EXPECT_EQ(each.GetCount(), 1);
+        const auto last = [&journal](const std::string& entry) {
+            return std::find(journal.rbegin(), journal.rend(), entry).base() - journal.begin();
+        };
+        ASSERT_GT(last("disconnect 0"), 0) << "let go as the source shrank";
+        EXPECT_GT(last("create 0"), last("disconnect 0")) << "built anew once the source came back";
+    }
+    source.GetCountChangedEventProvider().RemoveListener(comesBack);
+}
+
 namespace
 {
 class CollectionElements : public ::testing::Test
@@ -660,8 +698,8 @@ TEST_F(CollectionElements, PersistentItemsAreRestoredWithTheirCount)
 
 namespace
 {
-// Counts the loops of counts a model tells of.
-struct SLoopCounter : Orvak::Core::ICommand
+// Counts the changes of counts a model tells of.
+struct SChangeCounter : Orvak::Core::ICommand
 {
     int count = 0;
     void Execute() override { ++count; }
@@ -681,10 +719,9 @@ std::string FedCountsModel(int n, const char* there, const char* back)
 } // namespace
 
 // Counts that feed each other, whether they loop back (one more each way) or rest without looping back
-// (the count fed back unchanged), come to rest where the build with the same values rests them: a change
-// takes the steps the build takes, every count passed on, unchanged ones too. The change tells of the
-// loop, and the model settled there stands where the model built with the same value stands and keeps
-// what the user set in its items.
+// (the count fed back unchanged), come to rest where the build with the same values rests them: the
+// change tells of itself, and the model settled then stands where the model built with the same value
+// stands and keeps what the user set in its items.
 TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStands)
 {
     const struct
@@ -711,9 +748,9 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         };
 
         CSkinModel shown{nullptr, nullptr, &log};
-        shown.SetSettlesLoops(true);
-        SLoopCounter loops;
-        shown.GetLoopEndedEventProvider().AddListener(loops);
+        shown.SetSettlesChanges(true);
+        SChangeCounter loops;
+        shown.GetCountsChangedEventProvider().AddListener(loops);
         const std::string path = folder.Write("shown.xml", "<MODEL>" + FedCountsModel(6, c.there, c.back) + "</MODEL>");
         {
             CSkinModelFactory factory(&log, &parser, &shown, nullptr, nullptr);
@@ -728,9 +765,8 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
 
         loops.count = 0;
         param("n")->SetValue(8.0f);
-        EXPECT_GT(loops.count, 0) << "a change that reaches from one count to the other";
+        EXPECT_GT(loops.count, 0);
         const std::pair<int, int> built = builtWith(8);
-        EXPECT_EQ(std::make_pair(count("a"), count("b")), built) << "where the change takes them";
 
         shown.SettleAsBuilt();
         EXPECT_EQ(std::make_pair(count("a"), count("b")), built);
@@ -738,22 +774,22 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         ASSERT_NE(param("a[0].gain"), nullptr);
         EXPECT_EQ(param("a[0].gain")->GetValue(), 7.0f) << "what the user set in an item";
         EXPECT_NE(param(("a[" + std::to_string(count("a") - 1) + "].gain").c_str()), nullptr);
-        shown.GetLoopEndedEventProvider().RemoveListener(loops);
+        shown.GetCountsChangedEventProvider().RemoveListener(loops);
     }
 }
 
-// A count linked to another collection's count, which does not come back to it, is no loop: however
-// often the value that drives them changes, the model is told of no loop to settle (a shown skin would
-// build every collection again at each change), and the linked count follows as its link says.
-TEST_F(CollectionElements, ACountLinkedToAnotherThatDoesNotComeBackIsNoLoop)
+// A count linked to another collection's count follows it as its link says. Each change is told, and the
+// settle that follows, which finds the model where its build with the same value stands, keeps every item
+// as it stands: it builds none anew.
+TEST_F(CollectionElements, ASettleWhereTheBuildEndsAlreadyKeepsEveryItem)
 {
     for (const char* formula : {"x*0+1", "x+1"})
     {
         SCOPED_TRACE(formula);
         CSkinModel shown{nullptr, nullptr, &log};
-        shown.SetSettlesLoops(true);
-        SLoopCounter loops;
-        shown.GetLoopEndedEventProvider().AddListener(loops);
+        shown.SetSettlesChanges(true);
+        SChangeCounter changes;
+        shown.GetCountsChangedEventProvider().AddListener(changes);
         const std::string path = folder.Write(
             "linked.xml", std::string(R"(<MODEL><PARAM id="n" max="100" persistent="true"/>)"
                                       R"(<COLLECTION id="a" count="0"><PARAM id="$item_id$.x"/></COLLECTION>)"
@@ -767,16 +803,26 @@ TEST_F(CollectionElements, ACountLinkedToAnotherThatDoesNotComeBackIsNoLoop)
         const auto count = [&shown](const char* id) {
             return FindDictionaryObject<Orvak::DataModel::IConstCollection>(shown.GetObjects(), id, false)->GetCount();
         };
-        auto* n = FindDictionaryObject<CParamObject>(shown.GetObjects(), "n", false);
+        const auto param = [&shown](const char* id) { return FindDictionaryObject<CParamObject>(shown.GetObjects(), id, false); };
+        auto* n = param("n");
         ASSERT_NE(n, nullptr);
         for (const int value : {12, 3, 40, 0, 7})
         {
+            changes.count = 0;
             n->SetValue(static_cast<float>(value));
+            EXPECT_GT(changes.count, 0);
+            const int told = changes.count;
+            const int linked = std::string(formula) == "x+1" ? value + 1 : 1;
             EXPECT_EQ(count("a"), value);
-            EXPECT_EQ(count("b"), std::string(formula) == "x+1" ? value + 1 : 1);
+            EXPECT_EQ(count("b"), linked);
+            CParamObject* const first = param("b[0].x");
+            shown.SettleAsBuilt();
+            EXPECT_EQ(count("a"), value);
+            EXPECT_EQ(count("b"), linked);
+            EXPECT_EQ(param("b[0].x"), first) << "the item as it stood";
+            EXPECT_EQ(changes.count, told) << "the settle is no change to settle";
         }
-        EXPECT_EQ(loops.count, 0);
-        shown.GetLoopEndedEventProvider().RemoveListener(loops);
+        shown.GetCountsChangedEventProvider().RemoveListener(changes);
     }
 }
 

@@ -376,11 +376,11 @@ float SavedParam(const CSkinModel& model, const char* id)
 }
 } // namespace
 
-// A parameter that a change of collection counts set as it looped back on itself is saved as it was last
-// asked for from outside such changes, with which the skin's build runs the loop again the same way,
-// whatever changes of counts set it since. One that only changes without a loop set, or a parameter made
-// within the change, is saved as it is; one asked for again is saved as asked.
-TEST_F(SkinModelState, AParameterALoopOfCountsSetIsSavedAsItWasAskedFor)
+// A parameter is saved as it was last asked for from outside the changes of collection counts and the
+// build's steps: what those set follows from the values asked for, and the skin's build with them sets it
+// again the same way. A value asked for again is saved as asked, and a parameter made within a change
+// (an item's, as a count change builds it) is saved as it was made.
+TEST_F(SkinModelState, AParameterIsSavedAsItWasAskedFor)
 {
     using Orvak::SkinEngine::CCountChange;
     gain.SetValue(2.0f);
@@ -389,38 +389,29 @@ TEST_F(SkinModelState, AParameterALoopOfCountsSetIsSavedAsItWasAskedFor)
         const CCountChange change;
         gain.SetValue(4.0f);
         other.SetValue(5.0f);
-        CCountChange::NoteLoop();
+    }
+    {
+        const CCountChange::CBuildSteps steps;
         gain.SetValue(8.0f);
     }
     EXPECT_EQ(gain.GetValue(), 8.0f);
     EXPECT_EQ(SavedParam(model, "gain"), 2.0f);
-    EXPECT_EQ(SavedParam(model, "other"), otherBefore) << "set before the change looped";
-    for (const bool loops : {true, false})
-    {
-        const CCountChange change;
-        if (loops)
-            CCountChange::NoteLoop();
-        gain.SetValue(gain.GetValue() + 1.0f);
-    }
-    EXPECT_EQ(SavedParam(model, "gain"), 2.0f) << "changes after the loop";
+    EXPECT_EQ(SavedParam(model, "other"), otherBefore);
 
     gain.SetValue(6.0f);
     EXPECT_EQ(SavedParam(model, "gain"), 6.0f) << "asked for again";
-    {
-        const CCountChange change;
-        gain.SetValue(3.0f);
-    }
-    EXPECT_EQ(SavedParam(model, "gain"), 3.0f) << "a change that did not loop";
 
     CCaptureParam made;
     OrvakTest::Describe(made, "Made", 0.0f, 10.0f, 1.0f);
+    made.SetValue(1.0f);
     {
         const CCountChange change;
         EXPECT_TRUE(model.AddParam("made", &made, 1, false));
         EXPECT_TRUE(model.MakePersistent("made", false));
-        CCountChange::NoteLoop();
         made.SetValue(5.0f);
     }
-    EXPECT_EQ(SavedParam(model, "made"), 5.0f) << "made within the change";
+    EXPECT_EQ(SavedParam(model, "made"), 1.0f) << "as it was made";
+    made.SetValue(7.0f);
+    EXPECT_EQ(SavedParam(model, "made"), 7.0f);
     model.RemoveObject("made");
 }

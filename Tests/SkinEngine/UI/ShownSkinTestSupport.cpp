@@ -62,22 +62,39 @@ void ShownSkinTest::Refresh()
     Driver::DisplayAll();
 }
 
-std::string ShownSkinTest::StateOf(const char* id, int value)
+std::string ShownSkinTest::StateOf(const std::vector<std::pair<std::string, int>>& params)
 {
-    return std::string("<GUI><version>2</version><state><version>2</version><paramStates><paramCount>1</paramCount>"
-                       "<param0><name>") +
-           id + "</name><value>" + std::to_string(value) +
-           "</value></param0></paramStates><curveStates><curveCount>0</curveCount></curveStates>"
-           "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates><stringStates><stringCount>0"
-           "</stringCount></stringStates><collectionCountStates><collectionCount>0</collectionCount>"
-           "</collectionCountStates></state></GUI>";
+    std::string list;
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        const std::string tag = "param" + std::to_string(i);
+        list += "<" + tag + "><name>" + params[i].first + "</name><value>" + std::to_string(params[i].second) +
+                "</value></" + tag + ">";
+    }
+    return "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>" +
+           std::to_string(params.size()) + "</paramCount>" + list +
+           "</paramStates><curveStates><curveCount>0</curveCount></curveStates><surfaceStates><surfaceCount>0"
+           "</surfaceCount></surfaceStates><stringStates><stringCount>0</stringCount></stringStates>"
+           "<collectionCountStates><collectionCount>0</collectionCount></collectionCountStates></state></GUI>";
 }
 
-void ShownSkinTest::ApplyState(const char* id, int value)
+void ShownSkinTest::ApplyState(const std::string& state)
 {
     Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    ASSERT_TRUE(saved.LoadFromText(StateOf(id, value).c_str(), 0));
+    ASSERT_TRUE(saved.LoadFromText(state.c_str(), 0));
     m_window->DeSerialize(saved);
+}
+
+std::string ShownSkinTest::SavedState()
+{
+    Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    m_window->Serialize(saved);
+    char* text = nullptr;
+    if (!saved.SaveToText(text) || text == nullptr)
+        return {};
+    std::string result(text);
+    delete[] text;
+    return result;
 }
 
 ShownSkinTest::SShown ShownSkinTest::Take()

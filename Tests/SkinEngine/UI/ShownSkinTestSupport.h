@@ -5,6 +5,7 @@
 #include "Orvak/Core/C2DSize.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvakTest
@@ -33,11 +34,16 @@ protected:
     [[nodiscard]] bool Show(const std::string& skin, const std::string& state);
     // Sets the skin's parameter, as a link or the user does.
     void Set(const char* id, float value);
-    // A saved editor state in which the parameter `id` is `value`, as the window's document holds it.
-    static std::string StateOf(const char* id, int value);
-    // That state given to the window as a preset or the host gives it: applied to the skin shown, or kept
+    // A saved editor state in which each parameter named holds its value (the parameter `id` `value`), as
+    // the window's document holds it.
+    static std::string StateOf(const std::vector<std::pair<std::string, int>>& params);
+    static std::string StateOf(const char* id, int value) { return StateOf({{id, value}}); }
+    // A state given to the window as a preset or the host gives it: applied to the skin shown, or kept
     // for the next skin loaded.
-    void ApplyState(const char* id, int value);
+    void ApplyState(const std::string& state);
+    void ApplyState(const char* id, int value) { ApplyState(StateOf(id, value)); }
+    // The window's state as it saves it, in its document's text.
+    std::string SavedState();
     // Lets one refresh of the skin's displays pass: what waited for it goes in, then a display pass
     // draws only what asked to be drawn again.
     void Refresh();

@@ -6,7 +6,6 @@
 #include "SkinEngine/UI/ShownSkinTestSupport.h"
 
 #include "Orvak/DataModel/ICollection.h"
-#include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 
@@ -121,18 +120,6 @@ protected:
     static std::string StateOf(int n) { return ShownSkinTest::StateOf("n", n); }
     // The state of "n" given to the window as a preset or the host gives it.
     void ApplyState(int n) { ShownSkinTest::ApplyState("n", n); }
-    // The window's state as it saves it, in its document's text.
-    std::string SavedState()
-    {
-        Orvak::Serialization::CXmlDataObject saved("GUI", Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-        m_window->Serialize(saved);
-        char* text = nullptr;
-        if (!saved.SaveToText(text))
-            return {};
-        std::string result(text);
-        delete[] text;
-        return result;
-    }
     void Refresh(int times = 2)
     {
         for (int i = 0; i < times; ++i)
