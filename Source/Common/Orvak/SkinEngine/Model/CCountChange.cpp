@@ -15,17 +15,50 @@ using CHolders = std::vector<CCountChange::IParkedItems*>;
 // The changes under way on this thread, nested in one another. Nothing in it needs destroying when the
 // thread ends: a thread-local object that did would keep the library that holds it loaded after it is
 // closed. The watchers live from the first one to the end of the outermost change, the holders of
-// parked items from the first one to the end of the outermost replay.
+// parked items from the first one to the end of the outermost change or replay.
 struct SChanges
 {
     int depth = 0;
+    int atOnce = 0;
     int buildSteps = 0;
     int replays = 0;
     CWatchers* watchers = nullptr;
     CHolders* parked = nullptr;
+    bool destroyingParked = false;
 };
 
 thread_local SChanges t_changes;
+
+// Lets every item still parked go, then destroys them, once neither a change nor a replay is under way.
+void DestroyParkedItems()
+{
+    SChanges& changes = t_changes;
+    // A change that destroying them sets off parks its own items among those being destroyed.
+    if (changes.parked == nullptr || changes.depth > 0 || changes.replays > 0 || changes.destroyingParked)
+        return;
+    changes.destroyingParked = true;
+    const std::unique_ptr<CHolders> holders(changes.parked);
+    changes.parked = nullptr;
+    // Disconnected while every item parked still stands, whatever one refers to in another; each
+    // holder's in one change of its host.
+    for (CCountChange::IParkedItems* holder : *holders)
+    {
+        holder->OpenParkedChange();
+        holder->DisconnectParkedItems();
+        holder->CloseParkedChange();
+    }
+    // Destroying a holder's items may destroy other holders (the collections inside them), which forget
+    // themselves as they go, and take their parked items along: one at a time, from the last parked.
+    changes.parked = holders.get();
+    while (!holders->empty())
+    {
+        CCountChange::IParkedItems* holder = holders->back();
+        holders->pop_back();
+        holder->DestroyParkedItems();
+    }
+    changes.parked = nullptr;
+    changes.destroyingParked = false;
+}
 } // namespace
 
 CCountChange::CCountChange()
@@ -38,6 +71,7 @@ CCountChange::~CCountChange()
     SChanges& changes = t_changes;
     if (--changes.depth > 0)
         return;
+    DestroyParkedItems();
     // Taken first: a watcher told may ask again within a change of its own.
     const std::unique_ptr<CWatchers> watchers(changes.watchers);
     changes.watchers = nullptr;
@@ -67,6 +101,39 @@ void CCountChange::Forget(IWatcher& watcher)
         t_changes.watchers->erase(&watcher);
 }
 
+bool CCountChange::ParksItems()
+{
+    const SChanges& changes = t_changes;
+    return (changes.depth > 0 && changes.atOnce == 0) || changes.replays > 0 || changes.destroyingParked;
+}
+
+void CCountChange::ParkItems(IParkedItems& holder)
+{
+    SChanges& changes = t_changes;
+    if (!ParksItems())
+        return;
+    if (changes.parked == nullptr)
+        changes.parked = new CHolders;
+    if (std::find(changes.parked->begin(), changes.parked->end(), &holder) == changes.parked->end())
+        changes.parked->push_back(&holder);
+}
+
+void CCountChange::ForgetParkedItems(IParkedItems& holder)
+{
+    if (CHolders* parked = t_changes.parked)
+        parked->erase(std::remove(parked->begin(), parked->end(), &holder), parked->end());
+}
+
+CCountChange::CItemsGoAtOnce::CItemsGoAtOnce()
+{
+    ++t_changes.atOnce;
+}
+
+CCountChange::CItemsGoAtOnce::~CItemsGoAtOnce()
+{
+    --t_changes.atOnce;
+}
+
 CCountChange::CBuildSteps::CBuildSteps(bool replay) : m_replay(replay)
 {
     ++t_changes.buildSteps;
@@ -76,46 +143,16 @@ CCountChange::CBuildSteps::CBuildSteps(bool replay) : m_replay(replay)
 
 CCountChange::CBuildSteps::~CBuildSteps()
 {
-    SChanges& changes = t_changes;
-    --changes.buildSteps;
-    if (!m_replay || --changes.replays > 0)
-        return;
-    // One at a time, from the last parked: destroying a holder's items may destroy other holders (the
-    // collections inside them), which forget themselves as they go.
-    while (changes.parked != nullptr && !changes.parked->empty())
+    --t_changes.buildSteps;
+    if (m_replay)
     {
-        IParkedItems* holder = changes.parked->back();
-        changes.parked->pop_back();
-        holder->DestroyParkedItems();
+        --t_changes.replays;
+        DestroyParkedItems();
     }
-    delete changes.parked;
-    changes.parked = nullptr;
-}
-
-bool CCountChange::CBuildSteps::AreReplayed()
-{
-    return t_changes.replays > 0;
 }
 
 bool CCountChange::CBuildSteps::AreUnderWay()
 {
     return t_changes.buildSteps > 0;
-}
-
-void CCountChange::CBuildSteps::ParkItems(IParkedItems& holder)
-{
-    SChanges& changes = t_changes;
-    if (changes.replays == 0)
-        return;
-    if (changes.parked == nullptr)
-        changes.parked = new CHolders;
-    if (std::find(changes.parked->begin(), changes.parked->end(), &holder) == changes.parked->end())
-        changes.parked->push_back(&holder);
-}
-
-void CCountChange::CBuildSteps::ForgetParkedItems(IParkedItems& holder)
-{
-    if (CHolders* parked = t_changes.parked)
-        parked->erase(std::remove(parked->begin(), parked->end(), &holder), parked->end());
 }
 } // namespace Orvak::SkinEngine

@@ -5,6 +5,13 @@ namespace Orvak::SkinEngine
 // A change of a collection's items under way on the calling thread, from its count changing to its items
 // matching it; what it sets off (another collection's count set through links, the values its items'
 // links set) is part of it, and the changes set off nest in it.
+//
+// Within a change, or a replay of a skin's build (CBuildSteps), the items that go are parked as they
+// stand rather than destroyed: the change may ask for them again (a loop of counts that comes back to
+// where it started), and an item asked for again is woken where it stands rather than built anew, so
+// that the change builds and destroys only what differs once it is over. The items still parked go as
+// the outermost change or replay ends: all of them let go first, then all of them are destroyed, so that
+// none outlives what another refers to.
 class CCountChange
 {
 public:
@@ -18,8 +25,24 @@ public:
         ~IWatcher() = default;
     };
 
+    // What keeps items parked until the outermost change or replay ends.
+    class IParkedItems
+    {
+    public:
+        // Disconnects the items still kept, then destroys them. The holders' changes are open around
+        // the whole of it, so that what they lay out is laid out once, not once a holder.
+        virtual void OpenParkedChange() {}
+        virtual void CloseParkedChange() {}
+        virtual void DisconnectParkedItems() = 0;
+        virtual void DestroyParkedItems() = 0;
+
+    protected:
+        ~IParkedItems() = default;
+    };
+
     CCountChange();
-    // The outermost change tells its watchers as it ends.
+    // The outermost change destroys what is still parked (unless a replay goes on), then tells its
+    // watchers.
     ~CCountChange();
     CCountChange(const CCountChange&) = delete;
     CCountChange& operator=(const CCountChange&) = delete;
@@ -30,17 +53,25 @@ public:
     static void Watch(IWatcher& watcher);
     static void Forget(IWatcher& watcher);
 
-    // Items a replay of a skin's build let go of, kept until the replay ends: the replay may ask for
-    // them again, and an item asked for again is woken where it stands rather than built anew.
-    class IParkedItems
+    // Whether items that go are parked: a replay is under way, or a change outside the steps of a
+    // FOREACH's own resize.
+    [[nodiscard]] static bool ParksItems();
+
+    // The items a FOREACH lets go as its source changes go at once, within the change of its items
+    // that it holds open, unless a replay is under way: those of a FOREACH in another collection's
+    // items go as those items do, and one kept would be taken out of a group still shown.
+    class CItemsGoAtOnce
     {
     public:
-        // Destroys the items still kept.
-        virtual void DestroyParkedItems() = 0;
-
-    protected:
-        ~IParkedItems() = default;
+        CItemsGoAtOnce();
+        ~CItemsGoAtOnce();
+        CItemsGoAtOnce(const CItemsGoAtOnce&) = delete;
+        CItemsGoAtOnce& operator=(const CItemsGoAtOnce&) = delete;
     };
+    // The holder keeps items parked until the outermost change or replay ends; told once, however often
+    // it asks. One that goes before then forgets it first.
+    static void ParkItems(IParkedItems& holder);
+    static void ForgetParkedItems(IParkedItems& holder);
 
     // The steps of a build under way on the calling thread: a skin's counts and links as it is made, or
     // replayed on a skin that stands already (settled, or a state that it takes). What they set follows
@@ -48,19 +79,13 @@ public:
     class CBuildSteps
     {
     public:
-        // A replay: the items that go are parked (ParkItems) rather than destroyed, and the items parked
-        // still are destroyed as the outermost replay ends.
+        // A replay parks the items that go, as a change does, until the outermost one ends.
         explicit CBuildSteps(bool replay = false);
         ~CBuildSteps();
         CBuildSteps(const CBuildSteps&) = delete;
         CBuildSteps& operator=(const CBuildSteps&) = delete;
 
         [[nodiscard]] static bool AreUnderWay();
-        [[nodiscard]] static bool AreReplayed();
-        // The holder keeps items parked within the replay under way; told once, however often it asks.
-        // One that goes before the replay ends forgets it first.
-        static void ParkItems(IParkedItems& holder);
-        static void ForgetParkedItems(IParkedItems& holder);
 
     private:
         bool m_replay;

@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void CForEachSkinCollection::OnSourceCountChanging(int count)
     // not one for each item (every item that lets go would otherwise lay its group out again).
     factory->OpenChange();
     ++m_heldChanges;
+    const CCountChange::CItemsGoAtOnce atOnce;
     const int from = count < 0 ? 0 : count;
     const Core::CLifeline::CWatch alive(GetLifeline());
     if (LetItemsGo(from, GetCount()) && alive.IsAlive())
@@ -65,6 +67,7 @@ void CForEachSkinCollection::OnSourceCountChanged()
     // Items let go for a source that has come back meanwhile stand for nothing any more: they go, and
     // are built anew below.
     const Core::CLifeline::CWatch alive(GetLifeline());
+    const CCountChange::CItemsGoAtOnce atOnce;
     const int letGoFrom = std::exchange(m_letGoFrom, kNoneLetGo);
     if (letGoFrom < GetCount())
         ChangeCount(letGoFrom);

@@ -51,9 +51,9 @@ void CSkinCollectionBase::Disconnect()
 
 bool CSkinCollectionBase::LetItemsGo(int from, int to)
 {
-    // A replay of the build parks the items that go as they stand (the factory does, as they are
-    // deleted), in case it asks for them again.
-    if (CCountChange::CBuildSteps::AreReplayed())
+    // A factory that parks the items that go keeps them as they stand until the change ends (it lets them
+    // go then, before any of them is destroyed), in case the change asks for them again.
+    if (m_factory != nullptr && m_factory->ParksItems() && CCountChange::ParksItems())
         return false;
     DisconnectItems(from, to);
     return true;

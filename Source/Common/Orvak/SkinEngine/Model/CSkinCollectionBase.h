@@ -68,7 +68,7 @@ protected:
     virtual void AddItemAttributes(Containers::CNamedAttributes& attributes, int index);
     void DisconnectItems(int from, int to);
     // The items from `from` to `to` less one go with the change under way: disconnected now, deleted
-    // once the change has told its listeners. False where they were parked as they stand instead.
+    // once the change has told its listeners. False where the factory parks them as they stand instead.
     bool LetItemsGo(int from, int to);
     // Brings the items in line with the count. A count changed again meanwhile, by what the change sets
     // off, goes in nested in it; the items are built in their order all the same, each once the one

@@ -90,7 +90,7 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& tar
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
 {
-    CCountChange::CBuildSteps::ForgetParkedItems(*this);
+    CCountChange::ForgetParkedItems(*this);
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
     {
@@ -104,7 +104,7 @@ void CSkinModelCollectionItemFactory::LetGo(std::unique_ptr<CSkinModelCollection
 {
     if (item == nullptr)
         return;
-    if (!CCountChange::CBuildSteps::AreReplayed())
+    if (!CCountChange::ParksItems())
     {
         Discard(item);
         return;
@@ -114,7 +114,7 @@ void CSkinModelCollectionItemFactory::LetGo(std::unique_ptr<CSkinModelCollection
         m_parked.resize(index + 1);
     Discard(m_parked[index]);
     m_parked[index] = std::move(item);
-    CCountChange::CBuildSteps::ParkItems(*this);
+    CCountChange::ParkItems(*this);
 }
 
 bool CSkinModelCollectionItemFactory::Revive(int index)
@@ -135,6 +135,13 @@ bool CSkinModelCollectionItemFactory::Revive(int index)
         std::swap(item, m_items[slot]);
     LetGo(item, slot);
     return true;
+}
+
+void CSkinModelCollectionItemFactory::DisconnectParkedItems()
+{
+    for (const std::unique_ptr<CSkinModelCollectionItem>& item : m_parked)
+        if (item != nullptr)
+            item->Disconnect();
 }
 
 void CSkinModelCollectionItemFactory::DestroyParkedItems()

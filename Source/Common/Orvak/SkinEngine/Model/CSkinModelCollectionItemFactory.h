@@ -46,8 +46,8 @@ private:
 // turn; an item built while another is being read (its links changed the count) gets its own. What
 // would be logged while an item is built is dropped; collections cut short and objects left out inside
 // items are recorded in the budget, for the report of the load that built them, and the objects of an
-// item leave the budget with it. Within a replay of the build, items that go are parked and woken again
-// as the UI's items are (CSkinUICollectionItemFactory).
+// item leave the budget with it. Within a change of counts or a replay of the build, items that go are
+// parked and woken again as the UI's items are (CSkinUICollectionItemFactory).
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory,
                                         private CCountChange::IParkedItems
 {
@@ -68,6 +68,7 @@ public:
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void CompleteResize(int delta) override;
+    [[nodiscard]] bool ParksItems() const override { return true; }
 
 private:
     class CItemReader;
@@ -80,6 +81,7 @@ private:
     void LetGo(std::unique_ptr<CSkinModelCollectionItem>& item, size_t index);
     // Wakes the item parked for the slot; false when none is.
     bool Revive(int index);
+    void DisconnectParkedItems() override;
     void DestroyParkedItems() override;
 
     ISkinModel& m_target;

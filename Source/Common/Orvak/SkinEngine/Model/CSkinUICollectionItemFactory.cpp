@@ -54,18 +54,14 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& skinUI, IPar
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 {
     *m_handle = nullptr;
-    CCountChange::CBuildSteps::ForgetParkedItems(*this);
+    CCountChange::ForgetParkedItems(*this);
     // Newest first, as a shrinking count removes them.
     while (!m_items.empty())
     {
         DestroyItem(m_items.back());
         m_items.pop_back();
     }
-    while (!m_parked.empty())
-    {
-        DestroyItem(m_parked.back().item);
-        m_parked.pop_back();
-    }
+    DestroyParked();
 }
 
 const ISkinUIHandlerState* CSkinUICollectionItemFactory::GetEndState() const
@@ -234,7 +230,7 @@ void CSkinUICollectionItemFactory::LetGo(std::unique_ptr<CSkinUICollectionItem>&
 {
     if (slot == nullptr)
         return;
-    if (!CCountChange::CBuildSteps::AreReplayed())
+    if (!CCountChange::ParksItems())
     {
         DestroyItem(slot);
         return;
@@ -250,19 +246,43 @@ void CSkinUICollectionItemFactory::LetGo(std::unique_ptr<CSkinUICollectionItem>&
     DestroyItem(parked.item);
     parked.item = std::move(slot);
     parked.endState = index + 1 < m_states.size() ? std::move(m_states[index + 1]) : nullptr;
-    CCountChange::CBuildSteps::ParkItems(*this);
+    CCountChange::ParkItems(*this);
+}
+
+void CSkinUICollectionItemFactory::OpenParkedChange()
+{
+    // One change of the items' host, as a count change that removes them is: the cells they leave are
+    // laid out once.
+    m_host.OpenItemsChange();
+}
+
+void CSkinUICollectionItemFactory::CloseParkedChange()
+{
+    m_host.CloseItemsChange();
+}
+
+void CSkinUICollectionItemFactory::DisconnectParkedItems()
+{
+    // Newest first, as a shrinking count removes them: each leaves its group from the end.
+    for (auto parked = m_parked.rbegin(); parked != m_parked.rend(); ++parked)
+        if (parked->item != nullptr)
+            parked->item->Disconnect();
 }
 
 void CSkinUICollectionItemFactory::DestroyParkedItems()
 {
     if (m_parked.empty())
         return;
-    // One change of the items' host, as a count change that removes them is.
     m_host.OpenItemsChange();
+    DestroyParked();
+    m_host.CloseItemsChange();
+}
+
+void CSkinUICollectionItemFactory::DestroyParked()
+{
     for (size_t index = m_parked.size(); index-- > 0;)
         DestroyItem(m_parked[index].item);
     m_parked.clear();
-    m_host.CloseItemsChange();
 }
 
 std::string CSkinUICollectionItemFactory::TakeRefusal()

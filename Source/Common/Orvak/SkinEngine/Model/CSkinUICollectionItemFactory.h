@@ -56,9 +56,9 @@ private:
 // whole (TakeRefusal says why), and its collection holds the items before it. A count change runs
 // between the host's OpenItemsChange and CloseItemsChange.
 //
-// Within a replay of the skin's build (CCountChange::CBuildSteps), an item that goes is parked as it
-// stands, its links paused, and an item asked for again in its slot is woken where it stands: its model
-// replays its own build. What the replay leaves parked is destroyed as it ends.
+// Within a change of counts or a replay of the skin's build (CCountChange), an item that goes is parked as
+// it stands, its links paused, and an item asked for again in its slot is woken where it stands: its
+// model replays its own build. What is left parked goes as the outermost change or replay ends.
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory, private CCountChange::IParkedItems
 {
 public:
@@ -85,6 +85,7 @@ public:
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void CompleteResize(int delta) override;
+    [[nodiscard]] bool ParksItems() const override { return true; }
     // The host's OpenItemsChange and CloseItemsChange.
     void OpenChange() override;
     void CloseChange() override;
@@ -124,11 +125,16 @@ private:
 
     void BuildItem(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
     void DestroyItem(std::unique_ptr<CSkinUICollectionItem>& slot);
-    // The item of the slot goes: parked within a replay, destroyed otherwise.
+    // The item of the slot goes: parked within a change or a replay, destroyed otherwise.
     void LetGo(std::unique_ptr<CSkinUICollectionItem>& slot, size_t index);
     // Wakes the item parked for the slot; false when none is.
     bool Revive(int index);
+    void OpenParkedChange() override;
+    void CloseParkedChange() override;
+    void DisconnectParkedItems() override;
     void DestroyParkedItems() override;
+    // As the factory goes, with its host.
+    void DestroyParked();
     [[nodiscard]] ISkinUIHandlerState* StateOf(size_t index) const;
 
     ISkinUI& m_skinUI;
@@ -139,7 +145,7 @@ private:
     // One more than the slots: entry i is where item i starts.
     std::vector<std::unique_ptr<ISkinUIHandlerState>> m_states;
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
-    // By slot: the items a replay under way let go of.
+    // By slot: the items a change or a replay under way let go of.
     std::vector<SParkedItem> m_parked;
     std::shared_ptr<CModelBudget> m_budget;
     // Whether the cell where the items stand was active when the change began.

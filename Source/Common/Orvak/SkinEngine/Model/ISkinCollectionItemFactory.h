@@ -54,6 +54,9 @@ public:
     // carried out with the change, once. Each opening is closed once.
     virtual void OpenChange() {}
     virtual void CloseChange() {}
+    // Whether the items that go within a change of counts are parked as they stand (CCountChange) rather
+    // than deleted: the collection then leaves them connected until the change ends.
+    [[nodiscard]] virtual bool ParksItems() const { return false; }
     // While the items are shown: the timer on which a count that changes faster than the displays
     // refresh is applied once a period (periodMs), the latest count each time. Null while the items
     // are not shown: every count is then applied at once.
