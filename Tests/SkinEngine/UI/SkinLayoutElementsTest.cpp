@@ -675,6 +675,41 @@ TEST_F(SkinLayoutLoads, WhatAForEachLetsGoCostsInProportion)
     }
 }
 
+// Counts that feed each other, which a value sets anew at every refresh without changing where the build
+// with it ends them (as a value that follows the audio does), cost the same beside ten times the
+// standing items: the change's own steps and the settle after it bring the counts back where they stood,
+// and the collection that no link reaches is neither built again nor laid out again.
+TEST_F(SkinLayoutLoads, ALoopSetAnewAtEveryRefreshCostsNothingOfWhatNoLinkReaches)
+{
+    const std::string text = R"(<TEXT value="x" width="10" height="10"/>)";
+    const auto skin = [&text](int standing) {
+        return R"(<SKIN width="400" height="200" layout_type="column" internal_h_align="left" )"
+               R"(internal_v_align="top"><PARAM id="n" min="0" max="4096" default="2"/><COLLECTION id="c1" )"
+               R"(count="1">)" +
+               text + R"(</COLLECTION><COLLECTION id="c2" count="1">)" + text +
+               R"(</COLLECTION><COLLECTION id="big" count=")" + std::to_string(standing) + R"(">)" + text + text +
+               R"(</COLLECTION><PARAM_LINK from="c1.count" to="c2.count" formula="x+1"/>)"
+               R"(<PARAM_LINK from="n" to="c1.count"/><PARAM_LINK from="c2.count" to="c1.count" formula="x+1"/>)"
+               R"(</SKIN>)";
+    };
+    const auto work = [&](int standing) {
+        EXPECT_TRUE(LoadSkin(skin(standing))) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
+        SetCountAndRefresh(2.25f);
+        const int widgets = m_window->GetSkinData().GetBudget().GetWidgetCount();
+        const uint64_t before = WorkSoFar();
+        for (int round = 0; round < 4; ++round)
+            SetCountAndRefresh(round % 2 == 0 ? 2.0f : 2.25f);
+        const uint64_t done = WorkSoFar() - before;
+        EXPECT_EQ(m_window->GetSkinData().GetBudget().GetWidgetCount(), widgets);
+        EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
+        m_window->DestroySystemObject();
+        return done;
+    };
+    const uint64_t small = work(20);
+    const uint64_t large = work(200);
+    EXPECT_LE(large, 2 * small + 100) << small << " and " << large;
+}
+
 // A count that goes a few items up and down again while many items stand, in a column, a row and a
 // layer stack whose content starts at the top left (nothing that stands moves), costs what the few
 // items cost: with ten times the standing items it costs no more. Neither the standing widgets' places

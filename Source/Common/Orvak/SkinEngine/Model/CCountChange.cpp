@@ -12,10 +12,19 @@ namespace
 using CWatchers = std::unordered_set<CCountChange::IWatcher*>;
 using CHolders = std::vector<CCountChange::IParkedItems*>;
 
+// The watchers of an outermost change that ended, being told, and those of the changes that ended
+// before it whose telling it nests in.
+struct STelling
+{
+    CWatchers watchers;
+    STelling* outer = nullptr;
+};
+
 // The changes under way on this thread, nested in one another. Nothing in it needs destroying when the
 // thread ends: a thread-local object that did would keep the library that holds it loaded after it is
 // closed. The watchers live from the first one to the end of the outermost change, the holders of
-// parked items from the first one to the end of the outermost change or replay.
+// parked items from the first one to the end of the outermost change or replay (or, kept for a replay,
+// to the end of that replay).
 struct SChanges
 {
     int depth = 0;
@@ -23,16 +32,29 @@ struct SChanges
     int buildSteps = 0;
     int replays = 0;
     CWatchers* watchers = nullptr;
+    STelling* telling = nullptr;
     CHolders* parked = nullptr;
     bool destroyingParked = false;
+    bool keepParked = false;
 };
 
 thread_local SChanges t_changes;
+
+// Whether every item parked may stand on after the change that let it go.
+bool KeepsOnlyInertItems()
+{
+    const CHolders* holders = t_changes.parked;
+    return holders == nullptr ||
+           std::all_of(holders->begin(), holders->end(),
+                       [](const CCountChange::IParkedItems* holder) { return holder->KeepsOnlyInertItems(); });
+}
 
 // Lets every item still parked go, then destroys them, once neither a change nor a replay is under way.
 void DestroyParkedItems()
 {
     SChanges& changes = t_changes;
+    // Kept for one replay at most.
+    changes.keepParked = false;
     // A change that destroying them sets off parks its own items among those being destroyed.
     if (changes.parked == nullptr || changes.depth > 0 || changes.replays > 0 || changes.destroyingParked)
         return;
@@ -71,13 +93,38 @@ CCountChange::~CCountChange()
     SChanges& changes = t_changes;
     if (--changes.depth > 0)
         return;
-    DestroyParkedItems();
-    // Taken first: a watcher told may ask again within a change of its own.
-    const std::unique_ptr<CWatchers> watchers(changes.watchers);
-    changes.watchers = nullptr;
-    if (watchers != nullptr)
-        for (IWatcher* watcher : *watchers)
+    // Told while the items the change let go are still parked: a watcher may keep them for the replay
+    // it makes soon after. Taken first: a watcher told may ask again within a change of its own. One at
+    // a time: a watcher that goes meanwhile forgets itself.
+    if (changes.watchers != nullptr)
+    {
+        STelling telling;
+        telling.outer = changes.telling;
+        telling.watchers.swap(*changes.watchers);
+        delete changes.watchers;
+        changes.watchers = nullptr;
+        changes.telling = &telling;
+        while (!telling.watchers.empty())
+        {
+            IWatcher* watcher = *telling.watchers.begin();
+            telling.watchers.erase(telling.watchers.begin());
             watcher->OnChangeEnded();
+        }
+        changes.telling = telling.outer;
+    }
+    if (!changes.keepParked || !KeepsOnlyInertItems())
+        DestroyParkedItems();
+}
+
+void CCountChange::KeepParkedUntilReplay()
+{
+    t_changes.keepParked = true;
+}
+
+void CCountChange::ReleaseKeptItems()
+{
+    if (t_changes.keepParked)
+        DestroyParkedItems();
 }
 
 bool CCountChange::IsUnderWay()
@@ -97,8 +144,11 @@ void CCountChange::Watch(IWatcher& watcher)
 
 void CCountChange::Forget(IWatcher& watcher)
 {
-    if (t_changes.watchers != nullptr)
-        t_changes.watchers->erase(&watcher);
+    SChanges& changes = t_changes;
+    if (changes.watchers != nullptr)
+        changes.watchers->erase(&watcher);
+    for (STelling* telling = changes.telling; telling != nullptr; telling = telling->outer)
+        telling->watchers.erase(&watcher);
 }
 
 bool CCountChange::ParksItems()

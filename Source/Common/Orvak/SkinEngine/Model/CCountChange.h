@@ -11,7 +11,8 @@ namespace Orvak::SkinEngine
 // where it started), and an item asked for again is woken where it stands rather than built anew, so
 // that the change builds and destroys only what differs once it is over. The items still parked go as
 // the outermost change or replay ends: all of them let go first, then all of them are destroyed, so that
-// none outlives what another refers to.
+// none outlives what another refers to. Items that write nothing of their own accord may be kept on
+// until the replay that follows a change (KeepParkedUntilReplay).
 class CCountChange
 {
 public:
@@ -29,20 +30,23 @@ public:
     class IParkedItems
     {
     public:
-        // Disconnects the items still kept, then destroys them. The holders' changes are open around
-        // the whole of it, so that what they lay out is laid out once, not once a holder.
+        // Disconnects the items still kept, then destroys them; each holder's are disconnected within
+        // one change of its host, so that what they leave is laid out once, not once an item.
         virtual void OpenParkedChange() {}
         virtual void CloseParkedChange() {}
         virtual void DisconnectParkedItems() = 0;
         virtual void DestroyParkedItems() = 0;
+        // Whether none of the items parked writes anything of its own accord (no links, no
+        // collections): they may stand on, parked, after the change that let them go.
+        [[nodiscard]] virtual bool KeepsOnlyInertItems() const { return false; }
 
     protected:
         ~IParkedItems() = default;
     };
 
     CCountChange();
-    // The outermost change destroys what is still parked (unless a replay goes on), then tells its
-    // watchers.
+    // The outermost change tells its watchers, then destroys what is still parked (unless a replay goes
+    // on, or a watcher keeps it for the replay it makes).
     ~CCountChange();
     CCountChange(const CCountChange&) = delete;
     CCountChange& operator=(const CCountChange&) = delete;
@@ -72,6 +76,14 @@ public:
     // it asks. One that goes before then forgets it first.
     static void ParkItems(IParkedItems& holder);
     static void ForgetParkedItems(IParkedItems& holder);
+    // Told the end of the outermost change, a watcher that replays the build soon after keeps the items
+    // the change parked until that replay ends (or the next change does), where none of them writes
+    // anything of its own accord: those the build asks for again are woken where they stand, and nothing
+    // is laid out as the change's own steps left it. Items that hold links go as the change ends: a
+    // call of theirs under way learns that they went.
+    static void KeepParkedUntilReplay();
+    // The items kept so go now, where no change or replay is under way: the replay did not come.
+    static void ReleaseKeptItems();
 
     // The steps of a build under way on the calling thread: a skin's counts and links as it is made, or
     // replayed on a skin that stands already (settled, or a state that it takes). What they set follows

@@ -273,6 +273,12 @@ public:
     void SetBuildCount(CSkinCollection& collection, const char* id, int written) override;
     // The collections of the model's items tell the changes of their counts where this model's own do.
     void FollowChangesFor(CSkinModel& parent) { m_changeWatcher = parent.m_changeWatcher; }
+    // Neither links, nor objects that follow others, nor collections: nothing of the model writes
+    // anything of its own accord.
+    [[nodiscard]] bool WritesNothing() const
+    {
+        return m_links.empty() && m_disconnects.empty() && m_buildCounts.empty() && m_forEaches.empty();
+    }
 
     // The values of the model's own parameters are followed as the state follows those it keeps (the
     // value asked for), and the changes of counts of its collections and theirs are told: a skin shown can

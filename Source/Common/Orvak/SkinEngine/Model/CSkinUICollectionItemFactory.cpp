@@ -261,6 +261,13 @@ void CSkinUICollectionItemFactory::CloseParkedChange()
     m_host.CloseItemsChange();
 }
 
+bool CSkinUICollectionItemFactory::KeepsOnlyInertItems() const
+{
+    return std::all_of(m_parked.begin(), m_parked.end(), [](const SParkedItem& parked) {
+        return parked.item == nullptr || parked.item->GetItemModel()->WritesNothing();
+    });
+}
+
 void CSkinUICollectionItemFactory::DisconnectParkedItems()
 {
     // Newest first, as a shrinking count removes them: each leaves its group from the end.

@@ -133,6 +133,7 @@ private:
     void CloseParkedChange() override;
     void DisconnectParkedItems() override;
     void DestroyParkedItems() override;
+    [[nodiscard]] bool KeepsOnlyInertItems() const override;
     // As the factory goes, with its host.
     void DestroyParked();
     [[nodiscard]] ISkinUIHandlerState* StateOf(size_t index) const;

@@ -11,6 +11,7 @@
 #include "Orvak/Serialization/IHistoryManager.h"
 #include "Orvak/Serialization/IReadDataStream.h"
 #include "Orvak/Serialization/IWriteDataStream.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
@@ -206,6 +207,8 @@ void CGUISkinWindow::Unload()
     StopSettlePacing();
     m_settleWanted = false;
     m_settlePosted = false;
+    // Kept for the settle that will not come, while the items that hold them stand.
+    CCountChange::ReleaseKeptItems();
     m_threadedTimer.SetEnabled(false);
     m_threadInvokerSerializer.Stop();
     m_threadInvokerSerializer.Clear();
@@ -289,6 +292,11 @@ void CGUISkinWindow::OnCountsChanged()
     // A settle within the refresh waits for its end.
     if (!m_settlePacing)
         PostSettle();
+    // The items the change let go stand as they are until then: what the build asks for again stays
+    // where it stands, and nothing is laid out as the change's own steps left it. A gesture under way
+    // may hold the settle for long: they go now.
+    if (!m_skinData.IsCaptured())
+        CCountChange::KeepParkedUntilReplay();
 }
 
 void CGUISkinWindow::PostSettle()
@@ -348,6 +356,8 @@ void CGUISkinWindow::Settle()
     model.GetPersistentNotifyEventProvider().RemoveListener(m_trackedChangeCommand);
     SettleModel();
     model.GetPersistentNotifyEventProvider().AddListener(m_trackedChangeCommand);
+    // Kept for a replay the model did not make (none of its counts is the build's).
+    CCountChange::ReleaseKeptItems();
 }
 
 void CGUISkinWindow::SettleModel()
