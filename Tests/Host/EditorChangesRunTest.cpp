@@ -58,6 +58,19 @@ protected:
     void ExpectRefusedPresets(const std::vector<std::pair<std::string, std::string>>& cases) const;
     // Runs with each (file, message) as the skin and expects it refused with that message.
     void ExpectNoSkins(const std::vector<std::pair<std::string, std::string>>& cases) const;
+    // Sets "n" of the skin to `value` and expects the editor drawn as the skin written at it draws it.
+    void ExpectSetAsWritten(const std::string& skin, const std::string& written, int value) const
+    {
+        const std::string changed = (Root() / "changed.png").string();
+        const std::string built = (Root() / "built.png").string();
+        const SHostRun set =
+            Run({"--skin", skin, "--skin-param", "n=" + std::to_string(value), "--editor-png", changed});
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(set.err, "");
+        const SHostRun writtenRun = Run({"--skin", written, "--editor-png", built});
+        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
+        EXPECT_TRUE(ReadWholeFile(changed) == ReadWholeFile(built)) << "the skin written at " << value;
+    }
 
     OrvakTest::CTemporaryFolder m_folder;
     std::string m_audio;
@@ -473,15 +486,7 @@ TEST_F(EditorChangesRun, ASkinParamItsItemsSetAgainTakesItsWrittenRange)
         SCOPED_TRACE(c.formula);
         const std::string skin = Write("items.xml", ItemsSetTheirCountSkin(c.formula, c.max, 1));
         const std::string written = Write("written.xml", ItemsSetTheirCountSkin(c.formula, c.max, c.value));
-        const std::string changed = (Root() / "changed.png").string();
-        const std::string built = (Root() / "built.png").string();
-        const SHostRun set =
-            Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.value), "--editor-png", changed});
-        ASSERT_EQ(set.status, 0) << set.err;
-        EXPECT_EQ(set.err, "");
-        const SHostRun writtenRun = Run({"--skin", written, "--editor-png", built});
-        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
-        EXPECT_TRUE(ReadWholeFile(changed) == ReadWholeFile(built)) << "the skin written at " << c.value;
+        ExpectSetAsWritten(skin, written, c.value);
 
         const SHostRun beyond = Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.beyond)});
         EXPECT_EQ(beyond.status, 2);
@@ -506,15 +511,7 @@ TEST_F(EditorChangesRun, ASkinParamABoundStopsTheLoopOfTakesItsWrittenRange)
         SCOPED_TRACE(c.formula);
         const std::string skin = Write("bound.xml", BoundLoopSkin(c.formula, c.opened));
         const std::string written = Write("written.xml", BoundLoopSkin(c.formula, c.value));
-        const std::string changed = (Root() / "changed.png").string();
-        const std::string built = (Root() / "built.png").string();
-        const SHostRun set =
-            Run({"--skin", skin, "--skin-param", "n=" + std::to_string(c.value), "--editor-png", changed});
-        ASSERT_EQ(set.status, 0) << set.err;
-        EXPECT_EQ(set.err, "");
-        const SHostRun writtenRun = Run({"--skin", written, "--editor-png", built});
-        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
-        EXPECT_TRUE(ReadWholeFile(changed) == ReadWholeFile(built)) << "the skin written at " << c.value;
+        ExpectSetAsWritten(skin, written, c.value);
 
         const SHostRun beyond = Run({"--skin", skin, "--skin-param", "n=25"});
         EXPECT_EQ(beyond.status, 2);

@@ -49,8 +49,9 @@ class ISkinModelExposure;
 // (CSkinModel::SettleAsBuilt). A change made while the skin is shown (a knob's, a value that follows the
 // audio) is settled once its call is over, at most once a refresh of the displays, and not while a
 // gesture holds a control; the items it let go that write nothing of their own accord stand until then,
-// so that those the build asks for again are neither built nor laid out anew; a state applied, the one the skin opens with included, ends there at once
-// (CSkinModel::ApplyState). That is no change of the user's to record.
+// so that those the build asks for again are neither built nor laid out anew; a state applied, the one
+// the skin opens with included, ends there at once (CSkinModel::ApplyState). That is no change of the
+// user's to record.
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
