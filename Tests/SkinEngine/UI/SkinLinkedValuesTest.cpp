@@ -236,3 +236,26 @@ TEST_F(SkinLinkedValues, ItemsKeepTheirPlacesThroughTheSettlesOfAHistory)
     EXPECT_EQ(std::make_pair(Count("c"), Count("c2")), counts);
     EXPECT_TRUE(Take() == shown);
 }
+
+// A skin of native views whose size follows its content, opened with a saved state that makes it taller
+// or shorter, draws as the skin written at the state's value: the views built before the state was
+// applied move with the window's edge as it changes.
+TEST_F(SkinLinkedValues, ANativeSkinOpenedWithAStateThatChangesItsHeightDrawsAsWrittenAtIt)
+{
+    const auto skin = [](int n) {
+        return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="column" width="64" light_mode="false">)"
+                           R"(<PARAM id="n" min="0" max="8" default=")") +
+               std::to_string(n) +
+               R"(" persistent="true"/><PARAM_LINK from="n" to="d.count"/><IMAGE image="teal.png"/>)"
+               R"(<COLLECTION id="d" count="3" item_name="di" max_count="16"><TEXT value="dd" text_color="#6E602A"/>)"
+               R"(</COLLECTION></SKIN>)";
+    };
+    for (const auto& [written, opened] : {std::make_pair(1, 4), std::make_pair(4, 1)})
+    {
+        SCOPED_TRACE("written at " + std::to_string(written) + ", opened at " + std::to_string(opened));
+        ASSERT_TRUE(Show(skin(opened)));
+        const SShown expected = Take();
+        ASSERT_TRUE(Show(skin(written), StateOf("n", opened)));
+        EXPECT_TRUE(Take() == expected);
+    }
+}

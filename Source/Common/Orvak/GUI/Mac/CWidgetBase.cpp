@@ -254,8 +254,10 @@ void CWidgetBase::StartNativeNotifications()
     static const NativeSelector bounds = NativeSelector::Register("bounds");
     static const NativeSelector initTrackingArea = NativeSelector::Register("initWithRect:options:owner:userInfo:");
     static const NativeSelector addTrackingArea = NativeSelector::Register("addTrackingArea:");
-    if (m_nativeView == nullptr)
+    if (m_nativeView == nullptr || m_notificationsStarted)
         return;
+    // The subviews stand where they were placed against the frame as it is now.
+    m_lastFrameSize = GetSize();
     Platform::Foundation::AddObserver(m_nativeView, kFrameChanged, Platform::AppKit::NSViewFrameDidChangeNotification(),
                                       m_nativeView);
     Send<void>(m_nativeView, setPosts, YES);

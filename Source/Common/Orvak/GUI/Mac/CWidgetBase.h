@@ -27,6 +27,7 @@ public:
     System::IThreadInvoker& GetThreadInvoker() override { return m_threadInvoker; }
     // Builds the view class: allocates the pair under the superclass and adds the view methods.
     virtual NativeClass* RegisterViewClass(NativeClass* superclass, const char* name);
+    // Once is enough: a view that starts them within its creation keeps them.
     virtual void StartNativeNotifications();
     virtual void StopNativeNotifications();
     // The view is being deallocated while it still names the widget.

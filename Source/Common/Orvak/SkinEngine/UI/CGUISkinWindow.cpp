@@ -160,7 +160,9 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
             GetModelBudget().SetCutListener(&m_cutRecordedCommand);
             // The state the skin opens with is part of its build: it ends where the skin built with it
             // ends. What the state sets past the skin's bounds is held, as while the skin is shown: the
-            // state is not the skin's fault.
+            // state is not the skin's fault. The native views built so far follow the window's frame
+            // as it changes with it (native y grows upwards), as they do once the window is made.
+            StartNativeNotifications();
             ApplyModelState();
             m_skinData.SetShown(true);
             ListenToModel();
