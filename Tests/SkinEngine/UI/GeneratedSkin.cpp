@@ -23,6 +23,8 @@ int CSeededNumbers::Between(int low, int high)
 
 namespace
 {
+const char* const kImages[] = {"red.png", "blue.png", "teal.png", "ghost.png"};
+
 // One element of a generated skin: its opening tag's name and attributes and what it holds.
 struct SElement
 {
@@ -68,7 +70,8 @@ class CSkinMaker
 public:
     CSkinMaker(uint64_t seed, const SSkinShape& shape)
         : m_numbers(seed), m_shape(shape),
-          m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts || shape.countsSetByLinks)
+          m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts || shape.countsSetByLinks ||
+                     shape.severalWriters)
     {
     }
 
@@ -76,6 +79,8 @@ public:
     {
         if (m_shape.countsSetByLinks)
             return MakeWithCountsSetByLinks();
+        if (m_shape.severalWriters)
+            return MakeWithSeveralWriters();
         SElement root{"SKIN", RootAttributes(), {}, true, false};
         const int count = m_numbers.Between(1, 3);
         for (int i = 0; i < count; ++i)
@@ -206,11 +211,8 @@ private:
         {
             static const char* const formulas[] = {"x+1", "x*2", "x-1", "1-x"};
             const int at = m_numbers.Between(0, static_cast<int>(holder.children.size()));
-            holder.children.insert(holder.children.begin() + at,
-                                   SElement{"PARAM_LINK",
-                                            std::string(R"( from="c.count" to="n" formula=")") +
-                                                formulas[m_numbers.Between(0, 3)] + "\"",
-                                            {}, false, false});
+            const char* formula = formulas[m_numbers.Between(0, 3)];
+            holder.children.insert(holder.children.begin() + at, Link("c.count", "n", formula));
             break;
         }
         }
@@ -276,15 +278,273 @@ private:
         return skin;
     }
 
+    // A skin whose values several writers set in one of the ways of EWrittenValues, among the same groups
+    // and widgets.
+    SGeneratedSkin MakeWithSeveralWriters()
+    {
+        SGeneratedSkin skin;
+        const int way = m_numbers.Between(0, 5);
+        skin.writtenValues = static_cast<EWrittenValues>(way);
+        SElement root{"SKIN", RootAttributes(), {}, true, false};
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            root.children.push_back(Node(1, false));
+
+        std::string params;
+        // The model's links, written in this order.
+        std::vector<SElement> links;
+        switch (skin.writtenValues)
+        {
+        case EWrittenValues::kByItemsThatGo:
+        {
+            static const char* const formulas[] = {"x+1", "1-x", "x", "x*2"};
+            AddControl(skin, params, "n", 12);
+            const bool throughForEach = m_numbers.OneIn(3);
+            SElement forEach = ForEachOverC();
+            const char* formula = formulas[m_numbers.Between(0, 3)];
+            PlaceItemsOfC(root, "@n@", 0, throughForEach ? nullptr : formula);
+            if (throughForEach)
+                AddLink(forEach, "d", formula);
+            if (throughForEach || m_numbers.OneIn(3))
+                PlaceAnywhere(root, std::move(forEach));
+            const bool before = m_numbers.OneIn(2);
+            InsertBeside(root, throughForEach ? R"(FOREACH collection_id="c")" : R"(COLLECTION id="c")", before, "d");
+            links.push_back(Link("n", "c.count"));
+            skin.linkedCollections = {"c", "d"};
+            break;
+        }
+        case EWrittenValues::kByACountAndAControl:
+        {
+            static const char* const formulas[] = {"0.2", "x/4", "1-x/4"};
+            AddControl(skin, params, "j", 4);
+            PlaceAnywhere(root, Picture("pic"));
+            PlaceItemsOfC(root, std::to_string(m_numbers.Between(0, 3)), 0, nullptr);
+            links.push_back(CountHeldOrSet(skin, params, 6));
+            const char* formula = formulas[m_numbers.Between(0, 2)];
+            SElement fromCount = Link("c.count", "pic.opacity", formula);
+            SElement fromControl = Link("j", "pic.opacity", "x/4");
+            const bool countFirst = m_numbers.OneIn(2);
+            links.push_back(countFirst ? fromCount : fromControl);
+            links.push_back(countFirst ? fromControl : fromCount);
+            skin.linkedCollections = {"c"};
+            break;
+        }
+        case EWrittenValues::kByAMultiLinkAndALink:
+        {
+            AddControl(skin, params, "n", 8);
+            AddControl(skin, params, "k", 8);
+            PlaceItemsOfC(root, std::to_string(m_numbers.Between(0, 3)), 16, nullptr);
+            links.push_back(Link("n", "c.count"));
+            const bool nFirst = m_numbers.OneIn(2);
+            links.push_back(MultiLink(nFirst ? "n;k" : "k;n", "c.count"));
+            if (m_numbers.OneIn(3))
+                links.push_back(HeldByTheAudio(skin, params));
+            Shuffle(links);
+            skin.linkedCollections = {"c"};
+            break;
+        }
+        case EWrittenValues::kByItemsIntoAControl:
+        {
+            AddControl(skin, params, "k", 6);
+            AddControl(skin, params, "m", 8);
+            const int offset = m_numbers.Between(0, 1);
+            skin.controlLinks.push_back({"k", "m", offset, true});
+            const SElement link = Link("k", "m", offset == 0 ? "" : "x+1");
+            const bool throughForEach = m_numbers.OneIn(3);
+            SElement forEach = ForEachOverC();
+            PlaceItemsOfC(root, std::to_string(m_numbers.Between(1, 3)), 0, nullptr);
+            if (throughForEach)
+                InsertAt(forEach, link);
+            else
+                InsertInItemsOfC(root, link);
+            if (throughForEach || m_numbers.OneIn(3))
+                PlaceAnywhere(root, std::move(forEach));
+            PlaceCountedByLink(root, "d");
+            links.push_back(Link("m", "d.count"));
+            skin.linkedCollections = {"c", "d"};
+            break;
+        }
+        case EWrittenValues::kThroughAConnection:
+        {
+            AddControl(skin, params, "p", 8);
+            AddControl(skin, params, "q", 8);
+            AddControl(skin, params, "k", 8);
+            skin.controlLinks = {{"p", "q", 0}, {"q", "p", 0}};
+            PlaceItemsOfC(root, std::to_string(m_numbers.Between(0, 3)), 16, nullptr);
+            PlaceCountedByLink(root, "d");
+            std::vector<std::string> sources{"p", "q", "k"};
+            Shuffle(sources);
+            const int taken = m_numbers.Between(2, 3);
+            std::string from = sources[0];
+            for (int i = 1; i < taken; ++i)
+                from += ";" + sources[static_cast<size_t>(i)];
+            links.push_back({"PARAM_CONNECTION", R"( id1="p" id2="q")", {}, false, false});
+            links.push_back(MultiLink(from, "c.count"));
+            const bool fromP = m_numbers.OneIn(2);
+            links.push_back(Link(fromP ? "p" : "q", "d.count"));
+            Shuffle(links);
+            skin.linkedCollections = {"c", "d"};
+            break;
+        }
+        case EWrittenValues::kPastTheBoundOfALoop:
+        {
+            AddControl(skin, params, "n", 20);
+            const int bound = m_numbers.Between(2, 4);
+            const bool plusOne = m_numbers.OneIn(2);
+            PlaceItemsOfC(root, "@n@", bound, nullptr);
+            InsertInItemsOfC(root, Link("c.count", "n", plusOne ? "x+1" : "x"));
+            links.push_back(Link("n", "c.count"));
+            skin.linkedCollections = {"c"};
+            break;
+        }
+        }
+
+        const bool linksLast = m_numbers.OneIn(2);
+        skin.text = "<SKIN" + root.attributes + ">" + params + m_pageModel;
+        std::string linksText;
+        for (const SElement& link : links)
+            link.Write(linksText);
+        if (!linksLast)
+            skin.text += linksText;
+        for (const SElement& child : root.children)
+            child.Write(skin.text);
+        if (linksLast)
+            skin.text += linksText;
+        skin.text += "</SKIN>";
+        root.Outline(skin.outline);
+        return skin;
+    }
+
+    // The persistent parameter `id`, from 0 to `max`, that a user sets: the skin is written at its value.
+    static void AddControl(SGeneratedSkin& skin, std::string& params, const char* id, int max)
+    {
+        params += std::string("<PARAM id=\"") + id + "\" min=\"0\" max=\"" + std::to_string(max) + "\" default=\"@" +
+                  id + "@\" persistent=\"true\"/>";
+        skin.controls.push_back({id, 0, max});
+    }
+
+    // "v", which the audio sets anew at every refresh, holding the count of "c" through a link whose
+    // formula does not depend on it.
+    SElement HeldByTheAudio(SGeneratedSkin& skin, std::string& params)
+    {
+        skin.heldByTheAudio = true;
+        params += R"(<PARAM id="v" min="0" max="1000"/>)";
+        return Link("v", "c.count", "x*0+" + std::to_string(m_numbers.Between(1, 3)));
+    }
+
+    // The count of "c" held by the audio, or set by the control "n" (0 to `max`).
+    SElement CountHeldOrSet(SGeneratedSkin& skin, std::string& params, int max)
+    {
+        if (m_numbers.OneIn(2))
+            return HeldByTheAudio(skin, params);
+        AddControl(skin, params, "n", max);
+        return Link("n", "c.count");
+    }
+
+    // A multi-link from the ';'-separated `from` to `to`, through a mux function the seed chooses.
+    SElement MultiLink(const std::string& from, const std::string& to)
+    {
+        // (As XML writes them: "<", "<=", ">", ">=".)
+        static const char* const muxes[] = {"max", "min", "mean", "-min", "&lt;", "&lt;=", "&gt;", "&gt;=", "="};
+        return {"PARAM_MULTI_LINK",
+                " from=\"" + from + "\" to=\"" + to + "\" mux_function=\"" + muxes[m_numbers.Between(0, 8)] + "\"",
+                {},
+                false,
+                false};
+    }
+
+    // "c", written at `count` (at most `maxCount`, unless 0), of a widget or two or a table row an item,
+    // somewhere among the groups; a link from its count to that of "d" with `formula` among the items'
+    // elements, where one is given.
+    void PlaceItemsOfC(SElement& root, const std::string& count, int maxCount, const char* formula)
+    {
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        const SGroup where = AnyOf(groups);
+        SElement c{"COLLECTION", R"( id="c" count=")" + count + R"(" item_name="ci")", {}, false, false};
+        if (maxCount > 0)
+            c.attributes += " max_count=\"" + std::to_string(maxCount) + "\"";
+        if (where.inTable && m_numbers.OneIn(2))
+            c.children.push_back(TableRow(2, true));
+        else
+        {
+            const int widgets = m_numbers.Between(1, 2);
+            for (int i = 0; i < widgets; ++i)
+                c.children.push_back(Node(2, true));
+        }
+        if (formula != nullptr)
+            AddLink(c, "d", formula);
+        InsertAt(*where.group, std::move(c));
+    }
+
+    // `element` among the elements of each item of "c".
+    void InsertInItemsOfC(SElement& e, const SElement& element)
+    {
+        if (e.name == "COLLECTION" && e.attributes.rfind(R"( id="c")", 0) == 0)
+        {
+            InsertAt(e, element);
+            return;
+        }
+        for (SElement& child : e.children)
+            InsertInItemsOfC(child, element);
+    }
+
+    SElement ForEachOverC()
+    {
+        SElement forEach{"FOREACH", R"( collection_id="c" item_name="f")", {}, false, false};
+        forEach.children.push_back(Widget());
+        return forEach;
+    }
+
+    // A picture the skin's links write to, placed as any other.
+    SElement Picture(const char* id)
+    {
+        SElement picture{"IMAGE", std::string(" id=\"") + id + "\" image=\"" + kImages[m_numbers.Between(0, 3)] + "\"",
+                         {}, false, false};
+        picture.attributes += Placement(true, true);
+        return picture;
+    }
+
+    void PlaceAnywhere(SElement& root, SElement element)
+    {
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        InsertAt(*AnyOf(groups).group, std::move(element));
+    }
+
+    void PlaceCountedByLink(SElement& root, const char* id)
+    {
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        const SGroup where = AnyOf(groups);
+        SElement counted = CountedByLink(id, where.inTable);
+        InsertAt(*where.group, std::move(counted));
+    }
+
+    // The elements in an order the seed chooses.
+    template <class T>
+    void Shuffle(std::vector<T>& elements)
+    {
+        for (size_t i = elements.size(); i > 1; --i)
+        {
+            const int other = m_numbers.Between(0, static_cast<int>(i) - 1);
+            std::swap(elements[i - 1], elements[static_cast<size_t>(other)]);
+        }
+    }
+
     // A link from the count of "c" to that of the collection `to`, among the items' elements.
     void AddLink(SElement& holder, const char* to, const std::string& formula)
     {
-        const int at = m_numbers.Between(0, static_cast<int>(holder.children.size()));
-        holder.children.insert(holder.children.begin() + at,
-                               SElement{"PARAM_LINK",
-                                        std::string(R"( from="c.count" to=")") + to + R"(.count" formula=")" +
-                                            formula + "\"",
-                                        {}, false, false});
+        InsertAt(holder, Link("c.count", std::string(to) + ".count", formula));
+    }
+
+    // A PARAM_LINK, with its formula where it has one.
+    static SElement Link(const std::string& from, const std::string& to, const std::string& formula = "")
+    {
+        std::string attributes = " from=\"" + from + "\" to=\"" + to + "\"";
+        if (!formula.empty())
+            attributes += " formula=\"" + formula + "\"";
+        return {"PARAM_LINK", attributes, {}, false, false};
     }
 
     // Where an element may go among the groups that take cells, in the order the skin is written.
@@ -400,13 +660,12 @@ private:
 
     SElement Widget()
     {
-        static const char* const images[] = {"red.png", "blue.png", "teal.png", "ghost.png"};
         static const char* const words[] = {"omicron", "ab", "wide words wrap here", "x", "delta kappa"};
         SElement e;
         if (m_numbers.OneIn(2))
         {
             e.name = "IMAGE";
-            e.attributes = std::string(R"( image=")") + images[m_numbers.Between(0, 3)] + "\"";
+            e.attributes = std::string(R"( image=")") + kImages[m_numbers.Between(0, 3)] + "\"";
             const int mode = m_numbers.Between(0, 3);
             if (mode >= 2)
             {
@@ -699,14 +958,15 @@ std::string AtValues(std::string text, const SSkinValues& values)
 {
     char valueText[32];
     std::snprintf(valueText, sizeof valueText, "%g", static_cast<double>(values.value));
-    const std::pair<const char*, std::string> marks[] = {
-        {"@C@", std::to_string(values.count)},
-        {"@V@", valueText},
-        {"@M@", std::to_string(values.innerCount)},
-        {"@K@", std::to_string(values.writtenCount)}};
+    std::vector<std::pair<std::string, std::string>> marks{{"@C@", std::to_string(values.count)},
+                                                           {"@V@", valueText},
+                                                           {"@M@", std::to_string(values.innerCount)},
+                                                           {"@K@", std::to_string(values.writtenCount)}};
+    for (const auto& [id, value] : values.controls)
+        marks.emplace_back("@" + id + "@", std::to_string(value));
     for (const auto& [mark, replacement] : marks)
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
-            text.replace(at, 3, replacement);
+            text.replace(at, mark.size(), replacement);
     return text;
 }
 } // namespace OrvakTest

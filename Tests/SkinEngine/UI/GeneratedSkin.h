@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvakTest
@@ -34,6 +35,10 @@ struct SSkinShape
     // built with a value of "n" alone differs from the skin written at it. The counted collection may stand
     // in a group sized in percent of a side the skin does not fix.
     bool countsSetByLinks = false;
+    // Values that several writers set, in one of the ways EWrittenValues names (the seed chooses which):
+    // links from persistent parameters a user sets (the skin's controls), from counts, from items and
+    // from a value that follows the audio. The skin is written at its controls' values.
+    bool severalWriters = false;
 };
 
 // How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
@@ -48,6 +53,49 @@ enum class ECountLinks
     kItemsSetTheirCount,
 };
 
+// How the values of a skin of several writers (SSkinShape::severalWriters) are written.
+enum class EWrittenValues
+{
+    // A link in each item of "c", or of a FOREACH over it, sets the count of "d" (written before or
+    // after it) from the count of "c", which "n" sets and the skin is written at.
+    kByItemsThatGo,
+    // A link from the count of "c" and one from the control "j" both set the opacity of the picture
+    // "pic", in an order the seed chooses; "n" sets the count, or a value that follows the audio holds it.
+    kByACountAndAControl,
+    // A plain link from "n" and a multi-link from "n" and "k" (its mux function the seed's) both set the
+    // count of "c"; a value that follows the audio may hold the count too.
+    kByAMultiLinkAndALink,
+    // A link in each item of "c", or of a FOREACH over it, sets the persistent "m" from "k" (to "k" or one
+    // more); "m" sets the count of "d".
+    kByItemsIntoAControl,
+    // A connection keeps "p" and "q" together; a multi-link from some of them and "k" sets the count of
+    // "c" through a mux function, and a plain link from one of them the count of "d".
+    kThroughAConnection,
+    // The items of "c", at most a few (max_count), set "n" from their count, and "n" sets that count: "n"
+    // takes values past what the items can hold.
+    kPastTheBoundOfALoop,
+};
+
+// A persistent parameter of a skin of several writers that a user sets, as a knob or a state does; the
+// skin says "@id@" where it is written at the parameter's value.
+struct SControl
+{
+    std::string id;
+    int min = 0;
+    int max = 0;
+};
+
+// A link that writes the control `to` whenever the control `from` is set: `to` then holds `from` plus
+// `offset`, within its range. A link that stands in items holds `to` there: asked for another value, by
+// a knob or a state, `to` keeps what the link writes.
+struct SControlLink
+{
+    std::string from;
+    std::string to;
+    int offset = 0;
+    bool inItems = false;
+};
+
 // Skins made from a seed, for comparing a shown skin whose counts change with the same skin built at its
 // final counts. Each holds one counted COLLECTION "c" somewhere in a tree of rows, columns, layer stacks,
 // tables and pages, among pictures (plain, stretched, tiled, translucent) and texts (single lines and
@@ -60,7 +108,8 @@ enum class ECountLinks
 // The others may also hold widgets that hold groups and widgets of their own (IMAGE_GROUP_BOX without
 // pictures), and collections in the items of "c" three deep, whose count in each item of "c" the
 // persistent parameter "m" (0 to 3, "@M@" its default) may set through a link in the item. Skins of counts
-// set by links are made by a road of their own, so that the seeds of the other shapes keep their skins.
+// set by links, and skins of several writers, are made by roads of their own, so that the seeds of the
+// other shapes keep their skins.
 struct SGeneratedSkin
 {
     std::string text;
@@ -76,6 +125,13 @@ struct SGeneratedSkin
     ECountLinks countLinks = ECountLinks::kFromItems;
     // The count of "c" sits in a group sized in percent of a side the skin does not fix.
     bool inPercentOfAnUnfixedSide = false;
+    // Where several writers set the values: how, the controls in the order a saved state lists them, the
+    // links between controls, and whether a value that follows the audio ("v", not persistent, set anew
+    // at every refresh) holds a count through a link whose formula does not depend on it.
+    EWrittenValues writtenValues = EWrittenValues::kByItemsThatGo;
+    std::vector<SControl> controls;
+    std::vector<SControlLink> controlLinks;
+    bool heldByTheAudio = false;
 };
 
 constexpr int kFollowedValueScale = 8;
@@ -92,9 +148,11 @@ struct SSkinValues
     int innerCount = 0;
     // The count "c" is written at, where the skin writes it apart from "n".
     int writtenCount = 0;
+    // The value of each control, where the skin has controls.
+    std::vector<std::pair<std::string, int>> controls;
 };
 
-// The text with every "@C@", "@V@", "@M@" and "@K@" given its value.
+// The text with every "@C@", "@V@", "@M@" and "@K@" given its value, and the "@id@" of each control.
 std::string AtValues(std::string text, const SSkinValues& values);
 
 // A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order

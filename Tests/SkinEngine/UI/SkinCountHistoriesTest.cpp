@@ -51,6 +51,7 @@ enum class EGeneratedTest
     kFollowedValue,
     kLinkedCounts,
     kCountsSetByLinks,
+    kSeveralWriters,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -71,7 +72,8 @@ struct SGeneratedKind
 
 constexpr uint64_t kSeedsPerKind = 1000000;
 // (The first two kinds make the seeds the test made before skins had other widgets than light ones. A
-// skin of the last costs as much as a few of the others: three skins are built and watched a history.)
+// skin of the last two costs as much as a few of the others: three or more skins are built and watched
+// a history. A kind comes at the end, so that the seeds of those before it keep their skins.)
 constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kHistories, "a history of counts", {kLightHosting}, 1, 8, 8},
     {EGeneratedTest::kFollowedValue, "a count following a value", {kLightHosting}, 1, 4, 8},
@@ -80,6 +82,8 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kLinkedCounts, "counts linked to each other", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 1,
      1},
     {EGeneratedTest::kCountsSetByLinks, "counts set by links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
+    {EGeneratedTest::kSeveralWriters, "values that several writers set", {kLightHosting, kNativeHosting, kMixedHosting},
+     3, 2, 2},
 };
 constexpr int kGeneratedCases = 56;
 
@@ -111,7 +115,8 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
 {
     const SGeneratedKind& kind = GeneratedKindOf(seed);
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
-            kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks};
+            kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks,
+            kind.test == EGeneratedTest::kSeveralWriters};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -132,6 +137,27 @@ const char* HostingName(EWidgetHosting hosting)
 std::string GeneratedKindName(uint64_t seed)
 {
     return std::string(GeneratedKindOf(seed).name) + ", " + HostingName(GeneratedShapeOf(seed).hosting);
+}
+
+// How a skin of several writers writes its values, in words.
+const char* WrittenValuesName(OrvakTest::EWrittenValues way)
+{
+    switch (way)
+    {
+    case OrvakTest::EWrittenValues::kByItemsThatGo:
+        return "links in items that go set a count";
+    case OrvakTest::EWrittenValues::kByACountAndAControl:
+        return "a count and a control set one value";
+    case OrvakTest::EWrittenValues::kByAMultiLinkAndALink:
+        return "a multi-link and a link set one count";
+    case OrvakTest::EWrittenValues::kByItemsIntoAControl:
+        return "links in items set a control";
+    case OrvakTest::EWrittenValues::kThroughAConnection:
+        return "a connection and multi-links set counts";
+    case OrvakTest::EWrittenValues::kPastTheBoundOfALoop:
+        return "items set the value past their bound";
+    }
+    return "";
 }
 
 // The seeds a case makes of the kinds `chosen` chooses.
@@ -231,7 +257,11 @@ protected:
 
     static std::string Opening(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values)
     {
-        std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed) + "): opened at ";
+        std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed);
+        if (GeneratedShapeOf(seed).severalWriters)
+            return text + "; " + WrittenValuesName(skin.writtenValues) + "): opened at " + Listed(values.controls) +
+                   (skin.heldByTheAudio ? ", \"v\" set anew at every refresh" : "") + ", then";
+        text += "): opened at ";
         if (GeneratedShapeOf(seed).countFollowsAValue)
             text += "v=" + std::to_string(values.count) + "/" + std::to_string(OrvakTest::kFollowedValueScale);
         else
@@ -267,32 +297,30 @@ protected:
         }
     }
 
-    // Shows the skin as built with `values`; false, with the reason noted, if it does not load.
-    bool ShowAt(const SGeneratedSkin& skin, const SSkinValues& values)
+    // Shows the skin as built with `values`, opened with the saved state `state` where one is given, as a
+    // saved project opens it; false, with the reason noted, if it does not load.
+    bool ShowAt(const SGeneratedSkin& skin, const SSkinValues& values, const std::string& state = "")
     {
-        const bool shown = Show(OrvakTest::AtValues(skin.text, values));
+        const bool shown = Show(OrvakTest::AtValues(skin.text, values), state);
         EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << skin.text;
         return shown;
     }
 
-    // The same skin opened with a saved state that holds the values' "n" (and "m" where the skin has it),
-    // as a saved project opens it.
-    bool ShowWithState(const SGeneratedSkin& skin, const SSkinValues& values)
+    // A saved state that holds the values' "n" (and "m" where the skin has it).
+    static std::string StateOfCounts(const SGeneratedSkin& skin, const SSkinValues& values)
     {
-        const auto param = [](int index, const char* name, int value) {
-            const std::string tag = "param" + std::to_string(index);
-            return "<" + tag + "><name>" + name + "</name><value>" + std::to_string(value) + "</value></" + tag + ">";
-        };
-        const std::string params = param(0, "n", values.count) + (skin.innerCounts ? param(1, "m", values.innerCount) : "");
-        const std::string state =
-            "<GUI><version>2</version><state><version>2</version><paramStates><paramCount>" +
-            std::string(skin.innerCounts ? "2" : "1") + "</paramCount>" + params +
-            "</paramStates><curveStates><curveCount>0</curveCount></curveStates><surfaceStates><surfaceCount>0"
-            "</surfaceCount></surfaceStates><stringStates><stringCount>0</stringCount></stringStates>"
-            "<collectionCountStates><collectionCount>0</collectionCount></collectionCountStates></state></GUI>";
-        const bool shown = Show(OrvakTest::AtValues(skin.text, values), state);
-        EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << skin.text;
-        return shown;
+        std::vector<std::pair<std::string, int>> params{{"n", values.count}};
+        if (skin.innerCounts)
+            params.emplace_back("m", values.innerCount);
+        return StateOf(params);
+    }
+
+    static std::string Listed(const std::vector<std::pair<std::string, int>>& values)
+    {
+        std::string text;
+        for (const auto& [id, value] : values)
+            text += (text.empty() ? "" : " ") + id + "=" + std::to_string(value);
+        return text;
     }
 
     static void Fail(uint64_t seed, const std::string& what, const SGeneratedSkin& skin, const SSkinValues& values,
@@ -316,9 +344,9 @@ protected:
             Fail(seed, shown.size == built.size ? "the pictures differ" : "the sizes differ", skin, values, changes);
     }
 
-    // The counts of the collections the skin links as its model has them, in words, and "n" where links
-    // may set it.
-    std::string LinkedCounts(const SGeneratedSkin& skin, bool withN)
+    // The counts of the collections the skin links as its model has them, in words, and the values of the
+    // parameters `params` (those that links may set).
+    std::string LinkedCounts(const SGeneratedSkin& skin, const std::vector<std::string>& params)
     {
         std::string text;
         for (const std::string& id : skin.linkedCollections)
@@ -328,11 +356,11 @@ protected:
             text += (text.empty() ? "" : " ") + id + "=" +
                     (collection != nullptr ? std::to_string(collection->GetCount()) : std::string("none"));
         }
-        if (withN)
+        for (const std::string& id : params)
         {
             char value[32];
-            std::snprintf(value, sizeof value, "%g", static_cast<double>(Param("n").GetValue()));
-            text += std::string(" n=") + value;
+            std::snprintf(value, sizeof value, "%g", static_cast<double>(Param(id.c_str()).GetValue()));
+            text += " " + id + "=" + value;
         }
         return text;
     }
@@ -350,19 +378,22 @@ protected:
         std::string laterCounts;
     };
 
-    SWatched Watch(const SGeneratedSkin& skin, bool withN)
+    SWatched Watch(const SGeneratedSkin& skin, const std::vector<std::string>& params)
     {
         SWatched watched;
         watched.picture = Take();
-        watched.counts = LinkedCounts(skin, withN);
+        watched.counts = LinkedCounts(skin, params);
         watched.later = watched.picture;
         watched.laterCounts = watched.counts;
         for (const int periods : {1, 2})
         {
             for (int p = 0; p < periods; ++p)
+            {
+                HearTheAudio();
                 Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
+            }
             SShown later = Take();
-            std::string counts = LinkedCounts(skin, withN);
+            std::string counts = LinkedCounts(skin, params);
             if (!(later == watched.picture) || counts != watched.counts)
             {
                 watched.keeps = false;
@@ -375,30 +406,30 @@ protected:
     }
 
     // A skin built fresh to compare the shown one with: its name among the pictures, what it is in words,
-    // and the values it is built with.
+    // the values it is written at, and the saved state it opens with, if any.
     struct SReference
     {
         const char* name;
         const char* what;
         SSkinValues values;
-        // Opened with the values saved, rather than written with them.
-        bool withState = false;
+        std::string state;
     };
 
     // The shown skin, watched, against each reference built fresh and watched alike: the same picture, the
-    // same counts where `sameCounts`, and none changes as the displays go on refreshing. `withN` counts
-    // "n" among the counts.
+    // same counts where `sameCounts`, and none changes as the displays go on refreshing. The values of
+    // `params` count among the counts.
     void ExpectWatchedAs(uint64_t seed, const SGeneratedSkin& skin, const std::vector<SReference>& references,
-                         bool sameCounts, bool withN, const SSkinValues& values, const std::string& changes)
+                         bool sameCounts, const std::vector<std::string>& params, const SSkinValues& values,
+                         const std::string& changes)
     {
-        const SWatched shown = Watch(skin, withN);
+        const SWatched shown = Watch(skin, params);
         std::vector<SWatched> built;
         built.reserve(references.size());
         for (const SReference& reference : references)
         {
-            if (!(reference.withState ? ShowWithState(skin, reference.values) : ShowAt(skin, reference.values)))
+            if (!ShowAt(skin, reference.values, reference.state))
                 return;
-            built.push_back(Watch(skin, withN));
+            built.push_back(Watch(skin, params));
         }
 
         std::string what;
@@ -417,7 +448,11 @@ protected:
         {
             const SReference& reference = references[r];
             const SWatched& other = built[r];
-            const std::string counts = " (shown " + shown.counts + ", " + reference.name + " " + other.counts + ")";
+            const std::string counts = " (shown " + shown.counts + ", " + reference.name + " " + other.counts +
+                                       (reference.values.controls.empty()
+                                            ? std::string()
+                                            : ", written at " + Listed(reference.values.controls)) +
+                                       ")";
             pictures.emplace_back(reference.name, &other.picture);
             if (!(shown.picture == other.picture))
                 add(std::string(shown.picture.size == other.picture.size ? "the pictures differ" : "the sizes differ") +
@@ -462,8 +497,12 @@ protected:
     // skin did not load.
     bool TakeThroughAHistory(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
     {
+        m_audioPlays = skin.heldByTheAudio;
+        m_audioValue = 0;
         if (GeneratedShapeOf(seed).countsSetByLinks)
             return TakeUpAndDown(seed, skin, values, changes);
+        if (GeneratedShapeOf(seed).severalWriters)
+            return TakeThroughWrites(seed, skin, values, changes);
         CSeededNumbers numbers(seed * 31 + 7);
         values.count = numbers.Between(0, 6);
         if (skin.innerCounts)
@@ -563,7 +602,188 @@ protected:
         Set("n", static_cast<float>(n));
     }
 
+    // A history of a skin of several writers, as a user makes it: a few groups of changes, each followed
+    // by a refresh of the displays, of controls turned as a knob turns them and states applied as the host
+    // or a preset applies them, a state saved earlier among them. The controls of a skin whose items'
+    // links write a count climb, then fall until the items are gone. `values` follows the values asked
+    // for, a control that a link in items holds at what the link writes; `m_opened` keeps those the skin
+    // was written at when it opened.
+    bool TakeThroughWrites(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
+    {
+        CSeededNumbers numbers(seed * 31 + 7);
+        values.controls = AnyControlValues(skin, numbers);
+        const bool itemsGo = skin.writtenValues == OrvakTest::EWrittenValues::kByItemsThatGo;
+        // Half of them open written with items, half without any.
+        if (itemsGo)
+            ValueOf(values, "n") = numbers.OneIn(2) ? numbers.Between(1, 6) : 0;
+        m_opened = values;
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
+        Hold(skin, values);
+        std::vector<std::pair<std::string, SSkinValues>> saved;
+        const int climbing = itemsGo ? numbers.Between(ValueOf(values, "n") > 0 ? 0 : 1, 2) : 0;
+        const int groups = itemsGo ? climbing + numbers.Between(1, 2) : numbers.Between(2, 5);
+        for (int g = 0; g < groups; ++g)
+        {
+            changes += " {";
+            const int inGroup = numbers.Between(1, 3);
+            for (int c = 0; c < inGroup; ++c)
+            {
+                if (itemsGo)
+                {
+                    const bool last = g == groups - 1 && c == inGroup - 1;
+                    const int step = numbers.Between(1, 4);
+                    const int n = ValueOf(values, "n");
+                    const int next = g < climbing ? std::min(n + step, 12) : last ? 0 : std::max(n - step, 0);
+                    if (numbers.OneIn(3))
+                        ApplyControls(skin, {{"n", next}}, values, changes);
+                    else
+                        Turn(skin, "n", next, values, changes);
+                }
+                else if (!saved.empty() && numbers.OneIn(6))
+                {
+                    const auto& [state, at] = AnyOf(saved, numbers);
+                    changes += " state saved at {" + Listed(at.controls) + "}";
+                    ApplyState(state);
+                    values = at;
+                }
+                else if (numbers.OneIn(4))
+                    ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+                else
+                {
+                    const OrvakTest::SControl& control = AnyOf(skin.controls, numbers);
+                    Turn(skin, control.id, numbers.Between(control.min, control.max), values, changes);
+                }
+            }
+            changes += " }";
+            HearTheAudio();
+            Refresh();
+            if (numbers.OneIn(3))
+                saved.emplace_back(SavedState(), values);
+        }
+        return true;
+    }
+
+    // One of the elements, as the numbers choose.
+    template <class T>
+    static const T& AnyOf(const std::vector<T>& elements, CSeededNumbers& numbers)
+    {
+        return elements[static_cast<size_t>(numbers.Between(0, static_cast<int>(elements.size()) - 1))];
+    }
+
+    // A value for each control, anywhere in its range.
+    static std::vector<std::pair<std::string, int>> AnyControlValues(const SGeneratedSkin& skin,
+                                                                     CSeededNumbers& numbers)
+    {
+        std::vector<std::pair<std::string, int>> controls;
+        for (const OrvakTest::SControl& control : skin.controls)
+        {
+            const int value = numbers.Between(control.min, control.max);
+            controls.emplace_back(control.id, value);
+        }
+        return controls;
+    }
+
+    static int& ValueOf(SSkinValues& values, const std::string& id)
+    {
+        for (auto& [control, value] : values.controls)
+            if (control == id)
+                return value;
+        values.controls.emplace_back(id, 0);
+        return values.controls.back().second;
+    }
+
+    // What the link writes into its control when its source holds `value`: within the control's range.
+    static int WrittenBy(const SGeneratedSkin& skin, const OrvakTest::SControlLink& link, int value)
+    {
+        for (const OrvakTest::SControl& control : skin.controls)
+            if (control.id == link.to)
+                return std::clamp(value + link.offset, control.min, control.max);
+        return value;
+    }
+
+    // Each control that a link in items holds, at what the link writes: whatever was asked of it, that is
+    // what the skin written at these values shows.
+    static void Hold(const SGeneratedSkin& skin, SSkinValues& values)
+    {
+        for (const OrvakTest::SControlLink& link : skin.controlLinks)
+            if (link.inItems)
+                ValueOf(values, link.to) = WrittenBy(skin, link, ValueOf(values, link.from));
+    }
+
+    // What asking for a control's value asks for: the value, and the values the links from the control
+    // write into others; a control that a link in items holds keeps what that link writes.
+    static void Ask(const SGeneratedSkin& skin, const std::string& id, int value, SSkinValues& values)
+    {
+        ValueOf(values, id) = value;
+        for (const OrvakTest::SControlLink& link : skin.controlLinks)
+            if (link.from == id)
+                ValueOf(values, link.to) = WrittenBy(skin, link, value);
+        Hold(skin, values);
+    }
+
+    // A control turned as a knob turns it: one turned to the value it shows already sets nothing.
+    void Turn(const SGeneratedSkin& skin, const std::string& id, int value, SSkinValues& values, std::string& changes)
+    {
+        if (Param(id.c_str()).GetValue() == static_cast<float>(value))
+        {
+            changes += " (" + id + "=" + std::to_string(value) + " shown already)";
+            return;
+        }
+        changes += " " + id + "=" + std::to_string(value);
+        Ask(skin, id, value, values);
+        Set(id.c_str(), static_cast<float>(value));
+    }
+
+    // A state of these controls' values applied as the host or a preset applies it: each is asked for, in
+    // the state's order, whatever the skin shows.
+    void ApplyControls(const SGeneratedSkin& skin, const std::vector<std::pair<std::string, int>>& controls,
+                       SSkinValues& values, std::string& changes)
+    {
+        changes += " state {" + Listed(controls) + "}";
+        for (const auto& [id, value] : controls)
+            Ask(skin, id, value, values);
+        ApplyState(StateOf(controls));
+    }
+
+    // "v" set anew, as the audio sets it at every refresh, where it plays.
+    void HearTheAudio()
+    {
+        if (m_audioPlays)
+            Set("v", static_cast<float>(++m_audioValue % 1000));
+    }
+
+    // The state saved holds each control as it was asked for last. A control whose value a link from
+    // another writes is left out: what the skin makes of it follows from the other.
+    void ExpectSavedAsAsked(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
+                            const std::string& saved, const std::string& changes)
+    {
+        std::string what;
+        for (const auto& [id, value] : values.controls)
+        {
+            const bool written = std::any_of(skin.controlLinks.begin(), skin.controlLinks.end(),
+                                             [&id = id](const OrvakTest::SControlLink& link) { return link.to == id; });
+            if (written)
+                continue;
+            const std::string name = "<name>" + id + "</name><value>";
+            const size_t at = saved.find(name);
+            const size_t from = at + name.size();
+            const std::string held =
+                at == std::string::npos ? std::string("nothing") : saved.substr(from, saved.find('<', from) - from);
+            if (held != std::to_string(value))
+                what += (what.empty() ? "" : "; ") + id + "=" + held + " saved where " + id + "=" +
+                        std::to_string(value) + " was asked for";
+        }
+        if (!what.empty())
+            Fail(seed, what, skin, values, changes + "\nsaved: " + saved);
+    }
+
     static constexpr int kCountsSetByLinksMax = 20;
+    // Whether "v" follows the audio, and the value it was set to last.
+    bool m_audioPlays = false;
+    int m_audioValue = 0;
+    SSkinValues m_opened;
 };
 
 // Histories of counts, and of the items' inner counts, set through the skin's parameters.
@@ -631,7 +851,7 @@ TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSame
                                                            const SSkinValues& values, const std::string& changes) {
         for (int r = 0; r < kSettlingRefreshes; ++r)
             Refresh();
-        ExpectWatchedAs(seed, skin, {{"built", "the skin built with these values", values}}, false, false, values,
+        ExpectWatchedAs(seed, skin, {{"built", "the skin built with these values", values, ""}}, false, {}, values,
                         changes);
     });
 }
@@ -656,9 +876,49 @@ TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLast
         SSkinValues written = values;
         written.writtenCount = values.count;
         ExpectWatchedAs(seed, skin,
-                        {{"built", "the skin opened with the last values saved", built, true},
-                         {"written", "the skin written at the last value", written}},
-                        true, true, built, changes);
+                        {{"built", "the skin opened with the last values saved", built, StateOfCounts(skin, built)},
+                         {"written", "the skin written at the last value", written, ""}},
+                        true, {"n"}, built, changes);
+    });
+}
+
+// Values that several writers set (EWrittenValues): links from a count and from a control into one value,
+// a multi-link and a plain link into one count, a count that a value following the audio holds, links in
+// items into another count or into a control, a connection between controls and multi-links from them,
+// items setting the value that sets their count past the bound of that count; in each mode of hosting.
+// After a history of knobs and states, and a few refreshes, the shown skin draws and counts as the skin
+// opened with the last values saved, as the skin written at them and as a skin opened with the state it
+// saves, which holds the values asked for; none changes as the displays go on refreshing (and the audio
+// goes on playing), and the skin opened with the last values saves them back. Skins whose items set a
+// count end with those items gone.
+TEST_P(GeneratedSkinCounts, ValuesOfSeveralWritersDrawAsTheSkinOpenedOrWrittenAtTheLastValues)
+{
+    constexpr int kSettlingRefreshes = 3;
+    AfterEachHistory(EGeneratedTest::kSeveralWriters, [this](uint64_t seed, const SGeneratedSkin& skin,
+                                                             const SSkinValues& values, const std::string& changes) {
+        for (int r = 0; r < kSettlingRefreshes; ++r)
+        {
+            HearTheAudio();
+            Refresh();
+        }
+        const std::string saved = SavedState();
+        ExpectSavedAsAsked(seed, skin, values, saved, changes);
+        CSeededNumbers numbers(seed * 37 + 11);
+        SSkinValues elsewhere;
+        elsewhere.controls = AnyControlValues(skin, numbers);
+        std::vector<std::string> params;
+        for (const OrvakTest::SControl& control : skin.controls)
+            params.push_back(control.id);
+        const std::string lastValues = StateOf(values.controls);
+        ExpectWatchedAs(seed, skin,
+                        {{"built", "the skin opened with the last values saved", m_opened, lastValues},
+                         {"written", "the skin written at the last values", values, ""},
+                         {"saved", "a skin opened with the state it saved", elsewhere, saved}},
+                        true, params, values, changes);
+        // The skin opened with a state saves it back as it came, whatever its loops make of it.
+        if (ShowAt(skin, m_opened, lastValues))
+            ExpectSavedAsAsked(seed, skin, values, SavedState(),
+                               changes + "\n(the state saved by the skin opened with the last values saved)");
     });
 }
 
@@ -687,13 +947,18 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         return kind.test == EGeneratedTest::kCountsSetByLinks;
     };
     EXPECT_EQ(hashOfSkins(ofLightWidgets), 0x2dc91e05f22ef94eull) << "the skins of the seeds of light widgets changed";
+    const auto ofSeveralWriters = [](const SGeneratedKind& kind) {
+        return kind.test == EGeneratedTest::kSeveralWriters;
+    };
     const auto ofTheOthers = [&](const SGeneratedKind& kind) {
-        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind);
+        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind);
     };
     EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
         << "the skins of the seeds of native views and linked counts changed";
     EXPECT_EQ(hashOfSkins(ofCountsSetByLinks), 0xde696e20dabad43dull)
         << "the skins of the seeds of counts set by links changed";
+    EXPECT_EQ(hashOfSkins(ofSeveralWriters), 0xa38b38fc4e9b6b3dull)
+        << "the skins of the seeds of several writers changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
