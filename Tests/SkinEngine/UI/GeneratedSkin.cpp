@@ -128,15 +128,22 @@ public:
             model += R"(<PARAM id="m" min="0" max="3" default="@M@" persistent="true"/>)";
         model += countLinks + m_pageModel;
         skin.innerCounts = m_innerCounts;
-        skin.text = "<SKIN" + root.attributes + ">" + model;
-        for (const SElement& child : root.children)
-            child.Write(skin.text);
-        skin.text += "</SKIN>";
-        root.Outline(skin.outline);
+        WriteSkin(skin, root, model);
         return skin;
     }
 
 private:
+    // The skin's text, its model first and `after` after its elements, and its outline.
+    static void WriteSkin(SGeneratedSkin& skin, const SElement& root, const std::string& model,
+                          const std::string& after = "")
+    {
+        skin.text = "<SKIN" + root.attributes + ">" + model;
+        for (const SElement& child : root.children)
+            child.Write(skin.text);
+        skin.text += after + "</SKIN>";
+        root.Outline(skin.outline);
+    }
+
     // A skin whose counts links set in one of the ways of ECountLinks, among the same groups and widgets.
     SGeneratedSkin MakeWithCountsSetByLinks()
     {
@@ -265,16 +272,8 @@ private:
         if (m_innerCounts)
             model += R"(<PARAM id="m" min="0" max="3" default="@M@" persistent="true"/>)";
         model += m_pageModel;
-        if (!linksLast)
-            model += links;
         skin.innerCounts = m_innerCounts;
-        skin.text = "<SKIN" + root.attributes + ">" + model;
-        for (const SElement& child : root.children)
-            child.Write(skin.text);
-        if (linksLast)
-            skin.text += links;
-        skin.text += "</SKIN>";
-        root.Outline(skin.outline);
+        WriteSkin(skin, root, linksLast ? model : model + links, linksLast ? links : "");
         return skin;
     }
 
@@ -400,18 +399,11 @@ private:
         }
 
         const bool linksLast = m_numbers.OneIn(2);
-        skin.text = "<SKIN" + root.attributes + ">" + params + m_pageModel;
         std::string linksText;
         for (const SElement& link : links)
             link.Write(linksText);
-        if (!linksLast)
-            skin.text += linksText;
-        for (const SElement& child : root.children)
-            child.Write(skin.text);
-        if (linksLast)
-            skin.text += linksText;
-        skin.text += "</SKIN>";
-        root.Outline(skin.outline);
+        const std::string model = params + m_pageModel;
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
         return skin;
     }
 

@@ -754,6 +754,16 @@ protected:
             Set("v", static_cast<float>(++m_audioValue % 1000));
     }
 
+    // A few refreshes after a history, the audio going on where it plays: loops come to rest.
+    void RefreshToRest()
+    {
+        for (int r = 0; r < 3; ++r)
+        {
+            HearTheAudio();
+            Refresh();
+        }
+    }
+
     // The state saved holds each control as it was asked for last. A control whose value a link from
     // another writes is left out: what the skin makes of it follows from the other.
     void ExpectSavedAsAsked(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
@@ -846,11 +856,9 @@ TEST_P(GeneratedSkinCounts, ACountFollowingAValueDrawsAsTheSkinBuiltAtItsLastVal
 // with the same values, and neither changes as the displays go on refreshing.
 TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSameValues)
 {
-    constexpr int kSettlingRefreshes = 3;
     AfterEachHistory(EGeneratedTest::kLinkedCounts, [this](uint64_t seed, const SGeneratedSkin& skin,
                                                            const SSkinValues& values, const std::string& changes) {
-        for (int r = 0; r < kSettlingRefreshes; ++r)
-            Refresh();
+        RefreshToRest();
         ExpectWatchedAs(seed, skin, {{"built", "the skin built with these values", values, ""}}, false, {}, values,
                         changes);
     });
@@ -866,11 +874,9 @@ TEST_P(GeneratedSkinCounts, CountsLinkedToEachOtherDrawAsTheSkinBuiltWithTheSame
 // starts the loop from the count it is written at, before the value sets it.)
 TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLastValue)
 {
-    constexpr int kSettlingRefreshes = 3;
     AfterEachHistory(EGeneratedTest::kCountsSetByLinks, [this](uint64_t seed, const SGeneratedSkin& skin,
                                                                const SSkinValues& values, const std::string& changes) {
-        for (int r = 0; r < kSettlingRefreshes; ++r)
-            Refresh();
+        RefreshToRest();
         SSkinValues built = values;
         built.writtenCount = skin.writtenCount;
         SSkinValues written = values;
@@ -893,14 +899,9 @@ TEST_P(GeneratedSkinCounts, CountsSetByLinksDrawAsTheSkinBuiltOrWrittenAtTheLast
 // count end with those items gone.
 TEST_P(GeneratedSkinCounts, ValuesOfSeveralWritersDrawAsTheSkinOpenedOrWrittenAtTheLastValues)
 {
-    constexpr int kSettlingRefreshes = 3;
     AfterEachHistory(EGeneratedTest::kSeveralWriters, [this](uint64_t seed, const SGeneratedSkin& skin,
                                                              const SSkinValues& values, const std::string& changes) {
-        for (int r = 0; r < kSettlingRefreshes; ++r)
-        {
-            HearTheAudio();
-            Refresh();
-        }
+        RefreshToRest();
         const std::string saved = SavedState();
         ExpectSavedAsAsked(seed, skin, values, saved, changes);
         CSeededNumbers numbers(seed * 37 + 11);

@@ -93,12 +93,6 @@ void CSkinCollection::TakeBuildCount(int count)
     SetCount(count);
 }
 
-void CSkinCollection::AskCount(int count)
-{
-    m_askedCount = InRange(count);
-    m_held = false;
-}
-
 void CSkinCollection::OnRefresh()
 {
     if (!m_held)

@@ -50,8 +50,6 @@ public:
     // a FOREACH over it) that set the count already acts on it once it exists, as it does in a change
     // of the same values: its count stays.
     void TakeBuildCount(int count);
-    // The count asked for from now on (a state's), without applying it: a replay of the build takes it.
-    void AskCount(int count);
     // The count asked for: the build's, or the count last set since from outside the changes of counts
     // and the build's steps (a knob's, a state's, a link's from either or from a value that follows the
     // audio), one held for the refresh included. A build with the values asked for gives the collection
