@@ -10,9 +10,9 @@ TBaseCaptureObjectLink<Source, Target>::TBaseCaptureObjectLink(Source* source, T
       m_target(nullptr),
       m_modifyOnly(false),
       m_targetHeld(false),
-      m_valueListener(this, &TBaseCaptureObjectLink::OnSourceValueChanged),
-      m_captureListener(this, &TBaseCaptureObjectLink::OnSourceCaptureStarted),
-      m_releaseListener(this, &TBaseCaptureObjectLink::OnSourceCaptureReleased),
+      m_valueListener(this, &TBaseCaptureObjectLink::HearValueChanged),
+      m_captureListener(this, &TBaseCaptureObjectLink::HearCaptureStarted),
+      m_releaseListener(this, &TBaseCaptureObjectLink::HearCaptureReleased),
       m_enabled(false),
       m_paused(false)
 {
@@ -61,6 +61,7 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     if (paused == m_paused)
         return;
     m_paused = paused;
+    m_missed = false;
     if (!paused && m_enabled)
     {
         // Drops the hold and takes it again as the source now stands, and writes the current value.
@@ -69,6 +70,52 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
         if (link.IsAlive())
             ApplyEnabled(true);
     }
+}
+
+template <class Source, class Target>
+void TBaseCaptureObjectLink<Source, Target>::ResumeWhereMissed()
+{
+    if (!m_paused)
+        return;
+    if (m_missed)
+    {
+        SetPaused(false);
+        return;
+    }
+    // The source stands as it stood when the link paused, and so does the hold: nothing to bring up
+    // to date.
+    m_paused = false;
+}
+
+template <class Source, class Target>
+void TBaseCaptureObjectLink<Source, Target>::ListEnds(std::vector<const void*>& reads,
+                                                      std::vector<const void*>& writes) const
+{
+    if (m_source != nullptr)
+        reads.push_back(dynamic_cast<const void*>(m_source));
+    if (m_target != nullptr)
+        writes.push_back(dynamic_cast<const void*>(m_target));
+}
+
+template <class Source, class Target>
+void TBaseCaptureObjectLink<Source, Target>::HearValueChanged()
+{
+    m_missed = m_missed || m_paused;
+    OnSourceValueChanged();
+}
+
+template <class Source, class Target>
+void TBaseCaptureObjectLink<Source, Target>::HearCaptureStarted()
+{
+    m_missed = m_missed || m_paused;
+    OnSourceCaptureStarted();
+}
+
+template <class Source, class Target>
+void TBaseCaptureObjectLink<Source, Target>::HearCaptureReleased()
+{
+    m_missed = m_missed || m_paused;
+    OnSourceCaptureReleased();
 }
 
 template <class Source, class Target>
@@ -134,6 +181,9 @@ void TBaseCaptureObjectLink<Source, Target>::OnSourceValueChanged()
 {
     if (m_enabled && !m_paused)
         Synchronize();
+    // A source or target set anew while paused is written once the link resumes.
+    else if (m_paused)
+        m_missed = true;
 }
 
 template <class Source, class Target>

@@ -52,10 +52,14 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override;
     void SetEnabled(bool enabled) override;
     void SetPaused(bool paused) override;
+    // Brings the target up to date only where the source changed, or was captured or released, while
+    // the link was paused.
+    void ResumeWhereMissed() override;
     [[nodiscard]] bool ReadsFrom(const void* object) const override
     {
         return m_source != nullptr && object != nullptr && dynamic_cast<const void*>(m_source) == object;
     }
+    void ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const override;
     // Forgets the target (releasing it when held) and the source; the enabled flag stays, so a link
     // connected again later restarts without a new SetEnabled.
     void Disconnect() override;
@@ -100,12 +104,18 @@ private:
     void ApplyEnabled(bool enabled);
     void DetachFromSource();
     void ReleaseHeldTarget();
+    // The source's events, heard first here: a paused link notes that it missed one.
+    void HearValueChanged();
+    void HearCaptureStarted();
+    void HearCaptureReleased();
 
     Core::TCommand<TBaseCaptureObjectLink> m_valueListener;
     Core::TCommand<TBaseCaptureObjectLink> m_captureListener;
     Core::TCommand<TBaseCaptureObjectLink> m_releaseListener;
     bool m_enabled;
     bool m_paused;
+    // The source changed, or was captured or released, while the link was paused.
+    bool m_missed = false;
     Core::CEventProvider m_enabledChanged;
 };
 

@@ -73,6 +73,7 @@ void TMultipleCaptureObjectLink<Source, Target>::SetPaused(bool paused)
     if (paused == m_paused)
         return;
     m_paused = paused;
+    m_missed = false;
     if (!paused && m_enabled)
     {
         const Core::CLifeline::CWatch link(m_lifeline);
@@ -80,6 +81,29 @@ void TMultipleCaptureObjectLink<Source, Target>::SetPaused(bool paused)
         if (link.IsAlive())
             SetEnabled(true);
     }
+}
+
+template <class Source, class Target>
+void TMultipleCaptureObjectLink<Source, Target>::ResumeWhereMissed()
+{
+    if (!m_paused)
+        return;
+    if (m_missed)
+    {
+        SetPaused(false);
+        return;
+    }
+    m_paused = false;
+}
+
+template <class Source, class Target>
+void TMultipleCaptureObjectLink<Source, Target>::ListEnds(std::vector<const void*>& reads,
+                                                          std::vector<const void*>& writes) const
+{
+    for (const CItem& item : m_sources)
+        reads.push_back(dynamic_cast<const void*>(item.source));
+    for (const Target* target : m_targets)
+        writes.push_back(dynamic_cast<const void*>(target));
 }
 
 template <class Source, class Target>
@@ -125,6 +149,7 @@ void TMultipleCaptureObjectLink<Source, Target>::AddSource(Source* source)
     source->GetReleaseEventProvider().AddListener(*item.releaseListener);
     source->GetValueChangedEventProvider().AddListener(*item.valueListener);
     m_sources.push_back(std::move(item));
+    m_missed = m_missed || m_paused;
     OnSourceAdded();
     if (MaySetUp())
         SynchronizeGuarded(source);
@@ -136,6 +161,7 @@ void TMultipleCaptureObjectLink<Source, Target>::AddTarget(Target* target)
     if (target == nullptr)
         return;
     m_targets.push_back(target);
+    m_missed = m_missed || m_paused;
     if (MaySetUp())
         SynchronizeGuarded(nullptr);
 }
@@ -156,6 +182,7 @@ bool TMultipleCaptureObjectLink<Source, Target>::IsSame(const Target* target, co
 template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureStarted(Source* source)
 {
+    m_missed = m_missed || m_paused;
     if (!IsActive() || m_capturing)
         return;
     m_capturing = true;
@@ -170,6 +197,7 @@ void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureStarted(Source* 
 template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureReleased(Source* source)
 {
+    m_missed = m_missed || m_paused;
     if (!IsActive() || m_releasing)
         return;
     m_releasing = true;
@@ -184,6 +212,7 @@ void TMultipleCaptureObjectLink<Source, Target>::OnSourceCaptureReleased(Source*
 template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::OnSourceValueChanged(Source* source)
 {
+    m_missed = m_missed || m_paused;
     if (IsActive() && !m_synchronizing)
         SynchronizeGuarded(source);
 }

@@ -45,10 +45,14 @@ public:
     void SetEnabled(bool enabled) override;
     // Resuming an enabled link disables and enables it again (two enabled-changed events).
     void SetPaused(bool paused) override;
+    // Writes the targets again only where a source changed, was captured or released, or was added,
+    // while the link was paused.
+    void ResumeWhereMissed() override;
     // Forgets every target and source; the enabled flag stays.
     void Disconnect() override;
     // Whether one of the sources is the object.
     [[nodiscard]] bool ReadsFrom(const void* object) const override;
+    void ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const override;
 
     // A null object is ignored. A source that is captured already captures nothing when added.
     void AddSource(Source* source);
@@ -81,16 +85,24 @@ protected:
     [[nodiscard]] bool IsActive() const { return m_enabled && !m_paused; }
     [[nodiscard]] static bool IsSame(const Target* target, const Source* source);
     // Hands the targets to visit in turn, by index (what a target sets off may add targets or disconnect
-    // the link), and stops once a visit destroyed the link; answers whether the link still lives.
+    // the link), and stops once a visit destroyed the link; answers whether the link still lives. A
+    // visit that paused the link (a collection's count that lets the item holding it go, to be woken
+    // later) also ends the round: the link touches no further target until it resumes.
     template <class Visit>
     bool ForEachTarget(Visit visit)
     {
         const Core::CLifeline::CWatch link(m_lifeline);
+        const bool paused = m_paused;
         for (std::size_t i = 0; i < m_targets.size(); ++i)
         {
             visit(*m_targets[i]);
             if (!link.IsAlive())
                 return false;
+            if (m_paused && !paused)
+            {
+                m_missed = true;
+                break;
+            }
         }
         return true;
     }
@@ -110,6 +122,9 @@ private:
 
     bool m_enabled;
     bool m_paused;
+    // A source changed, was captured, released or added while the link was paused, or a round of
+    // its targets was cut short by a pause.
+    bool m_missed = false;
     bool m_modifyOnly;
     bool m_synchronizing;
     bool m_capturing;

@@ -157,6 +157,18 @@ void CCaptureParamAnimation::SetPaused(bool paused)
     m_link.SetPaused(paused);
 }
 
+void CCaptureParamAnimation::ResumeWhereMissed()
+{
+    m_link.ResumeWhereMissed();
+}
+
+void CCaptureParamAnimation::ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const
+{
+    reads.push_back(dynamic_cast<const void*>(this));
+    if (m_target != nullptr)
+        writes.push_back(dynamic_cast<const void*>(m_target));
+}
+
 void CCaptureParamAnimation::SetDuration(int milliseconds)
 {
     m_duration = milliseconds;

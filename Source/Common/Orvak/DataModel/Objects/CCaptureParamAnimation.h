@@ -71,6 +71,10 @@ public:
     // Paused, the animation's changes reach the target no more; resumed, the target glides to the
     // animation's value.
     void SetPaused(bool paused) override;
+    // Resumed where nothing changed while paused, a glide under way goes on where it is.
+    void ResumeWhereMissed() override;
+    // Reads its own value, which others write; writes the target.
+    void ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const override;
 
     // Stored; applies to the next glide while enabled, else from the next SetEnabled (true).
     void SetDuration(int milliseconds);

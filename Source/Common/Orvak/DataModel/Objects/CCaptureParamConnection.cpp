@@ -80,12 +80,36 @@ void CCaptureParamConnection::SetPaused(bool paused)
     if (paused == m_paused)
         return;
     m_paused = paused;
+    m_missed = false;
     if (!paused && m_enabled)
     {
         const Core::CLifeline::CWatch connection(m_lifeline);
         SetEnabled(false);
         if (connection.IsAlive())
             SetEnabled(true);
+    }
+}
+
+void CCaptureParamConnection::ResumeWhereMissed()
+{
+    if (!m_paused)
+        return;
+    if (m_missed)
+    {
+        SetPaused(false);
+        return;
+    }
+    m_paused = false;
+}
+
+void CCaptureParamConnection::ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const
+{
+    for (const CaptureParamTarget* parameter : {m_first, m_second})
+    {
+        if (parameter == nullptr)
+            continue;
+        reads.push_back(dynamic_cast<const void*>(parameter));
+        writes.push_back(dynamic_cast<const void*>(parameter));
     }
 }
 
@@ -294,7 +318,10 @@ void CCaptureParamConnection::StopListening(CaptureParamTarget& object, Core::IC
 void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTarget* to, float last)
 {
     if (m_paused)
+    {
+        m_missed = true;
         return;
+    }
     const Core::CLifeline::CWatch connection(m_lifeline);
     ++m_depth;
     // The receiver's own value-changed event comes back here while it is written: that echo stops

@@ -47,10 +47,15 @@ public:
     // first into the second, and disabling undoes it. The flag is kept either way.
     void SetEnabled(bool enabled) override;
     void SetPaused(bool paused) override;
+    // Writes the first into the second again only where either changed while the connection was
+    // paused.
+    void ResumeWhereMissed() override;
     // Sets both parameters to null; the enabled flag stays.
     void Disconnect() override;
     // Each parameter is read as the other is written: whether either is the object.
     [[nodiscard]] bool ReadsFrom(const void* object) const override;
+    // Each parameter is read and written.
+    void ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const override;
     // Rewrites the second when enabled, then fires reversed changed, on a change only.
     void SetReversed(bool reversed) override;
     [[nodiscard]] bool IsReversed() const override;
@@ -110,6 +115,8 @@ private:
     float m_lastSecondValue;
     Core::CEventProvider m_enabledChanged;
     bool m_paused;
+    // A parameter changed while the connection was paused.
+    bool m_missed = false;
     // The connection captured the second because the first was captured, and the reverse.
     bool m_secondHeld;
     bool m_firstHeld;
