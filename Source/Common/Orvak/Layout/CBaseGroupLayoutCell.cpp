@@ -34,6 +34,7 @@ void CBaseGroupLayoutCell::ComputeSize()
     if (!IsDirty())
         return;
     UpdateLayout(true);
+    m_sizedContentSize = m_contentSize;
     Core::C2DSize size = m_contentSize;
     if (!m_autoWidth)
         size.width = m_fixedSize.width;

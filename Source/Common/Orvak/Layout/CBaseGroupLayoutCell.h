@@ -78,6 +78,8 @@ protected:
     // Stores a setting and lays the group out again when it changed.
     void ChangeSetting(int& field, int value);
     [[nodiscard]] const Core::C2DSize& GetContentSize() const;
+    // The content size the group's own size was last worked out from (ComputeSize).
+    [[nodiscard]] const Core::C2DSize& GetSizedContentSize() const { return m_sizedContentSize; }
     // Stores a content size computed in 64 bits, saturated to the int range.
     void SetContentSize(int64_t width, int64_t height);
     void StoreFixedSize(const Core::C2DSize& size);
@@ -105,5 +107,6 @@ private:
     bool m_autoWidth = true;
     bool m_autoHeight = true;
     Core::C2DSize m_contentSize;
+    Core::C2DSize m_sizedContentSize;
 };
 } // namespace Orvak::Layout

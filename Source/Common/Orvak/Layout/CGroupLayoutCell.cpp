@@ -500,13 +500,21 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
                          frameHeld && offset() == m_placedOffset && ResumeAt(m_placement, start);
     // The measure counted the entries that the group sizes: without any, there are no sizes to hand out.
     const bool sizing = m_sizingEntries != 0 || m_measure.kind != SResume::kNothingChanged;
+    bool stale = false;
     if (!resumed && sizing)
     {
         // The sizes handed out at an earlier placement are no start for this one: a flex share would
         // grow on the last one, at a size the group no longer has. The entries are measured again, so
         // that they are sized from what they are, as a group built at this size sizes them.
         if (m_sizesHandedOut)
+        {
             UpdateLayout(true);
+            // A child measured here for the first time since its own request (one still waiting in a
+            // batch, whose carrying out then finds nothing left to do) may have changed what the group
+            // holds: the size the group was placed at no longer follows from it. The group asks again
+            // once this placement is over.
+            stale = GetContentSize() != GetSizedContentSize();
+        }
         float flexSum = 0.0f;
         if (ApplyFractions(int64_t{size.width} - 2 * hm, int64_t{size.height} - 2 * vm, flexSum))
         {
@@ -534,6 +542,8 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
         PlaceLayers(position, start);
     else
         PlaceLine(position, row, start);
+    if (stale)
+        RequestOncePlaced();
 }
 
 void CGroupLayoutCell::PlaceLine(const Core::C2DPoint& position, bool horizontal, Entries::iterator from)

@@ -9,14 +9,45 @@ namespace Orvak::Layout
 namespace
 {
 // The open batches of this thread and the cells whose requests wait for the last one to go, in the
-// order of their first request.
+// order of their first request; whether those are being carried out, and how many layouts carried out
+// at once run (the requests made while a cell was placed wait for the outermost).
 struct SBatch
 {
     int depth = 0;
+    bool draining = false;
+    int working = 0;
     TWaitingList<CLayoutCell> requests;
 };
 
 thread_local SBatch t_batch;
+
+// Carries out the requests waiting, in their order; a request carried out here may lay out, add or
+// delete other waiting cells: each is taken off the list before it runs, and a cell deleted meanwhile
+// takes itself off.
+template <class CarryOut>
+void Drain(CarryOut carryOut)
+{
+    t_batch.draining = true;
+    while (CLayoutCell* cell = t_batch.requests.First())
+        carryOut(*cell);
+    t_batch.draining = false;
+}
+
+// A layout carried out at once: the requests made while it placed cells go once it is over, unless a
+// batch or an outer layout will see to them.
+class CImmediateWork
+{
+public:
+    CImmediateWork() { ++t_batch.working; }
+    ~CImmediateWork() { --t_batch.working; }
+    CImmediateWork(const CImmediateWork&) = delete;
+    CImmediateWork& operator=(const CImmediateWork&) = delete;
+
+    [[nodiscard]] static bool IsOutermost()
+    {
+        return t_batch.working == 0 && t_batch.depth == 0 && !t_batch.draining;
+    }
+};
 
 std::atomic<uint64_t> g_visits{0};
 } // namespace
@@ -28,15 +59,12 @@ CLayoutBatch::CLayoutBatch()
 
 CLayoutBatch::~CLayoutBatch()
 {
-    if (--t_batch.depth > 0)
+    if (--t_batch.depth > 0 || t_batch.draining)
         return;
-    // A request carried out here may lay out, add or delete other waiting cells: each is taken off
-    // the list before it runs, and a cell deleted meanwhile takes itself off.
-    while (CLayoutCell* cell = t_batch.requests.First())
-    {
-        cell->LeaveBatch();
-        cell->CarryOutRequest();
-    }
+    Drain([](CLayoutCell& cell) {
+        cell.LeaveBatch();
+        cell.CarryOutRequest();
+    });
 }
 
 CLayoutCell::CLayoutCell() = default;
@@ -82,9 +110,13 @@ void CLayoutCell::SetSize(const Core::C2DSize& size)
 
 void CLayoutCell::Layout(const Core::C2DPoint& position)
 {
-    const CLayoutPass pass;
-    ComputeSize();
-    Place(position);
+    {
+        const CLayoutPass pass;
+        const CImmediateWork work;
+        ComputeSize();
+        Place(position);
+    }
+    CarryOutPlacedRequests();
 }
 
 void CLayoutCell::Relayout()
@@ -163,16 +195,40 @@ void CLayoutCell::CarryOutRequest()
         t_batch.requests.Append(*this);
         return;
     }
-    // Carried out now, by a child's request that climbs here or otherwise: nothing left to wait for.
-    const CLayoutPass pass;
-    LeaveBatch();
-    const Core::C2DSize before = m_size;
-    ComputeSize();
-    if (m_parent != nullptr && (m_displayChanged || m_size != before))
-        m_parent->RequestLayoutFor(*this);
-    else
-        Place(Core::C2DPoint(m_position)); // a copy: placing stores the position it is given
-    m_displayChanged = false;
+    {
+        // Carried out now, by a child's request that climbs here or otherwise: nothing left to wait for.
+        const CLayoutPass pass;
+        const CImmediateWork work;
+        LeaveBatch();
+        const Core::C2DSize before = m_size;
+        ComputeSize();
+        if (m_parent != nullptr && (m_displayChanged || m_size != before))
+            m_parent->RequestLayoutFor(*this);
+        else
+            Place(Core::C2DPoint(m_position)); // a copy: placing stores the position it is given
+        m_displayChanged = false;
+    }
+    CarryOutPlacedRequests();
+}
+
+void CLayoutCell::RequestOncePlaced()
+{
+    m_dirty.SetDirty();
+    m_measuredSinceRequest = false;
+    m_requestCarriedOut = false;
+    // Inactive, the cell holds the request as any other until it is activated.
+    if (m_layoutActive)
+        t_batch.requests.Append(*this);
+}
+
+void CLayoutCell::CarryOutPlacedRequests()
+{
+    if (!CImmediateWork::IsOutermost())
+        return;
+    Drain([](CLayoutCell& cell) {
+        cell.LeaveBatch();
+        cell.CarryOutRequest();
+    });
 }
 
 const Core::C2DPoint& CLayoutCell::GetPosition() const

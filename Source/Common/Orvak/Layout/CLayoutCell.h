@@ -73,6 +73,9 @@ protected:
     virtual void NoteLayoutRequest() {}
     // RequestLayout without the note: for a request whose cause the cell has noted itself.
     void CarryOutRequest();
+    // A request made while the cell is being placed, carried out once the placement under way (and
+    // the batch, if any) is over: the parent placing it must not lay it out again from within.
+    void RequestOncePlaced();
 
 private:
     friend class CLayoutBatch;
@@ -81,6 +84,9 @@ private:
 
     // Takes the cell off the waiting requests of its batch, if it is there.
     void LeaveBatch();
+    // Outside a batch, once the outermost layout carried out at once is over: the requests made while
+    // cells were placed.
+    static void CarryOutPlacedRequests();
 
     Core::CDirty m_dirty{true};
     Core::C2DPoint m_position;
