@@ -750,7 +750,7 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         CSkinModel shown{nullptr, nullptr, &log};
         shown.SetSettlesChanges(true);
         SChangeCounter loops;
-        shown.GetCountsChangedEventProvider().AddListener(loops);
+        shown.GetChangeEndedEventProvider().AddListener(loops);
         const std::string path = folder.Write("shown.xml", "<MODEL>" + FedCountsModel(6, c.there, c.back) + "</MODEL>");
         {
             CSkinModelFactory factory(&log, &parser, &shown, nullptr, nullptr);
@@ -774,7 +774,7 @@ TEST_F(CollectionElements, ASettledModelStandsWhereItsBuildWithTheSameValuesStan
         ASSERT_NE(param("a[0].gain"), nullptr);
         EXPECT_EQ(param("a[0].gain")->GetValue(), 7.0f) << "what the user set in an item";
         EXPECT_NE(param(("a[" + std::to_string(count("a") - 1) + "].gain").c_str()), nullptr);
-        shown.GetCountsChangedEventProvider().RemoveListener(loops);
+        shown.GetChangeEndedEventProvider().RemoveListener(loops);
     }
 }
 
@@ -789,7 +789,7 @@ TEST_F(CollectionElements, ASettleWhereTheBuildEndsAlreadyKeepsEveryItem)
         CSkinModel shown{nullptr, nullptr, &log};
         shown.SetSettlesChanges(true);
         SChangeCounter changes;
-        shown.GetCountsChangedEventProvider().AddListener(changes);
+        shown.GetChangeEndedEventProvider().AddListener(changes);
         const std::string path = folder.Write(
             "linked.xml", std::string(R"(<MODEL><PARAM id="n" max="100" persistent="true"/>)"
                                       R"(<COLLECTION id="a" count="0"><PARAM id="$item_id$.x"/></COLLECTION>)"
@@ -822,7 +822,7 @@ TEST_F(CollectionElements, ASettleWhereTheBuildEndsAlreadyKeepsEveryItem)
             EXPECT_EQ(param("b[0].x"), first) << "the item as it stood";
             EXPECT_EQ(changes.count, told) << "the settle is no change to settle";
         }
-        shown.GetCountsChangedEventProvider().RemoveListener(changes);
+        shown.GetChangeEndedEventProvider().RemoveListener(changes);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace Orvak::SkinEngine
 {
 CAskedParamValue::CAskedParamValue(CParamObject& param, CCountChange::IWatcher* watcher)
-    : m_param(param), m_watcher(watcher), m_asked(param.GetValue())
+    : m_param(param), m_object(dynamic_cast<const void*>(&param)), m_watcher(watcher), m_asked(param.GetValue())
 {
     m_param.GetValueChangedEventProvider().AddListener(m_listener);
 }
@@ -30,11 +30,19 @@ void CAskedParamValue::Restore()
 
 void CAskedParamValue::OnValueChanged()
 {
-    if (CCountChange::IsUnderWay() || CCountChange::CBuildSteps::AreUnderWay())
+    if (CCountChange::CBuildSteps::AreUnderWay())
         return;
-    const float before = m_asked;
+    // What a change of counts sets follows from the values asked for; what follows the change settles
+    // it. A value asked for anew is settled only where other writers write it too.
+    if (CCountChange::IsUnderWay())
+    {
+        if (m_watcher != nullptr)
+            m_watcher->OnReached(m_object);
+        return;
+    }
+    // Asked for as it changed, even back to the value asked for last: a writer had set another since.
     Ask();
-    if (m_watcher != nullptr && !(m_asked == before))
-        m_watcher->OnChangeEnded();
+    if (m_watcher != nullptr)
+        m_watcher->OnAsked(m_object);
 }
 } // namespace Orvak::SkinEngine

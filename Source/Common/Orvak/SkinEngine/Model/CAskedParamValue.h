@@ -14,14 +14,16 @@ class CAskedParamValue final
 {
 public:
     // Follows the parameter (not owned) from now on, from the value it holds; it outlives this. The
-    // watcher (not owned, null for none) learns of every value asked for anew: the build with the values
-    // asked for may then end elsewhere.
+    // watcher (not owned, null for none) learns of every value that a change of counts sets, and of
+    // every value asked for anew: what follows settles them where they need it.
     CAskedParamValue(CParamObject& param, CCountChange::IWatcher* watcher);
     ~CAskedParamValue();
     CAskedParamValue(const CAskedParamValue&) = delete;
     CAskedParamValue& operator=(const CAskedParamValue&) = delete;
 
     [[nodiscard]] float GetValue() const { return m_asked; }
+    // The parameter followed, by its most derived part.
+    [[nodiscard]] const void* GetObject() const { return m_object; }
     // How often the value was asked for so far.
     [[nodiscard]] unsigned GetAskCount() const { return m_asks; }
     // The parameter's value is asked for as it stands.
@@ -34,6 +36,7 @@ private:
     void OnValueChanged();
 
     CParamObject& m_param;
+    const void* m_object;
     CCountChange::IWatcher* m_watcher;
     float m_asked;
     unsigned m_asks = 0;

@@ -40,15 +40,6 @@ struct SChanges
 
 thread_local SChanges t_changes;
 
-// Whether every item parked may stand on after the change that let it go.
-bool KeepsOnlyInertItems()
-{
-    const CHolders* holders = t_changes.parked;
-    return holders == nullptr ||
-           std::all_of(holders->begin(), holders->end(),
-                       [](const CCountChange::IParkedItems* holder) { return holder->KeepsOnlyInertItems(); });
-}
-
 // Lets every item still parked go, then destroys them, once neither a change nor a replay is under way.
 void DestroyParkedItems()
 {
@@ -112,7 +103,7 @@ CCountChange::~CCountChange()
         }
         changes.telling = telling.outer;
     }
-    if (!changes.keepParked || !KeepsOnlyInertItems())
+    if (!changes.keepParked)
         DestroyParkedItems();
 }
 

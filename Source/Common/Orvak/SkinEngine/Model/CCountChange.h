@@ -11,16 +11,28 @@ namespace Orvak::SkinEngine
 // where it started), and an item asked for again is woken where it stands rather than built anew, so
 // that the change builds and destroys only what differs once it is over. The items still parked go as
 // the outermost change or replay ends: all of them let go first, then all of them are destroyed, so that
-// none outlives what another refers to. Items that write nothing of their own accord may be kept on
-// until the replay that follows a change (KeepParkedUntilReplay).
+// none outlives what another refers to. They may be kept on until the replay that follows a change
+// (KeepParkedUntilReplay).
 class CCountChange
 {
 public:
-    // Learns of the end of the outermost change under way.
+    // Learns of the end of the outermost change under way, and of what changes reach on the way.
     class IWatcher
     {
     public:
         virtual void OnChangeEnded() = 0;
+        // A change reached the object (its most derived part, as links list their ends): a collection
+        // whose count changed or was asked for anew, its count parameter, a value the change's own
+        // steps set, or a value that a link of an item that goes wrote. What follows the change
+        // settles only what it reached.
+        virtual void OnReached(const void* /*object*/) {}
+        // A value was asked for anew from outside the changes (a knob, a state, a link from either or
+        // from a value that follows the audio): where other writers write it too, what follows settles
+        // it.
+        virtual void OnAsked(const void* /*object*/) {}
+        // The links of an item write the object, outside the item, from now on (`delta` 1, once a link)
+        // or no longer (-1): the item holds it, whatever else asks for it.
+        virtual void OnHeldByItem(const void* /*object*/, int /*delta*/) {}
 
     protected:
         ~IWatcher() = default;
@@ -36,9 +48,6 @@ public:
         virtual void CloseParkedChange() {}
         virtual void DisconnectParkedItems() = 0;
         virtual void DestroyParkedItems() = 0;
-        // Whether none of the items parked writes anything of its own accord (no links, no
-        // collections): they may stand on, parked, after the change that let them go.
-        [[nodiscard]] virtual bool KeepsOnlyInertItems() const { return false; }
 
     protected:
         ~IParkedItems() = default;
@@ -77,10 +86,10 @@ public:
     static void ParkItems(IParkedItems& holder);
     static void ForgetParkedItems(IParkedItems& holder);
     // Told the end of the outermost change, a watcher that replays the build soon after keeps the items
-    // the change parked until that replay ends (or the next change does), where none of them writes
-    // anything of its own accord: those the build asks for again are woken where they stand, and nothing
-    // is laid out as the change's own steps left it. Items that hold links go as the change ends: a
-    // call of theirs under way learns that they went.
+    // the change parked until that replay ends (or the next change does): those the build asks for
+    // again are woken where they stand, keeping what they hold, and nothing is laid out as the change's
+    // own steps left it. Their links stay paused meanwhile: one whose write parked its own item writes
+    // nothing more.
     static void KeepParkedUntilReplay();
     // The items kept so go now, where no change or replay is under way: the replay did not come.
     static void ReleaseKeptItems();

@@ -36,6 +36,12 @@ void CForEachSkinCollection::Disconnect()
     m_sources.clear();
 }
 
+void CForEachSkinCollection::ListSources(std::vector<const void*>& sources) const
+{
+    for (const SSource& source : m_sources)
+        sources.push_back(dynamic_cast<const void*>(source.collection));
+}
+
 int CForEachSkinCollection::SmallestSourceCount() const
 {
     if (m_sources.empty())

@@ -21,6 +21,8 @@ public:
     void AddSource(const char* id, DataModel::IConstCollection& source);
     // Disconnects the items, stops following the sources and forgets them.
     void Disconnect() override;
+    // Appends the sources followed, each by its most derived part.
+    void ListSources(std::vector<const void*>& sources) const;
 
 protected:
     void AddItemAttributes(Containers::CNamedAttributes& attributes, int index) override;

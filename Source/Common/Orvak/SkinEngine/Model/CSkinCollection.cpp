@@ -47,7 +47,10 @@ void CSkinCollection::SetCount(int count)
         // Asked for anew, the build with the values asked for may end elsewhere, even where the count
         // stays as it is.
         if (Bounded(asked) != Bounded(count) && m_changeWatcher != nullptr && !m_going)
+        {
+            TellReached();
             m_changeWatcher->OnChangeEnded();
+        }
     }
     if (fromOutside && m_pacing != nullptr)
     {
@@ -141,13 +144,28 @@ void CSkinCollection::OnChangeUnderWay()
     // A collection that goes takes no part in what the change leaves; the build's steps end where the
     // build ends already.
     if (!m_going && m_changeWatcher != nullptr && !CCountChange::CBuildSteps::AreUnderWay())
+    {
+        TellReached();
         CCountChange::Watch(*m_changeWatcher);
+    }
+}
+
+void CSkinCollection::TellReached()
+{
+    m_changeWatcher->OnReached(dynamic_cast<const void*>(this));
+    if (GetCountObject() != nullptr)
+        m_changeWatcher->OnReached(GetCountObject());
 }
 
 void CSkinCollection::Empty()
 {
+    AwaitTurn();
+    ChangeCount(0);
+}
+
+void CSkinCollection::AwaitTurn()
+{
     m_awaitingTurn = true;
     m_setBeforeTurn = false;
-    ChangeCount(0);
 }
 } // namespace Orvak::SkinEngine

@@ -65,12 +65,18 @@ public:
     // Lets every item go, whatever the range: the collection as it stands before the build sets its count,
     // waiting for its turn (TakeBuildCount).
     void Empty();
+    // Waits for its turn among the build's counts (TakeBuildCount) where it stands, its items kept: a
+    // replay of the build that reaches it gives it the count its turn asks for, and builds or lets go
+    // only the items that differ.
+    void AwaitTurn();
 
 protected:
     void OnChangeUnderWay() override;
 
 private:
     [[nodiscard]] int InRange(int count) const;
+    // Tells the change watcher that a change reached this collection and its count parameter.
+    void TellReached();
     // Makes the items match the count, and starts a refresh where a change was made and is shown.
     void Apply(int count);
     void OnRefresh();

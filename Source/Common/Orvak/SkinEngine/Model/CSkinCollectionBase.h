@@ -55,6 +55,11 @@ public:
     void SetItemFactory(ISkinCollectionItemFactory* factory);
     [[nodiscard]] ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
 
+    // The parameter that shows the count to links ("id.count"), by its most derived part; null while it
+    // has none (nothing asked for it).
+    void SetCountObject(const void* object) { m_countObject = object; }
+    [[nodiscard]] const void* GetCountObject() const { return m_countObject; }
+
     // The count a collection may hold: 0 to kMaxCount.
     [[nodiscard]] static int Bounded(int count);
     // Makes the collection count its items, those it holds already too, in this budget.
@@ -97,6 +102,7 @@ private:
     Core::CCharString m_itemName;
     std::unique_ptr<ISkinCollectionItemFactory> m_factory;
     std::shared_ptr<CModelBudget> m_budget;
+    const void* m_countObject = nullptr;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
     Core::CLifeline m_lifeline;

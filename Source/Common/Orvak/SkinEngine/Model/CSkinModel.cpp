@@ -466,6 +466,9 @@ void CSkinModel::RemoveObject(const char* id)
 
 void CSkinModel::Clear()
 {
+    // An item's model: what its links wrote goes back to what the build gives it.
+    if (m_changeWatcher != &m_changeWatch)
+        TellWritesGoing();
     SetEnabled(false);
     if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
     {
@@ -485,6 +488,10 @@ void CSkinModel::Clear()
     m_links.clear();
     m_disconnects.clear();
     m_proxies.clear();
+    // What the changes reached belongs to what was just let go.
+    m_reached.clear();
+    m_asked.clear();
+    m_heldByItems.clear();
 }
 
 void CSkinModel::Reset()

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvak::Core
@@ -235,13 +236,16 @@ public:
     // (CAskedParamValue, CSkinCollection::GetAskedCount), apart from what the build's steps and the
     // changes of counts set: the skin's build with these values sets them again the same way.
     void GetState(CState& state) const;
-    // Restores a state as the skin's build with it ends, with the model disabled: its values are set as a
-    // user sets them, the collections' counts first, persistent objects the state does not name back to
-    // their defaults (surfaces and collections keep theirs), then the saved values, each asked for with
-    // what the links write from it, even where the object holds the value already; the build is then
-    // replayed (PauseLinks, ReplayBuild), the items built anew taking the state's values for their own
-    // persistent objects. Names that are not persistent objects of the right kind are skipped. It tells
-    // of no change: it ends where the build ends already.
+    // Restores a state, with the model disabled, as the skin's build with it ends. The state's values are
+    // set as a user sets them, what the links write from them included (the collections' counts first;
+    // persistent objects the state does not name back to their defaults, surfaces and collections
+    // keeping theirs; a value the skin holds already is asked for again, and the model's own links that
+    // read it write it again), then the build's steps are replayed on what the state reaches
+    // (ReplayReached), every one of the model's own links writing again in its order. Items that stand
+    // keep what they hold, the values set in them included: an item's link writes only where its source
+    // changes. Items built anew take the state's values for their own persistent objects. Names that are
+    // not persistent objects of the right kind are skipped. It tells of no change: it ends where the
+    // build ends already.
     void ApplyState(const CState& state);
 
     // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
@@ -252,20 +256,17 @@ public:
     // Pauses every link of the model and of the items of its collections, theirs included, without
     // holding the links handed to it later.
     void PauseLinks();
-    // Replays the model's build where it stands, its links paused (PauseLinks), within the steps of a
-    // replay (CCountChange::CBuildSteps): every collection of the build lets its items go, the last
-    // built first; each parameter followed goes back to the value asked for; the collections take their
-    // counts again in the build's order (each the count asked for); then the links resume in their
-    // order, each writing its value as it does when it connects. An item the replay asks for again is
-    // woken where it stands, its model replaying its own build the same way; one it asks for anew is
-    // built, its persistent objects taking the values of the state the model opens with meanwhile, if
-    // any. What no link reaches (the skin's other widgets, what the user chose and no link writes)
-    // stays as it is.
-    void ReplayBuild();
-    // Its two parts: the counts as the model is built, then the links as they connect (an item's as it
-    // is released, once it stands).
-    void ReplayCounts();
-    void ResumeLinks();
+    // Resumes what PauseLinks paused, each link bringing its objects up to date only where it missed a
+    // change of them meanwhile (an item woken where it stands keeps what it holds).
+    void ResumeLinksWhereMissed();
+
+    // The objects the links of the model and of its items write, told to the change watcher as
+    // reached: the item they belong to goes, and what they wrote goes back to what the build gives it.
+    // They are no longer held by the item either.
+    void TellWritesGoing();
+    // The objects outside the item that the links of an item's model (and of its items) write, told to
+    // the change watcher as held by the item, once, as the item stands (built, or woken).
+    void TellWritesComing();
 
     // A parameter kept persistent is followed from the value its build starts from (see GetState).
     void PrepareForLinks(const char* persistentId) override;
@@ -273,12 +274,6 @@ public:
     void SetBuildCount(CSkinCollection& collection, const char* id, int written) override;
     // The collections of the model's items tell the changes of their counts where this model's own do.
     void FollowChangesFor(CSkinModel& parent) { m_changeWatcher = parent.m_changeWatcher; }
-    // Neither links, nor objects that follow others, nor collections: nothing of the model writes
-    // anything of its own accord.
-    [[nodiscard]] bool WritesNothing() const
-    {
-        return m_links.empty() && m_disconnects.empty() && m_buildCounts.empty() && m_forEaches.empty();
-    }
 
     // The values of the model's own parameters are followed as the state follows those it keeps (the
     // value asked for), and the changes of counts of its collections and theirs are told: a skin shown can
@@ -288,14 +283,16 @@ public:
         m_settlesChanges = settles;
         m_changeWatcher = settles ? &m_changeWatch : nullptr;
     }
-    // A change of the counts of this model's collections, or of those of its items, ended (once the
-    // outermost change under way has ended), outside the build's steps.
-    Core::IEventProvider& GetCountsChangedEventProvider() { return GetEvents().countsChanged; }
-    // Brings the model where its build with the values asked for brings it (ReplayBuild, the values the
-    // state keeps now being those the items built anew take): a change of counts ends where its own
-    // steps leave it, which may differ from where the build with the same values ends (a loop that ends
-    // elsewhere, a value that the links of items that went had set, several writers of one value).
-    // Not from within a change of counts or the build's steps.
+    // A change that the skin may have to settle ended, outside the build's steps: a change of the counts
+    // of this model's collections, or of those of its items (once the outermost change under way has
+    // ended), or a value asked for anew.
+    Core::IEventProvider& GetChangeEndedEventProvider() { return GetEvents().changeEnded; }
+    // Brings what the changes since the last settle reached where the skin's build with the values asked
+    // for brings it (ReplayReached): a change of counts ends where its own steps leave it, which may
+    // differ from where the build with the same values ends (a loop that ends elsewhere, a value that
+    // the links of items that went had set, several writers of one value). A change that reached no
+    // collection's count, and no value that several links write or that an item's links hold, settles
+    // nothing. Not from within a change of counts or the build's steps.
     void SettleAsBuilt();
 
 private:
@@ -307,9 +304,47 @@ private:
     void OpenWith(const CState* state);
     // The state's counts, values and defaults, set in turn on the persistent objects.
     void SetStateValues(const CState& state);
-    // Every link of the model and of its items that reads the object (its most derived part) writes its
-    // value again.
-    void RewriteLinksReading(const void* object);
+    // Replays the skin's build on what the objects reached (by their most derived parts) reach in turn
+    // through links, within the steps of a replay (CCountChange::CBuildSteps). What a link reads reaches
+    // what it writes, a collection reaches its count and what the links of its items write, a source
+    // reaches the FOREACH that follows it; a count that no change changed reaches nothing further. The
+    // links that read or write what is reached pause: every one of the model's own with everyOwnLink,
+    // and of the items', those that write something besides the values their item keeps. The parameters
+    // reached go back to the values asked for, those of items excepted. The collections reached take
+    // their counts again in the build's order: where their items write nothing of their own, each where
+    // it stands (CSkinCollection::AwaitTurn), building or letting go only the items that differ; else
+    // from none, their items let go first and woken where they stand as the turn asks for them again,
+    // keeping what they hold (what stands in them takes no part in the replay). Each model's paused
+    // links resume in their order once its counts stand, the items' as their collection takes its turn.
+    // What nothing reached stays as it is: the items that stand, with their values, links and glides,
+    // and every other widget.
+    void ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink);
+    struct SReplay;
+    // Its two parts: what the objects reach, found before anything moves (null where it reaches no
+    // collection's count and no value that several links write or an item holds, unless everyOwnLink),
+    // then the replay itself.
+    std::unique_ptr<SReplay> PlanReplay(std::unordered_set<const void*> reached, bool everyOwnLink);
+    void RunReplay(SReplay& replay);
+    // Gathers the links and collections of the model and of its items, at every depth; an item's model
+    // with the model above it and the collection it is an item of.
+    void GatherForReplay(SReplay& replay, long parent, long holder);
+    // The counts in the build's order, the items visited as each takes its turn, then the links.
+    void ReplayModel(SReplay& replay);
+    // Whether the model holds links or collections: what writes of its own accord.
+    [[nodiscard]] bool WritesOfItsOwn() const
+    {
+        return !m_links.empty() || !m_buildCounts.empty() || !m_forEaches.empty();
+    }
+    // The values of the model (its objects and its items' objects), by their most derived parts.
+    void ListOwnValues(std::unordered_set<const void*>& values) const;
+    // Every link of the model's own that reads the object (its most derived part) writes its value
+    // again.
+    void RewriteOwnLinksReading(const void* object);
+    // Whether a value asked for anew needs settling: one that it reaches through the skin's own links
+    // (stopping at the counts, which no change reached) is written by several links, or held by an item.
+    [[nodiscard]] bool AskedValuesHaveOtherWriters(const std::unordered_set<const void*>& asked) const;
+    // Notes the object as reached by what is under way, for the settle that follows.
+    void Reach(const void* object);
     // The models of the items of the model's collections, in the order of the build's counts, then of
     // the FOREACH collections.
     void ForEachItemModel(const std::function<void(CSkinModel&)>& visit);
@@ -362,7 +397,7 @@ private:
         Core::CEventProvider persistentNotify;
         Core::CEventProvider persistentChanged;
         Core::CEventProvider enabledChanged;
-        Core::CEventProvider countsChanged;
+        Core::CEventProvider changeEnded;
         Core::TCommand<CSkinModel> changedCommand;
         Core::TCommand<CSkinModel> notifyCommand;
     };
@@ -379,12 +414,28 @@ private:
     std::vector<CSkinCollectionBase*> m_forEaches;
     bool m_settlesChanges = false;
     bool m_settling = false;
+    // A replay is under way: what it reaches is its own, not what the next settle reaches.
+    bool m_replaying = false;
+    // What the changes since the last settle reached, and the values asked for anew meanwhile (by most
+    // derived parts).
+    std::unordered_set<const void*> m_reached;
+    std::unordered_set<const void*> m_asked;
+    // How many links of items write each object outside their item.
+    std::unordered_map<const void*, int> m_heldByItems;
+    // An item's model: the objects it told as held (TellWritesComing), until it tells them no more.
+    std::vector<const void*> m_heldWrites;
+    bool m_writesTold = false;
+    // An item's model: it told what its links write as going, since it last stood.
+    bool m_goneTold = false;
     // Told the end of every change of the build's collections, and of those of the items (not owned).
     class CChangeWatch final : public CCountChange::IWatcher
     {
     public:
         explicit CChangeWatch(CSkinModel& model) : m_model(model) {}
         void OnChangeEnded() override;
+        void OnReached(const void* object) override;
+        void OnAsked(const void* object) override;
+        void OnHeldByItem(const void* object, int delta) override;
 
     private:
         CSkinModel& m_model;

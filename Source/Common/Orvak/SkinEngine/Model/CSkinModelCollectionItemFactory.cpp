@@ -104,6 +104,8 @@ void CSkinModelCollectionItemFactory::LetGo(std::unique_ptr<CSkinModelCollection
 {
     if (item == nullptr)
         return;
+    // What its links wrote goes back to what the build gives it, unless the item is asked for again.
+    item->GetModel().TellWritesGoing();
     if (!CCountChange::ParksItems())
     {
         Discard(item);
@@ -125,7 +127,10 @@ bool CSkinModelCollectionItemFactory::Revive(int index)
     std::unique_ptr<CSkinModelCollectionItem> item = std::move(m_parked[slot]);
     const Core::CLifeline::CWatch alive(m_lifeline);
     const std::shared_ptr<CModelBudget> budget = m_budget;
-    item->GetModel().ReplayBuild();
+    // Woken where it stands: it keeps what it holds, and its links write only what they missed.
+    item->GetModel().ResumeLinksWhereMissed();
+    if (alive.IsAlive())
+        item->GetModel().TellWritesComing();
     if (!alive.IsAlive())
     {
         Discard(item, *budget);
@@ -219,6 +224,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
         Discard(item, *budget);
         return;
     }
+    item->GetModel().TellWritesComing();
     // The item's own links may have changed the collection's count meanwhile and taken its slot away;
     // what is left over, the slot's former item or this one, goes.
     if (index < GetCount())

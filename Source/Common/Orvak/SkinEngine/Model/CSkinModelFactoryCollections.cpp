@@ -108,6 +108,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
                                           nullptr);
         wrapper->GetOwnedInfo().SetInfo(DescribeCount(parameterId.GetString(), static_cast<float>(minimum),
                                                       static_cast<float>(maximum), static_cast<float>(count)));
+        collection->SetCountObject(dynamic_cast<const void*>(wrapper));
         result = m_model->AddParam(parameterId.GetString(), wrapper, mask, true);
     }
     ReadPersistenceFlags(id, attributes);
@@ -147,6 +148,7 @@ bool CSkinModelFactory::OnForEachStart(const Attributes& attributes)
                                                &collection->GetCountChangedEventProvider(), nullptr, nullptr);
         wrapper->GetOwnedInfo().SetInfo(DescribeCount(parameterId.GetString(), 0.0f, 2147483648.0f,
                                                       static_cast<float>(collection->GetCount())));
+        collection->SetCountObject(dynamic_cast<const void*>(wrapper));
         result = m_model->AddParam(parameterId.GetString(),
                                    static_cast<ISkinModel::TConstWrapper<float, ISkinModel::ParamInfo>*>(wrapper), mask,
                                    true);

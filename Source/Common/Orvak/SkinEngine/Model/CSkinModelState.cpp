@@ -176,41 +176,47 @@ void CSkinModel::ApplyState(const CState& state)
     SetEnabled(false);
     for (size_t i = 0; i < m_proxies.size(); ++i)
         m_proxies[i]->UpdateValue();
+    // The items the state's counts build take its values for their own persistent objects, and so do
+    // those that the replay builds anew.
+    std::unique_ptr<SOpening> outer = std::move(m_opening);
+    OpenWith(&state);
+    // The state's values are set as a user sets them, what the links write from them included: all of
+    // it is asked for, and all of it is reached.
+    SetStateValues(state);
+    const bool replaying = std::exchange(m_replaying, true);
     {
-        // The state's values are set as a user sets them, what the links write from them included: all
-        // of it is asked for.
-        SetStateValues(state);
-    }
-    {
-        // The build replayed with the values asked for ends where the skin built with the state ends. The
-        // items it builds anew take the state's values for their own.
+        // The build replayed on what the state reached ends where the skin built with the state ends.
         const CCountChange::CBuildSteps replay(true);
-        std::unique_ptr<SOpening> outer = std::move(m_opening);
-        OpenWith(&state);
-        PauseLinks();
-        ReplayBuild();
-        m_opening = std::move(outer);
+        std::unordered_set<const void*> reached;
+        reached.swap(m_reached);
+        ReplayReached(std::move(reached), true);
     }
+    m_replaying = replaying;
+    m_opening = std::move(outer);
     SetEnabled(true);
     m_settling = settling;
 }
 
 void CSkinModel::SetStateValues(const CState& state)
 {
-    // A state asks for its values again, even those the skin holds already: what a link writes from one
-    // is asked for too.
+    // A state asks for its values again, even those the skin holds already: each is asked for and
+    // reached, so that what the links write from it is replayed.
     const auto setParam = [this](CParamObject& param, float value) {
         const auto followed = m_askedValues.find(&param);
         CAskedParamValue* asked = followed != m_askedValues.end() ? followed->second.get() : nullptr;
-        const float before = param.GetValue();
         const unsigned asks = asked != nullptr ? asked->GetAskCount() : 0;
+        const float before = param.GetValue();
         param.SetValue(value);
-        // Told as a change (a parameter brings the value into its range first): asked for, and written on.
+        // Told as a change, the value was asked for as the parameter took it, before what its links
+        // set off, and they wrote from it.
         if (asked != nullptr ? asked->GetAskCount() != asks : !(param.GetValue() == before))
-            return;
+            return Reach(dynamic_cast<const void*>(&param));
+        // One it held already is asked for as it stands, and so is what the skin's own links write from
+        // it. The links of items write only what their sources change: the values set in an item stand.
         if (asked != nullptr)
             asked->Ask();
-        RewriteLinksReading(dynamic_cast<const void*>(&param));
+        Reach(dynamic_cast<const void*>(&param));
+        RewriteOwnLinksReading(dynamic_cast<const void*>(&param));
     };
     std::string collectionId;
     for (const auto& count : state.m_counts)
@@ -218,8 +224,12 @@ void CSkinModel::SetStateValues(const CState& state)
         if (!CollectionOfCountName(count.GetName().GetString(), collectionId))
             continue;
         auto* collection = FindDictionaryObject<DataModel::ICollection>(Persistent(), collectionId.c_str(), false);
-        if (collection != nullptr)
-            collection->SetCount(count.GetValue());
+        if (collection == nullptr)
+            continue;
+        collection->SetCount(count.GetValue());
+        Reach(dynamic_cast<const void*>(collection));
+        if (const auto* counted = dynamic_cast<const CSkinCollectionBase*>(collection))
+            Reach(counted->GetCountObject());
     }
 
     // Every persistent object that the state does not name goes back to its default. The identifiers are
@@ -248,9 +258,15 @@ void CSkinModel::SetStateValues(const CState& state)
         if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false))
             setParam(*param, param->GetInfo().GetDefault());
         else if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), id.c_str(), false))
+        {
             curve->SetValue(curve->GetInfo().GetDefaultFunction());
+            Reach(dynamic_cast<const void*>(curve));
+        }
         else if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), id.c_str(), false))
+        {
             text->SetValue(text->GetInfo().GetDefault());
+            Reach(dynamic_cast<const void*>(text));
+        }
     }
 
     // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
@@ -261,14 +277,23 @@ void CSkinModel::SetStateValues(const CState& state)
     for (const auto& item : state.m_curves)
         if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
+            {
                 curve->SetValue(*item.GetObject());
+                Reach(dynamic_cast<const void*>(curve));
+            }
     for (const auto& item : state.m_surfaces)
         if (auto* surface = FindDictionaryObject<CSurfaceObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
+            {
                 surface->SetValue(*item.GetObject());
+                Reach(dynamic_cast<const void*>(surface));
+            }
     for (const auto& item : state.m_strings)
         if (auto* text = FindDictionaryObject<CStringObject>(Persistent(), item.GetName().GetString(), false))
+        {
             text->SetValue(item.GetValue());
+            Reach(dynamic_cast<const void*>(text));
+        }
 }
 
 bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
@@ -376,25 +401,36 @@ void CSkinModel::SetBuildCount(CSkinCollection& collection, const char* id, int 
 void CSkinModel::CChangeWatch::OnChangeEnded()
 {
     if (!m_model.m_settling)
-        m_model.GetEvents().countsChanged.Notify();
+        m_model.GetEvents().changeEnded.Notify();
 }
 
-void CSkinModel::RewriteLinksReading(const void* object)
+void CSkinModel::CChangeWatch::OnReached(const void* object)
 {
-    // What a link writes may drop the item this model belongs to: nothing of it is touched from then on.
-    const Core::CLifeline::CWatch alive(m_lifeline);
-    // By index: what a link sets off may hand the model new links.
-    for (size_t i = 0; i < m_links.size(); ++i)
-    {
-        if (!m_links[i]->ReadsFrom(object))
-            continue;
-        // Resumed, a link writes its value as it does when it connects.
-        m_links[i]->SetPaused(true);
-        m_links[i]->SetPaused(false);
-        if (!alive.IsAlive())
-            return;
-    }
-    ForEachItemModel([object](CSkinModel& model) { model.RewriteLinksReading(object); });
+    m_model.Reach(object);
+}
+
+void CSkinModel::CChangeWatch::OnAsked(const void* object)
+{
+    if (object == nullptr || m_model.m_replaying)
+        return;
+    m_model.m_asked.insert(object);
+    OnChangeEnded();
+}
+
+void CSkinModel::CChangeWatch::OnHeldByItem(const void* object, int delta)
+{
+    auto held = m_model.m_heldByItems.find(object);
+    if (held == m_model.m_heldByItems.end())
+        held = m_model.m_heldByItems.emplace(object, 0).first;
+    held->second += delta;
+    if (held->second <= 0)
+        m_model.m_heldByItems.erase(held);
+}
+
+void CSkinModel::Reach(const void* object)
+{
+    if (object != nullptr && m_settlesChanges && !m_replaying)
+        m_reached.insert(object);
 }
 
 void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
@@ -421,57 +457,72 @@ void CSkinModel::PauseLinks()
     ForEachItemModel([](CSkinModel& model) { model.PauseLinks(); });
 }
 
-void CSkinModel::ReplayBuild()
+void CSkinModel::ResumeLinksWhereMissed()
 {
-    ReplayCounts();
-    ResumeLinks();
-}
-
-void CSkinModel::ReplayCounts()
-{
-    // The last built goes first; its links are paused, so nothing the items do as they go sets a count.
-    for (auto it = m_buildCounts.rbegin(); it != m_buildCounts.rend(); ++it)
-        (*it)->Empty();
-    // Each parameter followed goes back to the value asked for, those of the items parked included.
-    std::vector<CAskedParamValue*> followed;
-    followed.reserve(m_askedValues.size());
-    for (const auto& asked : m_askedValues)
-        followed.push_back(asked.second.get());
-    for (CAskedParamValue* asked : followed)
-        asked->Restore();
-    // By index: a count set may raise others. Each collection takes the count asked for.
-    for (size_t i = 0; i < m_buildCounts.size(); ++i)
-        m_buildCounts[i]->TakeBuildCount(m_buildCounts[i]->GetAskedCount());
-}
-
-void CSkinModel::ResumeLinks()
-{
+    const Core::CLifeline::CWatch alive(m_lifeline);
     // By index: what a link sets off may hand the model new links.
-    for (size_t i = 0; i < m_links.size(); ++i)
-        m_links[i]->SetPaused(false);
+    for (size_t i = 0; alive.IsAlive() && i < m_links.size(); ++i)
+        m_links[i]->ResumeWhereMissed();
+    if (alive.IsAlive())
+        ForEachItemModel([](CSkinModel& model) { model.ResumeLinksWhereMissed(); });
 }
 
-void CSkinModel::SettleAsBuilt()
+void CSkinModel::RewriteOwnLinksReading(const void* object)
 {
-    if (m_settling || CCountChange::IsUnderWay() || CCountChange::CBuildSteps::AreUnderWay() ||
-        m_buildCounts.empty())
-        return;
-    m_settling = true;
+    // What a link writes may set off changes that hand the model new links: by index.
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    for (size_t i = 0; alive.IsAlive() && i < m_links.size(); ++i)
     {
-        // The build's steps replayed: what they set is the build's own, not asked for. The items it
-        // parks and does not ask for again go as it ends.
-        const CCountChange::CBuildSteps replay(true);
-        // What is asked for now, taken before anything moves: the values the items built anew take.
-        CState values;
-        GetState(values);
-        std::unique_ptr<SOpening> outer = std::move(m_opening);
-        OpenWith(&values);
-        SetEnabled(false);
-        PauseLinks();
-        ReplayBuild();
-        SetEnabled(true);
-        m_opening = std::move(outer);
+        if (!m_links[i]->ReadsFrom(object))
+            continue;
+        // Resumed, a link writes its value as it does when it connects.
+        m_links[i]->SetPaused(true);
+        m_links[i]->SetPaused(false);
     }
-    m_settling = false;
+}
+
+void CSkinModel::TellWritesGoing()
+{
+    if (m_changeWatcher == nullptr)
+        return;
+    if (std::exchange(m_writesTold, false))
+        for (const void* object : std::exchange(m_heldWrites, {}))
+            m_changeWatcher->OnHeldByItem(object, -1);
+    // What a replay lets go is its own: it ends where the build ends already. An item parked, then
+    // destroyed, tells it once.
+    if (!CCountChange::CBuildSteps::AreUnderWay() && !std::exchange(m_goneTold, true))
+    {
+        std::vector<const void*> reads;
+        std::vector<const void*> writes;
+        for (const DataModel::IDisconnectAndPause* link : m_links)
+            link->ListEnds(reads, writes);
+        for (const void* object : writes)
+            m_changeWatcher->OnReached(object);
+    }
+    ForEachItemModel([](CSkinModel& model) { model.TellWritesGoing(); });
+}
+
+void CSkinModel::TellWritesComing()
+{
+    if (m_changeWatcher == nullptr || m_changeWatcher == &m_changeWatch)
+        return;
+    m_goneTold = false;
+    if (!m_writesTold && !m_links.empty())
+    {
+        m_writesTold = true;
+        std::unordered_set<const void*> own;
+        ListOwnValues(own);
+        std::vector<const void*> reads;
+        std::vector<const void*> writes;
+        for (const DataModel::IDisconnectAndPause* link : m_links)
+            link->ListEnds(reads, writes);
+        for (const void* object : writes)
+            if (own.count(object) == 0)
+            {
+                m_heldWrites.push_back(object);
+                m_changeWatcher->OnHeldByItem(object, 1);
+            }
+    }
+    ForEachItemModel([](CSkinModel& model) { model.TellWritesComing(); });
 }
 } // namespace Orvak::SkinEngine

@@ -179,6 +179,8 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         care.Destroy(item);
         return;
     }
+    if (m_refusal.empty())
+        item->GetSkinData().GetModel().TellWritesComing();
     // The item's own content may have changed the collection's count meanwhile and taken its slot away;
     // what is left over, the slot's former item or this one, goes. So does an item left out.
     const bool refused = !m_refusal.empty();
@@ -199,22 +201,15 @@ bool CSkinUICollectionItemFactory::Revive(int index)
     // The next item starts where this one ends, as it did.
     if (slot + 1 < m_states.size())
         m_states[slot + 1] = std::move(parked.endState);
-    // Its model replays its build where it stands, as a new item's is built: its links act once it
-    // stands, out of its slot, and the next item knows where it starts.
+    // Woken where it stands, it keeps what it holds: its links write only what they missed while it
+    // was parked, once it stands, out of its slot.
     CSkinModel* model = parked.item->GetItemModel();
     const Core::CLifeline::CWatch alive(m_lifeline);
     SOrphanCare care{m_elementsHandler, m_budget};
-    const int outer = std::exchange(m_building, index);
     if (model != nullptr)
-        model->ReplayCounts();
-    if (!alive.IsAlive())
-    {
-        care.Destroy(parked.item);
-        return true;
-    }
-    m_building = outer;
-    if (model != nullptr)
-        model->ResumeLinks();
+        model->ResumeLinksWhereMissed();
+    if (alive.IsAlive() && model != nullptr)
+        model->TellWritesComing();
     if (!alive.IsAlive())
     {
         care.Destroy(parked.item);
@@ -230,6 +225,9 @@ void CSkinUICollectionItemFactory::LetGo(std::unique_ptr<CSkinUICollectionItem>&
 {
     if (slot == nullptr)
         return;
+    // What its links wrote goes back to what the build gives it, unless the item is asked for again.
+    if (CSkinModel* model = slot->GetItemModel())
+        model->TellWritesGoing();
     if (!CCountChange::ParksItems())
     {
         DestroyItem(slot);
@@ -259,13 +257,6 @@ void CSkinUICollectionItemFactory::OpenParkedChange()
 void CSkinUICollectionItemFactory::CloseParkedChange()
 {
     m_host.CloseItemsChange();
-}
-
-bool CSkinUICollectionItemFactory::KeepsOnlyInertItems() const
-{
-    return std::all_of(m_parked.begin(), m_parked.end(), [](const SParkedItem& parked) {
-        return parked.item == nullptr || parked.item->GetItemModel()->WritesNothing();
-    });
 }
 
 void CSkinUICollectionItemFactory::DisconnectParkedItems()

@@ -133,7 +133,6 @@ private:
     void CloseParkedChange() override;
     void DisconnectParkedItems() override;
     void DestroyParkedItems() override;
-    [[nodiscard]] bool KeepsOnlyInertItems() const override;
     // As the factory goes, with its host.
     void DestroyParked();
     [[nodiscard]] ISkinUIHandlerState* StateOf(size_t index) const;

@@ -85,7 +85,7 @@ CGUISkinWindow::CGUISkinWindow()
     m_skinData.GetCaptureEventProvider().AddListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().AddListener(m_captureReleasedCommand);
     m_skinData.GetModel().SetSettlesChanges(true);
-    m_skinData.GetModel().GetCountsChangedEventProvider().AddListener(m_countsChangedCommand);
+    m_skinData.GetModel().GetChangeEndedEventProvider().AddListener(m_changeEndedCommand);
 }
 
 CGUISkinWindow::~CGUISkinWindow()
@@ -96,7 +96,7 @@ CGUISkinWindow::~CGUISkinWindow()
     m_skinData.GetCaptureEventProvider().RemoveListener(m_captureStartedCommand);
     m_skinData.GetReleaseEventProvider().RemoveListener(m_captureReleasedCommand);
     Unload();
-    m_skinData.GetModel().GetCountsChangedEventProvider().RemoveListener(m_countsChangedCommand);
+    m_skinData.GetModel().GetChangeEndedEventProvider().RemoveListener(m_changeEndedCommand);
     // The serializer does not take its own tick off the provider under it when destroyed: every timer
     // of the skin must have left it, which takes the tick off.
     assert(m_timerSerializer.GetTimersCount() == 0);
@@ -285,7 +285,7 @@ void CGUISkinWindow::ReportCuts()
         ReportParsingLog(&log, this, m_showWarnings, false);
 }
 
-void CGUISkinWindow::OnCountsChanged()
+void CGUISkinWindow::OnChangeEnded()
 {
     // What the skin's build or a state applied change ends where the build ends already.
     if (!m_loaded || !m_skinData.IsShown() || GetNativeView() == nullptr)

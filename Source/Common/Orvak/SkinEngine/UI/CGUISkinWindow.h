@@ -153,7 +153,7 @@ private:
     [[nodiscard]] CModelBudget& GetModelBudget();
     void OnCutRecorded();
     void ReportCuts();
-    void OnCountsChanged();
+    void OnChangeEnded();
     void PostSettle();
     void SettlePosted();
     void SettleWanted();
@@ -173,7 +173,7 @@ private:
     Core::TCommand<CGUISkinWindow> m_captureReleasedCommand{this, &CGUISkinWindow::OnCaptureReleased};
     Core::TCommand<CGUISkinWindow> m_cutRecordedCommand{this, &CGUISkinWindow::OnCutRecorded};
     bool m_cutReportPosted = false;
-    Core::TCommand<CGUISkinWindow> m_countsChangedCommand{this, &CGUISkinWindow::OnCountsChanged};
+    Core::TCommand<CGUISkinWindow> m_changeEndedCommand{this, &CGUISkinWindow::OnChangeEnded};
     Core::TCommand<CGUISkinWindow> m_settleRefreshCommand{this, &CGUISkinWindow::OnSettleRefresh};
     // A change of counts ended since the last settle; a settle is posted; the refresh that follows a
     // settle runs.

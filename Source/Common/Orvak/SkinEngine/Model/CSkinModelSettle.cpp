@@ -1,0 +1,477 @@
+// The replay of a skin's build on what a change, or a state, reached.
+
+#include "Orvak/DataModel/IDisconnectAndPause.h"
+#include "Orvak/Runtime/IDynamicObject.h"
+#include "Orvak/Runtime/MemberNames.h"
+#include "Orvak/SkinEngine/Model/CAskedParamValue.h"
+#include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CSkinCollection.h"
+#include "Orvak/SkinEngine/Model/CSkinModel.h"
+#include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace Orvak::SkinEngine
+{
+// What a replay works on: the links and collections of the skin as it stands, what is reached, and the
+// models it visits with the links each resumes.
+struct CSkinModel::SReplay
+{
+    struct SLink
+    {
+        DataModel::IDisconnectAndPause* link;
+        size_t model;
+        // Ranges of `ends`.
+        size_t reads;
+        size_t writes;
+        size_t end;
+    };
+    struct SCollection
+    {
+        CSkinCollectionBase* collection;
+        const void* self;
+        const void* countObject;
+        // Null for a FOREACH.
+        CSkinCollection* counted;
+        // A FOREACH's sources: a range of `sources`.
+        size_t sources;
+        size_t sourcesEnd;
+        // The model that holds it, and the links of its items, at every depth.
+        size_t model;
+        std::vector<size_t> itemLinks;
+        // Whether an item holds links or collections: what it writes of its own accord.
+        bool itemsWrite = false;
+    };
+    struct SModel
+    {
+        CSkinModel* model;
+        // -1 for the skin's own model; else the model above and the collection whose item it is.
+        long parent;
+        long holder;
+        // The links the replay paused, in their order, and whether the replay visits the model.
+        std::vector<DataModel::IDisconnectAndPause*> paused;
+        bool visit = false;
+    };
+
+    bool everyOwnLink = false;
+    std::vector<SModel> models;
+    std::vector<SLink> links;
+    std::vector<const void*> ends;
+    std::vector<SCollection> collections;
+    std::vector<const void*> sources;
+    // The parameters that items keep as values of their own.
+    std::unordered_set<const void*> itemValues;
+    std::unordered_set<const void*> reached;
+    std::unordered_set<const void*> reachedCollections;
+    // The collections that take their turns: those reached that stand outside the items let go.
+    std::unordered_set<const void*> turns;
+    // The collections whose items the replay visits.
+    std::unordered_set<const CSkinCollectionBase*> visitedCollections;
+    std::unordered_map<const CSkinModel*, size_t> modelIndex;
+
+    void Close();
+};
+
+void CSkinModel::SReplay::Close()
+{
+    std::unordered_multimap<const void*, size_t> readers;
+    for (size_t i = 0; i < links.size(); ++i)
+        for (size_t at = links[i].reads; at < links[i].writes; ++at)
+            readers.emplace(ends[at], i);
+    std::unordered_map<const void*, size_t> collectionOf;
+    std::unordered_multimap<const void*, size_t> followers;
+    for (size_t i = 0; i < collections.size(); ++i)
+    {
+        collectionOf.emplace(collections[i].self, i);
+        if (collections[i].countObject != nullptr)
+            collectionOf.emplace(collections[i].countObject, i);
+        for (size_t at = collections[i].sources; at < collections[i].sourcesEnd; ++at)
+            followers.emplace(sources[at], i);
+    }
+    // The collections the changes themselves reached: their counts changed, or were asked for anew.
+    std::unordered_set<const void*> touched = reached;
+    std::vector<const void*> queue(reached.begin(), reached.end());
+    const auto reach = [this, &queue](const void* object) {
+        if (object != nullptr && reached.insert(object).second)
+            queue.push_back(object);
+    };
+    while (!queue.empty())
+    {
+        const void* object = queue.back();
+        queue.pop_back();
+        // A collection and its count parameter are reached together. A count that a link reached but
+        // that no change changed changes nothing further: a link that wrote it wrote what it held.
+        const auto collection = collectionOf.find(object);
+        if (collection != collectionOf.end())
+        {
+            const SCollection& reachedOne = collections[collection->second];
+            if (reachedOne.counted != nullptr && touched.count(reachedOne.self) == 0 &&
+                (reachedOne.countObject == nullptr || touched.count(reachedOne.countObject) == 0))
+            {
+                reached.erase(object);
+                continue;
+            }
+            reachedCollections.insert(reachedOne.self);
+            reach(reachedOne.self);
+            reach(reachedOne.countObject);
+            // Its items may go: what their links write goes back to what the build gives it, the counts
+            // among it too.
+            for (const size_t link : reachedOne.itemLinks)
+                for (size_t at = links[link].writes; at < links[link].end; ++at)
+                {
+                    touched.insert(ends[at]);
+                    reach(ends[at]);
+                }
+        }
+        // A FOREACH follows its sources.
+        const auto followed = followers.equal_range(object);
+        for (auto it = followed.first; it != followed.second; ++it)
+            reach(collections[it->second].self);
+        // What a link reads reaches what it writes.
+        const auto read = readers.equal_range(object);
+        for (auto it = read.first; it != read.second; ++it)
+            for (size_t at = links[it->second].writes; at < links[it->second].end; ++at)
+                reach(ends[at]);
+    }
+}
+
+void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
+{
+    const size_t self = replay.models.size();
+    replay.modelIndex.emplace(this, self);
+    replay.models.push_back({this, parent, holder, {}, false});
+    for (DataModel::IDisconnectAndPause* link : m_links)
+    {
+        SReplay::SLink gathered{link, self, replay.ends.size(), 0, 0};
+        std::vector<const void*> writes;
+        link->ListEnds(replay.ends, writes);
+        gathered.writes = replay.ends.size();
+        replay.ends.insert(replay.ends.end(), writes.begin(), writes.end());
+        gathered.end = replay.ends.size();
+        // Among the links of the items of every collection above.
+        for (long model = static_cast<long>(self); replay.models[static_cast<size_t>(model)].holder >= 0;)
+        {
+            SReplay::SCollection& above =
+                replay.collections[static_cast<size_t>(replay.models[static_cast<size_t>(model)].holder)];
+            above.itemLinks.push_back(replay.links.size());
+            model = static_cast<long>(above.model);
+        }
+        replay.links.push_back(gathered);
+    }
+    if (parent >= 0)
+        for (const auto& asked : m_askedValues)
+            replay.itemValues.insert(asked.second->GetObject());
+    // An item that writes nothing of its own accord and keeps no value of its own has nothing that a
+    // replay reaches: it is left out, however many there are.
+    const auto gatherItems = [&replay, self](CSkinCollectionBase& collection, size_t index) {
+        ISkinCollectionItemFactory* factory = collection.GetItemFactory();
+        for (int i = 0; factory != nullptr && i < factory->GetCount(); ++i)
+            if (ISkinCollectionItem* item = factory->GetItem(i))
+                if (CSkinModel* model = item->GetItemModel())
+                {
+                    const bool writes = model->WritesOfItsOwn();
+                    if (!writes && model->m_askedValues.empty())
+                        continue;
+                    replay.collections[index].itemsWrite = replay.collections[index].itemsWrite || writes;
+                    model->GatherForReplay(replay, static_cast<long>(self), static_cast<long>(index));
+                }
+    };
+    for (CSkinCollection* collection : m_buildCounts)
+    {
+        replay.collections.push_back({collection, dynamic_cast<const void*>(collection), collection->GetCountObject(),
+                                      collection, 0, 0, self, {}});
+        gatherItems(*collection, replay.collections.size() - 1);
+    }
+    for (CSkinCollectionBase* collection : m_forEaches)
+    {
+        SReplay::SCollection gathered{collection, dynamic_cast<const void*>(collection), collection->GetCountObject(),
+                                      nullptr, replay.sources.size(), 0, self, {}};
+        if (const auto* forEach = dynamic_cast<const CForEachSkinCollection*>(collection))
+            forEach->ListSources(replay.sources);
+        gathered.sourcesEnd = replay.sources.size();
+        replay.collections.push_back(std::move(gathered));
+        gatherItems(*collection, replay.collections.size() - 1);
+    }
+}
+
+void CSkinModel::ListOwnValues(std::unordered_set<const void*>& values) const
+{
+    std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> entries(m_objects.GetConstIterator());
+    if (entries == nullptr)
+        return;
+    for (entries->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext())
+    {
+        const void* member = entries->GetItem().GetMember(Runtime::MemberNames::kValueChangedEventProvider);
+        if (member != nullptr)
+            values.insert(dynamic_cast<const void*>(static_cast<const Core::IValueChangedEventProvider*>(member)));
+    }
+}
+
+void CSkinModel::ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink)
+{
+    if (std::unique_ptr<SReplay> replay = PlanReplay(std::move(reached), everyOwnLink))
+        RunReplay(*replay);
+}
+
+std::unique_ptr<CSkinModel::SReplay> CSkinModel::PlanReplay(std::unordered_set<const void*> reached,
+                                                            bool everyOwnLink)
+{
+    auto replay = std::make_unique<SReplay>();
+    replay->everyOwnLink = everyOwnLink;
+    replay->reached = std::move(reached);
+    GatherForReplay(*replay, -1, -1);
+    replay->Close();
+    if (everyOwnLink || !replay->reachedCollections.empty())
+        return replay;
+    // What reached no collection's count ends where the build ends already, unless it reached a value
+    // that other writers write too: the build writes it in their order.
+    std::unordered_map<const void*, int> writers;
+    for (const SReplay::SLink& link : replay->links)
+        for (size_t at = link.writes; at < link.end; ++at)
+            ++writers[replay->ends[at]];
+    for (const void* object : replay->reached)
+    {
+        const auto written = writers.find(object);
+        if ((written != writers.end() && written->second > 1) || m_heldByItems.count(object) != 0)
+            return replay;
+    }
+    return nullptr;
+}
+
+bool CSkinModel::AskedValuesHaveOtherWriters(const std::unordered_set<const void*>& asked) const
+{
+    // Only the skin's own links: what the items' links write outside them is held by them.
+    std::vector<std::vector<const void*>> reads(m_links.size());
+    std::vector<std::vector<const void*>> writes(m_links.size());
+    std::unordered_map<const void*, int> writers;
+    for (size_t i = 0; i < m_links.size(); ++i)
+    {
+        m_links[i]->ListEnds(reads[i], writes[i]);
+        for (const void* object : writes[i])
+            ++writers[object];
+    }
+    std::unordered_set<const void*> counts;
+    for (const CSkinCollection* collection : m_buildCounts)
+        counts.insert(collection->GetCountObject());
+    std::unordered_set<const void*> seen(asked.begin(), asked.end());
+    std::vector<const void*> queue(asked.begin(), asked.end());
+    while (!queue.empty())
+    {
+        const void* object = queue.back();
+        queue.pop_back();
+        const auto written = writers.find(object);
+        if ((written != writers.end() && written->second > 1) || m_heldByItems.count(object) != 0)
+            return true;
+        // No change changed a count: the links that wrote one wrote what it held.
+        if (counts.count(object) != 0)
+            continue;
+        for (size_t i = 0; i < m_links.size(); ++i)
+            if (std::find(reads[i].begin(), reads[i].end(), object) != reads[i].end())
+                for (const void* next : writes[i])
+                    if (seen.insert(next).second)
+                        queue.push_back(next);
+    }
+    return false;
+}
+
+void CSkinModel::RunReplay(SReplay& replay)
+{
+    const bool everyOwnLink = replay.everyOwnLink;
+    // A collection reached whose items write nothing of their own (no links, no collections, and none
+    // in the items of a FOREACH over it) ends at the count its turn asks for whatever it held before:
+    // it waits for its turn where it stands. One whose items write may end elsewhere from elsewhere (a
+    // loop through its items' links): it lets its items go first, as the build starts without them;
+    // those asked for again are woken where they stand, keeping what they hold, and what stands in them
+    // is no part of the replay.
+    std::unordered_set<const void*> writingItems;
+    for (const SReplay::SCollection& collection : replay.collections)
+        if (collection.itemsWrite)
+            writingItems.insert(collection.self);
+    for (const SReplay::SCollection& collection : replay.collections)
+        for (size_t at = collection.sources; at < collection.sourcesEnd; ++at)
+            if (writingItems.count(collection.self) != 0)
+                writingItems.insert(replay.sources[at]);
+    // Each model is gathered after the model above it, and after the collection it is an item of: the
+    // items of a collection that lets them go are parked, and so is all that stands in them.
+    std::vector<bool> parked(replay.models.size(), false);
+    std::vector<bool> emptied(replay.collections.size(), false);
+    const auto lets = [&](size_t i) {
+        const SReplay::SCollection& collection = replay.collections[i];
+        return collection.counted != nullptr && !parked[collection.model] &&
+               replay.reachedCollections.count(collection.self) != 0 && writingItems.count(collection.self) != 0;
+    };
+    for (size_t i = 1; i < replay.models.size(); ++i)
+    {
+        const SReplay::SModel& model = replay.models[i];
+        const auto holder = static_cast<size_t>(model.holder);
+        emptied[holder] = lets(holder);
+        parked[i] = parked[static_cast<size_t>(model.parent)] || emptied[holder];
+    }
+    for (size_t i = 0; i < replay.collections.size(); ++i)
+        emptied[i] = lets(i);
+
+    // The counts of collections count as an item's structure, not as values it keeps.
+    std::unordered_set<const void*> countObjects;
+    for (const SReplay::SCollection& collection : replay.collections)
+        if (collection.countObject != nullptr)
+            countObjects.insert(collection.countObject);
+    std::unordered_map<size_t, std::unordered_set<const void*>> ownValues;
+    const auto isOwnValue = [&](size_t model, const void* object) {
+        if (countObjects.count(object) != 0)
+            return false;
+        auto found = ownValues.find(model);
+        if (found == ownValues.end())
+        {
+            found = ownValues.emplace(model, std::unordered_set<const void*>()).first;
+            replay.models[model].model->ListOwnValues(found->second);
+        }
+        return found->second.count(object) != 0;
+    };
+    const auto reaches = [&replay](size_t from, size_t to) {
+        for (size_t at = from; at < to; ++at)
+            if (replay.reached.count(replay.ends[at]) != 0)
+                return true;
+        return false;
+    };
+    // The links the replay writes again: the skin's own that read or write what is reached (every one
+    // with everyOwnLink); an item's that do so and write something besides the values the item keeps.
+    for (const SReplay::SLink& link : replay.links)
+    {
+        if (parked[link.model])
+            continue;
+        const bool own = replay.models[link.model].parent < 0;
+        bool replayed = (own && everyOwnLink) || reaches(link.reads, link.end);
+        if (replayed && !own)
+        {
+            replayed = false;
+            for (size_t at = link.writes; at < link.end && !replayed; ++at)
+                replayed = !isOwnValue(link.model, replay.ends[at]);
+        }
+        if (!replayed)
+            continue;
+        link.link->SetPaused(true);
+        replay.models[link.model].paused.push_back(link.link);
+    }
+    // Each model that pauses links or holds a collection that takes its turn is visited, and so is every
+    // model above it.
+    for (size_t i = 0; i < replay.collections.size(); ++i)
+    {
+        const SReplay::SCollection& collection = replay.collections[i];
+        if (collection.counted == nullptr || parked[collection.model] ||
+            replay.reachedCollections.count(collection.self) == 0)
+            continue;
+        replay.turns.insert(collection.self);
+        replay.models[collection.model].visit = true;
+    }
+    for (size_t i = replay.models.size(); i-- > 0;)
+    {
+        SReplay::SModel& model = replay.models[i];
+        model.visit = model.visit || !model.paused.empty();
+        if (!model.visit || model.parent < 0)
+            continue;
+        replay.models[static_cast<size_t>(model.parent)].visit = true;
+        replay.visitedCollections.insert(replay.collections[static_cast<size_t>(model.holder)].collection);
+    }
+    for (size_t i = replay.collections.size(); i-- > 0;)
+    {
+        const SReplay::SCollection& collection = replay.collections[i];
+        if (replay.turns.count(collection.self) == 0)
+            continue;
+        if (emptied[i])
+            collection.counted->Empty();
+        else
+            collection.counted->AwaitTurn();
+    }
+    // The values reached go back to those asked for, the values items keep excepted.
+    std::vector<CAskedParamValue*> restored;
+    for (const auto& asked : m_askedValues)
+        if (replay.reached.count(asked.second->GetObject()) != 0 &&
+            replay.itemValues.count(asked.second->GetObject()) == 0)
+            restored.push_back(asked.second.get());
+    for (CAskedParamValue* asked : restored)
+        asked->Restore();
+    ReplayModel(replay);
+}
+
+void CSkinModel::ReplayModel(SReplay& replay)
+{
+    const auto index = replay.modelIndex.find(this);
+    if (index == replay.modelIndex.end() || !replay.models[index->second].visit)
+        return;
+    // Visited once: an item woken in its slot is the same model.
+    replay.models[index->second].visit = false;
+    const Core::CLifeline::CWatch alive(m_lifeline);
+    const auto visitItems = [&replay, &alive](CSkinCollectionBase& collection) {
+        if (replay.visitedCollections.count(&collection) == 0)
+            return;
+        ISkinCollectionItemFactory* factory = collection.GetItemFactory();
+        // By index, against the count as it stands: what a visit sets off may change it.
+        for (int i = 0; alive.IsAlive() && factory != nullptr && i < factory->GetCount(); ++i)
+            if (ISkinCollectionItem* item = factory->GetItem(i))
+                if (CSkinModel* model = item->GetItemModel())
+                    model->ReplayModel(replay);
+    };
+    for (size_t i = 0; alive.IsAlive() && i < m_buildCounts.size(); ++i)
+    {
+        CSkinCollection& collection = *m_buildCounts[i];
+        if (replay.turns.count(dynamic_cast<const void*>(&collection)) != 0)
+            collection.TakeBuildCount(collection.GetAskedCount());
+        if (alive.IsAlive())
+            visitItems(collection);
+    }
+    for (size_t i = 0; alive.IsAlive() && i < m_forEaches.size(); ++i)
+        visitItems(*m_forEaches[i]);
+    // Resumed, a link writes its value as it does when it connects; so does one of an item woken
+    // meanwhile, which resumed only where it missed a change.
+    const std::vector<DataModel::IDisconnectAndPause*> paused = std::move(replay.models[index->second].paused);
+    const bool item = replay.models[index->second].parent >= 0;
+    for (size_t i = 0; alive.IsAlive() && i < paused.size(); ++i)
+    {
+        if (item)
+            paused[i]->SetPaused(true);
+        paused[i]->SetPaused(false);
+    }
+}
+
+void CSkinModel::SettleAsBuilt()
+{
+    if (m_settling || (m_reached.empty() && m_asked.empty()) || CCountChange::IsUnderWay() ||
+        CCountChange::CBuildSteps::AreUnderWay())
+        return;
+    std::unordered_set<const void*> reached;
+    reached.swap(m_reached);
+    std::unordered_set<const void*> asked;
+    asked.swap(m_asked);
+    // Values asked for anew that reached no count and no value that other writers write stand as they
+    // were asked for: most do, and finding it out costs nothing of the items.
+    if (reached.empty() && !AskedValuesHaveOtherWriters(asked))
+        return;
+    reached.insert(asked.begin(), asked.end());
+    const std::unique_ptr<SReplay> replay = PlanReplay(std::move(reached), false);
+    if (replay == nullptr)
+        return;
+    m_settling = true;
+    m_replaying = true;
+    {
+        // The build's steps replayed: what they set is the build's own, not asked for. The items it
+        // parks and does not ask for again go as it ends.
+        const CCountChange::CBuildSteps steps(true);
+        // What is asked for now, taken before anything moves: the values the items built anew take.
+        CState values;
+        GetState(values);
+        std::unique_ptr<SOpening> outer = std::move(m_opening);
+        OpenWith(&values);
+        SetEnabled(false);
+        RunReplay(*replay);
+        SetEnabled(true);
+        m_opening = std::move(outer);
+    }
+    m_replaying = false;
+    m_settling = false;
+}
+} // namespace Orvak::SkinEngine
