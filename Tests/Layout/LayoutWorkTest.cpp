@@ -708,3 +708,51 @@ TEST(LayoutWork, AGroupChangedPieceByPiecePlacesItsChildrenAsAGroupBuiltAfresh)
         }
     }
 }
+
+// Columns that hand out a fraction of their width, each holding a row to which cells are added within one
+// batch (the counts of several items set at once): each column, and the row that holds them, ends at the
+// size its content gives it, as a layout built afresh does, whichever request the batch carries out
+// first and whichever column's placement measures the others' rows first.
+TEST(LayoutBatch, GroupsThatMeasureAWaitingChildWhilePlacedEndAtTheirContentsSize)
+{
+    constexpr size_t kColumns = 3;
+    std::vector<std::unique_ptr<CSpyLayoutCell>> cells;
+    std::vector<std::unique_ptr<CGroupLayoutCell>> rows;
+    std::vector<std::unique_ptr<CGroupLayoutCell>> columns;
+    CGroupLayoutCell outer(0, 0, 0, 0, 0, kRowLayout);
+    CLayoutOptions quarter;
+    quarter.SetWidth(0.25f);
+    const auto cell = [&cells](CGroupLayoutCell& group, int width, const CLayoutOptions& options) {
+        cells.push_back(std::make_unique<CSpyLayoutCell>(C2DSize(width, 10)));
+        group.AddCell(cells.back().get(), options, false);
+        return cells.back().get();
+    };
+    for (size_t i = 0; i < kColumns; ++i)
+    {
+        rows.push_back(std::make_unique<CGroupLayoutCell>(0, 0, 0, 0, 0, kRowLayout));
+        columns.push_back(std::make_unique<CGroupLayoutCell>(0, 0, 0, 0, 0, kColumnLayout));
+        cell(*columns.back(), 12, quarter);
+        columns.back()->AddCell(rows.back().get(), CLayoutOptions(), false);
+        for (int j = 0; j < 2; ++j)
+            cell(*rows.back(), 8, CLayoutOptions());
+        outer.AddCell(columns.back().get(), CLayoutOptions(), false);
+    }
+    outer.SetLayoutActive(true);
+    ASSERT_EQ(outer.GetSize(), C2DSize(16 * static_cast<int>(kColumns), 20));
+    std::vector<CSpyLayoutCell*> added;
+    {
+        const CLayoutBatch batch;
+        for (const auto& row : rows)
+            for (int j = 0; j < 4; ++j)
+            {
+                added.push_back(cell(*row, 8, CLayoutOptions()));
+                added.back()->SetLayoutActive(true);
+            }
+    }
+    EXPECT_EQ(outer.GetSize(), C2DSize(48 * static_cast<int>(kColumns), 20));
+    for (size_t i = 0; i < kColumns; ++i)
+    {
+        EXPECT_EQ(columns[i]->GetSize(), C2DSize(48, 20)) << "column " << i;
+        EXPECT_EQ(added[i * 4 + 3]->LastPlace(), C2DPoint(48 * static_cast<int>(i) + 40, 10)) << "column " << i;
+    }
+}
