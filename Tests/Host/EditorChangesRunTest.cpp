@@ -519,3 +519,31 @@ TEST_F(EditorChangesRun, ASkinParamABoundStopsTheLoopOfTakesItsWrittenRange)
                               "'velmora-host --help'.\n");
     }
 }
+
+// A value kept in one item of a collection, whose items' values all follow a master value through a link
+// of each item, takes any value of its range: the master's link writes it only as the master changes.
+// The editor then shows what the same skin without the master's link shows with that value, and the
+// state saved holds it.
+TEST_F(EditorChangesRun, ASkinParamOfOneItemStandsBesideALinkFromAMasterValue)
+{
+    const auto skinOf = [](bool master) {
+        return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="m" min="0" max="1")"
+                           R"( default="0.5" persistent="true"/><COLLECTION id="c" count="3" item_name="ci">)"
+                           R"(<PARAM id="$ci$.v" min="0" max="1" default="0.2" persistent="true"/><PARAM_TEXT)"
+                           R"( param_id="$ci$.v" content="{value}" value_format=".2" width="30" height="12"/>)") +
+               (master ? R"(<PARAM_LINK from="m" to="$ci$.v"/>)" : "") + "</COLLECTION></SKIN>";
+    };
+    const std::string withMaster = Write("master.xml", skinOf(true));
+    const std::string without = Write("without.xml", skinOf(false));
+    const std::string picture = (Root() / "master.png").string();
+    const std::string state = (Root() / "master.state").string();
+    const SHostRun set = Run({"--skin", withMaster, "--skin-param", "c[1].v=0.9", "--editor-png", picture,
+                              "--state-out", state});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_TRUE(Holds(ReadWholeFile(state), "<name>c[1].v</name><value>0.8999999"));
+    const std::string plain = (Root() / "without.png").string();
+    const SHostRun plainRun = Run({"--skin", without, "--skin-param", "c[1].v=0.9", "--editor-png", plain});
+    ASSERT_EQ(plainRun.status, 0) << plainRun.err;
+    EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(plain));
+}

@@ -2,9 +2,11 @@
 
 #include "SkinEngine/UI/SkinElementsTestSupport.h"
 
+#include "Orvak/DataModel/ICollection.h"
 #include "Orvak/GUI/Mac/NativeClassBuilder.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
+#include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Platform/AppKit/Driver.h"
 #include "Platform/Runtime/MessageSend.h"
 
@@ -47,6 +49,31 @@ bool ShownSkinTest::Show(const std::string& skin, const std::string& state)
     Driver::Expose(m_hostWindow, 0, 0, 300, 200);
     Driver::DisplayAll();
     return true;
+}
+
+std::string ShownSkinTest::At(std::string text, const SValues& values)
+{
+    for (const auto& [name, value] : values)
+    {
+        const std::string key = "@" + name + "@";
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, key.size(), std::to_string(value));
+    }
+    return text;
+}
+
+ShownSkinTest::SShown ShownSkinTest::Written(const std::string& skin, const SValues& values)
+{
+    EXPECT_TRUE(Show(At(skin, values)));
+    Refresh();
+    return Take();
+}
+
+int ShownSkinTest::Count(const char* id)
+{
+    auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
+        m_window->GetSkinData().GetModel().GetObjects(), id, false);
+    return collection != nullptr ? collection->GetCount() : -1;
 }
 
 void ShownSkinTest::Set(const char* id, float value)

@@ -27,6 +27,14 @@ protected:
         bool operator==(const SShown& other) const { return png == other.png && size == other.size; }
     };
 
+    // Values a skin is written at: each "@name@" in its text stands for the value named.
+    using SValues = std::vector<std::pair<std::string, int>>;
+    static std::string At(std::string text, const SValues& values);
+    // The skin written with the values, shown fresh and let refresh.
+    SShown Written(const std::string& skin, const SValues& values);
+    // The count of the skin's collection, -1 where it has none of that identifier.
+    int Count(const char* id);
+
     // Loads the skin in a new skin window and draws the whole host window.
     [[nodiscard]] bool Show(const std::string& skin);
     // The same with the window given a saved state first (the window's own document, "GUI"), as an

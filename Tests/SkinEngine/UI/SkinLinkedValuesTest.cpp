@@ -15,36 +15,8 @@
 
 namespace
 {
-using SValues = std::vector<std::pair<std::string, int>>;
-
-// The text with each "@name@" given its value.
-std::string At(std::string text, const SValues& values)
-{
-    for (const auto& [name, value] : values)
-    {
-        const std::string key = "@" + name + "@";
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
-            text.replace(at, key.size(), std::to_string(value));
-    }
-    return text;
-}
-
 class SkinLinkedValues : public OrvakTest::ShownSkinTest
 {
-protected:
-    int Count(const char* id)
-    {
-        auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
-            m_window->GetSkinData().GetModel().GetObjects(), id, false);
-        return collection != nullptr ? collection->GetCount() : -1;
-    }
-    // The skin written with the values, shown fresh.
-    SShown Written(const std::string& skin, const SValues& values)
-    {
-        EXPECT_TRUE(Show(At(skin, values)));
-        Refresh();
-        return Take();
-    }
 };
 
 // "c" of two red pictures, and a teal one that a link from the count of "c" and one from "j" both fade;

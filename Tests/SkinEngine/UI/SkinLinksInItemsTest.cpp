@@ -80,12 +80,6 @@ protected:
         std::vector<float> values;
     };
 
-    int Count(const char* id)
-    {
-        auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
-            m_window->GetSkinData().GetModel().GetObjects(), id, false);
-        return collection != nullptr ? collection->GetCount() : -1;
-    }
     std::vector<float> Values()
     {
         return {static_cast<float>(Count("c")), static_cast<float>(Count("d")), Param("k").GetValue(),
