@@ -452,9 +452,6 @@ void CSkinModel::SettleAsBuilt()
     if (reached.empty() && !AskedValuesHaveOtherWriters(asked))
         return;
     reached.insert(asked.begin(), asked.end());
-    const std::unique_ptr<SReplay> replay = PlanReplay(std::move(reached), false);
-    if (replay == nullptr)
-        return;
     m_settling = true;
     m_replaying = true;
     {
@@ -466,8 +463,9 @@ void CSkinModel::SettleAsBuilt()
         GetState(values);
         std::unique_ptr<SOpening> outer = std::move(m_opening);
         OpenWith(&values);
+        // Found once the model stands still: what its disabling sets off is part of the replay.
         SetEnabled(false);
-        RunReplay(*replay);
+        ReplayReached(std::move(reached), false);
         SetEnabled(true);
         m_opening = std::move(outer);
     }
