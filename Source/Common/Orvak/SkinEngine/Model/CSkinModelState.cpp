@@ -189,6 +189,8 @@ void CSkinModel::ApplyState(const CState& state)
         const CCountChange::CBuildSteps replay(true);
         std::unordered_set<const void*> reached;
         reached.swap(m_reached);
+        reached.insert(m_asked.begin(), m_asked.end());
+        m_asked.clear();
         ReplayReached(std::move(reached), true);
     }
     m_replaying = replaying;

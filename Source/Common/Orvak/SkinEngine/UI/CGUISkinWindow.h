@@ -45,13 +45,12 @@ class ISkinModelExposure;
 //
 // A change of counts ends where its own steps leave it, which may differ from where the skin's build with
 // the same values ends (counts that feed each other, values the links of items that went had set): once
-// it is over, the skin is brought where its build with the values asked for brings it
+// it is over, what it reached is brought where the skin's build with the values asked for brings it
 // (CSkinModel::SettleAsBuilt). A change made while the skin is shown (a knob's, a value that follows the
 // audio) is settled once its call is over, at most once a refresh of the displays, and not while a
-// gesture holds a control; the items it let go that write nothing of their own accord stand until then,
-// so that those the build asks for again are neither built nor laid out anew; a state applied, the one
-// the skin opens with included, ends there at once (CSkinModel::ApplyState). That is no change of the
-// user's to record.
+// gesture holds a control; the items it let go stand until then, so that those the build asks for again
+// are woken as they stood, neither built nor laid out anew; a state applied, the one the skin opens with
+// included, ends there at once (CSkinModel::ApplyState). That is no change of the user's to record.
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
@@ -175,8 +174,8 @@ private:
     bool m_cutReportPosted = false;
     Core::TCommand<CGUISkinWindow> m_changeEndedCommand{this, &CGUISkinWindow::OnChangeEnded};
     Core::TCommand<CGUISkinWindow> m_settleRefreshCommand{this, &CGUISkinWindow::OnSettleRefresh};
-    // A change of counts ended since the last settle; a settle is posted; the refresh that follows a
-    // settle runs.
+    // A change that may want settling ended since the last settle; a settle is posted; the refresh that
+    // follows a settle runs.
     bool m_settleWanted = false;
     bool m_settlePosted = false;
     bool m_settlePacing = false;
