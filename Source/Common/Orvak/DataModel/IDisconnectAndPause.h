@@ -26,5 +26,18 @@ public:
     // ReadsFrom takes it): where a change of one of them goes on through the link. A link that cannot
     // tell appends nothing.
     virtual void ListEnds(std::vector<const void*>& /*reads*/, std::vector<const void*>& /*writes*/) const {}
+
+protected:
+    // ResumeWhereMissed for a link that keeps its paused flag and whether it missed a change: a plain
+    // resume where it did, else the flag alone.
+    void ResumeKeeping(bool& paused, const bool& missed)
+    {
+        if (!paused)
+            return;
+        if (missed)
+            SetPaused(false);
+        else
+            paused = false;
+    }
 };
 } // namespace Orvak::DataModel

@@ -75,16 +75,7 @@ void TBaseCaptureObjectLink<Source, Target>::SetPaused(bool paused)
 template <class Source, class Target>
 void TBaseCaptureObjectLink<Source, Target>::ResumeWhereMissed()
 {
-    if (!m_paused)
-        return;
-    if (m_missed)
-    {
-        SetPaused(false);
-        return;
-    }
-    // The source stands as it stood when the link paused, and so does the hold: nothing to bring up
-    // to date.
-    m_paused = false;
+    ResumeKeeping(m_paused, m_missed);
 }
 
 template <class Source, class Target>

@@ -86,14 +86,7 @@ void TMultipleCaptureObjectLink<Source, Target>::SetPaused(bool paused)
 template <class Source, class Target>
 void TMultipleCaptureObjectLink<Source, Target>::ResumeWhereMissed()
 {
-    if (!m_paused)
-        return;
-    if (m_missed)
-    {
-        SetPaused(false);
-        return;
-    }
-    m_paused = false;
+    ResumeKeeping(m_paused, m_missed);
 }
 
 template <class Source, class Target>

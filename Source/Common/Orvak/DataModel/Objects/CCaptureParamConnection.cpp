@@ -92,14 +92,7 @@ void CCaptureParamConnection::SetPaused(bool paused)
 
 void CCaptureParamConnection::ResumeWhereMissed()
 {
-    if (!m_paused)
-        return;
-    if (m_missed)
-    {
-        SetPaused(false);
-        return;
-    }
-    m_paused = false;
+    ResumeKeeping(m_paused, m_missed);
 }
 
 void CCaptureParamConnection::ListEnds(std::vector<const void*>& reads, std::vector<const void*>& writes) const
