@@ -507,6 +507,10 @@ void CSkinModel::Reset()
     owned.swap(m_owned);
     for (Core::IDestroy* object : owned)
         delete object;
+    // What the items told as they went went with them.
+    m_reached.clear();
+    m_asked.clear();
+    m_heldByItems.clear();
 }
 
 void CSkinModel::SetEnabled(bool enabled)
