@@ -13,6 +13,7 @@
 #include "Orvak/SkinEngine/Parser/ReportParsingLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace Orvak::SkinEngine
@@ -146,9 +147,22 @@ System::ITimerProvider* CSkinUICollectionItemFactory::GetPacingTimer(int& period
     return m_skinUI.GetModel().GetTimerProvider();
 }
 
+namespace
+{
+std::atomic<uint64_t> g_itemWork{0};
+} // namespace
+
+uint64_t CSkinUICollectionItemFactory::GetItemWorkCount()
+{
+    return g_itemWork.load(std::memory_order_relaxed);
+}
+
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
 {
-    if (index < 0 || index >= GetCount() || m_content == nullptr || Revive(index))
+    if (index < 0 || index >= GetCount() || m_content == nullptr)
+        return;
+    g_itemWork.fetch_add(1, std::memory_order_relaxed);
+    if (Revive(index))
         return;
     CSkinModel& model = m_skinUI.GetModel();
     std::unique_ptr<ISkinUI> skinData = m_host.CreateSkinData(model.GetTimerProvider(), model.GetThreadInvoker());
@@ -225,6 +239,7 @@ void CSkinUICollectionItemFactory::LetGo(std::unique_ptr<CSkinUICollectionItem>&
 {
     if (slot == nullptr)
         return;
+    g_itemWork.fetch_add(1, std::memory_order_relaxed);
     // What its links wrote goes back to what the build gives it, unless the item is asked for again.
     if (CSkinModel* model = slot->GetItemModel())
         model->TellWritesGoing();

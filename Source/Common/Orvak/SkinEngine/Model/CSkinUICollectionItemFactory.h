@@ -5,6 +5,7 @@
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     // How often a shown collection's items follow its count at most: the period at which the skin's
     // displays follow the values they show by default.
     static constexpr int kPacingPeriodMs = 50;
+    // The items built, woken and let go so far, by every factory: what changes of counts cost in items.
+    [[nodiscard]] static uint64_t GetItemWorkCount();
 
     // The state in which an item after the last one built would start: where the items end, those parked
     // included. Null before the first state is known.
