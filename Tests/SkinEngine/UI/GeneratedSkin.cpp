@@ -71,7 +71,7 @@ public:
     CSkinMaker(uint64_t seed, const SSkinShape& shape)
         : m_numbers(seed), m_shape(shape),
           m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts || shape.countsSetByLinks ||
-                     shape.severalWriters)
+                     shape.severalWriters || shape.besideChanges)
     {
     }
 
@@ -81,10 +81,9 @@ public:
             return MakeWithCountsSetByLinks();
         if (m_shape.severalWriters)
             return MakeWithSeveralWriters();
-        SElement root{"SKIN", RootAttributes(), {}, true, false};
-        const int count = m_numbers.Between(1, 3);
-        for (int i = 0; i < count; ++i)
-            root.children.push_back(Node(1, false));
+        if (m_shape.besideChanges)
+            return MakeBesideChanges();
+        SElement root = Root();
         // The counted collection goes into one of the groups that take cells, wherever it stands.
         std::vector<SGroup> groups;
         Groups(root, groups);
@@ -156,10 +155,7 @@ private:
             const bool width = m_numbers.OneIn(2);
             m_unfixedSide = width ? kUnfixedWidth : kUnfixedHeight;
         }
-        SElement root{"SKIN", RootAttributes(), {}, true, false};
-        const int count = m_numbers.Between(1, 3);
-        for (int i = 0; i < count; ++i)
-            root.children.push_back(Node(1, false));
+        SElement root = Root();
         skin.writtenCount = m_numbers.Between(0, 3);
         skin.linkedCollections = {"c"};
 
@@ -284,10 +280,7 @@ private:
         SGeneratedSkin skin;
         const int way = m_numbers.Between(0, 5);
         skin.writtenValues = static_cast<EWrittenValues>(way);
-        SElement root{"SKIN", RootAttributes(), {}, true, false};
-        const int count = m_numbers.Between(1, 3);
-        for (int i = 0; i < count; ++i)
-            root.children.push_back(Node(1, false));
+        SElement root = Root();
 
         std::string params;
         // The model's links, written in this order.
@@ -407,6 +400,197 @@ private:
         return skin;
     }
 
+    // A skin of parts that a change does not reach beside counts and values that change, in one of the
+    // ways of EUnreached, among the same groups and widgets.
+    SGeneratedSkin MakeBesideChanges()
+    {
+        SGeneratedSkin skin;
+        skin.unreached = static_cast<EUnreached>(m_numbers.Between(0, 4));
+        SElement root = Root();
+
+        std::string params;
+        std::vector<SElement> links;
+        // A link that the items hold, which the skin without writers leaves out.
+        SElement itemLink;
+        switch (skin.unreached)
+        {
+        case EUnreached::kFadeBesideAFollowingCount:
+        {
+            static const char* const durations[] = {"500", "1000", "2000"};
+            AddControl(skin, params, "j", 8);
+            AddAudio(skin, params);
+            const bool inItems = m_numbers.OneIn(2);
+            const char* id = inItems ? "$ci$.pic" : "pic";
+            SElement picture = Picture(id);
+            picture.attributes += R"( opacity="0")";
+            const SElement fade{"PARAM_ANIMATED_LINK",
+                                std::string(R"( from="j" to=")") + id + R"(.opacity" formula="x/8" duration_ms=")" +
+                                    durations[m_numbers.Between(0, 2)] + "\"",
+                                {}, false, false};
+            if (inItems)
+            {
+                PlaceItemsOfC(root, "3", 0, nullptr);
+                InsertInItemsOfC(root, picture);
+                InsertInItemsOfC(root, fade);
+                if (m_numbers.OneIn(2))
+                    links.push_back(Link("v", "c.count", "x+3"));
+                skin.linkedCollections.push_back("c");
+            }
+            else
+            {
+                PlaceAnywhere(root, std::move(picture));
+                links.push_back(fade);
+            }
+            PlaceCountedByLink(root, "d");
+            links.push_back(Link("v", "d.count"));
+            skin.linkedCollections.push_back("d");
+            break;
+        }
+        case EUnreached::kValuesSetInItems:
+        case EUnreached::kMasterValueIntoItems:
+        {
+            skin.writtenCount = m_numbers.Between(0, 3);
+            PlaceItemsOfC(root, "@K@", 16, nullptr);
+            InsertInItemsOfC(root, ValueOfAnItem());
+            skin.linkedCollections = {"c"};
+            if (skin.unreached == EUnreached::kMasterValueIntoItems)
+            {
+                AddControl(skin, params, "n", 6);
+                AddControl(skin, params, "m", 8);
+                links.push_back(Link("n", "c.count"));
+                itemLink = Link("m", "$ci$.s");
+                break;
+            }
+            const int writers = m_numbers.Between(0, 2);
+            if (writers == 0)
+            {
+                AddControl(skin, params, "a", 6);
+                AddControl(skin, params, "b", 6);
+                links.push_back(Link("a", "c.count"));
+                links.push_back(Link("b", "c.count"));
+                Shuffle(links);
+                break;
+            }
+            AddControl(skin, params, "n", 6);
+            links.push_back(Link("n", "c.count"));
+            const char* bouncer = "z";
+            if (writers == 1)
+            {
+                AddAudio(skin, params);
+                bouncer = "v";
+            }
+            else
+                AddControl(skin, params, "z", 1);
+            links.push_back(Link(bouncer, "c.count", "x*0"));
+            links.push_back(Link(bouncer, "c.count", "x*0+" + std::to_string(m_numbers.Between(1, 4))));
+            break;
+        }
+        case EUnreached::kLoopOfMultiLinks:
+        {
+            static const char* const muxes[] = {"max", "min", "mean"};
+            static const char* const formulas[] = {"1-x", "x", "x+1", "5-x"};
+            AddControl(skin, params, "n", 8);
+            PlaceItemsOfC(root, "@n@", 0, nullptr);
+            PlaceCountedByLink(root, "d", "5");
+            PlaceCountedByLink(root, "e");
+            links.push_back(Link("n", "c.count"));
+            std::vector<SElement> loop;
+            const char* mux = muxes[m_numbers.Between(0, 2)];
+            loop.push_back({"PARAM_MULTI_LINK", std::string(R"( from="c.count" to="d.count" mux_function=")") + mux +
+                                                    "\"",
+                            {}, false, false});
+            mux = muxes[m_numbers.Between(0, 2)];
+            loop.push_back({"PARAM_MULTI_LINK", std::string(R"( from="d.count" to="c.count" mux_function=")") + mux +
+                                                    "\"",
+                            {}, false, false});
+            loop.push_back(Link("d.count", "e.count", formulas[m_numbers.Between(0, 3)]));
+            Shuffle(loop);
+            links.insert(links.end(), loop.begin(), loop.end());
+            skin.linkedCollections = {"c", "d", "e"};
+            break;
+        }
+        case EUnreached::kNestedCounts:
+        {
+            AddControl(skin, params, "n", 10);
+            AddControl(skin, params, "m", 5);
+            SElement inner{"COLLECTION", R"( id="$ci$.in" count="@m@" item_name="ii")", {Widget()}, false, false};
+            SElement cells{"ROW", Spacings(), {std::move(inner)}, true, false};
+            SElement picture{"IMAGE",
+                             std::string(R"( image=")") + kImages[m_numbers.Between(0, 3)] + R"(" width=")" +
+                                 std::to_string(m_numbers.Between(10, 50)) + "%\"",
+                             {}, false, false};
+            SElement item{"COLUMN", Spacings(), {std::move(picture), std::move(cells)}, true, false};
+            if (m_numbers.OneIn(2))
+                std::swap(item.children[0], item.children[1]);
+            SElement c{"COLLECTION", R"( id="c" count="@n@" item_name="ci")",
+                       {std::move(item), Link("m", "$ci$.in.count")}, false, false};
+            PlaceAnywhere(root, SElement{"ROW", Spacings(), {std::move(c)}, true, false});
+            links.push_back(Link("n", "c.count"));
+            skin.linkedCollections = {"c"};
+            break;
+        }
+        }
+
+        std::string linksText;
+        for (const SElement& link : links)
+            link.Write(linksText);
+        const std::string model = params + m_pageModel;
+        if (!itemLink.name.empty() || skin.unreached == EUnreached::kValuesSetInItems)
+        {
+            SGeneratedSkin unwritten;
+            WriteSkin(unwritten, root, model);
+            skin.unwritten = std::move(unwritten.text);
+        }
+        if (!itemLink.name.empty())
+            InsertInItemsOfC(root, itemLink);
+        const bool linksLast = m_numbers.OneIn(2);
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+
+        // Inside a row at the top left, beside a layer stack of items that no link reaches, at the top of a
+        // column: nothing that changes moves them or sizes them anew. (Texts sized by their words: the
+        // layout places anew the entries of a group that sizes them, wherever the group stands.)
+        std::string box = root.attributes;
+        for (const char* left : {R"( background_color="#FFFFFF")", R"( light_mode="false")", R"( system_widget="true")"})
+            if (const size_t at = box.find(left); at != std::string::npos)
+                box.erase(at, std::string(left).size());
+        skin.besideStanding =
+            R"(<SKIN background_color="#FFFFFF" width="640" height="480" layout_type="row" internal_h_align="left")"
+            R"( internal_v_align="top">)" +
+            (linksLast ? model : model + linksText) +
+            R"(<COLUMN v_align="top"><LAYER_STACK><COLLECTION id="standing" count="@S@">)"
+            R"(<TEXT value="x"/></COLLECTION></LAYER_STACK></COLUMN><IMAGE_GROUP_BOX)" +
+            box + ">";
+        for (const SElement& child : root.children)
+            child.Write(skin.besideStanding);
+        skin.besideStanding += "</IMAGE_GROUP_BOX>" + (linksLast ? linksText : std::string()) + "</SKIN>";
+        return skin;
+    }
+
+    // "v", which the audio sets anew as time passes.
+    static void AddAudio(SGeneratedSkin& skin, std::string& params)
+    {
+        skin.heldByTheAudio = true;
+        params += R"(<PARAM id="v" min="0" max="1000"/>)";
+    }
+
+    // The value an item of "c" keeps, "$ci$.s", that the user sets: shown as a text and as the opacity of a
+    // picture.
+    SElement ValueOfAnItem()
+    {
+        SElement value{"COLUMN", Spacings(), {}, true, false};
+        value.children.push_back(
+            {"PARAM", R"( id="$ci$.s" min="0" max="8" default="2" persistent="true")", {}, false, false});
+        value.children.push_back({"PARAM_TEXT",
+                                  R"( param_id="$ci$.s" content="{value}" value_format=".1" width="24" height="12")",
+                                  {}, false, false});
+        SElement picture = Picture("$ci$.pic");
+        value.children.push_back(std::move(picture));
+        value.children.push_back(Link("$ci$.s", "$ci$.pic.opacity", "x/8"));
+        if (m_numbers.OneIn(2))
+            std::swap(value.children[1], value.children[2]);
+        return value;
+    }
+
     // The persistent parameter `id`, from 0 to `max`, that a user sets: the skin is written at its value.
     static void AddControl(SGeneratedSkin& skin, std::string& params, const char* id, int max)
     {
@@ -504,12 +688,18 @@ private:
         InsertAt(*AnyOf(groups).group, std::move(element));
     }
 
-    void PlaceCountedByLink(SElement& root, const char* id)
+    void PlaceCountedByLink(SElement& root, const char* id, const char* maxCount = nullptr)
     {
         std::vector<SGroup> groups;
         Groups(root, groups);
         const SGroup where = AnyOf(groups);
         SElement counted = CountedByLink(id, where.inTable);
+        if (maxCount != nullptr)
+        {
+            const std::string written = R"(max_count="16")";
+            counted.attributes.replace(counted.attributes.find(written), written.size(),
+                                       std::string("max_count=\"") + maxCount + "\"");
+        }
         InsertAt(*where.group, std::move(counted));
     }
 
@@ -586,6 +776,16 @@ private:
                    {}, false, false};
         e.children.push_back(inTable && m_numbers.OneIn(2) ? TableRow(2, true) : Widget());
         return e;
+    }
+
+    // The skin element with its attributes and a few groups and widgets.
+    SElement Root()
+    {
+        SElement root{"SKIN", RootAttributes(), {}, true, false};
+        const int count = m_numbers.Between(1, 3);
+        for (int i = 0; i < count; ++i)
+            root.children.push_back(Node(1, false));
+        return root;
     }
 
     std::string RootAttributes()
@@ -953,7 +1153,8 @@ std::string AtValues(std::string text, const SSkinValues& values)
     std::vector<std::pair<std::string, std::string>> marks{{"@C@", std::to_string(values.count)},
                                                            {"@V@", valueText},
                                                            {"@M@", std::to_string(values.innerCount)},
-                                                           {"@K@", std::to_string(values.writtenCount)}};
+                                                           {"@K@", std::to_string(values.writtenCount)},
+                                                           {"@S@", std::to_string(values.standing)}};
     for (const auto& [id, value] : values.controls)
         marks.emplace_back("@" + id + "@", std::to_string(value));
     for (const auto& [mark, replacement] : marks)

@@ -39,6 +39,9 @@ struct SSkinShape
     // links from persistent parameters a user sets (the skin's controls), from counts, from items and
     // from a value that follows the audio. The skin is written at its controls' values.
     bool severalWriters = false;
+    // Parts that a change does not reach, beside counts and values that change, in one of the ways
+    // EUnreached names (the seed chooses which).
+    bool besideChanges = false;
 };
 
 // How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
@@ -74,6 +77,28 @@ enum class EWrittenValues
     // The items of "c", at most a few (max_count), set "n" from their count, and "n" sets that count: "n"
     // takes values past what the items can hold.
     kPastTheBoundOfALoop,
+};
+
+// What stands beside the changes of a skin of parts that a change does not reach (SSkinShape::besideChanges).
+enum class EUnreached
+{
+    // A picture that an animated link fades to the control "j" (0 to 8), in each item of "c" or alone at the
+    // top, beside "d", whose count follows "v" as a value that follows the audio does. The items of "c"
+    // stand at 3, or follow "v" from 3 up: they never go.
+    kFadeBesideAFollowingCount,
+    // Each item of "c" holds a value of its own, "$ci$.s", shown as a text and as a picture's opacity,
+    // which the user sets; the count of "c" is written by two links from the controls "a" and "b", or
+    // lowered and raised within one change by a pair of links from "v", which the audio sets anew, or from
+    // the control "z", as the skin is built.
+    kValuesSetInItems,
+    // The same values, which a link in each item sets from the control "m", a master value that each
+    // item's follows until the user sets it; "n" sets the count.
+    kMasterValueIntoItems,
+    // "c", counted by "n", and "d" keep each other's counts through two multi-links, and "e" follows them.
+    kLoopOfMultiLinks,
+    // The items of "c", counted by "n", each hold a row of cells counted by "m" through a link in the
+    // item, beside a picture a percent of their width.
+    kNestedCounts,
 };
 
 // A persistent parameter of a skin of several writers that a user sets, as a knob or a state does; the
@@ -132,6 +157,13 @@ struct SGeneratedSkin
     std::vector<SControl> controls;
     std::vector<SControlLink> controlLinks;
     bool heldByTheAudio = false;
+    // Where the skin holds parts that a change does not reach: how; the skin without the writers of the
+    // count of "c" and of the items' values, "c" written at "@K@", for values set in its items to be read
+    // into; and the skin inside a row beside the collection "standing", written at "@S@" items that no link
+    // reaches, for the work a change costs beside them.
+    EUnreached unreached = EUnreached::kFadeBesideAFollowingCount;
+    std::string unwritten;
+    std::string besideStanding;
 };
 
 constexpr int kFollowedValueScale = 8;
@@ -150,9 +182,11 @@ struct SSkinValues
     int writtenCount = 0;
     // The value of each control, where the skin has controls.
     std::vector<std::pair<std::string, int>> controls;
+    // The items beside the skin in its text SGeneratedSkin::besideStanding.
+    int standing = 0;
 };
 
-// The text with every "@C@", "@V@", "@M@" and "@K@" given its value, and the "@id@" of each control.
+// The text with every "@C@", "@V@", "@M@", "@K@" and "@S@" given its value, and the "@id@" of each control.
 std::string AtValues(std::string text, const SSkinValues& values);
 
 // A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -52,6 +55,7 @@ enum class EGeneratedTest
     kLinkedCounts,
     kCountsSetByLinks,
     kSeveralWriters,
+    kBesideChanges,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -83,6 +87,8 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
      1},
     {EGeneratedTest::kCountsSetByLinks, "counts set by links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
     {EGeneratedTest::kSeveralWriters, "values that several writers set", {kLightHosting, kNativeHosting, kMixedHosting},
+     3, 2, 2},
+    {EGeneratedTest::kBesideChanges, "parts that a change does not reach", {kLightHosting, kNativeHosting, kMixedHosting},
      3, 2, 2},
 };
 constexpr int kGeneratedCases = 56;
@@ -116,7 +122,7 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
     const SGeneratedKind& kind = GeneratedKindOf(seed);
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
             kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks,
-            kind.test == EGeneratedTest::kSeveralWriters};
+            kind.test == EGeneratedTest::kSeveralWriters, kind.test == EGeneratedTest::kBesideChanges};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -139,25 +145,28 @@ std::string GeneratedKindName(uint64_t seed)
     return std::string(GeneratedKindOf(seed).name) + ", " + HostingName(GeneratedShapeOf(seed).hosting);
 }
 
-// How a skin of several writers writes its values, in words.
+// How a skin of several writers writes its values, and what stands beside the changes of a skin of parts
+// that a change does not reach, in words, in the order of their enumerations.
 const char* WrittenValuesName(OrvakTest::EWrittenValues way)
 {
-    switch (way)
-    {
-    case OrvakTest::EWrittenValues::kByItemsThatGo:
-        return "links in items that go set a count";
-    case OrvakTest::EWrittenValues::kByACountAndAControl:
-        return "a count and a control set one value";
-    case OrvakTest::EWrittenValues::kByAMultiLinkAndALink:
-        return "a multi-link and a link set one count";
-    case OrvakTest::EWrittenValues::kByItemsIntoAControl:
-        return "links in items set a control";
-    case OrvakTest::EWrittenValues::kThroughAConnection:
-        return "a connection and multi-links set counts";
-    case OrvakTest::EWrittenValues::kPastTheBoundOfALoop:
-        return "items set the value past their bound";
-    }
-    return "";
+    static const char* const names[] = {
+        "links in items that go set a count",     "a count and a control set one value",
+        "a multi-link and a link set one count",  "links in items set a control",
+        "a connection and multi-links set counts", "items set the value past their bound",
+    };
+    return static_cast<size_t>(way) < std::size(names) ? names[static_cast<size_t>(way)] : "";
+}
+
+const char* UnreachedName(OrvakTest::EUnreached way)
+{
+    static const char* const names[] = {
+        "a fade beside a count that follows the audio",
+        "values set in items whose count several links write",
+        "values set in items that a master value writes too",
+        "counts in a loop of multi-links, and one following them",
+        "nested counts beside a picture a percent wide",
+    };
+    return static_cast<size_t>(way) < std::size(names) ? names[static_cast<size_t>(way)] : "";
 }
 
 // The seeds a case makes of the kinds `chosen` chooses.
@@ -258,8 +267,11 @@ protected:
     static std::string Opening(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values)
     {
         std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed);
-        if (GeneratedShapeOf(seed).severalWriters)
-            return text + "; " + WrittenValuesName(skin.writtenValues) + "): opened at " + Listed(values.controls) +
+        if (GeneratedShapeOf(seed).severalWriters || GeneratedShapeOf(seed).besideChanges)
+            return text + "; " +
+                   (GeneratedShapeOf(seed).severalWriters ? WrittenValuesName(skin.writtenValues)
+                                                          : UnreachedName(skin.unreached)) +
+                   "): opened at " + Listed(values.controls) +
                    (skin.heldByTheAudio ? ", \"v\" set anew at every refresh" : "") + ", then";
         text += "): opened at ";
         if (GeneratedShapeOf(seed).countFollowsAValue)
@@ -292,17 +304,26 @@ protected:
                       static_cast<std::streamsize>(picture->png.size()));
             if (!out)
                 ADD_FAILURE() << "could not write " << path;
-            else if (!failed)
+            else
                 std::printf("picture: %s\n", path.c_str());
         }
     }
 
     // Shows the skin as built with `values`, opened with the saved state `state` where one is given, as a
     // saved project opens it; false, with the reason noted, if it does not load.
+    static uint64_t ItemWork() { return Orvak::SkinEngine::CSkinUICollectionItemFactory::GetItemWorkCount(); }
+
+    // Where the work of a history is counted (m_standing), the skin stands beside that many items that no
+    // link reaches, and the count starts once it is shown.
     bool ShowAt(const SGeneratedSkin& skin, const SSkinValues& values, const std::string& state = "")
     {
-        const bool shown = Show(OrvakTest::AtValues(skin.text, values), state);
-        EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << skin.text;
+        const std::string& text = m_standing >= 0 ? skin.besideStanding : skin.text;
+        SSkinValues at = values;
+        at.standing = m_standing;
+        const bool shown = Show(OrvakTest::AtValues(text, at), state);
+        EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << text;
+        m_workAtOpen = OrvakTest::LayoutWork();
+        m_itemWorkAtOpen = ItemWork();
         return shown;
     }
 
@@ -413,6 +434,8 @@ protected:
         const char* what;
         SSkinValues values;
         std::string state;
+        // Another skin's text, where the reference is not the skin itself.
+        const std::string* text = nullptr;
     };
 
     // The shown skin, watched, against each reference built fresh and watched alike: the same picture, the
@@ -427,6 +450,20 @@ protected:
         built.reserve(references.size());
         for (const SReference& reference : references)
         {
+            if (reference.text != nullptr)
+            {
+                const bool shown = Show(OrvakTest::AtValues(*reference.text, reference.values), reference.state);
+                EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n"
+                                   << *reference.text;
+                if (!shown)
+                    return;
+                // (Another skin may leave out what the audio sets.)
+                const bool plays = m_audioPlays;
+                m_audioPlays = false;
+                built.push_back(Watch(skin, params));
+                m_audioPlays = plays;
+                continue;
+            }
             if (!ShowAt(skin, reference.values, reference.state))
                 return;
             built.push_back(Watch(skin, params));
@@ -612,7 +649,8 @@ protected:
     {
         CSeededNumbers numbers(seed * 31 + 7);
         values.controls = AnyControlValues(skin, numbers);
-        const bool itemsGo = skin.writtenValues == OrvakTest::EWrittenValues::kByItemsThatGo;
+        const bool itemsGo = GeneratedShapeOf(seed).severalWriters &&
+                             skin.writtenValues == OrvakTest::EWrittenValues::kByItemsThatGo;
         // Half of them open written with items, half without any.
         if (itemsGo)
             ValueOf(values, "n") = numbers.OneIn(2) ? numbers.Between(1, 6) : 0;
@@ -747,11 +785,12 @@ protected:
         ApplyState(StateOf(controls));
     }
 
-    // "v" set anew, as the audio sets it at every refresh, where it plays.
+    // "v" set anew, as the audio sets it at every refresh, where it plays: a value that changes each time,
+    // within m_audioCycle.
     void HearTheAudio()
     {
         if (m_audioPlays)
-            Set("v", static_cast<float>(++m_audioValue % 1000));
+            Set("v", static_cast<float>(++m_audioValue % m_audioCycle));
     }
 
     // A few refreshes after a history, the audio going on where it plays: loops come to rest.
@@ -789,11 +828,256 @@ protected:
             Fail(seed, what, skin, values, changes + "\nsaved: " + saved);
     }
 
+    // After a history of controls (TakeThroughWrites) and a few refreshes, the shown skin draws and counts
+    // as the skin opened with the last values saved, as the skin written at them and as a skin opened with
+    // the state it saves, which holds the values asked for; none changes as the displays go on refreshing,
+    // and the skin opened with the last values saves them back.
+    void ExpectOpenedWrittenAndSaved(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
+                                     const std::string& changes)
+    {
+        RefreshToRest();
+        const std::string saved = SavedState();
+        ExpectSavedAsAsked(seed, skin, values, saved, changes);
+        CSeededNumbers numbers(seed * 37 + 11);
+        SSkinValues elsewhere;
+        elsewhere.controls = AnyControlValues(skin, numbers);
+        std::vector<std::string> params;
+        for (const OrvakTest::SControl& control : skin.controls)
+            params.push_back(control.id);
+        const std::string lastValues = StateOf(values.controls);
+        ExpectWatchedAs(seed, skin,
+                        {{"built", "the skin opened with the last values saved", m_opened, lastValues},
+                         {"written", "the skin written at the last values", values, ""},
+                         {"saved", "a skin opened with the state it saved", elsewhere, saved}},
+                        true, params, values, changes);
+        // The skin opened with a state saves it back as it came, whatever its loops make of it.
+        if (ShowAt(skin, m_opened, lastValues))
+            ExpectSavedAsAsked(seed, skin, values, SavedState(),
+                               changes + "\n(the state saved by the skin opened with the last values saved)");
+    }
+
+    // The history of a fade beside a count that follows the audio: the control "j" turned by a knob or a
+    // state a few times, time passing between with the audio setting "v" anew every few milliseconds, then
+    // time past the end of the fade. The audio then holds "v" at 0; `values` ends at the last "j".
+    bool TakeThroughAFade(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, std::string& changes)
+    {
+        CSeededNumbers numbers(seed * 31 + 7);
+        values.controls = AnyControlValues(skin, numbers);
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
+        const int groups = numbers.Between(1, 4);
+        for (int g = 0; g < groups; ++g)
+        {
+            changes += " {";
+            const int inGroup = numbers.Between(1, 2);
+            for (int c = 0; c < inGroup; ++c)
+            {
+                if (numbers.OneIn(3))
+                    ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+                else
+                    Turn(skin, "j", numbers.Between(0, 8), values, changes);
+            }
+            const int ms = numbers.Between(20, 1500);
+            changes += " } @+" + std::to_string(ms) + "ms";
+            PlayFor(ms);
+        }
+        changes += " @+" + std::to_string(kPastAnyFadeMs) + "ms";
+        PlayFor(kPastAnyFadeMs);
+        // (At 0, "c" has none of the items that come and go with "v", which start their fades anew.)
+        Set("v", 0.0f);
+        Refresh();
+        return true;
+    }
+
+    // Time passing while the audio plays, "v" set anew every 40 ms.
+    void PlayFor(int ms)
+    {
+        for (int elapsed = 0; elapsed < ms; elapsed += kAudioStepMs)
+        {
+            HearTheAudio();
+            Advance(std::min(kAudioStepMs, ms - elapsed));
+        }
+    }
+
+    // The fade ended: the skin draws as the skin written at the last "j" and left still past its fade.
+    void ExpectTheFadeEnded(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
+                            const std::string& changes)
+    {
+        const SShown shown = Take();
+        if (!ShowAt(skin, values))
+            return;
+        Set("v", 0.0f);
+        Refresh();
+        Advance(kPastAnyFadeMs);
+        Refresh();
+        const SShown written = Take();
+        const bool failed = !(shown == written);
+        KeepPictures(seed, {{"shown", &shown}, {"written", &written}}, failed);
+        if (failed)
+            Fail(seed,
+                 std::string(shown.size == written.size ? "the pictures differ" : "the sizes differ") +
+                     " from the skin written at the last values, past the end of its fade",
+                 skin, values, changes);
+    }
+
+    // The values of the items of "c" that the history knows: set by the user, or by the master value,
+    // in items that stood since.
+    using SItemValues = std::map<int, int>;
+
+    // The history of values set in items: the user sets the value of an item now and then, and turns the
+    // controls that write the count or the master value, in groups that a refresh follows; the audio sets
+    // "v" anew at each refresh, where it plays. `known` ends with the values each item that stood since
+    // holds.
+    bool TakeThroughItemValues(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, SItemValues& known,
+                               std::string& changes)
+    {
+        CSeededNumbers numbers(seed * 31 + 7);
+        values.controls = AnyControlValues(skin, numbers);
+        values.writtenCount = skin.writtenCount;
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
+        const bool master = skin.unreached == OrvakTest::EUnreached::kMasterValueIntoItems;
+        HearTheAudio();
+        Refresh();
+        int count = Count("c");
+        for (int i = 0; i < count; ++i)
+            known[i] = master ? ValueOf(values, "m") : kItemDefault;
+        // An item whose count went below it went: what it holds anew the history does not know.
+        const auto observe = [this, &count, &known]() {
+            const int now = Count("c");
+            for (auto it = known.lower_bound(now); it != known.end();)
+                it = known.erase(it);
+            count = now;
+        };
+        const int groups = numbers.Between(2, 5);
+        for (int g = 0; g < groups; ++g)
+        {
+            changes += " {";
+            const int inGroup = numbers.Between(1, 3);
+            for (int c = 0; c < inGroup; ++c)
+            {
+                if (count > 0 && numbers.OneIn(2))
+                {
+                    const int item = numbers.Between(0, count - 1);
+                    const int value = numbers.Between(0, 8);
+                    const std::string id = "c[" + std::to_string(item) + "].s";
+                    if (Param(id.c_str()).GetValue() == static_cast<float>(value))
+                        changes += " (" + id + "=" + std::to_string(value) + " shown already)";
+                    else
+                    {
+                        changes += " " + id + "=" + std::to_string(value);
+                        Set(id.c_str(), static_cast<float>(value));
+                        known[item] = value;
+                    }
+                }
+                else
+                {
+                    // (The items that a master value writes keep their count: an item built anew takes
+                    // what the master value writes, while a state keeps what was set in it before it went.)
+                    const OrvakTest::SControl& control = master ? skin.controls.back() : AnyOf(skin.controls, numbers);
+                    const int value = numbers.Between(control.min, control.max);
+                    const bool changed = Param(control.id.c_str()).GetValue() != static_cast<float>(value);
+                    Turn(skin, control.id, value, values, changes);
+                    if (changed && master && control.id == "m")
+                        for (auto& [item, held] : known)
+                            held = value;
+                }
+                observe();
+            }
+            changes += " }";
+            HearTheAudio();
+            Refresh();
+            observe();
+        }
+        RefreshToRest();
+        observe();
+        return true;
+    }
+
+    // The values set in items stand: the model holds them, the state saved holds them, and the skin draws
+    // as the same skin without the writers of its count and values, written at the count, opened with a
+    // state that holds every item's value, and as the skin opened with the state it saved.
+    void ExpectItemValuesStand(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
+                               const SItemValues& known, const std::string& changes)
+    {
+        const std::string saved = SavedState();
+        std::string what;
+        const int count = Count("c");
+        std::vector<std::pair<std::string, int>> items;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string id = "c[" + std::to_string(i) + "].s";
+            const int held = static_cast<int>(std::lround(Param(id.c_str()).GetValue()));
+            const auto it = known.find(i);
+            if (it != known.end() && held != it->second)
+                what += (what.empty() ? "" : "; ") + id + "=" + std::to_string(held) + " where " +
+                        std::to_string(it->second) + " was set";
+            const int value = it != known.end() ? it->second : held;
+            items.emplace_back(id, value);
+            const std::string name = "<name>" + id + "</name><value>";
+            const size_t at = saved.find(name);
+            const std::string stored =
+                at == std::string::npos ? std::string() : saved.substr(at + name.size(), saved.find('<', at + name.size()) - at - name.size());
+            if (at == std::string::npos || std::lround(std::strtod(stored.c_str(), nullptr)) != value)
+                what += (what.empty() ? "" : "; ") + id + "=" + (stored.empty() ? std::string("nothing") : stored) +
+                        " saved where it holds " + std::to_string(value);
+        }
+        if (!what.empty())
+        {
+            Fail(seed, what, skin, values, changes + "\nsaved: " + saved);
+            return;
+        }
+        SSkinValues unwritten = values;
+        unwritten.writtenCount = count;
+        SSkinValues opened = values;
+        opened.writtenCount = skin.writtenCount;
+        SReference withoutWriters{"unwritten", "the skin without writers, opened with the items' values", unwritten,
+                                  StateOf(items)};
+        withoutWriters.text = &skin.unwritten;
+        ExpectWatchedAs(seed, skin, {withoutWriters, {"saved", "the skin opened with the state it saved", opened, saved}},
+                        true, {}, values, changes);
+    }
+
+    // The history of the kind, as the way of the skin takes it; false if the skin did not load.
+    bool TakeBesideChanges(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values, SItemValues& known,
+                           std::string& changes)
+    {
+        m_audioPlays = skin.heldByTheAudio;
+        m_audioValue = 0;
+        m_audioCycle = 4;
+        switch (skin.unreached)
+        {
+        case OrvakTest::EUnreached::kFadeBesideAFollowingCount:
+            return TakeThroughAFade(seed, skin, values, changes);
+        case OrvakTest::EUnreached::kValuesSetInItems:
+        case OrvakTest::EUnreached::kMasterValueIntoItems:
+            return TakeThroughItemValues(seed, skin, values, known, changes);
+        case OrvakTest::EUnreached::kLoopOfMultiLinks:
+        case OrvakTest::EUnreached::kNestedCounts:
+            break;
+        }
+        return TakeThroughWrites(seed, skin, values, changes);
+    }
+
+    static constexpr int kItemDefault = 2;
+    static constexpr int kStandingItems = 1000;
+    static constexpr uint64_t kWorkToSpare = 100;
+    static constexpr int kAudioStepMs = 40;
+    // Longer than any fade of the skins, with time to spare.
+    static constexpr int kPastAnyFadeMs = 2500;
     static constexpr int kCountsSetByLinksMax = 20;
-    // Whether "v" follows the audio, and the value it was set to last.
+    // Whether "v" follows the audio, the value it was set to last, and the values it goes through.
     bool m_audioPlays = false;
     int m_audioValue = 0;
+    int m_audioCycle = 1000;
     SSkinValues m_opened;
+    // The items that stand beside the skin where the work of its history is counted (-1: none), and the
+    // work done once it was shown.
+    int m_standing = -1;
+    uint64_t m_workAtOpen = 0;
+    uint64_t m_itemWorkAtOpen = 0;
 };
 
 // Histories of counts, and of the items' inner counts, set through the skin's parameters.
@@ -901,26 +1185,93 @@ TEST_P(GeneratedSkinCounts, ValuesOfSeveralWritersDrawAsTheSkinOpenedOrWrittenAt
 {
     AfterEachHistory(EGeneratedTest::kSeveralWriters, [this](uint64_t seed, const SGeneratedSkin& skin,
                                                              const SSkinValues& values, const std::string& changes) {
-        RefreshToRest();
-        const std::string saved = SavedState();
-        ExpectSavedAsAsked(seed, skin, values, saved, changes);
-        CSeededNumbers numbers(seed * 37 + 11);
-        SSkinValues elsewhere;
-        elsewhere.controls = AnyControlValues(skin, numbers);
-        std::vector<std::string> params;
-        for (const OrvakTest::SControl& control : skin.controls)
-            params.push_back(control.id);
-        const std::string lastValues = StateOf(values.controls);
-        ExpectWatchedAs(seed, skin,
-                        {{"built", "the skin opened with the last values saved", m_opened, lastValues},
-                         {"written", "the skin written at the last values", values, ""},
-                         {"saved", "a skin opened with the state it saved", elsewhere, saved}},
-                        true, params, values, changes);
-        // The skin opened with a state saves it back as it came, whatever its loops make of it.
-        if (ShowAt(skin, m_opened, lastValues))
-            ExpectSavedAsAsked(seed, skin, values, SavedState(),
-                               changes + "\n(the state saved by the skin opened with the last values saved)");
+        ExpectOpenedWrittenAndSaved(seed, skin, values, changes);
     });
+}
+
+// Parts that a change does not reach (EUnreached), beside counts and values that change, in each mode of
+// hosting: a picture fading in items or at the top beside a count that follows the audio ends its fade
+// as the skin written at the last value ends it; values the user set in items stand whatever else
+// writes the items' count (two links, or a pair that lowers and raises it within one change as the
+// audio or the build sets it) or their values (a master value), and the state saved holds them and
+// reads back to them; counts in a loop of multi-links with a third following them, and nested counts
+// beside a picture a percent wide, draw as the skin written at the last values.
+TEST_P(GeneratedSkinCounts, WhatAChangeDoesNotReachStandsAsItWas)
+{
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kBesideChanges);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        SItemValues known;
+        std::string changes;
+        if (!TakeBesideChanges(seed, skin, values, known, changes))
+            continue;
+        switch (skin.unreached)
+        {
+        case OrvakTest::EUnreached::kFadeBesideAFollowingCount:
+            ExpectTheFadeEnded(seed, skin, values, changes);
+            break;
+        case OrvakTest::EUnreached::kValuesSetInItems:
+        case OrvakTest::EUnreached::kMasterValueIntoItems:
+            ExpectItemValuesStand(seed, skin, values, known, changes);
+            break;
+        case OrvakTest::EUnreached::kLoopOfMultiLinks:
+        case OrvakTest::EUnreached::kNestedCounts:
+            ExpectOpenedWrittenAndSaved(seed, skin, values, changes);
+            break;
+        }
+    }
+}
+
+// The same histories beside a thousand items that no link reaches cost what they cost beside none, in the
+// layout's and the light widgets' work and in items built, woken and let go: a change wakes, lays out and
+// builds none of the items it does not reach. (Light widgets only, the skin of every fourth case: each
+// is built three times, once beside the thousand.)
+TEST_P(GeneratedSkinCounts, WhatAChangeDoesNotReachCostsNothing)
+{
+    std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kBesideChanges);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    seeds.erase(std::remove_if(seeds.begin(), seeds.end(),
+                               [this](uint64_t seed) {
+                                   return GeneratedShapeOf(seed).hosting != kLightHosting ||
+                                          (GetParam() != kTheAskedSeed && GetParam() % 4 != 0);
+                               }),
+                seeds.end());
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        struct SWork
+        {
+            uint64_t layout = 0;
+            uint64_t items = 0;
+        };
+        const auto work = [&](int standing, std::string& changes) {
+            m_standing = standing;
+            SSkinValues values;
+            SItemValues known;
+            const bool loaded = TakeBesideChanges(seed, skin, values, known, changes);
+            m_standing = -1;
+            SWork done;
+            if (loaded)
+                done = {OrvakTest::LayoutWork() - m_workAtOpen, ItemWork() - m_itemWorkAtOpen};
+            return done;
+        };
+        std::string changes;
+        const SWork alone = work(0, changes);
+        const SWork beside = work(kStandingItems, changes);
+        if (beside.layout > alone.layout + alone.layout / 4 + kWorkToSpare || beside.items > alone.items)
+            ADD_FAILURE() << "the history costs " << beside.layout << " work units and " << beside.items
+                          << " items built, woken or let go beside " << kStandingItems
+                          << " items that no link reaches, " << alone.layout << " and " << alone.items
+                          << " beside none, after " << changes << "\nskin: " << skin.besideStanding
+                          << "\n(ORVAK_GENERATED_SKIN=" << seed << " runs it alone)";
+    }
 }
 
 // A seed makes the same skin whatever the compiler (the generator draws its numbers in an order C++ fixes),
@@ -951,8 +1302,9 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
     const auto ofSeveralWriters = [](const SGeneratedKind& kind) {
         return kind.test == EGeneratedTest::kSeveralWriters;
     };
+    const auto besideChanges = [](const SGeneratedKind& kind) { return kind.test == EGeneratedTest::kBesideChanges; };
     const auto ofTheOthers = [&](const SGeneratedKind& kind) {
-        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind);
+        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind) && !besideChanges(kind);
     };
     EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
         << "the skins of the seeds of native views and linked counts changed";
@@ -960,6 +1312,8 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         << "the skins of the seeds of counts set by links changed";
     EXPECT_EQ(hashOfSkins(ofSeveralWriters), 0xa38b38fc4e9b6b3dull)
         << "the skins of the seeds of several writers changed";
+    EXPECT_EQ(hashOfSkins(besideChanges), 0xe9c1ea0c0b67277bull)
+        << "the skins of the seeds of parts that a change does not reach changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),

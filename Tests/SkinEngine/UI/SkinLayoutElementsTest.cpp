@@ -433,12 +433,6 @@ std::string LinkedCollectionSkin(const char* layoutType, int texts, const std::s
     return LinkedSkin(skinAttributes + R"( layout_type=")" + layoutType + R"(")", "",
                       Texts(texts, R"(width="10" height="10")"));
 }
-
-// The layout's and the light widgets' work so far.
-uint64_t WorkSoFar()
-{
-    return Layout::CLayoutCell::GetVisitCount() + Orvak::GUI::CLightWidget::GetSiblingVisitCount();
-}
 } // namespace
 
 // A collection's count raised and lowered while its skin is shown, to four times the widgets, in a column
@@ -455,11 +449,11 @@ TEST_F(SkinLayoutLoads, ACountRaisedAndLoweredWhileShownCostsInProportion)
             << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
         const int own = m_window->GetSkinData().GetBudget().GetWidgetCount();
         const auto work = [this, own](int items) {
-            const uint64_t before = WorkSoFar();
+            const uint64_t before = OrvakTest::LayoutWork();
             SetCountAndRefresh(static_cast<float>(items));
             EXPECT_EQ(m_window->GetSkinData().GetBudget().GetWidgetCount(), own + items * kTexts);
             SetCountAndRefresh(0.0f);
-            return WorkSoFar() - before;
+            return OrvakTest::LayoutWork() - before;
         };
         const uint64_t small = work(kItems);
         const uint64_t large = work(4 * kItems);
@@ -504,10 +498,10 @@ TEST_F(SkinLayoutLoads, ACountChangedWhereTheGroupSizesTheWidgetsCostsInProporti
         const auto work = [&](int standing, int changed) {
             EXPECT_TRUE(LoadSkin(c.skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
             SetCountAndRefresh(static_cast<float>(standing));
-            const uint64_t before = WorkSoFar();
+            const uint64_t before = OrvakTest::LayoutWork();
             SetCountAndRefresh(static_cast<float>(standing + changed));
             SetCountAndRefresh(static_cast<float>(standing));
-            const uint64_t done = WorkSoFar() - before;
+            const uint64_t done = OrvakTest::LayoutWork() - before;
             EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
             m_window->DestroySystemObject();
             return done;
@@ -555,14 +549,14 @@ TEST_F(SkinLayoutLoads, WidgetsOutOfViewCostInProportion)
         SCOPED_TRACE(c.kind);
         const auto work = [&](int items) {
             SWork done{};
-            uint64_t before = WorkSoFar();
+            uint64_t before = OrvakTest::LayoutWork();
             EXPECT_TRUE(LoadSkin(skin(c.table, c.itemStart, c.size, items)))
                 << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
-            done.load = WorkSoFar() - before;
-            before = WorkSoFar();
+            done.load = OrvakTest::LayoutWork() - before;
+            before = OrvakTest::LayoutWork();
             SetCountAndRefresh(static_cast<float>(2 * items));
             SetCountAndRefresh(static_cast<float>(items));
-            done.change = WorkSoFar() - before;
+            done.change = OrvakTest::LayoutWork() - before;
             EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
             m_window->DestroySystemObject();
             return done;
@@ -655,9 +649,9 @@ TEST_F(SkinLayoutLoads, WhatAForEachLetsGoCostsInProportion)
         EXPECT_TRUE(LoadSkin(skin)) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
         SetCountAndRefresh(static_cast<float>(items));
         const int shown = m_window->GetSkinData().GetBudget().GetWidgetCount();
-        const uint64_t before = WorkSoFar();
+        const uint64_t before = OrvakTest::LayoutWork();
         SetCountAndRefresh(0.0f);
-        const SLowered lowered{WorkSoFar() - before, shown - m_window->GetSkinData().GetBudget().GetWidgetCount()};
+        const SLowered lowered{OrvakTest::LayoutWork() - before, shown - m_window->GetSkinData().GetBudget().GetWidgetCount()};
         EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
         m_window->DestroySystemObject();
         return lowered;
@@ -696,10 +690,10 @@ TEST_F(SkinLayoutLoads, ALoopSetAnewAtEveryRefreshCostsNothingOfWhatNoLinkReache
         EXPECT_TRUE(LoadSkin(skin(standing))) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back());
         SetCountAndRefresh(2.25f);
         const int widgets = m_window->GetSkinData().GetBudget().GetWidgetCount();
-        const uint64_t before = WorkSoFar();
+        const uint64_t before = OrvakTest::LayoutWork();
         for (int round = 0; round < 4; ++round)
             SetCountAndRefresh(round % 2 == 0 ? 2.0f : 2.25f);
-        const uint64_t done = WorkSoFar() - before;
+        const uint64_t done = OrvakTest::LayoutWork() - before;
         EXPECT_EQ(m_window->GetSkinData().GetBudget().GetWidgetCount(), widgets);
         EXPECT_TRUE(m_presenter.texts.empty()) << m_presenter.texts.front();
         m_window->DestroySystemObject();
@@ -724,13 +718,13 @@ TEST_F(SkinLayoutLoads, AFewItemsThatComeAndGoWhileManyStandCostWhatTheyChange)
         const auto work = [this, kind](int standing) {
             EXPECT_TRUE(LoadSkin(LinkedCollectionSkin(kind, kTexts, R"(internal_h_align="left" internal_v_align="top")")));
             SetCountAndRefresh(static_cast<float>(standing));
-            const uint64_t before = WorkSoFar();
+            const uint64_t before = OrvakTest::LayoutWork();
             for (int round = 0; round < 3; ++round)
             {
                 SetCountAndRefresh(static_cast<float>(standing + 2));
                 SetCountAndRefresh(static_cast<float>(standing));
             }
-            const uint64_t done = WorkSoFar() - before;
+            const uint64_t done = OrvakTest::LayoutWork() - before;
             m_window->DestroySystemObject();
             return done;
         };
@@ -766,10 +760,10 @@ TEST_F(SkinLayoutLoads, ACountThatChangesFasterThanTheDisplaysRefreshIsAppliedOn
 
     for (const float n : {9.0f, 6.0f})
         Param("n").SetValue(n);
-    const uint64_t before = WorkSoFar();
+    const uint64_t before = OrvakTest::LayoutWork();
     Advance(kRefreshMs);
     EXPECT_EQ(items(), 6);
-    EXPECT_EQ(WorkSoFar(), before) << "a change undone within the refresh is not built";
+    EXPECT_EQ(OrvakTest::LayoutWork(), before) << "a change undone within the refresh is not built";
     Advance(kRefreshMs);
     m_window->DestroySystemObject();
 }

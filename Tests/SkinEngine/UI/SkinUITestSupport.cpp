@@ -1,6 +1,8 @@
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include "Orvak/Containers/CNamedAttributes.h"
+#include "Orvak/GUI/LightWidgets/CLightWidget.h"
+#include "Orvak/Layout/CLayoutCell.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
 #include "Platform/Foundation/Thread.h"
@@ -130,5 +132,10 @@ std::string SkinWithParam(const std::string& elements, const std::string& skinAt
 {
     return "<SKIN " + skinAttributes + R"(><PARAM id="p" max="10"/><PERSISTENT_PARAMS param_ids="p"/>)" +
            elements + "</SKIN>";
+}
+
+uint64_t LayoutWork()
+{
+    return Orvak::Layout::CLayoutCell::GetVisitCount() + Orvak::GUI::CLightWidget::GetSiblingVisitCount();
 }
 } // namespace OrvakTest

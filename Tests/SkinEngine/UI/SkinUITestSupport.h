@@ -13,6 +13,7 @@
 #include "Orvak/SkinEngine/UI/ISkinUIElementsExtension.h"
 #include "Platform/Foundation/MonotonicClock.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -144,4 +145,8 @@ protected:
 
 // A skin with one tracked persistent parameter "p" (0 to 10) and the given elements.
 std::string SkinWithParam(const std::string& elements, const std::string& skinAttributes = "");
+
+// The layout's and the light widgets' work so far, in the units they count it: the cells the layout
+// visited and the siblings the light widgets walked.
+uint64_t LayoutWork();
 } // namespace OrvakTest
