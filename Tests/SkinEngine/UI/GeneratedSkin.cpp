@@ -515,9 +515,10 @@ private:
             AddControl(skin, params, "m", 5);
             SElement inner{"COLLECTION", R"( id="$ci$.in" count="@m@" item_name="ii")", {Widget()}, false, false};
             SElement cells{"ROW", Spacings(), {std::move(inner)}, true, false};
+            const char* image = kImages[m_numbers.Between(0, 3)];
+            const int percent = m_numbers.Between(10, 50);
             SElement picture{"IMAGE",
-                             std::string(R"( image=")") + kImages[m_numbers.Between(0, 3)] + R"(" width=")" +
-                                 std::to_string(m_numbers.Between(10, 50)) + "%\"",
+                             std::string(R"( image=")") + image + R"(" width=")" + std::to_string(percent) + "%\"",
                              {}, false, false};
             SElement item{"COLUMN", Spacings(), {std::move(picture), std::move(cells)}, true, false};
             if (m_numbers.OneIn(2))

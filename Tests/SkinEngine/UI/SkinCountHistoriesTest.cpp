@@ -1312,7 +1312,7 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         << "the skins of the seeds of counts set by links changed";
     EXPECT_EQ(hashOfSkins(ofSeveralWriters), 0xa38b38fc4e9b6b3dull)
         << "the skins of the seeds of several writers changed";
-    EXPECT_EQ(hashOfSkins(besideChanges), 0xe9c1ea0c0b67277bull)
+    EXPECT_EQ(hashOfSkins(besideChanges), 0x8fb84e7a72317b32ull)
         << "the skins of the seeds of parts that a change does not reach changed";
 }
 
