@@ -547,25 +547,20 @@ protected:
         changes = Opening(seed, skin, values);
         if (!ShowAt(skin, values))
             return false;
-        const int groups = numbers.Between(1, 4);
-        for (int g = 0; g < groups; ++g)
-        {
-            changes += " {";
-            const int inGroup = numbers.Between(1, 3);
-            for (int c = 0; c < inGroup; ++c)
+        const auto change = [&](int, bool) {
+            if (skin.innerCounts && numbers.OneIn(3))
             {
-                if (skin.innerCounts && numbers.OneIn(3))
-                {
-                    SetM(numbers.Between(0, 3), values, changes);
-                    continue;
-                }
-                values.count = numbers.OneIn(4) ? 0 : numbers.Between(0, 12);
-                changes += " n=" + std::to_string(values.count);
-                Set("n", static_cast<float>(values.count));
+                SetM(numbers.Between(0, 3), values, changes);
+                return;
             }
+            values.count = numbers.OneIn(4) ? 0 : numbers.Between(0, 12);
+            changes += " n=" + std::to_string(values.count);
+            Set("n", static_cast<float>(values.count));
+        };
+        InGroups(numbers, numbers.Between(1, 4), 3, changes, change, [&] {
             changes += " }";
             Refresh();
-        }
+        });
         return true;
     }
 
@@ -617,6 +612,22 @@ protected:
         return true;
     }
 
+    // The changes of a history in `groups` groups of one to `mostInGroup`, each opened with a brace:
+    // `change(group, lastInGroup)` makes one, `close()` ends the group (its brace, a refresh).
+    template <class Change, class Close>
+    static void InGroups(CSeededNumbers& numbers, int groups, int mostInGroup, std::string& changes, Change change,
+                         Close close)
+    {
+        for (int g = 0; g < groups; ++g)
+        {
+            changes += " {";
+            const int inGroup = numbers.Between(1, mostInGroup);
+            for (int c = 0; c < inGroup; ++c)
+                change(g, c == inGroup - 1);
+            close();
+        }
+    }
+
     // "m" set as a knob sets it.
     void SetM(int m, SSkinValues& values, std::string& changes)
     {
@@ -662,44 +673,40 @@ protected:
         std::vector<std::pair<std::string, SSkinValues>> saved;
         const int climbing = itemsGo ? numbers.Between(ValueOf(values, "n") > 0 ? 0 : 1, 2) : 0;
         const int groups = itemsGo ? climbing + numbers.Between(1, 2) : numbers.Between(2, 5);
-        for (int g = 0; g < groups; ++g)
-        {
-            changes += " {";
-            const int inGroup = numbers.Between(1, 3);
-            for (int c = 0; c < inGroup; ++c)
+        const auto change = [&](int g, bool lastInGroup) {
+            if (itemsGo)
             {
-                if (itemsGo)
-                {
-                    const bool last = g == groups - 1 && c == inGroup - 1;
-                    const int step = numbers.Between(1, 4);
-                    const int n = ValueOf(values, "n");
-                    const int next = g < climbing ? std::min(n + step, 12) : last ? 0 : std::max(n - step, 0);
-                    if (numbers.OneIn(3))
-                        ApplyControls(skin, {{"n", next}}, values, changes);
-                    else
-                        Turn(skin, "n", next, values, changes);
-                }
-                else if (!saved.empty() && numbers.OneIn(6))
-                {
-                    const auto& [state, at] = AnyOf(saved, numbers);
-                    changes += " state saved at {" + Listed(at.controls) + "}";
-                    ApplyState(state);
-                    values = at;
-                }
-                else if (numbers.OneIn(4))
-                    ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+                const bool last = g == groups - 1 && lastInGroup;
+                const int step = numbers.Between(1, 4);
+                const int n = ValueOf(values, "n");
+                const int next = g < climbing ? std::min(n + step, 12) : last ? 0 : std::max(n - step, 0);
+                if (numbers.OneIn(3))
+                    ApplyControls(skin, {{"n", next}}, values, changes);
                 else
-                {
-                    const OrvakTest::SControl& control = AnyOf(skin.controls, numbers);
-                    Turn(skin, control.id, numbers.Between(control.min, control.max), values, changes);
-                }
+                    Turn(skin, "n", next, values, changes);
             }
+            else if (!saved.empty() && numbers.OneIn(6))
+            {
+                const auto& [state, at] = AnyOf(saved, numbers);
+                changes += " state saved at {" + Listed(at.controls) + "}";
+                ApplyState(state);
+                values = at;
+            }
+            else if (numbers.OneIn(4))
+                ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+            else
+            {
+                const OrvakTest::SControl& control = AnyOf(skin.controls, numbers);
+                Turn(skin, control.id, numbers.Between(control.min, control.max), values, changes);
+            }
+        };
+        InGroups(numbers, groups, 3, changes, change, [&] {
             changes += " }";
             HearTheAudio();
             Refresh();
             if (numbers.OneIn(3))
                 saved.emplace_back(SavedState(), values);
-        }
+        });
         return true;
     }
 
@@ -866,22 +873,17 @@ protected:
         changes = Opening(seed, skin, values);
         if (!ShowAt(skin, values))
             return false;
-        const int groups = numbers.Between(1, 4);
-        for (int g = 0; g < groups; ++g)
-        {
-            changes += " {";
-            const int inGroup = numbers.Between(1, 2);
-            for (int c = 0; c < inGroup; ++c)
-            {
-                if (numbers.OneIn(3))
-                    ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
-                else
-                    Turn(skin, "j", numbers.Between(0, 8), values, changes);
-            }
+        const auto change = [&](int, bool) {
+            if (numbers.OneIn(3))
+                ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+            else
+                Turn(skin, "j", numbers.Between(0, 8), values, changes);
+        };
+        InGroups(numbers, numbers.Between(1, 4), 2, changes, change, [&] {
             const int ms = numbers.Between(20, 1500);
             changes += " } @+" + std::to_string(ms) + "ms";
             PlayFor(ms);
-        }
+        });
         changes += " @+" + std::to_string(kPastAnyFadeMs) + "ms";
         PlayFor(kPastAnyFadeMs);
         // (At 0, "c" has none of the items that come and go with "v", which start their fades anew.)
@@ -951,46 +953,41 @@ protected:
                 it = known.erase(it);
             count = now;
         };
-        const int groups = numbers.Between(2, 5);
-        for (int g = 0; g < groups; ++g)
-        {
-            changes += " {";
-            const int inGroup = numbers.Between(1, 3);
-            for (int c = 0; c < inGroup; ++c)
+        const auto change = [&](int, bool) {
+            if (count > 0 && numbers.OneIn(2))
             {
-                if (count > 0 && numbers.OneIn(2))
-                {
-                    const int item = numbers.Between(0, count - 1);
-                    const int value = numbers.Between(0, 8);
-                    const std::string id = "c[" + std::to_string(item) + "].s";
-                    if (Param(id.c_str()).GetValue() == static_cast<float>(value))
-                        changes += " (" + id + "=" + std::to_string(value) + " shown already)";
-                    else
-                    {
-                        changes += " " + id + "=" + std::to_string(value);
-                        Set(id.c_str(), static_cast<float>(value));
-                        known[item] = value;
-                    }
-                }
+                const int item = numbers.Between(0, count - 1);
+                const int value = numbers.Between(0, 8);
+                const std::string id = "c[" + std::to_string(item) + "].s";
+                if (Param(id.c_str()).GetValue() == static_cast<float>(value))
+                    changes += " (" + id + "=" + std::to_string(value) + " shown already)";
                 else
                 {
-                    // (The items that a master value writes keep their count: an item built anew takes
-                    // what the master value writes, while a state keeps what was set in it before it went.)
-                    const OrvakTest::SControl& control = master ? skin.controls.back() : AnyOf(skin.controls, numbers);
-                    const int value = numbers.Between(control.min, control.max);
-                    const bool changed = Param(control.id.c_str()).GetValue() != static_cast<float>(value);
-                    Turn(skin, control.id, value, values, changes);
-                    if (changed && master && control.id == "m")
-                        for (auto& [item, held] : known)
-                            held = value;
+                    changes += " " + id + "=" + std::to_string(value);
+                    Set(id.c_str(), static_cast<float>(value));
+                    known[item] = value;
                 }
-                observe();
             }
+            else
+            {
+                // (The items that a master value writes keep their count: an item built anew takes what
+                // the master value writes, while a state keeps what was set in it before it went.)
+                const OrvakTest::SControl& control = master ? skin.controls.back() : AnyOf(skin.controls, numbers);
+                const int value = numbers.Between(control.min, control.max);
+                const bool changed = Param(control.id.c_str()).GetValue() != static_cast<float>(value);
+                Turn(skin, control.id, value, values, changes);
+                if (changed && master && control.id == "m")
+                    for (auto& [item, held] : known)
+                        held = value;
+            }
+            observe();
+        };
+        InGroups(numbers, numbers.Between(2, 5), 3, changes, change, [&] {
             changes += " }";
             HearTheAudio();
             Refresh();
             observe();
-        }
+        });
         RefreshToRest();
         observe();
         return true;
