@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvak::Core;
 
@@ -205,6 +206,49 @@ TEST_F(EventProvider, RemoveWithDeleteFlag)
     EXPECT_EQ(listener, nullptr);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(Pass(), "A");
+}
+
+// A long list (every item of a long collection follows its count) keeps the same rules, its entries
+// removed in any order: each removal takes every entry of its command and no other, a running listener
+// removed is unlinked on return, and a command added again after its removal runs again.
+TEST_F(EventProvider, ALongListKeepsTheRulesWhateverOrderItsEntriesGoIn)
+{
+    int deleted = 0;
+    std::vector<std::unique_ptr<CountedListener>> silent;
+    for (int i = 0; i < 80; ++i)
+    {
+        silent.push_back(std::make_unique<CountedListener>(deleted));
+        m_event.AddListener(*silent.back());
+        if (i == 20)
+            m_event.AddListener(m_a);
+        if (i == 50)
+            m_event.AddListener(m_b);
+    }
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_c);
+    EXPECT_EQ(Pass(), "ABAC");
+
+    // Every third silent listener goes, from the last to the first; the others keep running.
+    for (int i = 78; i >= 0; i -= 3)
+        m_event.RemoveListener(*silent[static_cast<size_t>(i)]);
+    int depth = 0;
+    m_a.m_action = [&] {
+        if (depth++ == 0)
+            m_event.Notify();
+    };
+    // B, run by the nested pass, removes A while A runs in the outer pass; C removes B and adds it
+    // again at the end, where each pass reaches it.
+    m_b.m_action = [&] { m_event.RemoveListener(m_a); };
+    m_c.m_action = [&] {
+        m_event.RemoveListener(m_b);
+        m_event.AddListener(m_b);
+    };
+    EXPECT_EQ(Pass(), "ABCBCB");
+    m_b.m_action = nullptr;
+    m_c.m_action = nullptr;
+    EXPECT_EQ(Pass(), "CB");
+    for (size_t i = 0; i < silent.size(); ++i)
+        EXPECT_EQ(silent[i]->m_runs, i % 3 == 0 ? 1 : 4) << "listener " << i;
 }
 
 TEST(EventProviderLifetime, DestroyingProviderLeavesListenersAlive)

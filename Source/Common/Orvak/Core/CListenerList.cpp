@@ -9,27 +9,43 @@ CListenerList::~CListenerList() = default;
 void CListenerList::Add(void* listener)
 {
     m_entries.push_back(Entry{listener, false, false});
+    if (m_index != nullptr)
+    {
+        (*m_index)[listener].push_back(std::prev(m_entries.end()));
+    }
+    else if (m_entries.size() >= kIndexedLength)
+    {
+        m_index = std::make_unique<Index>();
+        for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
+            if (!entry->removed)
+                (*m_index)[entry->listener].push_back(entry);
+    }
 }
 
 void CListenerList::Remove(const void* listener)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end();)
+    if (m_index == nullptr)
     {
-        if (it->listener != listener)
-        {
-            ++it;
-        }
-        else if (it->busy)
-        {
-            // A notification further up the stack stands on this entry; it unlinks it on return.
-            it->removed = true;
-            ++it;
-        }
-        else
-        {
-            it = m_entries.erase(it);
-        }
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = it->listener == listener ? Unlink(it) : std::next(it);
+        return;
     }
+    const auto indexed = m_index->find(listener);
+    if (indexed == m_index->end())
+        return;
+    const std::vector<Entries::iterator> entries = std::move(indexed->second);
+    m_index->erase(indexed);
+    for (const Entries::iterator entry : entries)
+        Unlink(entry);
+}
+
+CListenerList::Entries::iterator CListenerList::Unlink(Entries::iterator entry)
+{
+    if (!entry->busy)
+        return m_entries.erase(entry);
+    // A notification further up the stack stands on this entry; it unlinks it on return.
+    entry->removed = true;
+    return std::next(entry);
 }
 
 void CListenerList::Notify(Call call, void* context) const

@@ -3,6 +3,9 @@
 #include "Orvak/Core/CLifeline.h"
 
 #include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace Orvak::Core
 {
@@ -18,7 +21,9 @@ namespace Orvak::Core
 // listener may remove itself, or have itself removed, while it runs. A listener may even destroy the
 // list (the object that holds the event goes): the notification then ends without touching it again.
 //
-// Not synchronised; one thread at a time. A notification allocates nothing.
+// Not synchronised; one thread at a time. A notification allocates nothing. A long list (the count of
+// a collection that every item's link follows) knows where each listener's entries stand, so that a
+// removal does not walk it: the items of a long collection go one after the other, in any order.
 class CListenerList
 {
 public:
@@ -44,12 +49,18 @@ private:
         bool removed;
     };
     using Entries = std::list<Entry>;
+    // The entries of each listener that are not marked removed, once the list is long.
+    using Index = std::unordered_map<const void*, std::vector<Entries::iterator>>;
+    static constexpr size_t kIndexedLength = 32;
 
+    // Removes the entry, or marks it removed while a notification stands on it; the entry after it.
+    Entries::iterator Unlink(Entries::iterator entry);
     // Runs one entry's listener and returns the entry that follows it once the listener returned; nothing
     // once the list is gone.
     Entries::iterator Run(Entries::iterator entry, Call call, void* context, const CLifeline::CWatch& list) const;
 
     mutable Entries m_entries;
+    std::unique_ptr<Index> m_index;
     mutable CLifeline m_lifeline;
 };
 } // namespace Orvak::Core
