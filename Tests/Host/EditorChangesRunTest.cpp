@@ -522,15 +522,17 @@ TEST_F(EditorChangesRun, ASkinParamABoundStopsTheLoopOfTakesItsWrittenRange)
 
 // A value kept in one item of a collection, whose items' values all follow a master value through a link
 // of each item, takes any value of its range: the master's link writes it only as the master changes.
-// The editor then shows what the same skin without the master's link shows with that value, and the
-// state saved holds it.
+// The editor then shows what the same skin without the master's link, its items' values written at the
+// master's, shows with that value, and the state saved holds it.
 TEST_F(EditorChangesRun, ASkinParamOfOneItemStandsBesideALinkFromAMasterValue)
 {
     const auto skinOf = [](bool master) {
         return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="m" min="0" max="1")"
                            R"( default="0.5" persistent="true"/><COLLECTION id="c" count="3" item_name="ci">)"
-                           R"(<PARAM id="$ci$.v" min="0" max="1" default="0.2" persistent="true"/><PARAM_TEXT)"
-                           R"( param_id="$ci$.v" content="{value}" value_format=".2" width="30" height="12"/>)") +
+                           R"(<PARAM id="$ci$.v" min="0" max="1" default=")") +
+               (master ? "0.2" : "0.5") +
+               R"(" persistent="true"/><PARAM_TEXT param_id="$ci$.v" content="{value}" value_format=".2")"
+               R"( width="30" height="12"/>)" +
                (master ? R"(<PARAM_LINK from="m" to="$ci$.v"/>)" : "") + "</COLLECTION></SKIN>";
     };
     const std::string withMaster = Write("master.xml", skinOf(true));
@@ -546,4 +548,30 @@ TEST_F(EditorChangesRun, ASkinParamOfOneItemStandsBesideALinkFromAMasterValue)
     const SHostRun plainRun = Run({"--skin", without, "--skin-param", "c[1].v=0.9", "--editor-png", plain});
     ASSERT_EQ(plainRun.status, 0) << plainRun.err;
     EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(plain));
+}
+
+// A value within its range is taken beside a connection in items that writes it too: the items of "c"
+// link "p" into the count of "d" and connect "q" with that count. Set in turn, each value stands, and
+// the editor shows what the skin written at the values shows.
+TEST_F(EditorChangesRun, ASkinParamInItsRangeIsTakenBesideAConnectionInItems)
+{
+    const auto skinAt = [](const char* p, const char* q, const char* n) {
+        return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="p" min="0" max="6")"
+                           R"( default=")") +
+               p + R"(" persistent="true"/><PARAM id="q" min="0" max="4" default=")" + q +
+               R"(" persistent="true"/><PARAM id="n" min="0" max="8" default=")" + n +
+               R"(" persistent="true"/><COLLECTION id="c" count="1" item_name="ci"><TEXT value="c" width="10")"
+               R"( height="10"/><PARAM_LINK from="p" to="d.count"/><PARAM_CONNECTION id1="q" id2="d.count"/>)"
+               R"(</COLLECTION><COLLECTION id="d" count="0" item_name="di"><TEXT value="d" width="10")"
+               R"( height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::string picture = (Root() / "set.png").string();
+    const SHostRun set = Run({"--skin", Write("items.xml", skinAt("1", "2", "1")), "--skin-param", "p=0",
+                              "--skin-param", "n=4", "--skin-param", "q=0", "--editor-png", picture});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    const std::string written = (Root() / "written.png").string();
+    const SHostRun writtenRun = Run({"--skin", Write("written.xml", skinAt("0", "0", "4")), "--editor-png", written});
+    ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
+    EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(written));
 }

@@ -102,11 +102,10 @@ protected:
         }
         Refresh();
     }
-    // The link in every shape, driven from 3 to each end's value, ends there. Where the item holding the
-    // link stays, or the link writes nothing but the count of "c", the skin written with "k" at that
-    // value (and, driven by a link, "v" too) ends the same, in values and picture; and where it writes
-    // the count alone, so does the skin written at that value and at the count the link leaves, which no
-    // item left holds the link to change.
+    // The link in every shape, driven from 3 to each end's value, ends there, and so does the skin
+    // written with "k" at that value (and, driven by a link, "v" too), in values and picture; where the
+    // link writes the count alone, so does the skin written at that value and at the count the link
+    // leaves, which no item left holds the link to change.
     void ExpectEnds(const std::string& link, bool countAlone, const std::vector<SEnd>& ends)
     {
         for (const bool forEach : {false, true})
@@ -120,8 +119,7 @@ protected:
                     Drive(drive, end.k);
                     EXPECT_EQ(Values(), end.values);
                     const SShown shown = Take();
-                    if (countAlone || end.values[0] > 0.0f)
-                        ExpectWrittenEndsAs(shape, end.k, 3, end.values, shown);
+                    ExpectWrittenEndsAs(shape, end.k, 3, end.values, shown);
                     if (countAlone)
                         ExpectWrittenEndsAs(shape, end.k, static_cast<int>(end.values[0]), end.values, shown);
                 }
@@ -145,8 +143,10 @@ std::string MultiLinkFromK(const char* to) { return std::string(R"(<PARAM_MULTI_
 } // namespace
 
 // A multi-link that writes the count of its own collection, alone, with a value or with another count,
-// before or after them: the write that drops its item is the last it makes, and a target after it keeps
-// its value. At 1 the first item, whose link writes first, stays, and its link writes every target.
+// before or after them: the write that drops its item is the last it makes. What follows the change
+// brings the skin where its build ends: there the items' links write every target before the items go
+// (each is put in its slot once it stands), so "m" and "d" end at 0 too, as in the skin written at 0. At 1
+// the first item, whose link writes first, stays, and its link writes every target.
 TEST_F(SkinLinksInItems, AMultiLinkThatDropsItsItemWritesNothingAfter)
 {
     const struct
@@ -155,9 +155,9 @@ TEST_F(SkinLinksInItems, AMultiLinkThatDropsItsItemWritesNothingAfter)
         std::vector<SEnd> ends;
     } cases[] = {
         {"c.count", {{0, {0, 3, 0, 3}}, {1, {1, 3, 1, 3}}}},
-        {"c.count;m", {{0, {0, 3, 0, 3}}, {1, {1, 3, 1, 1}}}},
+        {"c.count;m", {{0, {0, 3, 0, 0}}, {1, {1, 3, 1, 1}}}},
         {"m;c.count", {{0, {0, 3, 0, 0}}, {1, {1, 3, 1, 1}}}},
-        {"c.count;d.count", {{0, {0, 3, 0, 3}}, {1, {1, 1, 1, 3}}}},
+        {"c.count;d.count", {{0, {0, 0, 0, 3}}, {1, {1, 1, 1, 3}}}},
     };
     for (const auto& c : cases)
         ExpectEnds(MultiLinkFromK(c.to), std::string(c.to) == "c.count", c.ends);

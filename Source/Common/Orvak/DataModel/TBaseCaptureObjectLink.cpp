@@ -1,5 +1,6 @@
 #include "Orvak/DataModel/TBaseCaptureObjectLink.h"
 
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/Math/IFunction.h"
 
 namespace Orvak::DataModel
@@ -252,8 +253,10 @@ TCaptureObjectLink<Source, Target>::~TCaptureObjectLink() = default;
 template <class Source, class Target>
 void TCaptureObjectLink<Source, Target>::Synchronize()
 {
-    if (this->m_source != nullptr && this->m_target != nullptr)
-        this->m_target->SetValue(this->m_source->GetValue());
+    if (this->m_source == nullptr || this->m_target == nullptr)
+        return;
+    const CLinkWrite write;
+    this->m_target->SetValue(this->m_source->GetValue());
 }
 
 template class TBaseCaptureObjectLink<CaptureParamSource, CaptureParamTarget>;

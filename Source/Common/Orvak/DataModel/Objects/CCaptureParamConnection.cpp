@@ -2,6 +2,7 @@
 
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
 #include "Orvak/Core/TCommand.h"
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/DataModel/Objects/ParamMapping.h"
 
 #include <memory>
@@ -316,6 +317,7 @@ void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTa
         return;
     }
     const Core::CLifeline::CWatch connection(m_lifeline);
+    const CLinkWrite write;
     ++m_depth;
     // The receiver's own value-changed event comes back here while it is written: that echo stops
     // at once, unless a constrained connection must hear what the receiver made of the value.

@@ -1,6 +1,7 @@
 #include "Orvak/DataModel/Objects/CCaptureParamLink.h"
 
 #include "Orvak/Audio/DSP/Algorithm/CEnvelopeTransformFunction.h"
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/DataModel/Objects/ParamMapping.h"
 #include "Orvak/Math/FunctionsLibrary.h"
 #include "Orvak/Math/TFunction.h"
@@ -100,6 +101,7 @@ void CCaptureParamLink::Synchronize()
     const float written = m_diffMode ? m_target->GetValue() + MapValue(value) - MapValue(last) : MapValue(value);
     // The last thing the link does: what the target sets off may let the link go (a collection's count
     // that drops the item the link belongs to).
+    const CLinkWrite write;
     m_target->SetValue(written);
 }
 

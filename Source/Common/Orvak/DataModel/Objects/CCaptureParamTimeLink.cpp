@@ -1,5 +1,7 @@
 #include "Orvak/DataModel/Objects/CCaptureParamTimeLink.h"
 
+#include "Orvak/DataModel/CLinkWrite.h"
+
 namespace Orvak::DataModel::Objects
 {
 CCaptureParamTimeLink::CCaptureParamTimeLink(System::ITimerProvider* timerProvider, CaptureParamSource* source,
@@ -35,6 +37,7 @@ bool CCaptureParamTimeLink::StepTransition(double fraction)
     const float value = fraction >= 1.0
                             ? m_endValue
                             : m_startValue + static_cast<float>(fraction) * (m_endValue - m_startValue);
+    const CLinkWrite write;
     m_target->SetValue(value);
     return true;
 }

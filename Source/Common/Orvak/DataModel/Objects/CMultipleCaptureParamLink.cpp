@@ -1,5 +1,6 @@
 #include "Orvak/DataModel/Objects/CMultipleCaptureParamLink.h"
 
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/Math/FunctionsLibrary.h"
 
 #include <vector>
@@ -262,6 +263,7 @@ void CMultipleCaptureParamLink::Synchronize(CaptureParamSource* changed)
         combined = 1.0f - combined;
 
     const bool triggerInUse = m_useTriggerMin || m_useTriggerMax;
+    const CLinkWrite write;
     ForEachTarget([this, changed, combined, triggerInUse](CaptureParamTarget& target) {
         if (IsSame(&target, changed))
             return;

@@ -1,5 +1,6 @@
 #include "Orvak/SkinEngine/Model/CAskedParamValue.h"
 
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 
 namespace Orvak::SkinEngine
@@ -40,6 +41,9 @@ void CAskedParamValue::OnValueChanged()
             m_watcher->OnReached(m_object);
         return;
     }
+    // What the links of items write goes with the items: it is not asked for.
+    if (DataModel::CLinkWrite::IsUnderWay() && m_watcher != nullptr && m_watcher->IsHeldByItems(m_object))
+        return;
     // Asked for as it changed, even back to the value asked for last: a writer had set another since.
     Ask();
     if (m_watcher != nullptr)

@@ -36,6 +36,7 @@ struct SChanges
     CHolders* parked = nullptr;
     bool destroyingParked = false;
     bool keepParked = false;
+    unsigned replayNumber = 0;
 };
 
 thread_local SChanges t_changes;
@@ -178,8 +179,8 @@ CCountChange::CItemsGoAtOnce::~CItemsGoAtOnce()
 CCountChange::CBuildSteps::CBuildSteps(bool replay) : m_replay(replay)
 {
     ++t_changes.buildSteps;
-    if (m_replay)
-        ++t_changes.replays;
+    if (m_replay && t_changes.replays++ == 0)
+        ++t_changes.replayNumber;
 }
 
 CCountChange::CBuildSteps::~CBuildSteps()
@@ -195,5 +196,20 @@ CCountChange::CBuildSteps::~CBuildSteps()
 bool CCountChange::CBuildSteps::AreUnderWay()
 {
     return t_changes.buildSteps > 0;
+}
+
+bool CCountChange::CBuildSteps::AreReplayed()
+{
+    return t_changes.replays > 0;
+}
+
+unsigned CCountChange::CBuildSteps::GetReplayNumber()
+{
+    return t_changes.replayNumber;
+}
+
+bool CCountChange::DestroysParkedItems()
+{
+    return t_changes.destroyingParked;
 }
 } // namespace Orvak::SkinEngine

@@ -33,6 +33,9 @@ public:
         // The links of an item write the object, outside the item, from now on (`delta` 1, once a link)
         // or no longer (-1): the item holds it, whatever else asks for it.
         virtual void OnHeldByItem(const void* /*object*/, int /*delta*/) {}
+        // Whether the links of items write the object outside their items as things stand: what they
+        // write there goes with them, so it is never asked for.
+        [[nodiscard]] virtual bool IsHeldByItems(const void* /*object*/) const { return false; }
 
     protected:
         ~IWatcher() = default;
@@ -93,6 +96,8 @@ public:
     static void KeepParkedUntilReplay();
     // The items kept so go now, where no change or replay is under way: the replay did not come.
     static void ReleaseKeptItems();
+    // The items parked until the outermost change or replay ended are being destroyed.
+    [[nodiscard]] static bool DestroysParkedItems();
 
     // The steps of a build under way on the calling thread: a skin's counts and links as it is made, or
     // replayed on a skin that stands already (settled, or a state that it takes). What they set follows
@@ -107,6 +112,10 @@ public:
         CBuildSteps& operator=(const CBuildSteps&) = delete;
 
         [[nodiscard]] static bool AreUnderWay();
+        // Whether the steps under way replay a build on a skin that stands.
+        [[nodiscard]] static bool AreReplayed();
+        // Which replay is under way, or ended last: each outermost one has a number of its own.
+        [[nodiscard]] static unsigned GetReplayNumber();
 
     private:
         bool m_replay;

@@ -1,6 +1,7 @@
 #include "Orvak/SkinEngine/Model/CSkinCollection.h"
 
 #include "Orvak/Core/ICommand.h"
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 #include "Orvak/System/ITimerProvider.h"
 
@@ -41,7 +42,9 @@ void CSkinCollection::SetCount(int count)
     if (m_awaitingTurn)
         m_setBeforeTurn = true;
     const bool fromOutside = IsSetFromOutside();
-    if (fromOutside)
+    // What the links of items write goes with the items: it is not asked for.
+    if (fromOutside && !(DataModel::CLinkWrite::IsUnderWay() && m_changeWatcher != nullptr &&
+                         m_changeWatcher->IsHeldByItems(GetCountObject())))
     {
         const int asked = std::exchange(m_askedCount, count);
         // Asked for anew, the build with the values asked for may end elsewhere, even where the count

@@ -167,7 +167,11 @@ void CSkinCollectionBase::Rebuild()
     // The slots of the items left out go as a shrinking count's do; they hold no item.
     if (m_factory->GetCount() > m_count)
         ResizeSlots(m_count - m_factory->GetCount());
-    m_countChanged.Notify();
+    // A count set again from within the building of this collection's items (a loop of links through
+    // them) is told as the outermost change of the collection ends, not at each step nested in it: the
+    // items that stand follow the loop once a change, not once an item it adds.
+    if (!nested)
+        m_countChanged.Notify();
 }
 
 void CSkinCollectionBase::CreateItems()

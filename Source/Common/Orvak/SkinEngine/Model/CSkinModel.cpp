@@ -486,10 +486,12 @@ void CSkinModel::Clear()
     for (DataModel::IDisconnectAndPause* link : m_links)
         link->Disconnect();
     m_links.clear();
+    m_rewriteOnWake.clear();
     m_disconnects.clear();
     m_proxies.clear();
     // What the changes reached belongs to what was just let go.
     m_reached.clear();
+    m_reachedInReplay.clear();
     m_asked.clear();
     m_heldByItems.clear();
 }
@@ -509,6 +511,7 @@ void CSkinModel::Reset()
         delete object;
     // What the items told as they went went with them.
     m_reached.clear();
+    m_reachedInReplay.clear();
     m_asked.clear();
     m_heldByItems.clear();
 }

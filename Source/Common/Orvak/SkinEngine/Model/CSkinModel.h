@@ -232,9 +232,11 @@ public:
     Core::IEventProvider& GetEnabledChangedEventProvider() override { return GetEvents().enabledChanged; }
 
     // The values of the persistent objects: writable parameters, curves and surfaces, every string, and
-    // the counts of writable collections. A parameter or a count keeps the value it was asked for
-    // (CAskedParamValue, CSkinCollection::GetAskedCount), apart from what the build's steps and the
-    // changes of counts set: the skin's build with these values sets them again the same way.
+    // the counts of writable collections. A parameter of the skin's own or a count keeps the value it
+    // was asked for (CAskedParamValue, CSkinCollection::GetAskedCount), apart from what links, the
+    // build's steps and the changes of counts set: the skin's build with these values sets them again
+    // the same way, loops included. A parameter an item keeps is saved as it stands: read back, the
+    // value stands as one the user set in the item does.
     void GetState(CState& state) const;
     // Restores a state, with the model disabled, as the skin's build with it ends. The state's values are
     // set as a user sets them, what the links write from them included (the collections' counts first;
@@ -257,8 +259,12 @@ public:
     // holding the links handed to it later.
     void PauseLinks();
     // Resumes what PauseLinks paused, each link bringing its objects up to date only where it missed a
-    // change of them meanwhile (an item woken where it stands keeps what it holds).
+    // change of them meanwhile (an item woken where it stands keeps what it holds), those named by
+    // RewriteOnWake writing their values as a link does when it connects.
     void ResumeLinksWhereMissed();
+    // The link (one of the model's own) writes its value once the model's links resume: what it wrote
+    // beyond its item was put back by a replay while the item was parked.
+    void RewriteOnWake(DataModel::IDisconnectAndPause* link) { m_rewriteOnWake.push_back(link); }
 
     // The objects the links of the model and of its items write, told to the change watcher as
     // reached: the item they belong to goes, and what they wrote goes back to what the build gives it.
@@ -268,6 +274,9 @@ public:
     // the change watcher as held by the item, once, as the item stands (built, or woken).
     void TellWritesComing();
 
+    // An item's model: what its links read outside it, where they write something outside it too, by
+    // most derived parts.
+    void ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const;
     // A parameter kept persistent is followed from the value its build starts from (see GetState).
     void PrepareForLinks(const char* persistentId) override;
     // The model keeps the count and its order, and learns of the changes of counts it takes part in.
@@ -302,8 +311,9 @@ private:
     // The state the objects made persistent while the model settles take their values from (not
     // owned; null for none), and where each of its lists holds a name.
     void OpenWith(const CState* state);
-    // The state's counts, values and defaults, set in turn on the persistent objects.
-    void SetStateValues(const CState& state);
+    // The state's counts, values and defaults, set in turn on the persistent objects; the parameters
+    // that the state does not name are added to `unnamed`.
+    void SetStateValues(const CState& state, std::unordered_set<const void*>& unnamed);
     // Replays the skin's build on what the objects reached (by their most derived parts) reach in turn
     // through links, within the steps of a replay (CCountChange::CBuildSteps). What a link reads reaches
     // what it writes, a collection reaches its count and what the links of its items write, a source
@@ -318,12 +328,23 @@ private:
     // links resume in their order once its counts stand, the items' as their collection takes its turn.
     // What nothing reached stays as it is: the items that stand, with their values, links and glides,
     // and every other widget.
-    void ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink);
+    // The values in `asBuilt` (a state's values it does not name) go back to what the build gives them:
+    // the links of items that write them write again too, those that write only what their item keeps
+    // included.
+    void ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink,
+                       std::unordered_set<const void*> asBuilt = {});
+    // ReplayReached within the steps of a replay, then again on what the items that it built or woke
+    // and then let go had written, until nothing more is reached (at most kMaxReplayRounds times): where
+    // the skin's build with the values asked for ends, no item that went leaves what it wrote.
+    void ReplayInRounds(std::unordered_set<const void*> reached, bool everyOwnLink,
+                        std::unordered_set<const void*> asBuilt);
+    static constexpr int kMaxReplayRounds = 4;
     struct SReplay;
     // Its two parts: what the objects reach, found before anything moves (null where it reaches no
     // collection's count and no value that several links write or an item holds, unless everyOwnLink),
     // then the replay itself.
-    std::unique_ptr<SReplay> PlanReplay(std::unordered_set<const void*> reached, bool everyOwnLink);
+    std::unique_ptr<SReplay> PlanReplay(std::unordered_set<const void*> reached, bool everyOwnLink,
+                                        std::unordered_set<const void*> asBuilt);
     void RunReplay(SReplay& replay);
     // Gathers the links and collections of the model and of its items, at every depth; an item's model
     // with the model above it and the collection it is an item of.
@@ -335,6 +356,8 @@ private:
     {
         return !m_links.empty() || !m_buildCounts.empty() || !m_forEaches.empty();
     }
+    // The parameters the model keeps (those it follows as asked for), and those of its items.
+    void ListKeptParams(std::unordered_set<const CParamObject*>& params);
     // The values of the model (its objects and its items' objects), by their most derived parts.
     void ListOwnValues(std::unordered_set<const void*>& values) const;
     // Every link of the model's own that reads the object (its most derived part) writes its value
@@ -372,6 +395,7 @@ private:
     SPlaceholders& GetPlaceholders();
 
     std::vector<DataModel::IDisconnectAndPause*> m_links;
+    std::vector<DataModel::IDisconnectAndPause*> m_rewriteOnWake;
     std::vector<Core::IDisconnect*> m_disconnects;
     std::vector<DataModel::IProxyValueUpdate*> m_proxies;
     std::vector<Core::IDestroy*> m_owned;
@@ -420,6 +444,9 @@ private:
     // derived parts).
     std::unordered_set<const void*> m_reached;
     std::unordered_set<const void*> m_asked;
+    // What the items that a replay built or woke wrote, once they went as it ended: the next round
+    // puts it back.
+    std::unordered_set<const void*> m_reachedInReplay;
     // How many links of items write each object outside their item.
     std::unordered_map<const void*, int> m_heldByItems;
     // An item's model: the objects it told as held (TellWritesComing), until it tells them no more.
@@ -427,6 +454,8 @@ private:
     bool m_writesTold = false;
     // An item's model: it told what its links write as going, since it last stood.
     bool m_goneTold = false;
+    // An item's model: the replay that built or woke it last (0 for none).
+    unsigned m_standsSinceReplay = 0;
     // Told the end of every change of the build's collections, and of those of the items (not owned).
     class CChangeWatch final : public CCountChange::IWatcher
     {
@@ -436,6 +465,7 @@ private:
         void OnReached(const void* object) override;
         void OnAsked(const void* object) override;
         void OnHeldByItem(const void* object, int delta) override;
+        [[nodiscard]] bool IsHeldByItems(const void* object) const override;
 
     private:
         CSkinModel& m_model;

@@ -46,6 +46,9 @@ struct CSkinModel::SReplay
         std::vector<size_t> itemLinks;
         // Whether an item holds links or collections: what it writes of its own accord.
         bool itemsWrite = false;
+        // What the links of its items would read, where it holds none: a range of `dormant`.
+        size_t dormant = 0;
+        size_t dormantEnd = 0;
     };
     struct SModel
     {
@@ -59,11 +62,14 @@ struct CSkinModel::SReplay
     };
 
     bool everyOwnLink = false;
+    // Values that go back to what the build gives them, whoever writes them.
+    std::unordered_set<const void*> asBuilt;
     std::vector<SModel> models;
     std::vector<SLink> links;
     std::vector<const void*> ends;
     std::vector<SCollection> collections;
     std::vector<const void*> sources;
+    std::vector<const void*> dormant;
     // The parameters that items keep as values of their own.
     std::unordered_set<const void*> itemValues;
     std::unordered_set<const void*> reached;
@@ -73,16 +79,44 @@ struct CSkinModel::SReplay
     // The collections whose items the replay visits.
     std::unordered_set<const CSkinCollectionBase*> visitedCollections;
     std::unordered_map<const CSkinModel*, size_t> modelIndex;
+    std::unordered_set<const void*> countObjects;
+    // The values of each model that its items keep as their own, found when first asked for.
+    std::unordered_map<size_t, std::unordered_set<const void*>> ownValues;
 
+    // Whether the object is a value the model keeps as its own (an item's): the counts of collections
+    // are an item's structure, not values it keeps.
+    bool IsOwnValue(size_t model, const void* object);
     void Close();
 };
+
+bool CSkinModel::SReplay::IsOwnValue(size_t model, const void* object)
+{
+    if (models[model].parent < 0 || countObjects.count(object) != 0)
+        return false;
+    auto found = ownValues.find(model);
+    if (found == ownValues.end())
+    {
+        found = ownValues.emplace(model, std::unordered_set<const void*>()).first;
+        models[model].model->ListOwnValues(found->second);
+    }
+    return found->second.count(object) != 0;
+}
 
 void CSkinModel::SReplay::Close()
 {
     std::unordered_multimap<const void*, size_t> readers;
+    std::unordered_multimap<const void*, size_t> writers;
+    std::unordered_set<const void*> written;
     for (size_t i = 0; i < links.size(); ++i)
+    {
         for (size_t at = links[i].reads; at < links[i].writes; ++at)
             readers.emplace(ends[at], i);
+        for (size_t at = links[i].writes; at < links[i].end; ++at)
+        {
+            writers.emplace(ends[at], i);
+            written.insert(ends[at]);
+        }
+    }
     std::unordered_map<const void*, size_t> collectionOf;
     std::unordered_multimap<const void*, size_t> followers;
     for (size_t i = 0; i < collections.size(); ++i)
@@ -93,8 +127,21 @@ void CSkinModel::SReplay::Close()
         for (size_t at = collections[i].sources; at < collections[i].sourcesEnd; ++at)
             followers.emplace(sources[at], i);
     }
-    // The collections the changes themselves reached: their counts changed, or were asked for anew.
-    std::unordered_set<const void*> touched = reached;
+    // A collection that holds no item is reached by what its items would read: built by the turn it takes,
+    // they write as the build has them write. A FOREACH takes no turn: its sources do, whose items it
+    // follows.
+    for (size_t i = 0; i < collections.size(); ++i)
+        for (size_t at = collections[i].dormant; at < collections[i].dormantEnd; ++at)
+        {
+            if (collections[i].counted != nullptr)
+                followers.emplace(dormant[at], i);
+            for (size_t source = collections[i].sources; source < collections[i].sourcesEnd; ++source)
+            {
+                const auto counted = collectionOf.find(sources[source]);
+                if (counted != collectionOf.end())
+                    followers.emplace(dormant[at], counted->second);
+            }
+        }
     std::vector<const void*> queue(reached.begin(), reached.end());
     const auto reach = [this, &queue](const void* object) {
         if (object != nullptr && reached.insert(object).second)
@@ -104,29 +151,18 @@ void CSkinModel::SReplay::Close()
     {
         const void* object = queue.back();
         queue.pop_back();
-        // A collection and its count parameter are reached together. A count that a link reached but
-        // that no change changed changes nothing further: a link that wrote it wrote what it held.
+        // A collection and its count parameter are reached together, and what the links of its items
+        // write: the items may go, and what they wrote goes back to what the build gives it.
         const auto collection = collectionOf.find(object);
         if (collection != collectionOf.end())
         {
             const SCollection& reachedOne = collections[collection->second];
-            if (reachedOne.counted != nullptr && touched.count(reachedOne.self) == 0 &&
-                (reachedOne.countObject == nullptr || touched.count(reachedOne.countObject) == 0))
-            {
-                reached.erase(object);
-                continue;
-            }
             reachedCollections.insert(reachedOne.self);
             reach(reachedOne.self);
             reach(reachedOne.countObject);
-            // Its items may go: what their links write goes back to what the build gives it, the counts
-            // among it too.
             for (const size_t link : reachedOne.itemLinks)
                 for (size_t at = links[link].writes; at < links[link].end; ++at)
-                {
-                    touched.insert(ends[at]);
                     reach(ends[at]);
-                }
         }
         // A FOREACH follows its sources.
         const auto followed = followers.equal_range(object);
@@ -137,6 +173,20 @@ void CSkinModel::SReplay::Close()
         for (auto it = read.first; it != read.second; ++it)
             for (size_t at = links[it->second].writes; at < links[it->second].end; ++at)
                 reach(ends[at]);
+        // What is put back is written again by every link that writes it, in the build's order, and
+        // each of them writes as it does in the build only where what it reads goes the same way: what
+        // other links or a collection's turn set is put back too. What nothing writes stands as asked.
+        // (A link of an item that writes only what the item keeps writes where its sources change.)
+        const auto writing = writers.equal_range(object);
+        for (auto it = writing.first; it != writing.second; ++it)
+        {
+            const SLink& writer = links[it->second];
+            if (IsOwnValue(writer.model, object))
+                continue;
+            for (size_t at = writer.reads; at < writer.writes; ++at)
+                if (written.count(ends[at]) != 0 || collectionOf.count(ends[at]) != 0)
+                    reach(ends[at]);
+        }
     }
 }
 
@@ -170,6 +220,13 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
     // replay reaches: it is left out, however many there are.
     const auto gatherItems = [&replay, self](CSkinCollectionBase& collection, size_t index) {
         ISkinCollectionItemFactory* factory = collection.GetItemFactory();
+        if (factory != nullptr && factory->GetCount() == 0)
+        {
+            replay.collections[index].dormant = replay.dormant.size();
+            replay.dormant.insert(replay.dormant.end(), factory->GetItemSources().begin(),
+                                  factory->GetItemSources().end());
+            replay.collections[index].dormantEnd = replay.dormant.size();
+        }
         for (int i = 0; factory != nullptr && i < factory->GetCount(); ++i)
             if (ISkinCollectionItem* item = factory->GetItem(i))
                 if (CSkinModel* model = item->GetItemModel())
@@ -183,12 +240,14 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
     };
     for (CSkinCollection* collection : m_buildCounts)
     {
+        replay.countObjects.insert(collection->GetCountObject());
         replay.collections.push_back({collection, dynamic_cast<const void*>(collection), collection->GetCountObject(),
                                       collection, 0, 0, self, {}});
         gatherItems(*collection, replay.collections.size() - 1);
     }
     for (CSkinCollectionBase* collection : m_forEaches)
     {
+        replay.countObjects.insert(collection->GetCountObject());
         SReplay::SCollection gathered{collection, dynamic_cast<const void*>(collection), collection->GetCountObject(),
                                       nullptr, replay.sources.size(), 0, self, {}};
         if (const auto* forEach = dynamic_cast<const CForEachSkinCollection*>(collection))
@@ -212,17 +271,19 @@ void CSkinModel::ListOwnValues(std::unordered_set<const void*>& values) const
     }
 }
 
-void CSkinModel::ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink)
+void CSkinModel::ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink,
+                               std::unordered_set<const void*> asBuilt)
 {
-    if (std::unique_ptr<SReplay> replay = PlanReplay(std::move(reached), everyOwnLink))
+    if (std::unique_ptr<SReplay> replay = PlanReplay(std::move(reached), everyOwnLink, std::move(asBuilt)))
         RunReplay(*replay);
 }
 
 std::unique_ptr<CSkinModel::SReplay> CSkinModel::PlanReplay(std::unordered_set<const void*> reached,
-                                                            bool everyOwnLink)
+                                                            bool everyOwnLink, std::unordered_set<const void*> asBuilt)
 {
     auto replay = std::make_unique<SReplay>();
     replay->everyOwnLink = everyOwnLink;
+    replay->asBuilt = std::move(asBuilt);
     replay->reached = std::move(reached);
     GatherForReplay(*replay, -1, -1);
     replay->Close();
@@ -258,6 +319,17 @@ bool CSkinModel::AskedValuesHaveOtherWriters(const std::unordered_set<const void
     std::unordered_set<const void*> counts;
     for (const CSkinCollection* collection : m_buildCounts)
         counts.insert(collection->GetCountObject());
+    // What the links of items read where they write beyond them: what they write there may have other
+    // writers, and a collection that holds no item takes its turn.
+    std::unordered_set<const void*> itemSources;
+    const auto noteItemSources = [&itemSources](const CSkinCollectionBase& collection) {
+        if (const ISkinCollectionItemFactory* factory = collection.GetItemFactory())
+            itemSources.insert(factory->GetItemSources().begin(), factory->GetItemSources().end());
+    };
+    for (const CSkinCollection* collection : m_buildCounts)
+        noteItemSources(*collection);
+    for (const CSkinCollectionBase* collection : m_forEaches)
+        noteItemSources(*collection);
     std::unordered_set<const void*> seen(asked.begin(), asked.end());
     std::vector<const void*> queue(asked.begin(), asked.end());
     while (!queue.empty())
@@ -265,7 +337,8 @@ bool CSkinModel::AskedValuesHaveOtherWriters(const std::unordered_set<const void
         const void* object = queue.back();
         queue.pop_back();
         const auto written = writers.find(object);
-        if ((written != writers.end() && written->second > 1) || m_heldByItems.count(object) != 0)
+        if ((written != writers.end() && written->second > 1) || m_heldByItems.count(object) != 0 ||
+            itemSources.count(object) != 0)
             return true;
         // No change changed a count: the links that wrote one wrote what it held.
         if (counts.count(object) != 0)
@@ -298,60 +371,99 @@ void CSkinModel::RunReplay(SReplay& replay)
                 writingItems.insert(replay.sources[at]);
     // Each model is gathered after the model above it, and after the collection it is an item of: the
     // items of a collection that lets them go are parked, and so is all that stands in them.
+    // A FOREACH follows the smallest count of its sources: the items of one whose source lets its items
+    // go are parked too, and woken as the source's turn asks for them again, as the build builds them.
     std::vector<bool> parked(replay.models.size(), false);
     std::vector<bool> emptied(replay.collections.size(), false);
+    std::unordered_map<const void*, size_t> collectionIndex;
+    for (size_t i = 0; i < replay.collections.size(); ++i)
+        collectionIndex.emplace(replay.collections[i].self, i);
     const auto lets = [&](size_t i) {
         const SReplay::SCollection& collection = replay.collections[i];
         return collection.counted != nullptr && !parked[collection.model] &&
                replay.reachedCollections.count(collection.self) != 0 && writingItems.count(collection.self) != 0;
     };
+    const auto follows = [&](size_t i) {
+        const SReplay::SCollection& collection = replay.collections[i];
+        if (collection.counted != nullptr || parked[collection.model])
+            return false;
+        for (size_t at = collection.sources; at < collection.sourcesEnd; ++at)
+        {
+            const auto source = collectionIndex.find(replay.sources[at]);
+            if (source != collectionIndex.end() && lets(source->second))
+                return true;
+        }
+        return false;
+    };
     for (size_t i = 1; i < replay.models.size(); ++i)
     {
         const SReplay::SModel& model = replay.models[i];
         const auto holder = static_cast<size_t>(model.holder);
-        emptied[holder] = lets(holder);
-        parked[i] = parked[static_cast<size_t>(model.parent)] || emptied[holder];
+        parked[i] = parked[static_cast<size_t>(model.parent)] || lets(holder) || follows(holder);
     }
     for (size_t i = 0; i < replay.collections.size(); ++i)
         emptied[i] = lets(i);
 
-    // The counts of collections count as an item's structure, not as values it keeps.
-    std::unordered_set<const void*> countObjects;
-    for (const SReplay::SCollection& collection : replay.collections)
-        if (collection.countObject != nullptr)
-            countObjects.insert(collection.countObject);
-    std::unordered_map<size_t, std::unordered_set<const void*>> ownValues;
-    const auto isOwnValue = [&](size_t model, const void* object) {
-        if (countObjects.count(object) != 0)
-            return false;
-        auto found = ownValues.find(model);
-        if (found == ownValues.end())
-        {
-            found = ownValues.emplace(model, std::unordered_set<const void*>()).first;
-            replay.models[model].model->ListOwnValues(found->second);
-        }
-        return found->second.count(object) != 0;
-    };
     const auto reaches = [&replay](size_t from, size_t to) {
         for (size_t at = from; at < to; ++at)
             if (replay.reached.count(replay.ends[at]) != 0)
                 return true;
         return false;
     };
+    const auto writesBeyondItsItem = [&replay](const SReplay::SLink& link, bool reachedOnly) {
+        for (size_t at = link.writes; at < link.end; ++at)
+            if ((!reachedOnly || replay.reached.count(replay.ends[at]) != 0) &&
+                !replay.IsOwnValue(link.model, replay.ends[at]))
+                return true;
+        return false;
+    };
+    // The counts of the collections that stand in an item (at any depth) are parked with it, as it
+    // stands: what its links write there is not put back.
+    std::unordered_map<const void*, size_t> countModel;
+    for (const SReplay::SCollection& collection : replay.collections)
+        if (collection.countObject != nullptr)
+            countModel.emplace(collection.countObject, collection.model);
+    const auto standsIn = [&replay, &countModel](const void* object, size_t item) {
+        const auto counted = countModel.find(object);
+        if (counted == countModel.end())
+            return replay.IsOwnValue(item, object);
+        for (long model = static_cast<long>(counted->second); model >= 0;
+             model = replay.models[static_cast<size_t>(model)].parent)
+            if (static_cast<size_t>(model) == item)
+                return true;
+        return false;
+    };
+    const auto writesBackBeyondItsItem = [&replay, &standsIn](const SReplay::SLink& link) {
+        for (size_t at = link.writes; at < link.end; ++at)
+            if (replay.reached.count(replay.ends[at]) != 0 && !standsIn(replay.ends[at], link.model))
+                return true;
+        return false;
+    };
+    const auto writesAsBuilt = [&replay](const SReplay::SLink& link) {
+        for (size_t at = link.writes; at < link.end; ++at)
+            if (replay.asBuilt.count(replay.ends[at]) != 0)
+                return true;
+        return false;
+    };
     // The links the replay writes again: the skin's own that read or write what is reached (every one
     // with everyOwnLink); an item's that do so and write something besides the values the item keeps.
+    // Those of the items let go write again as they are woken where they write what is reached beyond
+    // their item, or a value that goes back to what the build gives it, as those the build makes do:
+    // what they wrote was put back.
     for (const SReplay::SLink& link : replay.links)
     {
         if (parked[link.model])
+        {
+            // Paused now, as the item is once let go: nothing the turns set off reaches it before.
+            link.link->SetPaused(true);
+            if (writesBackBeyondItsItem(link) || writesAsBuilt(link))
+                replay.models[link.model].model->RewriteOnWake(link.link);
             continue;
+        }
         const bool own = replay.models[link.model].parent < 0;
         bool replayed = (own && everyOwnLink) || reaches(link.reads, link.end);
         if (replayed && !own)
-        {
-            replayed = false;
-            for (size_t at = link.writes; at < link.end && !replayed; ++at)
-                replayed = !isOwnValue(link.model, replay.ends[at]);
-        }
+            replayed = writesBeyondItsItem(link, false) || writesAsBuilt(link);
         if (!replayed)
             continue;
         link.link->SetPaused(true);
@@ -453,23 +565,38 @@ void CSkinModel::SettleAsBuilt()
         return;
     reached.insert(asked.begin(), asked.end());
     m_settling = true;
-    m_replaying = true;
-    {
-        // The build's steps replayed: what they set is the build's own, not asked for. The items it
-        // parks and does not ask for again go as it ends.
-        const CCountChange::CBuildSteps steps(true);
-        // What is asked for now, taken before anything moves: the values the items built anew take.
-        CState values;
-        GetState(values);
-        std::unique_ptr<SOpening> outer = std::move(m_opening);
-        OpenWith(&values);
-        // Found once the model stands still: what its disabling sets off is part of the replay.
-        SetEnabled(false);
-        ReplayReached(std::move(reached), false);
-        SetEnabled(true);
-        m_opening = std::move(outer);
-    }
-    m_replaying = false;
+    // What is asked for now, taken before anything moves: the values the items built anew take.
+    CState values;
+    GetState(values);
+    std::unique_ptr<SOpening> outer = std::move(m_opening);
+    OpenWith(&values);
+    // Found once the model stands still: what its disabling sets off is part of the replay.
+    SetEnabled(false);
+    ReplayInRounds(std::move(reached), false, {});
+    SetEnabled(true);
+    m_opening = std::move(outer);
     m_settling = false;
+}
+
+void CSkinModel::ReplayInRounds(std::unordered_set<const void*> reached, bool everyOwnLink,
+                                std::unordered_set<const void*> asBuilt)
+{
+    const bool replaying = std::exchange(m_replaying, true);
+    for (int round = 0; round < kMaxReplayRounds && (round == 0 || !reached.empty()); ++round)
+    {
+        {
+            // The build's steps replayed: what they set is the build's own, not asked for. The items it
+            // parks and does not ask for again go as it ends.
+            const CCountChange::CBuildSteps steps(true);
+            ReplayReached(std::move(reached), everyOwnLink && round == 0, std::move(asBuilt));
+        }
+        // What the items that the replay built or woke, then let go, wrote goes back in the next round,
+        // as what the items that a change lets go wrote does in the replay that follows the change.
+        reached.clear();
+        reached.swap(m_reachedInReplay);
+        asBuilt.clear();
+    }
+    m_reachedInReplay.clear();
+    m_replaying = replaying;
 }
 } // namespace Orvak::SkinEngine

@@ -14,6 +14,7 @@
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -152,6 +153,11 @@ void CSkinModel::GetState(CState& state) const
         }
     }
 
+    // The values the items keep are saved as they stand: a state read back sets them as the user does,
+    // and what the items' links write into them stands only where it was shown. What the skin's own links
+    // write follows from the values asked for, with which the build writes it again where it was.
+    std::unordered_set<const CParamObject*> kept;
+    const_cast<CSkinModel*>(this)->ForEachItemModel([&kept](CSkinModel& item) { item.ListKeptParams(kept); });
     for (entries->MoveToFirst(), ids->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext(), ids->MoveToNext())
     {
         const Runtime::IDynamicObject& entry = entries->GetItem();
@@ -159,7 +165,8 @@ void CSkinModel::GetState(CState& state) const
         if (const auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
         {
             const auto asked = m_askedValues.find(param);
-            state.m_params.emplace_back(id, asked != m_askedValues.end() ? asked->second->GetValue() : param->GetValue());
+            const bool stands = asked == m_askedValues.end() || kept.count(param) != 0;
+            state.m_params.emplace_back(id, stands ? param->GetValue() : asked->second->GetValue());
         }
         if (const auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
             state.m_curves.Append(id, curve->GetValue().Clone());
@@ -182,43 +189,56 @@ void CSkinModel::ApplyState(const CState& state)
     OpenWith(&state);
     // The state's values are set as a user sets them, what the links write from them included: all of
     // it is asked for, and all of it is reached.
-    SetStateValues(state);
-    const bool replaying = std::exchange(m_replaying, true);
-    {
-        // The build replayed on what the state reached ends where the skin built with the state ends.
-        const CCountChange::CBuildSteps replay(true);
-        std::unordered_set<const void*> reached;
-        reached.swap(m_reached);
-        reached.insert(m_asked.begin(), m_asked.end());
-        m_asked.clear();
-        ReplayReached(std::move(reached), true);
-    }
-    m_replaying = replaying;
+    std::unordered_set<const void*> unnamed;
+    SetStateValues(state, unnamed);
+    // The build replayed on what the state reached ends where the skin built with the state ends.
+    std::unordered_set<const void*> reached;
+    reached.swap(m_reached);
+    reached.insert(m_asked.begin(), m_asked.end());
+    m_asked.clear();
+    ReplayInRounds(std::move(reached), true, std::move(unnamed));
     m_opening = std::move(outer);
     SetEnabled(true);
     m_settling = settling;
 }
 
-void CSkinModel::SetStateValues(const CState& state)
+void CSkinModel::SetStateValues(const CState& state, std::unordered_set<const void*>& unnamedParams)
 {
     // A state asks for its values again, even those the skin holds already: each is asked for and
     // reached, so that what the links write from it is replayed.
-    const auto setParam = [this](CParamObject& param, float value) {
-        const auto followed = m_askedValues.find(&param);
-        CAskedParamValue* asked = followed != m_askedValues.end() ? followed->second.get() : nullptr;
-        const unsigned asks = asked != nullptr ? asked->GetAskCount() : 0;
-        const float before = param.GetValue();
-        param.SetValue(value);
+    // The parameter is found by its identifier, and found again once set: what its links set off may
+    // let the item that holds it go, and the parameter with it. Returns it, or null for none.
+    const auto setParam = [this](const std::string& id, const std::function<float(const CParamObject&)>& valueOf) {
+        CParamObject* param = FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false);
+        if (param == nullptr)
+            return static_cast<const void*>(nullptr);
+        const void* object = dynamic_cast<const void*>(param);
+        const auto followed = m_askedValues.find(param);
+        const bool wasFollowed = followed != m_askedValues.end();
+        const unsigned asks = wasFollowed ? followed->second->GetAskCount() : 0;
+        const float before = param->GetValue();
+        param->SetValue(valueOf(*param));
+        if (FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false) != param)
+        {
+            Reach(object);
+            return object;
+        }
+        const auto now = m_askedValues.find(param);
+        CAskedParamValue* asked = wasFollowed && now != m_askedValues.end() ? now->second.get() : nullptr;
         // Told as a change, the value was asked for as the parameter took it, before what its links
         // set off, and they wrote from it.
-        if (asked != nullptr ? asked->GetAskCount() != asks : !(param.GetValue() == before))
-            return Reach(dynamic_cast<const void*>(&param));
+        if (asked != nullptr ? asked->GetAskCount() != asks : !(param->GetValue() == before))
+        {
+            Reach(object);
+            return object;
+        }
         // One it held already is asked for as it stands, and so is what the skin's own links write from
         // it. The links of items write only what their sources change: the values set in an item stand.
         if (asked != nullptr)
             asked->Ask();
-        Reach(dynamic_cast<const void*>(&param));
-        RewriteOwnLinksReading(dynamic_cast<const void*>(&param));
+        Reach(object);
+        RewriteOwnLinksReading(object);
+        return object;
     };
     std::string collectionId;
     for (const auto& count : state.m_counts)
@@ -257,8 +277,8 @@ void CSkinModel::SetStateValues(const CState& state)
     }
     for (const std::string& id : unnamed)
     {
-        if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), id.c_str(), false))
-            setParam(*param, param->GetInfo().GetDefault());
+        if (const void* param = setParam(id, [](const CParamObject& p) { return p.GetInfo().GetDefault(); }))
+            unnamedParams.insert(param);
         else if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), id.c_str(), false))
         {
             curve->SetValue(curve->GetInfo().GetDefaultFunction());
@@ -274,8 +294,9 @@ void CSkinModel::SetStateValues(const CState& state)
     // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
     // test of the value would take) comes back as the nearest.
     for (const auto& item : state.m_params)
-        if (auto* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false))
-            setParam(*param, DataModel::Objects::NearestParamStep(param->GetInfo(), item.GetValue()));
+        setParam(item.GetName().GetString(), [&item](const CParamObject& p) {
+            return DataModel::Objects::NearestParamStep(p.GetInfo(), item.GetValue());
+        });
     for (const auto& item : state.m_curves)
         if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
@@ -429,10 +450,15 @@ void CSkinModel::CChangeWatch::OnHeldByItem(const void* object, int delta)
         m_model.m_heldByItems.erase(held);
 }
 
+bool CSkinModel::CChangeWatch::IsHeldByItems(const void* object) const
+{
+    return m_model.m_heldByItems.count(object) != 0;
+}
+
 void CSkinModel::Reach(const void* object)
 {
-    if (object != nullptr && m_settlesChanges && !m_replaying)
-        m_reached.insert(object);
+    if (object != nullptr && m_settlesChanges)
+        (m_replaying ? m_reachedInReplay : m_reached).insert(object);
 }
 
 void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
@@ -452,6 +478,30 @@ void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
         visitItems(*m_forEaches[i]);
 }
 
+void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const
+{
+    std::unordered_set<const void*> own;
+    ListOwnValues(own);
+    for (const DataModel::IDisconnectAndPause* link : m_links)
+    {
+        std::vector<const void*> reads;
+        std::vector<const void*> writes;
+        link->ListEnds(reads, writes);
+        if (std::none_of(writes.begin(), writes.end(), [&own](const void* object) { return own.count(object) == 0; }))
+            continue;
+        for (const void* object : reads)
+            if (own.count(object) == 0)
+                sources.push_back(object);
+    }
+}
+
+void CSkinModel::ListKeptParams(std::unordered_set<const CParamObject*>& params)
+{
+    for (const auto& asked : m_askedValues)
+        params.insert(asked.first);
+    ForEachItemModel([&params](CSkinModel& item) { item.ListKeptParams(params); });
+}
+
 void CSkinModel::PauseLinks()
 {
     for (DataModel::IDisconnectAndPause* link : m_links)
@@ -462,9 +512,15 @@ void CSkinModel::PauseLinks()
 void CSkinModel::ResumeLinksWhereMissed()
 {
     const Core::CLifeline::CWatch alive(m_lifeline);
+    const std::vector<DataModel::IDisconnectAndPause*> rewrite = std::exchange(m_rewriteOnWake, {});
     // By index: what a link sets off may hand the model new links.
     for (size_t i = 0; alive.IsAlive() && i < m_links.size(); ++i)
-        m_links[i]->ResumeWhereMissed();
+    {
+        if (std::find(rewrite.begin(), rewrite.end(), m_links[i]) != rewrite.end())
+            m_links[i]->SetPaused(false);
+        else
+            m_links[i]->ResumeWhereMissed();
+    }
     if (alive.IsAlive())
         ForEachItemModel([](CSkinModel& model) { model.ResumeLinksWhereMissed(); });
 }
@@ -490,16 +546,24 @@ void CSkinModel::TellWritesGoing()
     if (std::exchange(m_writesTold, false))
         for (const void* object : std::exchange(m_heldWrites, {}))
             m_changeWatcher->OnHeldByItem(object, -1);
-    // What a replay lets go is its own: it ends where the build ends already. An item parked, then
-    // destroyed, tells it once.
-    if (!CCountChange::CBuildSteps::AreUnderWay() && !std::exchange(m_goneTold, true))
+    // What a replay parks, it may wake again. Once it is over, what it lets go goes back to what the build
+    // gives it where the replay built or woke the item, which wrote as it stood (what the item wrote
+    // before went back as the replay began); so does what the build lets go as the skin is made, as the
+    // skin's state is applied to it. An item parked, then destroyed, tells it once.
+    const bool wroteInReplay = m_standsSinceReplay == CCountChange::CBuildSteps::GetReplayNumber();
+    if (!CCountChange::CBuildSteps::AreReplayed() && (!CCountChange::DestroysParkedItems() || wroteInReplay) &&
+        !std::exchange(m_goneTold, true))
     {
+        // What the item keeps goes with it.
+        std::unordered_set<const void*> own;
+        ListOwnValues(own);
         std::vector<const void*> reads;
         std::vector<const void*> writes;
         for (const DataModel::IDisconnectAndPause* link : m_links)
             link->ListEnds(reads, writes);
         for (const void* object : writes)
-            m_changeWatcher->OnReached(object);
+            if (own.count(object) == 0)
+                m_changeWatcher->OnReached(object);
     }
     ForEachItemModel([](CSkinModel& model) { model.TellWritesGoing(); });
 }
@@ -509,6 +573,8 @@ void CSkinModel::TellWritesComing()
     if (m_changeWatcher == nullptr || m_changeWatcher == &m_changeWatch)
         return;
     m_goneTold = false;
+    if (CCountChange::CBuildSteps::AreReplayed())
+        m_standsSinceReplay = CCountChange::CBuildSteps::GetReplayNumber();
     if (!m_writesTold && !m_links.empty())
     {
         m_writesTold = true;

@@ -187,7 +187,15 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     }
     m_building = outer;
     if (m_refusal.empty())
+    {
+        // Noted before its links act: an item whose links take its own slot away leaves them noted too.
+        std::vector<const void*> sources;
+        item->GetSkinData().GetModel().ListSourcesOfWritesBeyond(sources);
+        for (const void* source : sources)
+            if (std::find(m_itemSources.begin(), m_itemSources.end(), source) == m_itemSources.end())
+                m_itemSources.push_back(source);
         item->GetSkinData().GetModel().ReleaseLinks();
+    }
     if (!alive.IsAlive())
     {
         care.Destroy(item);

@@ -92,6 +92,7 @@ public:
     void CloseChange() override;
     // The skin model's timers, once the skin's widgets are built, at the refresh of the skin's displays.
     [[nodiscard]] System::ITimerProvider* GetPacingTimer(int& periodMs) override;
+    [[nodiscard]] const std::vector<const void*>& GetItemSources() const override { return m_itemSources; }
     // How often a shown collection's items follow its count at most: the period at which the skin's
     // displays follow the values they show by default.
     static constexpr int kPacingPeriodMs = 50;
@@ -161,6 +162,7 @@ private:
     int m_building = -1;
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
+    std::vector<const void*> m_itemSources;
     // Emptied when the factory goes; both handles share it.
     std::shared_ptr<CSkinUICollectionItemFactory*> m_handle = std::make_shared<CSkinUICollectionItemFactory*>(this);
     CHandle m_readHandle{m_handle, m_handle.get()};

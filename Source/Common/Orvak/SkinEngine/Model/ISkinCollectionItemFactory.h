@@ -4,6 +4,7 @@
 #include "Orvak/Core/IDisconnect.h"
 
 #include <string>
+#include <vector>
 
 namespace Orvak::Containers
 {
@@ -61,5 +62,13 @@ public:
     // refresh is applied once a period (periodMs), the latest count each time. Null while the items
     // are not shown: every count is then applied at once.
     [[nodiscard]] virtual System::ITimerProvider* GetPacingTimer(int& /*periodMs*/) { return nullptr; }
+    // What the links of the items read outside them, where they write beyond them too (by most derived
+    // parts), gathered from every item built so far, whether it stayed or not: what asks the build's
+    // items to write anew while none stands. Only compared, never followed: an object may go meanwhile.
+    [[nodiscard]] virtual const std::vector<const void*>& GetItemSources() const
+    {
+        static const std::vector<const void*> none;
+        return none;
+    }
 };
 } // namespace Orvak::SkinEngine
