@@ -459,8 +459,9 @@ int RefuseSkinParam(CBundleAnalyser& analyser, CBundleInstance::SChunk& original
         error += " takes " + StepsText(lowest, highest) + ", not " + NumberText(setting.value) +
                  ", a value between its steps";
     else
-        error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + " but not " +
-                 NumberText(setting.value) + " as it is (it would hold " + NumberText(held) + ")";
+        // Within the range the probes found, yet not held: what the skin's links write stands in its way,
+        // and the probes' range, itself bent by them, says nothing more.
+        error += " does not take " + NumberText(setting.value) + " as it is (it would hold " + NumberText(held) + ")";
     return error += "; nothing was set", kExitUsage;
 }
 
