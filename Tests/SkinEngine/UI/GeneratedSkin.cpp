@@ -1,6 +1,9 @@
 #include "SkinEngine/UI/GeneratedSkin.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +74,7 @@ public:
     CSkinMaker(uint64_t seed, const SSkinShape& shape)
         : m_numbers(seed), m_shape(shape),
           m_extended(shape.hosting != EWidgetHosting::kLight || shape.linkedCounts || shape.countsSetByLinks ||
-                     shape.severalWriters || shape.besideChanges)
+                     shape.severalWriters || shape.besideChanges || shape.linkTopologies)
     {
     }
 
@@ -83,6 +86,8 @@ public:
             return MakeWithSeveralWriters();
         if (m_shape.besideChanges)
             return MakeBesideChanges();
+        if (m_shape.linkTopologies)
+            return MakeWithLinkTopology();
         SElement root = Root();
         // The counted collection goes into one of the groups that take cells, wherever it stands.
         std::vector<SGroup> groups;
@@ -565,6 +570,343 @@ private:
             child.Write(skin.besideStanding);
         skin.besideStanding += "</IMAGE_GROUP_BOX>" + (linksLast ? linksText : std::string()) + "</SKIN>";
         return skin;
+    }
+
+    // A skin whose values, counts and items' values three to six links join in a shape the seed chooses:
+    // plain links, multi-links and connections, at the top, in the items of "c" and in those of a FOREACH
+    // over it. The controls "a", "b" (and "k") only feed the links; what they write is "r" (shown as a
+    // text), the counts of "c" and "d" (and "e"), at most kTopologyMaxCount each, and the value "$ci$.s"
+    // each item of "c" keeps (shown as a text). A link from a control sets a count, the audio may hold
+    // one, and an item may write the count of its own collection.
+    SGeneratedSkin MakeWithLinkTopology()
+    {
+        SGeneratedSkin skin;
+        SElement root = Root();
+        std::string params;
+        AddControl(skin, params, "a", 6);
+        AddControl(skin, params, "b", 6);
+        if (m_numbers.OneIn(2))
+            AddControl(skin, params, "k", 6);
+        params += R"(<PARAM id="r" min="0" max="8" default="0" persistent="true"/>)";
+        skin.derived = {"r"};
+        PlaceAnywhere(root, {"PARAM_TEXT",
+                             R"( param_id="r" content="r={value}" value_format=".0" width="30" height="12")",
+                             {}, false, false});
+
+        // "c", whose items keep "$ci$.s", and one or two collections of widgets.
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        const SGroup where = AnyOf(groups);
+        SElement value{"COLUMN", Spacings(), {}, true, false};
+        value.children.push_back(
+            {"PARAM", R"( id="$ci$.s" min="0" max="8" default="2" persistent="true")", {}, false, false});
+        value.children.push_back(
+            {"PARAM_TEXT", R"( param_id="$ci$.s" content="{value}" value_format=".0" width="14" height="12")", {},
+             false, false});
+        if (m_numbers.OneIn(2))
+            value.children.push_back(Node(2, true));
+        SElement c{"COLLECTION",
+                   R"( id="c" count=")" + std::to_string(m_numbers.Between(0, 3)) + R"(" item_name="ci" max_count=")" +
+                       std::to_string(kTopologyMaxCount) + "\"",
+                   {std::move(value)}, false, false};
+        InsertAt(*where.group, std::move(c));
+        skin.linkedCollections = {"c", "d"};
+        if (m_numbers.OneIn(2))
+            skin.linkedCollections.push_back("e");
+        for (size_t i = 1; i < skin.linkedCollections.size(); ++i)
+            PlaceCountedByLink(root, skin.linkedCollections[i].c_str(), std::to_string(kTopologyMaxCount).c_str());
+        const bool forEach = m_numbers.OneIn(2);
+        SElement overC = ForEachOverC();
+
+        // What the links read and write, wherever they stand: the items of "c" also read and write the
+        // value each keeps.
+        std::vector<std::string> roots;
+        for (const SControl& control : skin.controls)
+            roots.push_back(control.id);
+        std::vector<std::string> counts;
+        for (const std::string& id : skin.linkedCollections)
+            counts.push_back(id + ".count");
+        std::vector<std::string> written = counts;
+        written.push_back("r");
+        std::vector<SElement> top;
+        const auto place = [&](int at, SElement link) {
+            std::string line;
+            link.Write(line);
+            static const char* const places[] = {"at the top", "in the items of c", "in the items of a FOREACH"};
+            skin.topology.push_back(std::string(places[at]) + ": " + line);
+            if (at == 0)
+                top.push_back(std::move(link));
+            else if (at == 1)
+                InsertInItemsOfC(root, link);
+            else
+                InsertAt(overC, std::move(link));
+        };
+        // A control sets a count, so that the counts move as the controls turn.
+        {
+            // Drawn one after the other, whatever order a compiler evaluates a call's arguments in.
+            const std::string count = AnyName(counts);
+            place(0, Link(AnyName(roots), count));
+        }
+        // The audio asks anew for a count that only the skin's own links write besides it: one that the
+        // links of items wrote too would be theirs and the audio's by turns, never at rest.
+        std::string held;
+        if (m_numbers.OneIn(3))
+        {
+            params += R"(<PARAM id="v" min="0" max="1000"/>)";
+            skin.heldByTheAudio = true;
+            held = AnyName(counts);
+            place(0, Link("v", held, "x*0+" + std::to_string(m_numbers.Between(1, 3))));
+        }
+        // The links join the values in one direction: no loop but that of the items of "c" (or of the
+        // FOREACH over it) writing the count of "c" from the controls, and a connection only between two
+        // values no other link reads or writes. Where loops come to rest, and which of a connection's
+        // ends wins, the build decides by its own turns; these shapes leave it no choice.
+        STopologyGraph graph(roots);
+        for (const std::string& line : skin.topology)
+            graph.Note(line);
+        if (held != "c.count" && m_numbers.OneIn(3))
+        {
+            const std::string from = AnyName(roots);
+            if (graph.Add({from}, "c.count", "c.count"))
+                place(1, Link(from, "c.count", TopologyFormula()));
+        }
+        const int links = m_numbers.Between(3, 6);
+        for (int attempt = 0; attempt < 100 && static_cast<int>(skin.topology.size()) < links; ++attempt)
+        {
+            const int at = m_numbers.Between(0, forEach ? 2 : 1);
+            // The items of "c" and of a FOREACH over it stand by the count of "c".
+            const std::string standsBy = at == 0 ? "" : "c.count";
+            std::vector<std::string> reads = roots;
+            reads.insert(reads.end(), written.begin(), written.end());
+            std::vector<std::string> writes = written;
+            if (at == 1)
+            {
+                reads.push_back("$ci$.s");
+                writes.push_back("$ci$.s");
+            }
+            if (at != 0)
+                writes.erase(std::remove(writes.begin(), writes.end(), held), writes.end());
+            const int kind = m_numbers.Between(0, 5);
+            const std::string to = AnyName(writes);
+            if (kind <= 2)
+            {
+                const std::string from = AnyName(reads);
+                if (from != to && graph.Add({from}, standsBy, to))
+                    place(at, Link(from, to, TopologyFormula()));
+            }
+            else if (kind <= 4)
+            {
+                const std::string first = AnyName(reads);
+                const std::string second = AnyName(reads);
+                static const char* const muxes[] = {"max", "min"};
+                const char* mux = muxes[m_numbers.Between(0, 1)];
+                if (first != second && first != to && second != to && graph.Add({first, second}, standsBy, to))
+                    place(at, {"PARAM_MULTI_LINK",
+                               " from=\"" + first + ";" + second + "\" to=\"" + to + "\" mux_function=\"" + mux + "\"",
+                               {}, false, false});
+            }
+            else
+            {
+                const std::string other = AnyName(writes);
+                if (other != to && to != standsBy && other != standsBy && graph.Connect(to, other, standsBy))
+                    place(at, {"PARAM_CONNECTION", " id1=\"" + to + "\" id2=\"" + other + "\"", {}, false, false});
+            }
+        }
+        if (forEach)
+            PlaceAnywhere(root, std::move(overC));
+
+        // The skin's own links connect in their order, each writing as it connects: one whose sources
+        // other links write comes after them, so that none reads a value that changes after it wrote.
+        std::string linksText;
+        for (const SElement& link : InLinkOrder(top))
+            link.Write(linksText);
+        const std::string model = params + m_pageModel;
+        const bool linksLast = m_numbers.OneIn(2);
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        return skin;
+    }
+
+    // The links, each after those that write what it reads (they make no loop), otherwise in their order.
+    static std::vector<SElement> InLinkOrder(std::vector<SElement> links)
+    {
+        const auto ends = [](const SElement& link, const char* name) {
+            std::vector<std::string> values;
+            const std::string key = std::string(" ") + name + "=\"";
+            const size_t at = link.attributes.find(key);
+            if (at == std::string::npos)
+                return values;
+            const size_t from = at + key.size();
+            const std::string list = link.attributes.substr(from, link.attributes.find('"', from) - from);
+            for (size_t start = 0; start <= list.size();)
+            {
+                const size_t end = std::min(list.find(';', start), list.size());
+                values.push_back(list.substr(start, end - start));
+                start = end + 1;
+            }
+            return values;
+        };
+        std::vector<SElement> ordered;
+        while (!links.empty())
+        {
+            size_t next = 0;
+            for (size_t i = 0; i < links.size(); ++i)
+            {
+                const std::vector<std::string> reads = ends(links[i], "from");
+                const bool ready = std::none_of(links.begin(), links.end(), [&](const SElement& other) {
+                    const std::vector<std::string> writes = ends(other, "to");
+                    return &other != &links[i] && std::any_of(reads.begin(), reads.end(), [&](const std::string& read) {
+                               return std::find(writes.begin(), writes.end(), read) != writes.end();
+                           });
+                });
+                if (ready)
+                {
+                    next = i;
+                    break;
+                }
+            }
+            ordered.push_back(std::move(links[next]));
+            links.erase(links.begin() + static_cast<long>(next));
+        }
+        // The audio's link writes last: what it asks for anew at every refresh is what the build ends
+        // with, so that the skin is at rest between the audio's steps.
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [](const SElement& link) { return link.attributes.rfind(R"( from="v")", 0) != 0; });
+        return ordered;
+    }
+
+    // The values that the links of a skin of links of any shape join: which write which, so that a new
+    // link makes no loop (but the items' own count's, from the controls) and a connection joins two
+    // values that nothing else reads or writes.
+    class STopologyGraph
+    {
+    public:
+        static constexpr const char* kKept = "$ci$.s";
+
+        explicit STopologyGraph(std::vector<std::string> roots) : m_roots(std::move(roots)) {}
+
+        // A link from `from` (and from `standsBy`, where its item stands by that count) to `to`; false,
+        // adding nothing, where it would make a loop or touch a connected value.
+        bool Add(const std::vector<std::string>& from, const std::string& standsBy, const std::string& to)
+        {
+            if (m_connected.count(to) != 0)
+                return false;
+            std::vector<std::string> sources = from;
+            if (!standsBy.empty())
+                sources.push_back(standsBy);
+            // The items of "c" may write its count from the controls alone, and then alone: which of the
+            // items and the other writers writes last depends on when each item is built.
+            const bool ownCount = !standsBy.empty() && to == standsBy;
+            if (m_ownCounts.count(to) != 0 || (ownCount && (!FromRootsAlone(from) || Written(to))))
+                return false;
+            // What the links of items write, no other link writes: which writes last depends on when
+            // each item is built.
+            if (m_writtenByItems.count(to) != 0 || (!standsBy.empty() && Written(to)))
+                return false;
+            // What an item keeps, one link writes: the item's links write it only where their sources
+            // change, so of two the one whose source changed last would win, where the build has the
+            // one written last win.
+            if (to == kKept && Written(to))
+                return false;
+            for (const std::string& source : sources)
+            {
+                if (m_connected.count(source) != 0)
+                    return false;
+                if (source != to && Reaches(to, source))
+                    return false;
+            }
+            for (const std::string& source : sources)
+                if (source != to)
+                    m_edges.emplace(source, to);
+            if (ownCount)
+                m_ownCounts.insert(to);
+            if (!standsBy.empty())
+                m_writtenByItems.insert(to);
+            return true;
+        }
+        // A connection between `first` and `second`, which nothing reads or writes yet, nor will. In
+        // items, between two values outside them: each item's would join its own value to the one they
+        // share.
+        bool Connect(const std::string& first, const std::string& second, const std::string& standsBy)
+        {
+            for (const std::string& end : {first, second})
+                if (m_connected.count(end) != 0 || Touched(end) || end == standsBy || end == kKept)
+                    return false;
+            m_connected.insert(first);
+            m_connected.insert(second);
+            return true;
+        }
+        // A link placed before the graph was made: "at the top: <PARAM_LINK from=... to=...>".
+        void Note(const std::string& line)
+        {
+            const auto attribute = [&line](const char* name) {
+                const std::string key = std::string(name) + "=\"";
+                const size_t at = line.find(key);
+                if (at == std::string::npos)
+                    return std::string();
+                const size_t from = at + key.size();
+                return line.substr(from, line.find('"', from) - from);
+            };
+            m_edges.emplace(attribute("from"), attribute("to"));
+        }
+
+    private:
+        bool FromRootsAlone(const std::vector<std::string>& from) const
+        {
+            return std::all_of(from.begin(), from.end(), [this](const std::string& source) {
+                return std::find(m_roots.begin(), m_roots.end(), source) != m_roots.end();
+            });
+        }
+        bool Written(const std::string& value) const
+        {
+            for (const auto& [from, to] : m_edges)
+                if (to == value)
+                    return true;
+            return false;
+        }
+        bool Touched(const std::string& value) const
+        {
+            for (const auto& [from, to] : m_edges)
+                if (from == value || to == value)
+                    return true;
+            return false;
+        }
+        bool Reaches(const std::string& from, const std::string& to) const
+        {
+            std::vector<std::string> queue{from};
+            std::set<std::string> seen{from};
+            while (!queue.empty())
+            {
+                const std::string at = queue.back();
+                queue.pop_back();
+                if (at == to)
+                    return true;
+                const auto next = m_edges.equal_range(at);
+                for (auto it = next.first; it != next.second; ++it)
+                    if (seen.insert(it->second).second)
+                        queue.push_back(it->second);
+            }
+            return false;
+        }
+
+        std::vector<std::string> m_roots;
+        std::multimap<std::string, std::string> m_edges;
+        std::set<std::string> m_connected;
+        std::set<std::string> m_ownCounts;
+        std::set<std::string> m_writtenByItems;
+    };
+
+    // A formula whose values are whole numbers.
+    std::string TopologyFormula()
+    {
+        static const char* const formulas[] = {"", "x+1", "8-x", "x*2", "x-2"};
+        return formulas[m_numbers.Between(0, 4)];
+    }
+
+    static constexpr int kTopologyMaxCount = 6;
+
+    const std::string& AnyName(const std::vector<std::string>& names)
+    {
+        return names[static_cast<size_t>(m_numbers.Between(0, static_cast<int>(names.size()) - 1))];
     }
 
     // "v", which the audio sets anew as time passes.

@@ -42,6 +42,9 @@ struct SSkinShape
     // Parts that a change does not reach, beside counts and values that change, in one of the ways
     // EUnreached names (the seed chooses which).
     bool besideChanges = false;
+    // Links of any shape among the skin's values, counts and the values its items keep
+    // (SGeneratedSkin::topology says which).
+    bool linkTopologies = false;
 };
 
 // How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
@@ -164,6 +167,11 @@ struct SGeneratedSkin
     EUnreached unreached = EUnreached::kFadeBesideAFollowingCount;
     std::string unwritten;
     std::string besideStanding;
+    // Where links of any shape join them (SSkinShape::linkTopologies): the links, a line each, as
+    // "where: element", for a failure to show, and the values besides the controls that links write,
+    // shown by the skin ("r").
+    std::vector<std::string> topology;
+    std::vector<std::string> derived;
 };
 
 constexpr int kFollowedValueScale = 8;

@@ -56,6 +56,7 @@ enum class EGeneratedTest
     kCountsSetByLinks,
     kSeveralWriters,
     kBesideChanges,
+    kLinkTopologies,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -90,6 +91,7 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
      3, 2, 2},
     {EGeneratedTest::kBesideChanges, "parts that a change does not reach", {kLightHosting, kNativeHosting, kMixedHosting},
      3, 2, 2},
+    {EGeneratedTest::kLinkTopologies, "links of any shape", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
 };
 constexpr int kGeneratedCases = 56;
 
@@ -122,7 +124,8 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
     const SGeneratedKind& kind = GeneratedKindOf(seed);
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
             kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks,
-            kind.test == EGeneratedTest::kSeveralWriters, kind.test == EGeneratedTest::kBesideChanges};
+            kind.test == EGeneratedTest::kSeveralWriters, kind.test == EGeneratedTest::kBesideChanges,
+            kind.test == EGeneratedTest::kLinkTopologies};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -267,6 +270,13 @@ protected:
     static std::string Opening(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values)
     {
         std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed);
+        if (GeneratedShapeOf(seed).linkTopologies)
+        {
+            for (const std::string& link : skin.topology)
+                text += "; " + link;
+            return text + "): opened at " + Listed(values.controls) +
+                   (skin.heldByTheAudio ? ", \"v\" set anew at every refresh" : "") + ", then";
+        }
         if (GeneratedShapeOf(seed).severalWriters || GeneratedShapeOf(seed).besideChanges)
             return text + "; " +
                    (GeneratedShapeOf(seed).severalWriters ? WrittenValuesName(skin.writtenValues)
@@ -1058,6 +1068,69 @@ protected:
         return TakeThroughWrites(seed, skin, values, changes);
     }
 
+    // The history of a skin of links of any shape: a few groups of changes, each followed by a refresh of
+    // the displays (the audio setting "v" anew where it plays), of controls turned as a knob turns them and
+    // states applied as the host or a preset applies them. The counts move as the controls that set them
+    // turn, while the links of the items that stand go on writing.
+    bool TakeThroughLinkTopology(uint64_t seed, const SGeneratedSkin& skin, SSkinValues& values,
+                                 std::string& changes)
+    {
+        m_audioPlays = skin.heldByTheAudio;
+        m_audioValue = 0;
+        m_audioCycle = 4;
+        CSeededNumbers numbers(seed * 31 + 7);
+        values.controls = AnyControlValues(skin, numbers);
+        m_opened = values;
+        changes = Opening(seed, skin, values);
+        if (!ShowAt(skin, values))
+            return false;
+        const auto change = [&](int, bool) {
+            if (numbers.OneIn(4))
+                ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
+            else
+            {
+                const OrvakTest::SControl& control = AnyOf(skin.controls, numbers);
+                Turn(skin, control.id, numbers.Between(control.min, control.max), values, changes);
+            }
+        };
+        InGroups(numbers, numbers.Between(2, 5), 3, changes, change, [&] {
+            changes += " }";
+            HearTheAudio();
+            Refresh();
+        });
+        return true;
+    }
+
+    // After a history of a skin of links of any shape and a few refreshes, the shown skin draws and counts
+    // as the skin opened with the last values saved, as the skin written at them and as a skin opened with
+    // the state it saved; none changes as the displays go on refreshing, and that state read back is saved
+    // again as it was.
+    void ExpectLinkTopologyAsBuilt(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
+                                   const std::string& changes)
+    {
+        RefreshToRest();
+        const std::string saved = SavedState();
+        CSeededNumbers numbers(seed * 37 + 11);
+        SSkinValues elsewhere;
+        elsewhere.controls = AnyControlValues(skin, numbers);
+        std::vector<std::string> params;
+        for (const OrvakTest::SControl& control : skin.controls)
+            params.push_back(control.id);
+        params.insert(params.end(), skin.derived.begin(), skin.derived.end());
+        ExpectWatchedAs(seed, skin,
+                        {{"built", "the skin opened with the last values saved", m_opened, StateOf(values.controls)},
+                         {"written", "the skin written at the last values", values, ""},
+                         {"saved", "a skin opened with the state it saved", elsewhere, saved}},
+                        true, params, values, changes);
+        if (!ShowAt(skin, elsewhere, saved))
+            return;
+        RefreshToRest();
+        const std::string again = SavedState();
+        if (again != saved)
+            Fail(seed, "the state saved, read back, is saved as another", skin, values,
+                 changes + "\nsaved: " + saved + "\nsaved again: " + again);
+    }
+
     static constexpr int kItemDefault = 2;
     static constexpr int kStandingItems = 1000;
     static constexpr uint64_t kWorkToSpare = 100;
@@ -1224,6 +1297,29 @@ TEST_P(GeneratedSkinCounts, WhatAChangeDoesNotReachStandsAsItWas)
     }
 }
 
+// Links of any shape among the controls, a value they write, the counts of two or three collections and the
+// values the items of one keep: plain links, multi-links and connections, at the top, in the items and in
+// those of a FOREACH over them, an item writing its own collection's count, a count held by the audio; in
+// each mode of hosting. After a history of knobs and states that moves the counts while the items' links
+// stand, and a few refreshes, the shown skin draws and counts as the skin opened with the last values
+// saved, as the skin written at them and as a skin opened with the state it saved, and that state reads
+// back to itself.
+TEST_P(GeneratedSkinCounts, LinksOfAnyShapeDrawAsTheSkinOpenedOrWrittenAtTheLastValues)
+{
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLinkTopologies);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        std::string changes;
+        if (TakeThroughLinkTopology(seed, skin, values, changes))
+            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
+    }
+}
+
 // The same histories beside a thousand items that no link reaches cost what they cost beside none, in the
 // layout's and the light widgets' work and in items built, woken and let go: a change wakes, lays out and
 // builds none of the items it does not reach. (Light widgets only, the skin of every fourth case: each
@@ -1233,12 +1329,14 @@ TEST_P(GeneratedSkinCounts, WhatAChangeDoesNotReachCostsNothing)
     std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kBesideChanges);
     if (NoneAsked(seeds))
         GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    if (GetParam() != kTheAskedSeed && GetParam() % 4 != 0)
+        GTEST_SKIP() << "the cost is counted in every fourth case";
     seeds.erase(std::remove_if(seeds.begin(), seeds.end(),
-                               [this](uint64_t seed) {
-                                   return GeneratedShapeOf(seed).hosting != kLightHosting ||
-                                          (GetParam() != kTheAskedSeed && GetParam() % 4 != 0);
-                               }),
+                               [](uint64_t seed) { return GeneratedShapeOf(seed).hosting != kLightHosting; }),
                 seeds.end());
+    if (seeds.empty())
+        GTEST_SKIP() << "the cost is counted for light widgets alone, and the seed asked makes "
+                     << GeneratedKindName(AskedGeneratedSeed().seed);
     for (const uint64_t seed : seeds)
     {
         const SRunning running(seed);
@@ -1300,8 +1398,12 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         return kind.test == EGeneratedTest::kSeveralWriters;
     };
     const auto besideChanges = [](const SGeneratedKind& kind) { return kind.test == EGeneratedTest::kBesideChanges; };
+    const auto ofLinkTopologies = [](const SGeneratedKind& kind) {
+        return kind.test == EGeneratedTest::kLinkTopologies;
+    };
     const auto ofTheOthers = [&](const SGeneratedKind& kind) {
-        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind) && !besideChanges(kind);
+        return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind) && !besideChanges(kind) &&
+               !ofLinkTopologies(kind);
     };
     EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
         << "the skins of the seeds of native views and linked counts changed";
@@ -1311,6 +1413,8 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         << "the skins of the seeds of several writers changed";
     EXPECT_EQ(hashOfSkins(besideChanges), 0x8fb84e7a72317b32ull)
         << "the skins of the seeds of parts that a change does not reach changed";
+    EXPECT_EQ(hashOfSkins(ofLinkTopologies), 0x45f79c2d9978146full)
+        << "the skins of the seeds of links of any shape changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
