@@ -480,6 +480,9 @@ void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
 
 void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const
 {
+    // Most items hold no link: their values are not listed for nothing.
+    if (m_links.empty())
+        return;
     std::unordered_set<const void*> own;
     ListOwnValues(own);
     for (const DataModel::IDisconnectAndPause* link : m_links)
