@@ -23,7 +23,9 @@ namespace Orvak::Core
 //
 // Not synchronised; one thread at a time. A notification allocates nothing. A long list (the count of
 // a collection that every item's link follows) knows where each listener's entries stand, so that a
-// removal does not walk it: the items of a long collection go one after the other, in any order.
+// removal does not walk it: the items of a long collection go one after the other, in any order. A list
+// that never had a listener holds nothing but a pointer: every widget has a few dozen events, and most
+// of them nobody listens to.
 class CListenerList
 {
 public:
@@ -39,7 +41,7 @@ public:
     // Calls call(listener, context) for each entry, by the rules above.
     void Notify(Call call, void* context) const;
     // No entry, not even one removed while its listener still runs.
-    [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
+    [[nodiscard]] bool IsEmpty() const { return m_state == nullptr || m_state->entries.empty(); }
 
 private:
     struct Entry
@@ -54,13 +56,19 @@ private:
     static constexpr size_t kIndexedLength = 32;
 
     // Removes the entry, or marks it removed while a notification stands on it; the entry after it.
-    Entries::iterator Unlink(Entries::iterator entry);
+    static Entries::iterator Unlink(Entries& entries, Entries::iterator entry);
     // Runs one entry's listener and returns the entry that follows it once the listener returned; nothing
     // once the list is gone.
-    Entries::iterator Run(Entries::iterator entry, Call call, void* context, const CLifeline::CWatch& list) const;
+    static Entries::iterator Run(Entries& entries, Entries::iterator entry, Call call, void* context,
+                                 const CLifeline::CWatch& list);
 
-    mutable Entries m_entries;
-    std::unique_ptr<Index> m_index;
-    mutable CLifeline m_lifeline;
+    // Made by the first listener added, kept until the list goes.
+    struct SState
+    {
+        Entries entries;
+        std::unique_ptr<Index> index;
+        CLifeline lifeline;
+    };
+    std::unique_ptr<SState> m_state;
 };
 } // namespace Orvak::Core
