@@ -1,5 +1,6 @@
 #include "Orvak/Containers/CNamedAttributes.h"
 #include "Orvak/Core/ICommand.h"
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/SkinEngine/Model/CForEachSkinCollection.h"
 #include "Orvak/SkinEngine/Model/CModelBudget.h"
@@ -463,7 +464,12 @@ public:
     ~COneMoreLink() override { m_source.GetCountChangedEventProvider().RemoveListener(*this); }
     COneMoreLink(const COneMoreLink&) = delete;
     COneMoreLink& operator=(const COneMoreLink&) = delete;
-    void Execute() override { m_target.SetCount(m_source.GetCount() + 1); }
+    // A link's write, as a skin's link marks it.
+    void Execute() override
+    {
+        const Orvak::DataModel::CLinkWrite write(this);
+        m_target.SetCount(m_source.GetCount() + 1);
+    }
 
 private:
     CSkinCollection& m_source;
@@ -472,9 +478,9 @@ private:
 } // namespace
 
 // Shown collections whose counts feed each other: a count set from within the change of another goes in
-// with that change, at once, so that the loop comes to rest within the change that set it off, as while
-// the skin builds, rather than one step a refresh; one held for the refresh no longer goes in once a
-// later count went in that way. Each collection the change changed paces its next change, and stops
+// with that change, once it is over, so that the loop comes to rest within the change that set it off,
+// as while the skin builds, rather than one step a refresh; one held for the refresh no longer goes in
+// once a later count went in that way. Each collection the change changed paces its next change, and stops
 // when a refresh comes without one.
 TEST(CSkinCollection, ACountSetFromWithinAnotherCollectionsChangeGoesInWithIt)
 {
@@ -486,7 +492,7 @@ TEST(CSkinCollection, ACountSetFromWithinAnotherCollectionsChangeGoesInWithIt)
         COneMoreLink forth(one, two);
         COneMoreLink back(two, one);
         one.SetCount(1);
-        // 1 sets 2, which sets 3 nested in the first change: its own event does not run its link again.
+        // 1 sets 2, which sets 3 within the first change: the link whose write set it off writes no more.
         EXPECT_EQ(one.GetCount(), 3);
         EXPECT_EQ(two.GetCount(), 2);
         for (int refresh = 0; refresh < 4; ++refresh)
@@ -519,6 +525,33 @@ TEST(CSkinCollection, ACountSetFromWithinAnotherCollectionsChangeGoesInWithIt)
     }
     EXPECT_FALSE(first.Paces());
     EXPECT_FALSE(second.Paces());
+}
+
+// Collections whose items set each other's count as they come, one more than the count of their own, with
+// no bound but a collection's: the loop goes round, a change of each at a time, until the bound stops it,
+// within the change that set it off. Each round runs once the one before it is over, not inside it, so
+// that no item is built inside the building of another, however many rounds the loop takes.
+TEST(CSkinCollection, ItemsThatRaiseEachOthersCountGoRoundToTheBound)
+{
+    SShownCollection first(false);
+    SShownCollection second(false);
+    CSkinCollection& one = *first.collection;
+    CSkinCollection& two = *second.collection;
+    int building = 0;
+    int deepest = 0;
+    const auto raise = [&](CSkinCollection& source, CSkinCollection& target) {
+        return [&building, &deepest, &source, &target](int) {
+            deepest = std::max(deepest, ++building);
+            target.SetCount(source.GetCount() + 1);
+            --building;
+        };
+    };
+    first.factory->onCreate = raise(one, two);
+    second.factory->onCreate = raise(two, one);
+    one.SetCount(1);
+    EXPECT_EQ(one.GetCount(), CSkinCollection::kMaxCount);
+    EXPECT_EQ(two.GetCount(), CSkinCollection::kMaxCount);
+    EXPECT_EQ(deepest, 1) << "an item was built inside the building of another";
 }
 
 TEST(CForEachSkinCollection, FollowsTheSmallestSource)

@@ -5,6 +5,7 @@
 
 #include "SkinEngine/UI/ShownSkinTestSupport.h"
 
+#include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/ICollection.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -623,4 +626,204 @@ TEST_F(SkinCountLoops, ItemsThatSetTheirCountEndWhereTheSkinWrittenAtTheValueEnd
                 EXPECT_NE(SavedState().find("<value>" + std::to_string(v) + "</value>"), std::string::npos)
                     << SavedState();
             }
+}
+
+namespace
+{
+// Values a skin is written at or set to, in turn.
+using SValues = std::vector<std::pair<std::string, int>>;
+
+// `skin` shown at `open`, then taken through `history` (values set in turn, a refresh after each), by a
+// knob or by a state that holds every value so far.
+struct SHistory
+{
+    SValues open;
+    SValues history;
+};
+
+std::string Describe(const SValues& values)
+{
+    std::string text;
+    for (const auto& [id, value] : values)
+        text += (text.empty() ? "" : " ") + id + "=" + std::to_string(value);
+    return text;
+}
+
+// The values of `open` after those of `history`, in the order of `open`.
+SValues LastValues(const SHistory& run)
+{
+    SValues last = run.open;
+    for (const auto& [id, value] : run.history)
+        for (auto& held : last)
+            if (held.first == id)
+                held.second = value;
+    return last;
+}
+
+class SkinCountRings : public SkinCountLoops
+{
+protected:
+    // Takes the skin through the history, then compares it with the skin written at the last values,
+    // and the state it saved, read back, with the same.
+    void ExpectEndsAsWritten(const std::string& skin, const SHistory& run, const std::string& what)
+    {
+        const SValues last = LastValues(run);
+        const SShown written = Written(skin, last);
+        for (const bool byState : {false, true})
+        {
+            const std::string how = what + ", " + Describe(run.history) + (byState ? " by states" : " by a knob");
+            ASSERT_TRUE(Show(At(skin, run.open)));
+            Refresh();
+            SValues held = run.open;
+            for (const auto& [id, value] : run.history)
+            {
+                if (byState)
+                {
+                    for (auto& value0 : held)
+                        if (value0.first == id)
+                            value0.second = value;
+                    ShownSkinTest::ApplyState(ShownSkinTest::StateOf(held));
+                }
+                else
+                {
+                    Param(id.c_str()).SetValue(static_cast<float>(value));
+                }
+                Refresh();
+            }
+            EXPECT_TRUE(Take() == written) << how;
+            const std::string saved = SavedState();
+            ASSERT_TRUE(Show(At(skin, run.open), saved));
+            Refresh();
+            EXPECT_TRUE(Take() == written) << how << ", read back";
+        }
+    }
+};
+} // namespace
+
+// Two collections whose items set each other's count: "c" (blue pictures, at most 8) sets the count of
+// "d" (red ones, at most 8, written at 0) from its own, each item of "d" sets the count of "c", and "n"
+// sets the count of "c". However "n" moved, the skin ends as the skin written at the last value (its
+// count of "c" too), as the build with that value ends it.
+TEST_F(SkinCountRings, ItemsOfTwoCollectionsThatSetEachOthersCountEndAsWritten)
+{
+    const auto skinOf = [](const char* there, const char* back) {
+        return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="n" min="0" max="8")"
+                           R"( default="@n@" persistent="true"/><COLLECTION id="c" count="@n@" item_name="ci")"
+                           R"( max_count="8"><IMAGE image="blue.png"/><PARAM_LINK from="c.count" to="d.count")"
+                           R"( formula=")") +
+               there +
+               R"("/></COLLECTION><COLLECTION id="d" count="0" item_name="di" max_count="8"><IMAGE image="red.png"/>)"
+               R"(<PARAM_LINK from="d.count" to="c.count" formula=")" +
+               back + R"("/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::pair<const char*, const char*> formulas[] = {{"x*2", "3"}, {"x+1", "1-x"}, {"x", "x/2"}, {"8-x", "8-x"}};
+    const std::vector<SHistory> runs = {
+        {{{"n", 3}}, {{"n", 0}}}, {{{"n", 3}}, {{"n", 5}, {"n", 0}}}, {{{"n", 3}}, {{"n", 2}, {"n", 7}, {"n", 1}}}};
+    for (const auto& [there, back] : formulas)
+        for (const SHistory& run : runs)
+            ExpectEndsAsWritten(skinOf(there, back), run, std::string(there) + " beside " + back);
+}
+
+// Items that set their own collection's count from "k" and the count of "d" from theirs (6-x), "n" setting
+// the count of "c" (at most 8): the second link also in the items of a FOREACH over "c", or from a
+// top-level value "p"; in light widgets and native views. Lowered to 0 after "k" moved, the skin ends as
+// the skin written at the last values, with the one red picture of "d" as written.
+TEST_F(SkinCountRings, ItemsThatSetTheirOwnCountAndAnotherEndAsWritten)
+{
+    const auto skinOf = [](const std::string& skinAttributes, const std::string& inItems, const std::string& after) {
+        return R"(<SKIN background_color="#FFFFFF" layout_type="row")" + skinAttributes +
+               R"(><PARAM id="n" min="0" max="6" default="@n@" persistent="true"/><PARAM id="k" min="0" max="6")"
+               R"( default="@k@" persistent="true"/><PARAM id="p" min="0" max="6" default="1" persistent="true"/>)"
+               R"(<COLLECTION id="c" count="1" item_name="ci" max_count="8"><IMAGE image="blue.png"/>)"
+               R"(<PARAM_LINK from="k" to="c.count"/>)" +
+               inItems + "</COLLECTION>" + after +
+               R"(<COLLECTION id="d" count="1" item_name="di"><IMAGE image="red.png"/></COLLECTION>)"
+               R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::string fromCount = R"(<PARAM_LINK from="c.count" to="d.count" formula="6-x"/>)";
+    const struct
+    {
+        const char* what;
+        std::string skin;
+    } shapes[] = {
+        {"in the items", skinOf("", fromCount, "")},
+        {"in a FOREACH's items", skinOf("", "", R"(<FOREACH collection_id="c" item_name="f">)" + fromCount + "</FOREACH>")},
+        {"from a top-level value", skinOf("", R"(<PARAM_LINK from="p" to="d.count" formula="6-x"/>)", "")},
+        {"in native views", skinOf(R"( light_mode="false")", fromCount, "")},
+    };
+    const std::vector<SHistory> runs = {{{{"n", 1}, {"k", 1}}, {{"n", 0}}},
+                                        {{{"n", 1}, {"k", 1}}, {{"k", 0}, {"n", 0}}},
+                                        {{{"n", 1}, {"k", 1}}, {{"k", 3}, {"n", 0}}}};
+    for (const auto& shape : shapes)
+        for (const SHistory& run : runs)
+            ExpectEndsAsWritten(shape.skin, run, shape.what);
+}
+
+// A FOREACH over "c" whose items set the count of "c" from "k", beside "n" setting it: raised by "n" as
+// "k" drops to 0, the skin ends as the skin written at those values, eight items of each.
+TEST_F(SkinCountRings, AForEachWhoseItemsSetItsSourcesCountEndsAsWritten)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="n" min="0" max="8" default="@n@")"
+        R"( persistent="true"/><PARAM id="k" min="0" max="8" default="@k@" persistent="true"/><COLLECTION id="c")"
+        R"( count="3" item_name="ci"><IMAGE image="blue.png"/></COLLECTION><FOREACH collection_id="c" item_name="f">)"
+        R"(<IMAGE image="red.png"/><PARAM_LINK from="k" to="c.count" formula="x"/></FOREACH>)"
+        R"(<PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    ExpectEndsAsWritten(skin, {{{"n", 3}, {"k", 1}}, {{"n", 8}, {"k", 0}}}, "a FOREACH");
+    ASSERT_TRUE(Show(At(skin, {{"n", 8}, {"k", 0}})));
+    EXPECT_EQ(Count("c"), 8);
+}
+
+// Rings of counts through items with no bound but the one of every collection: each item of "c" sets the
+// count of "d" (one more, or the larger of it and "n"), each item of "d" that of "c" (one more). Set off
+// by "n", the loop goes round to the bound a round at a time: each round runs once the one before it is
+// over, so the stack stays where the change started, however many rounds it takes, and the skin ends as
+// the skin written at the bound.
+TEST_F(SkinCountRings, ARingOfCountsThroughItemsGoesRoundWithoutGoingDeeper)
+{
+    constexpr int kBound = 150;
+    const auto skinOf = [](const std::string& there, const std::string& back, const std::string& counts,
+                           const std::string& links) {
+        return std::string(R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="n" min="0" max="8")"
+                           R"( default="0" persistent="true"/><COLLECTION id="c" )") +
+               counts + R"( item_name="ci"><IMAGE image="blue.png"/>)" + there + R"(</COLLECTION><COLLECTION id="d" )" +
+               counts + R"( item_name="di"><IMAGE image="red.png"/>)" + back + "</COLLECTION>" + links + "</SKIN>";
+    };
+    const std::string back = R"(<PARAM_LINK from="d.count" to="c.count" formula="x+1"/>)";
+    const std::string bounded = "count=\"0\" max_count=\"" + std::to_string(kBound) + "\"";
+    const std::string written = "count=\"" + std::to_string(kBound) + "\"";
+    const std::pair<const char*, std::string> rings[] = {
+        {"one more", R"(<PARAM_LINK from="c.count" to="d.count" formula="x+1"/>)"},
+        {"the larger", R"(<PARAM_MULTI_LINK from="c.count;n" to="d.count" mux_function="max"/>)"},
+    };
+    for (const auto& [what, there] : rings)
+    {
+        SCOPED_TRACE(what);
+        const SShown atTheBound = Written(skinOf("", "", written, ""), {});
+        ASSERT_TRUE(Show(skinOf(there, back, bounded, R"(<PARAM_LINK from="n" to="c.count"/>)")));
+        Refresh();
+        auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
+            m_window->GetSkinData().GetModel().GetObjects(), "c", false);
+        ASSERT_NE(collection, nullptr);
+        // Where the stack stands each time the count of "c" is about to change.
+        struct SDepth
+        {
+            std::vector<uintptr_t> frames;
+            void Note(int)
+            {
+                frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+            }
+        } depth;
+        Orvak::Core::TArgCommand<SDepth, int> listener(&depth, &SDepth::Note);
+        collection->GetCountChangingEventProvider().AddListener(listener);
+        Param("n").SetValue(1.0f);
+        collection->GetCountChangingEventProvider().RemoveListener(listener);
+        Refresh();
+        EXPECT_EQ(Count("c"), kBound);
+        EXPECT_EQ(Count("d"), kBound);
+        ASSERT_GT(depth.frames.size(), static_cast<size_t>(kBound / 4)) << "a round at a time";
+        const auto [low, high] = std::minmax_element(depth.frames.begin(), depth.frames.end());
+        EXPECT_LT(*high - *low, 64u * 1024u) << "the stack grew with the rounds";
+        EXPECT_TRUE(Take() == atTheBound);
+    }
 }

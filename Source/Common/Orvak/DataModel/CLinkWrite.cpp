@@ -4,21 +4,26 @@ namespace Orvak::DataModel
 {
 namespace
 {
-thread_local int t_linkWrites = 0;
+thread_local const CLinkWrite* t_innermost = nullptr;
 } // namespace
 
-CLinkWrite::CLinkWrite()
+CLinkWrite::CLinkWrite(const void* writer) : m_writer(writer), m_outer(t_innermost)
 {
-    ++t_linkWrites;
+    t_innermost = this;
 }
 
 CLinkWrite::~CLinkWrite()
 {
-    --t_linkWrites;
+    t_innermost = m_outer;
 }
 
-bool CLinkWrite::IsUnderWay()
+const void* CLinkWrite::GetWriter()
 {
-    return t_linkWrites > 0;
+    return t_innermost != nullptr ? t_innermost->m_writer : nullptr;
+}
+
+const CLinkWrite* CLinkWrite::GetInnermost()
+{
+    return t_innermost;
 }
 } // namespace Orvak::DataModel

@@ -1,6 +1,9 @@
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 
+#include "Orvak/DataModel/CLinkWrite.h"
+
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +14,7 @@ namespace
 {
 using CWatchers = std::unordered_set<CCountChange::IWatcher*>;
 using CHolders = std::vector<CCountChange::IParkedItems*>;
+using CPending = std::deque<CCountChange::IPendingCount*>;
 
 // The watchers of an outermost change that ended, being told, and those of the changes that ended
 // before it whose telling it nests in.
@@ -37,6 +41,15 @@ struct SChanges
     bool destroyingParked = false;
     bool keepParked = false;
     unsigned replayNumber = 0;
+    // The counts that wait for the outermost change to end, and the collections that wait to tell
+    // their listeners; made by the first that waits, gone once none does.
+    CPending* counts = nullptr;
+    CPending* tellings = nullptr;
+    bool draining = false;
+    unsigned changeNumber = 0;
+    // What the count or telling that waited and runs now comes from, and the tellings under way.
+    const CCountChange::CCause* cause = nullptr;
+    const CCountChange::CTelling* countTelling = nullptr;
 };
 
 thread_local SChanges t_changes;
@@ -73,16 +86,75 @@ void DestroyParkedItems()
     changes.parked = nullptr;
     changes.destroyingParked = false;
 }
+
+// Takes the first that waits from the list, emptying it; null where none waits.
+CCountChange::IPendingCount* TakeFirst(CPending*& pending)
+{
+    if (pending == nullptr)
+        return nullptr;
+    CCountChange::IPendingCount* first = pending->front();
+    pending->pop_front();
+    if (pending->empty())
+    {
+        delete pending;
+        pending = nullptr;
+    }
+    return first;
+}
+
+void Await(CPending*& pending, CCountChange::IPendingCount& collection)
+{
+    if (pending == nullptr)
+        pending = new CPending;
+    pending->push_back(&collection);
+}
+
+void ForgetIn(CPending*& pending, CCountChange::IPendingCount& collection)
+{
+    if (pending == nullptr)
+        return;
+    pending->erase(std::remove(pending->begin(), pending->end(), &collection), pending->end());
+    if (pending->empty())
+    {
+        delete pending;
+        pending = nullptr;
+    }
+}
+
+// Applies the counts that wait, then tells the listeners of those that changed, as the outermost change
+// ends: still within it, so that what they set off waits its turn in the same way.
+void RunPending()
+{
+    SChanges& changes = t_changes;
+    if (changes.draining || (changes.counts == nullptr && changes.tellings == nullptr))
+        return;
+    changes.draining = true;
+    ++changes.depth;
+    for (;;)
+    {
+        if (CCountChange::IPendingCount* next = TakeFirst(changes.counts))
+            next->TakePendingCount();
+        else if (CCountChange::IPendingCount* telling = TakeFirst(changes.tellings))
+            telling->TellPendingChange();
+        else
+            break;
+    }
+    --changes.depth;
+    changes.draining = false;
+}
 } // namespace
 
 CCountChange::CCountChange()
 {
-    ++t_changes.depth;
+    if (t_changes.depth++ == 0)
+        ++t_changes.changeNumber;
 }
 
 CCountChange::~CCountChange()
 {
     SChanges& changes = t_changes;
+    if (changes.depth == 1)
+        RunPending();
     if (--changes.depth > 0)
         return;
     // Told while the items the change let go are still parked: a watcher may keep them for the replay
@@ -122,6 +194,94 @@ void CCountChange::ReleaseKeptItems()
 bool CCountChange::IsUnderWay()
 {
     return t_changes.depth > 0;
+}
+
+void CCountChange::AwaitCount(IPendingCount& collection)
+{
+    Await(t_changes.counts, collection);
+}
+
+void CCountChange::AwaitTelling(IPendingCount& collection)
+{
+    Await(t_changes.tellings, collection);
+}
+
+void CCountChange::ForgetPendingCount(IPendingCount& collection)
+{
+    ForgetIn(t_changes.counts, collection);
+}
+
+void CCountChange::ForgetPending(IPendingCount& collection)
+{
+    ForgetIn(t_changes.counts, collection);
+    ForgetIn(t_changes.tellings, collection);
+}
+
+unsigned CCountChange::GetChangeNumber()
+{
+    return t_changes.changeNumber;
+}
+
+CCountChange::CFrom::CFrom(const CCause& cause) : m_outer(t_changes.cause)
+{
+    t_changes.cause = &cause;
+}
+
+CCountChange::CFrom::~CFrom()
+{
+    t_changes.cause = m_outer;
+}
+
+CCountChange::CTelling::CTelling(const void* collection)
+    : m_collection(collection), m_mark(DataModel::CLinkWrite::GetInnermost()), m_outer(t_changes.countTelling)
+{
+    t_changes.countTelling = this;
+}
+
+CCountChange::CTelling::~CTelling()
+{
+    t_changes.countTelling = m_outer;
+}
+
+namespace
+{
+void AddOnce(CCountChange::CCause& cause, const std::pair<const void*, const void*>& step)
+{
+    if (std::find(cause.begin(), cause.end(), step) == cause.end())
+        cause.push_back(step);
+}
+} // namespace
+
+bool CCountChange::NoteCause(CCause& cause)
+{
+    const SChanges& changes = t_changes;
+    // The steps of the tellings under way: each collection telling, with the outermost link that wrote
+    // since it began (the listener it told, or what that listener set off first).
+    CCause steps;
+    for (const CTelling* telling = changes.countTelling; telling != nullptr; telling = telling->m_outer)
+    {
+        const void* link = nullptr;
+        for (const DataModel::CLinkWrite* write = DataModel::CLinkWrite::GetInnermost();
+             write != nullptr && write != telling->m_mark; write = write->GetOuter())
+            link = write->GetLink();
+        if (link == nullptr)
+            continue;
+        const std::pair<const void*, const void*> step{telling->m_collection, link};
+        if (changes.cause != nullptr && std::find(changes.cause->begin(), changes.cause->end(), step) != changes.cause->end())
+            return false;
+        steps.push_back(step);
+    }
+    for (const auto& step : steps)
+        AddOnce(cause, step);
+    NoteCurrentCause(cause);
+    return true;
+}
+
+void CCountChange::NoteCurrentCause(CCause& cause)
+{
+    if (const CCause* current = t_changes.cause)
+        for (const auto& step : *current)
+            AddOnce(cause, step);
 }
 
 void CCountChange::Watch(IWatcher& watcher)

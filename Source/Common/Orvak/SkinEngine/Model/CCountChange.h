@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 namespace Orvak::SkinEngine
 {
 // A change of a collection's items under way on the calling thread, from its count changing to its items
@@ -56,14 +59,83 @@ public:
         ~IParkedItems() = default;
     };
 
+    // A count asked for while a change is under way, and the change of a count that tells its listeners
+    // once no other count waits: what a change sets off goes on after it rather than inside it.
+    class IPendingCount
+    {
+    public:
+        // Applies the count the collection was last asked for while it waited.
+        virtual void TakePendingCount() = 0;
+        // Tells the listeners of the collection's count that it changed.
+        virtual void TellPendingChange() = 0;
+
+    protected:
+        ~IPendingCount() = default;
+    };
+
+    // Where a count or a telling that waits comes from: the collections that told their listeners on the
+    // way to it, each with the link that wrote as it was told (by most derived parts). A link does not
+    // write again into a count for a change of the count that told it which its own write set off, as a
+    // listener is not told again of a change it set off while it runs: a loop of links between counts
+    // goes round once, while the new items of a loop through items write as they come.
+    using CCause = std::vector<std::pair<const void*, const void*>>;
+    // While a count or a telling that waited runs: what it comes from.
+    class CFrom
+    {
+    public:
+        explicit CFrom(const CCause& cause);
+        ~CFrom();
+        CFrom(const CFrom&) = delete;
+        CFrom& operator=(const CFrom&) = delete;
+
+    private:
+        const CCause* m_outer;
+    };
+    // While a collection tells its listeners that its count changed (the collection by its most derived
+    // part).
+    class CTelling
+    {
+    public:
+        explicit CTelling(const void* collection);
+        ~CTelling();
+        CTelling(const CTelling&) = delete;
+        CTelling& operator=(const CTelling&) = delete;
+
+    private:
+        friend class CCountChange;
+
+        const void* m_collection;
+        // The link write under way as the telling began.
+        const void* m_mark;
+        const CTelling* m_outer;
+    };
+    // Adds to `cause` where a count asked for now comes from. False, adding nothing, where a link writes
+    // it again for a change that its own write set off: the count is not asked for.
+    [[nodiscard]] static bool NoteCause(CCause& cause);
+    // Adds to `cause` what the count or telling under way comes from.
+    static void NoteCurrentCause(CCause& cause);
+
     CCountChange();
-    // The outermost change tells its watchers, then destroys what is still parked (unless a replay goes
-    // on, or a watcher keeps it for the replay it makes).
+    // The outermost change applies the counts that wait, in the order they were first asked for, each as
+    // a change of its own inside no other collection's, and tells those that wait to tell their
+    // listeners once no count waits any more; a loop of counts through links thus goes round after round, not deeper and
+    // deeper. Then it tells its watchers and destroys what is still parked (unless a replay goes on, or a
+    // watcher keeps it for the replay it makes).
     ~CCountChange();
     CCountChange(const CCountChange&) = delete;
     CCountChange& operator=(const CCountChange&) = delete;
 
     [[nodiscard]] static bool IsUnderWay();
+    // Whether a count asked for now waits for the outermost change to end (a change is under way).
+    [[nodiscard]] static bool DefersCounts() { return IsUnderWay(); }
+    // The collection waits with a count, or to tell its listeners: it asks once until it is run, keeping
+    // what it waits for. One that goes first forgets it.
+    static void AwaitCount(IPendingCount& collection);
+    static void AwaitTelling(IPendingCount& collection);
+    static void ForgetPending(IPendingCount& collection);
+    static void ForgetPendingCount(IPendingCount& collection);
+    // Which outermost change is under way, or ended last: each has a number of its own.
+    [[nodiscard]] static unsigned GetChangeNumber();
     // Within a change, until it ends: a watcher is told once, however often it asks. One that goes
     // before the change ends forgets it first.
     static void Watch(IWatcher& watcher);

@@ -25,8 +25,20 @@ CSkinCollection::~CSkinCollection()
     // The items go while this is still a collection that can refuse their links' counts: a count set
     // now would start a refresh that nothing takes off again.
     m_going = true;
+    ForgetWaiting();
     RemoveAllItems();
     StopPacing();
+    ForgetWaiting();
+}
+
+void CSkinCollection::ForgetWaiting()
+{
+    if (m_countPending || m_tellingPending)
+        CCountChange::ForgetPending(*this);
+    m_countPending = false;
+    m_tellingPending = false;
+    m_pendingCause.clear();
+    m_tellingCause.clear();
 }
 
 int CSkinCollection::InRange(int count) const
@@ -36,7 +48,19 @@ int CSkinCollection::InRange(int count) const
 
 void CSkinCollection::SetCount(int count)
 {
+    Ask(count, true);
+}
+
+void CSkinCollection::Ask(int count, bool mayWait)
+{
     if (m_going)
+        return;
+    // Asked from within a change (what a change of counts sets off: the links of the items it builds,
+    // the listeners of the counts it changed), the count waits for the outermost change to end, so that
+    // a loop goes round rather than deeper. A link that this count's own change told, and whose write
+    // set off what asks for it now, asks for nothing.
+    const bool waits = mayWait && CCountChange::DefersCounts();
+    if (waits && !CCountChange::NoteCause(m_pendingCause))
         return;
     count = InRange(count);
     if (m_awaitingTurn)
@@ -64,7 +88,75 @@ void CSkinCollection::SetCount(int count)
     }
     // The latest count asked for: one held for the refresh no longer is.
     m_held = false;
+    if (waits)
+    {
+        m_pendingCount = count;
+        if (!std::exchange(m_countPending, true))
+            CCountChange::AwaitCount(*this);
+        return;
+    }
+    // Applied at once, it is the latest: one that waits no longer is.
+    if (std::exchange(m_countPending, false))
+    {
+        CCountChange::ForgetPendingCount(*this);
+        m_pendingCause.clear();
+    }
     Apply(count);
+}
+
+void CSkinCollection::TakePendingCount()
+{
+    if (!std::exchange(m_countPending, false) || m_going)
+        return;
+    if (Bounded(m_pendingCount) != GetCount() && KeepsChanging())
+        return;
+    const CCountChange::CCause cause = std::exchange(m_pendingCause, {});
+    const CCountChange::CFrom from(cause);
+    const Core::CLifeline::CWatch alive(GetLifeline());
+    m_takingPending = true;
+    Apply(m_pendingCount);
+    if (alive.IsAlive())
+        m_takingPending = false;
+}
+
+bool CSkinCollection::KeepsChanging()
+{
+    if (m_changeNumber != CCountChange::GetChangeNumber())
+    {
+        m_changeNumber = CCountChange::GetChangeNumber();
+        m_changesInLoop = 0;
+    }
+    if (++m_changesInLoop <= kMaxChangesInLoop)
+        return false;
+    if (m_changesInLoop == kMaxChangesInLoop + 1)
+        GetItemBudget().RecordCut(GetPrefix(), "Collection \"" + std::string(GetPrefix()) + "\" stops at " +
+                                                   std::to_string(GetCount()) +
+                                                   (GetCount() == 1 ? " item" : " items") +
+                                                   ": the links that set its count change it again and again.");
+    return true;
+}
+
+void CSkinCollection::TellCountChanged()
+{
+    // A change that a loop of counts makes is told once the loop has no count left to apply: the items
+    // that stand follow the loop once, not at every round.
+    if (m_takingPending)
+    {
+        CCountChange::NoteCurrentCause(m_tellingCause);
+        if (!std::exchange(m_tellingPending, true))
+            CCountChange::AwaitTelling(*this);
+        return;
+    }
+    CSkinCollectionBase::TellCountChanged();
+}
+
+void CSkinCollection::TellPendingChange()
+{
+    if (!std::exchange(m_tellingPending, false) || m_going)
+        return;
+    const CCountChange::CCause cause = std::exchange(m_tellingCause, {});
+    const CCountChange::CFrom from(cause);
+    CSkinCollectionBase::TellCountChanged();
 }
 
 void CSkinCollection::Apply(int count)
@@ -96,7 +188,8 @@ void CSkinCollection::TakeBuildCount(int count)
     m_awaitingTurn = false;
     if (std::exchange(m_setBeforeTurn, false))
         return;
-    SetCount(count);
+    // The build's own step: the items that it builds stand before the build goes on.
+    Ask(count, false);
 }
 
 void CSkinCollection::OnRefresh()
@@ -137,6 +230,7 @@ void CSkinCollection::StopPacing()
 
 void CSkinCollection::Disconnect()
 {
+    ForgetWaiting();
     StopPacing();
     m_changeWatcher = nullptr;
     CSkinCollectionBase::Disconnect();

@@ -18,13 +18,18 @@ namespace Orvak::SkinEngine
 // While its items are shown, a count that changes faster than the displays refresh (one that follows
 // the audio, or a knob being dragged) is applied at most once a refresh: the first change at once, the
 // latest of those that follow within the period at its end. A change nobody could see is not built. A
-// count set from within a change of counts (a link of an item that feeds the count back, links between
-// the counts of several collections), or by the build's steps, goes in at once.
+// count set by the build's steps goes in at once. One set from within a change of counts (a link of an
+// item that feeds the count back, links between the counts of several collections) goes in with that
+// change, unpaced, once the outermost change under way is over (CCountChange::IPendingCount), and its
+// listeners learn of it once no count waits any more: a loop of counts goes round, a round at a time,
+// until it rests or a bound stops it.
 //
 // A change of counts ends where its own steps leave it; the model whose build set the count, told of
 // its end (SetChangeWatcher), brings it where its build with the values asked for ends
 // (CSkinModel::SettleAsBuilt).
-class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
+class CSkinCollection : public CSkinCollectionBase,
+                        public virtual DataModel::ICollection,
+                        private CCountChange::IPendingCount
 {
 public:
     explicit CSkinCollection(const char* prefix) : CSkinCollectionBase(prefix) {}
@@ -56,6 +61,9 @@ public:
     // this count in its turn, and a state saved keeps it.
     [[nodiscard]] int GetAskedCount() const { return Bounded(m_askedCount); }
     using CSkinCollectionBase::GetCount;
+    // The count last set: the one that waits for the change under way to end (a link may read back what
+    // it wrote), else the count held.
+    [[nodiscard]] int GetCountSet() const { return m_countPending ? Bounded(m_pendingCount) : GetCount(); }
     // Also stops the pacing; a count held for the refresh is dropped. The change watcher is forgotten.
     void Disconnect() override;
 
@@ -72,8 +80,17 @@ public:
 
 protected:
     void OnChangeUnderWay() override;
+    void TellCountChanged() override;
 
 private:
+    void Ask(int count, bool mayWait);
+    void ForgetWaiting();
+    void TakePendingCount() override;
+    void TellPendingChange() override;
+    // A collection asked for more changes than a loop that runs to the bound makes, within one outermost
+    // change: the links that set it do not let it rest. The counts asked of it are dropped until that
+    // change is over, and the skin's next report says so.
+    [[nodiscard]] bool KeepsChanging();
     [[nodiscard]] int InRange(int count) const;
     // Tells the change watcher that a change reached this collection and its count parameter.
     void TellReached();
@@ -98,6 +115,19 @@ private:
     bool m_awaitingTurn = true;
     bool m_setBeforeTurn = false;
     CCountChange::IWatcher* m_changeWatcher = nullptr;
+    // A count asked for while a change was under way waits for it to end (CCountChange::IPendingCount);
+    // so does the telling of a change applied then, until no count waits.
+    bool m_countPending = false;
+    int m_pendingCount = 0;
+    bool m_takingPending = false;
+    bool m_tellingPending = false;
+    // Where the count and the telling that wait come from.
+    CCountChange::CCause m_pendingCause;
+    CCountChange::CCause m_tellingCause;
+    static constexpr int kMaxChangesInLoop = 2 * kMaxCount;
+    // The changes of the count applied within the outermost change numbered m_changeNumber.
+    unsigned m_changeNumber = 0;
+    int m_changesInLoop = 0;
     Core::TCommand<CSkinCollection> m_refreshCommand{this, &CSkinCollection::OnRefresh};
 };
 } // namespace Orvak::SkinEngine

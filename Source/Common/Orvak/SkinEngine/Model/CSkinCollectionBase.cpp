@@ -88,6 +88,12 @@ void CSkinCollectionBase::ChangeCount(int count)
     Rebuild();
 }
 
+void CSkinCollectionBase::TellCountChanged()
+{
+    const CCountChange::CTelling telling(dynamic_cast<const void*>(this));
+    m_countChanged.Notify();
+}
+
 void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes& /*attributes*/, int /*index*/)
 {
 }
@@ -171,7 +177,7 @@ void CSkinCollectionBase::Rebuild()
     // them) is told as the outermost change of the collection ends, not at each step nested in it: the
     // items that stand follow the loop once a change, not once an item it adds.
     if (!nested)
-        m_countChanged.Notify();
+        TellCountChanged();
 }
 
 void CSkinCollectionBase::CreateItems()

@@ -84,6 +84,8 @@ protected:
     void RemoveAllItems();
     // A change of the items starts (a CCountChange is under way with it), nested or not.
     virtual void OnChangeUnderWay() {}
+    // The outermost change of the items ended: the listeners of the count learn that it changed.
+    virtual void TellCountChanged();
     // Tells a call under way whether the collection went meanwhile: the links of its items, or of items
     // elsewhere, may drop the item of another collection that holds this one.
     [[nodiscard]] Core::CLifeline& GetLifeline() { return m_lifeline; }

@@ -103,7 +103,7 @@ bool CSkinModelFactory::OnCollectionStart(const Attributes& attributes)
     const int mask = GetExposure().GetMask(parameterId.GetString());
     if (mask != 0)
     {
-        auto* wrapper = new CCountWrapper(collection, &Containers::IConstCount::GetCount, &Containers::ICount::SetCount,
+        auto* wrapper = new CCountWrapper(collection, &CSkinCollection::GetCountSet, &CSkinCollection::SetCount,
                                           nullptr, nullptr, &collection->GetCountChangedEventProvider(), nullptr,
                                           nullptr);
         wrapper->GetOwnedInfo().SetInfo(DescribeCount(parameterId.GetString(), static_cast<float>(minimum),

@@ -1,4 +1,5 @@
 #include "Orvak/Containers/IConstValueIterator.h"
+#include "Orvak/DataModel/CLinkWrite.h"
 #include "Orvak/DataModel/ICollection.h"
 #include "Orvak/DataModel/IDisconnectAndPause.h"
 #include "Orvak/DataModel/IProxyValueUpdate.h"
@@ -452,7 +453,13 @@ void CSkinModel::CChangeWatch::OnHeldByItem(const void* object, int delta)
 
 bool CSkinModel::CChangeWatch::IsHeldByItems(const void* object) const
 {
-    return m_model.m_heldByItems.count(object) != 0;
+    if (m_model.m_heldByItems.count(object) == 0)
+        return false;
+    // The skin's own links write what the values asked for give, whatever the items hold besides.
+    const void* writer = DataModel::CLinkWrite::GetWriter();
+    return std::none_of(m_model.m_links.begin(), m_model.m_links.end(), [writer](const DataModel::IDisconnectAndPause* link) {
+        return dynamic_cast<const void*>(link) == writer;
+    });
 }
 
 void CSkinModel::Reach(const void* object)

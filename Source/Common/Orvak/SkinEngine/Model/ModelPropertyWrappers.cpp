@@ -5,6 +5,7 @@
 #include "Orvak/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Orvak/DataModel/Objects/CCurveFromParamOverTime.h"
 #include "Orvak/DataModel/TCaptureValueWrapperImpl.h"
+#include "Orvak/SkinEngine/Model/CSkinCollection.h"
 
 namespace Orvak::DataModel
 {
@@ -16,7 +17,7 @@ namespace Orvak::DataModel
 ORVAK_PROPERTY_WRAPPER(Core::IEnable, bool)
 ORVAK_PROPERTY_WRAPPER(IReverse, bool)
 ORVAK_PROPERTY_WRAPPER(Core::IRefreshTime, int)
-ORVAK_PROPERTY_WRAPPER(Containers::ICount, int)
+ORVAK_PROPERTY_WRAPPER(SkinEngine::CSkinCollection, int)
 ORVAK_PROPERTY_WRAPPER(Objects::CCaptureParamLink, bool)
 ORVAK_PROPERTY_WRAPPER(Objects::CCaptureParamConnection, bool)
 ORVAK_PROPERTY_WRAPPER(Objects::CCurveFromParamOverTime, bool)

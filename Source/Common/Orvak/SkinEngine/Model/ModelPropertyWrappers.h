@@ -14,6 +14,11 @@ class CCaptureSurfaceFromCurveOverTime;
 class CCurveFromParamOverTime;
 } // namespace Orvak::DataModel::Objects
 
+namespace Orvak::SkinEngine
+{
+class CSkinCollection;
+}
+
 // The parameters that show one property of a model object (a link's enabled flag, a recorder's paused
 // state, a collection's count...) to skins, read through the object's getter and written through its
 // setter.
@@ -31,7 +36,8 @@ using CEnabledWrapper = TModelPropertyWrapper<Core::IEnable, bool>;
 using CConstEnabledWrapper = TConstModelPropertyWrapper<Core::IConstEnable, bool>;
 using CReverseWrapper = TModelPropertyWrapper<DataModel::IReverse, bool>;
 using CRefreshTimeWrapper = TModelPropertyWrapper<Core::IRefreshTime, int>;
-using CCountWrapper = TModelPropertyWrapper<Containers::ICount, int>;
+// A collection's count as it was set last: one that waits for the change under way to end included.
+using CCountWrapper = TModelPropertyWrapper<CSkinCollection, int>;
 using CConstCountWrapper = TConstModelPropertyWrapper<Containers::IConstCount, int>;
 using CParamLinkModeWrapper = TModelPropertyWrapper<DataModel::Objects::CCaptureParamLink, bool>;
 using CParamConnectionModeWrapper = TModelPropertyWrapper<DataModel::Objects::CCaptureParamConnection, bool>;
