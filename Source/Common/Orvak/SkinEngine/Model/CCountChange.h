@@ -39,6 +39,9 @@ public:
         // Whether the links of items write the object outside their items as things stand: what they
         // write there goes with them, so it is never asked for.
         [[nodiscard]] virtual bool IsHeldByItems(const void* /*object*/) const { return false; }
+        // An item that stands keeps the parameter as a value of its own from now on (`delta` 1), or no
+        // longer (-1).
+        virtual void OnKeptByItem(const void* /*param*/, int /*delta*/) {}
 
     protected:
         ~IWatcher() = default;

@@ -494,6 +494,7 @@ void CSkinModel::Clear()
     m_reachedInReplay.clear();
     m_asked.clear();
     m_heldByItems.clear();
+    m_keptByItems.clear();
 }
 
 void CSkinModel::Reset()
@@ -514,6 +515,7 @@ void CSkinModel::Reset()
     m_reachedInReplay.clear();
     m_asked.clear();
     m_heldByItems.clear();
+    m_keptByItems.clear();
 }
 
 void CSkinModel::SetEnabled(bool enabled)

@@ -271,9 +271,13 @@ public:
     // They are no longer held by the item either.
     void TellWritesGoing();
     // The objects outside the item that the links of an item's model (and of its items) write, told to
-    // the change watcher as held by the item, once, as the item stands (built, or woken).
+    // the change watcher as held by the item, once, as the item stands (built, or woken); so are the
+    // values it keeps as its own, as kept by an item.
     void TellWritesComing();
 
+    // An item's model: whether it holds links or collections, or keeps values of its own, which a replay
+    // of the build may reach.
+    [[nodiscard]] bool TakesPartInReplays() const { return WritesOfItsOwn() || !m_askedValues.empty(); }
     // An item's model: what its links read outside it, where they write something outside it too, by
     // most derived parts.
     void ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const;
@@ -449,6 +453,11 @@ private:
     std::unordered_set<const void*> m_reachedInReplay;
     // How many links of items write each object outside their item.
     std::unordered_map<const void*, int> m_heldByItems;
+    // How many items that stand keep each parameter as a value of their own (by its parameter part).
+    std::unordered_map<const void*, int> m_keptByItems;
+    // An item's model: the parameters it told as kept (TellWritesComing), until it tells them no more.
+    std::vector<const void*> m_keptTold;
+    bool m_keptIsTold = false;
     // An item's model: the objects it told as held (TellWritesComing), until it tells them no more.
     std::vector<const void*> m_heldWrites;
     bool m_writesTold = false;
@@ -465,6 +474,7 @@ private:
         void OnReached(const void* object) override;
         void OnAsked(const void* object) override;
         void OnHeldByItem(const void* object, int delta) override;
+        void OnKeptByItem(const void* param, int delta) override;
         [[nodiscard]] bool IsHeldByItems(const void* object) const override;
 
     private:

@@ -227,7 +227,9 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
                                   factory->GetItemSources().end());
             replay.collections[index].dormantEnd = replay.dormant.size();
         }
-        for (int i = 0; factory != nullptr && i < factory->GetCount(); ++i)
+        // Items that hold nothing a replay reaches are passed by, however many they are.
+        const int items = factory != nullptr && factory->ItemsMayTakePart() ? factory->GetCount() : 0;
+        for (int i = 0; i < items; ++i)
             if (ISkinCollectionItem* item = factory->GetItem(i))
                 if (CSkinModel* model = item->GetItemModel())
                 {

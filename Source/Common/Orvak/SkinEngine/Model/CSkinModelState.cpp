@@ -156,9 +156,14 @@ void CSkinModel::GetState(CState& state) const
 
     // The values the items keep are saved as they stand: a state read back sets them as the user does,
     // and what the items' links write into them stands only where it was shown. What the skin's own links
-    // write follows from the values asked for, with which the build writes it again where it was.
+    // write follows from the values asked for, with which the build writes it again where it was. A skin
+    // that settles its changes knows them from its items as they stand, without walking them.
     std::unordered_set<const CParamObject*> kept;
-    const_cast<CSkinModel*>(this)->ForEachItemModel([&kept](CSkinModel& item) { item.ListKeptParams(kept); });
+    if (!m_settlesChanges)
+        const_cast<CSkinModel*>(this)->ForEachItemModel([&kept](CSkinModel& item) { item.ListKeptParams(kept); });
+    const auto isKept = [this, &kept](const CParamObject* param) {
+        return m_settlesChanges ? m_keptByItems.count(static_cast<const void*>(param)) != 0 : kept.count(param) != 0;
+    };
     for (entries->MoveToFirst(), ids->MoveToFirst(); !entries->IsAtEnd(); entries->MoveToNext(), ids->MoveToNext())
     {
         const Runtime::IDynamicObject& entry = entries->GetItem();
@@ -166,7 +171,7 @@ void CSkinModel::GetState(CState& state) const
         if (const auto* param = MemberOf<CParamObject>(entry, Runtime::MemberNames::kParameter))
         {
             const auto asked = m_askedValues.find(param);
-            const bool stands = asked == m_askedValues.end() || kept.count(param) != 0;
+            const bool stands = asked == m_askedValues.end() || isKept(param);
             state.m_params.emplace_back(id, stands ? param->GetValue() : asked->second->GetValue());
         }
         if (const auto* curve = MemberOf<CCurveObject>(entry, Runtime::MemberNames::kCurve))
@@ -451,6 +456,16 @@ void CSkinModel::CChangeWatch::OnHeldByItem(const void* object, int delta)
         m_model.m_heldByItems.erase(held);
 }
 
+void CSkinModel::CChangeWatch::OnKeptByItem(const void* param, int delta)
+{
+    auto kept = m_model.m_keptByItems.find(param);
+    if (kept == m_model.m_keptByItems.end())
+        kept = m_model.m_keptByItems.emplace(param, 0).first;
+    kept->second += delta;
+    if (kept->second <= 0)
+        m_model.m_keptByItems.erase(kept);
+}
+
 bool CSkinModel::CChangeWatch::IsHeldByItems(const void* object) const
 {
     if (m_model.m_heldByItems.count(object) == 0)
@@ -556,6 +571,9 @@ void CSkinModel::TellWritesGoing()
     if (std::exchange(m_writesTold, false))
         for (const void* object : std::exchange(m_heldWrites, {}))
             m_changeWatcher->OnHeldByItem(object, -1);
+    if (std::exchange(m_keptIsTold, false))
+        for (const void* param : std::exchange(m_keptTold, {}))
+            m_changeWatcher->OnKeptByItem(param, -1);
     // What a replay parks, it may wake again. Once it is over, what it lets go goes back to what the build
     // gives it where the replay built or woke the item, which wrote as it stood (what the item wrote
     // before went back as the replay began); so does what the build lets go as the skin is made, as the
@@ -585,6 +603,16 @@ void CSkinModel::TellWritesComing()
     m_goneTold = false;
     if (CCountChange::CBuildSteps::AreReplayed())
         m_standsSinceReplay = CCountChange::CBuildSteps::GetReplayNumber();
+    if (!m_keptIsTold && !m_askedValues.empty())
+    {
+        m_keptIsTold = true;
+        for (const auto& asked : m_askedValues)
+        {
+            const void* param = static_cast<const void*>(asked.first);
+            m_keptTold.push_back(param);
+            m_changeWatcher->OnKeptByItem(param, 1);
+        }
+    }
     if (!m_writesTold && !m_links.empty())
     {
         m_writesTold = true;

@@ -188,6 +188,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
     m_building = outer;
     if (m_refusal.empty())
     {
+        m_itemsTakePart = m_itemsTakePart || item->GetSkinData().GetModel().TakesPartInReplays();
         // Noted before its links act: an item whose links take its own slot away leaves them noted too.
         std::vector<const void*> sources;
         item->GetSkinData().GetModel().ListSourcesOfWritesBeyond(sources);

@@ -65,6 +65,9 @@ public:
     // What the links of the items read outside them, where they write beyond them too (by most derived
     // parts), gathered from every item built so far, whether it stayed or not: what asks the build's
     // items to write anew while none stands. Only compared, never followed: an object may go meanwhile.
+    // Whether an item built so far holds links or collections, or keeps values of its own: what a replay
+    // of the build may reach in it. Where none did, a replay passes the items by without looking at them.
+    [[nodiscard]] virtual bool ItemsMayTakePart() const { return true; }
     [[nodiscard]] virtual const std::vector<const void*>& GetItemSources() const
     {
         static const std::vector<const void*> none;
