@@ -338,11 +338,28 @@ private:
     void ReplayReached(std::unordered_set<const void*> reached, bool everyOwnLink,
                        std::unordered_set<const void*> asBuilt = {});
     // ReplayReached within the steps of a replay, then again on what the items that it built or woke
-    // and then let go had written, until nothing more is reached (at most kMaxReplayRounds times): where
-    // the skin's build with the values asked for ends, no item that went leaves what it wrote.
+    // and then let go had written, until nothing more is reached: where the skin's build with the values
+    // asked for ends, no item that went leaves what it wrote. A round that leaves the counts and values as
+    // the round before left them, on the same reached, would do the same again: the rounds end there, as
+    // they do after kMaxReplayRounds (a loop whose items come and go by turns).
     void ReplayInRounds(std::unordered_set<const void*> reached, bool everyOwnLink,
                         std::unordered_set<const void*> asBuilt);
-    static constexpr int kMaxReplayRounds = 4;
+    static constexpr int kMaxReplayRounds = 64;
+    // Where a round of a replay leaves the model: the counts of its collections and of its items', and
+    // the values it follows as asked, each parameter by its address.
+    struct SStandings
+    {
+        std::vector<int> counts;
+        std::vector<std::pair<const void*, float>> values;
+        std::unordered_set<const void*> reached;
+
+        bool operator==(const SStandings& other) const
+        {
+            return counts == other.counts && values == other.values && reached == other.reached;
+        }
+    };
+    void NoteStandings(SStandings& standings);
+    void NoteCounts(std::vector<int>& counts);
     struct SReplay;
     // Its two parts: what the objects reach, found before anything moves (null where it reaches no
     // collection's count and no value that several links write or an item holds, unless everyOwnLink),

@@ -584,6 +584,8 @@ void CSkinModel::ReplayInRounds(std::unordered_set<const void*> reached, bool ev
                                 std::unordered_set<const void*> asBuilt)
 {
     const bool replaying = std::exchange(m_replaying, true);
+    // Where the last two rounds left the model, the latest first.
+    SStandings last[2];
     for (int round = 0; round < kMaxReplayRounds && (round == 0 || !reached.empty()); ++round)
     {
         {
@@ -597,8 +599,37 @@ void CSkinModel::ReplayInRounds(std::unordered_set<const void*> reached, bool ev
         reached.clear();
         reached.swap(m_reachedInReplay);
         asBuilt.clear();
+        if (reached.empty())
+            break;
+        // A round that ends where one of the two before it ended, with the same to put back, starts what
+        // was done already: from there the rounds go on as they went.
+        SStandings now;
+        now.reached = reached;
+        NoteStandings(now);
+        if ((round >= 1 && now == last[0]) || (round >= 2 && now == last[1]))
+            break;
+        last[1] = std::move(last[0]);
+        last[0] = std::move(now);
     }
     m_reachedInReplay.clear();
     m_replaying = replaying;
+}
+
+void CSkinModel::NoteStandings(SStandings& standings)
+{
+    NoteCounts(standings.counts);
+    standings.values.reserve(m_askedValues.size());
+    for (const auto& asked : m_askedValues)
+        standings.values.emplace_back(static_cast<const void*>(asked.first), asked.first->GetValue());
+    std::sort(standings.values.begin(), standings.values.end());
+}
+
+void CSkinModel::NoteCounts(std::vector<int>& counts)
+{
+    for (const CSkinCollection* collection : m_buildCounts)
+        counts.push_back(collection->GetCount());
+    for (const CSkinCollectionBase* collection : m_forEaches)
+        counts.push_back(collection->GetCount());
+    ForEachItemModel([&counts](CSkinModel& item) { item.NoteCounts(counts); });
 }
 } // namespace Orvak::SkinEngine
