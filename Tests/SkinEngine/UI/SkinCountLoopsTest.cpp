@@ -827,3 +827,44 @@ TEST_F(SkinCountRings, ARingOfCountsThroughItemsGoesRoundWithoutGoingDeeper)
         EXPECT_TRUE(Take() == atTheBound);
     }
 }
+
+// What the items write into values beside loops of counts: two links of each item into the value it keeps
+// (the later reading the count of "c"), a connection in each item between "r" and the count of "d" beside
+// a link of the item into that count, and the value an item keeps from "b" beside a ring of counts
+// through the items of "c" and "d". However the values moved, the items' values, "r" and the counts end
+// as the skin written at the last values ends them.
+TEST_F(SkinCountRings, WhatItemsWriteBesideLoopsEndsAsWritten)
+{
+    const auto skinOf = [](const std::string& items, const std::string& inD) {
+        return R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="a" min="0" max="6" default="@a@")"
+               R"( persistent="true"/><PARAM id="b" min="0" max="6" default="@b@" persistent="true"/><PARAM id="r")"
+               R"( min="0" max="8" default="0" persistent="true"/><PARAM_TEXT param_id="r" content="{value}")"
+               R"( value_format=".0" width="14" height="12"/><COLLECTION id="c" count="0" item_name="ci")"
+               R"( max_count="6"><COLUMN><PARAM id="$ci$.s" min="0" max="8" default="2" persistent="true"/>)"
+               R"(<PARAM_TEXT param_id="$ci$.s" content="{value}" value_format=".0" width="14" height="12"/>)"
+               R"(</COLUMN>)" +
+               items + R"(</COLLECTION><COLLECTION id="d" count="1" item_name="di" max_count="6">)" +
+               R"(<IMAGE image="red.png"/>)" + inD + R"(</COLLECTION><PARAM_LINK from="a" to="c.count"/></SKIN>)";
+    };
+    const struct
+    {
+        const char* what;
+        std::string skin;
+    } shapes[] = {
+        {"two links into an item's value",
+         skinOf(R"(<PARAM_LINK from="b" to="$ci$.s" formula="x*2"/><PARAM_MULTI_LINK from="c.count;a")"
+                R"( to="$ci$.s" mux_function="min"/>)",
+                "")},
+        {"a connection in the items beside a link into its end",
+         skinOf(R"(<PARAM_LINK from="b" to="d.count" formula="x-2"/><PARAM_CONNECTION id1="r" id2="d.count"/>)", "")},
+        {"an item's value beside a ring through the items",
+         skinOf(R"(<PARAM_LINK from="b" to="$ci$.s"/><PARAM_LINK from="c.count" to="d.count" formula="x+1"/>)",
+                R"(<PARAM_LINK from="d.count" to="c.count" formula="x-2"/>)")},
+    };
+    const std::vector<SHistory> runs = {{{{"a", 0}, {"b", 5}}, {{"a", 4}}},
+                                        {{{"a", 6}, {"b", 2}}, {{"b", 0}, {"a", 3}, {"b", 4}}},
+                                        {{{"a", 3}, {"b", 3}}, {{"a", 0}, {"b", 0}, {"a", 1}}}};
+    for (const auto& shape : shapes)
+        for (const SHistory& run : runs)
+            ExpectEndsAsWritten(shape.skin, run, shape.what);
+}

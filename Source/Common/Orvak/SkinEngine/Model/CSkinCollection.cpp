@@ -138,6 +138,7 @@ bool CSkinCollection::KeepsChanging()
 
 void CSkinCollection::TellCountChanged()
 {
+    m_tellAtTurn = false;
     // A change that a loop of counts makes is told once the loop has no count left to apply: the items
     // that stand follow the loop once, not at every round.
     if (m_takingPending)
@@ -186,10 +187,15 @@ void CSkinCollection::TakeBuildCount(int count)
     m_askedCount = InRange(count);
     m_held = false;
     m_awaitingTurn = false;
-    if (std::exchange(m_setBeforeTurn, false))
-        return;
+    const Core::CLifeline::CWatch alive(GetLifeline());
     // The build's own step: the items that it builds stand before the build goes on.
-    Ask(count, false);
+    if (!std::exchange(m_setBeforeTurn, false))
+        Ask(count, false);
+    // The build tells the listeners of every count it gives, which comes from none: a replay tells them
+    // too, where the count it gives is the one that stood, so that what follows the count writes as the
+    // build has it write.
+    if (alive.IsAlive() && std::exchange(m_tellAtTurn, false))
+        TellCountChanged();
 }
 
 void CSkinCollection::OnRefresh()
@@ -264,5 +270,6 @@ void CSkinCollection::AwaitTurn()
 {
     m_awaitingTurn = true;
     m_setBeforeTurn = false;
+    m_tellAtTurn = CCountChange::CBuildSteps::AreReplayed();
 }
 } // namespace Orvak::SkinEngine

@@ -114,6 +114,8 @@ private:
     // The build has not given the collection its count yet, and whether something set it meanwhile.
     bool m_awaitingTurn = true;
     bool m_setBeforeTurn = false;
+    // A replay awaits the turn: the turn tells the count's listeners, unless a change told them since.
+    bool m_tellAtTurn = false;
     CCountChange::IWatcher* m_changeWatcher = nullptr;
     // A count asked for while a change was under way waits for it to end (CCountChange::IPendingCount);
     // so does the telling of a change applied then, until no count waits.

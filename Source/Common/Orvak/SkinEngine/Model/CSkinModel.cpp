@@ -466,9 +466,13 @@ void CSkinModel::RemoveObject(const char* id)
 
 void CSkinModel::Clear()
 {
-    // An item's model: what its links wrote goes back to what the build gives it.
+    // An item's model: what its links wrote goes back to what the build gives it, and the values it kept
+    // are kept no more (a parked item keeps them until it goes).
     if (m_changeWatcher != &m_changeWatch)
         TellWritesGoing();
+    if (std::exchange(m_keptIsTold, false) && m_changeWatcher != nullptr)
+        for (const void* param : std::exchange(m_keptTold, {}))
+            m_changeWatcher->OnKeptByItem(param, -1);
     SetEnabled(false);
     if (CDynamicObjectsDictionary* persistent = m_persistent.load(std::memory_order_acquire))
     {

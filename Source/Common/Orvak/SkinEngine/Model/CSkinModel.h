@@ -470,7 +470,8 @@ private:
     std::unordered_set<const void*> m_reachedInReplay;
     // How many links of items write each object outside their item.
     std::unordered_map<const void*, int> m_heldByItems;
-    // How many items that stand keep each parameter as a value of their own (by its parameter part).
+    // How many items keep each parameter as a value of their own (by its parameter part): those that
+    // stand, and those parked until they go.
     std::unordered_map<const void*, int> m_keptByItems;
     // An item's model: the parameters it told as kept (TellWritesComing), until it tells them no more.
     std::vector<const void*> m_keptTold;

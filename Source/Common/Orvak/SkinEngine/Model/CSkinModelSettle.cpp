@@ -10,6 +10,7 @@
 #include "Orvak/SkinEngine/Model/ISkinCollectionItemFactory.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -447,8 +448,21 @@ void CSkinModel::RunReplay(SReplay& replay)
                 return true;
         return false;
     };
+    // The values of an item that several of its links write: the one the build writes last is the one
+    // it keeps, whichever source changed last.
+    std::map<std::pair<size_t, const void*>, int> writersInModel;
+    for (const SReplay::SLink& link : replay.links)
+        for (size_t at = link.writes; at < link.end; ++at)
+            ++writersInModel[{link.model, replay.ends[at]}];
+    const auto writesASharedValue = [&replay, &writersInModel](const SReplay::SLink& link) {
+        for (size_t at = link.writes; at < link.end; ++at)
+            if (replay.reached.count(replay.ends[at]) != 0 && writersInModel[{link.model, replay.ends[at]}] > 1)
+                return true;
+        return false;
+    };
     // The links the replay writes again: the skin's own that read or write what is reached (every one
-    // with everyOwnLink); an item's that do so and write something besides the values the item keeps.
+    // with everyOwnLink); an item's that do so and write something besides the values the item keeps, or
+    // a value of the item's that another of its links writes too.
     // Those of the items let go write again as they are woken where they write what is reached beyond
     // their item, or a value that goes back to what the build gives it, as those the build makes do:
     // what they wrote was put back.
@@ -458,14 +472,14 @@ void CSkinModel::RunReplay(SReplay& replay)
         {
             // Paused now, as the item is once let go: nothing the turns set off reaches it before.
             link.link->SetPaused(true);
-            if (writesBackBeyondItsItem(link) || writesAsBuilt(link))
+            if (writesBackBeyondItsItem(link) || writesAsBuilt(link) || writesASharedValue(link))
                 replay.models[link.model].model->RewriteOnWake(link.link);
             continue;
         }
         const bool own = replay.models[link.model].parent < 0;
         bool replayed = (own && everyOwnLink) || reaches(link.reads, link.end);
         if (replayed && !own)
-            replayed = writesBeyondItsItem(link, false) || writesAsBuilt(link);
+            replayed = writesBeyondItsItem(link, false) || writesAsBuilt(link) || writesASharedValue(link);
         if (!replayed)
             continue;
         link.link->SetPaused(true);
@@ -505,7 +519,8 @@ void CSkinModel::RunReplay(SReplay& replay)
     std::vector<CAskedParamValue*> restored;
     for (const auto& asked : m_askedValues)
         if (replay.reached.count(asked.second->GetObject()) != 0 &&
-            replay.itemValues.count(asked.second->GetObject()) == 0)
+            replay.itemValues.count(asked.second->GetObject()) == 0 &&
+            m_keptByItems.count(static_cast<const void*>(asked.first)) == 0)
             restored.push_back(asked.second.get());
     for (CAskedParamValue* asked : restored)
         asked->Restore();
@@ -523,6 +538,9 @@ void CSkinModel::ReplayModel(SReplay& replay)
     const auto visitItems = [&replay, &alive](CSkinCollectionBase& collection) {
         if (replay.visitedCollections.count(&collection) == 0)
             return;
+        // The items write as the build has them write, within the change of their collection: the counts
+        // they set go in once all of them wrote.
+        const CCountChange change;
         ISkinCollectionItemFactory* factory = collection.GetItemFactory();
         // By index, against the count as it stands: what a visit sets off may change it.
         for (int i = 0; alive.IsAlive() && factory != nullptr && i < factory->GetCount(); ++i)

@@ -507,14 +507,23 @@ void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) co
         return;
     std::unordered_set<const void*> own;
     ListOwnValues(own);
-    for (const DataModel::IDisconnectAndPause* link : m_links)
+    std::vector<std::vector<const void*>> reads(m_links.size());
+    std::vector<std::vector<const void*>> writes(m_links.size());
+    std::unordered_map<const void*, int> writers;
+    for (size_t i = 0; i < m_links.size(); ++i)
     {
-        std::vector<const void*> reads;
-        std::vector<const void*> writes;
-        link->ListEnds(reads, writes);
-        if (std::none_of(writes.begin(), writes.end(), [&own](const void* object) { return own.count(object) == 0; }))
+        m_links[i]->ListEnds(reads[i], writes[i]);
+        for (const void* object : writes[i])
+            ++writers[object];
+    }
+    // What writes beyond the item, and what writes a value of the item's that another of its links
+    // writes too: the build has the one it writes last win.
+    const auto counts = [&own, &writers](const void* object) { return own.count(object) == 0 || writers[object] > 1; };
+    for (size_t i = 0; i < m_links.size(); ++i)
+    {
+        if (std::none_of(writes[i].begin(), writes[i].end(), counts))
             continue;
-        for (const void* object : reads)
+        for (const void* object : reads[i])
             if (own.count(object) == 0)
                 sources.push_back(object);
     }
@@ -571,9 +580,6 @@ void CSkinModel::TellWritesGoing()
     if (std::exchange(m_writesTold, false))
         for (const void* object : std::exchange(m_heldWrites, {}))
             m_changeWatcher->OnHeldByItem(object, -1);
-    if (std::exchange(m_keptIsTold, false))
-        for (const void* param : std::exchange(m_keptTold, {}))
-            m_changeWatcher->OnKeptByItem(param, -1);
     // What a replay parks, it may wake again. Once it is over, what it lets go goes back to what the build
     // gives it where the replay built or woke the item, which wrote as it stood (what the item wrote
     // before went back as the replay began); so does what the build lets go as the skin is made, as the
