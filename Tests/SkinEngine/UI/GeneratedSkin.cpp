@@ -86,6 +86,8 @@ public:
             return MakeWithSeveralWriters();
         if (m_shape.besideChanges)
             return MakeBesideChanges();
+        if (m_shape.loops)
+            return MakeWithLoops();
         if (m_shape.linkTopologies)
             return MakeWithLinkTopology();
         SElement root = Root();
@@ -724,6 +726,240 @@ private:
         const bool linksLast = m_numbers.OneIn(2);
         WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
         return skin;
+    }
+
+    // A skin of links that make loops (SSkinShape::loops), among the values, counts and items' values of a
+    // skin of links of any shape: a loop of one of the shapes ELoops names (the seed chooses which), a link
+    // from a control to a count so that the counts move, and up to two links more that make no loop. Every
+    // count stops at kTopologyMaxCount (max_count), so that a loop that would go on for ever ends inside
+    // that bound.
+    SGeneratedSkin MakeWithLoops()
+    {
+        SGeneratedSkin skin;
+        SElement root = Root();
+        std::string params;
+        AddControl(skin, params, "a", 6);
+        AddControl(skin, params, "b", 6);
+        if (m_numbers.OneIn(2))
+            AddControl(skin, params, "k", 6);
+        params += R"(<PARAM id="r" min="0" max="8" default="0" persistent="true"/>)";
+        skin.derived = {"r"};
+        PlaceAnywhere(root, {"PARAM_TEXT",
+                             R"( param_id="r" content="r={value}" value_format=".0" width="30" height="12")",
+                             {}, false, false});
+        std::vector<SGroup> groups;
+        Groups(root, groups);
+        const SGroup where = AnyOf(groups);
+        SElement value{"COLUMN", Spacings(), {}, true, false};
+        value.children.push_back(
+            {"PARAM", R"( id="$ci$.s" min="0" max="8" default="2" persistent="true")", {}, false, false});
+        value.children.push_back(
+            {"PARAM_TEXT", R"( param_id="$ci$.s" content="{value}" value_format=".0" width="14" height="12")", {},
+             false, false});
+        SElement c{"COLLECTION",
+                   R"( id="c" count=")" + std::to_string(m_numbers.Between(0, 3)) + R"(" item_name="ci" max_count=")" +
+                       std::to_string(kTopologyMaxCount) + "\"",
+                   {std::move(value)}, false, false};
+        InsertAt(*where.group, std::move(c));
+        skin.linkedCollections = {"c", "d"};
+        if (m_numbers.OneIn(2))
+            skin.linkedCollections.push_back("e");
+        for (size_t i = 1; i < skin.linkedCollections.size(); ++i)
+            PlaceCountedByLink(root, skin.linkedCollections[i].c_str(), std::to_string(kTopologyMaxCount).c_str());
+        SElement overC = ForEachOverC();
+        bool forEach = false;
+
+        std::vector<std::string> roots;
+        for (const SControl& control : skin.controls)
+            roots.push_back(control.id);
+        std::vector<std::string> counts;
+        for (const std::string& id : skin.linkedCollections)
+            counts.push_back(id + ".count");
+        std::vector<SElement> top;
+        // Where a link stands: at the top, in the items of "c", of the FOREACH over it, of "d" or of "e".
+        const auto place = [&](int at, SElement link) {
+            std::string line;
+            link.Write(line);
+            static const char* const places[] = {"at the top", "in the items of c", "in the items of a FOREACH",
+                                                 "in the items of d", "in the items of e"};
+            skin.topology.push_back(std::string(places[at]) + ": " + line);
+            if (at == 0)
+                top.push_back(std::move(link));
+            else if (at == 1)
+                InsertInItemsOf(root, "c", link);
+            else if (at == 2)
+            {
+                InsertAt(overC, std::move(link));
+                forEach = true;
+            }
+            else
+                InsertInItemsOf(root, at == 3 ? "d" : "e", link);
+        };
+        const auto anyControl = [&] { return AnyName(roots); };
+        // A control sets the count of "c", so that the loops move as the controls turn.
+        place(0, Link(anyControl(), "c.count"));
+        const int way = m_numbers.Between(0, 5);
+        skin.loop = static_cast<ELoops>(way);
+        bool inOrder = true;
+        switch (skin.loop)
+        {
+        case ELoops::kRingThroughItems:
+        {
+            // The items of each collection of the ring set the count of the next from their own.
+            const size_t ring = skin.linkedCollections.size() == 3 && m_numbers.OneIn(2) ? 3 : 2;
+            for (size_t i = 0; i < ring; ++i)
+            {
+                const std::string from = skin.linkedCollections[i] + ".count";
+                const std::string to = skin.linkedCollections[(i + 1) % ring] + ".count";
+                place(static_cast<int>(i == 0 ? 1 : i + 2), Link(from, to, TopologyFormula()));
+            }
+            break;
+        }
+        case ELoops::kForEachSetsItsSource:
+        {
+            const std::string from = anyControl();
+            if (m_numbers.OneIn(2))
+                place(2, Link(from, "c.count", TopologyFormula()));
+            else
+                place(2, MultiLink2(from + ";c.count", "c.count"));
+            break;
+        }
+        case ELoops::kItemsSetTheirCountAndMore:
+        {
+            const std::string from = anyControl();
+            place(1, Link(from, "c.count", TopologyFormula()));
+            const std::string out = m_numbers.OneIn(2) ? "r" : "d.count";
+            const std::string source = m_numbers.OneIn(2) ? std::string("c.count") : anyControl();
+            place(m_numbers.OneIn(3) ? 2 : 1, Link(source, out, TopologyFormula()));
+            break;
+        }
+        case ELoops::kTwoWritersOfAnItemsValue:
+        {
+            // A link that reads the count of "c" writes again as that count's change is told, after the
+            // links of the items the change built wrote: it stands after the other in the items, so that
+            // the one written last is the one that writes last.
+            std::vector<std::string> sources = roots;
+            sources.push_back("c.count");
+            std::string first = AnyName(sources);
+            std::string second = AnyName(sources);
+            if (second == first)
+                second = first == "c.count" ? roots.front() : "c.count";
+            if (first == "c.count")
+                std::swap(first, second);
+            place(1, Link(first, "$ci$.s", TopologyFormula()));
+            SElement last = m_numbers.OneIn(2) ? Link(second, "$ci$.s", TopologyFormula())
+                                               : MultiLink2(second + ";" + anyControl(), "$ci$.s");
+            std::string line;
+            last.Write(line);
+            skin.topology.push_back("at the end of the items of c: " + line);
+            AppendToItemsOf(root, "c", last);
+            break;
+        }
+        case ELoops::kConnectionBesideWriters:
+        {
+            // The writer stands where the connection stands: at the top the build connects both in the
+            // skin's order, in the items each item does.
+            const std::string end = m_numbers.OneIn(2) ? "d.count" : "r";
+            const std::string other = end == "r" ? (m_numbers.OneIn(2) ? "d.count" : "e.count") : "r";
+            const std::string connected = other == "e.count" && skin.linkedCollections.size() < 3 ? "d.count" : other;
+            const int at = m_numbers.OneIn(3) ? 1 : 0;
+            place(at, {"PARAM_CONNECTION", " id1=\"" + end + "\" id2=\"" + connected + "\"", {}, false, false});
+            place(at, Link(anyControl(), m_numbers.OneIn(2) ? end : connected, TopologyFormula()));
+            break;
+        }
+        case ELoops::kTopLinksOutOfOrder:
+        {
+            // A chain from a control through "r" and a count into another count, written in an order the
+            // seed chooses.
+            const std::string count = AnyName(counts);
+            const std::string first = count == "c.count" ? "d.count" : count;
+            const std::string next = first == "d.count" && skin.linkedCollections.size() == 3 ? "e.count" : "r";
+            place(0, Link(anyControl(), "r", TopologyFormula()));
+            place(0, Link("r", first, TopologyFormula()));
+            if (next != "r" && m_numbers.OneIn(2))
+                place(0, Link(first, next, TopologyFormula()));
+            inOrder = false;
+            break;
+        }
+        }
+        // The audio may hold a count that only the skin's own links write.
+        if (m_numbers.OneIn(3) && skin.loop != ELoops::kRingThroughItems && skin.loop != ELoops::kTopLinksOutOfOrder)
+        {
+            params += R"(<PARAM id="v" min="0" max="1000"/>)";
+            skin.heldByTheAudio = true;
+            const std::string held = skin.linkedCollections.back() + ".count";
+            bool writtenElsewhere = false;
+            for (const std::string& line : skin.topology)
+                writtenElsewhere = writtenElsewhere || line.find("to=\"" + held + "\"") != std::string::npos ||
+                                   line.find("\"" + held + "\"") != std::string::npos;
+            if (!writtenElsewhere)
+                place(0, Link("v", held, "x*0+" + std::to_string(m_numbers.Between(1, 3))));
+            else
+                skin.heldByTheAudio = false;
+        }
+        // Up to two links more from a control into "r" or the value an item keeps, where nothing writes it
+        // yet.
+        const int more = m_numbers.Between(0, 2);
+        for (int i = 0; i < more; ++i)
+        {
+            const bool intoItems = m_numbers.OneIn(2);
+            const std::string to = intoItems ? "$ci$.s" : "r";
+            bool written = false;
+            for (const std::string& line : skin.topology)
+                written = written || line.find("to=\"" + to + "\"") != std::string::npos ||
+                          line.find("\"" + to + "\"") != std::string::npos;
+            if (!written)
+                place(intoItems ? 1 : 0, Link(anyControl(), to, TopologyFormula()));
+        }
+        if (forEach || m_numbers.OneIn(3))
+            PlaceAnywhere(root, std::move(overC));
+
+        std::string linksText;
+        if (inOrder)
+            top = InLinkOrder(top);
+        else
+            Shuffle(top);
+        for (const SElement& link : top)
+            link.Write(linksText);
+        const std::string model = params + m_pageModel;
+        const bool linksLast = m_numbers.OneIn(2);
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        return skin;
+    }
+
+    // `element` after the elements of each item of the collection `id`.
+    void AppendToItemsOf(SElement& e, const std::string& id, const SElement& element)
+    {
+        if (e.name == "COLLECTION" && e.attributes.rfind(" id=\"" + id + "\"", 0) == 0)
+        {
+            e.children.push_back(element);
+            return;
+        }
+        for (SElement& child : e.children)
+            AppendToItemsOf(child, id, element);
+    }
+
+    // `element` among the elements of each item of the collection `id`.
+    void InsertInItemsOf(SElement& e, const std::string& id, const SElement& element)
+    {
+        if (e.name == "COLLECTION" && e.attributes.rfind(" id=\"" + id + "\"", 0) == 0)
+        {
+            InsertAt(e, element);
+            return;
+        }
+        for (SElement& child : e.children)
+            InsertInItemsOf(child, id, element);
+    }
+
+    // A multi-link from the ';'-separated `from` to `to`, taking the larger or the smaller.
+    SElement MultiLink2(const std::string& from, const std::string& to)
+    {
+        static const char* const muxes[] = {"max", "min"};
+        return {"PARAM_MULTI_LINK",
+                " from=\"" + from + "\" to=\"" + to + "\" mux_function=\"" + muxes[m_numbers.Between(0, 1)] + "\"",
+                {},
+                false,
+                false};
     }
 
     // The links, each after those that write what it reads (they make no loop), otherwise in their order.

@@ -45,6 +45,29 @@ struct SSkinShape
     // Links of any shape among the skin's values, counts and the values its items keep
     // (SGeneratedSkin::topology says which).
     bool linkTopologies = false;
+    // Links that make loops among them, in one of the shapes ELoops names (the seed chooses which).
+    bool loops = false;
+};
+
+// The loop a skin of loops (SSkinShape::loops) makes.
+enum class ELoops
+{
+    // The items of "c" set the count of "d" from their own, those of "d" that of "c" (or of "e", whose
+    // items set that of "c").
+    kRingThroughItems,
+    // The items of a FOREACH over "c" set the count of "c", from a control or from it and a control.
+    kForEachSetsItsSource,
+    // The items of "c" set its count from a control, and "r" or the count of "d" from their count or a
+    // control (in the items of "c" or of a FOREACH over it).
+    kItemsSetTheirCountAndMore,
+    // Two links in the items of "c" set the value each keeps, one of the count of "c" the later.
+    kTwoWritersOfAnItemsValue,
+    // A connection keeps two of "r" and the counts together, and a link from a control writes one of them,
+    // both at the top or both in the items of "c".
+    kConnectionBesideWriters,
+    // The skin's own links run from a control through "r" into a count (and on into another), in an order
+    // the seed chooses.
+    kTopLinksOutOfOrder,
 };
 
 // How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
@@ -172,6 +195,8 @@ struct SGeneratedSkin
     // shown by the skin ("r").
     std::vector<std::string> topology;
     std::vector<std::string> derived;
+    // Where links make loops (SSkinShape::loops): which.
+    ELoops loop = ELoops::kRingThroughItems;
 };
 
 constexpr int kFollowedValueScale = 8;

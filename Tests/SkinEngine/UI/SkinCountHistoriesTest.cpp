@@ -57,6 +57,7 @@ enum class EGeneratedTest
     kSeveralWriters,
     kBesideChanges,
     kLinkTopologies,
+    kLoops,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -92,6 +93,7 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kBesideChanges, "parts that a change does not reach", {kLightHosting, kNativeHosting, kMixedHosting},
      3, 2, 2},
     {EGeneratedTest::kLinkTopologies, "links of any shape", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
+    {EGeneratedTest::kLoops, "loops of links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
 };
 constexpr int kGeneratedCases = 56;
 
@@ -125,7 +127,8 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
             kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks,
             kind.test == EGeneratedTest::kSeveralWriters, kind.test == EGeneratedTest::kBesideChanges,
-            kind.test == EGeneratedTest::kLinkTopologies};
+            kind.test == EGeneratedTest::kLinkTopologies || kind.test == EGeneratedTest::kLoops,
+            kind.test == EGeneratedTest::kLoops};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -170,6 +173,16 @@ const char* UnreachedName(OrvakTest::EUnreached way)
         "nested counts beside a picture a percent wide",
     };
     return static_cast<size_t>(way) < std::size(names) ? names[static_cast<size_t>(way)] : "";
+}
+
+const char* LoopName(OrvakTest::ELoops loop)
+{
+    static const char* const names[] = {
+        "a ring of counts through items", "a FOREACH's items set its source's count",
+        "items set their count and more", "two links set an item's value",
+        "a connection beside another writer", "the skin's own links out of order",
+    };
+    return static_cast<size_t>(loop) < std::size(names) ? names[static_cast<size_t>(loop)] : "";
 }
 
 // The seeds a case makes of the kinds `chosen` chooses.
@@ -270,6 +283,8 @@ protected:
     static std::string Opening(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values)
     {
         std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed);
+        if (GeneratedShapeOf(seed).loops)
+            text += std::string("; ") + LoopName(skin.loop);
         if (GeneratedShapeOf(seed).linkTopologies)
         {
             for (const std::string& link : skin.topology)
@@ -1320,6 +1335,29 @@ TEST_P(GeneratedSkinCounts, LinksOfAnyShapeDrawAsTheSkinOpenedOrWrittenAtTheLast
     }
 }
 
+// Links that make loops (ELoops): rings of counts through the items of two or three collections, the items
+// of a FOREACH setting the count of its source, items setting their own collection's count and links out
+// of them, two links into the value an item keeps, a connection beside another writer, the skin's own
+// links out of the order of what they write, each beside a control that sets a count; every count within
+// its bound, in each mode of hosting. After a history of knobs and states and a few refreshes, the shown
+// skin draws and counts as the skin opened with the last values saved, as the skin written at them and as
+// a skin opened with the state it saved, and that state reads back to itself.
+TEST_P(GeneratedSkinCounts, LoopsOfLinksDrawAsTheSkinOpenedOrWrittenAtTheLastValues)
+{
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLoops);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        std::string changes;
+        if (TakeThroughLinkTopology(seed, skin, values, changes))
+            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
+    }
+}
+
 // The same histories beside a thousand items that no link reaches cost what they cost beside none, in the
 // layout's and the light widgets' work and in items built, woken and let go: a change wakes, lays out and
 // builds none of the items it does not reach. (Light widgets only, the skin of every fourth case: each
@@ -1401,9 +1439,10 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
     const auto ofLinkTopologies = [](const SGeneratedKind& kind) {
         return kind.test == EGeneratedTest::kLinkTopologies;
     };
+    const auto ofLoops = [](const SGeneratedKind& kind) { return kind.test == EGeneratedTest::kLoops; };
     const auto ofTheOthers = [&](const SGeneratedKind& kind) {
         return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind) && !besideChanges(kind) &&
-               !ofLinkTopologies(kind);
+               !ofLinkTopologies(kind) && !ofLoops(kind);
     };
     EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
         << "the skins of the seeds of native views and linked counts changed";
@@ -1415,6 +1454,7 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         << "the skins of the seeds of parts that a change does not reach changed";
     EXPECT_EQ(hashOfSkins(ofLinkTopologies), 0x45f79c2d9978146full)
         << "the skins of the seeds of links of any shape changed";
+    EXPECT_EQ(hashOfSkins(ofLoops), 0x8e973fd935f1c38full) << "the skins of the seeds of loops of links changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
