@@ -243,21 +243,12 @@ CCountChange::CTelling::~CTelling()
     t_changes.countTelling = m_outer;
 }
 
-namespace
-{
-void AddOnce(CCountChange::CCause& cause, const std::pair<const void*, const void*>& step)
-{
-    if (std::find(cause.begin(), cause.end(), step) == cause.end())
-        cause.push_back(step);
-}
-} // namespace
-
 bool CCountChange::NoteCause(CCause& cause)
 {
     const SChanges& changes = t_changes;
     // The steps of the tellings under way: each collection telling, with the outermost link that wrote
     // since it began (the listener it told, or what that listener set off first).
-    CCause steps;
+    std::vector<std::pair<const void*, const void*>> steps;
     for (const CTelling* telling = changes.countTelling; telling != nullptr; telling = telling->m_outer)
     {
         const void* link = nullptr;
@@ -267,12 +258,11 @@ bool CCountChange::NoteCause(CCause& cause)
         if (link == nullptr)
             continue;
         const std::pair<const void*, const void*> step{telling->m_collection, link};
-        if (changes.cause != nullptr && std::find(changes.cause->begin(), changes.cause->end(), step) != changes.cause->end())
+        if (changes.cause != nullptr && changes.cause->count(step) != 0)
             return false;
         steps.push_back(step);
     }
-    for (const auto& step : steps)
-        AddOnce(cause, step);
+    cause.insert(steps.begin(), steps.end());
     NoteCurrentCause(cause);
     return true;
 }
@@ -280,8 +270,7 @@ bool CCountChange::NoteCause(CCause& cause)
 void CCountChange::NoteCurrentCause(CCause& cause)
 {
     if (const CCause* current = t_changes.cause)
-        for (const auto& step : *current)
-            AddOnce(cause, step);
+        cause.insert(current->begin(), current->end());
 }
 
 void CCountChange::Watch(IWatcher& watcher)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,8 +82,17 @@ public:
     // way to it, each with the link that wrote as it was told (by most derived parts). A link does not
     // write again into a count for a change of the count that told it which its own write set off, as a
     // listener is not told again of a change it set off while it runs: a loop of links between counts
-    // goes round once, while the new items of a loop through items write as they come.
-    using CCause = std::vector<std::pair<const void*, const void*>>;
+    // goes round once, while the new items of a loop through items write as they come. A set: once a loop
+    // is at its bound, every item's link may write in one telling, and each step is looked up.
+    struct SStepHash
+    {
+        size_t operator()(const std::pair<const void*, const void*>& step) const noexcept
+        {
+            const std::hash<const void*> hash;
+            return hash(step.first) ^ (hash(step.second) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    using CCause = std::unordered_set<std::pair<const void*, const void*>, SStepHash>;
     // While a count or a telling that waited runs: what it comes from.
     class CFrom
     {
