@@ -256,6 +256,48 @@ TEST_F(SkinSettleWrites, AStateHoldingValuesOfItemsItsValuesLetGoIsTaken)
     EXPECT_TRUE(shown == Take()) << "as the skin opened with the state";
 }
 
+// A state given right after a change of the count, before the settle that follows it: each item of "c"
+// keeps its own value (2 by default, shown as a text), which a link of the item writes from "r" (0). The
+// items the change let go do not stand when the state comes: those the state asks for again hold what
+// their link writes, as the skin written at the state's count holds them, and so does the state saved
+// there, read back.
+TEST_F(SkinSettleWrites, AStateRightAfterAChangeBuildsTheItemsItLetGoAsWritten)
+{
+    const auto skinOf = [](const std::string& link) {
+        return R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="n" min="0" max="6" default="@n@")"
+               R"( persistent="true"/><PARAM id="r" min="0" max="8" default="0" persistent="true"/><COLLECTION)"
+               R"( id="c" count="1" item_name="ci" max_count="6"><PARAM id="$ci$.s" min="0" max="8" default="2")"
+               R"( persistent="true"/><PARAM_TEXT param_id="$ci$.s" content="{value}" value_format=".0" width="14")"
+               R"( height="12"/>)" +
+               link + R"(</COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    };
+    const std::vector<std::string> links{
+        R"(<PARAM_LINK from="r" to="$ci$.s" formula="8-x"/>)",
+        R"(<PARAM_MULTI_LINK from="r;n" to="$ci$.s" mux_function="max"/>)",
+    };
+    // The count opened at, the knob's, then the state's.
+    const int histories[][3] = {{2, 0, 3}, {3, 1, 3}, {2, 0, 2}, {4, 2, 5}};
+    for (const std::string& link : links)
+        for (const auto& [open, knob, state] : histories)
+        {
+            const std::string skin = skinOf(link);
+            const std::string what = link + ", n=" + std::to_string(open) + " then n=" + std::to_string(knob) +
+                                     " then a state of n=" + std::to_string(state);
+            const SShown written = Written(skin, {{"n", state}});
+            ASSERT_TRUE(Show(At(skin, {{"n", open}})));
+            Refresh();
+            Set("n", static_cast<float>(knob));
+            ApplyState(StateOf("n", state));
+            Refresh();
+            EXPECT_EQ(Count("c"), state) << what;
+            EXPECT_TRUE(Take() == written) << what;
+            const std::string saved = SavedState();
+            ASSERT_TRUE(Show(At(skin, {{"n", open}}), saved));
+            Refresh();
+            EXPECT_TRUE(Take() == written) << what << ", read back";
+        }
+}
+
 // Two collections whose items raise each other's count, bounded only by their largest count: the loop
 // runs to the bound, and the items of "c" that stand follow its count once a change that reaches "c"
 // from outside the building of its items, each adding two items, not again at the steps nested in it.

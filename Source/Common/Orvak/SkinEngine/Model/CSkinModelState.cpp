@@ -185,6 +185,10 @@ void CSkinModel::GetState(CState& state) const
 
 void CSkinModel::ApplyState(const CState& state)
 {
+    // The items a change let go and kept for the settle that follows it stand no more: they go before
+    // the state is set, which would otherwise set their values too. The state's build builds anew
+    // those it asks for, with the state's values, as it does once that settle is over.
+    CCountChange::ReleaseKeptItems();
     const bool settling = std::exchange(m_settling, true);
     SetEnabled(false);
     for (size_t i = 0; i < m_proxies.size(); ++i)
