@@ -159,6 +159,30 @@ TEST(GroupLayoutCell, SizesHandedOutStartFromTheEntriesOwnSizesEachPlacement)
     }
 }
 
+// An entry whose own measure changes to just the size the group's flex share gave it still has the group
+// share the free space out again, from the measure that moved: the entries stand as in a group laid out
+// with that measure from the start.
+TEST(GroupLayoutCell, AnEntryMeasuringTheShareItWasGivenHasTheSpaceSharedAgain)
+{
+    const auto row = [](int first) {
+        auto f = std::make_unique<CGroupFixture>(kRowLayout, 0, 0, 0, std::vector<C2DSize>{{first, 10}, {30, 10}});
+        for (int i = 0; i < 2; ++i)
+            f->Add(i, Options([](CLayoutOptions& o) { o.SetFlex(1.0f); }));
+        f->group->SetAutoWidth(false);
+        f->group->SetFixedSize(C2DSize(100, 0));
+        f->Activate();
+        f->group->Place(C2DPoint(0, 0));
+        return f;
+    };
+    const auto f = row(30);
+    EXPECT_EQ(f->Spy(0).GetSize().width, 50);
+    f->Spy(0).Want(C2DSize(50, 10));
+    const auto fresh = row(50);
+    EXPECT_EQ(f->Spy(0).GetSize().width, fresh->Spy(0).GetSize().width);
+    EXPECT_EQ(f->Spy(1).GetSize().width, fresh->Spy(1).GetSize().width);
+    EXPECT_EQ(f->Spy(1).LastPlace(), fresh->Spy(1).LastPlace());
+}
+
 TEST(GroupLayoutCell, FractionsOfTheInnerAreaTruncateAndSaturate)
 {
     CGroupFixture f(kLayerStackLayout, 10, 5, 0, {{1, 1}, {1, 1}, {1, 1}});

@@ -417,3 +417,28 @@ TEST_F(SkinCountChangesShown, ItemsInPercentOfASideTheSkinDoesNotFixShowOnlyWith
                     R"(<COLUMN width="50%">)" + m_teal + "</COLUMN>" + counted + m_blue + "</COLLECTION>"),
         0, {{{2}}, {{2}, {0}, {2}}});
 }
+
+// A group sized by a flex share whose content a count change brings to just the size that share gave it
+// is still given its share anew: the room is shared out from what the group holds now, as the same skin
+// built at the new count shares it (at a height of 42, one item of 12 is given 24, and two measure 24).
+TEST_F(SkinCountChangesShown, AGroupWhoseContentComesToTheShareItWasGivenIsGivenItsShareAnew)
+{
+    ExpectHistoriesDrawAsBuilt(CountedSkin(R"(background_color="#FFFFFF" height="42")",
+                                           R"(<COLUMN flex="1"><COLLECTION id="c" count="@C@" item_name="ci">)" +
+                                               m_teal + R"(</COLLECTION></COLUMN>)" +
+                                               R"(<IMAGE image="blue.png" stretch="true" flex="1"/>)"),
+                               1, {{{2}}, {{2}, {1}, {2}}, {{0, 2}}});
+}
+
+// A native view in a light widget stands by where that widget stands in the window: when a count change
+// adds items after it in the widget and moves the widget (a centred column that grows), the view moves
+// with the widget, though it keeps its place within it.
+TEST_F(SkinCountChangesShown, ANativeViewInALightWidgetMovesWithItWhenItemsAfterItAreAdded)
+{
+    ExpectHistoriesDrawAsBuilt(
+        CountedSkin(R"(background_color="#FFFFFF" height="80")",
+                    R"(<IMAGE_GROUP_BOX v_align="center"><COLUMN><TEXT value="omicron" text_color="#6E602A")"
+                    R"( system_widget="true"/></COLUMN><COLLECTION id="c" count="@C@" item_name="ci">)" +
+                        m_teal + R"(</COLLECTION></IMAGE_GROUP_BOX>)"),
+        1, {{{3}}, {{3}, {1}}, {{0, 3}}, {{2}, {3}}});
+}

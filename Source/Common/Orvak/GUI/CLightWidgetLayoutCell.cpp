@@ -65,12 +65,23 @@ void CLightWidgetLayoutCell::Place(const Core::C2DPoint& position)
     // A copy: the position may be the one this cell holds, which placing the content at its own
     // origin overwrites.
     const Core::C2DPoint at = position;
+    // The content stands in the widget's coordinates, a native view in it by where the widget stands
+    // in the window: once the widget moves, every entry is placed again, also those before a change.
+    const bool moved = at != GetPosition();
     m_widget->SetVisible(IsDisplayed() && m_widgetVisible);
     m_widget->SetPosition(at);
     m_placing = true;
     m_widget->GetGraphics().SetSize(GetSize());
     m_placing = false;
-    CGroupLayoutCell::Place({0, 0});
+    if (moved)
+    {
+        const CWholePlacement whole;
+        CGroupLayoutCell::Place({0, 0});
+    }
+    else
+    {
+        CGroupLayoutCell::Place({0, 0});
+    }
     StorePosition(at);
 }
 } // namespace Orvak::GUI

@@ -52,7 +52,20 @@ Core::C2DPoint MakePoint(int64_t x, int64_t y)
 // is ranked again only when no rank is left between them.
 constexpr uint64_t kOrderStep = uint64_t{1} << 12;
 constexpr uint64_t kReorderStep = uint64_t{1} << 32;
+
+// How many whole placements are under way on this thread.
+thread_local int t_wholePlacements = 0;
 } // namespace
+
+CGroupLayoutCell::CWholePlacement::CWholePlacement()
+{
+    ++t_wholePlacements;
+}
+
+CGroupLayoutCell::CWholePlacement::~CWholePlacement()
+{
+    --t_wholePlacements;
+}
 
 CGroupLayoutCell::CGroupLayoutCell(int fixedWidth, int fixedHeight, int hMargin, int vMargin, int spacing,
                                    int layoutType)
@@ -496,8 +509,9 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& position)
     const bool frameHeld = layoutType == kLayerStackLayout ? size == m_placedSize
                                                            : cross.Of(size) == cross.Of(m_placedSize);
     Entries::iterator start = m_children.begin();
-    const bool resumed = m_sizingEntries == 0 && m_placedType == layoutType && position == m_placedAt &&
-                         frameHeld && offset() == m_placedOffset && ResumeAt(m_placement, start);
+    const bool resumed = m_sizingEntries == 0 && t_wholePlacements == 0 && m_placedType == layoutType &&
+                         position == m_placedAt && frameHeld && offset() == m_placedOffset &&
+                         ResumeAt(m_placement, start);
     // The measure counted the entries that the group sizes: without any, there are no sizes to hand out.
     const bool sizing = m_sizingEntries != 0 || m_measure.kind != SResume::kNothingChanged;
     bool stale = false;

@@ -49,6 +49,19 @@ public:
     virtual void SetLayoutType(int layoutType);
     [[nodiscard]] virtual int GetLayoutType() const;
 
+    // While one lives on a thread, every group placed there places all of its entries, none resuming
+    // after those that kept their sizes: the origin the cells are placed from moved (a light widget
+    // whose content is placed in its own coordinates stands elsewhere), and a native view among them
+    // stands by that origin.
+    class CWholePlacement
+    {
+    public:
+        CWholePlacement();
+        ~CWholePlacement();
+        CWholePlacement(const CWholePlacement&) = delete;
+        CWholePlacement& operator=(const CWholePlacement&) = delete;
+    };
+
 protected:
     // Any request but those of the group's own entries may change every entry's measure and place.
     void NoteLayoutRequest() override;

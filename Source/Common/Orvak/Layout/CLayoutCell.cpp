@@ -201,8 +201,11 @@ void CLayoutCell::CarryOutRequest()
         const CImmediateWork work;
         LeaveBatch();
         const Core::C2DSize before = m_size;
+        const Core::C2DSize measuredBefore = m_measuredSize;
         ComputeSize();
-        if (m_parent != nullptr && (m_displayChanged || m_size != before))
+        // A size the parent gave (a share of its room) may equal the new measure by chance: the parent
+        // still shares its room out again, from the measure that moved.
+        if (m_parent != nullptr && (m_displayChanged || m_size != before || m_measuredSize != measuredBefore))
             m_parent->RequestLayoutFor(*this);
         else
             Place(Core::C2DPoint(m_position)); // a copy: placing stores the position it is given
@@ -259,5 +262,6 @@ void CLayoutCell::ClearDirty()
 {
     m_dirty.ClearDirty();
     m_measuredSinceRequest = true;
+    m_measuredSize = m_size;
 }
 } // namespace Orvak::Layout

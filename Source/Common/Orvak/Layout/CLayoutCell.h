@@ -91,6 +91,9 @@ private:
     Core::CDirty m_dirty{true};
     Core::C2DPoint m_position;
     Core::C2DSize m_size;
+    // The size the cell last measured itself at, before any size its parent gave it: what the parent
+    // shared its room out from.
+    Core::C2DSize m_measuredSize;
     IGroupLayoutCell* m_parent = nullptr;
     Core::CEventProvider m_sizeChangedEvent;
     bool m_layoutActive = false;
