@@ -868,3 +868,42 @@ TEST_F(SkinCountRings, WhatItemsWriteBesideLoopsEndsAsWritten)
         for (const SHistory& run : runs)
             ExpectEndsAsWritten(shape.skin, run, shape.what);
 }
+
+// Items that set their own collection's count from "b" (two less, so that lowering "b" takes every item
+// away), alone, beside a link into "r" outside them, or beside a link from a value each keeps into the
+// count of "e". A change that takes the items away parks them until the settle; the settle's turn asks
+// for them again and wakes them, and they write as the skin's build has its items write: their own
+// count back to none, "r" and the count of "e" as the build's items leave them. However "b" and "k"
+// moved, the skin ends as the skin written at the last values.
+TEST_F(SkinCountRings, ItemsThatEmptyTheirOwnCollectionEndAsWritten)
+{
+    const auto skinOf = [](const std::string& inItems) {
+        return R"(<SKIN background_color="#FFFFFF" layout_type="row"><PARAM id="b" min="0" max="6" default="@b@")"
+               R"( persistent="true"/><PARAM id="k" min="0" max="6" default="@k@" persistent="true"/>)"
+               R"(<PARAM id="r" min="0" max="8" default="0" persistent="true"/><PARAM_TEXT param_id="r")"
+               R"( content="{value}" value_format=".0" width="14" height="12"/><COLLECTION id="e" count="1")"
+               R"( item_name="ei" max_count="6"><IMAGE image="red.png"/></COLLECTION><COLLECTION id="c" count="1")"
+               R"( item_name="ci" max_count="6"><IMAGE image="blue.png"/>)" +
+               inItems + R"(<PARAM_LINK from="b" to="c.count" formula="x-2"/></COLLECTION></SKIN>)";
+    };
+    const struct
+    {
+        const char* what;
+        std::string skin;
+    } shapes[] = {
+        {"alone", skinOf("")},
+        {"beside a link out of the items", skinOf(R"(<PARAM_LINK from="k" to="r" formula="x*2"/>)")},
+        {"beside a value the items keep",
+         skinOf(R"(<PARAM id="$ci$.s" min="0" max="8" default="2" persistent="true"/>)"
+                R"(<PARAM_LINK from="$ci$.s" to="e.count"/>)")},
+    };
+    const std::vector<SHistory> runs = {{{{"b", 5}, {"k", 0}}, {{"b", 1}}},
+                                        {{{"b", 3}, {"k", 0}}, {{"k", 3}, {"b", 0}}},
+                                        {{{"b", 5}, {"k", 2}}, {{"b", 0}, {"b", 4}}}};
+    for (const auto& shape : shapes)
+        for (const SHistory& run : runs)
+        {
+            ExpectEndsAsWritten(shape.skin, run, shape.what);
+            EXPECT_EQ(Count("c"), std::max(0, LastValues(run)[0].second - 2)) << shape.what;
+        }
+}

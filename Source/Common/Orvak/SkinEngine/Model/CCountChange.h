@@ -178,7 +178,7 @@ public:
     // the change parked until that replay ends (or the next change does): those the build asks for
     // again are woken where they stand, keeping what they hold, and nothing is laid out as the change's
     // own steps left it. Their links stay paused meanwhile: one whose write parked its own item writes
-    // nothing more.
+    // nothing more until the replay wakes the item, where it writes as the build has its items write.
     static void KeepParkedUntilReplay();
     // The items kept so go now, where no change or replay is under way: the replay did not come.
     static void ReleaseKeptItems();

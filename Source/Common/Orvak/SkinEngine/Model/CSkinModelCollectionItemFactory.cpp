@@ -244,4 +244,11 @@ ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index)
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
+
+ISkinCollectionItem* CSkinModelCollectionItemFactory::GetParkedItem(int slot)
+{
+    if (slot < 0 || slot >= GetParkedCount())
+        return nullptr;
+    return m_parked[static_cast<size_t>(slot)].get();
+}
 } // namespace Orvak::SkinEngine

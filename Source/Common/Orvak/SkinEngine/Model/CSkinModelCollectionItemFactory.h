@@ -67,6 +67,8 @@ public:
     void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
+    [[nodiscard]] int GetParkedCount() const override { return static_cast<int>(m_parked.size()); }
+    ISkinCollectionItem* GetParkedItem(int slot) override;
     void CompleteResize(int delta) override;
     [[nodiscard]] bool ParksItems() const override { return true; }
 

@@ -60,6 +60,8 @@ struct CSkinModel::SReplay
         // The links the replay paused, in their order, and whether the replay visits the model.
         std::vector<DataModel::IDisconnectAndPause*> paused;
         bool visit = false;
+        // An item that a change let go, parked until the replay: it stands in no slot.
+        bool kept = false;
     };
 
     bool everyOwnLink = false;
@@ -195,7 +197,7 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
 {
     const size_t self = replay.models.size();
     replay.modelIndex.emplace(this, self);
-    replay.models.push_back({this, parent, holder, {}, false});
+    replay.models.push_back({this, parent, holder, {}, false, false});
     for (DataModel::IDisconnectAndPause* link : m_links)
     {
         SReplay::SLink gathered{link, self, replay.ends.size(), 0, 0};
@@ -229,17 +231,26 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
             replay.collections[index].dormantEnd = replay.dormant.size();
         }
         // Items that hold nothing a replay reaches are passed by, however many they are.
-        const int items = factory != nullptr && factory->ItemsMayTakePart() ? factory->GetCount() : 0;
-        for (int i = 0; i < items; ++i)
-            if (ISkinCollectionItem* item = factory->GetItem(i))
-                if (CSkinModel* model = item->GetItemModel())
-                {
-                    const bool writes = model->WritesOfItsOwn();
-                    if (!writes && model->m_askedValues.empty())
-                        continue;
-                    replay.collections[index].itemsWrite = replay.collections[index].itemsWrite || writes;
-                    model->GatherForReplay(replay, static_cast<long>(self), static_cast<long>(index));
-                }
+        const bool takePart = factory != nullptr && factory->ItemsMayTakePart();
+        const auto gather = [&replay, self, index](ISkinCollectionItem* item, bool kept) {
+            CSkinModel* model = item != nullptr ? item->GetItemModel() : nullptr;
+            if (model == nullptr)
+                return;
+            const bool writes = model->WritesOfItsOwn();
+            if (!writes && model->m_askedValues.empty())
+                return;
+            replay.collections[index].itemsWrite = replay.collections[index].itemsWrite || writes;
+            const size_t at = replay.models.size();
+            model->GatherForReplay(replay, static_cast<long>(self), static_cast<long>(index));
+            replay.models[at].kept = kept;
+        };
+        for (int i = 0; takePart && i < factory->GetCount(); ++i)
+            gather(factory->GetItem(i), false);
+        // The items that the change before the replay let go are kept parked for it: the turn that asks
+        // for them again wakes them, and what they wrote beyond them was put back, so that they write as
+        // the build has its items write, as those the replay lets go itself do.
+        for (int i = 0; takePart && i < factory->GetParkedCount(); ++i)
+            gather(factory->GetParkedItem(i), true);
     };
     for (CSkinCollection* collection : m_buildCounts)
     {
@@ -402,7 +413,7 @@ void CSkinModel::RunReplay(SReplay& replay)
     {
         const SReplay::SModel& model = replay.models[i];
         const auto holder = static_cast<size_t>(model.holder);
-        parked[i] = parked[static_cast<size_t>(model.parent)] || lets(holder) || follows(holder);
+        parked[i] = model.kept || parked[static_cast<size_t>(model.parent)] || lets(holder) || follows(holder);
     }
     for (size_t i = 0; i < replay.collections.size(); ++i)
         emptied[i] = lets(i);
@@ -463,9 +474,9 @@ void CSkinModel::RunReplay(SReplay& replay)
     // The links the replay writes again: the skin's own that read or write what is reached (every one
     // with everyOwnLink); an item's that do so and write something besides the values the item keeps, or
     // a value of the item's that another of its links writes too.
-    // Those of the items let go write again as they are woken where they write what is reached beyond
-    // their item, or a value that goes back to what the build gives it, as those the build makes do:
-    // what they wrote was put back.
+    // Those of the items let go (by the replay, or by the change before it and kept for it) write again
+    // as they are woken where they write what is reached beyond their item, or a value that goes back to
+    // what the build gives it, as those the build makes do: what they wrote was put back.
     for (const SReplay::SLink& link : replay.links)
     {
         if (parked[link.model])

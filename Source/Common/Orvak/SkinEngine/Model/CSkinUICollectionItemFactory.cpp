@@ -389,4 +389,11 @@ ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetParkedItem(int slot)
+{
+    if (slot < 0 || slot >= GetParkedCount())
+        return nullptr;
+    return m_parked[static_cast<size_t>(slot)].item.get();
+}
 } // namespace Orvak::SkinEngine

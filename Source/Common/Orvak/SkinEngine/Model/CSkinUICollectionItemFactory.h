@@ -85,6 +85,8 @@ public:
     [[nodiscard]] std::string TakeRefusal() override;
     void DeleteItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
+    [[nodiscard]] int GetParkedCount() const override { return static_cast<int>(m_parked.size()); }
+    ISkinCollectionItem* GetParkedItem(int slot) override;
     void CompleteResize(int delta) override;
     [[nodiscard]] bool ParksItems() const override { return true; }
     // The host's OpenItemsChange and CloseItemsChange.

@@ -48,6 +48,10 @@ public:
     virtual void DeleteItem(int index) = 0;
     // Null for an empty slot or an index out of range.
     virtual ISkinCollectionItem* GetItem(int index) = 0;
+    // The items let go and parked as they stand (CCountChange::ParksItems), by slot, until they are woken
+    // or go: GetParkedItem is null for a slot that parks none.
+    [[nodiscard]] virtual int GetParkedCount() const { return 0; }
+    virtual ISkinCollectionItem* GetParkedItem(int /*slot*/) { return nullptr; }
     // After a count change, with the delta actually made.
     virtual void CompleteResize(int delta) = 0;
     // Around work on the items that belongs to a count change but comes before PrepareResize (a FOREACH
