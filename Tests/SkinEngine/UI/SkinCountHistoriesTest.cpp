@@ -422,11 +422,31 @@ protected:
         // The first picture and counts that differ, if any.
         SShown later;
         std::string laterCounts;
+        // Where the skin was watched once the audio refreshed it: the counts before, if that moved it.
+        std::string beforeTheAudio;
     };
 
-    SWatched Watch(const SGeneratedSkin& skin, const std::vector<std::string>& params)
+    // `afterTheAudio`: the skin is watched from the audio's first refresh on, where the audio plays. A
+    // count that a link from what the audio sets writes comes in at its collection's turn as the skin is
+    // built, after the skin's own links; at the audio's first refresh the link asks for it anew, and the
+    // links that read it write again in their order. Where they write what a control's link writes too,
+    // the build does not decide which comes last: it is the audio's refresh that does.
+    SWatched Watch(const SGeneratedSkin& skin, const std::vector<std::string>& params, bool afterTheAudio = false)
     {
         SWatched watched;
+        if (afterTheAudio && m_audioPlays)
+        {
+            const SShown opened = Take();
+            std::string counts = LinkedCounts(skin, params);
+            // Twice: the first may set "v" to the value it holds.
+            for (int p = 0; p < 2; ++p)
+            {
+                HearTheAudio();
+                Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
+            }
+            if (!(Take() == opened) || LinkedCounts(skin, params) != counts)
+                watched.beforeTheAudio = std::move(counts);
+        }
         watched.picture = Take();
         watched.counts = LinkedCounts(skin, params);
         watched.later = watched.picture;
@@ -491,7 +511,7 @@ protected:
             }
             if (!ShowAt(skin, reference.values, reference.state))
                 return;
-            built.push_back(Watch(skin, params));
+            built.push_back(Watch(skin, params, m_watchAfterTheAudio));
         }
 
         std::string what;
@@ -516,6 +536,11 @@ protected:
                                             : ", written at " + Listed(reference.values.controls)) +
                                        ")";
             pictures.emplace_back(reference.name, &other.picture);
+            if (!other.beforeTheAudio.empty())
+                std::printf("seed %llu: %s moves at the audio's first refresh (%s, then %s): the build leaves it to "
+                            "the audio which write comes last; compared once the audio has refreshed\n",
+                            static_cast<unsigned long long>(seed), reference.what, other.beforeTheAudio.c_str(),
+                            other.counts.c_str());
             if (!(shown.picture == other.picture))
                 add(std::string(shown.picture.size == other.picture.size ? "the pictures differ" : "the sizes differ") +
                     " from " + reference.what + counts);
@@ -1132,11 +1157,13 @@ protected:
         for (const OrvakTest::SControl& control : skin.controls)
             params.push_back(control.id);
         params.insert(params.end(), skin.derived.begin(), skin.derived.end());
+        m_watchAfterTheAudio = true;
         ExpectWatchedAs(seed, skin,
                         {{"built", "the skin opened with the last values saved", m_opened, StateOf(values.controls)},
                          {"written", "the skin written at the last values", values, ""},
                          {"saved", "a skin opened with the state it saved", elsewhere, saved}},
                         true, params, values, changes);
+        m_watchAfterTheAudio = false;
         if (!ShowAt(skin, elsewhere, saved))
             return;
         RefreshToRest();
@@ -1155,6 +1182,8 @@ protected:
     static constexpr int kCountsSetByLinksMax = 20;
     // Whether "v" follows the audio, the value it was set to last, and the values it goes through.
     bool m_audioPlays = false;
+    // The skins built to compare with are watched once the audio refreshed them (Watch).
+    bool m_watchAfterTheAudio = false;
     int m_audioValue = 0;
     int m_audioCycle = 1000;
     SSkinValues m_opened;
