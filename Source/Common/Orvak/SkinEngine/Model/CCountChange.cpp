@@ -49,6 +49,9 @@ struct SChanges
     unsigned changeNumber = 0;
     // What the count or telling that waited and runs now comes from, and the tellings under way.
     const CCountChange::CCause* cause = nullptr;
+    // The number of that cause, and the last number given.
+    unsigned causeNumber = 0;
+    unsigned causesGiven = 0;
     const CCountChange::CTelling* countTelling = nullptr;
 };
 
@@ -222,14 +225,20 @@ unsigned CCountChange::GetChangeNumber()
     return t_changes.changeNumber;
 }
 
-CCountChange::CFrom::CFrom(const CCause& cause) : m_outer(t_changes.cause)
+CCountChange::CFrom::CFrom(const CCause& cause) : m_outer(t_changes.cause), m_outerNumber(t_changes.causeNumber)
 {
-    t_changes.cause = &cause;
+    SChanges& changes = t_changes;
+    changes.cause = &cause;
+    // Never 0, which no cause was taken in from.
+    if (++changes.causesGiven == 0)
+        ++changes.causesGiven;
+    changes.causeNumber = changes.causesGiven;
 }
 
 CCountChange::CFrom::~CFrom()
 {
     t_changes.cause = m_outer;
+    t_changes.causeNumber = m_outerNumber;
 }
 
 CCountChange::CTelling::CTelling(const void* collection)
@@ -258,19 +267,23 @@ bool CCountChange::NoteCause(CCause& cause)
         if (link == nullptr)
             continue;
         const std::pair<const void*, const void*> step{telling->m_collection, link};
-        if (changes.cause != nullptr && changes.cause->count(step) != 0)
+        if (changes.cause != nullptr && changes.cause->Holds(step))
             return false;
         steps.push_back(step);
     }
-    cause.insert(steps.begin(), steps.end());
+    for (const auto& step : steps)
+        cause.Add(step);
     NoteCurrentCause(cause);
     return true;
 }
 
 void CCountChange::NoteCurrentCause(CCause& cause)
 {
-    if (const CCause* current = t_changes.cause)
-        cause.insert(current->begin(), current->end());
+    const SChanges& changes = t_changes;
+    if (changes.cause == nullptr || cause.m_merged == changes.causeNumber)
+        return;
+    cause.m_steps.insert(changes.cause->m_steps.begin(), changes.cause->m_steps.end());
+    cause.m_merged = changes.causeNumber;
 }
 
 void CCountChange::Watch(IWatcher& watcher)

@@ -84,15 +84,35 @@ public:
     // listener is not told again of a change it set off while it runs: a loop of links between counts
     // goes round once, while the new items of a loop through items write as they come. A set: once a loop
     // is at its bound, every item's link may write in one telling, and each step is looked up.
-    struct SStepHash
+    class CCause
     {
-        size_t operator()(const std::pair<const void*, const void*>& step) const noexcept
+    public:
+        using SStep = std::pair<const void*, const void*>;
+
+        [[nodiscard]] bool Holds(const SStep& step) const { return m_steps.count(step) != 0; }
+        void Add(const SStep& step) { m_steps.insert(step); }
+        void Clear()
         {
-            const std::hash<const void*> hash;
-            return hash(step.first) ^ (hash(step.second) * 0x9e3779b97f4a7c15ull);
+            m_steps.clear();
+            m_merged = 0;
         }
+
+    private:
+        friend class CCountChange;
+        struct SStepHash
+        {
+            size_t operator()(const SStep& step) const noexcept
+            {
+                const std::hash<const void*> hash;
+                return hash(step.first) ^ (hash(step.second) * 0x9e3779b97f4a7c15ull);
+            }
+        };
+
+        std::unordered_set<SStep, SStepHash> m_steps;
+        // The cause under way (by its number) whose steps this one took in last: every link of the
+        // items a telling tells asks for the same count, which takes them in once.
+        unsigned m_merged = 0;
     };
-    using CCause = std::unordered_set<std::pair<const void*, const void*>, SStepHash>;
     // While a count or a telling that waited runs: what it comes from.
     class CFrom
     {
@@ -104,6 +124,7 @@ public:
 
     private:
         const CCause* m_outer;
+        unsigned m_outerNumber;
     };
     // While a collection tells its listeners that its count changed (the collection by its most derived
     // part).

@@ -37,8 +37,8 @@ void CSkinCollection::ForgetWaiting()
         CCountChange::ForgetPending(*this);
     m_countPending = false;
     m_tellingPending = false;
-    m_pendingCause.clear();
-    m_tellingCause.clear();
+    m_pendingCause.Clear();
+    m_tellingCause.Clear();
 }
 
 int CSkinCollection::InRange(int count) const
@@ -99,7 +99,7 @@ void CSkinCollection::Ask(int count, bool mayWait)
     if (std::exchange(m_countPending, false))
     {
         CCountChange::ForgetPendingCount(*this);
-        m_pendingCause.clear();
+        m_pendingCause.Clear();
     }
     Apply(count);
 }
