@@ -830,7 +830,9 @@ private:
             place(1, Link(from, "c.count", TopologyFormula()));
             const std::string out = m_numbers.OneIn(2) ? "r" : "d.count";
             const std::string source = m_numbers.OneIn(2) ? std::string("c.count") : anyControl();
-            place(m_numbers.OneIn(3) ? 2 : 1, Link(source, out, TopologyFormula()));
+            // (One draw a statement: the order of a call's arguments is the compiler's.)
+            const std::string formula = TopologyFormula();
+            place(m_numbers.OneIn(3) ? 2 : 1, Link(source, out, formula));
             break;
         }
         case ELoops::kTwoWritersOfAnItemsValue:
@@ -864,7 +866,9 @@ private:
             const std::string connected = other == "e.count" && skin.linkedCollections.size() < 3 ? "d.count" : other;
             const int at = m_numbers.OneIn(3) ? 1 : 0;
             place(at, {"PARAM_CONNECTION", " id1=\"" + end + "\" id2=\"" + connected + "\"", {}, false, false});
-            place(at, Link(anyControl(), m_numbers.OneIn(2) ? end : connected, TopologyFormula()));
+            const std::string formula = TopologyFormula();
+            const std::string& to = m_numbers.OneIn(2) ? end : connected;
+            place(at, Link(anyControl(), to, formula));
             break;
         }
         case ELoops::kTopLinksOutOfOrder:
@@ -874,7 +878,8 @@ private:
             const std::string count = AnyName(counts);
             const std::string first = count == "c.count" ? "d.count" : count;
             const std::string next = first == "d.count" && skin.linkedCollections.size() == 3 ? "e.count" : "r";
-            place(0, Link(anyControl(), "r", TopologyFormula()));
+            const std::string formula = TopologyFormula();
+            place(0, Link(anyControl(), "r", formula));
             place(0, Link("r", first, TopologyFormula()));
             if (next != "r" && m_numbers.OneIn(2))
                 place(0, Link(first, next, TopologyFormula()));
@@ -909,7 +914,10 @@ private:
                 written = written || line.find("to=\"" + to + "\"") != std::string::npos ||
                           line.find("\"" + to + "\"") != std::string::npos;
             if (!written)
-                place(intoItems ? 1 : 0, Link(anyControl(), to, TopologyFormula()));
+            {
+                const std::string formula = TopologyFormula();
+                place(intoItems ? 1 : 0, Link(anyControl(), to, formula));
+            }
         }
         if (forEach || m_numbers.OneIn(3))
             PlaceAnywhere(root, std::move(overC));
