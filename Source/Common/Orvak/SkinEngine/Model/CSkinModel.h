@@ -385,6 +385,15 @@ private:
     // Every link of the model's own that reads the object (its most derived part) writes its value
     // again.
     void RewriteOwnLinksReading(const void* object);
+    // What each of the model's own links reads and writes (by its index), and how many of them write each
+    // object.
+    struct SLinkEnds
+    {
+        std::vector<std::vector<const void*>> reads;
+        std::vector<std::vector<const void*>> writes;
+        std::unordered_map<const void*, int> writers;
+    };
+    [[nodiscard]] SLinkEnds ListLinkEnds() const;
     // Whether a value asked for anew needs settling: one that it reaches through the skin's own links
     // (stopping at the counts, which no change reached) is written by several links, or held by an item.
     [[nodiscard]] bool AskedValuesHaveOtherWriters(const std::unordered_set<const void*>& asked) const;

@@ -321,15 +321,10 @@ std::unique_ptr<CSkinModel::SReplay> CSkinModel::PlanReplay(std::unordered_set<c
 bool CSkinModel::AskedValuesHaveOtherWriters(const std::unordered_set<const void*>& asked) const
 {
     // Only the skin's own links: what the items' links write outside them is held by them.
-    std::vector<std::vector<const void*>> reads(m_links.size());
-    std::vector<std::vector<const void*>> writes(m_links.size());
-    std::unordered_map<const void*, int> writers;
-    for (size_t i = 0; i < m_links.size(); ++i)
-    {
-        m_links[i]->ListEnds(reads[i], writes[i]);
-        for (const void* object : writes[i])
-            ++writers[object];
-    }
+    const SLinkEnds ends = ListLinkEnds();
+    const auto& reads = ends.reads;
+    const auto& writes = ends.writes;
+    const auto& writers = ends.writers;
     std::unordered_set<const void*> counts;
     for (const CSkinCollection* collection : m_buildCounts)
         counts.insert(collection->GetCountObject());

@@ -511,15 +511,10 @@ void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) co
         return;
     std::unordered_set<const void*> own;
     ListOwnValues(own);
-    std::vector<std::vector<const void*>> reads(m_links.size());
-    std::vector<std::vector<const void*>> writes(m_links.size());
-    std::unordered_map<const void*, int> writers;
-    for (size_t i = 0; i < m_links.size(); ++i)
-    {
-        m_links[i]->ListEnds(reads[i], writes[i]);
-        for (const void* object : writes[i])
-            ++writers[object];
-    }
+    SLinkEnds ends = ListLinkEnds();
+    const auto& reads = ends.reads;
+    const auto& writes = ends.writes;
+    auto& writers = ends.writers;
     // What writes beyond the item, and what writes a value of the item's that another of its links
     // writes too: the build has the one it writes last win.
     const auto counts = [&own, &writers](const void* object) { return own.count(object) == 0 || writers[object] > 1; };
@@ -531,6 +526,20 @@ void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) co
             if (own.count(object) == 0)
                 sources.push_back(object);
     }
+}
+
+CSkinModel::SLinkEnds CSkinModel::ListLinkEnds() const
+{
+    SLinkEnds ends;
+    ends.reads.resize(m_links.size());
+    ends.writes.resize(m_links.size());
+    for (size_t i = 0; i < m_links.size(); ++i)
+    {
+        m_links[i]->ListEnds(ends.reads[i], ends.writes[i]);
+        for (const void* object : ends.writes[i])
+            ++ends.writers[object];
+    }
+    return ends;
 }
 
 void CSkinModel::ListKeptParams(std::unordered_set<const CParamObject*>& params)
