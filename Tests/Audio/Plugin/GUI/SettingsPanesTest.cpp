@@ -735,6 +735,46 @@ TEST_F(MIDIPane, LearnTakesTheLastMessageAtOnceAndOneRowLearnsAtATime)
     EXPECT_EQ(m_midi.items[1].GetNumber(), 20);
 }
 
+// Before any control change came the last message reads channel 0 ("none yet"): pressing "Learn"
+// then keeps the row's channel and controller, on both panes, and the first message that comes while
+// it is on is taken, and every one after it.
+TEST_F(MIDIPane, LearnWithNoMessageYetKeepsTheRowUntilTheFirstComes)
+{
+    for (const bool output : {false, true})
+    {
+        SCOPED_TRACE(output ? "MIDI Output" : "MIDI Input");
+        m_params.Resize(1);
+        m_midi.Resize(1);
+        m_midi.items[0].SetChannel(2);
+        m_midi.items[0].SetNumber(7);
+        auto made = std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr);
+        made->SetOutput(output);
+        auto& pane = Show(std::move(made));
+        const CMIDICCSettingsPane::SRow& row = pane.GetRows()[0];
+
+        ClickOn(*row.learn);
+        ASSERT_TRUE(row.learn->IsChecked());
+        m_timer.Tick();
+        EXPECT_EQ(m_midi.items[0].GetChannel(), 2);
+        EXPECT_EQ(m_midi.items[0].GetNumber(), 7);
+        EXPECT_EQ(Shown(*row.controller), "7");
+
+        Receive(4, 11);
+        EXPECT_EQ(m_midi.items[0].GetChannel(), 4) << "the first message is taken";
+        EXPECT_EQ(m_midi.items[0].GetNumber(), 11);
+        EXPECT_EQ(Shown(*row.controller), "11");
+        Receive(4, 12);
+        EXPECT_EQ(m_midi.items[0].GetNumber(), 12) << "and the next";
+
+        ClickOn(*row.learn);
+        m_pane.reset();
+        // The next pane starts where the audio side left the message: no message again.
+        m_message.SetChannel(0);
+        m_message.SetController(0);
+        m_timer.Tick();
+    }
+}
+
 TEST_F(MIDIPane, ZeroMuxFunctionIsZeroForAnyValues)
 {
     struct CValue final : Orvak::Core::TIConstValue<float>

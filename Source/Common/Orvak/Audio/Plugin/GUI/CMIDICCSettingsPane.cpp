@@ -75,6 +75,28 @@ std::unique_ptr<CMIDICCSettingFloatWrapper> BindRange(IMIDICCSetting& setting, f
     return binding;
 }
 
+// A learn link copies the last message only once one came. Before the first control change the
+// message reads channel 0, which no received message carries (channels run from 1): pressing "Learn"
+// then leaves the row's channel and controller as they are, and the first message to come is taken.
+class CLearnLink final : public CCaptureParamLink
+{
+public:
+    CLearnLink(DataModel::CaptureParamSource* source, const IConstMIDICCMessage* message)
+        : CCaptureParamLink(source, nullptr), m_message(message)
+    {
+    }
+
+protected:
+    void Synchronize() override
+    {
+        if (m_message != nullptr && m_message->GetChannel() > 0)
+            CCaptureParamLink::Synchronize();
+    }
+
+private:
+    const IConstMIDICCMessage* m_message;
+};
+
 // A pane parameter of the given description, at its default.
 CCaptureParam& MakeParam(CCaptureParam& param, const CParamInfo& info)
 {
@@ -230,9 +252,9 @@ bool CMIDICCSettingsPane::AddRow(Layout::CTableLayoutCell& table, int index, con
     SRow row;
 
     // Both learn links start off; the row's learn link below keeps them so until "Learn" is pressed.
-    m_learnLinks.push_back(std::make_unique<CCaptureParamLink>(m_lastChannel, nullptr));
+    m_learnLinks.push_back(std::make_unique<CLearnLink>(m_lastChannel, m_lastMessage));
     CCaptureParamLink& learnChannel = *m_learnLinks.back();
-    m_learnLinks.push_back(std::make_unique<CCaptureParamLink>(m_lastController, nullptr));
+    m_learnLinks.push_back(std::make_unique<CLearnLink>(m_lastController, m_lastMessage));
     CCaptureParamLink& learnController = *m_learnLinks.back();
     CEnableValueWrapper& learnChannelOn = Keep(BindEnabled(learnChannel));
     CEnableValueWrapper& learnControllerOn = Keep(BindEnabled(learnController));

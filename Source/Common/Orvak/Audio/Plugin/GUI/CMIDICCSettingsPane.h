@@ -33,7 +33,8 @@ float ZeroMuxFunction(Containers::IConstIterator<Core::TIConstValue<float>>& val
 // MIDI channel, controller number, enable box, a "Learn" button, response curve and range, below an
 // "All Parameters" row that writes the channel, enable or curve of every row once used (it starts
 // at its defaults and never shows the rows' common value). "Learn" takes the channel and controller
-// of the last message received, and keeps following it while on; one row learns at a time.
+// of the last message received, and keeps following it while on; one row learns at a time. With no
+// message received yet the row keeps its own until the first one comes.
 class CMIDICCSettingsPane : public CSettingsPane
 {
 public:
