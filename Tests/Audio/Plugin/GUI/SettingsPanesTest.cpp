@@ -654,6 +654,37 @@ TEST_F(MIDIPane, LabelsAndListsTakeTheTableFonts)
     }
 }
 
+// Parameters that share a name (the three position transforms' rows) are told apart as the host's
+// command line names them, in their order, the number after the name's last word; a name of its own
+// stays as it is.
+TEST_F(MIDIPane, RowsOfParametersSharingANameAreNumbered)
+{
+    const char* const names[] = {"Gain", "Position Amount ", "Position Amount ", "Position Amount "};
+    m_params.Resize(4);
+    for (int i = 0; i < 4; ++i)
+        m_params.items[i].GetInfo().SetName(names[i]);
+    m_midi.Resize(4);
+    m_settings.Resize(4);
+    for (const bool automation : {false, true})
+    {
+        SCOPED_TRACE(automation ? "the automation pane" : "a MIDI pane");
+        if (automation)
+            Show(std::make_unique<CAutomationSettingsPane>(m_params, m_settings, nullptr));
+        else
+            Show(std::make_unique<CMIDICCSettingsPane>(&m_proxy, m_params, m_midi, nullptr));
+        const auto labels = Labels();
+        for (const char* shown : {"Gain", "Position Amount #1", "Position Amount #2", "Position Amount #3"})
+            EXPECT_EQ(labels.count(shown), 1u) << shown;
+        EXPECT_EQ(labels.count("Position Amount "), 0u);
+        if (automation)
+            continue;
+        const auto& rows = static_cast<CMIDICCSettingsPane&>(*m_pane).GetRows();
+        EXPECT_STREQ(rows.at(2).min->GetControl().GetParam().GetInfo().GetName(), "Min Position Amount #2");
+        EXPECT_STREQ(rows.at(0).max->GetControl().GetParam().GetInfo().GetName(), "Max Gain");
+        m_pane.reset();
+    }
+}
+
 TEST_F(MIDIPane, RangeShowsTheUnitOnlyWhenTheParameterHasOne)
 {
     m_params.Resize(2);

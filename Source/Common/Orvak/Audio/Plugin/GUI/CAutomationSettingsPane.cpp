@@ -83,9 +83,8 @@ bool CAutomationSettingsPane::OnCreate()
             return false;
         BindEnable(*box);
         m_rowBoxes.push_back(box);
-        const char* name = m_params.GetItem(i).GetInfo().GetName();
         table->AddRow({});
-        AddToGroup(*table, CellOf(MakeLabel(name != nullptr ? name : "", &normal)), kLeft, kVCenter);
+        AddToGroup(*table, CellOf(MakeLabel(RowName(m_params, i).c_str(), &normal)), kLeft, kVCenter);
         AddToGroup(*table, MakeGroup(0, Layout::kColumnLayout), kHCenter, kVCenter);
         AddToGroup(*table, CellOf(*box), kHCenter, kVCenter);
     }

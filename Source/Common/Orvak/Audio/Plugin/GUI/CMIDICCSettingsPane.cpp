@@ -59,18 +59,20 @@ std::unique_ptr<CMIDICCMessageIntWrapper> BindLastMessage(CConstMIDICCMessageTim
     return binding;
 }
 
-// One end of a row's range, described as the parameter is but named after the end ("Min Gain") and
-// reset to it: a reset of the minimum to the parameter's default would shrink the row's range.
+// One end of a row's range, described as the parameter is but named after the end and the row
+// ("Min Gain") and reset to it: a reset of the minimum to the parameter's default would shrink the
+// row's range.
 std::unique_ptr<CMIDICCSettingFloatWrapper> BindRange(IMIDICCSetting& setting, float (IMIDICCSetting::*getter)() const,
                                                       void (IMIDICCSetting::*setter)(float),
-                                                      const IConstParamInfo& info, const char* end, float reset)
+                                                      const IConstParamInfo& info, const std::string& rowName,
+                                                      const char* end, float reset)
 {
     auto binding = std::make_unique<CMIDICCSettingFloatWrapper>(&setting, getter, setter, nullptr, nullptr, nullptr,
                                                                 nullptr, nullptr);
     CParamInfo& own = binding->GetOwnedInfo();
     own.SetInfo(info);
     own.SetDefault(reset);
-    const std::string name = std::string(end) + (info.GetName() != nullptr ? info.GetName() : "");
+    const std::string name = end + rowName;
     own.SetName(name.c_str());
     return binding;
 }
@@ -259,8 +261,8 @@ bool CMIDICCSettingsPane::AddRow(Layout::CTableLayoutCell& table, int index, con
     CEnableValueWrapper& learnChannelOn = Keep(BindEnabled(learnChannel));
     CEnableValueWrapper& learnControllerOn = Keep(BindEnabled(learnController));
 
-    const char* name = info.GetName();
-    AddToGroup(table, CellOf(MakeLabel(name != nullptr ? name : "", &font)), kLeft, kVCenter);
+    const std::string name = RowName(m_params, index);
+    AddToGroup(table, CellOf(MakeLabel(name.c_str(), &font)), kLeft, kVCenter);
     empty();
 
     auto& channel = Keep(BindChannel(setting, m_output));
@@ -318,10 +320,10 @@ bool CMIDICCSettingsPane::AddRow(Layout::CTableLayoutCell& table, int index, con
     const char* unit = info.GetUnit();
     const bool hasUnit = unit != nullptr && *unit != '\0';
     row.min = MakeRangeControl(
-        Keep(BindRange(setting, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, info, "Min ", info.GetMin())),
+        Keep(BindRange(setting, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, info, name, "Min ", info.GetMin())),
         hasUnit, font, kMinControlHeight);
     row.max = MakeRangeControl(
-        Keep(BindRange(setting, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, info, "Max ", info.GetMax())),
+        Keep(BindRange(setting, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, info, name, "Max ", info.GetMax())),
         hasUnit, font, kMaxControlHeight);
     AddToGroup(table, new GUI::CLightWidgetLayoutCell(row.min, 0, 0, 0, Layout::kColumnLayout), kHCenter, kVCenter);
     AddToGroup(table, new GUI::CLightWidgetLayoutCell(row.max, 0, 0, 0, Layout::kColumnLayout), kHCenter, kVCenter);

@@ -108,6 +108,32 @@ void CSettingsPane::BindEnable(Core::IEnable& widget)
     m_useGlobalLink->AddTarget(&Keep(BindEnabled(widget)));
 }
 
+std::string CSettingsPane::RowName(const IParamObjects& params, int index)
+{
+    const auto nameOf = [&params](int i) {
+        const char* name = params.GetItem(i).GetInfo().GetName();
+        return std::string(name != nullptr ? name : "");
+    };
+    const std::string name = nameOf(index);
+    int occurrence = 0;
+    int occurrences = 0;
+    for (int i = 0; i < params.GetCount(); ++i)
+    {
+        if (nameOf(i) != name)
+            continue;
+        ++occurrences;
+        if (i <= index)
+            ++occurrence;
+    }
+    if (occurrences < 2)
+        return name;
+    // Some names end in a blank ("Position Amount "): the number follows the last word.
+    std::string numbered = name;
+    while (!numbered.empty() && numbered.back() == ' ')
+        numbered.pop_back();
+    return numbered + " #" + std::to_string(occurrence);
+}
+
 CTextLightWidget& CSettingsPane::MakeLabel(const char* text, const Graphics::IFont* font)
 {
     auto label = std::make_unique<CTextLightWidget>(true);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Orvak/Audio/Plugin/GUI/SettingsBindings.h"
+#include "Orvak/Audio/Plugin/IPluginGUIConnections.h"
 #include "Orvak/DataModel/Objects/CMultipleCaptureParamLink.h"
 #include "Orvak/GUI/CWidgetEventsTarget.h"
 #include "Orvak/GUI/Widgets/CScrollablePane.h"
 #include "Orvak/Graphics/CSharedFont.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvak::GUI
@@ -93,6 +95,10 @@ protected:
     }
     // Disables the widget while the use-global flag is on; nothing without a flag.
     void BindEnable(Core::IEnable& widget);
+    // The name a row shows for parameter `index`: a name that several parameters share (the three
+    // position transforms' rows) takes " #1", " #2"... in their order, as the host's command line and
+    // help name them, so that the rows can be told apart.
+    [[nodiscard]] static std::string RowName(const IParamObjects& params, int index);
     // A transparent label of the root light widget, sized to its text; the pane keeps it.
     GUI::LightWidgets::CTextLightWidget& MakeLabel(const char* text, const Graphics::IFont* font = nullptr);
     // Keeps an object the pane made (a binding, a parameter) until the contents are taken down.
