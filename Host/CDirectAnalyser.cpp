@@ -154,7 +154,7 @@ void CDirectAnalyser::SendControlChange(const CControlChangeSetting&)
 
 // Hands the host-side values to the road, as the host adapter reads its controls at every block:
 // object 0 is the master bypass, object i the filter's input i - 1. Values set before the first
-// block ramp over it from the defaults, as they do in an instance a host set up before playing.
+// block hold from its first frame, as they do in an instance a host set up before playing.
 void CDirectAnalyser::ReadControls()
 {
     m_road->SetBypass(m_inputs->GetItem(0).GetValue() >= 0.5f);

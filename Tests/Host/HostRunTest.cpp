@@ -719,6 +719,55 @@ TEST_F(HostRun, BypassHoldsTheStartingOutputsFromTheFirstBlock)
     }
 }
 
+// A pan law set before the audio starts, by --param, a factory preset or a state saved at it, is the
+// one the first block is analysed with, through the bundle as in this process: every row with sound
+// places the tone, 0.3 times as loud on the right, where that law places it, its extremes included
+// (a first block analysed under the default law would hold an extreme there for the whole file).
+TEST_F(HostRun, APanLawSetBeforeTheAudioHoldsFromTheFirstBlock)
+{
+    const std::string path =
+        WriteWav("tone.wav", 2, kRate / 2, [](int i, float& l, float& r) { l = Tone(i), r = 0.3f * l; });
+    const std::string bundleState = (m_folder / "bundle.state").string();
+    const std::string directState = (m_folder / "direct.state").string();
+    ASSERT_EQ(RunProgram({"--param", "Pan Law=Linear", "--state-out", bundleState, path}).exitCode, kExitSuccess);
+    ASSERT_EQ(RunProgram({"--direct", "--param", "Pan Law=Linear", "--state-out", directState, path}).exitCode,
+              kExitSuccess);
+    struct SLawCase
+    {
+        std::vector<std::string> args;
+        double position;
+    };
+    const SLawCase cases[] = {
+        {{"--param", "Pan Law=Linear"}, -0.534},
+        {{"--direct", "--param", "Pan Law=Linear"}, -0.534},
+        {{"--param", "Pan Law=Cosine"}, -0.636},
+        {{"--direct", "--param", "Pan Law=Cosine"}, -0.636},
+        {{"--preset", "Linear Pan Law"}, -0.534},
+        {{"--state-in", bundleState}, -0.534},
+        {{"--direct", "--state-in", directState}, -0.534},
+    };
+    for (const SLawCase& c : cases)
+    {
+        std::vector<std::string> args = c.args;
+        SCOPED_TRACE(::testing::PrintToString(args));
+        args.insert(args.end(), {"--csv", path});
+        const CHostResult run = RunProgram(args);
+        ASSERT_EQ(run.exitCode, kExitSuccess) << run.err;
+        const Csv csv = ParseCsv(run.out);
+        int withSound = 0;
+        for (const std::vector<double>& row : csv.rows)
+        {
+            if (row[kPosition] == 0.0)
+                continue;
+            ++withSound;
+            for (const int column : {kPosition, kMinPosition, kMaxPosition})
+                ASSERT_NEAR(row[static_cast<size_t>(column)], c.position, 1e-3)
+                    << "column " << column << " at " << row[kTime];
+        }
+        EXPECT_EQ(withSound, static_cast<int>(csv.rows.size()) - 1) << "only the first row reads before the sound";
+    }
+}
+
 // A reading that rounds to zero from below shows no sign in the table; the CSV keeps the number.
 TEST(OutputPrinter, TableShowsNoNegativeZero)
 {

@@ -229,6 +229,43 @@ TEST(CRenderRoad, InitialValuesApplyAtOnceAndHostValuesRamp)
     render();
 }
 
+// A host value set before the audio starts (a host's controls set up after its reset, a state or a
+// preset applied before playing) holds from the first frame: the first block carries it, not a ramp
+// from the default a filter taking a block's first values would apply for the whole block (the
+// first block's transfer, due at once, follows it). Once a frame was rendered a change ramps again.
+// A first block without frames carries the value too, and the block with frames after it then has
+// nothing left to change.
+TEST(CRenderRoad, AHostValueSetBeforeTheFirstFrameHoldsFromIt)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<int> frames;
+        const char* log;
+    } cases[] = {
+        {"a first block with frames", {kFrames, kFrames, kFrames, kFrames},
+         "SetParams(0.75),OnSkipBlock,UpdateOutputParams,UpdateOutputCurves,OnSkipBlock,SetParams(0.75),OnSkipBlock,"
+         "SetParams(0),OnSkipBlock"},
+        {"a first block without frames", {0, kFrames, kFrames, kFrames},
+         "SetParams(0.75),OnSkipBlock,UpdateOutputParams,UpdateOutputCurves,OnSkipBlock,SetParams(0.75),OnSkipBlock,"
+         "SetParams(0),OnSkipBlock"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SMixRoad mix;
+        mix.filter.ClearLog();
+        mix.road.SetHostValue(0, 0.5f);
+        mix.road.SetHostValue(0, 0.75f);
+        mix.Render(c.frames[0]);
+        mix.Render(c.frames[1]);
+        mix.road.SetHostValue(0, 0.0f);
+        mix.Render(c.frames[2]);
+        mix.Render(c.frames[3]);
+        EXPECT_EQ(mix.filter.Log(), c.log);
+    }
+}
+
 // The road fills the parameter record only when a host value changed or a ramp just ended: a change
 // made before a block without frames must still ramp in the next block that has frames, and a value
 // set again unchanged must not ramp.

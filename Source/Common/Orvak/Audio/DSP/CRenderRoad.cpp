@@ -136,6 +136,14 @@ bool CRenderRoad::Render(const float* const* inputs, int inputCount, float* cons
     inputCount = std::max(inputCount, 0);
     outputCount = std::max(outputCount, 0);
 
+    // A value set before the audio starts holds from its first frame: until a frame was rendered the
+    // values reached follow the host's, so the first block applies them as they stand rather than
+    // ramping from the defaults the road was made with (a filter that takes a block's first values
+    // would otherwise analyse the whole first block with the defaults).
+    if (m_framePosition == 0)
+        for (int i = 0; i < m_currentValues.GetCount(); ++i)
+            m_currentValues.SetValue(i, m_hostValues.GetValue(i));
+
     // Without a changed host value and with no ramp in the last block, filling would leave the record
     // empty: the per-parameter pass is skipped. A block without frames ramps nothing, so a change
     // stays to ramp in the next block.

@@ -60,8 +60,9 @@ public:
     // A value the filter starts with, set before the first block: that block applies it without a
     // ramp from the default.
     void SetInitialValue(int index, float value);
-    // The host-side value of input parameter `index`, ramped to over the next block. Indices outside
-    // the filter's parameters are ignored. Inline: hosts set their values just before a block.
+    // The host-side value of input parameter `index`, ramped to over the next block; before the
+    // first frame was rendered it is applied at once, as an initial value is. Indices outside the
+    // filter's parameters are ignored. Inline: hosts set their values just before a block.
     void SetHostValue(int index, float value)
     {
         // Written as compared: a NaN always counts as a change, as the record would ramp it.
