@@ -11,6 +11,7 @@
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
 #include "Orvak/Audio/Plugin/CAudioPluginFilePaths.h"
 #include "Orvak/Audio/Plugin/CAudioPluginRoadInstance.h"
+#include "Orvak/Audio/Plugin/ParamValueRange.h"
 #include "Orvak/Audio/Plugin/PluginLoadTimeRows.h"
 #include "Orvak/Audio/Plugin/TAudioPluginConfig.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
@@ -194,7 +195,10 @@ void CDirectAnalyser::ReadOutputs(std::vector<COutputValue>& values)
     values.resize(static_cast<size_t>(outputs.GetCount()));
     for (int i = 0; i < outputs.GetCount(); ++i)
     {
-        const float value = transferred.GetValue(i);
+        // Read as a host reads an instance's outputs, through controls that span each output's range:
+        // a transformed position past it (the transform is not clamped) reads the range's end, as it
+        // does through the bundle.
+        const float value = Orvak::Audio::Plugin::ClampToParamRange(outputs.GetItem(i), transferred.GetValue(i));
         values[static_cast<size_t>(i)].number = value;
         values[static_cast<size_t>(i)].text = ParamValueText(outputs.GetItem(i), value);
     }

@@ -38,7 +38,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  Trans. Pos      the three positions above after their transform, #1 to #3 of the Position\n"
         << "  Trans. Min Pos  rows: Reverse mirrors the scale, Amount stretches it from its left end (-150%),\n"
         << "  Trans. Max Pos  Offset shifts it by a share of its whole width (100% moves it by 300%); the\n"
-        << "                  same scale, not clamped: a transform may carry a value past 150%\n"
+        << "                  same scale, up to its ends: a transform carried past them reads 150% L or R\n"
         << "  Correlation     -1 to 1, no unit: 1 the channels move alike (mono), 0 they are unrelated (or\n"
         << "                  one is silent), -1 they are opposite (one is the other inverted)\n"
         << "  Silence         a block whose samples all lie within 1e-10 of 0 is not analysed: every output\n"

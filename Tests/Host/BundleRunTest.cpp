@@ -73,6 +73,29 @@ std::vector<std::vector<std::string>> Rows(const std::string& csv)
     return rows;
 }
 
+// The rows of one command line run in this process (--direct) and through the product's bundle, both
+// ending well, as many rows each.
+struct SRoadRows
+{
+    std::vector<std::vector<std::string>> direct;
+    std::vector<std::vector<std::string>> bundle;
+};
+
+void RunOnBothRoads(const std::vector<std::string>& args, SRoadRows& rows)
+{
+    std::vector<std::string> directArgs = args;
+    directArgs.insert(directArgs.begin(), "--direct");
+    std::vector<std::string> bundleArgs = args;
+    bundleArgs.insert(bundleArgs.begin(), {"--bundle", ORVAK_TEST_PRODUCT_BUNDLE});
+    const CRun direct = RunHostWith(directArgs);
+    const CRun bundle = RunHostWith(bundleArgs);
+    ASSERT_EQ(direct.exitCode, kExitSuccess) << direct.err;
+    ASSERT_EQ(bundle.exitCode, kExitSuccess) << bundle.err;
+    rows.direct = Rows(direct.out);
+    rows.bundle = Rows(bundle.out);
+    ASSERT_EQ(rows.bundle.size(), rows.direct.size());
+}
+
 class BundleRun : public ::testing::Test
 {
 protected:
@@ -123,16 +146,10 @@ TEST_F(BundleRun, OutputControlsCarryTheAnalysersValues)
                                              "Pan Law=Linear"};
             if (!file.empty())
                 args.push_back(file);
-            std::vector<std::string> bundleArgs = args;
-            bundleArgs.insert(bundleArgs.begin(), {"--bundle", ORVAK_TEST_PRODUCT_BUNDLE});
-            args.insert(args.begin(), "--direct");
-            const CRun direct = RunHostWith(args);
-            const CRun bundle = RunHostWith(bundleArgs);
-            ASSERT_EQ(direct.exitCode, kExitSuccess) << direct.err;
-            ASSERT_EQ(bundle.exitCode, kExitSuccess) << bundle.err;
-            const auto directRows = Rows(direct.out);
-            const auto bundleRows = Rows(bundle.out);
-            ASSERT_EQ(bundleRows.size(), directRows.size());
+            SRoadRows rows;
+            ASSERT_NO_FATAL_FAILURE(RunOnBothRoads(args, rows));
+            const auto& directRows = rows.direct;
+            const auto& bundleRows = rows.bundle;
             ASSERT_GT(directRows.size(), 10u);
             EXPECT_EQ(bundleRows[0], directRows[0]) << "the header";
             int differing = 0;
@@ -155,6 +172,39 @@ TEST_F(BundleRun, OutputControlsCarryTheAnalysersValues)
                 }
             }
             EXPECT_LT(differing, 20);
+        }
+    }
+}
+
+// A transform may carry a position past the outputs' range (-1.5 to 1.5); a host reads the outputs
+// through controls that span that range, so both roads read the range's end there, the same text.
+TEST_F(BundleRun, TransformsPastTheRangeReadItsEndOnBothRoads)
+{
+    const std::string path = (m_folder / "left.wav").string();
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(24000 * 2, 0.0f);
+    for (size_t i = 0; i < samples.size(); i += 2)
+        samples[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    sf_writef_float(file, samples.data(), 24000);
+    sf_close(file);
+
+    SRoadRows rows;
+    ASSERT_NO_FATAL_FAILURE(RunOnBothRoads(
+        {"--csv", "--param", "Position Offset #1=100", "--param", "Position Offset #2=-100", path}, rows));
+    const auto& directRows = rows.direct;
+    const auto& bundleRows = rows.bundle;
+    ASSERT_GT(directRows.size(), 3u);
+    for (size_t row = 1; row < directRows.size(); ++row)
+    {
+        for (const auto& [column, end] : {std::pair<size_t, const char*>{4, "1.5"}, {5, "-1.5"}})
+        {
+            ASSERT_EQ(directRows[row].at(column), end) << "row " << row << " in this process";
+            ASSERT_EQ(bundleRows[row].at(column), end) << "row " << row << " through the bundle";
         }
     }
 }
