@@ -131,6 +131,7 @@ void ExpectNumberTexts()
     const FloatCase floats[] = {
         {0.1f, "0.10000000149"}, {1e-5f, "9.9999997474e-06"}, {440.0f, "440"}, {0.5f, "0.5"},
         {-2.25f, "-2.25"},       {1e11f, "99999997952"},      {1e12f, "9.999999959e+11"}, {3e-5f, "2.9999999242e-05"}, {0.0f, "0"},
+        {-0.0f, "0"},
     };
     for (const FloatCase& c : floats)
     {
@@ -142,6 +143,8 @@ void ExpectNumberTexts()
     }
     xml.WriteDouble("d", 0.1);
     EXPECT_EQ(ItemText(xml, "d"), "0.10000000000000000555");
+    xml.WriteDouble("d", -0.0);
+    EXPECT_EQ(ItemText(xml, "d"), "0");
     xml.WriteInt("i", -3);
     EXPECT_EQ(ItemText(xml, "i"), "-3");
     xml.WriteInt("i", 1234567);
@@ -238,6 +241,8 @@ TEST(CXmlDataObject, NumberTextsIgnoreACommaDecimalLocale)
     ExpectNumberTexts();
 }
 
+// Bit for bit, but for the zeros: a negative zero is written "0", as a saved document never shows
+// "-0", and reads back as 0.
 TEST(CXmlDataObject, EveryFiniteFloatAndDoubleReadsBackExactly)
 {
     CXmlDataObject xml("Preset", kNamed);
@@ -245,13 +250,15 @@ TEST(CXmlDataObject, EveryFiniteFloatAndDoubleReadsBackExactly)
         ASSERT_TRUE(xml.WriteFloat("v", value));
         float back = std::numeric_limits<float>::quiet_NaN();
         ASSERT_TRUE(xml.ReadFloat("v", back)) << ItemText(xml, "v");
-        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ItemText(xml, "v");
+        const float expected = value == 0.0f ? 0.0f : value;
+        ASSERT_EQ(std::memcmp(&back, &expected, sizeof value), 0) << ItemText(xml, "v");
     };
     auto checkDouble = [&xml](double value) {
         ASSERT_TRUE(xml.WriteDouble("v", value));
         double back = std::numeric_limits<double>::quiet_NaN();
         ASSERT_TRUE(xml.ReadDouble("v", back)) << ItemText(xml, "v");
-        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ItemText(xml, "v");
+        const double expected = value == 0.0 ? 0.0 : value;
+        ASSERT_EQ(std::memcmp(&back, &expected, sizeof value), 0) << ItemText(xml, "v");
     };
 
     using FL = std::numeric_limits<float>;

@@ -41,6 +41,23 @@ TEST(CParamViewerConfig, IntegerParameterHasOnePositionPerValue)
         EXPECT_EQ(config.PositionToValue(config.ValueToPosition(static_cast<float>(value), true)), value);
 }
 
+// A whole number that rounds to zero from below is 0, never -0: a choice of a menu's first item
+// would otherwise be saved in a state as "-0".
+TEST(CParamViewerConfig, WholeNumbersRoundToAZeroWithoutSign)
+{
+    // A choice of three, as a page menu's parameter is.
+    CParamInfo choice = Info(kParamTypeInteger, 0.0f, 2.0f, 0.0f);
+    CParamInfo span = Info(kParamTypeInteger, -5.0f, 5.0f, 0.0f);
+    CParamViewerConfig menu(choice);
+    CParamViewerConfig integer(span);
+    for (const float value : {menu.PositionToValue(0.0f), integer.PositionToValue(0.5f)})
+    {
+        EXPECT_EQ(value, 0.0f);
+        EXPECT_FALSE(std::signbit(value));
+    }
+    EXPECT_EQ(integer.PositionToValue(0.0f), -5.0f);
+}
+
 TEST(CParamViewerConfig, PositionsOfFlagsSplitAtHalfTheRangeWidth)
 {
     struct Case

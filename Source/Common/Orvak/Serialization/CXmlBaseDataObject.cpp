@@ -59,8 +59,9 @@ struct SNumberText<float>
 {
     static constexpr int kPrecision = 11;
     static constexpr const char* kTag = "FLOAT";
-    // Printed through double, as %.11g prints it.
-    static double Widen(float v) { return v; }
+    // Printed through double, as %.11g prints it. A negative zero is written as 0: it reads back as
+    // the same zero to every comparison, and no saved document shows "-0".
+    static double Widen(float v) { return v == 0.0f ? 0.0 : v; }
 };
 
 template <>
@@ -68,7 +69,7 @@ struct SNumberText<double>
 {
     static constexpr int kPrecision = 20;
     static constexpr const char* kTag = "DOUBLE";
-    static double Widen(double v) { return v; }
+    static double Widen(double v) { return v == 0.0 ? 0.0 : v; }
 };
 
 int CountAttributes(const TiXmlElement& element)

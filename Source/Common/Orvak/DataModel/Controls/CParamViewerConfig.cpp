@@ -358,9 +358,14 @@ float CParamViewerConfig::ValueOfType(float value) const
         // Half the range's width, not its midpoint: the two agree for the usual range 0 to 1.
         return value > (m_max - m_min) * 0.5f ? m_max : m_min;
     default:
-        // Halves away from zero; in double and without an int, so that no value overflows.
-        return static_cast<float>(value > 0.0f ? std::trunc(static_cast<double>(value) + 0.5)
-                                               : std::trunc(static_cast<double>(value) - 0.5));
+    {
+        // Halves away from zero; in double and without an int, so that no value overflows. A value
+        // that rounds to zero from below is 0, as a whole number is, never -0 (which a saved state
+        // would show as "-0").
+        const double rounded = value > 0.0f ? std::trunc(static_cast<double>(value) + 0.5)
+                                            : std::trunc(static_cast<double>(value) - 0.5);
+        return static_cast<float>(rounded == 0.0 ? 0.0 : rounded);
+    }
     }
 }
 } // namespace Orvak::DataModel::Controls
