@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace Platform::AppKit
 {
@@ -79,6 +80,11 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE;
 }
 
+gboolean OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer data)
+{
+    return PeerFrom(data)->PlaceInside(widget, allocation) ? TRUE : FALSE;
+}
+
 gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
 {
     return !keyboard && PeerFrom(data)->Tooltip(x, y, tooltip) ? TRUE : FALSE;
@@ -137,7 +143,7 @@ uint64_t DoubleClickNs(int& distance)
 } // namespace
 
 CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, const SWindowRequest& request)
-    : m_backend(backend), m_client(client), m_content(request.content)
+    : m_backend(backend), m_client(client), m_style(request.style), m_content(request.content)
 {
     int distance = 0;
     const uint64_t interval = DoubleClickNs(distance);
@@ -156,14 +162,23 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
         gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
     // A window with nothing drawn yet shows nothing of the theme.
     gtk_widget_set_app_paintable(m_window, TRUE);
+    ShowInWindowLists();
 
+    m_overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(m_window), m_overlay);
+    gtk_widget_show(m_overlay);
     m_area = gtk_drawing_area_new();
+    // Kept until the peer goes, in whichever window it lies.
+    g_object_ref_sink(m_area);
+    // Named as its window is titled, for whoever reads the toolkit's widgets (its inspector, a test):
+    // the window's title shows nowhere while the area lies inside another's window.
+    gtk_widget_set_name(m_area, request.title.c_str());
     gtk_widget_set_can_focus(m_area, TRUE);
     gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                       GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
     gtk_widget_set_has_tooltip(m_area, TRUE);
-    gtk_container_add(GTK_CONTAINER(m_window), m_area);
+    gtk_container_add(GTK_CONTAINER(m_overlay), m_area);
 
     g_signal_connect(m_area, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(m_area, "button-press-event", G_CALLBACK(OnButton), this);
@@ -175,8 +190,11 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
     g_signal_connect(m_area, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_area, "key-release-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_area, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
-    g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocusIn), this);
-    g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    // The area's focus, not its window's: a window holding others inside gives the keyboard to one
+    // of their areas, and the toolkit tells the area that holds it when the window gains or loses it.
+    g_signal_connect(m_area, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    g_signal_connect(m_area, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(m_overlay, "get-child-position", G_CALLBACK(OnChildPosition), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
 
@@ -189,16 +207,37 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
 CGtkWindowPeer::~CGtkWindowPeer()
 {
     m_backend.RemovePeer(this);
+    // The core unlinks its children first; any still inside go back to windows of their own.
+    for (CGtkWindowPeer* inside : std::vector<CGtkWindowPeer*>(m_inside))
+        inside->MoveOut();
     // No handler may reach this peer once it is gone.
     g_signal_handlers_disconnect_by_data(m_area, this);
+    g_signal_handlers_disconnect_by_data(m_overlay, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
+    if (m_host != nullptr)
+        m_host->m_inside.erase(std::remove(m_host->m_inside.begin(), m_host->m_inside.end(), this),
+                               m_host->m_inside.end());
     // Once the display has gone, the toolkit keeps the window it owns: taking it down would ask the
     // dead connection.
     if (!m_backend.HasLostDisplay())
+    {
+        gtk_widget_destroy(m_area);
         gtk_widget_destroy(m_window);
+    }
+    g_object_unref(m_area);
     g_object_unref(m_window);
     if (m_backing != nullptr)
         cairo_surface_destroy(m_backing);
+}
+
+GtkWidget* CGtkWindowPeer::Window() const
+{
+    return m_host != nullptr ? m_host->Window() : m_window;
+}
+
+bool CGtkWindowPeer::IsShown() const
+{
+    return m_shown && (m_host == nullptr || m_host->IsShown());
 }
 
 void CGtkWindowPeer::SetContentRect(const SPixelRect& content)
@@ -208,6 +247,15 @@ void CGtkWindowPeer::SetContentRect(const SPixelRect& content)
         return;
     const int width = std::max(content.width, 1);
     const int height = std::max(content.height, 1);
+    // Inside its host it lies where its content is on the screen, from the host's content.
+    if (m_host != nullptr)
+    {
+        gtk_widget_set_size_request(m_area, width, height);
+        gtk_widget_queue_resize(m_area);
+        return;
+    }
+    for (CGtkWindowPeer* inside : m_inside)
+        gtk_widget_queue_resize(inside->m_area);
     // A window the user cannot resize takes its size from what it holds.
     if (!m_resizable)
         gtk_widget_set_size_request(m_area, width, height);
@@ -220,6 +268,7 @@ void CGtkWindowPeer::SetTitle(const std::string& title)
     if (m_backend.HasLostDisplay())
         return;
     gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
+    gtk_widget_set_name(m_area, title.c_str());
 }
 
 void CGtkWindowPeer::SetVisible(bool visible)
@@ -229,6 +278,15 @@ void CGtkWindowPeer::SetVisible(bool visible)
     m_shown = visible;
     if (m_backend.HasLostDisplay())
         return;
+    if (m_host != nullptr)
+    {
+        if (!visible)
+            m_drawn = false;
+        gtk_widget_set_visible(m_area, visible ? TRUE : FALSE);
+        if (visible)
+            ShowCursor(m_backend.Cursor());
+        return;
+    }
     if (visible)
     {
         gtk_widget_show(m_window);
@@ -245,32 +303,109 @@ void CGtkWindowPeer::Raise()
 {
     if (m_backend.HasLostDisplay())
         return;
-    if (GdkWindow* window = gtk_widget_get_window(m_window))
+    // Inside its host, above the host's own drawing and the windows inside it before.
+    if (GdkWindow* window = gtk_widget_get_window(m_host != nullptr ? m_area : m_window))
         gdk_window_raise(window);
 }
 
 void CGtkWindowPeer::SetLevel(int level)
 {
+    m_level = level;
     if (m_backend.HasLostDisplay())
         return;
+    // Inside its host it stands where the host stands.
     gtk_window_set_keep_above(GTK_WINDOW(m_window), level > 0);
 }
 
 void CGtkWindowPeer::SetAlpha(double alpha)
 {
+    m_alpha = alpha;
     if (m_backend.HasLostDisplay())
         return;
+    // Inside its host it shows through the host's window, at the host's.
     gtk_widget_set_opacity(m_window, alpha);
 }
 
 void CGtkWindowPeer::SetParent(IWindowPeer* parent)
 {
+    auto* gtkParent = dynamic_cast<CGtkWindowPeer*>(parent);
+    m_hasParent = parent != nullptr;
     if (m_backend.HasLostDisplay())
         return;
-    auto* gtkParent = dynamic_cast<CGtkWindowPeer*>(parent);
-    GtkWindow* above = gtkParent != nullptr ? GTK_WINDOW(gtkParent->m_window) : nullptr;
-    gtk_window_set_transient_for(GTK_WINDOW(m_window), above);
+    // A borderless window given a parent has nothing of its own for a window manager to handle: it
+    // lies inside the parent's window (when the parent has one of its own). A framed one stays a
+    // window of its own above its parent's.
+    const bool inside = gtkParent != nullptr && gtkParent->m_host == nullptr && gtkParent != this &&
+                        (m_style & (NSTitledWindowMask | NSUtilityWindowMask)) == 0;
+    if (m_host != nullptr && (!inside || m_host != gtkParent))
+        MoveOut();
+    if (inside && m_host == nullptr)
+        MoveInto(*gtkParent);
+    gtk_window_set_transient_for(GTK_WINDOW(m_window),
+                                 gtkParent != nullptr && !inside ? GTK_WINDOW(gtkParent->Window()) : nullptr);
+    ShowInWindowLists();
 }
+
+void CGtkWindowPeer::MoveInto(CGtkWindowPeer& host)
+{
+    // Those lying inside this one take windows of their own first: windows lie one level deep.
+    for (CGtkWindowPeer* inside : std::vector<CGtkWindowPeer*>(m_inside))
+        inside->MoveOut();
+    gtk_widget_hide(m_window);
+    m_drawn = false;
+    gtk_container_remove(GTK_CONTAINER(m_overlay), m_area);
+    m_host = &host;
+    host.m_inside.push_back(this);
+    gtk_widget_set_size_request(m_area, std::max(m_content.width, 1), std::max(m_content.height, 1));
+    gtk_widget_set_visible(m_area, m_shown ? TRUE : FALSE);
+    gtk_overlay_add_overlay(GTK_OVERLAY(host.m_overlay), m_area);
+}
+
+void CGtkWindowPeer::MoveOut()
+{
+    if (m_host == nullptr)
+        return;
+    CGtkWindowPeer& host = *std::exchange(m_host, nullptr);
+    host.m_inside.erase(std::remove(host.m_inside.begin(), host.m_inside.end(), this), host.m_inside.end());
+    if (m_backend.HasLostDisplay())
+        return;
+    m_drawn = false;
+    gtk_container_remove(GTK_CONTAINER(host.m_overlay), m_area);
+    gtk_container_add(GTK_CONTAINER(m_overlay), m_area);
+    gtk_widget_show(m_area);
+    if (m_resizable)
+        gtk_widget_set_size_request(m_area, -1, -1);
+    gtk_window_set_keep_above(GTK_WINDOW(m_window), m_level > 0);
+    gtk_widget_set_opacity(m_window, m_alpha);
+    SetContentRect(m_content);
+    if (m_shown)
+        gtk_widget_show(m_window);
+}
+
+bool CGtkWindowPeer::PlaceInside(GtkWidget* widget, GdkRectangle* allocation) const
+{
+    for (const CGtkWindowPeer* inside : m_inside)
+    {
+        if (inside->m_area != widget)
+            continue;
+        allocation->x = inside->m_content.x - m_content.x;
+        allocation->y = inside->m_content.y - m_content.y;
+        allocation->width = std::max(inside->m_content.width, 1);
+        allocation->height = std::max(inside->m_content.height, 1);
+        return true;
+    }
+    return false;
+}
+
+void CGtkWindowPeer::ShowInWindowLists()
+{
+    // A titled window of its own is the application's; a panel, a window above another, a borderless
+    // one belong to another's and stay out of the taskbar and the pager.
+    const bool listed = (m_style & NSTitledWindowMask) != 0 && (m_style & NSUtilityWindowMask) == 0 && !m_hasParent;
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), listed ? FALSE : TRUE);
+    gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), listed ? FALSE : TRUE);
+}
+
 
 void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty)
 {
@@ -293,15 +428,33 @@ void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelR
     }
     // Then the changed pixels go to the window at once: a frame of the toolkit's would draw them into
     // a pixmap of the changes' whole extent, cleared first, and copy that again, on every change.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    cairo_t* cr = gdk_cairo_create(window);
-    G_GNUC_END_IGNORE_DEPRECATIONS
+    // Drawn straight to the window, they would cover the windows lying inside this one.
+    cairo_region_t* region = cairo_region_create();
     for (const SPixelRect& rect : dirty)
-        cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(cr);
-    Paint(cr);
-    cairo_destroy(cr);
-    gdk_display_flush(gdk_window_get_display(window));
+    {
+        const cairo_rectangle_int_t changed{rect.x, rect.y, rect.width, rect.height};
+        cairo_region_union_rectangle(region, &changed);
+    }
+    for (const CGtkWindowPeer* inside : m_inside)
+    {
+        if (gtk_widget_get_mapped(inside->m_area) == FALSE)
+            continue;
+        GtkAllocation above{};
+        gtk_widget_get_allocation(inside->m_area, &above);
+        cairo_region_subtract_rectangle(region, &above);
+    }
+    if (cairo_region_is_empty(region) == FALSE)
+    {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        cairo_t* cr = gdk_cairo_create(window);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        gdk_cairo_region(cr, region);
+        cairo_clip(cr);
+        Paint(cr);
+        cairo_destroy(cr);
+        gdk_display_flush(gdk_window_get_display(window));
+    }
+    cairo_region_destroy(region);
 }
 
 cairo_surface_t* CGtkWindowPeer::CreateBacking(int width, int height)
@@ -320,8 +473,8 @@ void CGtkWindowPeer::RequestKey()
     // one, and two windows could pass the keyboard back and forth.
     if (m_focusing || m_backend.HasLostDisplay())
         return;
-    if (m_shown)
-        gtk_window_present(GTK_WINDOW(m_window));
+    if (IsShown())
+        gtk_window_present(GTK_WINDOW(Window()));
     gtk_widget_grab_focus(m_area);
 }
 
@@ -463,7 +616,7 @@ void CGtkWindowPeer::Focus(bool in)
 
 void CGtkWindowPeer::Configured(int x, int y, int width, int height)
 {
-    if (!m_shown)
+    if (!m_shown || m_host != nullptr)
         return;
     if (m_resizable && (width != m_content.width || height != m_content.height))
     {
@@ -475,6 +628,8 @@ void CGtkWindowPeer::Configured(int x, int y, int width, int height)
     {
         m_content.x = x;
         m_content.y = y;
+        for (CGtkWindowPeer* inside : m_inside)
+            gtk_widget_queue_resize(inside->m_area);
         m_client.OnMovedByUser(SPixelPoint{x, y});
     }
 }

@@ -91,6 +91,14 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds w
     return true;
 }
 
+// Whether the screen shows the editor over the window: the test skin's background, which the host's
+// own empty window never shows.
+bool ShowsTheEditor(unsigned long window)
+{
+    const SPixels shown = ReadScreenOver(window);
+    return !shown.rgb.empty() && !FindColour(shown, kBackground).Empty();
+}
+
 double LastRowTime(const std::string& csv)
 {
     std::istringstream lines(csv);
@@ -120,13 +128,13 @@ TEST(HostEditorClosing, ClosingTheHostsWindowClosesTheEditorAndEndsTheRun)
     CRunningHost host({"--window", "--csv", audio});
     ASSERT_TRUE(host.Started());
     const std::string hostTitle = HostWindowTitle();
-    const std::string ourTitle = "__VLRCMyRTASWindow";
     unsigned long hostWindow = 0;
-    ASSERT_TRUE(WaitFor([&] { return (hostWindow = FindViewableWindow(hostTitle)) != 0 && FindViewableWindow(ourTitle) != 0; },
+    ASSERT_TRUE(WaitFor([&] { return (hostWindow = FindViewableWindow(hostTitle)) != 0 && ShowsTheEditor(hostWindow); },
                         kPatience))
         << CRunningHost::Err();
     AskWindowToClose(hostWindow);
-    EXPECT_TRUE(WaitFor([&] { return FindViewableWindow(ourTitle) == 0; }, kPatience)) << "the editor stays";
+    EXPECT_TRUE(WaitForWindowToGo(hostWindow, static_cast<int>(std::chrono::milliseconds(kPatience).count())))
+        << "the window stays";
     EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
     const double last = LastRowTime(CRunningHost::Out());
     EXPECT_GT(last, 0.0) << CRunningHost::Out();
@@ -158,13 +166,47 @@ TEST(HostEditorClosing, HoldKeepsTheWindowAfterTheAudioUntilItIsClosed)
     // loop, which only the window's going (the run's end takes it too) would cut short.
     constexpr int kHeldMilliseconds = 5000;
     EXPECT_FALSE(WaitForWindowToGo(hostWindow, kHeldMilliseconds)) << "the window went after the audio";
-    EXPECT_NE(FindViewableWindow(kOurTitle), 0u) << "the editor went after the audio";
+    EXPECT_TRUE(ShowsTheEditor(hostWindow)) << "the editor went after the audio";
     EXPECT_EQ(host.WaitForExit(std::chrono::milliseconds(0)), -1) << "the run ended after the audio";
     EXPECT_FALSE(std::filesystem::exists(state)) << "the state is written once the window is closed";
     AskWindowToClose(hostWindow);
     EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
     EXPECT_EQ(CRunningHost::Err().find("was closed at"), std::string::npos) << CRunningHost::Err();
     EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>Linear Pan Law</progName>"), std::string::npos);
+}
+
+// The editor lies inside the host's window, which moves, stacks and closes it: the program shows no
+// window titled as the editor's own, any other window it shows stays out of the taskbar, and asking
+// that one to close ends the run as closing the host's window does, status 0 and the state written.
+TEST(HostEditorClosing, NoWindowListShowsTheEditorsOwnWindowAndAnyCloseEndsTheRun)
+{
+    const std::string audio = HostTest::WriteShortTone(Home(), kShortToneFrames);
+    ASSERT_FALSE(audio.empty());
+    const std::filesystem::path state = Home() / "listed.state";
+    std::filesystem::remove(state);
+    CRunningHost host({"--window", "--hold", "--csv", "--state-out", state.string(), audio});
+    ASSERT_TRUE(host.Started());
+    unsigned long hostWindow = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return LastRowTime(CRunningHost::Out()) >= kShortToneFrames / 48000.0 - 1e-6 &&
+                   (hostWindow = FindViewableWindow(HostWindowTitle())) != 0 && ShowsTheEditor(hostWindow);
+        },
+        kPatience))
+        << CRunningHost::Err();
+    std::vector<unsigned long> others;
+    for (const unsigned long window : ViewableWindows())
+    {
+        EXPECT_NE(WindowTitle(window), kOurTitle) << "a window list shows the editor's own title";
+        if (window != hostWindow)
+            others.push_back(window);
+    }
+    for (const unsigned long window : others)
+        EXPECT_TRUE(SkipsTaskbar(window)) << "'" << WindowTitle(window) << "' shows in the taskbar";
+    AskWindowToClose(others.empty() ? hostWindow : others.front());
+    EXPECT_EQ(host.WaitForExit(kPatience), 0) << CRunningHost::Err();
+    EXPECT_EQ(CRunningHost::Err().find("CRITICAL"), std::string::npos) << CRunningHost::Err();
+    EXPECT_NE(HostTest::ReadWholeFile(state).find("<progName>"), std::string::npos) << "no state written";
 }
 
 // What a host run left once it was ended early under its user (its window closed, or the X server cutting

@@ -245,6 +245,28 @@ GtkWidget* DrawingAreaOf(GtkWidget* window)
     return nullptr;
 }
 
+GtkWidget* FindShownArea(const std::string& title)
+{
+    GtkWidget* found = nullptr;
+    ForEachShownWindow([&](GtkWidget* window) {
+        std::vector<GtkWidget*> widgets;
+        Collect(window, &widgets);
+        for (GtkWidget* widget : widgets)
+        {
+            if (found == nullptr && GTK_IS_DRAWING_AREA(widget) && gtk_widget_get_mapped(widget) &&
+                title == gtk_widget_get_name(widget))
+                found = widget;
+        }
+    });
+    // A core window with a toolkit window of its own shows its title there.
+    if (found == nullptr)
+    {
+        if (GtkWidget* window = FindShownWindow(title); window != nullptr && gtk_widget_get_mapped(window))
+            found = DrawingAreaOf(window);
+    }
+    return found;
+}
+
 std::string ShownTitles()
 {
     std::string titles;

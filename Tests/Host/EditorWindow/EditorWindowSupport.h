@@ -18,7 +18,8 @@
 // toolkit's windows found by title, input put into GDK's queue as the X server would deliver it.
 namespace EditorWindowTest
 {
-// The title the plug-in gives the borderless window that carries its editor.
+// The title the plug-in gives the borderless window that carries its editor. The window lies inside
+// the host's: its drawing area is named so, and no window of the display is titled so.
 constexpr const char* kOurTitle = "__VLRCMyRTASWindow";
 
 // The test skin: a background picture that gives the skin its size, with a bypass button, the Gain
@@ -90,6 +91,9 @@ struct SBox
 GtkWidget* FindShownWindow(const std::string& title);
 // The drawing area a core window draws into.
 GtkWidget* DrawingAreaOf(GtkWidget* window);
+// The mapped drawing area of the core window titled so, in whichever shown toolkit window holds it
+// (its own, or its parent's); null when none is.
+GtkWidget* FindShownArea(const std::string& title);
 // Every toolkit window's title, for messages.
 std::string ShownTitles();
 
@@ -107,6 +111,14 @@ void PumpFor(int milliseconds);
 
 // Another client's viewable top-level X window, by its title; 0 when none is shown.
 [[nodiscard]] unsigned long FindViewableWindow(const std::string& title);
+// Every viewable top-level X window of the display, bottom first, and a window's title.
+[[nodiscard]] std::vector<unsigned long> ViewableWindows();
+[[nodiscard]] std::string WindowTitle(unsigned long window);
+// Whether the window asks window managers to leave it out of their taskbars.
+[[nodiscard]] bool SkipsTaskbar(unsigned long window);
+// What the screen shows over another client's viewable window, at its whole size; empty when it is
+// not viewable.
+[[nodiscard]] SPixels ReadScreenOver(unsigned long window);
 // What a window manager sends when the user clicks a window's close box.
 void AskWindowToClose(unsigned long window);
 // What the X server does to the client that owns the window when the user kills the window (xkill):

@@ -37,13 +37,10 @@ protected:
         ASSERT_TRUE(m_open.Open(error)) << error;
         ASSERT_TRUE(PumpUntil([this] {
             m_hostWindow = FindShownWindow(HostWindowTitle());
-            m_ourWindow = FindShownWindow(kOurTitle);
-            return m_hostWindow != nullptr && m_ourWindow != nullptr && gtk_widget_get_mapped(m_hostWindow) &&
-                   gtk_widget_get_mapped(m_ourWindow);
+            m_ourArea = FindShownArea(kOurTitle);
+            return m_hostWindow != nullptr && m_ourArea != nullptr && gtk_widget_get_mapped(m_hostWindow);
         })) << "shown: "
             << ShownTitles();
-        m_ourArea = DrawingAreaOf(m_ourWindow);
-        ASSERT_NE(m_ourArea, nullptr);
         // The first frames and every timer of the editor once, then a frame that shows them.
         PumpFor(kSettleMilliseconds);
         ASSERT_TRUE(RedrawAndWait(m_ourArea));
@@ -57,7 +54,7 @@ protected:
     // What the X server holds of our window.
     [[nodiscard]] SPixels Ours() const
     {
-        return ReadWindow(gtk_widget_get_window(m_ourWindow), 0, 0, kSkinWidth, kSkinHeight);
+        return ReadWindow(gtk_widget_get_window(m_ourArea), 0, 0, kSkinWidth, kSkinHeight);
     }
     // The control that the host's command line names so ("NAME=VALUE"); 0 when none.
     int Control(const std::string& assignment)
@@ -71,7 +68,6 @@ protected:
 
     SOpenEditor m_open;
     GtkWidget* m_hostWindow = nullptr;
-    GtkWidget* m_ourWindow = nullptr;
     GtkWidget* m_ourArea = nullptr;
 };
 
@@ -79,7 +75,7 @@ TEST_F(HostEditorWindow, OursMapsAtTheSkinsSizeOverTheHostsContent)
 {
     EXPECT_EQ(m_open.editor->GetWidth(), kSkinWidth);
     EXPECT_EQ(m_open.editor->GetHeight(), kSkinHeight);
-    GdkWindow* ours = gtk_widget_get_window(m_ourWindow);
+    GdkWindow* ours = gtk_widget_get_window(m_ourArea);
     EXPECT_EQ(gdk_window_get_width(ours), kSkinWidth);
     EXPECT_EQ(gdk_window_get_height(ours), kSkinHeight);
 
@@ -175,13 +171,38 @@ TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
     Pump();
     ASSERT_EQ(Send<Object*>(app, Selector::Register("keyWindow")), m_open.editor->FindEditorWindow());
 
-    PutKey(m_ourWindow, GDK_KEY_PRESS, GDK_KEY_q);
-    PutKey(m_ourWindow, GDK_KEY_RELEASE, GDK_KEY_q);
+    PutKey(gtk_widget_get_toplevel(m_ourArea), GDK_KEY_PRESS, GDK_KEY_q);
+    PutKey(gtk_widget_get_toplevel(m_ourArea), GDK_KEY_RELEASE, GDK_KEY_q);
     EXPECT_TRUE(PumpUntil([] { return !keys.empty(); })) << "the host's window heard no key";
     EXPECT_EQ(keys, std::vector<std::string>{"q"});
     EXPECT_EQ(Send<Object*>(app, Selector::Register("keyWindow")), host);
     Send<void>(view, Selector::Register("removeFromSuperview"));
     Release(view);
+}
+
+// A key our window does not take goes to the host's window, which becomes the key window: activating
+// it brings it to the front, ours with it, still over its content.
+TEST_F(HostEditorWindow, AKeyHandedToTheHostsWindowLeavesOursShowingOverItsContent)
+{
+    Object* app = Platform::AppKit::SharedApplication();
+    Object* ours = m_open.editor->FindEditorWindow();
+    Send<void>(ours, Selector::Register("makeKeyAndOrderFront:"), static_cast<Object*>(nullptr));
+    Pump();
+    ASSERT_EQ(Send<Object*>(app, Selector::Register("keyWindow")), ours);
+    PutKey(gtk_widget_get_toplevel(m_ourArea), GDK_KEY_PRESS, GDK_KEY_Return);
+    PutKey(gtk_widget_get_toplevel(m_ourArea), GDK_KEY_RELEASE, GDK_KEY_Return);
+    ASSERT_TRUE(PumpUntil([&] { return Send<Object*>(app, Selector::Register("keyWindow")) == m_open.editor->GetHostWindow(); }))
+        << "the host's window did not become key";
+    PumpFor(kSettleMilliseconds);
+    ASSERT_TRUE(RedrawAndWait(DrawingAreaOf(m_hostWindow)));
+    ASSERT_TRUE(RedrawAndWait(m_ourArea));
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(DrawingAreaOf(m_hostWindow)), &x, &y);
+    const SPixels screen = ReadWindow(gdk_get_default_root_window(), x, y, kSkinWidth, kSkinHeight);
+    ASSERT_EQ(screen.width, kSkinWidth);
+    EXPECT_FALSE(FindColour(screen, kButtonOff).Empty()) << "the host's window hides ours";
+    EXPECT_EQ(screen.rgb, Ours().rgb) << "the screen over the host's content is not our window's drawing";
 }
 
 // The window read back from the X server is the Headless drawing of the same editor, pixel for pixel.

@@ -103,15 +103,15 @@ SPixels ReadShownEditor()
     }
     GtkWidget* ours = nullptr;
     if (!PumpUntil([&] {
-            ours = FindShownWindow(kOurTitle);
-            return ours != nullptr && gtk_widget_get_mapped(ours);
+            ours = FindShownArea(kOurTitle);
+            return ours != nullptr;
         }))
     {
         ADD_FAILURE() << "our window does not show; shown: " << ShownTitles();
         return {};
     }
     PumpFor(kSettleMilliseconds);
-    if (!RedrawAndWait(DrawingAreaOf(ours)))
+    if (!RedrawAndWait(ours))
         ADD_FAILURE() << "our window does not draw again";
     const SPixels shown =
         ReadWindow(gtk_widget_get_window(ours), 0, 0, open.editor->GetWidth(), open.editor->GetHeight());

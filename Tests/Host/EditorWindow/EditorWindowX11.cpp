@@ -25,6 +25,47 @@ unsigned long FindViewableWindow(const std::string& title)
     return found;
 }
 
+std::vector<unsigned long> ViewableWindows()
+{
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    std::vector<unsigned long> shown = HostTest::ShownXWindows(XDisplay());
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return shown;
+}
+
+std::string WindowTitle(unsigned long window)
+{
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    std::string title = HostTest::XWindowTitle(XDisplay(), window);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return title;
+}
+
+bool SkipsTaskbar(unsigned long window)
+{
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    const bool skips = HostTest::XWindowSkipsTaskbar(XDisplay(), window);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return skips;
+}
+
+SPixels ReadScreenOver(unsigned long window)
+{
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    const bool viewable = XGetWindowAttributes(XDisplay(), window, &attributes) != 0 &&
+                          attributes.map_state == IsViewable &&
+                          XTranslateCoordinates(XDisplay(), window, DefaultRootWindow(XDisplay()), 0, 0, &x, &y,
+                                                &child) != 0;
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    if (!viewable)
+        return {};
+    return ReadWindow(gdk_get_default_root_window(), x, y, attributes.width, attributes.height);
+}
+
 void AskWindowToClose(unsigned long window)
 {
     gdk_x11_display_error_trap_push(gdk_display_get_default());

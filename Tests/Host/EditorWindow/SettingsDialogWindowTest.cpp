@@ -74,8 +74,8 @@ TEST(HostSettingsDialogWindow, TheGlobalSettingsDialogShowsItsLabelledTabsAndIts
     ASSERT_TRUE(open.Open(error)) << error;
     GtkWidget* ours = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
-        ours = FindShownWindow(kOurTitle);
-        return ours != nullptr && gtk_widget_get_mapped(ours);
+        ours = FindShownArea(kOurTitle);
+        return ours != nullptr;
     })) << ShownTitles();
     PumpFor(kSettleMilliseconds);
 
@@ -120,8 +120,7 @@ TEST(HostSettingsDialogWindow, TheGlobalSettingsDialogShowsItsLabelledTabsAndIts
     });
 
     // A Control-click on the editor opens its menu.
-    GtkWidget* ourArea = DrawingAreaOf(ours);
-    ASSERT_NE(ourArea, nullptr);
+    GtkWidget* ourArea = ours;
     PutButton(ourArea, GDK_BUTTON_PRESS, 5, 5, GDK_CONTROL_MASK);
     PutButton(ourArea, GDK_BUTTON_RELEASE, 5, 5, GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
     EXPECT_TRUE(PumpUntil([&] { return looked && WindowTitledWith(kGlobalSettings) == nullptr; }))

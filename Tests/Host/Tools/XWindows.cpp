@@ -40,25 +40,61 @@ bool Went(const XEvent& event, Window window)
 }
 } // namespace
 
-unsigned long FindShownXWindow(Display* display, const std::string& title)
+std::vector<unsigned long> ShownXWindows(Display* display)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    std::vector<unsigned long> shown;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
+        return shown;
+    for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && TitleOf(display, children[i]) == title)
-            found = children[i];
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            shown.push_back(children[i]);
     }
     if (children != nullptr)
         XFree(children);
-    return found;
+    return shown;
+}
+
+std::string XWindowTitle(Display* display, unsigned long window)
+{
+    return TitleOf(display, window);
+}
+
+bool XWindowSkipsTaskbar(Display* display, unsigned long window)
+{
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool skips = false;
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr)
+    {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && format == 32; ++i)
+            skips = skips || atoms[i] == skip;
+        XFree(data);
+    }
+    return skips;
+}
+
+unsigned long FindShownXWindow(Display* display, const std::string& title)
+{
+    for (const unsigned long window : ShownXWindows(display))
+    {
+        if (TitleOf(display, window) == title)
+            return window;
+    }
+    return 0;
 }
 
 void AskXWindowToClose(Display* display, unsigned long window)

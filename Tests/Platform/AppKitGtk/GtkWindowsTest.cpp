@@ -233,12 +233,30 @@ TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, height - 300 - 100);
 
+    // A titled child keeps a window of its own, above its parent's and left out of the taskbar.
+    Object* panel = MakeWindow("panel", NSMakeRect(400, 320, 60, 40), NSTitledWindowMask);
+    Send<void>(panel, S("setAlphaValue:"), 0.5f);
+    Send<void>(parent, S("addChildWindow:ordered:"), panel, static_cast<int>(NSWindowAbove));
+    ASSERT_TRUE(PumpUntil([panel] { return GtkWindowOf(panel) != nullptr && gtk_widget_get_mapped(GtkWindowOf(panel)); }));
+    EXPECT_NE(GtkWindowOf(panel), GtkWindowOf(parent));
+    EXPECT_NEAR(gtk_widget_get_opacity(GtkWindowOf(panel)), 0.5, 1.0 / 255.0) << "the toolkit keeps 8 bits";
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(panel))), GTK_WINDOW(GtkWindowOf(parent)));
+    EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(GtkWindowOf(panel))));
+    EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(GtkWindowOf(parent))));
+
+    // A borderless child lies inside its parent's window, over the parent's drawing, where its frame
+    // puts it.
     Object* child = MakeWindow("child", NSMakeRect(120, 320, 50, 40), 0);
-    Send<void>(child, S("setAlphaValue:"), 0.5f);
     Send<void>(parent, S("addChildWindow:ordered:"), child, static_cast<int>(NSWindowAbove));
     ASSERT_TRUE(PumpUntil([child] { return AreaOf(child) != nullptr && gtk_widget_get_mapped(AreaOf(child)); }));
-    EXPECT_NEAR(gtk_widget_get_opacity(GtkWindowOf(child)), 0.5, 1.0 / 255.0) << "the toolkit keeps 8 bits";
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(child))), GTK_WINDOW(GtkWindowOf(parent)));
+    EXPECT_EQ(GtkWindowOf(child), GtkWindowOf(parent));
+    EXPECT_EQ(gtk_widget_get_toplevel(AreaOf(child)), GtkWindowOf(parent));
+    ASSERT_TRUE(PumpUntil([child, height, &x, &y] {
+        gdk_window_get_origin(gtk_widget_get_window(AreaOf(child)), &x, &y);
+        return x == 120 && y == height - 320 - 40;
+    })) << x << "," << y;
+    EXPECT_EQ(gdk_window_get_width(gtk_widget_get_window(AreaOf(child))), 50);
+    EXPECT_EQ(gdk_window_get_height(gtk_widget_get_window(AreaOf(child))), 40);
 
     // The user moves the parent (here the toolkit itself does): the core follows, and the child with it.
     gtk_window_move(GTK_WINDOW(GtkWindowOf(parent)), 300, 200);
@@ -255,7 +273,24 @@ TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
         return x == 320 && y == (height - 320 - 40) - (height - 300 - 100 - 200);
     })) << x << "," << y;
 
+    // Hidden with its parent, and shown again above the parent's drawing.
+    Send<void>(parent, S("orderOut:"), static_cast<Object*>(nullptr));
+    EXPECT_FALSE(gtk_widget_get_visible(AreaOf(child)));
+    Send<void>(parent, S("orderFront:"), static_cast<Object*>(nullptr));
+    ASSERT_TRUE(PumpUntil([child] { return gtk_widget_get_mapped(AreaOf(child)) != FALSE; }));
+
+    // Detached, each is a window of its own again, the borderless one where its frame is.
     Send<void>(parent, S("removeChildWindow:"), child);
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(child))), nullptr);
+    Send<void>(parent, S("removeChildWindow:"), panel);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(GtkWindowOf(panel))), nullptr);
+    ASSERT_NE(GtkWindowOf(child), GtkWindowOf(parent));
+    EXPECT_EQ(gtk_widget_get_toplevel(AreaOf(child)), GtkWindowOf(child));
+    ASSERT_TRUE(PumpUntil([child, height, &x, &y] {
+        if (!gtk_widget_get_mapped(AreaOf(child)))
+            return false;
+        gdk_window_get_origin(gtk_widget_get_window(AreaOf(child)), &x, &y);
+        return x == 320 && y == (height - 320 - 40) - (height - 300 - 100 - 200);
+    })) << x << "," << y;
     Release(child);
+    Release(panel);
 }
