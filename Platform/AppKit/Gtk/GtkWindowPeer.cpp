@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Constants.h"
 #include "Platform/AppKit/Gtk/GtkBackend.h"
 #include "Platform/AppKit/Gtk/GtkKeyMap.h"
+#include "Platform/AppKit/Gtk/X11Focus.h"
 
 #include <gtk/gtk.h>
 
@@ -406,6 +407,11 @@ void CGtkWindowPeer::ShowInWindowLists()
     gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), listed ? FALSE : TRUE);
 }
 
+bool CGtkWindowPeer::HoldsSystemFocus() const
+{
+    GdkWindow* shown = gtk_widget_get_window(Window());
+    return shown == nullptr || X11FocusLiesIn(shown);
+}
 
 void CGtkWindowPeer::Present(cairo_surface_t* backing, const std::vector<SPixelRect>& dirty)
 {
@@ -607,6 +613,9 @@ bool CGtkWindowPeer::Key(const GdkEvent& gdkEvent)
 
 void CGtkWindowPeer::Focus(bool in)
 {
+    // Only a gain the system stands by counts.
+    if (in && (m_backend.HasLostDisplay() || !HoldsSystemFocus()))
+        return;
     if (in)
         m_backend.NoteKey(this);
     m_focusing = true;

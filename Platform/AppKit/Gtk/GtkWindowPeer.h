@@ -66,6 +66,10 @@ private:
     // Moves the drawing area into the host's window, over the host's own, or back into this one's.
     void MoveInto(CGtkWindowPeer& host);
     void MoveOut();
+    // Whether the system's keyboard focus lies in the window that shows this one. The toolkit's
+    // focus reports may be stale without a window manager: a window the pointer entered while the
+    // focus had reverted to the screen's root keeps reporting the focus after another took it.
+    [[nodiscard]] bool HoldsSystemFocus() const;
     // Which window lists leave it out: all but a titled window of its own.
     void ShowInWindowLists();
     void Send(const SInputEvent& event, bool placed);

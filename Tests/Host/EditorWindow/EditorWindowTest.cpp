@@ -180,6 +180,51 @@ TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
     Release(view);
 }
 
+// A double click on the knob opens its fine-edit panel, titled with the control's name, next to the
+// pointer (over our window, as a user's is); the panel stays until the user is done with it: the
+// value typed there is the control's once Return is pressed, and the panel goes.
+TEST_F(HostEditorWindow, ADoubleClickOnTheKnobOpensItsFineEditPanelForAValueToBeTyped)
+{
+    const int gain = Control("Gain=0");
+    ASSERT_NE(gain, 0);
+    const SBox knob = FindPixels(Ours(), IsKnob);
+    ASSERT_FALSE(knob.Empty());
+    const double x = knob.CentreX();
+    const double y = knob.CentreY();
+    GdkWindow* area = gtk_widget_get_window(m_ourArea);
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_origin(area, &left, &top);
+    gdk_device_warp(gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(area))),
+                    gdk_window_get_screen(area), left + static_cast<int>(x), top + static_cast<int>(y));
+    PumpFor(kSettleMilliseconds);
+    for (int click = 0; click < 2; ++click)
+    {
+        PutButton(m_ourArea, GDK_BUTTON_PRESS, x, y);
+        PutButton(m_ourArea, GDK_BUTTON_RELEASE, x, y, GDK_BUTTON1_MASK);
+    }
+    GtkWidget* panel = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        panel = FindShownWindow("Gain");
+        return panel != nullptr && gtk_widget_get_mapped(panel);
+    })) << "no fine-edit panel; shown: " << ShownTitles();
+    PumpFor(kSettleMilliseconds);
+    ASSERT_EQ(FindShownWindow("Gain"), panel) << "the panel closed by itself";
+    gint panelLeft = 0;
+    gint panelTop = 0;
+    gdk_window_get_origin(gtk_widget_get_window(panel), &panelLeft, &panelTop);
+    EXPECT_NEAR(panelLeft, left + x, 2.0) << "the panel opens at the pointer";
+
+    for (const unsigned key : {GDK_KEY_minus, GDK_KEY_6, GDK_KEY_Return})
+    {
+        PutKey(panel, GDK_KEY_PRESS, key);
+        PutKey(panel, GDK_KEY_RELEASE, key);
+    }
+    const auto shownText = [&] { return m_open.analyser->GetInstance().GetValueText(gain, m_open.ControlValue(gain)); };
+    EXPECT_TRUE(PumpUntil([&] { return shownText().rfind("-6.0", 0) == 0; })) << "Gain reads " << shownText();
+    EXPECT_TRUE(PumpUntil([] { return FindShownWindow("Gain") == nullptr; })) << "the panel stays after Return";
+}
+
 // A key our window does not take goes to the host's window, which becomes the key window: activating
 // it brings it to the front, ours with it, still over its content.
 TEST_F(HostEditorWindow, AKeyHandedToTheHostsWindowLeavesOursShowingOverItsContent)

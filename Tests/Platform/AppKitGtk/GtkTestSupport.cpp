@@ -349,13 +349,10 @@ void PutScroll(Object* window, GdkScrollDirection direction, double x, double y)
     Put(event);
 }
 
-void PutFocusIn(Object* window)
+void GiveSystemFocus(Object* window)
 {
-    GdkWindow* target = gtk_widget_get_window(GtkWindowOf(window));
-    GdkEvent* event = NewEvent(GDK_FOCUS_CHANGE, target);
-    event->focus_change.in = TRUE;
-    gdk_event_set_device(event, Keyboard(target));
-    Put(event);
+    // Without a window manager the toolkit asks the X server itself, as a window manager would.
+    gdk_window_focus(gtk_widget_get_window(GtkWindowOf(window)), GDK_CURRENT_TIME);
 }
 
 std::vector<std::string>& GLibMessages()

@@ -29,7 +29,8 @@ GtkWidget* AreaOf(Object* window);
 void PutButton(Object* window, GdkEventType type, double x, double y, unsigned button = 1, unsigned state = 0);
 void PutKey(Object* window, GdkEventType type, unsigned keyval, unsigned state = 0);
 void PutScroll(Object* window, GdkScrollDirection direction, double x, double y);
-void PutFocusIn(Object* window);
+// The X server's keyboard focus given to the window's toolkit window, as a window manager gives it.
+void GiveSystemFocus(Object* window);
 
 // The GLib messages logged so far (warnings, criticals, messages), each as "domain: text".
 std::vector<std::string>& GLibMessages();

@@ -128,7 +128,7 @@ TEST_F(GtkWindows, FocusMakesAWindowKeyAndTheCloseRequestRunsPerformClose)
     ASSERT_TRUE(PumpUntil([first] { return gtk_window_is_active(GTK_WINDOW(GtkWindowOf(first))) != FALSE; }));
     Log().clear();
 
-    PutFocusIn(second);
+    GiveSystemFocus(second);
     ASSERT_TRUE(PumpUntil([second] { return Driver::KeyWindow() == second; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"resignKeyWindow first", "becomeKeyWindow second"}));
 
