@@ -138,6 +138,23 @@ GdkEvent* TriggerEvent(GdkWindow* window, SPixelPoint at)
     return event;
 }
 
+// The folder a path lies in.
+std::string FolderOfPath(const std::string& path)
+{
+    gchar* folder = g_path_get_dirname(path.c_str());
+    std::string text = folder;
+    g_free(folder);
+    return text;
+}
+
+std::string CurrentFolder()
+{
+    gchar* folder = g_get_current_dir();
+    std::string text = folder;
+    g_free(folder);
+    return text;
+}
+
 // Turns the main loop, which serves GTK and our own calls alike, until the flag is set or the display
 // has gone.
 void RunUntil(const bool& done, const bool& displayLost)
@@ -305,8 +322,13 @@ std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& reques
         gtk_file_filter_set_name(filter, name.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }
-    if (!request.folder.empty())
-        gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
+    // A panel given no folder opens where the last one was answered, as the platform's panels do,
+    // else (or once that folder is gone) in the current folder: never on the toolkit's own start (its
+    // recent files, when opening), so that a file is opened from where the last was saved.
+    if (m_panelFolder.empty() || g_file_test(m_panelFolder.c_str(), G_FILE_TEST_IS_DIR) == FALSE)
+        m_panelFolder = CurrentFolder();
+    gtk_file_chooser_set_current_folder(chooser,
+                                        request.folder.empty() ? m_panelFolder.c_str() : request.folder.c_str());
     if (request.save)
     {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -325,6 +347,7 @@ std::optional<std::string> CGtkBackend::RunFilePanel(const SPanelRequest& reques
         {
             answer = std::string(filename);
             g_free(filename);
+            m_panelFolder = FolderOfPath(*answer);
         }
     }
     if (!m_displayLost)

@@ -75,6 +75,8 @@ private:
     CGtkWindowPeer* m_inputPeer = nullptr;
     SPixelPoint m_inputAt;
     GdkCursor* m_cursor = nullptr;
+    // Where the last panel was answered; empty before the first.
+    std::string m_panelFolder;
 };
 
 // The Gtk back end as the core starts it: null with the reason when no display can be used.

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -290,6 +292,91 @@ TEST_F(GtkModal, AFileChooserAnswersTheFileSetInItAfterConfirmingTheOverwrite)
     }
     Release(panel);
     std::filesystem::remove_all(folder);
+}
+
+// A panel given no folder opens in the current folder, never on the toolkit's recent files; after a
+// panel was answered in another folder, there: a file is opened from where the last was saved. A
+// panel given a folder and a name opens there, proposing the name.
+TEST_F(GtkModal, AFileChooserGivenNoFolderOpensWhereTheLastWasAnsweredElseInTheCurrentFolder)
+{
+    // Folders of their own: the chooser reads what a folder holds, and others' pipes there could stall it.
+    std::string first = (std::filesystem::temp_directory_path() / "gtk-current-XXXXXX").string();
+    std::string second = (std::filesystem::temp_directory_path() / "gtk-saved-XXXXXX").string();
+    ASSERT_NE(mkdtemp(first.data()), nullptr);
+    ASSERT_NE(mkdtemp(second.data()), nullptr);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(first);
+    // The folder a shown chooser opens in (empty on its recent files) and the name it proposes; the
+    // chooser is then answered as `answer` says.
+    std::string folder;
+    std::string name;
+    const auto look = [&](bool accept, const std::string& path) {
+        // The chooser takes a folder once it has looked at it; on its recent files it shows none. The
+        // same safety net as PumpUntil's against a folder that never comes.
+        auto deadline = std::make_shared<std::chrono::steady_clock::time_point>();
+        AnswerWhenShown([&, accept, path, deadline] {
+            GtkWidget* dialog = FindShownDialog();
+            if (dialog == nullptr || !GTK_IS_FILE_CHOOSER(dialog))
+                return false;
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+            if (*deadline == std::chrono::steady_clock::time_point())
+                *deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            gchar* shown = gtk_file_chooser_get_current_folder(chooser);
+            folder = shown != nullptr ? shown : "";
+            g_free(shown);
+            if (folder.empty() && std::chrono::steady_clock::now() < *deadline)
+                return false;
+            name.clear();
+            if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE)
+            {
+                gchar* proposed = gtk_file_chooser_get_current_name(chooser);
+                name = proposed != nullptr ? proposed : "";
+                g_free(proposed);
+            }
+            if (!accept)
+            {
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+                return true;
+            }
+            // Answered once the chooser has taken the folder and the name, as a user's click would.
+            AnswerWhenShown([dialog, path] {
+                gchar* taken = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                const bool ready = taken != nullptr && path == taken;
+                g_free(taken);
+                if (ready)
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+                return ready;
+            });
+            return true;
+        });
+    };
+    auto* none = static_cast<Object*>(nullptr);
+    Object* open = Send<Object*>(CreateInstance(LookupClass("NSOpenPanel")), S("init"));
+    look(false, {});
+    EXPECT_EQ(Send<int>(open, S("runModalForDirectory:file:types:"), none, none, none), NSCancelButton);
+    EXPECT_EQ(folder, first) << "the open panel shows no folder";
+
+    const std::string saved = (std::filesystem::path(second) / "kept.preset").string();
+    Object* save = Send<Object*>(CreateInstance(LookupClass("NSSavePanel")), S("init"));
+    look(true, saved);
+    EXPECT_EQ(Send<int>(save, S("runModalForDirectory:file:"), Foundation::ConstantString(second.c_str()),
+                        Foundation::ConstantString("kept.preset")),
+              NSOKButton);
+    EXPECT_EQ(folder, second);
+    EXPECT_EQ(name, "kept.preset");
+
+    look(false, {});
+    EXPECT_EQ(Send<int>(open, S("runModalForDirectory:file:types:"), none, none, none), NSCancelButton);
+    EXPECT_EQ(folder, second) << "the open panel does not open where the last file was saved";
+    look(false, {});
+    EXPECT_EQ(Send<int>(save, S("runModalForDirectory:file:"), none, none), NSCancelButton);
+    EXPECT_EQ(folder, second);
+    EXPECT_EQ(name, "");
+    Release(save);
+    Release(open);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(first);
+    std::filesystem::remove_all(second);
 }
 
 // With a user at the display, loops that wait for input wait for it, where Headless would end them.
