@@ -138,6 +138,22 @@ GdkEvent* TriggerEvent(GdkWindow* window, SPixelPoint at)
     return event;
 }
 
+// Whether a session bus can be reached, where the desktop's settings service lives: an address named,
+// or the bus's socket in the user's runtime folder.
+bool HasSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0')
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
+        return false;
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool there = g_file_test(socket, G_FILE_TEST_EXISTS) != FALSE;
+    g_free(socket);
+    return there;
+}
+
 // The folder a path lies in.
 std::string FolderOfPath(const std::string& path)
 {
@@ -181,6 +197,11 @@ std::unique_ptr<CGtkBackend> CGtkBackend::Create(std::string& reason)
     // the display opens, only to probe visuals, at a cost in memory and start-up. A user who names
     // GDK_GL keeps their choice.
     setenv("GDK_GL", "disable", 0);
+    // Without a session bus the desktop's settings service cannot be reached, and every change the
+    // toolkit's dialogs keep (a file chooser's sorting, its size) would be said failed on stderr:
+    // they are kept in memory for the run then. A user who names a backend keeps their choice.
+    if (!HasSessionBus())
+        setenv("GSETTINGS_BACKEND", "memory", 0);
     if (!gtk_init_check(nullptr, nullptr))
     {
         const char* display = std::getenv("DISPLAY");

@@ -24,8 +24,8 @@ class CX11ConnectionWatch;
 class CGtkBackend final : public IBackend
 {
 public:
-    // Sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11, then opens the display; null, with the reason, when
-    // none can be used. At most once per process: GTK cannot be started again after a failure.
+    // Sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11 (and, without a session bus, GSETTINGS_BACKEND=memory
+    // unless it is set), then opens the display; null, with the reason, when none can be used. At most once per process: GTK cannot be started again after a failure.
     [[nodiscard]] static std::unique_ptr<CGtkBackend> Create(std::string& reason);
     ~CGtkBackend() override;
 

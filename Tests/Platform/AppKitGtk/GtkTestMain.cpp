@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     constexpr const char kLoseDisplay[] = "--lose-display=";
     const bool losing = argc == 2 && std::strncmp(argv[1], kLoseDisplay, sizeof kLoseDisplay - 1) == 0;
     const std::string moment = losing ? argv[1] + sizeof kLoseDisplay - 1 : "";
+    // The session test's child, which runs a file chooser the way a display without a desktop has it.
+    const bool sessionless = argc == 2 && std::strcmp(argv[1], "--file-panel-without-a-session") == 0;
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
@@ -77,11 +79,21 @@ int main(int argc, char** argv)
         return 77;
     }
     const std::string home = FixToolkitEnvironment();
+    if (sessionless)
+    {
+        // No session bus to reach, and no settings backend named: the program chooses its own.
+        unsetenv("GSETTINGS_BACKEND");
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!home.empty())
+            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    }
     GtkTest::CaptureGLibMessages();
     // A display that is named but cannot be used is a failure, never a skip.
     int status = 1;
     if (Platform::AppKit::Start(Platform::AppKit::EBackendKind::Gtk))
-        status = losing ? GtkTest::RunLosingTheDisplay(moment) : RUN_ALL_TESTS();
+        status = losing        ? GtkTest::RunLosingTheDisplay(moment)
+                 : sessionless ? GtkTest::RunFilePanelWithoutASession()
+                               : RUN_ALL_TESTS();
     if (!home.empty())
     {
         std::error_code ignored;

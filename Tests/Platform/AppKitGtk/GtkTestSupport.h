@@ -70,6 +70,10 @@ int Differences(GdkWindow* window, cairo_surface_t* picture, std::string& first)
 // on as it should, else 1, what did not said on stdout.
 int RunLosingTheDisplay(const std::string& moment);
 
+// The child process of the session test: runs a file chooser and cancels it, on a display without a
+// session bus. 0 when the toolkit said nothing, else 1.
+int RunFilePanelWithoutASession();
+
 // Runs `attempt` every 10 ms on the main loop until it answers true: for answering what a nested
 // loop shows (a menu, a dialog) once it is there.
 void AnswerWhenShown(std::function<bool()> attempt);
