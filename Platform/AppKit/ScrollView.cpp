@@ -351,6 +351,18 @@ void ScrollerDrawRect(Object* self, Selector, NSRect)
                                       : Graphics::Rect{knob.start, 3.0, knob.length, h - 6.0});
 }
 
+// A clip view draws its background, the controls' white, wherever the document leaves it showing:
+// a document smaller than the pane (a page of a few rows) then sits on one white page.
+void ClipDrawRect(Object*, Selector, NSRect dirty)
+{
+    auto* port = static_cast<Graphics::Context*>(
+        Runtime::Send<void*>(NSGraphicsContextClass::currentContext(), ScrollSel("graphicsPort")));
+    if (port == nullptr)
+        return;
+    Graphics::SetFillColor(port, {1.0, 1.0, 1.0, 1.0});
+    Graphics::FillRect(port, {dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height});
+}
+
 // Tracks the pointer until the button comes up, keeping the knob's middle under it.
 void ScrollerMouseDown(Object* self, Selector, Object* down)
 {
@@ -429,6 +441,7 @@ void Detail::DefineScrollViewMethods()
     Define<&DocumentFrameChanged>(scroll, "_documentFrameChanged:");
     Define<&ScrollDealloc>(scroll, "dealloc");
     Define<&ClipDealloc>(Runtime::LookupClass("NSClipView"), "dealloc");
+    Define<&ClipDrawRect>(Runtime::LookupClass("NSClipView"), "drawRect:");
     Runtime::Class* scroller = Runtime::LookupClass("NSScroller");
     Define<&ScrollerDrawRect>(scroller, "drawRect:");
     Define<&ScrollerMouseDown>(scroller, "mouseDown:");

@@ -154,6 +154,19 @@ TEST_F(ScrollViews, TheDocumentAndTheScrollerDrawAtTheScrollPosition)
     EXPECT_EQ(Driver::PixelAt(m_window, 92, 5), track);
 }
 
+// Where the document does not reach (it is 80 wide, the clip view 85), the clip view shows its white
+// background, not the window's grey: a small document sits on a page filling the pane.
+TEST_F(ScrollViews, TheClipViewIsWhiteWhereTheDocumentDoesNotReach)
+{
+    Driver::Pump();
+    constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+    EXPECT_EQ(Driver::PixelAt(m_window, 82, 50), kWhite);
+    EXPECT_EQ(Driver::PixelAt(m_window, 84, 0), kWhite);
+    Send<void>(m_document, SV("setFrameSize:"), NSSize{40.0f, 50.0f});
+    Driver::Pump();
+    EXPECT_EQ(Driver::PixelAt(m_window, 60, 80), kWhite) << "below and beside a shorter, narrower document";
+}
+
 TEST_F(ScrollViews, DraggingTheKnobScrollsAndTheDocumentSeesNoneOfIt)
 {
     PressAndDrag(m_window, NSPoint{92, 2}, {NSPoint{92, 60}, NSPoint{92, 99}});
