@@ -18,6 +18,8 @@ namespace Platform::AppKit::ControlLook
 inline constexpr double kFocusRingWidth = 2.0;
 inline constexpr Graphics::Rgba kFocusRing{0.30, 0.55, 0.95, 1.0};
 inline constexpr Graphics::Rgba kText{0.0, 0.0, 0.0, 1.0};
+// Behind the selected text of a field that is being edited.
+inline constexpr Graphics::Rgba kSelection{0.70, 0.82, 1.0, 1.0};
 // Disabled controls draw at this alpha.
 inline constexpr double kDisabledAlpha = 0.5;
 // Where a text field's text starts.

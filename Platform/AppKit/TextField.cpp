@@ -488,6 +488,16 @@ void FieldDrawRect(Object* self, Selector, NSRect)
     // Letters on whole pixels stand up to a pixel closer or further apart than their widths say,
     // and the caret goes where the widths say: the field's text stands exactly where it is measured.
     Graphics::SetSubpixelGlyphPositions(port, true);
+    // What is selected shows behind the text, so that the user sees what typing replaces.
+    if (editing != nullptr && ControlLook::HasFocus(self) && editing->selectionStart != editing->selectionEnd)
+    {
+        const std::size_t from = std::min(editing->selectionStart, editing->selectionEnd);
+        const std::size_t to = std::max(editing->selectionStart, editing->selectionEnd);
+        const double left = ControlLook::TextWidth(Encode(editing->text.substr(0, from)), font);
+        const double right = ControlLook::TextWidth(Encode(editing->text.substr(0, to)), font);
+        Graphics::SetFillColor(port, ControlLook::kSelection);
+        Graphics::FillRect(port, {ControlLook::kTextInset + left - scroll, 3.0, right - left, std::max(h - 6.0, 1.0)});
+    }
     // The text, and the caret with it, in the colour set on the field.
     const Graphics::Rgba ink = field->textColor != nullptr ? RgbaOf(field->textColor) : ControlLook::kText;
     ControlLook::DrawText(port, text, font, ink, ControlLook::kTextInset - scroll, 0.0, h);

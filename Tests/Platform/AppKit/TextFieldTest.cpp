@@ -176,6 +176,27 @@ TEST_F(TextFields, TheFocusedFieldShowsItsRingAndCaret)
     EXPECT_EQ(Driver::PixelAt(m_window, 3, 11), 0xFFFFFFFFu) << "no caret once another view has the keyboard";
 }
 
+// What is selected shows behind the letters (the whole text once selectText: selected it), so the user
+// sees what typing replaces; a caret alone shows no selection.
+TEST_F(TextFields, TheSelectedTextShowsBehindItsLetters)
+{
+    {
+        const CAutoreleaseScope pool;
+        Send<void>(m_field, F("setStringValue:"), Foundation::ConstantString("MMMM"));
+    }
+    Send<void>(m_field, F("selectText:"), static_cast<Object*>(nullptr));
+    Driver::Pump();
+    // Above the letters and below the field's top, inside the text's width.
+    const std::uint32_t selected = Driver::PixelAt(m_window, 6, 4);
+    EXPECT_EQ(selected & 0xFFu, 0xFFu) << std::hex << selected;
+    EXPECT_LT((selected >> 16) & 0xFFu, (selected >> 8) & 0xFFu) << std::hex << selected;
+    EXPECT_LT((selected >> 8) & 0xFFu, 0xFFu) << std::hex << selected;
+    EXPECT_EQ(Driver::PixelAt(m_window, 70, 11), 0xFFFFFFFFu) << "past the text";
+    Driver::Key(m_window, SKey::Named("End"));
+    Driver::Pump();
+    EXPECT_EQ(Driver::PixelAt(m_window, 6, 4), 0xFFFFFFFFu) << "a caret alone";
+}
+
 // Light text on a dark ground, as a skin sets them: the field draws its inside in the ground colour
 // and its letters (and caret) in the text colour, never in its own.
 TEST_F(TextFields, TheFieldDrawsWithTheColoursSetOnIt)
