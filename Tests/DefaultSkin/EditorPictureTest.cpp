@@ -219,6 +219,7 @@ TEST(DefaultSkinEditor, ADamagedImageCostsOnlyItsWidgetItsPicture)
     EXPECT_LE(all.Height(), whole.height + 8);
 }
 
+// The saved state's sizes count its bytes, so a value is replaced by one of the same length.
 std::string WithSkinValue(std::string state, const std::string& name, const std::string& value)
 {
     const std::string key = "<name>" + name + "</name><value>";
@@ -226,7 +227,9 @@ std::string WithSkinValue(std::string state, const std::string& name, const std:
     if (start != std::string::npos)
     {
         const size_t from = start + key.size();
-        state.replace(from, state.find('<', from) - from, value);
+        const size_t length = state.find('<', from) - from;
+        EXPECT_EQ(length, value.size()) << name << " is not replaced byte for byte";
+        state.replace(from, length, value);
     }
     return state;
 }
@@ -257,15 +260,15 @@ TEST(DefaultSkinEditor, AStateOnThe3DPageOpensTheEditorThereAtItsViewpoint)
     std::string saved;
     const OrvakTest::SRgbaPicture first = run("", "first", saved);
     ASSERT_EQ(DefaultSkinTest::SavedSkinValue(saved, "page"), "0") << saved;
-    ASSERT_FALSE(DefaultSkinTest::SavedSkinValue(saved, "view3d.transform.ry").empty()) << "the viewpoint is saved";
+    ASSERT_EQ(DefaultSkinTest::SavedSkinValue(saved, "view3d.transform.rz"), "30") << "the viewpoint is saved";
 
     std::string onPage;
     const OrvakTest::SRgbaPicture page = run(WithSkinValue(saved, "page", "2"), "page", onPage);
-    const std::string turnedState = WithSkinValue(WithSkinValue(saved, "page", "2"), "view3d.transform.ry", "65");
+    const std::string turnedState = WithSkinValue(WithSkinValue(saved, "page", "2"), "view3d.transform.rz", "65");
     std::string turnedSaved;
     const OrvakTest::SRgbaPicture turned = run(turnedState, "turned", turnedSaved);
     EXPECT_EQ(DefaultSkinTest::SavedSkinValue(turnedSaved, "page"), "2");
-    EXPECT_EQ(DefaultSkinTest::SavedSkinValue(turnedSaved, "view3d.transform.ry"), "65");
+    EXPECT_EQ(DefaultSkinTest::SavedSkinValue(turnedSaved, "view3d.transform.rz"), "65");
 
     // The page shows: most of the editor changed.
     const std::vector<DefaultSkinTest::SBox> pageChanges = DefaultSkinTest::ChangedAreas(first, page);
@@ -275,5 +278,154 @@ TEST(DefaultSkinEditor, AStateOnThe3DPageOpensTheEditorThereAtItsViewpoint)
     const std::vector<DefaultSkinTest::SBox> viewChanges = DefaultSkinTest::ChangedAreas(page, turned);
     ASSERT_FALSE(viewChanges.empty()) << "the editor did not open at the saved viewpoint";
     EXPECT_LT(viewChanges.front().Area(), pageChanges.front().Area());
+}
+
+// The bounding box of the largest area of pure black pixels joined side by side: the 3D view's pane,
+// where its scene draws nothing. Empty when the picture has none.
+DefaultSkinTest::SBox LargestBlackArea(const OrvakTest::SRgbaPicture& picture)
+{
+    constexpr uint32_t kBlack = 0xFF000000u;
+    std::vector<char> seen(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
+    DefaultSkinTest::SBox largest;
+    int largestCount = 0;
+    std::vector<std::pair<int, int>> pending;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (seen[static_cast<size_t>(y * picture.width + x)] != 0 || picture.At(x, y) != kBlack)
+                continue;
+            DefaultSkinTest::SBox box{x, y, x + 1, y + 1};
+            int count = 0;
+            pending.assign(1, {x, y});
+            seen[static_cast<size_t>(y * picture.width + x)] = 1;
+            while (!pending.empty())
+            {
+                const auto [px, py] = pending.back();
+                pending.pop_back();
+                ++count;
+                box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
+                       std::max(box.bottom, py + 1)};
+                for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}})
+                {
+                    if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height)
+                        continue;
+                    char& mark = seen[static_cast<size_t>(ny * picture.width + nx)];
+                    if (mark == 0 && picture.At(nx, ny) == kBlack)
+                    {
+                        mark = 1;
+                        pending.emplace_back(nx, ny);
+                    }
+                }
+            }
+            if (count > largestCount)
+            {
+                largestCount = count;
+                largest = box;
+            }
+        }
+    }
+    return largest;
+}
+
+// The box of what is drawn (anything not black) inside the area; empty when nothing is.
+DefaultSkinTest::SBox DrawnInside(const OrvakTest::SRgbaPicture& picture, const DefaultSkinTest::SBox& area)
+{
+    DefaultSkinTest::SBox drawn{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        for (int x = area.left; x < area.right; ++x)
+        {
+            if (picture.At(x, y) != 0xFF000000u)
+                drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                         std::max(drawn.bottom, y + 1)};
+        }
+    }
+    return drawn.left < drawn.right ? drawn : DefaultSkinTest::SBox{};
+}
+
+// The 3D page as a user turns it: at home and from every side the 3D view turns about the middle of its
+// scene, which stays whole inside its pane (the viewpoint of a state saved by an older editor
+// included); and the page's panel reaches as low as the Analyser page's, leaving no bare background
+// where that page has its panels.
+TEST(DefaultSkinEditor, The3DPageKeepsItsSceneInItsPaneFromEverySideAndFillsThePage)
+{
+    OrvakTest::CTemporaryFolder home("default-skin-3d");
+    const std::filesystem::path root(home.Path());
+    const std::string tone = HostTest::WriteShortTone(root);
+    ASSERT_FALSE(tone.empty());
+    const auto picture = [&](const std::string& name, const std::vector<std::string>& skinValues) {
+        std::vector<std::string> args;
+        for (const std::string& value : skinValues)
+            args.insert(args.end(), {"--skin-param", value});
+        args.insert(args.end(), {"--editor-png", (root / (name + ".png")).string(), tone});
+        const HostTest::SHostRun result = HostTest::RunHostProcess(root, args);
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        return DefaultSkinTest::ReadPng((root / (name + ".png")).string());
+    };
+
+    struct SViewpoint
+    {
+        const char* name;
+        std::vector<std::string> values;
+    };
+    const SViewpoint viewpoints[] = {
+        {"home", {}},
+        {"turned a quarter", {"view3d.transform.rz=120"}},
+        {"from above", {"view3d.transform.rx=0"}},
+        {"from the side", {"view3d.transform.rx=90", "view3d.transform.rz=-60"}},
+        {"from below", {"view3d.transform.rx=120"}},
+        {"an older editor's home",
+         {"view3d.transform.rx=-30", "view3d.transform.ry=20", "view3d.transform.rz=0", "view3d.transform.tz=-3"}},
+    };
+    OrvakTest::SRgbaPicture onPage;
+    for (const SViewpoint& viewpoint : viewpoints)
+    {
+        std::vector<std::string> values = {"page=2"};
+        values.insert(values.end(), viewpoint.values.begin(), viewpoint.values.end());
+        const OrvakTest::SRgbaPicture shown = picture("view", values);
+        ASSERT_GT(shown.width, 0) << viewpoint.name;
+        if (onPage.width == 0)
+            onPage = shown;
+        const DefaultSkinTest::SBox pane = LargestBlackArea(shown);
+        ASSERT_GT(pane.Area(), shown.width * shown.height / 8) << viewpoint.name << ": no 3D view drawn";
+        const DefaultSkinTest::SBox scene = DrawnInside(shown, pane);
+        ASSERT_GT(scene.Area(), 0) << viewpoint.name << ": the scene left its pane";
+        EXPECT_GT(scene.left, pane.left + 1) << viewpoint.name;
+        EXPECT_GT(scene.top, pane.top + 1) << viewpoint.name;
+        EXPECT_LT(scene.right, pane.right - 1) << viewpoint.name;
+        EXPECT_LT(scene.bottom, pane.bottom - 1) << viewpoint.name;
+        // About the middle: the scene's middle stays near the pane's.
+        EXPECT_LT(std::abs(scene.CenterX() - pane.CenterX()), pane.Width() / 8) << viewpoint.name;
+        EXPECT_LT(std::abs(scene.CenterY() - pane.CenterY()), pane.Height() / 8) << viewpoint.name;
+    }
+
+    // The skin's background image, repeated from the editor's corner, is what shows where nothing is.
+    const OrvakTest::SRgbaPicture tile = DefaultSkinTest::ReadPng(DefaultSkinTest::DataFolder() + "/Skins/background.png");
+    ASSERT_GT(tile.width, 0);
+    const OrvakTest::SRgbaPicture analyser = picture("analyser", {});
+    ASSERT_EQ(analyser.width, onPage.width);
+    ASSERT_EQ(analyser.height, onPage.height);
+    // The pages' column: the left half of the editor, where no other column reaches.
+    const auto covered = [&](const OrvakTest::SRgbaPicture& shown, int y) {
+        for (int x = 0; x < shown.width / 2; ++x)
+        {
+            if (shown.At(x, y) != tile.At(x % tile.width, y % tile.height))
+                return true;
+        }
+        return false;
+    };
+    int bare = 0;
+    int firstBare = -1;
+    for (int y = 0; y < analyser.height; ++y)
+    {
+        if (covered(analyser, y) && !covered(onPage, y))
+        {
+            ++bare;
+            if (firstBare < 0)
+                firstBare = y;
+        }
+    }
+    EXPECT_EQ(bare, 0) << "rows of bare background under the 3D page's panel, from row " << firstBare;
 }
 } // namespace
