@@ -197,6 +197,43 @@ TEST(DefaultSkinFile, BindsEveryInputToAControlAndEveryOutputToADisplay)
     }
 }
 
+// A pad laid over a display reads what the display shows only when it covers the display's whole
+// area: the history map's probe and the histogram's zoom selector are each the size of their display.
+TEST(DefaultSkinFile, EachPadCoversTheDisplayItReads)
+{
+    struct SPair
+    {
+        const char* pad;
+        const char* padAttribute;
+        const char* padValue;
+        const char* display;
+        const char* displayAttribute;
+        const char* displayValue;
+    };
+    const SPair pairs[] = {
+        {"XY_PARAM_PAD", "y_param_id", "probe_position", "SURFACE_COLORMAP_2DPLOT", "surface_id", "history.instant"},
+        {"XY_ZOOM_SELECT_PAD", "x_zoom_param_id", "zoom", "CURVE_GRAPH", "curve_id", "dsp.output_curve0"},
+    };
+    const std::vector<SElement> elements = SkinElements();
+    const auto find = [&](const char* name, const char* attribute, const char* value) -> const SElement* {
+        for (const SElement& element : elements)
+        {
+            if (element.name == name && element.Get(attribute) == value)
+                return &element;
+        }
+        return nullptr;
+    };
+    for (const SPair& pair : pairs)
+    {
+        const SElement* pad = find(pair.pad, pair.padAttribute, pair.padValue);
+        const SElement* display = find(pair.display, pair.displayAttribute, pair.displayValue);
+        ASSERT_NE(pad, nullptr) << pair.pad;
+        ASSERT_NE(display, nullptr) << pair.display;
+        EXPECT_EQ(pad->Get("width"), display->Get("width")) << pair.pad;
+        EXPECT_EQ(pad->Get("height"), display->Get("height")) << pair.pad;
+    }
+}
+
 // The host's help names the skin's pages as its "page" parameter lists them, each with its number, so
 // that --skin-param page=N can be typed from it.
 TEST(DefaultSkinFile, TheHostsHelpListsItsPages)
