@@ -205,6 +205,53 @@ TEST_F(HostRun, PlacesEachStereoImageWhereItBelongs)
     }
 }
 
+// The help tells what a user sees of sound in one channel only, and says it as the rows print it: the
+// default precision's slot nearest to hard left, in the table's words and as the CSV's number.
+TEST_F(HostRun, TheHelpSaysWhatSoundInOneChannelOnlyReads)
+{
+    const std::string left = WriteWav("left.wav", 2, kRate, [](int i, float& l, float& r) { l = Tone(i), r = 0.0f; });
+    const std::string right = WriteWav("right.wav", 2, kRate, [](int i, float& l, float& r) { l = 0.0f, r = Tone(i); });
+    const auto lastRow = [](const std::string& out) {
+        const size_t end = out.find_last_not_of('\n');
+        return out.substr(out.rfind('\n', end) + 1, end - out.rfind('\n', end));
+    };
+    // The table's Position column: the second and third words of the last row ("99%", "L").
+    const auto positionText = [&](const std::string& file) {
+        const CHostResult run = RunWith({file});
+        EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+        std::istringstream words(lastRow(run.out));
+        std::string time;
+        std::string amount;
+        std::string side;
+        words >> time >> amount >> side;
+        return amount + " " + side;
+    };
+    const std::string leftText = positionText(left);
+    const std::string rightText = positionText(right);
+    const CHostResult csv = RunWith({"--csv", left});
+    ASSERT_EQ(csv.exitCode, kExitSuccess) << csv.err;
+    const std::vector<std::string> fields = Split(lastRow(csv.out));
+    ASSERT_EQ(fields.size(), 8u) << csv.out;
+    // The number as the help quotes it: six decimals, cut rather than rounded.
+    const std::string number = fields[kPosition].substr(0, fields[kPosition].find('.') + 7);
+
+    const CHostResult help = RunWith({"--help"});
+    ASSERT_EQ(help.exitCode, kExitSuccess);
+    std::string flat;
+    for (const char c : help.out)
+    {
+        if (c != '\n' && c != ' ')
+            flat += c;
+        else if (!flat.empty() && flat.back() != ' ')
+            flat += ' ';
+    }
+    const size_t said = flat.find("sound in one channel only reads");
+    ASSERT_NE(said, std::string::npos) << help.out;
+    const std::string sentence = flat.substr(said, flat.find(". ", said) - said);
+    EXPECT_NE(sentence.find(leftText + " (" + number + ")"), std::string::npos) << leftText << " " << number << " in: " << sentence;
+    EXPECT_NE(sentence.find(rightText), std::string::npos) << rightText << " in: " << sentence;
+}
+
 TEST_F(HostRun, CsvHasAHeaderAndOneRowPerRefreshPeriod)
 {
     // 160-frame blocks fill the 1600-frame period of 30 Hz at 48 kHz exactly: the first block is due
