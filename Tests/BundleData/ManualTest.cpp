@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,4 +86,24 @@ TEST(Manual, GivesUnitsRangesAndDefaults)
                              "Pan Law: P-Cosine, Cosine or Linear, default P-Cosine",
                              "Position: from 150% L to 150% R, default C"})
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
+}
+
+// Each page of the factory skin, as its Page choice names it, has a section of its own.
+TEST(Manual, DescribesEveryPageOfTheFactorySkin)
+{
+    std::ifstream file(BundleDataTests::DataFile("Skins/default.xml"));
+    const std::string skin((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string key = "id=\"page\" name=\"Page\" type=\"enumeration\" enum_values=\"";
+    const size_t start = skin.find(key);
+    ASSERT_NE(start, std::string::npos) << "the skin's page choice";
+    const size_t first = start + key.size();
+    const std::string pages = skin.substr(first, skin.find('"', first) - first);
+    const std::string& text = ManualText();
+    for (size_t from = 0; from <= pages.size();)
+    {
+        const size_t end = std::min(pages.find(';', from), pages.size());
+        const std::string heading = "The " + pages.substr(from, end - from) + " page";
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+        from = end + 1;
+    }
 }
