@@ -77,9 +77,12 @@ std::string ValueText(const IConstParamInfo& info, float value)
     return shown;
 }
 
-// What a row is: "Off or On", "a button", a list of choices or a range, and its default.
-std::string Description(const IConstParamInfo& info)
+// What a row is: "Off or On", "a button", a list of choices or a range, and its default. An output has
+// no default a user meets: what it reads before any sound is the analyser's, said in the text.
+std::string Description(const IConstParamInfo& info, bool output)
 {
+    if (output)
+        return "from " + ValueText(info, info.GetMin()) + " to " + ValueText(info, info.GetMax());
     const int type = info.GetType();
     if (type == kTypeTrigger)
         return "a button";
@@ -151,11 +154,11 @@ private:
     std::vector<bool> m_described;
 };
 
-CRows ParamRows(const char* kind, const Orvak::Containers::IConstVector<IConstParamInfo>& infos)
+CRows ParamRows(const char* kind, const Orvak::Containers::IConstVector<IConstParamInfo>& infos, bool output)
 {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int i = 0; i < infos.GetCount(); ++i)
-        rows.emplace_back(Trimmed(Utf8(infos.GetItem(i).GetName())), Description(infos.GetItem(i)));
+        rows.emplace_back(Trimmed(Utf8(infos.GetItem(i).GetName())), Description(infos.GetItem(i), output));
     return CRows(kind, std::move(rows));
 }
 
@@ -183,8 +186,8 @@ bool ReadManualSource(const char* path, std::vector<SManualBlock>& blocks, std::
         return false;
     }
     std::map<std::string, CRows> rows;
-    rows.emplace("@input", ParamRows("input", PluginsFilters::GetLumetraProInputParamsInfo()));
-    rows.emplace("@output", ParamRows("output", PluginsFilters::GetLumetraProOutputParamsInfo()));
+    rows.emplace("@input", ParamRows("input", PluginsFilters::GetLumetraProInputParamsInfo(), false));
+    rows.emplace("@output", ParamRows("output", PluginsFilters::GetLumetraProOutputParamsInfo(), true));
     rows.emplace("@curve", CurveRows());
 
     // A paragraph or list item stays open for the lines that continue it.

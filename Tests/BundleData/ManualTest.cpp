@@ -84,7 +84,7 @@ TEST(Manual, GivesUnitsRangesAndDefaults)
     for (const char* fact : {"Release: from 0 ms to 2000 ms, default 700 ms", "Precision: from 0% to 200%, default 100%",
                              "Gain: from -12.0 dB to +12.0 dB, default +0.0 dB",
                              "Pan Law: P-Cosine, Cosine or Linear, default P-Cosine",
-                             "Position: from 150% L to 150% R, default C"})
+                             "Position: from 150% L to 150% R.", "Correlation: from -1.00 to 1.00."})
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
 }
 
