@@ -267,8 +267,10 @@ TEST(DefaultSkinFile, EveryImageItNamesExistsInTheSkinFolder)
     int images = 0;
     for (const SElement& element : SkinElements())
     {
-        for (const auto& [name, value] : element.attributes)
+        for (const auto& attribute : element.attributes)
         {
+            const std::string& name = attribute.first;
+            const std::string& value = attribute.second;
             const auto endsWith = [&](const std::string& end) {
                 return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
             };
