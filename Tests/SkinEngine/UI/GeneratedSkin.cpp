@@ -1,7 +1,9 @@
 #include "SkinEngine/UI/GeneratedSkin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -1731,6 +1733,249 @@ private:
 SGeneratedSkin GenerateSkin(uint64_t seed, const SSkinShape& shape)
 {
     return CSkinMaker(seed, shape).Make();
+}
+
+namespace
+{
+// The value of the attribute `name` in an element's attributes, "" where it has none.
+std::string AttributeOf(const std::string& attributes, const char* name)
+{
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = attributes.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + key.size();
+    return attributes.substr(from, attributes.find('"', from) - from);
+}
+
+std::vector<std::string> SplitAtSemicolons(const std::string& list)
+{
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= list.size();)
+    {
+        const size_t end = std::min(list.find(';', start), list.size());
+        parts.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Reads the formulas of the generated skins: a sum of products of numbers, x, parenthesised formulas
+// and calls of min, max and floor.
+class CFormulaReader
+{
+public:
+    CFormulaReader(const std::string& text, double x) : m_text(text), m_x(x) {}
+
+    bool Read(double& y)
+    {
+        y = Sum();
+        Spaces();
+        return m_ok && m_at == m_text.size();
+    }
+
+private:
+    double Sum()
+    {
+        double value = Product();
+        for (Spaces(); m_ok && m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'); Spaces())
+        {
+            const char op = m_text[m_at++];
+            const double next = Product();
+            value = op == '+' ? value + next : value - next;
+        }
+        return value;
+    }
+
+    double Product()
+    {
+        double value = Factor();
+        for (Spaces(); m_ok && m_at < m_text.size() && (m_text[m_at] == '*' || m_text[m_at] == '/'); Spaces())
+        {
+            const char op = m_text[m_at++];
+            const double next = Factor();
+            value = op == '*' ? value * next : value / next;
+        }
+        return value;
+    }
+
+    double Factor()
+    {
+        Spaces();
+        if (m_at >= m_text.size())
+            return Fail();
+        const char c = m_text[m_at];
+        if (c == '-')
+        {
+            ++m_at;
+            return -Factor();
+        }
+        if (c == '(')
+        {
+            ++m_at;
+            const double value = Sum();
+            return Expect(')') ? value : Fail();
+        }
+        if ((c >= '0' && c <= '9') || c == '.')
+        {
+            size_t end = m_at;
+            while (end < m_text.size() && ((m_text[end] >= '0' && m_text[end] <= '9') || m_text[end] == '.'))
+                ++end;
+            const double value = std::strtod(m_text.substr(m_at, end - m_at).c_str(), nullptr);
+            m_at = end;
+            return value;
+        }
+        size_t end = m_at;
+        while (end < m_text.size() && m_text[end] >= 'a' && m_text[end] <= 'z')
+            ++end;
+        const std::string name = m_text.substr(m_at, end - m_at);
+        m_at = end;
+        if (name == "x")
+            return m_x;
+        if (!Expect('('))
+            return Fail();
+        const double first = Sum();
+        if (name == "floor")
+            return Expect(')') ? std::floor(first) : Fail();
+        if ((name != "min" && name != "max") || !Expect(','))
+            return Fail();
+        const double second = Sum();
+        if (!Expect(')'))
+            return Fail();
+        return name == "min" ? std::min(first, second) : std::max(first, second);
+    }
+
+    bool Expect(char c)
+    {
+        Spaces();
+        if (m_at < m_text.size() && m_text[m_at] == c)
+        {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    void Spaces()
+    {
+        while (m_at < m_text.size() && m_text[m_at] == ' ')
+            ++m_at;
+    }
+
+    double Fail()
+    {
+        m_ok = false;
+        return 0.0;
+    }
+
+    const std::string& m_text;
+    double m_x;
+    size_t m_at = 0;
+    bool m_ok = true;
+};
+} // namespace
+
+std::vector<SSkinLink> LinksOf(const std::string& text)
+{
+    std::vector<SSkinLink> links;
+    // The collections and FOREACHes open around the element read: what holds it, whether a FOREACH.
+    struct SHolder
+    {
+        std::string id;
+        bool forEach;
+        std::string itemName;
+    };
+    std::vector<SHolder> holders;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    {
+        const size_t end = text.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string element = text.substr(at + 1, end - at - 1);
+        if (element.empty())
+            continue;
+        if (element[0] == '/')
+        {
+            const std::string name = element.substr(1);
+            if ((name == "COLLECTION" || name == "FOREACH") && !holders.empty())
+                holders.pop_back();
+            continue;
+        }
+        const bool closed = element.back() == '/';
+        if (closed)
+            element.pop_back();
+        const size_t space = std::min(element.find(' '), element.size());
+        const std::string name = element.substr(0, space);
+        const std::string attributes = element.substr(space);
+        if (name == "COLLECTION" || name == "FOREACH")
+        {
+            if (!closed)
+                holders.push_back({AttributeOf(attributes, name == "COLLECTION" ? "id" : "collection_id"),
+                                   name == "FOREACH", AttributeOf(attributes, "item_name")});
+            continue;
+        }
+        SSkinLink link;
+        if (name == "PARAM_LINK")
+            link.kind = SSkinLink::EKind::kLink;
+        else if (name == "PARAM_MULTI_LINK")
+            link.kind = SSkinLink::EKind::kMultiLink;
+        else if (name == "PARAM_CONNECTION")
+            link.kind = SSkinLink::EKind::kConnection;
+        else
+            continue;
+        if (!holders.empty())
+        {
+            link.holder = holders.back().id;
+            link.inForEach = holders.back().forEach;
+            link.itemName = holders.back().itemName;
+        }
+        if (link.kind == SSkinLink::EKind::kConnection)
+        {
+            link.from = {AttributeOf(attributes, "id1")};
+            link.to = AttributeOf(attributes, "id2");
+        }
+        else
+        {
+            link.from = SplitAtSemicolons(AttributeOf(attributes, "from"));
+            link.to = AttributeOf(attributes, "to");
+        }
+        link.formula = AttributeOf(attributes, "formula");
+        link.mux = AttributeOf(attributes, "mux_function");
+        link.text = text.substr(at, end - at + 1);
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+std::map<std::string, int> BoundsOf(const std::string& text)
+{
+    std::map<std::string, int> bounds;
+    for (size_t at = text.find("<COLLECTION "); at != std::string::npos; at = text.find("<COLLECTION ", at + 1))
+    {
+        const std::string attributes = text.substr(at + 11, text.find('>', at) - at - 11);
+        const std::string bound = AttributeOf(attributes, "max_count");
+        if (!bound.empty())
+            bounds[AttributeOf(attributes, "id")] = std::atoi(bound.c_str());
+    }
+    return bounds;
+}
+
+std::vector<std::string> ParamsOf(const std::string& text)
+{
+    std::vector<std::string> ids;
+    for (size_t at = text.find("<PARAM "); at != std::string::npos; at = text.find("<PARAM ", at + 1))
+        ids.push_back(AttributeOf(text.substr(at + 6, text.find('>', at) - at - 6), "id"));
+    return ids;
+}
+
+bool Evaluate(const std::string& formula, double x, double& y)
+{
+    if (formula.empty())
+    {
+        y = x;
+        return true;
+    }
+    return CFormulaReader(formula, x).Read(y);
 }
 
 std::string AtValues(std::string text, const SSkinValues& values)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +222,45 @@ struct SSkinValues
 
 // The text with every "@C@", "@V@", "@M@", "@K@" and "@S@" given its value, and the "@id@" of each control.
 std::string AtValues(std::string text, const SSkinValues& values);
+
+// A link of a skin as its text places it, for a test to check, link by link, where the skin ends.
+struct SSkinLink
+{
+    enum class EKind
+    {
+        kLink,
+        kMultiLink,
+        // Its two ends are `from` and `to`.
+        kConnection,
+    };
+    EKind kind = EKind::kLink;
+    // The collection in whose items the link stands ("" at the top), and whether those are the items of a
+    // FOREACH over it.
+    std::string holder;
+    bool inForEach = false;
+    // The name its holder gives each item ("ci" for "$ci$"), where it stands in items.
+    std::string itemName;
+    std::vector<std::string> from;
+    std::string to;
+    // As written: "" for none (the identity).
+    std::string formula;
+    std::string mux;
+    // The element as the text writes it.
+    std::string text;
+};
+
+// The links of a skin's text (PARAM_LINK, PARAM_MULTI_LINK, PARAM_CONNECTION), in the order it writes
+// them; those in items name the innermost COLLECTION or FOREACH that holds them.
+std::vector<SSkinLink> LinksOf(const std::string& text);
+
+// The bound (max_count) of each COLLECTION of a skin's text that says one, by its id.
+std::map<std::string, int> BoundsOf(const std::string& text);
+// The ids of the PARAM elements of a skin's text (those in items as written: "$ci$.s").
+std::vector<std::string> ParamsOf(const std::string& text);
+
+// What a formula of the generated skins gives for `x` ("" gives x): numbers, x, + - * /, parentheses,
+// min, max and floor. False where the text is none of that.
+bool Evaluate(const std::string& formula, double x, double& y);
 
 // A small generator of numbers from a seed, the same on every platform and library. C++ leaves the order
 // open in which the operands of most operators and the arguments of a call are evaluated: code that draws

@@ -2,8 +2,10 @@
 #include "SkinEngine/UI/ShownSkinTestSupport.h"
 
 #include "Orvak/DataModel/ICollection.h"
+#include "Orvak/SkinEngine/Model/CSkinCollectionBase.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
+#include "Orvak/SkinEngine/Model/ModelInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -345,6 +348,7 @@ protected:
         const std::string& text = m_standing >= 0 ? skin.besideStanding : skin.text;
         SSkinValues at = values;
         at.standing = m_standing;
+        m_reportsAtShow = m_presenter.texts.size();
         const bool shown = Show(OrvakTest::AtValues(text, at), state);
         EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n" << text;
         m_workAtOpen = OrvakTest::LayoutWork();
@@ -491,12 +495,14 @@ protected:
                          const std::string& changes)
     {
         const SWatched shown = Watch(skin, params);
+        std::vector<std::string> contradicted{LinksContradicted(seed, "the shown skin")};
         std::vector<SWatched> built;
         built.reserve(references.size());
         for (const SReference& reference : references)
         {
             if (reference.text != nullptr)
             {
+                m_reportsAtShow = m_presenter.texts.size();
                 const bool shown = Show(OrvakTest::AtValues(*reference.text, reference.values), reference.state);
                 EXPECT_TRUE(shown) << (m_presenter.texts.empty() ? "" : m_presenter.texts.back()) << "\n"
                                    << *reference.text;
@@ -507,16 +513,20 @@ protected:
                 m_audioPlays = false;
                 built.push_back(Watch(skin, params));
                 m_audioPlays = plays;
+                contradicted.push_back(LinksContradicted(seed, reference.what));
                 continue;
             }
             if (!ShowAt(skin, reference.values, reference.state))
                 return;
             built.push_back(Watch(skin, params, m_watchAfterTheAudio));
+            contradicted.push_back(LinksContradicted(seed, reference.what));
         }
 
         std::string what;
         const auto add = [&what](const std::string& more) { what += (what.empty() ? "" : "; ") + more; };
         std::vector<std::pair<const char*, const SShown*>> pictures{{"shown", &shown.picture}};
+        if (!contradicted.front().empty())
+            add("where the shown skin ends, " + contradicted.front());
         if (!shown.keeps)
         {
             add("the shown skin goes on changing as the displays refresh (" + shown.counts + ", then " +
@@ -536,6 +546,8 @@ protected:
                                             : ", written at " + Listed(reference.values.controls)) +
                                        ")";
             pictures.emplace_back(reference.name, &other.picture);
+            if (!contradicted[r + 1].empty())
+                add(std::string("where ") + reference.what + " ends, " + contradicted[r + 1]);
             if (!other.beforeTheAudio.empty())
                 std::printf("seed %llu: %s moves at the audio's first refresh (%s, then %s): the build leaves it to "
                             "the audio which write comes last; compared once the audio has refreshed\n",
@@ -557,6 +569,425 @@ protected:
         KeepPictures(seed, pictures, !what.empty());
         if (!what.empty())
             Fail(seed, what, skin, values, changes);
+    }
+
+    // A value that links read and write, as the skin shown holds it: a collection's count or a parameter,
+    // with the range a write into it is held to; a count takes whole numbers, what a write gives cut
+    // toward zero.
+    struct SLinkedValue
+    {
+        bool found = false;
+        bool count = false;
+        double value = 0.0;
+        double min = 0.0;
+        double max = 0.0;
+    };
+
+    // (`declared`: the id as the skin writes it, "$ci$.s" for "c[0].s".)
+    SLinkedValue LinkedValue(const std::string& id, const std::string& declared = "")
+    {
+        SLinkedValue linked;
+        constexpr size_t kSuffix = 6; // ".count"
+        if (id.size() > kSuffix && id.compare(id.size() - kSuffix, kSuffix, ".count") == 0)
+        {
+            const std::string collection = id.substr(0, id.size() - kSuffix);
+            const int count = Count(collection.c_str());
+            if (count < 0)
+                return linked;
+            const auto bound = m_checked.bounds.find(collection);
+            return {true, true, static_cast<double>(count), 0.0,
+                    static_cast<double>(bound != m_checked.bounds.end()
+                                            ? std::min(bound->second, Orvak::SkinEngine::CSkinCollectionBase::kMaxCount)
+                                            : Orvak::SkinEngine::CSkinCollectionBase::kMaxCount)};
+        }
+        const std::string& asWritten = declared.empty() ? id : declared;
+        if (std::find(m_checked.params.begin(), m_checked.params.end(), asWritten) == m_checked.params.end())
+            return linked;
+        const auto* param = Orvak::SkinEngine::FindDictionaryObject<Orvak::SkinEngine::CParamObject>(
+            m_window->GetSkinData().GetModel().GetObjects(), id.c_str(), false);
+        if (param == nullptr)
+            return linked;
+        return {true, false, static_cast<double>(param->GetValue()), static_cast<double>(param->GetInfo().GetMin()),
+                static_cast<double>(param->GetInfo().GetMax())};
+    }
+
+    // What a write of `y` into `target` leaves there.
+    static double Written(const SLinkedValue& target, double y)
+    {
+        if (std::isnan(y))
+            return target.max;
+        if (target.count)
+            y = std::trunc(y);
+        return std::clamp(y, target.min, target.max);
+    }
+
+    // The links of the skin under check, and what they need besides: the controls a user sets, the bounds
+    // of the collections. Set while the ends of a history are checked link by link.
+    struct SCheckedLinks
+    {
+        bool on = false;
+        std::vector<OrvakTest::SSkinLink> links;
+        std::vector<std::string> controls;
+        // The values the skin declares, which the check reads: its parameters (the properties of its
+        // widgets that links write are left out).
+        std::vector<std::string> params;
+        std::map<std::string, int> bounds;
+        // What a cut said, once the seed has said it.
+        bool cutTold = false;
+    };
+
+    void CheckLinksOf(const SGeneratedSkin& skin)
+    {
+        m_checked = {};
+        m_checked.on = true;
+        m_checked.links = OrvakTest::LinksOf(skin.text);
+        for (const OrvakTest::SControl& control : skin.controls)
+            m_checked.controls.push_back(control.id);
+        m_checked.bounds = OrvakTest::BoundsOf(skin.text);
+        m_checked.params = OrvakTest::ParamsOf(skin.text);
+    }
+
+    using SLink = OrvakTest::SSkinLink;
+
+    static bool PerItem(const std::string& id) { return id.find('$') != std::string::npos; }
+
+    // The link stands where the skin ends: at the top, or in items of a collection (or of a FOREACH over
+    // it) that has some.
+    bool Stands(const SLink& link) { return link.holder.empty() || Count(link.holder.c_str()) > 0; }
+
+    // The links that write `id`; a control is also the user's.
+    std::vector<const SLink*> WritersOf(const std::string& id) const
+    {
+        std::vector<const SLink*> writers;
+        for (const SLink& link : m_checked.links)
+            if (link.kind != SLink::EKind::kConnection && link.to == id)
+                writers.push_back(&link);
+        return writers;
+    }
+
+    bool Connected(const std::string& id) const
+    {
+        return std::any_of(m_checked.links.begin(), m_checked.links.end(), [&id](const SLink& link) {
+            return link.kind == SLink::EKind::kConnection && (link.from.front() == id || link.to == id);
+        });
+    }
+
+    bool IsControl(const std::string& id) const
+    {
+        return std::find(m_checked.controls.begin(), m_checked.controls.end(), id) != m_checked.controls.end();
+    }
+
+    // A value that one link alone writes, from a value outside items (or from the item's own, into the
+    // item's own): where that link stands, it wrote last.
+    bool WrittenByItAlone(const SLink& link) const
+    {
+        if (link.kind == SLink::EKind::kConnection || Connected(link.to) || IsControl(link.to))
+            return false;
+        // Every item's link reading its own item's value and writing one value outside: as many writers.
+        const bool readsItems = std::any_of(link.from.begin(), link.from.end(), &PerItem);
+        if (readsItems && !PerItem(link.to))
+            return false;
+        return WritersOf(link.to).size() == 1;
+    }
+
+    // A top-level link from controls alone that no link writes: it writes only as the user turns one, or
+    // as a state or the build sets one, where a change starts.
+    bool WritesWhereAChangeStarts(const SLink& link) const
+    {
+        return link.holder.empty() && link.kind != SLink::EKind::kConnection &&
+               std::all_of(link.from.begin(), link.from.end(),
+                           [this](const std::string& id) { return IsControl(id) && WritersOf(id).empty(); });
+    }
+
+    // Whether every change of the count `from` changes `to`, as the skin ends: a chain of links that each
+    // write their target alone, all standing, whose writes tell apart every count `from` may hold.
+    bool EveryChangeReaches(const std::string& from, const std::string& to)
+    {
+        const SLinkedValue start = LinkedValue(from);
+        if (!start.found || !start.count || start.max > 64)
+            return false;
+        std::vector<double> values;
+        for (int v = static_cast<int>(start.min); v <= static_cast<int>(start.max); ++v)
+            values.push_back(v);
+        return ReachesTellingApart(from, to, values, 0);
+    }
+
+    bool ReachesTellingApart(const std::string& at, const std::string& to, const std::vector<double>& values,
+                             int depth)
+    {
+        if (at == to)
+            return true;
+        if (depth >= 4)
+            return false;
+        for (const SLink& link : m_checked.links)
+        {
+            if (link.kind != SLink::EKind::kLink || link.from.size() != 1 || link.from.front() != at ||
+                PerItem(link.to) || !WrittenByItAlone(link) || !Stands(link))
+                continue;
+            const SLinkedValue target = LinkedValue(link.to);
+            if (!target.found)
+                continue;
+            std::vector<double> next;
+            bool apart = true;
+            for (const double x : values)
+            {
+                double y = 0.0;
+                if (!OrvakTest::Evaluate(link.formula, x, y))
+                    return false;
+                const double written = Written(target, y);
+                apart = apart && std::find(next.begin(), next.end(), written) == next.end();
+                next.push_back(written);
+            }
+            if (apart && ReachesTellingApart(link.to, to, next, depth + 1))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the link's write holds where the skin ends, as a rule the engine keeps whatever the order
+    // of its writes: a value that the link alone writes; or a count that, besides it, only links from
+    // controls write where a change starts, while every change of that count reaches what the link reads
+    // (the loop then goes round to the link's write, after theirs).
+    bool MustHold(const SLink& link)
+    {
+        if (WrittenByItAlone(link))
+            return true;
+        if (link.kind != SLink::EKind::kLink || link.from.size() != 1 || PerItem(link.to) || Connected(link.to) ||
+            IsControl(link.to))
+            return false;
+        for (const SLink* writer : WritersOf(link.to))
+            if (writer != &link && !WritesWhereAChangeStarts(*writer))
+                return false;
+        return EveryChangeReaches(link.to, link.from.front());
+    }
+
+    // The reports of a cut that the skin shown made since it opened: a loop that never comes to rest
+    // stops where the cut holds it, its links no longer all hold.
+    std::string CutReported() const
+    {
+        for (size_t i = m_reportsAtShow; i < m_presenter.texts.size(); ++i)
+            if (m_presenter.texts[i].find("Collection \"") != std::string::npos)
+                return m_presenter.texts[i];
+        return "";
+    }
+
+    // What the link asks its target to hold, reading each value through `read` (an id, and the id as the
+    // skin writes it, to a linked value): false where a value is missing; `asked` NaN where the formula is
+    // none the check reads.
+    template <class Read>
+    static bool Asks(const SLink& link, Read read, const std::string& to, double& asked, std::string& sources)
+    {
+        std::vector<double> values;
+        for (const std::string& from : link.from)
+        {
+            const SLinkedValue source = read(from);
+            if (!source.found)
+                return false;
+            values.push_back(source.value);
+            char text[64];
+            std::snprintf(text, sizeof text, "%g", source.value);
+            sources += (sources.empty() ? "" : ", ") + from + "=" + text;
+        }
+        const SLinkedValue target = read(to);
+        if (!target.found)
+            return false;
+        double x = values.front();
+        for (const double value : values)
+            x = link.mux == "min" ? std::min(x, value) : std::max(x, value);
+        double y = 0.0;
+        asked = OrvakTest::Evaluate(link.formula, x, y) ? Written(target, y) : std::nan("");
+        return true;
+    }
+
+    static std::string WhereItStands(const SLink& link)
+    {
+        return link.holder.empty() ? std::string("at the top")
+               : link.inForEach    ? "in the items of a FOREACH over " + link.holder
+                                   : "in the items of " + link.holder;
+    }
+
+    // The links whose writes the check follows: plain links and multi-links of the larger or the smaller,
+    // outside items' own values.
+    std::vector<const SLink*> FollowedLinks() const
+    {
+        std::vector<const SLink*> links;
+        for (const SLink& link : m_checked.links)
+            if ((link.kind == SLink::EKind::kLink ||
+                 (link.kind == SLink::EKind::kMultiLink && (link.mux == "max" || link.mux == "min"))) &&
+                !PerItem(link.to) && std::none_of(link.from.begin(), link.from.end(), &PerItem))
+                links.push_back(&link);
+        return links;
+    }
+
+    // Whether the writes that the link's own write sets off go on for ever, from where the skin ends: in
+    // some order of them, the values come back to where they were with the same writes still to come. A
+    // link writes when a value it reads changes, and the links in items when their collection's count
+    // does (items come, or are built anew); a loop that goes on for ever stops where the build cuts it,
+    // which may leave the link contradicted.
+    bool SetsOffALoopWithoutEnd(const SLink& start, const std::vector<const SLink*>& links)
+    {
+        std::vector<std::string> ids;
+        for (const SLink* link : links)
+            if (std::find(ids.begin(), ids.end(), link->to) == ids.end())
+                ids.push_back(link->to);
+        std::vector<SLinkedValue> values;
+        for (const std::string& id : ids)
+            values.push_back(LinkedValue(id));
+        const auto indexOf = [&ids](const std::string& id) {
+            return static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+        };
+        // A state: the values, then a 1 for each link whose write is still to come.
+        using SState = std::vector<double>;
+        const auto stateOf = [&](const std::vector<SLinkedValue>& held, const std::vector<bool>& waiting) {
+            SState state;
+            for (const SLinkedValue& value : held)
+                state.push_back(value.value);
+            for (const bool w : waiting)
+                state.push_back(w ? 1.0 : 0.0);
+            return state;
+        };
+        const size_t startAt = static_cast<size_t>(std::find(links.begin(), links.end(), &start) - links.begin());
+        std::vector<bool> waiting(links.size(), false);
+        waiting[startAt] = true;
+        // Depth first over the orders of the writes; a state met again on the way to it is a loop.
+        struct SStep
+        {
+            std::vector<SLinkedValue> held;
+            std::vector<bool> toCome;
+            SState state;
+            // The next link whose write to try from here.
+            size_t next = 0;
+        };
+        std::set<SState> onTheWay;
+        std::set<SState> done;
+        std::vector<SStep> path;
+        const auto enter = [&](std::vector<SLinkedValue> held, std::vector<bool> toCome) {
+            SState state = stateOf(held, toCome);
+            if (onTheWay.count(state) != 0)
+                return true;
+            if (done.count(state) == 0)
+            {
+                onTheWay.insert(state);
+                path.push_back({std::move(held), std::move(toCome), std::move(state)});
+            }
+            return false;
+        };
+        // Past this many states the check cannot tell, and leaves the link out.
+        constexpr size_t kMostStates = 20000;
+        if (enter(values, waiting))
+            return true;
+        while (!path.empty())
+        {
+            if (onTheWay.size() + done.size() > kMostStates)
+                return true;
+            SStep& step = path.back();
+            while (step.next < links.size() && !step.toCome[step.next])
+                ++step.next;
+            if (step.next == links.size())
+            {
+                onTheWay.erase(step.state);
+                done.insert(std::move(step.state));
+                path.pop_back();
+                continue;
+            }
+            const size_t l = step.next++;
+            const SLink& link = *links[l];
+            const auto read = [&](const std::string& id) {
+                const size_t at = indexOf(id);
+                return at < ids.size() ? step.held[at] : LinkedValue(id);
+            };
+            std::vector<SLinkedValue> held = step.held;
+            std::vector<bool> toCome = step.toCome;
+            toCome[l] = false;
+            double asked = 0.0;
+            std::string sources;
+            const bool stands = link.holder.empty() || read(link.holder + ".count").value > 0.0;
+            if (stands && Asks(link, read, link.to, asked, sources) && !std::isnan(asked) &&
+                std::fabs(asked - read(link.to).value) > 1e-4)
+            {
+                held[indexOf(link.to)].value = asked;
+                for (size_t o = 0; o < links.size(); ++o)
+                {
+                    const SLink& other = *links[o];
+                    const bool reads = std::find(other.from.begin(), other.from.end(), link.to) != other.from.end();
+                    if (reads || (!other.holder.empty() && other.holder + ".count" == link.to))
+                        toCome[o] = true;
+                }
+            }
+            if (enter(std::move(held), std::move(toCome)))
+                return true;
+        }
+        return false;
+    }
+
+    // Checks the skin shown where it ends, link by link (where CheckLinksOf asked for it): every link that
+    // stands and must hold (MustHold) holds, its target what its formula gives for its sources, held to
+    // the target's range (a count within its bound, cut to a whole number). A link whose write would set
+    // off a loop without end (SetsOffALoopWithoutEnd) may be where the build cut it short: it is left
+    // out, the other links still hold. What
+    // contradicts it, in words; nothing where all hold, or where the skin reports a cut (said once a seed).
+    std::string LinksContradicted(uint64_t seed, const char* what)
+    {
+        if (!m_checked.on)
+            return "";
+        if (const std::string cut = CutReported(); !cut.empty())
+        {
+            if (!std::exchange(m_checked.cutTold, true))
+                std::printf("seed %llu: %s was cut (%s); its links are not checked\n",
+                            static_cast<unsigned long long>(seed), what, cut.c_str());
+            return "";
+        }
+        const std::vector<const SLink*> followed = FollowedLinks();
+        std::string contradicted;
+        std::string neverResting;
+        for (const SLink& link : m_checked.links)
+        {
+            if (link.kind == SLink::EKind::kConnection || !Stands(link) || !MustHold(link))
+                continue;
+            if (link.kind == SLink::EKind::kMultiLink && link.mux != "max" && link.mux != "min")
+                continue;
+            // A link in items stands in each: each item's, where it reads or writes the item's own.
+            const bool perItem = PerItem(link.to) || std::any_of(link.from.begin(), link.from.end(), &PerItem);
+            if (perItem && link.inForEach)
+                continue;
+            const int items = perItem ? Count(link.holder.c_str()) : 1;
+            for (int i = 0; i < items; ++i)
+            {
+                const auto inItem = [&](std::string id) {
+                    const std::string mark = "$" + link.itemName + "$";
+                    if (perItem)
+                        for (size_t at = id.find(mark); at != std::string::npos; at = id.find(mark, at))
+                            id.replace(at, mark.size(), link.holder + "[" + std::to_string(i) + "]");
+                    return id;
+                };
+                double asked = 0.0;
+                std::string sources;
+                const auto read = [&](const std::string& id) { return LinkedValue(inItem(id), id); };
+                if (!Asks(link, read, link.to, asked, sources))
+                    continue;
+                const std::string to = inItem(link.to);
+                const double held = LinkedValue(to, link.to).value;
+                if (!std::isnan(asked) && std::fabs(asked - held) <= 1e-4)
+                    continue;
+                if (!perItem && SetsOffALoopWithoutEnd(link, followed))
+                {
+                    neverResting += (neverResting.empty() ? "" : "; ") + link.text;
+                    continue;
+                }
+                char text[160];
+                if (std::isnan(asked))
+                    std::snprintf(text, sizeof text, ": its formula is none the check reads");
+                else
+                    std::snprintf(text, sizeof text, " asks for %s=%g (%s), which holds %g", to.c_str(), asked,
+                                  sources.c_str(), held);
+                contradicted += (contradicted.empty() ? "" : "; ") + WhereItStands(link) + " " + link.text + text;
+            }
+        }
+        if (!neverResting.empty() && !std::exchange(m_checked.cutTold, true))
+            std::printf("seed %llu: where %s ends, what %s would write sets off a loop without end, which the "
+                        "build cuts short: not checked\n",
+                        static_cast<unsigned long long>(seed), what, neverResting.c_str());
+        return contradicted.empty() ? "" : "links contradict it: " + contradicted;
     }
 
     // Takes every skin of the case's seeds of the kind through a history, then hands it to `after`; the
@@ -1148,6 +1579,7 @@ protected:
     void ExpectLinkTopologyAsBuilt(uint64_t seed, const SGeneratedSkin& skin, const SSkinValues& values,
                                    const std::string& changes)
     {
+        CheckLinksOf(skin);
         RefreshToRest();
         const std::string saved = SavedState();
         CSeededNumbers numbers(seed * 37 + 11);
@@ -1164,6 +1596,7 @@ protected:
                          {"saved", "a skin opened with the state it saved", elsewhere, saved}},
                         true, params, values, changes);
         m_watchAfterTheAudio = false;
+        m_checked = {};
         if (!ShowAt(skin, elsewhere, saved))
             return;
         RefreshToRest();
@@ -1190,6 +1623,9 @@ protected:
     // The items that stand beside the skin where the work of its history is counted (-1: none), and the
     // work done once it was shown.
     int m_standing = -1;
+    // The parse reports given before the skin shown opened.
+    size_t m_reportsAtShow = 0;
+    SCheckedLinks m_checked;
     uint64_t m_workAtOpen = 0;
     uint64_t m_itemWorkAtOpen = 0;
 };
