@@ -88,6 +88,8 @@ public:
             return MakeWithSeveralWriters();
         if (m_shape.besideChanges)
             return MakeBesideChanges();
+        if (m_shape.loopsAcross)
+            return MakeWithLoopsAcross();
         if (m_shape.loops)
             return MakeWithLoops();
         if (m_shape.linkTopologies)
@@ -937,6 +939,219 @@ private:
         return skin;
     }
 
+    // A skin of loops across the items of collections and FOREACHes (SSkinShape::loopsAcross), in one of
+    // the shapes ELoopsAcross names, among the same groups and widgets: the controls "a" and "b" (and "k")
+    // feed it, "r" may stand in it, and every count stops at its bound. A value that follows the audio
+    // may write a control or a count beside the loop.
+    SGeneratedSkin MakeWithLoopsAcross()
+    {
+        SGeneratedSkin skin;
+        SElement root = Root();
+        std::string params;
+        AddControl(skin, params, "a", 6);
+        AddControl(skin, params, "b", 6);
+        skin.loopAcross = static_cast<ELoopsAcross>(m_numbers.Between(0, 5));
+        const ELoopsAcross shape = skin.loopAcross;
+        if (shape == ELoopsAcross::kOwnCountBesideTheAudio || m_numbers.OneIn(2))
+            AddControl(skin, params, "k", 6);
+        params += R"(<PARAM id="r" min="0" max="8" default="0" persistent="true"/>)";
+        skin.derived = {"r"};
+        PlaceAnywhere(root, {"PARAM_TEXT",
+                             R"( param_id="r" content="r={value}" value_format=".0" width="30" height="12")",
+                             {}, false, false});
+        PlaceItemsOfC(root, std::to_string(m_numbers.Between(0, 3)), kLoopsAcrossMaxCount, nullptr);
+        skin.linkedCollections = {"c"};
+        const auto counted = [&](const char* id, int maxCount) {
+            PlaceCountedByLink(root, id, std::to_string(maxCount).c_str());
+            skin.linkedCollections.emplace_back(id);
+        };
+        if (shape == ELoopsAcross::kTwoWritersThroughALoop)
+            for (const char* id : {"k1", "k2", "k3", "k4"})
+                counted(id, kTopologyMaxCount);
+        else
+        {
+            // Where the loop comes to rest lower, "d" may hold what the link from "c" writes unclamped.
+            const bool roomy = shape == ELoopsAcross::kRestsBelowTheChange && m_numbers.OneIn(2);
+            counted("d", roomy ? 2 * kLoopsAcrossMaxCount : kLoopsAcrossMaxCount);
+        }
+
+        std::vector<std::string> roots;
+        for (const SControl& control : skin.controls)
+            roots.push_back(control.id);
+        std::vector<SElement> top;
+        // The FOREACHes over the collections, each placed once it holds a link.
+        std::map<std::string, SElement> forEaches;
+        // Where a link stands: at the top (""), in the items of the collection `holder`, or in those of a
+        // FOREACH over it.
+        const auto place = [&](const std::string& holder, bool forEach, SElement link) {
+            std::string line;
+            link.Write(line);
+            skin.topology.push_back((holder.empty() ? std::string("at the top")
+                                     : forEach      ? "in the items of a FOREACH over " + holder
+                                                    : "in the items of " + holder) +
+                                    ": " + line);
+            if (holder.empty())
+                top.push_back(std::move(link));
+            else if (!forEach)
+                InsertInItemsOf(root, holder, link);
+            else
+            {
+                auto it = forEaches.find(holder);
+                if (it == forEaches.end())
+                {
+                    SElement over{"FOREACH", " collection_id=\"" + holder + "\" item_name=\"f" + holder + "\"", {},
+                                  false, false};
+                    over.children.push_back(Widget());
+                    it = forEaches.emplace(holder, std::move(over)).first;
+                }
+                InsertAt(it->second, std::move(link));
+            }
+        };
+        const auto anyControl = [&] { return AnyName(roots); };
+        const auto formula = [&](const std::vector<const char*>& formulas) {
+            const int at = m_numbers.Between(0, static_cast<int>(formulas.size()) - 1);
+            return std::string(formulas[static_cast<size_t>(at)]);
+        };
+        // Formulas that climb to the bound or hold, that may also fall or swing, and that lead a loop to
+        // rest low whatever count comes in.
+        const std::vector<const char*> climbing{"", "x+1", "x*2"};
+        const std::vector<const char*> any{"", "x+1", "x-1", "x*2", "8-x", "floor(x/2)+1"};
+        const std::vector<const char*> lower{"3", "min(x,3)", "floor(x/2)+1", "x-1", "floor(x/2)", "x*0+2"};
+        const auto controlIntoC = [&] {
+            const std::string from = anyControl();
+            place("", false, Link(from, "c.count"));
+        };
+        switch (shape)
+        {
+        case ELoopsAcross::kRingThroughAForEach:
+        {
+            controlIntoC();
+            const bool fromControl = m_numbers.OneIn(4);
+            const std::string from = fromControl ? anyControl() : std::string("c.count");
+            const std::string there = formula(fromControl ? climbing : any);
+            place("c", true, Link(from, "d.count", there));
+            const int back = m_numbers.Between(0, 2);
+            const bool overD = m_numbers.OneIn(3);
+            if (back == 0)
+            {
+                const std::string f = formula(any);
+                place("d", overD, Link("d.count", "c.count", f));
+            }
+            else if (back == 1)
+            {
+                counted("e", kLoopsAcrossMaxCount);
+                const std::string toE = formula(any);
+                place("d", overD, Link("d.count", "e.count", toE));
+                const std::string toC = formula(any);
+                place("e", false, Link("e.count", "c.count", toC));
+            }
+            else
+            {
+                const std::string toR = formula(any);
+                place("", false, Link("d.count", "r", toR));
+                const std::string toC = formula(any);
+                place("", false, Link("r", "c.count", toC));
+            }
+            break;
+        }
+        case ELoopsAcross::kForEachesSetEachOthersSource:
+        {
+            controlIntoC();
+            const std::string there = formula(any);
+            place("c", true, Link("c.count", "d.count", there));
+            const std::string back = formula(any);
+            place("d", true, Link("d.count", "c.count", back));
+            break;
+        }
+        case ELoopsAcross::kForEachBesideARing:
+        {
+            if (m_numbers.OneIn(2))
+                controlIntoC();
+            const std::string there = formula(any);
+            place("c", false, Link("c.count", "d.count", there));
+            const std::string back = formula(any);
+            place("d", false, Link("d.count", "c.count", back));
+            const std::string from = anyControl();
+            if (m_numbers.OneIn(3))
+                place("c", true, MultiLink2(from + ";c.count", "c.count"));
+            else
+            {
+                const std::string f = formula({"", "x+1"});
+                place("c", true, Link(from, "c.count", f));
+            }
+            break;
+        }
+        case ELoopsAcross::kRestsBelowTheChange:
+        {
+            controlIntoC();
+            const std::string there = formula(climbing);
+            place("c", m_numbers.OneIn(3), Link("c.count", "d.count", there));
+            const std::string back = formula(lower);
+            place("d", m_numbers.OneIn(3), Link("d.count", "c.count", back));
+            break;
+        }
+        case ELoopsAcross::kTwoWritersThroughALoop:
+        {
+            controlIntoC();
+            const std::string intoRing = formula({"", "x+1"});
+            place("c", false, Link("c.count", "k1.count", intoRing));
+            // One link of the ring writes what does not depend on what it reads.
+            const int held = m_numbers.Between(0, 3);
+            for (int i = 0; i < 4; ++i)
+            {
+                const std::string from = "k" + std::to_string(i + 1);
+                const std::string to = "k" + std::to_string((i + 1) % 4 + 1) + ".count";
+                const std::string f = i == held ? formula({"x*0+2", "x*0+1", "3"}) : formula({"", "x+1", "x-1"});
+                place(from, false, Link(from + ".count", to, f));
+            }
+            break;
+        }
+        case ELoopsAcross::kOwnCountBesideTheAudio:
+        {
+            counted("e", kLoopsAcrossMaxCount);
+            params += R"(<PARAM id="v" min="0" max="1000"/>)";
+            skin.heldByTheAudio = true;
+            place("", false, Link("v", "k", "x*0+" + std::to_string(m_numbers.Between(1, 4))));
+            controlIntoC();
+            const std::string own = formula({"", "x+1", "x-1"});
+            place("c", false, Link("k", "c.count", own));
+            // Links among the three counts, at least one of them.
+            const int links = m_numbers.Between(1, 31);
+            if (links & 1)
+                place("c", false, Link("c.count", "d.count"));
+            if (links & 2)
+                place("c", false, Link("c.count", "e.count", "min(x+1,5)"));
+            if (links & 4)
+                place("d", false, Link("d.count", "c.count", "floor(x/2)"));
+            if (links & 8)
+                place("d", false, Link("k", "e.count", "x-1"));
+            if (links & 16)
+                place("e", false, Link("e.count", "c.count", "floor(x/2)"));
+            break;
+        }
+        }
+        // Beside the loop, a value that follows the audio may hold a count of its own, or a control.
+        if (!skin.heldByTheAudio && m_numbers.OneIn(3))
+        {
+            params += R"(<PARAM id="v" min="0" max="1000"/>)";
+            skin.heldByTheAudio = true;
+            const std::string held = skin.controls.size() == 3 && m_numbers.OneIn(2) ? "k" : "g.count";
+            if (held == "g.count")
+                counted("g", kLoopsAcrossMaxCount);
+            place("", false, Link("v", held, "x*0+" + std::to_string(m_numbers.Between(1, 3))));
+        }
+        for (auto& [holder, forEach] : forEaches)
+            PlaceAnywhere(root, std::move(forEach));
+
+        std::string linksText;
+        for (const SElement& link : InLinkOrder(top))
+            link.Write(linksText);
+        const std::string model = params + m_pageModel;
+        const bool linksLast = m_numbers.OneIn(2);
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        return skin;
+    }
+
     // `element` after the elements of each item of the collection `id`.
     void AppendToItemsOf(SElement& e, const std::string& id, const SElement& element)
     {
@@ -1149,6 +1364,7 @@ private:
     }
 
     static constexpr int kTopologyMaxCount = 6;
+    static constexpr int kLoopsAcrossMaxCount = 8;
 
     const std::string& AnyName(const std::vector<std::string>& names)
     {

@@ -48,6 +48,10 @@ struct SSkinShape
     bool linkTopologies = false;
     // Links that make loops among them, in one of the shapes ELoops names (the seed chooses which).
     bool loops = false;
+    // Loops through the items of FOREACHes and collections, in one of the shapes ELoopsAcross names (the
+    // seed chooses which); links of any shape besides (linkTopologies) say how the skin is taken through
+    // its history.
+    bool loopsAcross = false;
 };
 
 // The loop a skin of loops (SSkinShape::loops) makes.
@@ -69,6 +73,30 @@ enum class ELoops
     // The skin's own links run from a control through "r" into a count (and on into another), in an order
     // the seed chooses.
     kTopLinksOutOfOrder,
+};
+
+// The loop a skin of loops across items (SSkinShape::loopsAcross) makes. Every count stops at its bound
+// (max_count); a control sets the count of "c" (in all but kForEachBesideARing, where one may), and a
+// value that follows the audio may write a control the loop reads or a count beside it.
+enum class ELoopsAcross
+{
+    // The items of a FOREACH over "c" set the count of "d" (from the count of "c" or a control), the items
+    // of "d" or of a FOREACH over it set that of "c": directly, through "e", or through "r" at the top.
+    kRingThroughAForEach,
+    // FOREACHes over "c" and "d", the items of each setting the other's source's count from their own.
+    kForEachesSetEachOthersSource,
+    // A ring of counts through the items of "c" and "d", beside a FOREACH over "c" whose items set the
+    // count of "c" from a control.
+    kForEachBesideARing,
+    // The items of "c" set the count of "d" from their own, those of "d" set that of "c" back lower: held,
+    // capped, halved or less by one, so that the loop comes to rest below the count a change gives "c".
+    kRestsBelowTheChange,
+    // The items of "c" set the count of "k1", which a ring "k1" to "k4" through their own items sets too;
+    // one link of the ring writes a count that does not depend on what it reads.
+    kTwoWritersThroughALoop,
+    // The items of "c" set its own count from the control "k", which a value that follows the audio
+    // writes, beside links among the counts of "c", "d" and "e" through their items.
+    kOwnCountBesideTheAudio,
 };
 
 // How the links of a skin of counts set by links (SSkinShape::countsSetByLinks) set them.
@@ -198,6 +226,8 @@ struct SGeneratedSkin
     std::vector<std::string> derived;
     // Where links make loops (SSkinShape::loops): which.
     ELoops loop = ELoops::kRingThroughItems;
+    // Where links make loops across items (SSkinShape::loopsAcross): which.
+    ELoopsAcross loopAcross = ELoopsAcross::kRingThroughAForEach;
 };
 
 constexpr int kFollowedValueScale = 8;

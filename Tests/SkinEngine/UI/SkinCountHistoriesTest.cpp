@@ -61,6 +61,7 @@ enum class EGeneratedTest
     kBesideChanges,
     kLinkTopologies,
     kLoops,
+    kLoopsAcross,
 };
 
 constexpr EWidgetHosting kLightHosting = EWidgetHosting::kLight;
@@ -97,6 +98,8 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
      3, 2, 2},
     {EGeneratedTest::kLinkTopologies, "links of any shape", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
     {EGeneratedTest::kLoops, "loops of links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
+    {EGeneratedTest::kLoopsAcross, "loops across items and FOREACHes", {kLightHosting, kNativeHosting, kMixedHosting},
+     3, 1, 1},
 };
 constexpr int kGeneratedCases = 56;
 
@@ -130,8 +133,9 @@ SSkinShape GeneratedShapeOf(uint64_t seed)
     return {kind.inTurn[seed % static_cast<uint64_t>(kind.hostings)], kind.test == EGeneratedTest::kFollowedValue,
             kind.test == EGeneratedTest::kLinkedCounts, kind.test == EGeneratedTest::kCountsSetByLinks,
             kind.test == EGeneratedTest::kSeveralWriters, kind.test == EGeneratedTest::kBesideChanges,
-            kind.test == EGeneratedTest::kLinkTopologies || kind.test == EGeneratedTest::kLoops,
-            kind.test == EGeneratedTest::kLoops};
+            kind.test == EGeneratedTest::kLinkTopologies || kind.test == EGeneratedTest::kLoops ||
+                kind.test == EGeneratedTest::kLoopsAcross,
+            kind.test == EGeneratedTest::kLoops, kind.test == EGeneratedTest::kLoopsAcross};
 }
 
 const char* HostingName(EWidgetHosting hosting)
@@ -184,6 +188,19 @@ const char* LoopName(OrvakTest::ELoops loop)
         "a ring of counts through items", "a FOREACH's items set its source's count",
         "items set their count and more", "two links set an item's value",
         "a connection beside another writer", "the skin's own links out of order",
+    };
+    return static_cast<size_t>(loop) < std::size(names) ? names[static_cast<size_t>(loop)] : "";
+}
+
+const char* LoopAcrossName(OrvakTest::ELoopsAcross loop)
+{
+    static const char* const names[] = {
+        "a ring of counts through a FOREACH's items",
+        "FOREACHes set each other's source's count",
+        "a FOREACH sets its source's count beside a ring through items",
+        "a loop through items comes to rest below the change",
+        "two writers of a count, one the last of a ring",
+        "items set their own count from a control the audio writes",
     };
     return static_cast<size_t>(loop) < std::size(names) ? names[static_cast<size_t>(loop)] : "";
 }
@@ -288,6 +305,8 @@ protected:
         std::string text = "seed " + std::to_string(seed) + " (" + GeneratedKindName(seed);
         if (GeneratedShapeOf(seed).loops)
             text += std::string("; ") + LoopName(skin.loop);
+        if (GeneratedShapeOf(seed).loopsAcross)
+            text += std::string("; ") + LoopAcrossName(skin.loopAcross);
         if (GeneratedShapeOf(seed).linkTopologies)
         {
             for (const std::string& link : skin.topology)
@@ -1555,8 +1574,19 @@ protected:
         changes = Opening(seed, skin, values);
         if (!ShowAt(skin, values))
             return false;
+        // Skins of loops across items also read back, now and then, a state they saved earlier, as a
+        // preset or an undo of the host does.
+        const bool statesBack = GeneratedShapeOf(seed).loopsAcross;
+        std::vector<std::pair<std::string, SSkinValues>> saved;
         const auto change = [&](int, bool) {
-            if (numbers.OneIn(4))
+            if (statesBack && !saved.empty() && numbers.OneIn(4))
+            {
+                const auto& [state, at] = AnyOf(saved, numbers);
+                changes += " state saved at {" + Listed(at.controls) + "}";
+                ApplyState(state);
+                values = at;
+            }
+            else if (numbers.OneIn(4))
                 ApplyControls(skin, AnyControlValues(skin, numbers), values, changes);
             else
             {
@@ -1568,6 +1598,8 @@ protected:
             changes += " }";
             HearTheAudio();
             Refresh();
+            if (statesBack && numbers.OneIn(2))
+                saved.emplace_back(SavedState(), values);
         });
         return true;
     }
@@ -1823,6 +1855,30 @@ TEST_P(GeneratedSkinCounts, LoopsOfLinksDrawAsTheSkinOpenedOrWrittenAtTheLastVal
     }
 }
 
+// Loops across the items of collections and FOREACHes (ELoopsAcross): rings through a FOREACH's items,
+// FOREACHes setting each other's source, a FOREACH setting its source's count beside a ring through items,
+// loops that come to rest below the count a change gives, two writers of a count one of which ends a
+// ring, items setting their own count from a control that the audio writes; a value that follows the
+// audio may stand beside, every count within its bound, in each mode of hosting. After a history of knobs,
+// states and states saved earlier read back, and a few refreshes, the shown skin draws and counts as the
+// skin opened with the last values saved, as the skin written at them and as a skin opened with the state
+// it saved, which reads back to itself; and wherever each ends, its links hold, link by link.
+TEST_P(GeneratedSkinCounts, LoopsAcrossItemsEndWhereTheirLinksHold)
+{
+    const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLoopsAcross);
+    if (NoneAsked(seeds))
+        GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
+    for (const uint64_t seed : seeds)
+    {
+        const SRunning running(seed);
+        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+        SSkinValues values;
+        std::string changes;
+        if (TakeThroughLinkTopology(seed, skin, values, changes))
+            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
+    }
+}
+
 // The same histories beside a thousand items that no link reaches cost what they cost beside none, in the
 // layout's and the light widgets' work and in items built, woken and let go: a change wakes, lays out and
 // builds none of the items it does not reach. (Light widgets only, the skin of every fourth case: each
@@ -1905,9 +1961,10 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
         return kind.test == EGeneratedTest::kLinkTopologies;
     };
     const auto ofLoops = [](const SGeneratedKind& kind) { return kind.test == EGeneratedTest::kLoops; };
+    const auto ofLoopsAcross = [](const SGeneratedKind& kind) { return kind.test == EGeneratedTest::kLoopsAcross; };
     const auto ofTheOthers = [&](const SGeneratedKind& kind) {
         return !ofLightWidgets(kind) && !ofCountsSetByLinks(kind) && !ofSeveralWriters(kind) && !besideChanges(kind) &&
-               !ofLinkTopologies(kind) && !ofLoops(kind);
+               !ofLinkTopologies(kind) && !ofLoops(kind) && !ofLoopsAcross(kind);
     };
     EXPECT_EQ(hashOfSkins(ofTheOthers), 0x964922dbc9681b93ull)
         << "the skins of the seeds of native views and linked counts changed";
@@ -1920,6 +1977,8 @@ TEST(GeneratedSkins, ASeedMakesTheSameSkinWhateverTheCompiler)
     EXPECT_EQ(hashOfSkins(ofLinkTopologies), 0x45f79c2d9978146full)
         << "the skins of the seeds of links of any shape changed";
     EXPECT_EQ(hashOfSkins(ofLoops), 0x8e973fd935f1c38full) << "the skins of the seeds of loops of links changed";
+    EXPECT_EQ(hashOfSkins(ofLoopsAcross), 0xcfbe36c5b39e6793ull)
+        << "the skins of the seeds of loops across items changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GeneratedSkinCounts, testing::ValuesIn(GeneratedCases()),
