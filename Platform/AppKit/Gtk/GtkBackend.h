@@ -25,7 +25,8 @@ class CGtkBackend final : public IBackend
 {
 public:
     // Sets NO_AT_BRIDGE=1 and GDK_BACKEND=x11 (and, without a session bus, GSETTINGS_BACKEND=memory
-    // unless it is set), then opens the display; null, with the reason, when none can be used. At most once per process: GTK cannot be started again after a failure.
+    // unless it is set), then opens the display; null, with the reason, when none can be used. At most
+    // once per process: GTK cannot be started again after a failure.
     [[nodiscard]] static std::unique_ptr<CGtkBackend> Create(std::string& reason);
     ~CGtkBackend() override;
 
