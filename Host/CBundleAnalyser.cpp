@@ -1,5 +1,6 @@
 #include "Host/CBundleAnalyser.h"
 
+#include "Host/CParameterNames.h"
 #include "Host/HostFileRead.h"
 #include "Host/HostOptions.h"
 #include "Host/HostStateFile.h"
@@ -38,15 +39,6 @@ bool WholeNumber(const std::string& text, double& number)
     char* end = nullptr;
     number = std::strtod(begin, &end);
     return !trimmed.empty() && end == begin + trimmed.size() && std::isfinite(number);
-}
-
-std::string ExpectedValues(const CBundleInstance& instance, int control)
-{
-    const int32_t steps = instance.GetControl(control).steps;
-    std::string list;
-    for (int32_t k = 0; k < steps && k < 32; ++k)
-        list += (k == 0 ? "" : ", ") + instance.GetValueText(control, RealToControlValue(k, 0, steps - 1));
-    return list;
 }
 
 // A state holds each chunk the instance keeps, once, and no other. A chunk the instance does not list
@@ -118,6 +110,8 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
     CBundleInstance& instance = *analyser->m_instance;
     analyser->m_engine->SetTokenAnswer([&instance](const SEngineToken& token) { instance.TakeToken(token); });
 
+    analyser->DescribeInputs();
+
     // The outputs' ranges are the analyser's own rows of the same names; a control without one is
     // read on the range its value texts give.
     const auto& rows = PluginsFilters::GetLumetraProOutputParamsInfo();
@@ -151,6 +145,37 @@ std::unique_ptr<CBundleAnalyser> CBundleAnalyser::Open(const std::string& folder
     return analyser;
 }
 
+CBundleAnalyser::CBundleAnalyser() = default;
+
+void CBundleAnalyser::DescribeInputs()
+{
+    std::vector<std::string> names;
+    for (int control = 1; control <= m_instance->GetControlCount(); ++control)
+    {
+        if (m_instance->GetControl(control).IsOutput())
+            continue;
+        m_inputs.push_back({control, {}});
+        names.push_back(m_instance->GetControl(control).name);
+    }
+    m_inputNames = std::make_unique<CParameterNames>(names);
+
+    // The controls' texts carry no unit: a value typed with the one the help and the editor print is
+    // read with the unit of the analyser's row that the control stands for, named alike.
+    const auto& rows = PluginsFilters::GetLumetraProInputParamsInfo();
+    std::vector<std::string> rowNames;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        rowNames.emplace_back(rows.GetItem(i).GetName() != nullptr ? rows.GetItem(i).GetName() : "");
+    const CParameterNames analyserNames(rowNames);
+    for (int input = 0; input < m_inputNames->GetCount(); ++input)
+    {
+        int row = 0;
+        std::string unused;
+        if (analyserNames.Find(m_inputNames->GetLabel(input), row, unused) == CParameterNames::EFound::Row &&
+            rows.GetItem(row).GetUnit() != nullptr)
+            m_inputs[static_cast<size_t>(input)].unit = rows.GetItem(row).GetUnit();
+    }
+}
+
 CBundleAnalyser::~CBundleAnalyser()
 {
     m_audio.reset();
@@ -161,47 +186,36 @@ CBundleAnalyser::~CBundleAnalyser()
 
 bool CBundleAnalyser::FindControl(const std::string& typed, int& control, std::string& error) const
 {
-    // "Name #k" names the k-th control of that name.
-    std::string name(TrimBlanks(typed));
-    int occurrence = 1;
-    const size_t hash = name.rfind(" #");
-    if (hash != std::string::npos)
+    int input = 0;
+    switch (m_inputNames->Find(typed, input, error))
     {
-        const std::string number = name.substr(hash + 2);
-        char* end = nullptr;
-        const long k = std::strtol(number.c_str(), &end, 10);
-        if (!number.empty() && *end == '\0' && k >= 1)
-        {
-            occurrence = static_cast<int>(k);
-            name = std::string(TrimBlanks(name.substr(0, hash)));
-        }
-    }
-    const std::string key = LowerAscii(name);
-    int seen = 0;
-    for (int c = 1; c <= m_instance->GetControlCount(); ++c)
-    {
-        const CBundleInstance::SControl& candidate = m_instance->GetControl(c);
-        if (candidate.IsOutput() || LowerAscii(TrimBlanks(candidate.name)) != key)
-            continue;
-        if (++seen == occurrence)
-        {
-            control = c;
-            return true;
-        }
-    }
-    if (seen > 0)
-    {
-        error = "the instance has " + std::to_string(seen) + " controls named '" + name + "'";
+    case CParameterNames::EFound::Row:
+        control = m_inputs[static_cast<size_t>(input)].control;
+        return true;
+    case CParameterNames::EFound::Unknown:
+        error = "the instance has no input control named " + Quoted(CParameterNames::WithoutNumber(typed)) +
+                DidYouMean(m_inputNames->Nearest(typed));
         return false;
+    case CParameterNames::EFound::NotOne:
+        break;
     }
-    std::vector<std::string> names;
-    for (int c = 1; c <= m_instance->GetControlCount(); ++c)
-    {
-        if (!m_instance->GetControl(c).IsOutput())
-            names.emplace_back(TrimBlanks(m_instance->GetControl(c).name));
-    }
-    error = "the instance has no input control named '" + name + "'" + DidYouMean(NearestParameterNames(typed, names));
     return false;
+}
+
+std::vector<std::string> CBundleAnalyser::StepWords(int control) const
+{
+    const int32_t steps = m_instance->GetControl(control).steps;
+    std::vector<std::string> words;
+    bool numbered = true;
+    for (int32_t k = 0; k < steps && k < kMostListedSteps; ++k)
+    {
+        words.emplace_back(TrimBlanks(m_instance->GetValueText(control, RealToControlValue(k, 0, steps - 1))));
+        numbered = numbered && words.back() == std::to_string(k);
+    }
+    // A switch that shows its states as numbers is set with the words the editor and the manual give them.
+    if (steps == 2 && numbered)
+        words.assign(std::begin(kSwitchStateWords), std::end(kSwitchStateWords));
+    return words;
 }
 
 bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, int32_t& value,
@@ -219,16 +233,19 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
     const std::string name(TrimBlanks(std::string_view(text).substr(0, equals)));
     const int32_t steps = m_instance->GetControl(control).steps;
     double number = 0.0;
-    const bool isNumber = WholeNumber(typed, number);
     if (steps >= 2)
     {
-        // A discrete control takes one of its value texts, or the number of a step.
+        // A discrete control takes one of its value texts (or their words), or the number of a step.
+        const bool isNumber = WholeNumber(typed, number);
+        const std::vector<std::string> words = StepWords(control);
+        const std::string key = LowerAscii(typed);
         for (int32_t k = 0; k < steps; ++k)
         {
             const int32_t candidate = RealToControlValue(k, 0, steps - 1);
             const std::string stepText(TrimBlanks(m_instance->GetValueText(control, candidate)));
+            const auto step = static_cast<size_t>(k);
             double stepNumber = 0.0;
-            if (LowerAscii(stepText) == LowerAscii(typed) ||
+            if (LowerAscii(stepText) == key || (step < words.size() && LowerAscii(words[step]) == key) ||
                 (isNumber && WholeNumber(stepText, stepNumber) && stepNumber == number))
             {
                 value = candidate;
@@ -240,7 +257,11 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
             value = RealToControlValue(number, 0, steps - 1);
             return true;
         }
-        error = "'" + typed + "' is not a value of " + name + ": it takes " + ExpectedValues(*m_instance, control);
+        std::string list;
+        for (size_t k = 0; k < words.size(); ++k)
+            list += (k == 0 ? "" : ", ") + words[k];
+        error = "'" + typed + "' is not a value of " + name + ": it takes " + list +
+                DidYouMean(NearestValueNames(typed, words));
         return false;
     }
     // A continuous control's range is what the texts of its lowest and highest values say.
@@ -252,15 +273,26 @@ bool CBundleAnalyser::ResolveAssignment(const std::string& text, int& control, i
         error = "cannot set " + name + ": its value texts give no range of numbers";
         return false;
     }
-    if (!isNumber || number < std::min(min, max) || number > std::max(min, max))
+    const std::string& unit = UnitOf(control);
+    if (!WholeNumber(std::string(WithoutUnit(typed, unit)), number) || number < std::min(min, max) ||
+        number > std::max(min, max))
     {
         char range[96];
         std::snprintf(range, sizeof range, "%g to %g", std::min(min, max), std::max(min, max));
-        error = name + " takes a number from " + range + ", not '" + typed + "'";
+        error = name + " takes a number from " + range + (unit.empty() ? "" : " " + unit) + ", not '" + typed + "'";
         return false;
     }
     value = RealToControlValue(number, min, max);
     return true;
+}
+
+const std::string& CBundleAnalyser::UnitOf(int control) const
+{
+    static const std::string none;
+    for (const SInput& input : m_inputs)
+        if (input.control == control)
+            return input.unit;
+    return none;
 }
 
 bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)

@@ -20,6 +20,8 @@ class IConstParamInfo;
 
 namespace Host
 {
+class CParameterNames;
+
 // The value a control value stands for: the float with the fewest decimals that gives the control
 // value back (the control values are 2^32 steps over the range, so the centre of a range, for one,
 // is no exact control value); the plain conversion when none does.
@@ -93,8 +95,21 @@ private:
     static constexpr size_t kRowQueueCapacity = 256;
     static void RenderRunJob(void* run);
 
-    CBundleAnalyser() = default;
+    // An input control, and the unit of the analyser's row it stands for (empty: none).
+    struct SInput
+    {
+        int control = 0;
+        std::string unit;
+    };
+    // A discrete control's values are listed up to this many.
+    static constexpr int32_t kMostListedSteps = 32;
+
+    CBundleAnalyser();
+    void DescribeInputs();
     [[nodiscard]] bool FindControl(const std::string& name, int& control, std::string& error) const;
+    // The words a discrete control's steps are typed with, from its lowest: its value texts, or Off and On.
+    [[nodiscard]] std::vector<std::string> StepWords(int control) const;
+    [[nodiscard]] const std::string& UnitOf(int control) const;
     // While no block runs: the engine keeps the outputs' values from their values now on.
     void WatchOutputs();
     // On the audio thread, at a row: false when the main thread must read it.
@@ -111,6 +126,9 @@ private:
     std::unique_ptr<CBundleInstance> m_instance;
     std::unique_ptr<CAudioThread> m_audio;
     std::vector<SOutput> m_outputs;
+    // The input controls in their order, as the command line names them.
+    std::vector<SInput> m_inputs;
+    std::unique_ptr<CParameterNames> m_inputNames;
     // The control changes for the next block.
     std::vector<SDirectMIDIEvent> m_controlChanges;
     int m_ignoredChanges = 0;

@@ -40,40 +40,31 @@ bool ParseNumber(std::string_view text, double& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParsePositive(std::string_view text, int& value)
+} // namespace
+
+namespace
 {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0;
+std::vector<std::string> RowNames(const Orvak::Containers::IConstVector<IConstParamInfo>& rows)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < rows.GetCount(); ++i)
+    {
+        const char* name = rows.GetItem(i).GetName();
+        names.emplace_back(name != nullptr ? name : "");
+    }
+    return names;
 }
 } // namespace
 
-CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstParamInfo>& rows) : m_infos(rows)
+CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstParamInfo>& rows)
+    : m_infos(rows), m_names(RowNames(rows))
 {
+    using namespace Orvak::DataModel::Objects;
     const int count = rows.GetCount();
     m_rows.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
     {
-        const char* name = rows.GetItem(i).GetName();
         CRow& row = m_rows[static_cast<size_t>(i)];
-        row.label = std::string(TrimBlanks(name != nullptr ? name : ""));
-        row.key = LowerAscii(row.label);
-        for (int j = 0; j < i; ++j)
-            if (m_rows[static_cast<size_t>(j)].key == row.key)
-                ++row.occurrence;
-    }
-    for (CRow& row : m_rows)
-    {
-        row.occurrences = 0;
-        for (const CRow& other : m_rows)
-            if (other.key == row.key)
-                ++row.occurrences;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        CRow& row = m_rows[static_cast<size_t>(i)];
-        if (row.occurrences > 1)
-            row.label += " #" + std::to_string(row.occurrence);
-
         // A whole-number row whose formatter shows names rather than the numbers is an enumeration.
         const IConstParamInfo& info = rows.GetItem(i);
         const double min = info.GetMin();
@@ -87,7 +78,10 @@ CParameterTable::CParameterTable(const Orvak::Containers::IConstVector<IConstPar
             row.valueNames.push_back(ParamValueText(info, static_cast<float>(value)));
             named = named || row.valueNames.back() != Number(value);
         }
-        if (!named)
+        const int type = info.GetType();
+        if (!named && (type == kParamTypeBoolean || type == kParamTypeTrigger) && min == 0.0 && max == 1.0)
+            row.valueNames.assign(std::begin(kSwitchStateWords), std::end(kSwitchStateWords));
+        else if (!named)
             row.valueNames.clear();
     }
 }
@@ -111,71 +105,17 @@ bool CParameterTable::ParseAssignment(std::string_view text, int& index, float& 
 
 bool CParameterTable::FindParameter(std::string_view name, int& index, std::string& error) const
 {
-    const std::string_view trimmed = TrimBlanks(name);
-    std::string key = LowerAscii(trimmed);
-    int occurrence = 0;
-
-    // A name that matches no row as a whole may carry a "#k" that picks one of the rows sharing it.
-    auto matches = [this](const std::string& wanted) {
-        for (const CRow& row : m_rows)
-            if (row.key == wanted)
-                return row.occurrences;
-        return 0;
-    };
-    if (matches(key) == 0)
+    switch (m_names.Find(name, index, error))
     {
-        const size_t hash = trimmed.rfind('#');
-        int number = 0;
-        if (hash != std::string_view::npos && ParsePositive(TrimBlanks(trimmed.substr(hash + 1)), number))
-        {
-            const std::string base = LowerAscii(TrimBlanks(trimmed.substr(0, hash)));
-            if (matches(base) > 0)
-            {
-                key = base;
-                occurrence = number;
-            }
-        }
-    }
-
-    const int occurrences = matches(key);
-    if (occurrences == 0)
-    {
-        error = "unknown parameter " + Quoted(trimmed) + DidYouMean(NearestRowNames(trimmed));
+    case CParameterNames::EFound::Row:
+        return true;
+    case CParameterNames::EFound::Unknown:
+        error = "unknown parameter " + Quoted(TrimBlanks(name)) + DidYouMean(m_names.Nearest(name));
         return false;
+    case CParameterNames::EFound::NotOne:
+        break;
     }
-    if (occurrence == 0 && occurrences > 1)
-    {
-        error = Quoted(trimmed) + " names " + std::to_string(occurrences) + " parameters: add #1 to #" +
-                std::to_string(occurrences) + " to choose one, e.g. " + Quoted(std::string(trimmed) + " #2");
-        return false;
-    }
-    if (occurrence > occurrences)
-    {
-        error = "there is no " + Quoted(trimmed) + ": " +
-                (occurrences == 1 ? "only one parameter has that name"
-                                  : "#1 to #" + std::to_string(occurrences) + " have that name");
-        return false;
-    }
-    const int wanted = occurrence == 0 ? 1 : occurrence;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].key == key && m_rows[i].occurrence == wanted)
-        {
-            index = static_cast<int>(i);
-            return true;
-        }
-    error = "unknown parameter " + Quoted(trimmed);
     return false;
-}
-
-std::vector<std::string> CParameterTable::NearestRowNames(std::string_view typed) const
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < GetCount(); ++i)
-    {
-        const char* name = GetInfo(i).GetName();
-        names.emplace_back(TrimBlanks(name != nullptr ? name : ""));
-    }
-    return NearestParameterNames(typed, names);
 }
 
 bool CParameterTable::ParseValue(int index, std::string_view text, float& value, std::string& error) const
@@ -183,10 +123,11 @@ bool CParameterTable::ParseValue(int index, std::string_view text, float& value,
     const CRow& row = m_rows[static_cast<size_t>(index)];
     const IConstParamInfo& info = GetInfo(index);
     const std::string_view trimmed = TrimBlanks(text);
-    const std::string subject = Quoted(row.label) + " takes ";
+    const std::string subject = Quoted(GetLabel(index)) + " takes ";
+    const char* unit = info.GetUnit();
 
     double number = 0.0;
-    if (ParseNumber(trimmed, number))
+    if (ParseNumber(WithoutUnit(trimmed, unit != nullptr ? unit : ""), number))
     {
         if (!std::isfinite(number))
         {
@@ -216,9 +157,10 @@ bool CParameterTable::ParseValue(int index, std::string_view text, float& value,
         }
 
     if (trimmed.empty())
-        error = Quoted(row.label) + " needs a value: " + DescribeValues(index);
+        error = Quoted(GetLabel(index)) + " needs a value: " + DescribeValues(index);
     else if (!row.valueNames.empty())
-        error = subject + DescribeValues(index) + "; " + Quoted(trimmed) + " is none of them";
+        error = subject + DescribeValues(index) + "; " + Quoted(trimmed) + " is none of them" +
+                DidYouMean(NearestValueNames(trimmed, row.valueNames));
     else
         error = subject + "a number, " + DescribeValues(index) + "; " + Quoted(trimmed) + " is not one";
     return false;
@@ -275,9 +217,13 @@ std::string CParameterTable::DescribeValues(int index) const
 std::string CParameterTable::DescribeDefault(int index) const
 {
     const IConstParamInfo& info = GetInfo(index);
+    const std::vector<std::string>& names = m_rows[static_cast<size_t>(index)].valueNames;
+    const double step = static_cast<double>(info.GetDefault()) - info.GetMin();
+    if (!names.empty() && step >= 0.0 && step < static_cast<double>(names.size()) && step == std::floor(step))
+        return names[static_cast<size_t>(step)];
     std::string text = ParamValueText(info, info.GetDefault());
     const char* unit = info.GetUnit();
-    if (m_rows[static_cast<size_t>(index)].valueNames.empty() && unit != nullptr && *unit != '\0')
+    if (names.empty() && unit != nullptr && *unit != '\0')
         text += std::string(" ") + unit;
     return text;
 }

@@ -86,6 +86,17 @@ std::vector<std::string> NearestNames(std::string_view typed, const std::vector<
     return nearest;
 }
 
+std::vector<std::string> NearestValueNames(std::string_view typed, const std::vector<std::string>& names)
+{
+    const std::string key = LowerAscii(TrimBlanks(typed));
+    std::vector<std::string> begun;
+    for (const std::string& name : names)
+        if (!key.empty() && LowerAscii(name).compare(0, key.size(), key) == 0 &&
+            std::find(begun.begin(), begun.end(), name) == begun.end())
+            begun.push_back(name);
+    return begun.empty() ? NearestNames(TrimBlanks(typed), names) : begun;
+}
+
 std::vector<std::string> NearestParameterNames(std::string_view typed, const std::vector<std::string>& names)
 {
     std::string_view name = TrimBlanks(typed);

@@ -18,6 +18,9 @@ namespace Host
 [[nodiscard]] std::string NearestOf(std::string_view typed, std::initializer_list<const char*> candidates);
 // Every candidate as near as the nearest, in their order, each once; empty when none is near enough.
 [[nodiscard]] std::vector<std::string> NearestNames(std::string_view typed, const std::vector<std::string>& candidates);
+// The value names nearest a value that is none of them: those it begins (a name cut short, "Lin"), or
+// else the nearest as NearestNames finds them; empty when none is near enough.
+[[nodiscard]] std::vector<std::string> NearestValueNames(std::string_view typed, const std::vector<std::string>& names);
 // The same for a parameter's name, which may end in "#k" (the k-th parameter of that name): the
 // number typed is kept on each name.
 [[nodiscard]] std::vector<std::string> NearestParameterNames(std::string_view typed,

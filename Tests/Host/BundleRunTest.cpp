@@ -284,13 +284,29 @@ TEST_F(BundleRun, ParametersResolveThroughTheControls)
         {"Pan Law=0", "Pan Law", INT32_MIN, ""},
         {"Bypass=On", "Bypass", INT32_MAX, ""},
         {"Position Amount #3=400", "Position Amount ", INT32_MAX, ""},
-        {"Precision=201", "", 0, "Precision takes a number from 0 to 200, not '201'"},
+        // A switch or a button whose texts are its numbers takes the words the editor and the manual give.
+        {"Position Reverse #1=On", "Position Reverse", INT32_MAX, ""},
+        {"position reverse #3=off", "Position Reverse", INT32_MIN, ""},
+        {"Reset Peak=on", "Reset Peak", INT32_MAX, ""},
+        {"Position Reverse #2=1", "Position Reverse", INT32_MAX, ""},
+        // A value with the unit the help and the editor print after it.
+        {"Gain=+6.0 dB", "Gain", RealToControlValue(6, -12, 12), ""},
+        {"Precision=200%", "Precision", INT32_MAX, ""},
+        {"Precision = 0 %", "Precision", INT32_MIN, ""},
+        {"Gain=6 Hz", "", 0, "Gain takes a number from -12 to 12 dB, not '6 Hz'"},
+        {"Position Reverse #1=Yes", "", 0, "'Yes' is not a value of Position Reverse #1: it takes Off, On"},
+        {"Pan Law=Lin", "", 0, "it takes P-Cosine, Cosine, Linear; did you mean 'Linear'?"},
+        {"Precision=201", "", 0, "Precision takes a number from 0 to 200 %, not '201'"},
         {"Pan Law=Stereo", "", 0, "'Stereo' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear"},
         {"Loudness=1", "", 0, "no input control named 'Loudness'"},
         {"Precison=100", "", 0, "no input control named 'Precison'; did you mean 'Precision'?"},
         {"Positon Offset #3=1", "", 0, "no input control named 'Positon Offset'; did you mean 'Position Offset #3'?"},
         {"Position=0", "", 0, "no input control named 'Position'"},
-        {"Position Amount #4=1", "", 0, "has 3 controls named 'Position Amount'"},
+        {"Position Amount #4=1", "", 0,
+         "there is no 'Position Amount #4': 'Position Amount #1' to 'Position Amount #3' have that name"},
+        {"Position Amount=50", "", 0,
+         "'Position Amount' names 3 parameters, 'Position Amount #1' to 'Position Amount #3': add the number of "
+         "the one you mean"},
         {"Precision", "", 0, "--param takes NAME=VALUE"},
     };
     for (const auto& c : cases)

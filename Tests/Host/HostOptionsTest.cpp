@@ -42,6 +42,17 @@ const AssignmentCase kAssignments[] = {
     {"Position Amount #1=150", kInputPositionTransform + 1, 150.0f, ""},
     {"Position Offset#3=-200", kInputMaxPositionTransform + 2, -200.0f, ""},
     {"Position Reverse #3=1", kInputMaxPositionTransform, 1.0f, ""},
+    // Switches and buttons by the words the editor and the manual give their states, in any case.
+    {"Position Reverse #1=On", kInputPositionTransform, 1.0f, ""},
+    {"position reverse #2 = off", kInputMinPositionTransform, 0.0f, ""},
+    {"Reset Peak=ON", kInputResetPeak, 1.0f, ""},
+    // Values with the unit the help and the editor print, with or without the blank.
+    {"Gain=+6.0 dB", kInputGain, 6.0f, ""},
+    {"Gain=-3db", kInputGain, -3.0f, ""},
+    {"Precision=150%", kInputPrecision, 150.0f, ""},
+    {"Precision=150 %", kInputPrecision, 150.0f, ""},
+    {"Release = 300 ms ", kInputRelease, 300.0f, ""},
+    {"Position Offset #2=-12.50 %", kInputMinPositionTransform + 2, -12.5f, ""},
     // Refused: out of range, with the valid range or values in the message.
     {"Precision=250", -1, 0.0f, "'Precision' takes 0 to 200 %; '250' is out of range"},
     {"Precision=-0.5", -1, 0.0f, "0 to 200 %"},
@@ -58,15 +69,29 @@ const AssignmentCase kAssignments[] = {
     {"Precision=nan", -1, 0.0f, "is not one"},
     {"Precision=inf", -1, 0.0f, "is not one"},
     {"Precision=", -1, 0.0f, "needs a value: 0 to 200 %"},
+    // A unit that is not the row's, or a unit alone, is no value of it.
+    {"Gain=6 Hz", -1, 0.0f, "'Gain' takes a number, -12 to 12 dB; '6 Hz' is not one"},
+    {"Gain=dB", -1, 0.0f, "'dB' is not one"},
+    {"Precision=250 %", -1, 0.0f, "'250 %' is out of range"},
+    {"Position Reverse #1=Yes", -1, 0.0f, "takes Off (0) or On (1); 'Yes' is none of them"},
+    // A value name cut short, or mistyped, gets the names it may be.
+    {"Pan Law=Lin", -1, 0.0f, "'Lin' is none of them; did you mean 'Linear'?"},
+    {"Pan Law=cos", -1, 0.0f, "did you mean 'Cosine'?"},
+    {"Pan Law=Linaer", -1, 0.0f, "did you mean 'Linear'?"},
+    {"Position Reverse #1=of", -1, 0.0f, "did you mean 'Off'?"},
     // Refused: no such row, or not one row.
     {"Bogus=1", -1, 0.0f, "unknown parameter 'Bogus'"},
     // A slip of the keys gets the nearest names, a "#k" typed kept on them.
     {"Precison=100", -1, 0.0f, "unknown parameter 'Precison'; did you mean 'Precision'?"},
     {"Positon Offset #3=1", -1, 0.0f, "did you mean 'Position Offset #3'?"},
     {"Atack=1", -1, 0.0f, "did you mean 'Attack'?"},
-    {"Position Amount =150", -1, 0.0f, "names 3 parameters: add #1 to #3"},
-    {"Position Reverse #4=1", -1, 0.0f, "#1 to #3 have that name"},
-    {"Precision #2=1", -1, 0.0f, "only one parameter has that name"},
+    // A shared name alone, or a number past its rows, names the rows there are.
+    {"Position Amount =150", -1, 0.0f,
+     "'Position Amount' names 3 parameters, 'Position Amount #1' to 'Position Amount #3': add the number of the "
+     "one you mean"},
+    {"position reverse #4=1", -1, 0.0f,
+     "there is no 'position reverse #4': 'Position Reverse #1' to 'Position Reverse #3' have that name"},
+    {"Precision #2=1", -1, 0.0f, "there is no 'Precision #2': only one parameter has that name, 'Precision'"},
     {"Precision", -1, 0.0f, "NAME=VALUE"},
     {"=5", -1, 0.0f, "NAME=VALUE"},
 };
@@ -127,6 +152,29 @@ TEST(ParameterTable, LabelsEveryRowOnceAndListsThemWithTheirValues)
               std::string::npos)
         << help.str();
     EXPECT_NE(help.str().find("Gain                 -12 to 12 dB"), std::string::npos) << help.str();
+    EXPECT_NE(help.str().find("Position Reverse #2  Off (0) or On (1)"), std::string::npos) << help.str();
+
+    // What the DEFAULT column prints, unit and all, is a value the row takes: its default.
+    std::istringstream lines(help.str());
+    std::string line;
+    std::getline(lines, line);
+    const size_t valuesAt = line.find("VALUES");
+    const size_t defaultAt = line.find("DEFAULT");
+    ASSERT_NE(defaultAt, std::string::npos) << line;
+    int rows = 0;
+    while (std::getline(lines, line))
+    {
+        SCOPED_TRACE(line);
+        const std::string label = line.substr(2, valuesAt - 2);
+        const std::string shown = line.substr(defaultAt);
+        int index = -1;
+        float value = 0.0f;
+        std::string error;
+        ASSERT_TRUE(table.ParseAssignment(label + "=" + shown, index, value, error)) << error;
+        EXPECT_EQ(value, table.GetInfo(index).GetDefault());
+        ++rows;
+    }
+    EXPECT_EQ(rows, table.GetCount());
 }
 
 namespace

@@ -683,6 +683,26 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
          "Try 'velmora-host --help'.\n", ""},
         {{"--direct", "--param", "Precison=100", "@/short.wav"}, kExitUsage,
          "velmora-host: unknown parameter 'Precison'; did you mean 'Precision'?\nTry 'velmora-host --help'.\n", ""},
+        // A name that three parameters share says which there are, and sets none, on both roads; so does
+        // a number past them.
+        {{"--csv", "--param", "Position Amount=50", "@/short.wav"}, kExitUsage,
+         "velmora-host: 'Position Amount' names 3 parameters, 'Position Amount #1' to 'Position Amount #3': add the "
+         "number of the one you mean\nTry 'velmora-host --help'.\n", ""},
+        {{"--csv", "--direct", "--param", "Position Amount=50", "@/short.wav"}, kExitUsage,
+         "velmora-host: 'Position Amount' names 3 parameters, 'Position Amount #1' to 'Position Amount #3': add the "
+         "number of the one you mean\nTry 'velmora-host --help'.\n", ""},
+        {{"--csv", "--param", "Position Amount #4=50", "@/short.wav"}, kExitUsage,
+         "there is no 'Position Amount #4': 'Position Amount #1' to 'Position Amount #3' have that name", ""},
+        // The words the editor, the manual and the help show are taken: a switch's states, a value with its
+        // unit; a value name cut short gets the one it may be.
+        {{"--csv", "--param", "Position Reverse #1=On", "--param", "Gain=+6.0 dB", "--param", "Precision=150%",
+          "@/short.wav"}, kExitSuccess, "", "0.100000,"},
+        {{"--csv", "--direct", "--param", "Position Reverse #1=On", "--param", "Gain=+6.0 dB", "@/short.wav"},
+         kExitSuccess, "", "0.100000,"},
+        {{"--csv", "--param", "Pan Law=Lin", "@/short.wav"}, kExitUsage,
+         "velmora-host: 'Lin' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear; did you mean "
+         "'Linear'?\nTry 'velmora-host --help'.\n", ""},
+        {{"--csv", "--direct", "--param", "Pan Law=Lin", "@/short.wav"}, kExitUsage, "did you mean 'Linear'?", ""},
         // The editor's options need what they change.
         {{"--hold", "@/short.wav"}, kExitUsage,
          "--hold keeps the editor's window open after the audio; it needs --window", ""},
