@@ -1,9 +1,11 @@
 #include "Host/CPlugInBundle.h"
 
 #include "Host/ElfModuleCheck.h"
+#include "Host/HostText.h"
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,7 +25,10 @@ std::vector<std::string> FindModules(const std::string& folder, std::string& err
     std::filesystem::directory_iterator entries(folder, code);
     if (code)
     {
-        error = "cannot open the plug-in bundle '" + folder + "': " + code.message();
+        // Said as every other file named on the command line is said missing or unreadable.
+        error = "cannot open the plug-in bundle '" + folder + "': " +
+                (code == std::errc::not_a_directory ? std::string("it is not a folder")
+                                                    : FileReasonInWords(std::strerror(code.value())));
         return modules;
     }
     for (const auto& entry : entries)

@@ -152,10 +152,13 @@ const char* const kNoMenu =
 
 int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& error)
 {
-    // A name of the factory bank is that preset; otherwise a name that looks like a file is one.
+    // A name of the factory bank is that preset; otherwise a name that looks like a file is one: a
+    // path, a preset file's or an XML file's name, or a file that is there.
     std::error_code failure;
-    const bool fileLike = preset.find('/') != std::string::npos ||
-                          (preset.size() > 7 && preset.compare(preset.size() - 7, 7, ".preset") == 0) ||
+    const auto endsWith = [&preset](const std::string& end) {
+        return preset.size() > end.size() && LowerAscii(preset.substr(preset.size() - end.size())) == end;
+    };
+    const bool fileLike = preset.find('/') != std::string::npos || endsWith(".preset") || endsWith(".xml") ||
                           std::filesystem::exists(preset, failure);
     std::vector<std::string> factory;
     bool fromBank = false;

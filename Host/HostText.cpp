@@ -1,8 +1,6 @@
 #include "Host/HostText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace Host
@@ -122,14 +120,5 @@ std::string DidYouMean(const std::vector<std::string>& names)
     for (size_t i = 0; i < names.size(); ++i)
         text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + Quoted(names[i]);
     return text + "?";
-}
-
-std::string FileReasonInWords(const std::string& reason)
-{
-    if (reason == std::strerror(ENOENT))
-        return "there is no such file";
-    if (reason == std::strerror(EACCES))
-        return "the file may not be read (permission denied)";
-    return reason;
 }
 } // namespace Host

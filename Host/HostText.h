@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Runtime/RegularFile.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,7 +29,7 @@ namespace Host
                                                              const std::vector<std::string>& names);
 // The reason a file's reader gave (the system's words for what went wrong), in the host's words where
 // they differ: a missing file, or one that may not be read, is said alike whichever file it is.
-[[nodiscard]] std::string FileReasonInWords(const std::string& reason);
+using Platform::Runtime::FileReasonInWords;
 // "; did you mean 'A'?" or "; did you mean 'A' or 'B'?" for the names; empty for none.
 [[nodiscard]] std::string DidYouMean(const std::vector<std::string>& names);
 } // namespace Host

@@ -177,6 +177,15 @@ std::FILE* CRegularFileReader::TakeStream()
     return stream;
 }
 
+std::string FileReasonInWords(const std::string& reason)
+{
+    if (reason == std::strerror(ENOENT))
+        return "there is no such file";
+    if (reason == std::strerror(EACCES))
+        return "the file may not be read (permission denied)";
+    return reason;
+}
+
 bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::string& reason)
 {
     CRegularFileReader file;

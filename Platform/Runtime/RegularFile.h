@@ -65,6 +65,10 @@ private:
     uint64_t m_inode = 0;
 };
 
+// A reason given above in the words of the others where the system's differ: a missing file, or one
+// that may not be read, is said alike whichever file it is and whoever reads it.
+std::string FileReasonInWords(const std::string& reason);
+
 // The whole file when it is a regular file of at most `limit` bytes; false with the reason otherwise.
 bool ReadRegularFile(const char* path, size_t limit, std::string& bytes, std::string& reason);
 

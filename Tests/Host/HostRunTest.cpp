@@ -703,6 +703,14 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
          "velmora-host: 'Lin' is not a value of Pan Law: it takes P-Cosine, Cosine, Linear; did you mean "
          "'Linear'?\nTry 'velmora-host --help'.\n", ""},
         {{"--csv", "--direct", "--param", "Pan Law=Lin", "@/short.wav"}, kExitUsage, "did you mean 'Linear'?", ""},
+        // A missing bundle folder is said in the words of every other missing file; a name ending as a
+        // preset or an XML file is a file, missing or not.
+        {{"--bundle", "@/no-such-bundle"}, kExitFailure,
+         "velmora-host: cannot open the plug-in bundle '@/no-such-bundle': there is no such file\n", ""},
+        {{"--bundle", "@/short.wav"}, kExitFailure, "'@/short.wav': it is not a folder", ""},
+        {{"--csv", "--preset", "@/nosuch.xml", "@/short.wav"}, kExitFailure,
+         "velmora-host: the preset '@/nosuch.xml' was refused (it does not exist): Could not load preset file. "
+         "Invalid preset file.\n", ""},
         // The editor's options need what they change.
         {{"--hold", "@/short.wav"}, kExitUsage,
          "--hold keeps the editor's window open after the audio; it needs --window", ""},
