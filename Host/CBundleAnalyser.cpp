@@ -6,6 +6,7 @@
 #include "Host/HostStateFile.h"
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
+#include "Host/StateDocumentDamage.h"
 #include "Orvak/DataModel/Objects/IParamInfo.h"
 #include "Orvak/SkinEngine/Parser/CSkinParser.h"
 #include "PlugInLibrary/ControlValues.h"
@@ -323,8 +324,8 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         const size_t text = strnlen(reinterpret_cast<const char*>(chunk.bytes.data()) + header, record);
         if (text > kMaxDirectStateFileBytes || record > kMaxDirectStateFileBytes + 1)
         {
-            error = "the state '" + path + "' was refused: its chunk " + chunk.GetIdText() + " holds a document of " +
-                    std::to_string(std::max(text, record - 1)) + " bytes, larger than the " +
+            error = "the state '" + path + "' is damaged: its document of " +
+                    std::to_string(std::max(text, record - 1)) + " bytes is larger than the " +
                     std::to_string(kMaxDirectStateFileBytes) + " bytes an instance's state can hold; nothing of it "
                     "was applied";
             return false;
@@ -337,13 +338,28 @@ bool CBundleAnalyser::ReadState(const std::string& path, std::string& error)
         {
             for (const CBundleInstance::SChunk& previous : before)
                 m_instance->SetChunk(previous);
-            error = "the state '" + path + "' was refused: its chunk " + chunk.GetIdText() +
-                    " is no state the instance can apply (host error " + std::to_string(answer) +
-                    "); nothing of it was applied";
+            error = "the state '" + path + "' is damaged: " + WhyRefused(chunk) + "; nothing of it was applied";
             return false;
         }
     }
     return true;
+}
+
+std::string CBundleAnalyser::WhyRefused(const CBundleInstance::SChunk& chunk) const
+{
+    // The instance answers a refused chunk with a code that says nothing of why; its state document is
+    // the plug-in's, whose own check finds what of it is wrong, in the words it says it with.
+    const size_t header = static_cast<size_t>(kFicPlugInChunkHeaderSize);
+    if (chunk.id == CBundleInstance::kStateChunkId && chunk.bytes.size() > header)
+    {
+        const auto* text = reinterpret_cast<const char*>(chunk.bytes.data()) + header;
+        const std::string damage = FindStateDocumentDamage(
+            std::string_view(text, strnlen(text, chunk.bytes.size() - header)), static_cast<int>(m_inputs.size()),
+            static_cast<int>(m_outputs.size()));
+        if (!damage.empty())
+            return damage;
+    }
+    return "the instance does not take what its chunk " + chunk.GetIdText() + " holds";
 }
 
 bool CBundleAnalyser::ApplyParameters(const CHostOptions& options, std::string& error)

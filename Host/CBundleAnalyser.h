@@ -110,6 +110,8 @@ private:
     // The words a discrete control's steps are typed with, from its lowest: its value texts, or Off and On.
     [[nodiscard]] std::vector<std::string> StepWords(int control) const;
     [[nodiscard]] const std::string& UnitOf(int control) const;
+    // What of a chunk the instance refused is wrong, as far as the host can tell.
+    [[nodiscard]] std::string WhyRefused(const CBundleInstance::SChunk& chunk) const;
     // While no block runs: the engine keeps the outputs' values from their values now on.
     void WatchOutputs();
     // On the audio thread, at a row: false when the main thread must read it.

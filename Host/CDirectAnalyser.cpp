@@ -6,6 +6,7 @@
 #include "Host/HostRun.h"
 #include "Host/HostText.h"
 #include "Host/ParamValueText.h"
+#include "Host/StateDocumentDamage.h"
 #include "Orvak/Audio/DSP/AudioLoadTimeRows.h"
 #include "Orvak/Audio/DSP/CRenderRoad.h"
 #include "Orvak/Audio/Plugin/CAudioPluginInternals.h"
@@ -33,7 +34,6 @@ namespace
 using Orvak::Audio::Plugin::CAudioPluginDllFilePaths;
 using Orvak::System::CFilePath;
 
-constexpr const char* kStateRoot = "Preset";
 // The file is the document as an instance keeps it in its chunk, so the same bound holds, both ways.
 constexpr size_t kMaxDirectFileBytes = kMaxDirectStateFileBytes;
 static_assert(kMaxDirectFileBytes == static_cast<size_t>(Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize),
@@ -109,15 +109,17 @@ bool CDirectAnalyser::ReadState(const std::string& path, std::string& error)
                 "give it without --direct";
         return false;
     }
-    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())))
+    // Said in the words of the bundle's road, which finds the damage so too.
+    std::string damage = FindStateDocumentDamage(text, m_internals->GetInputParamsInfo().GetCount(),
+                                                 m_internals->GetOutputParamsInfo().GetCount());
+    Orvak::Serialization::CXmlDataObject document(kStateDocumentRoot,
+                                                  Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    if (damage.empty() && (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())) ||
+                           !document.HasRoot(kStateDocumentRoot) || !m_internals->DeSerialize(document)))
+        damage = "the instance does not take the state it holds";
+    if (!damage.empty())
     {
-        error = "cannot read the state '" + path + "': it is not an XML document, or is cut short";
-        return false;
-    }
-    if (!document.HasRoot(kStateRoot) || !m_internals->DeSerialize(document))
-    {
-        error = "the state '" + path + "' is not a state of this plug-in, or is damaged; nothing of it was applied";
+        error = "the state '" + path + "' is damaged: " + damage + "; nothing of it was applied";
         return false;
     }
     return true;
@@ -132,7 +134,8 @@ bool CDirectAnalyser::ApplyParameters(const CHostOptions& options, std::string&)
 
 bool CDirectAnalyser::SaveState(std::string& bytes, std::string& reason)
 {
-    Orvak::Serialization::CXmlDataObject document(kStateRoot, Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
+    Orvak::Serialization::CXmlDataObject document(kStateDocumentRoot,
+                                                  Orvak::Serialization::CXmlBaseDataObject::kNamedElements);
     if (!m_internals->Serialize(document))
         return reason = "the analyser could not save its state", false;
     return document.SaveToBytes(bytes, static_cast<long>(kMaxDirectFileBytes), reason);

@@ -238,8 +238,9 @@ TEST_F(BundleRun, StateRoundTripsThroughTheChunks)
     foreignBytes[20 + 8] ^= 0x55;
     const std::string foreign = (m_folder / "foreign.state").string();
     std::ofstream(foreign, std::ios::binary) << foreignBytes;
-    for (const auto& [path, message] : {std::pair<std::string, std::string>{cut, "is cut short or damaged"},
-                                        {foreign, "was refused: its chunk"}})
+    const std::string notTaken = "is damaged: the instance does not take what its chunk 'elck' holds";
+    for (const auto& [path, message] :
+         {std::pair<std::string, std::string>{cut, "is cut short or damaged"}, {foreign, notTaken}})
     {
         const CRun refused = RunHostWith({"--bundle", bundle, "--csv", "--state-in", path});
         EXPECT_EQ(refused.exitCode, kExitFailure);

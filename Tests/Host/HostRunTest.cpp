@@ -490,10 +490,12 @@ TEST_F(HostRun, RefusedStateEndsTheRunWithAMessage)
     };
     const SStateCase cases[] = {
         {"missing.preset", nullptr, "cannot read the state"},
-        {"notes.preset", "not a document\n", "cannot read the state"},
-        {"global.pref", "<GlobalSettings><version>3</version></GlobalSettings>", "is not a state of this plug-in"},
-        {"empty.preset", "<Preset/>", "is not a state of this plug-in"},
-        {"damaged.preset", "<Preset><version>2</version><bypass>on</bypass></Preset>", "is not a state"},
+        {"notes.preset", "not a document\n", "is damaged: it holds no whole XML document"},
+        {"global.pref", "<GlobalSettings><version>3</version></GlobalSettings>",
+         "is damaged: its root element is not <Preset>"},
+        {"empty.preset", "<Preset/>", "is damaged: it holds none of the items of a plug-in state"},
+        {"damaged.preset", "<Preset><version>2</version><bypass>on</bypass></Preset>",
+         "is damaged: the item 'bypass' is not a number"},
     };
     const std::string out = (m_folder / "out.preset").string();
     for (const SStateCase& c : cases)

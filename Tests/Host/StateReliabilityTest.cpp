@@ -87,8 +87,10 @@ struct SDamage
 {
     std::string what;
     std::string document;
-    // Why the bundle's road refuses it.
-    std::string bundleWhy = "'velm' is no state the instance can apply";
+    // What of it both roads say is wrong, in the plug-in's words.
+    std::string why;
+    // Empty: the state is said damaged for `why`; else the whole reason the bundle's road gives.
+    std::string bundleRefusal = {};
 };
 
 class StateReliability : public ::testing::Test
@@ -118,23 +120,40 @@ protected:
         std::string flipped = good;
         flipped[flipped.find("<Preset>")] = '{';
         const std::string longer = Replaced(good, "<progName>", "<progName>" + std::string(kMaxDocument, 'p'));
+        const std::string renamed = Replaced(good, "<bypass>", "<bypas>");
+        // Where the end tag stands in the edited document, lines and columns counted from 1.
+        const size_t tag = renamed.find("</bypass>");
+        const auto line = std::count(renamed.begin(), renamed.begin() + static_cast<std::ptrdiff_t>(tag), '\n') + 1;
+        const size_t column = tag - renamed.rfind('\n', tag);
+        const std::string noWhole = "it holds no whole XML document";
+        const std::string root = "its root element is not <Preset>";
         return {
-            {"empty", ""},
-            {"not XML", "this is not a state\n"},
-            {"cut in half", good.substr(0, good.size() / 2)},
-            {"cut before its end", good.substr(0, good.size() - 4)},
-            {"cut after its root's start", good.substr(0, good.find("<Preset>") + 8)},
-            {"a byte flipped", flipped},
-            {"a later version", Replaced(good, "<version>2</version>", "<version>99</version>")},
-            {"a value that is not a number", Replaced(good, "<param0>150</param0>", "<param0>nan</param0>")},
-            {"an infinite value", Replaced(good, "<param0>150</param0>", "<param0>inf</param0>")},
-            {"a value that is no number", Replaced(good, "<param0>150</param0>", "<param0>wide</param0>")},
-            {"nested past any state", deep},
-            {"another document", "<GlobalSettings><version>3</version></GlobalSettings>"},
-            {"a state under another root", Replaced(Replaced(good, "<Preset>", "<Other>"), "</Preset>", "</Other>")},
-            {"longer than a state can be", longer,
-             "its chunk 'velm' holds a document of " + std::to_string(longer.size()) +
-                 " bytes, larger than the 524288 bytes an instance's state can hold"},
+            {"empty", "", "it is empty"},
+            {"not XML", "this is not a state\n", noWhole},
+            {"cut in half", good.substr(0, good.size() / 2), noWhole},
+            {"cut before its end", good.substr(0, good.size() - 4), noWhole},
+            {"cut after its root's start", good.substr(0, good.find("<Preset>") + 8), noWhole},
+            {"a byte flipped", flipped, "its XML is broken"},
+            {"a tag renamed", renamed,
+             "its XML is broken at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                 ": the end tag there, </bypass>, is not the one of the element it closes"},
+            {"a later version", Replaced(good, "<version>2</version>", "<version>99</version>"),
+             "its version 99 is none this plug-in reads (0 to 2)"},
+            {"a value that is not a number", Replaced(good, "<param0>150</param0>", "<param0>nan</param0>"),
+             "the item 'inputParams/param0' is not a number"},
+            {"an infinite value", Replaced(good, "<param0>150</param0>", "<param0>inf</param0>"),
+             "the item 'inputParams/param0' is not a number"},
+            {"a value that is no number", Replaced(good, "<param0>150</param0>", "<param0>wide</param0>"),
+             "the item 'inputParams/param0' is not a number"},
+            {"a flag that is neither", Replaced(good, "<MIDIInputDefault>1", "<MIDIInputDefault>yes"),
+             "the item 'MIDIInputDefault' is neither 0 nor 1"},
+            {"nested past any state", deep, noWhole},
+            {"another document", "<GlobalSettings><version>3</version></GlobalSettings>", root},
+            {"a state under another root", Replaced(Replaced(good, "<Preset>", "<Other>"), "</Preset>", "</Other>"),
+             root},
+            {"longer than a state can be", longer, "",
+             "is damaged: its document of " + std::to_string(longer.size()) +
+                 " bytes is larger than the 524288 bytes an instance's state can hold"},
         };
     }
 
@@ -211,8 +230,17 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
         for (size_t i = 0; i < damages.size(); ++i)
         {
             SCOPED_TRACE(damages[i].what);
+            // The words every damaged state gets: what is wrong, and that nothing of it was applied; never
+            // a host's chunk or error code, which the user cannot act on.
+            const auto said = [&](const std::string& file) {
+                return "the state '" + file + "' is damaged: " + damages[i].why + "; nothing of it was applied";
+            };
             error.clear();
             EXPECT_FALSE(direct.ReadState(directFiles[i], error));
+            if (!damages[i].why.empty())
+            {
+                EXPECT_EQ(error, said(directFiles[i]));
+            }
             EXPECT_NE(error.find("'" + directFiles[i] + "'"), std::string::npos) << error;
             std::string directAfter;
             ASSERT_TRUE(direct.SaveState(directAfter, error)) << error;
@@ -220,8 +248,13 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
 
             error.clear();
             EXPECT_FALSE(bundle->ReadState(bundleFiles[i], error));
+            if (damages[i].bundleRefusal.empty())
+            {
+                EXPECT_EQ(error, said(bundleFiles[i]));
+            }
             EXPECT_NE(error.find("'" + bundleFiles[i] + "'"), std::string::npos) << error;
-            EXPECT_NE(error.find(damages[i].bundleWhy), std::string::npos) << error;
+            for (const char* inner : {"chunk", "host error"})
+                EXPECT_EQ(error.find(inner), std::string::npos) << error;
             std::vector<CBundleInstance::SChunk> bundleAfter;
             ASSERT_TRUE(bundle->GetInstance().GetChunks(bundleAfter, error)) << error;
             ASSERT_EQ(bundleAfter.size(), bundleBefore.size());
@@ -234,7 +267,9 @@ TEST_F(StateReliability, DamagedStatesAreRefusedOnBothRoadsAndChangeNothing)
     for (size_t i = 0; i < damages.size(); ++i)
     {
         ExpectRunRefused(m_directRoad, directFiles[i], "the state '", damages[i].what);
-        ExpectRunRefused(m_bundleRoad, bundleFiles[i], damages[i].bundleWhy, damages[i].what);
+        ExpectRunRefused(m_bundleRoad, bundleFiles[i],
+                         damages[i].bundleRefusal.empty() ? "is damaged: " + damages[i].why : damages[i].bundleRefusal,
+                         damages[i].what);
     }
 }
 
@@ -403,7 +438,8 @@ TEST_F(StateReliability, ADirectStateHasOneBoundTheChunksOwn)
     EXPECT_EQ(ReadCommandLine({"--direct", "--csv", "--state-in", atTheBound}, error), ECommandLine::Run) << error;
     const SReliabilityRun run = RunHostOn({"--direct", "--csv", "--state-in", atTheBound});
     EXPECT_EQ(run.exitCode, kExitFailure);
-    EXPECT_NE(run.err.find("it is not an XML document"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("is damaged: it holds no whole XML document; nothing of it was applied"), std::string::npos)
+        << run.err;
 
     EXPECT_EQ(ReadCommandLine({"--csv", "--state-in", (m_folder / "huge.preset").string()}, error),
               ECommandLine::Failure);

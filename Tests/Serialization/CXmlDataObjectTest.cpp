@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -508,6 +509,50 @@ TEST(CXmlDataObject, LoadRefusesMalformedTextAndLeavesNoRoot)
     CXmlDataObject xml("Preset", kNamed);
     EXPECT_FALSE(xml.LoadFromText(nullptr, 0));
     EXPECT_FALSE(xml.LoadFromText("<a/>", -1));
+}
+
+// A refused text is said why in a few words, and broken markup where it breaks, so that the user who
+// edited a preset or a state can find the place; a file that cannot be read gives the reader's reason.
+TEST(CXmlDataObject, ARefusedLoadSaysWhatIsWrongAndWhere)
+{
+    const struct
+    {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"", "it is empty"},
+        {" \n ", "it is empty"},
+        {"these are notes", "it holds no whole XML document"},
+        {"<Preset><a>1</a>", "it holds no whole XML document"},
+        {"<Preset>\n  <GUX>1</GUI>\n</Preset>",
+         "its XML is broken at line 2, column 9: the end tag there, </GUI>, is not the one of the element it closes"},
+        {"<Preset>\n    <bypas>0</bypass>\n</Preset>",
+         "its XML is broken at line 2, column 13: the end tag there, </bypass>, is not the one of the element it "
+         "closes"},
+        {"<Preset>\n\t<a>1</b>\n</Preset>",
+         "its XML is broken at line 2, column 6: the end tag there, </b>, is not the one of the element it closes"},
+        {"<Preset>\n<a b></a></Preset>", "its XML is broken at line 2, column 5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CXmlDataObject xml("Preset", kNamed);
+        std::string reason;
+        EXPECT_FALSE(xml.LoadFromText(c.text, static_cast<int>(std::strlen(c.text)), reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+
+    CXmlDataObject xml("Preset", kNamed);
+    std::string reason;
+    EXPECT_FALSE(xml.LoadFromFile(TempPath("missing.xml").c_str(), CXmlDataObject::kMaxFileSize, reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    const std::string broken = TempPath("broken.xml");
+    std::ofstream(broken, std::ios::binary) << "<Preset>\r\n<a>1</b>\r\n</Preset>";
+    EXPECT_FALSE(xml.LoadFromFile(broken.c_str(), CXmlDataObject::kMaxFileSize, reason));
+    EXPECT_EQ(reason, "its XML is broken at line 2, column 5: the end tag there, </b>, is not the one of the element "
+                      "it closes")
+        << "lines counted as the file's editor counts them";
+    ASSERT_TRUE(xml.LoadFromText("<Preset><a>1</a></Preset>", 0, reason)) << reason;
 }
 
 TEST(CXmlDataObject, LoadTakesAnyRootAndIgnoresWhatFollowsIt)

@@ -574,30 +574,42 @@ TEST_F(AudioPluginInternalsTest, MissingItemsTakeTheirDefaults)
         << "one setting per input, bypass included";
 }
 
-// A document that is not a sound plug-in state is refused whole: nothing of the instance changes.
+// A document that is not a sound plug-in state is refused whole: nothing of the instance changes, and
+// the check says what of it is wrong, naming the item as it lies in the document.
 TEST_F(AudioPluginInternalsTest, UnsoundDocumentIsRefusedAndChangesNothing)
 {
-    const char* const refused[] = {
-        "",
-        "<skinFile>a.xml</skinFile>",
-        "<version>3</version><progName>x</progName>",
-        "<version>-1</version>",
-        "<version>two</version>",
-        "<version>2</version><bypass>on</bypass>",
-        "<version>2</version><bypass>1e50</bypass>",
-        "<version>2</version><inputParams><param1>loud</param1></inputParams>",
-        "<version>2</version><inputParams><paramCount>x</paramCount></inputParams>",
-        "<version>2</version><inputParams>3</inputParams>",
-        "<version>2</version><MIDIInputDefault>maybe</MIDIInputDefault>",
-        "<version>2</version><MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>x</MIDIInputSettings>",
-        "<version>2</version><MIDIInputDefault>0</MIDIInputDefault>"
-        "<MIDIInputSettings><setting1><min>low</min></setting1></MIDIInputSettings>",
-        "<version>2</version><MIDIOutputDefault>0</MIDIOutputDefault>"
-        "<MIDIOutputSettings><setting0>x</setting0></MIDIOutputSettings>",
-        "<version>2</version><AutomationOutputDefault>0</AutomationOutputDefault>"
-        "<AutomationOutputSettings><setting0><enabled>yes</enabled></setting0></AutomationOutputSettings>",
-        "<version>2</version><GUI>big</GUI>",
-        "<version>2</version><model>m</model>",
+    const struct
+    {
+        const char* items;
+        const char* damage;
+    } refused[] = {
+        {"", "it holds none of the items of a plug-in state"},
+        {"<skinFile>a.xml</skinFile>", "it holds none of the items of a plug-in state"},
+        {"<version>3</version><progName>x</progName>", "its version 3 is none this plug-in reads (0 to 2)"},
+        {"<version>-1</version>", "its version -1 is none this plug-in reads (0 to 2)"},
+        {"<version>two</version>", "the item 'version' is not a whole number"},
+        {"<version>2</version><bypass>on</bypass>", "the item 'bypass' is not a number"},
+        {"<version>2</version><bypass>1e50</bypass>", "the item 'bypass' is not a number"},
+        {"<version>2</version><inputParams><param1>loud</param1></inputParams>",
+         "the item 'inputParams/param1' is not a number"},
+        {"<version>2</version><inputParams><paramCount>x</paramCount></inputParams>",
+         "the item 'inputParams/paramCount' is not a whole number"},
+        {"<version>2</version><inputParams>3</inputParams>", "the item 'inputParams' holds text where it holds items"},
+        {"<version>2</version><MIDIInputDefault>maybe</MIDIInputDefault>",
+         "the item 'MIDIInputDefault' is neither 0 nor 1"},
+        {"<version>2</version><MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>x</MIDIInputSettings>",
+         "the item 'MIDIInputSettings' holds text where it holds items"},
+        {"<version>2</version><MIDIInputDefault>0</MIDIInputDefault>"
+         "<MIDIInputSettings><setting1><min>low</min></setting1></MIDIInputSettings>",
+         "the item 'MIDIInputSettings/setting1/min' is not a number"},
+        {"<version>2</version><MIDIOutputDefault>0</MIDIOutputDefault>"
+         "<MIDIOutputSettings><setting0>x</setting0></MIDIOutputSettings>",
+         "the item 'MIDIOutputSettings/setting0' holds text where it holds items"},
+        {"<version>2</version><AutomationOutputDefault>0</AutomationOutputDefault>"
+         "<AutomationOutputSettings><setting0><enabled>yes</enabled></setting0></AutomationOutputSettings>",
+         "the item 'AutomationOutputSettings/setting0/enabled' is neither 0 nor 1"},
+        {"<version>2</version><GUI>big</GUI>", "the item 'GUI' holds text where it holds items"},
+        {"<version>2</version><model>m</model>", "the item 'model' holds text where it holds items"},
     };
     auto instance = MakeInstance();
     CAudioPluginInternalsBase& internals = *instance->internals;
@@ -607,11 +619,16 @@ TEST_F(AudioPluginInternalsTest, UnsoundDocumentIsRefusedAndChangesNothing)
     internals.GetMIDIInputUseDefaults().SetValue(false);
     internals.GetMIDIController().GetMIDIInputSettings().GetItem(1).SetChannel(12);
     const std::string before = instance->Save();
-    for (const char* items : refused)
+    for (const auto& c : refused)
     {
-        SCOPED_TRACE(items);
-        EXPECT_FALSE(instance->Load(Wrap(items)));
+        SCOPED_TRACE(c.items);
+        EXPECT_FALSE(instance->Load(Wrap(c.items)));
         EXPECT_EQ(instance->Save(), before);
+        CXmlDataObject document("Preset", CXmlBaseDataObject::kNamedElements);
+        ASSERT_TRUE(document.LoadFromText(Wrap(c.items).c_str(), 0));
+        EXPECT_EQ(CAudioPluginInternalsBase::FindStateDamage(document, internals.GetInputParamsInfo().GetCount(),
+                                                             internals.GetOutputParamsInfo().GetCount()),
+                  c.damage);
     }
 
     // Sound documents with unknowns: an unknown curve is linear, an out-of-range value is clamped.

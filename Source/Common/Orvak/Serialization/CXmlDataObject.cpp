@@ -348,11 +348,18 @@ CXmlDataObject::~CXmlDataObject() = default;
 
 bool XmlDocumentText::ReadFile(const char* path, long maxSize, std::string& text)
 {
+    std::string reason;
+    return ReadFile(path, maxSize, text, reason);
+}
+
+bool XmlDocumentText::ReadFile(const char* path, long maxSize, std::string& text, std::string& reason)
+{
     text.clear();
     // Presets and settings lie where anyone may put anything: a folder, a device that never ends or
     // a pipe that never closes is refused at once.
-    std::string reason;
-    if (maxSize < 0 || !Platform::Runtime::ReadRegularFile(path, static_cast<size_t>(maxSize), text, reason))
+    if (maxSize < 0)
+        return reason = "no file may be read", false;
+    if (!Platform::Runtime::ReadRegularFile(path, static_cast<size_t>(maxSize), text, reason))
         return false;
     NormalizeLineBreaks(text);
     // A NUL ends the document as it ends a text.
@@ -392,7 +399,34 @@ bool XmlDocumentText::ForEachChild(const std::string& text, int maxDepth, int ma
     return FindFirstElementEnd(text, maxDepth, maxAttributes, end, [](size_t) {}, onChild);
 }
 
-bool CXmlDataObject::LoadDocument(std::string text)
+namespace
+{
+// The end tag the parser stopped in (it names a place at the tag's start or, when the tag is longer
+// than the one it expected, inside it; tabs taken as one column), with its column: its message points
+// at the tag. Empty when no end tag starts there on the line.
+std::string EndTagAt(const std::string& text, int row, int& column)
+{
+    constexpr size_t kLongestShown = 64;
+    size_t line = 0;
+    for (int at = 1; at < row && line != std::string::npos; ++at)
+    {
+        line = text.find('\n', line);
+        line = line == std::string::npos ? line : line + 1;
+    }
+    if (line == std::string::npos || column < 1 || text.size() - line <= static_cast<size_t>(column - 1))
+        return {};
+    const size_t named = line + static_cast<size_t>(column - 1);
+    const size_t start = text.rfind("</", named);
+    const size_t end = start == std::string::npos ? start : text.find('>', start);
+    if (start == std::string::npos || start < line || end == std::string::npos || end - start >= kLongestShown ||
+        end < named || text.find('\n', start) < end)
+        return {};
+    column = static_cast<int>(start - line) + 1;
+    return text.substr(start, end - start + 1);
+}
+} // namespace
+
+bool CXmlDataObject::LoadDocument(std::string text, std::string& reason)
 {
     KeepWhiteSpace();
     TiXmlDocument& document = GetDocument();
@@ -401,21 +435,37 @@ bool CXmlDataObject::LoadDocument(std::string text)
     SetElement(nullptr);
 
     std::string rootName;
+    if (text.find_first_not_of(" \t\n\r") == std::string::npos)
+        return reason = "it is empty", false;
     if (!XmlDocumentText::Prepare(text, kMaxNestingDepth, kMaxAttributesPerElement, &rootName))
-        return false;
+        return reason = "it holds no whole XML document", false;
     // Bytes are taken as they stand: the parser's UTF-8 reading trusts a lead byte's announced length,
     // so a stray byte that is not UTF-8 inside a saved text would make it swallow the markup after it
     // or step past the end of the text.
+    document.SetTabSize(1);
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
-    // A declaration whose quotes run past a '>' hides the first element from the parser, which then
-    // takes one of its children for the root: such a text is damaged, whatever the parser makes of it.
-    if (root != nullptr && root->ValueStr() != rootName)
-        root = nullptr;
-    if (root == nullptr)
+    if (document.Error())
     {
+        // Where the text breaks is what its user, who may have edited it, looks for.
+        int column = document.ErrorCol();
+        const bool endTag = document.ErrorId() == TiXmlBase::TIXML_ERROR_READING_END_TAG;
+        const std::string tag = endTag ? EndTagAt(text, document.ErrorRow(), column) : std::string();
+        reason = "its XML is broken";
+        if (document.ErrorRow() > 0)
+            reason += " at line " + std::to_string(document.ErrorRow()) + ", column " + std::to_string(column);
+        if (endTag)
+            reason += ": the end tag there" + (tag.empty() ? std::string() : ", " + tag + ",") +
+                      " is not the one of the element it closes";
         document.Clear();
         return false;
+    }
+    TiXmlElement* root = document.FirstChildElement();
+    // A declaration whose quotes run past a '>' hides the first element from the parser, which then
+    // takes one of its children for the root: such a text is damaged, whatever the parser makes of it.
+    if (root == nullptr || root->ValueStr() != rootName)
+    {
+        document.Clear();
+        return reason = "its XML is broken", false;
     }
     SetElement(root);
     return true;
@@ -423,18 +473,34 @@ bool CXmlDataObject::LoadDocument(std::string text)
 
 bool CXmlDataObject::LoadFromText(const char* text, int length)
 {
+    std::string reason;
+    return LoadFromText(text, length, reason);
+}
+
+bool CXmlDataObject::LoadFromText(const char* text, int length, std::string& reason)
+{
     if (text == nullptr || length < 0)
-        return LoadDocument(std::string());
+        return LoadDocument(std::string(), reason);
     const size_t size = length == 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
-    return LoadDocument(std::string(text, size));
+    return LoadDocument(std::string(text, size), reason);
 }
 
 bool CXmlDataObject::LoadFromFile(const char* path, long maxSize)
 {
+    std::string reason;
+    return LoadFromFile(path, maxSize, reason);
+}
+
+bool CXmlDataObject::LoadFromFile(const char* path, long maxSize, std::string& reason)
+{
     std::string text;
-    if (!XmlDocumentText::ReadFile(path, std::min(maxSize, kMaxFileSize), text))
-        return LoadDocument(std::string());
-    return LoadDocument(std::move(text));
+    if (!XmlDocumentText::ReadFile(path, std::min(maxSize, kMaxFileSize), text, reason))
+    {
+        std::string ignored;
+        (void)LoadDocument(std::string(), ignored);
+        return false;
+    }
+    return LoadDocument(std::move(text), reason);
 }
 
 bool CXmlDataObject::HasRoot(const char* name) const

@@ -39,16 +39,21 @@ public:
     bool SaveToBytes(std::string& bytes, long maxSize, std::string& reason) const;
     // Only a regular file of at most maxSize bytes is read (kMaxFileSize at most).
     bool LoadFromFile(const char* path, long maxSize = kMaxFileSize);
+    // The same, with why it failed in a few words: the file reader's, or what is wrong with the text
+    // ("its XML is broken at line 3, column 5: ...").
+    bool LoadFromFile(const char* path, long maxSize, std::string& reason);
     // The document without line breaks or white space between nodes, as a new[] NUL-terminated text
     // that the caller deletes.
     bool SaveToText(char*& text) const;
     // Reads `length` bytes of the text, or up to its first NUL when length is 0.
     bool LoadFromText(const char* text, int length);
+    // The same, with what is wrong with the text when it fails, in a few words.
+    bool LoadFromText(const char* text, int length, std::string& reason);
     // Whether a document is loaded and its root element has this name. A load takes any root: readers
     // of one kind of document ask, so that another kind is not taken for theirs.
     [[nodiscard]] bool HasRoot(const char* name) const;
 
 private:
-    bool LoadDocument(std::string text);
+    bool LoadDocument(std::string text, std::string& reason);
 };
 } // namespace Orvak::Serialization

@@ -11,6 +11,8 @@ namespace Orvak::Serialization::XmlDocumentText
 // The file's text: only a regular file of at most maxSize bytes is read (a folder, a device or a pipe
 // is refused at once), line breaks become '\n' and a NUL ends the text. False when it is not read.
 bool ReadFile(const char* path, long maxSize, std::string& text);
+// The same, with the file reader's reason when it is not read.
+bool ReadFile(const char* path, long maxSize, std::string& text, std::string& reason);
 
 // Makes the text what the parser is given: the byte order mark dropped, everything after the first
 // element cut off, character references beyond ASCII written out as UTF-8; rootName, when given, takes

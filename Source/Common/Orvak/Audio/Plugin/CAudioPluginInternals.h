@@ -22,6 +22,7 @@
 #include "Orvak/System/CCriticalSection.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvak::Audio::DSP
 {
@@ -72,6 +73,11 @@ public:
     // holds an item that cannot be read, is refused with false and changes nothing. A sound document
     // is applied, and what it lacks takes its default.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // What of a plug-in state document keeps DeSerialize from applying it, in a few words for the user
+    // who may have edited it ("the item 'inputParams/param3' is not a number"); empty when nothing
+    // does. The counts are an instance's inputs (the bypass among them) and outputs.
+    [[nodiscard]] static std::string FindStateDamage(const Serialization::IReadDataStream& stream, int inputCount,
+                                                     int outputCount);
 
     DSP::IFilter& GetFilter() { return *m_filter; }
     DSP::CFilterBypassManager& GetBypassManager() { return m_bypassManager; }

@@ -15,6 +15,9 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Orvak::Audio::Plugin
 {
@@ -84,82 +87,114 @@ bool IsPlainText(const Serialization::IReadDataStream& stream, const char* key)
     return false;
 }
 
-// A number or flag item: missing is fine, present it must read as a finite value.
+// Where an item lies in the document, as its user finds it there: the names from the top, joined by "/".
+std::string ItemPath(const std::string& parent, const char* key)
+{
+    return parent.empty() ? std::string(key) : parent + "/" + key;
+}
+
+std::string ItemDamage(const std::string& path, const char* what)
+{
+    return "the item '" + path + "' " + what;
+}
+
+// A number or flag item: missing is fine, present it must read as a finite value. What is wrong with
+// it, or empty.
 template <class T>
-bool IsSoundNumber(const Serialization::IReadDataStream& stream, const char* key)
+std::string NumberDamage(const Serialization::IReadDataStream& stream, const char* key, const std::string& parent)
 {
     T value{};
     if (Serialization::ReadItem(stream, key, value))
     {
         if constexpr (std::is_floating_point_v<T>)
-            return std::isfinite(value);
-        return true;
+        {
+            if (!std::isfinite(value))
+                return ItemDamage(ItemPath(parent, key), "is no finite number");
+        }
+        return {};
     }
-    return !HoldsItem(stream, key);
+    if (!HoldsItem(stream, key))
+        return {};
+    if constexpr (std::is_same_v<T, bool>)
+        return ItemDamage(ItemPath(parent, key), "is neither 0 nor 1");
+    else if constexpr (std::is_floating_point_v<T>)
+        return ItemDamage(ItemPath(parent, key), "is not a number");
+    else
+        return ItemDamage(ItemPath(parent, key), "is not a whole number");
 }
 
 // Runs a check over a nested object item; a missing item passes.
 class CObjectCheck final : public Serialization::IDeSerialize
 {
 public:
-    using Check = bool (*)(const Serialization::IReadDataStream& stream, int count);
+    using Check = std::string (*)(const Serialization::IReadDataStream& stream, int count, const std::string& path);
 
-    CObjectCheck(Check check, int count) : m_check(check), m_count(count) {}
+    CObjectCheck(Check check, int count, std::string path) : m_check(check), m_count(count), m_path(std::move(path))
+    {
+    }
 
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        m_sound = m_check(stream, m_count);
+        m_damage = m_check(stream, m_count, m_path);
         return true;
     }
 
-    static bool Passes(const Serialization::IReadDataStream& stream, const char* key, Check check, int count)
+    // What is wrong with the object item, or empty.
+    static std::string Damage(const Serialization::IReadDataStream& stream, const char* key, Check check, int count,
+                              const std::string& parent)
     {
+        const std::string path = ItemPath(parent, key);
         if (IsPlainText(stream, key))
-            return false;
-        CObjectCheck object(check, count);
+            return ItemDamage(path, "holds text where it holds items");
+        CObjectCheck object(check, count, path);
         (void)stream.ReadObject(key, object);
-        return object.m_sound;
+        return object.m_damage;
     }
 
 private:
     Check m_check;
     int m_count;
-    bool m_sound = true;
+    std::string m_path;
+    std::string m_damage;
 };
 
-bool IsSoundMIDICCSetting(const Serialization::IReadDataStream& stream, int)
+std::string MIDICCSettingDamage(const Serialization::IReadDataStream& stream, int, const std::string& path)
 {
-    return IsSoundNumber<int>(stream, "version") && IsSoundNumber<int>(stream, "channel") &&
-           IsSoundNumber<int>(stream, "number") && IsSoundNumber<bool>(stream, "enabled") &&
-           IsSoundNumber<float>(stream, "min") && IsSoundNumber<float>(stream, "max");
+    std::string damage = NumberDamage<int>(stream, "version", path);
+    for (const char* key : {"channel", "number"})
+        if (damage.empty())
+            damage = NumberDamage<int>(stream, key, path);
+    if (damage.empty())
+        damage = NumberDamage<bool>(stream, "enabled", path);
+    for (const char* key : {"min", "max"})
+        if (damage.empty())
+            damage = NumberDamage<float>(stream, key, path);
+    return damage;
 }
 
-bool IsSoundAutomationSetting(const Serialization::IReadDataStream& stream, int)
+std::string AutomationSettingDamage(const Serialization::IReadDataStream& stream, int, const std::string& path)
 {
-    return IsSoundNumber<int>(stream, "version") && IsSoundNumber<bool>(stream, "enabled");
+    std::string damage = NumberDamage<int>(stream, "version", path);
+    return damage.empty() ? NumberDamage<bool>(stream, "enabled", path) : damage;
 }
 
 template <CObjectCheck::Check CheckSetting>
-bool AreSoundSettings(const Serialization::IReadDataStream& stream, int count)
+std::string SettingsDamage(const Serialization::IReadDataStream& stream, int count, const std::string& path)
 {
     Serialization::CListItemKey key(kSettingItemName);
-    if (!IsSoundNumber<int>(stream, key.Count()))
-        return false;
-    for (int i = 0; i < count; ++i)
-        if (!CObjectCheck::Passes(stream, key.Item(i), CheckSetting, 0))
-            return false;
-    return true;
+    std::string damage = NumberDamage<int>(stream, key.Count(), path);
+    for (int i = 0; i < count && damage.empty(); ++i)
+        damage = CObjectCheck::Damage(stream, key.Item(i), CheckSetting, 0, path);
+    return damage;
 }
 
-bool AreSoundInputParams(const Serialization::IReadDataStream& stream, int count)
+std::string InputParamsDamage(const Serialization::IReadDataStream& stream, int count, const std::string& path)
 {
-    if (!IsSoundNumber<int>(stream, Key::kParamCount))
-        return false;
+    std::string damage = NumberDamage<int>(stream, Key::kParamCount, path);
     Serialization::CListItemKey key(kParamItemName);
-    for (int i = 0; i < count; ++i)
-        if (!IsSoundNumber<float>(stream, key.Item(i)))
-            return false;
-    return true;
+    for (int i = 0; i < count && damage.empty(); ++i)
+        damage = NumberDamage<float>(stream, key.Item(i), path);
+    return damage;
 }
 
 // A missing object reads an empty stream, which takes it back to its defaults.
@@ -180,12 +215,13 @@ bool ReadFollowDefaults(const Serialization::IReadDataStream& stream, const char
     return follow;
 }
 
-bool AreSoundFollowDefaults(const Serialization::IReadDataStream& stream, const char* flagKey,
-                            const char* settingsKey, CObjectCheck::Check check, int count)
+std::string FollowDefaultsDamage(const Serialization::IReadDataStream& stream, const char* flagKey,
+                                 const char* settingsKey, CObjectCheck::Check check, int count)
 {
-    if (!IsSoundNumber<bool>(stream, flagKey))
-        return false;
-    return ReadFollowDefaults(stream, flagKey) || CObjectCheck::Passes(stream, settingsKey, check, count);
+    std::string damage = NumberDamage<bool>(stream, flagKey, std::string());
+    if (damage.empty() && !ReadFollowDefaults(stream, flagKey))
+        damage = CObjectCheck::Damage(stream, settingsKey, check, count, std::string());
+    return damage;
 }
 } // namespace
 
@@ -269,39 +305,50 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     return result;
 }
 
-bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
+std::string CAudioPluginInternalsBase::FindStateDamage(const Serialization::IReadDataStream& stream, int inputCount,
+                                                       int outputCount)
 {
-    // A foreign or damaged document (a settings file, a truncated chunk) must not wipe the instance: every
-    // item the reading below would use is checked before anything is applied.
     bool anyKey = false;
     for (const char* key : Key::kAll)
         anyKey = anyKey || HoldsItem(stream, key);
     if (!anyKey)
-        return false;
+        return "it holds none of the items of a plug-in state";
 
+    std::string damage = NumberDamage<int>(stream, Key::kVersion, std::string());
+    if (!damage.empty())
+        return damage;
     int version = 0;
-    if (!IsSoundNumber<int>(stream, Key::kVersion))
-        return false;
     (void)stream.ReadInt(Key::kVersion, version);
     if (version < 0 || version > kStateVersion)
-        return false;
+        return "its version " + std::to_string(version) + " is none this plug-in reads (0 to " +
+               std::to_string(kStateVersion) + ")";
 
-    const int inputCount = m_inputParams.GetCount();
-    const int outputCount = m_outputParams->GetCount();
-    const bool sound =
-        IsSoundNumber<float>(stream, Key::kBypass) &&
-        CObjectCheck::Passes(stream, Key::kInputParams, &AreSoundInputParams, inputCount - 1) &&
-        AreSoundFollowDefaults(stream, Key::kMIDIInputDefault, Key::kMIDIInputSettings,
-                               &AreSoundSettings<&IsSoundMIDICCSetting>, inputCount) &&
-        AreSoundFollowDefaults(stream, Key::kMIDIOutputDefault, Key::kMIDIOutputSettings,
-                               &AreSoundSettings<&IsSoundMIDICCSetting>, outputCount) &&
-        !IsPlainText(stream, Key::kGUI) && !IsPlainText(stream, Key::kModel) &&
-        (version <= 1 ||
-         AreSoundFollowDefaults(stream, Key::kAutomationOutputDefault, Key::kAutomationOutputSettings,
-                                &AreSoundSettings<&IsSoundAutomationSetting>, outputCount));
-    if (!sound)
-        return false;
+    damage = NumberDamage<float>(stream, Key::kBypass, std::string());
+    if (damage.empty())
+        damage = CObjectCheck::Damage(stream, Key::kInputParams, &InputParamsDamage, inputCount - 1, std::string());
+    if (damage.empty())
+        damage = FollowDefaultsDamage(stream, Key::kMIDIInputDefault, Key::kMIDIInputSettings,
+                                      &SettingsDamage<&MIDICCSettingDamage>, inputCount);
+    if (damage.empty())
+        damage = FollowDefaultsDamage(stream, Key::kMIDIOutputDefault, Key::kMIDIOutputSettings,
+                                      &SettingsDamage<&MIDICCSettingDamage>, outputCount);
+    for (const char* key : {Key::kGUI, Key::kModel})
+        if (damage.empty() && IsPlainText(stream, key))
+            damage = ItemDamage(key, "holds text where it holds items");
+    if (damage.empty() && version > 1)
+        damage = FollowDefaultsDamage(stream, Key::kAutomationOutputDefault, Key::kAutomationOutputSettings,
+                                      &SettingsDamage<&AutomationSettingDamage>, outputCount);
+    return damage;
+}
 
+bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    // A foreign or damaged document (a settings file, a truncated chunk) must not wipe the instance: every
+    // item the reading below would use is checked before anything is applied.
+    if (!FindStateDamage(stream, m_inputParams.GetCount(), m_outputParams->GetCount()).empty())
+        return false;
+    int version = 0;
+    (void)stream.ReadInt(Key::kVersion, version);
     ApplyState(stream, version);
     return true;
 }
