@@ -129,22 +129,20 @@ SMenuCommand RunMenuCommand(CHostEditor& editor, const CMenuChoice& choose, cons
     return command;
 }
 
-// Why the editor could not load the preset file, which its box does not say: read as the editor reads
-// it, within the same bound.
-std::string WhyNoPresetIn(const std::string& path)
+// A box's text on the one line of a message: its line breaks, blank lines among them, as blanks.
+std::string OnOneLine(const std::string& text)
 {
-    std::error_code failure;
-    if (!std::filesystem::exists(path, failure) && !failure)
-        return "it does not exist";
-    std::string text;
-    std::string reason;
-    if (!ReadRegularFile(path.c_str(), Orvak::Audio::Plugin::CAudioPluginInternalsBase::kMaxStateDocumentSize, text,
-                         reason))
-        return reason.compare(0, 3, "it ") == 0 ? reason : "it cannot be read: " + reason;
-    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromText(text.c_str(), static_cast<int>(text.size())) || !document.HasRoot(kPresetRoot))
-        return "it holds no whole XML document with a \"" + std::string(kPresetRoot) + "\" root";
-    return "the instance does not take the preset it holds";
+    std::string line;
+    for (const char c : text)
+    {
+        if (c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
 }
 
 const char* const kNoMenu =
@@ -193,10 +191,9 @@ int ApplyPreset(CHostEditor& editor, const std::string& preset, std::string& err
         return error = kNoMenu, kExitFailure;
     if (!command.errors.empty())
     {
-        error = "the preset " + Quoted(preset) + " was refused";
-        if (fileLike && command.panels > 0)
-            error += " (" + WhyNoPresetIn(preset) + ")";
-        return error += ": " + BoxTexts(command.errors), kExitFailure;
+        // The editor's box names the file and what is wrong with it.
+        return error = "the preset " + Quoted(preset) + " was refused: " + OnOneLine(BoxTexts(command.errors)),
+               kExitFailure;
     }
     if (fromBank || (fileLike && command.panels > 0))
         return kExitSuccess;

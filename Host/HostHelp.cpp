@@ -99,7 +99,7 @@ void WriteHostHelp(std::ostream& out, const CParameterTable& parameters)
         << "  --preset NAME|FILE  applies a factory preset by its name (the editor menu's Factory Presets),\n"
         << "                      or a preset file (a name with a '/', ending in .preset or .xml, or one\n"
         << "                      that exists), before the audio, as the editor's menu applies it; one that\n"
-        << "                      cannot be applied is refused with the editor's own message and why\n"
+        << "                      cannot be applied is refused with the editor's own message, which says why\n"
         << "  --skin FILE         makes FILE the skin of the instance's preset, as the editor menu's Set\n"
         << "                      Preset Skin... does (the saved state keeps it); one that does not load\n"
         << "                      is refused\n"

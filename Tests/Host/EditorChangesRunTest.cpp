@@ -126,8 +126,8 @@ TEST_F(EditorChangesRun, ADamagedPresetFileOrANameTheBankLacksIsRefused)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "velmora-host: the preset '" + damaged +
-                               "' was refused (it holds no whole XML document with a \"Preset\" root): Could not "
-                               "load preset file. Invalid preset file.\n");
+                               "' was refused: Could not load preset file. Invalid preset file. " + damaged +
+                               ": it holds no whole XML document.\n");
 
     const SHostRun misspelt = Run({"--csv", "--preset", "Linear Pan Lw"});
     EXPECT_EQ(misspelt.status, 2);
@@ -137,8 +137,8 @@ TEST_F(EditorChangesRun, ADamagedPresetFileOrANameTheBankLacksIsRefused)
                             "Pan Law'; did you mean 'Linear Pan Law'?\nTry 'velmora-host --help'.\n");
 }
 
-// A preset file the editor cannot load is refused in the editor's words, which are the same whatever
-// the reason; the host's line says which it is, as it does for a skin.
+// A preset file the editor cannot load is refused in the editor's words, which name the file and say
+// what is wrong with it; the host's line is the editor's box on one line.
 // Each run of a preset file that is refused ends before any row with the editor's words and the reason.
 void EditorChangesRun::ExpectRefusedPresets(const std::vector<std::pair<std::string, std::string>>& cases) const
 {
@@ -148,8 +148,9 @@ void EditorChangesRun::ExpectRefusedPresets(const std::vector<std::pair<std::str
         const SHostRun run = Run({"--csv", "--preset", preset});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "velmora-host: the preset '" + preset + "' was refused (" + why +
-                               "): Could not load preset file. Invalid preset file.\n");
+        EXPECT_EQ(run.err, "velmora-host: the preset '" + preset +
+                               "' was refused: Could not load preset file. Invalid preset file. " + preset + ": " +
+                               why + ".\n");
     }
 }
 
@@ -161,7 +162,8 @@ TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
     std::ofstream(large, std::ios::binary) << "<Preset>";
     std::filesystem::resize_file(large, 512 * 1024 + 1);
     ExpectRefusedPresets({
-        {(Root() / "missing.preset").string(), "it does not exist"},
+        {(Root() / "missing.preset").string(), "there is no such file"},
+        {(Root() / "missing.xml").string(), "there is no such file"},
         {folder, "it is a folder"},
         {large, "it is larger than the 524288 bytes it can hold"},
     });
@@ -170,11 +172,14 @@ TEST_F(EditorChangesRun, ARefusedPresetFileIsSaidWhy)
 TEST_F(EditorChangesRun, ARefusedPresetDocumentIsSaidWhy)
 {
     ExpectRefusedPresets({
-        {Write("notes.preset", "These are notes, not a preset.\n"),
-         "it holds no whole XML document with a \"Preset\" root"},
-        {Write("other.preset", "<Skin><version>2</version></Skin>"),
-         "it holds no whole XML document with a \"Preset\" root"},
-        {Write("empty.preset", "<Preset/>"), "the instance does not take the preset it holds"},
+        {Write("notes.preset", "These are notes, not a preset.\n"), "it holds no whole XML document"},
+        {Write("other.preset", "<Skin><version>2</version></Skin>"), "its root element is not <Preset>"},
+        {Write("empty.preset", "<Preset/>"), "it holds none of the items of a plug-in state"},
+        {Write("edited.preset", "<Preset>\n  <version>2</version>\n  <bypass>1</bypas>\n</Preset>\n"),
+         "its XML is broken at line 3, column 12: the end tag there, </bypas>, is not the one of the element it "
+         "closes"},
+        {Write("damaged.xml", "<Preset><version>2</version><inputParams><param4>high</param4></inputParams></Preset>"),
+         "the item 'inputParams/param4' is not a number"},
     });
 }
 

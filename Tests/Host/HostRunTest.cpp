@@ -711,8 +711,8 @@ TEST_F(HostRun, EveryCommandLineGetsTheMessageItDeserves)
          "velmora-host: cannot open the plug-in bundle '@/no-such-bundle': there is no such file\n", ""},
         {{"--bundle", "@/short.wav"}, kExitFailure, "'@/short.wav': it is not a folder", ""},
         {{"--csv", "--preset", "@/nosuch.xml", "@/short.wav"}, kExitFailure,
-         "velmora-host: the preset '@/nosuch.xml' was refused (it does not exist): Could not load preset file. "
-         "Invalid preset file.\n", ""},
+         "velmora-host: the preset '@/nosuch.xml' was refused: Could not load preset file. Invalid preset file. "
+         "@/nosuch.xml: there is no such file.\n", ""},
         // The editor's options need what they change.
         {{"--hold", "@/short.wav"}, kExitUsage,
          "--hold keeps the editor's window open after the audio; it needs --window", ""},

@@ -321,15 +321,27 @@ TEST_F(PresetFiles, ASaveThatFailsSaysSo)
 
 TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
 {
+    // The box names the file and what is wrong with it after the editor's own words.
     const struct
     {
         const char* title;
         std::string text;
+        const char* why;
     } cases[] = {
-        {"not XML", "this is not a preset"},
-        {"XML without the state's items", "<Other><thing>1</thing></Other>"},
-        {"a state's items under another root", "<Other><value>1</value><GUI/></Other>"},
-        {"empty", ""},
+        {"not XML", "this is not a preset", "it holds no whole XML document"},
+        {"XML without the state's items", "<Other><thing>1</thing></Other>", "its root element is not <Preset>"},
+        {"a state's items under another root", "<Other><value>1</value><GUI/></Other>",
+         "its root element is not <Preset>"},
+        {"empty", "", "it is empty"},
+        {"a tag renamed", "<Preset>\n<value>1</valve>\n</Preset>",
+         "its XML is broken at line 2, column 9: the end tag there, </valve>, is not the one of the element it "
+         "closes"},
+        {"a damaged item", "<Preset><version>2</version><bypass>off</bypass></Preset>",
+         "the item 'bypass' is not a number"},
+        {"none of a state's items", "<Preset><thing>1</thing></Preset>",
+         "it holds none of the items of a plug-in state"},
+        {"a state the plug-in does not take", "<Preset><version>2</version></Preset>",
+         "the plug-in does not take the preset it holds"},
     };
     for (const auto& c : cases)
     {
@@ -337,9 +349,11 @@ TEST_F(PresetFiles, AFileThatIsNoPresetLeavesTheStateAndStillRecordsAStep)
         m_state.value = 6;
         m_steps.records = 0;
         const size_t mark = Driver::Alerts().size();
-        AnswerPanels(Write("bad.preset", c.text));
+        const std::string path = Write("bad.preset", c.text);
+        AnswerPanels(path);
         m_gui->LoadPreset();
-        EXPECT_EQ(AlertsSince(mark), Lines{"Load Preset Error: Could not load preset file. Invalid preset file."});
+        EXPECT_EQ(AlertsSince(mark), Lines{"Load Preset Error: Could not load preset file. Invalid preset file.\n\n" +
+                                           path + ": " + c.why + "."});
         EXPECT_EQ(m_state.value, 6);
         EXPECT_EQ(m_steps.records, 1);
     }
@@ -385,7 +399,9 @@ TEST_F(PresetFiles, PresetFilesAreBoundedAsStatesAre)
         m_gui->LoadPreset();
         EXPECT_EQ(m_state.value, c.loads ? 7 : 6);
         EXPECT_EQ(AlertsSince(mark),
-                  c.loads ? Lines{} : Lines{"Load Preset Error: Could not load preset file. Invalid preset file."});
+                  c.loads ? Lines{}
+                          : Lines{"Load Preset Error: Could not load preset file. Invalid preset file.\n\n" + path +
+                                  ": it is larger than the " + std::to_string(kMaxFile) + " bytes it can hold."});
         EXPECT_EQ(m_steps.records, 1);
     }
 

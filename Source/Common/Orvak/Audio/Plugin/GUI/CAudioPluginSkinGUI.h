@@ -17,6 +17,7 @@
 #include "Orvak/System/CCriticalSection.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvak::GUI::Dialogs
@@ -166,6 +167,9 @@ private:
     // write, or null when there is none, the user cancelled or the connections changed meanwhile.
     Serialization::ISerializable* AskPresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title,
                                                Core::CCharString& path);
+    // Reads the preset file into the state; what is wrong with the file when it is refused (the state
+    // then as it was), empty when it was applied.
+    std::string LoadPresetDocument(const char* path, Serialization::ISerializable& state) const;
     // Builds the editor menu around the five actions of the opening and pops it up at the pointer.
     void PopupMenu(DataModel::Objects::IConstAction& skinsPage, DataModel::Objects::IConstAction& presetSkin,
                    DataModel::Objects::IConstAction& globalSkin, DataModel::Objects::IConstAction& presetSettings,

@@ -17,8 +17,10 @@
 #include "Orvak/GUI/Mac/PlatformForwarders.h"
 #include "Orvak/Serialization/CIncrementalHistoryManager.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Platform/Runtime/RegularFile.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace Orvak::Audio::Plugin
@@ -112,17 +114,35 @@ void CAudioPluginSkinGUI::LoadPreset()
     if (state == nullptr)
         return;
     const unsigned change = m_connectionsChange;
-    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
-    if (!document.LoadFromFile(path.GetString(), kMaxPresetFileSize) || !document.HasRoot(kPresetRoot) ||
-        !state->DeSerialize(document))
+    const std::string why = LoadPresetDocument(path.GetString(), *state);
+    if (!why.empty())
     {
-        GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), "Could not load preset file. Invalid preset file.",
-                                 "Load Preset Error");
+        // The file and what is wrong with it, so that its user can mend it or choose another.
+        const std::string text =
+            "Could not load preset file. Invalid preset file.\n\n" + std::string(path.GetString()) + ": " + why + ".";
+        GUI::ShowErrorMessageBox(m_skinWindow.GetNativeView(), text.c_str(), "Load Preset Error");
         // The box's run may have disconnected the instance too.
         if (change != m_connectionsChange)
             return;
     }
     RecordUndoStep();
+}
+
+std::string CAudioPluginSkinGUI::LoadPresetDocument(const char* path, Serialization::ISerializable& state) const
+{
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlBaseDataObject::kNamedElements);
+    std::string why;
+    if (!document.LoadFromFile(path, kMaxPresetFileSize, why))
+        return Platform::Runtime::FileReasonInWords(why);
+    if (!document.HasRoot(kPresetRoot))
+        return std::string("its root element is not <") + kPresetRoot + ">";
+    if (state.DeSerialize(document))
+        return {};
+    const CNoParams none;
+    const int inputs = ParamsOrNone(m_connections.GetInputParams(), none).GetCount();
+    const int outputs = ParamsOrNone(m_connections.GetOutputParams(), none).GetCount();
+    why = CAudioPluginInternalsBase::FindStateDamage(document, inputs, outputs);
+    return why.empty() ? "the plug-in does not take the preset it holds" : why;
 }
 
 Core::CCharString CAudioPluginSkinGUI::WithProductName(const char* text) const
