@@ -3,9 +3,12 @@
 #include "Orvak/DataModel/CLinkWrite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Orvak::SkinEngine
@@ -15,6 +18,9 @@ namespace
 using CWatchers = std::unordered_set<CCountChange::IWatcher*>;
 using CHolders = std::vector<CCountChange::IParkedItems*>;
 using CPending = std::deque<CCountChange::IPendingCount*>;
+
+// The counts each collection went from and to within the outermost change, as one number each.
+using CTurns = std::unordered_map<const CCountChange::IPendingCount*, std::unordered_set<uint64_t>>;
 
 // The watchers of an outermost change that ended, being told, and those of the changes that ended
 // before it whose telling it nests in.
@@ -47,6 +53,8 @@ struct SChanges
     CPending* tellings = nullptr;
     bool draining = false;
     unsigned changeNumber = 0;
+    // The counts taken within the outermost change; made by the first, gone as the change ends.
+    CTurns* turns = nullptr;
     // What the count or telling that waited and runs now comes from, and the tellings under way.
     const CCountChange::CCause* cause = nullptr;
     // The number of that cause, and the last number given.
@@ -160,6 +168,7 @@ CCountChange::~CCountChange()
         RunPending();
     if (--changes.depth > 0)
         return;
+    delete std::exchange(changes.turns, nullptr);
     // Told while the items the change let go are still parked: a watcher may keep them for the replay
     // it makes soon after. Taken first: a watcher told may ask again within a change of its own. One at
     // a time: a watcher that goes meanwhile forgets itself.
@@ -223,6 +232,23 @@ void CCountChange::ForgetPending(IPendingCount& collection)
 unsigned CCountChange::GetChangeNumber()
 {
     return t_changes.changeNumber;
+}
+
+bool CCountChange::GoesRoundAgain(const IPendingCount& collection, int from, int to)
+{
+    SChanges& changes = t_changes;
+    if (changes.depth == 0)
+        return false;
+    if (changes.turns == nullptr)
+        changes.turns = new CTurns;
+    const uint64_t turn = (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+    return !(*changes.turns)[&collection].insert(turn).second;
+}
+
+void CCountChange::ForgetTurns(const IPendingCount& collection)
+{
+    if (CTurns* turns = t_changes.turns)
+        turns->erase(&collection);
 }
 
 CCountChange::CFrom::CFrom(const CCause& cause) : m_outer(t_changes.cause), m_outerNumber(t_changes.causeNumber)

@@ -171,6 +171,12 @@ public:
     static void ForgetPendingCount(IPendingCount& collection);
     // Which outermost change is under way, or ended last: each has a number of its own.
     [[nodiscard]] static unsigned GetChangeNumber();
+    // Notes that the collection, taking the count that waited, goes from `from` to `to`. True where it
+    // went so already within the outermost change: the loop of counts that moves it comes back where it
+    // was, and goes round again and again without resting.
+    [[nodiscard]] static bool GoesRoundAgain(const IPendingCount& collection, int from, int to);
+    // A collection that goes forgets what it took: another may come where it stood.
+    static void ForgetTurns(const IPendingCount& collection);
     // Within a change, until it ends: a watcher is told once, however often it asks. One that goes
     // before the change ends forgets it first.
     static void Watch(IWatcher& watcher);

@@ -33,6 +33,7 @@ CSkinCollection::~CSkinCollection()
 
 void CSkinCollection::ForgetWaiting()
 {
+    CCountChange::ForgetTurns(*this);
     if (m_countPending || m_tellingPending)
         CCountChange::ForgetPending(*this);
     m_countPending = false;
@@ -108,7 +109,7 @@ void CSkinCollection::TakePendingCount()
 {
     if (!std::exchange(m_countPending, false) || m_going)
         return;
-    if (Bounded(m_pendingCount) != GetCount() && KeepsChanging())
+    if (Bounded(m_pendingCount) != GetCount() && KeepsChanging(Bounded(m_pendingCount)))
         return;
     const CCountChange::CCause cause = std::exchange(m_pendingCause, {});
     const CCountChange::CFrom from(cause);
@@ -119,20 +120,22 @@ void CSkinCollection::TakePendingCount()
         m_takingPending = false;
 }
 
-bool CSkinCollection::KeepsChanging()
+bool CSkinCollection::KeepsChanging(int count)
 {
     if (m_changeNumber != CCountChange::GetChangeNumber())
     {
         m_changeNumber = CCountChange::GetChangeNumber();
         m_changesInLoop = 0;
+        m_stoppedInLoop = false;
     }
-    if (++m_changesInLoop <= kMaxChangesInLoop)
+    if (m_stoppedInLoop)
+        return true;
+    if (++m_changesInLoop <= kMaxChangesInLoop && !CCountChange::GoesRoundAgain(*this, GetCount(), count))
         return false;
-    if (m_changesInLoop == kMaxChangesInLoop + 1)
-        GetItemBudget().RecordCut(GetPrefix(), "Collection \"" + std::string(GetPrefix()) + "\" stops at " +
-                                                   std::to_string(GetCount()) +
-                                                   (GetCount() == 1 ? " item" : " items") +
-                                                   ": the links that set its count change it again and again.");
+    m_stoppedInLoop = true;
+    GetItemBudget().RecordCut(GetPrefix(), "Collection \"" + std::string(GetPrefix()) + "\" stops at " +
+                                               std::to_string(GetCount()) + (GetCount() == 1 ? " item" : " items") +
+                                               ": the links that set its count change it again and again.");
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace Orvak::SkinEngine
 // item that feeds the count back, links between the counts of several collections) goes in with that
 // change, unpaced, once the outermost change under way is over (CCountChange::IPendingCount), and its
 // listeners learn of it once no count waits any more: a loop of counts goes round, a round at a time,
-// until it rests or a bound stops it.
+// until it rests or a bound stops it, or it comes back where it was (it would go round for ever).
 //
 // A change of counts ends where its own steps leave it; the model whose build set the count, told of
 // its end (SetChangeWatcher), brings it where its build with the values asked for ends
@@ -87,10 +87,11 @@ private:
     void ForgetWaiting();
     void TakePendingCount() override;
     void TellPendingChange() override;
-    // A collection asked for more changes than a loop that runs to the bound makes, within one outermost
-    // change: the links that set it do not let it rest. The counts asked of it are dropped until that
-    // change is over, and the skin's next report says so.
-    [[nodiscard]] bool KeepsChanging();
+    // A collection asked, within one outermost change, to go to `count` from where it stands as it went
+    // before, or for more changes than a loop that runs to the bound makes: the links that set it do not
+    // let it rest. The counts asked of it are dropped until that change is over, and the skin's next
+    // report says so.
+    [[nodiscard]] bool KeepsChanging(int count);
     [[nodiscard]] int InRange(int count) const;
     // Tells the change watcher that a change reached this collection and its count parameter.
     void TellReached();
@@ -130,6 +131,7 @@ private:
     // The changes of the count applied within the outermost change numbered m_changeNumber.
     unsigned m_changeNumber = 0;
     int m_changesInLoop = 0;
+    bool m_stoppedInLoop = false;
     Core::TCommand<CSkinCollection> m_refreshCommand{this, &CSkinCollection::OnRefresh};
 };
 } // namespace Orvak::SkinEngine
