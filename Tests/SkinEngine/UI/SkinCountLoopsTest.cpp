@@ -7,6 +7,7 @@
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/ICollection.h"
+#include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 
@@ -906,4 +907,162 @@ TEST_F(SkinCountRings, ItemsThatEmptyTheirOwnCollectionEndAsWritten)
             ExpectEndsAsWritten(shape.skin, run, shape.what);
             EXPECT_EQ(Count("c"), std::max(0, LastValues(run)[0].second - 2)) << shape.what;
         }
+}
+
+namespace
+{
+// Two collections "c" (blue pictures) and "d" (red ones) in a column, both at most 8 and written with
+// none, the persistent parameter "n" (0 to 8, default 5) setting the count of "c", and each item of "c"
+// setting the count of "d" through `there`, each item of "d" that of "c" through `back`. `links` false:
+// the same skin written at the counts `c` and `d`, with no link.
+std::string RestingLoopSkin(const char* there, const char* back, bool links, int c = 0, int d = 0)
+{
+    const auto link = [links](const char* from, const char* to, const char* formula) {
+        return links ? std::string(R"(<PARAM_LINK from=")") + from + R"(" to=")" + to + R"(" formula=")" + formula +
+                           R"("/>)"
+                     : std::string();
+    };
+    return R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="n" min="0" max="8" default="5")"
+           R"( persistent="true"/><COLLECTION id="c" count=")" +
+           std::to_string(c) + R"(" item_name="ci" max_count="8"><IMAGE image="blue.png"/>)" +
+           link("c.count", "d.count", there) + R"(</COLLECTION><COLLECTION id="d" count=")" + std::to_string(d) +
+           R"(" item_name="di" max_count="8"><IMAGE image="red.png"/>)" + link("d.count", "c.count", back) +
+           "</COLLECTION>" + (links ? R"(<PARAM_LINK from="n" to="c.count"/>)" : "") + "</SKIN>";
+}
+} // namespace
+
+// A loop through the items of two collections that comes to rest ends where its links meet, whichever
+// count the change moved first: each link of the items that stand writes again as what it reads changes,
+// within the change, however often. Opened at "n" 5, set to it by a knob or by a state, or read back from
+// the state saved then, the skin draws the skin written at the counts where the links meet, with no link.
+TEST_F(SkinCountRings, ALoopThroughItemsComesToRestWhereItsLinksMeet)
+{
+    const struct
+    {
+        const char* there;
+        const char* back;
+        int c;
+        int d;
+    } loops[] = {
+        {"x*2", "3", 3, 6},
+        {"x", "min(x,3)", 3, 3},
+        {"x", "floor(x/2)+1", 2, 2},
+        // "c" loses an item a round until it has none, and "d" keeps the one that emptied it.
+        {"x", "x-1", 0, 1},
+    };
+    for (const auto& loop : loops)
+    {
+        const std::string what = std::string(loop.there) + " beside " + loop.back;
+        const SShown rest = Written(RestingLoopSkin(loop.there, loop.back, false, loop.c, loop.d), {});
+        const std::string skin = RestingLoopSkin(loop.there, loop.back, true);
+        ASSERT_TRUE(Show(skin));
+        Refresh();
+        EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), (std::vector<int>{loop.c, loop.d})) << what << ", opened";
+        EXPECT_TRUE(Take() == rest) << what << ", opened";
+        for (const bool byState : {false, true})
+        {
+            const std::string how = what + (byState ? ", by a state" : ", by a knob");
+            ASSERT_TRUE(Show(skin));
+            Set("n", 0);
+            Refresh();
+            if (byState)
+                ShownSkinTest::ApplyState("n", 5);
+            else
+                Set("n", 5);
+            Refresh();
+            EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), (std::vector<int>{loop.c, loop.d})) << how;
+            EXPECT_TRUE(Take() == rest) << how;
+            const std::string saved = SavedState();
+            ASSERT_TRUE(Show(skin, saved));
+            Refresh();
+            EXPECT_TRUE(Take() == rest) << how << ", read back";
+        }
+    }
+}
+
+// A state saved from a ring of counts through the items of a FOREACH whose items also set its source's
+// count from "k" ("c" of blue pictures, whose items set the count of "d", red ones, to twice theirs, whose
+// items set that of "c" to one more; each item of the FOREACH, teal, sets it to one more than "k") reads
+// back, as the skin opens with it, to what the skin showed when it was saved, which is what the skin
+// written at that value shows. The links of the FOREACH's items each ask for the count as the state's
+// value is told, and what they ask goes in once: the items that a change builds are not told it anew.
+// The loop never rests, and stops as soon as it comes back where it was.
+TEST_F(SkinCountRings, AStateReadBackIntoARingThroughAForEachEndsAsItWasSaved)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="k" min="0" max="6" default="@k@")"
+        R"( persistent="true"/><COLLECTION id="c" count="3" item_name="ci" max_count="5"><IMAGE image="blue.png"/>)"
+        R"(<PARAM_LINK from="c.count" to="d.count" formula="x*2"/></COLLECTION><COLLECTION id="d" count="2")"
+        R"( item_name="di" max_count="5"><IMAGE image="red.png"/><PARAM_LINK from="d.count" to="c.count")"
+        R"( formula="x+1"/></COLLECTION><FOREACH collection_id="c" item_name="f"><IMAGE image="teal.png"/>)"
+        R"(<PARAM_LINK from="k" to="c.count" formula="x+1"/></FOREACH></SKIN>)";
+    for (const int k : {0, 3})
+    {
+        const std::string what = "k " + std::to_string(k);
+        const SShown written = Written(skin, {{"k", k}});
+        ASSERT_TRUE(Show(At(skin, {{"k", 1}})));
+        Refresh();
+        auto* collection = Orvak::SkinEngine::FindDictionaryObject<Orvak::DataModel::IConstCollection>(
+            m_window->GetSkinData().GetModel().GetObjects(), "c", false);
+        ASSERT_NE(collection, nullptr);
+        struct SCounter
+        {
+            int changes = 0;
+            void Note(int) { ++changes; }
+        } counter;
+        Orvak::Core::TArgCommand<SCounter, int> listener(&counter, &SCounter::Note);
+        collection->GetCountChangingEventProvider().AddListener(listener);
+        Set("k", static_cast<float>(k));
+        Refresh();
+        collection->GetCountChangingEventProvider().RemoveListener(listener);
+        // The loop never rests (each item of the FOREACH that it builds asks for "k" + 1 again): it stops
+        // as it comes back where it was, not once it has changed "c" twice its bound of items.
+        EXPECT_LE(counter.changes, 64) << what;
+        const SShown shown = Take();
+        EXPECT_TRUE(shown == written) << what;
+        const std::string saved = SavedState();
+        ASSERT_TRUE(Show(At(skin, {{"k", 1}}), saved));
+        Refresh();
+        EXPECT_TRUE(Take() == shown) << what << ", read back";
+        EXPECT_EQ(SavedState(), saved) << what;
+    }
+}
+
+// A chain of counts through the items of twelve collections, each item of one setting the count of the
+// next, costs in causes no more than the same chain through links of the skin's own: the links of items
+// are no step of where a count comes from, however many items the chain holds.
+TEST_F(SkinCountRings, AChainOfCountsThroughItemsCostsNoMoreInCausesThanTheSameChainOfLinks)
+{
+    const auto chain = [](bool throughItems) {
+        std::string skin = R"(<SKIN width="300" height="200" layout_type="row"><PARAM id="n" min="0" max="40")"
+                           R"( default="1" persistent="true"/>)";
+        std::string links;
+        for (int i = 0; i < 12; ++i)
+        {
+            const std::string link = i + 1 < 12 ? R"(<PARAM_LINK from="c)" + std::to_string(i) + R"(.count" to="c)" +
+                                                       std::to_string(i + 1) + R"(.count"/>)"
+                                                 : std::string();
+            skin += R"(<COLUMN><COLLECTION id="c)" + std::to_string(i) + R"(" count="1" item_name="i)" +
+                    std::to_string(i) + R"("><TEXT value="x" width="4" height="4"/>)" + (throughItems ? link : "") +
+                    "</COLLECTION></COLUMN>";
+            if (!throughItems)
+                links += link;
+        }
+        return skin + links + R"(<PARAM_LINK from="n" to="c0.count"/></SKIN>)";
+    };
+    uint64_t causes[2] = {};
+    for (const bool throughItems : {false, true})
+    {
+        ASSERT_TRUE(Show(chain(throughItems)));
+        Refresh();
+        const uint64_t causesBefore = Orvak::SkinEngine::CCountChange::GetCauseWorkCount();
+        for (const int n : {12, 30, 4, 20})
+        {
+            Set("n", static_cast<float>(n));
+            Refresh();
+            EXPECT_EQ(Count("c11"), n) << (throughItems ? "through items" : "through links");
+        }
+        causes[throughItems] = Orvak::SkinEngine::CCountChange::GetCauseWorkCount() - causesBefore;
+    }
+    EXPECT_LE(causes[true], causes[false]);
 }

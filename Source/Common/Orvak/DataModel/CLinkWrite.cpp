@@ -7,7 +7,7 @@ namespace
 thread_local const CLinkWrite* t_innermost = nullptr;
 } // namespace
 
-CLinkWrite::CLinkWrite(const void* writer) : m_writer(writer), m_outer(t_innermost)
+CLinkWrite::CLinkWrite(const void* writer, bool inItem) : m_writer(writer), m_inItem(inItem), m_outer(t_innermost)
 {
     t_innermost = this;
 }

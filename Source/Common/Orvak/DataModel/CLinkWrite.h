@@ -9,8 +9,9 @@ namespace Orvak::DataModel
 class CLinkWrite
 {
 public:
-    // The link that writes, by its most derived part.
-    explicit CLinkWrite(const void* writer);
+    // The link that writes, by its most derived part, and whether it stands in an item of a collection
+    // (IDisconnectAndPause::IsInItem).
+    explicit CLinkWrite(const void* writer, bool inItem = false);
     ~CLinkWrite();
     CLinkWrite(const CLinkWrite&) = delete;
     CLinkWrite& operator=(const CLinkWrite&) = delete;
@@ -25,9 +26,11 @@ public:
     [[nodiscard]] static const CLinkWrite* GetInnermost();
     [[nodiscard]] const CLinkWrite* GetOuter() const { return m_outer; }
     [[nodiscard]] const void* GetLink() const { return m_writer; }
+    [[nodiscard]] bool IsInItem() const { return m_inItem; }
 
 private:
     const void* m_writer;
+    bool m_inItem;
     const CLinkWrite* m_outer;
 };
 } // namespace Orvak::DataModel

@@ -26,6 +26,10 @@ public:
     // ReadsFrom takes it): where a change of one of them goes on through the link. A link that cannot
     // tell appends nothing.
     virtual void ListEnds(std::vector<const void*>& /*reads*/, std::vector<const void*>& /*writes*/) const {}
+    // Whether the link stands in an item of a collection, one of as many alike as the collection has items
+    // (the model that holds it says so before it connects): its writes say so (CLinkWrite).
+    void SetInItem(bool inItem) { m_inItem = inItem; }
+    [[nodiscard]] bool IsInItem() const { return m_inItem; }
 
 protected:
     // ResumeWhereMissed for a link that keeps its paused flag and whether it missed a change: a plain
@@ -39,5 +43,8 @@ protected:
         else
             paused = false;
     }
+
+private:
+    bool m_inItem = false;
 };
 } // namespace Orvak::DataModel

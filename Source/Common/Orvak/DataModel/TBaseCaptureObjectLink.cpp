@@ -255,7 +255,7 @@ void TCaptureObjectLink<Source, Target>::Synchronize()
 {
     if (this->m_source == nullptr || this->m_target == nullptr)
         return;
-    const CLinkWrite write(dynamic_cast<const void*>(this));
+    const CLinkWrite write(dynamic_cast<const void*>(this), this->IsInItem());
     this->m_target->SetValue(this->m_source->GetValue());
 }
 

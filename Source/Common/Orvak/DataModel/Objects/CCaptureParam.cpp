@@ -1,5 +1,7 @@
 #include "Orvak/DataModel/Objects/CCaptureParam.h"
 
+#include "Orvak/DataModel/CValueTelling.h"
+
 namespace Orvak::DataModel::Objects
 {
 CCaptureParam::CCaptureParam() : m_value(0.0f) {}
@@ -38,7 +40,10 @@ void CCaptureParam::SetValue(float value)
     {
         m_value = value;
         const Core::CLifeline::CWatch param(m_lifeline);
-        m_valueChanged.Notify();
+        {
+            const CValueTelling telling;
+            m_valueChanged.Notify();
+        }
         if (!param.IsAlive())
             return;
     }

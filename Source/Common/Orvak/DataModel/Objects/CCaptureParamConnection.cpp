@@ -317,7 +317,7 @@ void CCaptureParamConnection::Propagate(CaptureParamTarget* from, CaptureParamTa
         return;
     }
     const Core::CLifeline::CWatch connection(m_lifeline);
-    const CLinkWrite write(dynamic_cast<const void*>(this));
+    const CLinkWrite write(dynamic_cast<const void*>(this), IsInItem());
     ++m_depth;
     // The receiver's own value-changed event comes back here while it is written: that echo stops
     // at once, unless a constrained connection must hear what the receiver made of the value.

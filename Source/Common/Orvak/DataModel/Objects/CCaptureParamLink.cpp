@@ -101,7 +101,7 @@ void CCaptureParamLink::Synchronize()
     const float written = m_diffMode ? m_target->GetValue() + MapValue(value) - MapValue(last) : MapValue(value);
     // The last thing the link does: what the target sets off may let the link go (a collection's count
     // that drops the item the link belongs to).
-    const CLinkWrite write(dynamic_cast<const void*>(this));
+    const CLinkWrite write(dynamic_cast<const void*>(this), IsInItem());
     m_target->SetValue(written);
 }
 

@@ -37,7 +37,7 @@ bool CCaptureParamTimeLink::StepTransition(double fraction)
     const float value = fraction >= 1.0
                             ? m_endValue
                             : m_startValue + static_cast<float>(fraction) * (m_endValue - m_startValue);
-    const CLinkWrite write(dynamic_cast<const void*>(this));
+    const CLinkWrite write(dynamic_cast<const void*>(this), IsInItem());
     m_target->SetValue(value);
     return true;
 }

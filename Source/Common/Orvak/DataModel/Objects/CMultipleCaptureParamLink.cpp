@@ -263,7 +263,7 @@ void CMultipleCaptureParamLink::Synchronize(CaptureParamSource* changed)
         combined = 1.0f - combined;
 
     const bool triggerInUse = m_useTriggerMin || m_useTriggerMax;
-    const CLinkWrite write(dynamic_cast<const void*>(this));
+    const CLinkWrite write(dynamic_cast<const void*>(this), IsInItem());
     ForEachTarget([this, changed, combined, triggerInUse](CaptureParamTarget& target) {
         if (IsSame(&target, changed))
             return;

@@ -1,8 +1,11 @@
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 
+#include "Orvak/Core/ICommand.h"
 #include "Orvak/DataModel/CLinkWrite.h"
+#include "Orvak/DataModel/CValueTelling.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -64,6 +67,16 @@ struct SChanges
 };
 
 thread_local SChanges t_changes;
+
+std::atomic<uint64_t> g_causeWork{0};
+
+// Applies the counts that wait, within a change of their own, where none is under way.
+class CApplyWaitingCounts final : public Core::ICommand
+{
+public:
+    void Execute() override { const CCountChange change; }
+};
+CApplyWaitingCounts s_applyWaitingCounts;
 
 // Lets every item still parked go, then destroys them, once neither a change nor a replay is under way.
 void DestroyParkedItems()
@@ -208,9 +221,23 @@ bool CCountChange::IsUnderWay()
     return t_changes.depth > 0;
 }
 
+bool CCountChange::DefersCounts()
+{
+    const SChanges& changes = t_changes;
+    if (changes.depth > 0)
+        return true;
+    const DataModel::CLinkWrite* write = DataModel::CLinkWrite::GetInnermost();
+    return changes.buildSteps == 0 && write != nullptr && write->IsInItem() &&
+           DataModel::CValueTelling::IsUnderWay();
+}
+
 void CCountChange::AwaitCount(IPendingCount& collection)
 {
     Await(t_changes.counts, collection);
+    // Asked while a parameter's change is told, outside any change: they go in as the change that the
+    // telling's end makes applies them.
+    if (t_changes.depth == 0)
+        DataModel::CValueTelling::RunOnceTold(s_applyWaitingCounts);
 }
 
 void CCountChange::AwaitTelling(IPendingCount& collection)
@@ -278,20 +305,33 @@ CCountChange::CTelling::~CTelling()
     t_changes.countTelling = m_outer;
 }
 
+void CCountChange::CCause::Add(const SStep& step)
+{
+    g_causeWork.fetch_add(1, std::memory_order_relaxed);
+    m_steps.insert(step);
+}
+
+uint64_t CCountChange::GetCauseWorkCount()
+{
+    return g_causeWork.load(std::memory_order_relaxed);
+}
+
 bool CCountChange::NoteCause(CCause& cause)
 {
     const SChanges& changes = t_changes;
     // The steps of the tellings under way: each collection telling, with the outermost link that wrote
-    // since it began (the listener it told, or what that listener set off first).
+    // since it began (the listener it told, or what that listener set off first), where that link is one
+    // of the skin's own.
     std::vector<std::pair<const void*, const void*>> steps;
     for (const CTelling* telling = changes.countTelling; telling != nullptr; telling = telling->m_outer)
     {
-        const void* link = nullptr;
+        const DataModel::CLinkWrite* outermost = nullptr;
         for (const DataModel::CLinkWrite* write = DataModel::CLinkWrite::GetInnermost();
              write != nullptr && write != telling->m_mark; write = write->GetOuter())
-            link = write->GetLink();
-        if (link == nullptr)
+            outermost = write;
+        if (outermost == nullptr || outermost->IsInItem())
             continue;
+        const void* link = outermost->GetLink();
         const std::pair<const void*, const void*> step{telling->m_collection, link};
         if (changes.cause != nullptr && changes.cause->Holds(step))
             return false;
@@ -308,6 +348,7 @@ void CCountChange::NoteCurrentCause(CCause& cause)
     const SChanges& changes = t_changes;
     if (changes.cause == nullptr || cause.m_merged == changes.causeNumber)
         return;
+    g_causeWork.fetch_add(changes.cause->m_steps.size(), std::memory_order_relaxed);
     cause.m_steps.insert(changes.cause->m_steps.begin(), changes.cause->m_steps.end());
     cause.m_merged = changes.causeNumber;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <unordered_set>
 #include <utility>
@@ -79,18 +80,21 @@ public:
     };
 
     // Where a count or a telling that waits comes from: the collections that told their listeners on the
-    // way to it, each with the link that wrote as it was told (by most derived parts). A link does not
-    // write again into a count for a change of the count that told it which its own write set off, as a
-    // listener is not told again of a change it set off while it runs: a loop of links between counts
-    // goes round once, while the new items of a loop through items write as they come. A set: once a loop
-    // is at its bound, every item's link may write in one telling, and each step is looked up.
+    // way to it, each with the link of the skin's own that wrote as it was told (by most derived parts). A
+    // link of the skin's own does not write again into a count for a change of the count that told it
+    // which its own write set off, as a listener is not told again of a change it set off while it runs:
+    // a loop of links between counts goes round once, as the build has it. The links of items write
+    // whenever what they read changes, those of the items a loop builds as they come and those of the
+    // items that stand as they are told, so that a loop through items goes round until it rests (or a
+    // bound, or a collection that comes back where it was, stops it: CSkinCollection): they are no step
+    // of a cause, which thus holds no more than the skin's own links, however many items a loop holds.
     class CCause
     {
     public:
         using SStep = std::pair<const void*, const void*>;
 
         [[nodiscard]] bool Holds(const SStep& step) const { return m_steps.count(step) != 0; }
-        void Add(const SStep& step) { m_steps.insert(step); }
+        void Add(const SStep& step);
         void Clear()
         {
             m_steps.clear();
@@ -144,11 +148,13 @@ public:
         const void* m_mark;
         const CTelling* m_outer;
     };
-    // Adds to `cause` where a count asked for now comes from. False, adding nothing, where a link writes
-    // it again for a change that its own write set off: the count is not asked for.
+    // Adds to `cause` where a count asked for now comes from. False, adding nothing, where a link of the
+    // skin's own writes it again for a change that its own write set off: the count is not asked for.
     [[nodiscard]] static bool NoteCause(CCause& cause);
     // Adds to `cause` what the count or telling under way comes from.
     static void NoteCurrentCause(CCause& cause);
+    // The steps taken into causes so far, on every thread: what knowing where counts come from costs.
+    [[nodiscard]] static uint64_t GetCauseWorkCount();
 
     CCountChange();
     // The outermost change applies the counts that wait, in the order they were first asked for, each as
@@ -161,8 +167,12 @@ public:
     CCountChange& operator=(const CCountChange&) = delete;
 
     [[nodiscard]] static bool IsUnderWay();
-    // Whether a count asked for now waits for the outermost change to end (a change is under way).
-    [[nodiscard]] static bool DefersCounts() { return IsUnderWay(); }
+    // Whether a count asked for now waits: for the outermost change under way to end, or, outside the
+    // build's steps, where a link of an item asks for it as a parameter's change is told, for the change
+    // to have been told to every listener: the counts that the links of the items ask from one value, each
+    // as it is told, go in as one change then. (Each going in at once would set off anew what the one
+    // before set off, and the items it builds would be told the value in turn.)
+    [[nodiscard]] static bool DefersCounts();
     // The collection waits with a count, or to tell its listeners: it asks once until it is run, keeping
     // what it waits for. One that goes first forgets it.
     static void AwaitCount(IPendingCount& collection);

@@ -361,6 +361,7 @@ void CSkinModel::AddDisconnectable(DataModel::IDisconnectAndPause* link, bool ow
 {
     if (m_linksHeld)
         link->SetPaused(true);
+    link->SetInItem(m_isItem);
     m_links.push_back(link);
     if (owned)
         TakeOwnership(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));

@@ -287,7 +287,12 @@ public:
     // The model keeps the count and its order, and learns of the changes of counts it takes part in.
     void SetBuildCount(CSkinCollection& collection, const char* id, int written) override;
     // The collections of the model's items tell the changes of their counts where this model's own do.
-    void FollowChangesFor(CSkinModel& parent) { m_changeWatcher = parent.m_changeWatcher; }
+    // Its links stand in an item (DataModel::IDisconnectAndPause::SetInItem).
+    void FollowChangesFor(CSkinModel& parent)
+    {
+        m_changeWatcher = parent.m_changeWatcher;
+        m_isItem = true;
+    }
 
     // The values of the model's own parameters are followed as the state follows those it keeps (the
     // value asked for), and the changes of counts of its collections and theirs are told: a skin shown can
@@ -460,6 +465,7 @@ private:
     std::unique_ptr<SEvents> m_events;
     bool m_enabled = false;
     bool m_linksHeld = false;
+    bool m_isItem = false;
     // What the state keeps of each persistent parameter, and of the model's own parameters where it
     // settles loops.
     std::unordered_map<const CParamObject*, std::unique_ptr<CAskedParamValue>> m_askedValues;
