@@ -7,6 +7,7 @@
 
 #include "Orvak/Core/TCommand.h"
 #include "Orvak/DataModel/ICollection.h"
+#include "Orvak/DataModel/Objects/CCaptureParam.h"
 #include "Orvak/SkinEngine/Model/CCountChange.h"
 #include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
@@ -978,6 +979,98 @@ TEST_F(SkinCountRings, ALoopThroughItemsComesToRestWhereItsLinksMeet)
             EXPECT_TRUE(Take() == rest) << how << ", read back";
         }
     }
+}
+
+namespace
+{
+// A ring of counts through the items of a FOREACH over "c" (teal pictures): "n" (0 to 8, default 0) sets
+// the count of "c" (blue pictures), each item of the FOREACH that of "d" (red ones), each item of "d" that
+// of "c", one more each; `shape` varies the ring. Every collection holds at most `max` items and is
+// written with `count`; `links` false: the same skin with no link, "n" at 1.
+std::string ForEachRingSkin(const std::string& shape, bool links, int max, int count)
+{
+    const auto link = [links](const char* from, const char* to, const char* formula) {
+        return links ? std::string(R"(<PARAM_LINK from=")") + from + R"(" to=")" + to + R"(" formula=")" + formula +
+                           R"("/>)"
+                     : std::string();
+    };
+    const auto collection = [max, count](const char* id, const char* picture, const std::string& inItems) {
+        return std::string(R"(<COLLECTION id=")") + id + R"(" count=")" + std::to_string(count) + R"(" item_name=")" +
+               id + R"(i" max_count=")" + std::to_string(max) + R"("><IMAGE image=")" + picture + R"("/>)" + inItems +
+               "</COLLECTION>";
+    };
+    const auto forEach = [](const char* over, const char* picture, const std::string& inItems) {
+        return std::string(R"(<FOREACH collection_id=")") + over + R"(" item_name=")" + over + R"(f"><IMAGE image=")" +
+               picture + R"("/>)" + inItems + "</FOREACH>";
+    };
+    std::string skin = std::string(R"(<SKIN background_color="#FFFFFF" layout_type="column")") +
+                       (shape == "native" ? R"( light_mode="false")" : "") +
+                       R"(><PARAM id="n" min="0" max="8" default=")" + (links ? "0" : "1") + R"(" persistent="true"/>)";
+    if (shape == "two FOREACHes")
+        skin += collection("c", "blue.png", "") + collection("d", "red.png", "") +
+                forEach("c", "teal.png", link("c.count", "d.count", "x+1")) +
+                forEach("d", "ghost.png", link("d.count", "c.count", "x+1"));
+    else if (shape == "three collections")
+        skin += collection("c", "blue.png", "") + collection("d", "red.png", link("d.count", "e.count", "x+1")) +
+                collection("e", "ghost.png", link("e.count", "c.count", "x+1")) +
+                forEach("c", "teal.png", link("c.count", "d.count", "x+1"));
+    else if (shape == "a top-level value")
+        skin += R"(<PARAM id="m" min="0" max="5000" default="0"/>)" + link("m", "d.count", "x") +
+                collection("c", "blue.png", "") + collection("d", "red.png", link("d.count", "c.count", "x+1")) +
+                forEach("c", "teal.png", link("c.count", "m", "x+1"));
+    else
+        skin += collection("c", "blue.png", "") + collection("d", "red.png", link("d.count", "c.count", "x+1")) +
+                forEach("c", "teal.png", link("c.count", "d.count", shape == "by x" ? "x" : "x+1"));
+    return skin + link("n", "c.count", "x") + "</SKIN>";
+}
+} // namespace
+
+// Rings of counts through the items of a FOREACH whose every link asks for more go round to the bound of
+// their collections, as rings through the items of collections do: the FOREACH follows its source round
+// after round. Set off by "n", each draws the skin written at the bound with no link; without a bound
+// (150 here), it ends there too, and each item of the FOREACH writes as it comes and once more as the
+// ring ends, not at every round: the work grows with the items, not with their square.
+TEST_F(SkinCountRings, ARingThroughAForEachsItemsGoesRoundToTheBound)
+{
+    for (const std::string shape :
+         {"one more", "by x", "two FOREACHes", "three collections", "a top-level value", "native"})
+    {
+        const SShown atTheBound = Written(ForEachRingSkin(shape, false, 8, 8), {});
+        ASSERT_TRUE(Show(ForEachRingSkin(shape, true, 8, 0)));
+        Refresh();
+        Set("n", 1);
+        Refresh();
+        EXPECT_EQ(Count("c"), 8) << shape;
+        EXPECT_EQ(Count("d"), 8) << shape;
+        EXPECT_TRUE(Take() == atTheBound) << shape;
+    }
+
+    constexpr int kBound = 150;
+    std::string skin = ForEachRingSkin("one more", true, kBound, 0);
+    // Each item of the FOREACH also writes the value "w" from the count of "c": how often they write.
+    skin.insert(skin.find("</FOREACH>"), R"(<PARAM_LINK from="c.count" to="w"/>)");
+    skin.insert(skin.find("<COLLECTION"), R"(<PARAM id="w" min="0" max="5000" default="0"/>)");
+    const SShown atTheBound = Written(ForEachRingSkin("one more", false, kBound, kBound), {});
+    ASSERT_TRUE(Show(skin));
+    Refresh();
+    auto* written = dynamic_cast<Orvak::DataModel::Objects::CCaptureParam*>(&Param("w"));
+    ASSERT_NE(written, nullptr);
+    struct SCounter
+    {
+        int writes = 0;
+        void Note() { ++writes; }
+    } counter;
+    Orvak::Core::TCommand<SCounter> listener(&counter, &SCounter::Note);
+    written->GetValueSetEventProvider().AddListener(listener);
+    Set("n", 1);
+    Refresh();
+    written->GetValueSetEventProvider().RemoveListener(listener);
+    EXPECT_EQ(Count("c"), kBound);
+    EXPECT_EQ(Count("d"), kBound);
+    EXPECT_TRUE(Take() == atTheBound);
+    // Some ten writes an item (as it comes, as the ring ends, as the settle that follows has it write);
+    // writing at every round would be some hundred.
+    EXPECT_LE(counter.writes, 10 * kBound) << "the items of the FOREACH wrote at every round";
 }
 
 // A state saved from a ring of counts through the items of a FOREACH whose items also set its source's

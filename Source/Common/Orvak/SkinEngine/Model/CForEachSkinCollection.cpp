@@ -21,6 +21,10 @@ void CForEachSkinCollection::AddSource(const char* id, DataModel::IConstCollecti
     m_sources.push_back({Core::CCharString(id), &source});
     source.GetCountChangedEventProvider().AddListener(m_countChangedListener);
     source.GetCountChangingEventProvider().AddListener(m_countChangingListener);
+    // Within a loop of counts the source's items change round after round before its listeners are told:
+    // the items follow them as they come.
+    if (auto* followed = dynamic_cast<CSkinCollectionBase*>(&source))
+        followed->GetItemsFollowedEventProvider().AddListener(m_countChangedListener);
     ChangeCount(SmallestSourceCount());
 }
 
@@ -32,6 +36,8 @@ void CForEachSkinCollection::Disconnect()
     {
         source.collection->GetCountChangedEventProvider().RemoveListener(m_countChangedListener);
         source.collection->GetCountChangingEventProvider().RemoveListener(m_countChangingListener);
+        if (auto* followed = dynamic_cast<CSkinCollectionBase*>(source.collection))
+            followed->GetItemsFollowedEventProvider().RemoveListener(m_countChangedListener);
     }
     m_sources.clear();
 }

@@ -149,6 +149,7 @@ void CSkinCollection::TellCountChanged()
         CCountChange::NoteCurrentCause(m_tellingCause);
         if (!std::exchange(m_tellingPending, true))
             CCountChange::AwaitTelling(*this);
+        TellItemsFollowers();
         return;
     }
     CSkinCollectionBase::TellCountChanged();

@@ -45,6 +45,10 @@ public:
     [[nodiscard]] int GetCount() const override { return m_count; }
     Core::TIArgEventProvider<int>& GetCountChangingEventProvider() override { return m_countChanging; }
     Core::IEventProvider& GetCountChangedEventProvider() override { return m_countChanged; }
+    // Fired once the items match a count that a loop of counts set, whose telling of the count's listeners
+    // waits for the loop to end (CSkinCollection): what follows the items themselves (a FOREACH over the
+    // collection) follows them round after round, and the loop goes on through its items.
+    Core::IEventProvider& GetItemsFollowedEventProvider() { return m_itemsFollowed; }
     // Disconnects every item; the count and the items stay.
     void Disconnect() override;
 
@@ -86,6 +90,7 @@ protected:
     virtual void OnChangeUnderWay() {}
     // The outermost change of the items ended: the listeners of the count learn that it changed.
     virtual void TellCountChanged();
+    void TellItemsFollowers() { m_itemsFollowed.Notify(); }
     // Tells a call under way whether the collection went meanwhile: the links of its items, or of items
     // elsewhere, may drop the item of another collection that holds this one.
     [[nodiscard]] Core::CLifeline& GetLifeline() { return m_lifeline; }
@@ -107,6 +112,7 @@ private:
     const void* m_countObject = nullptr;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
+    Core::CEventProvider m_itemsFollowed;
     Core::CLifeline m_lifeline;
 };
 } // namespace Orvak::SkinEngine
