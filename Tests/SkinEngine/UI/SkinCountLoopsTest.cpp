@@ -981,6 +981,45 @@ TEST_F(SkinCountRings, ALoopThroughItemsComesToRestWhereItsLinksMeet)
     }
 }
 
+// A loop through items beside another writer of one of its counts: "d" (red pictures, written with 3)
+// whose items set the count of "c" to one less than theirs, "c" (blue ones, written with 1) whose items
+// set the count of "d" to theirs, and "b" that sets the count of "c" after the loop has come to rest.
+// That write moves "c" while "d" stands where the links of the items of "c" put it: the items of "d",
+// whose link no longer holds, hear of it again, and the loop comes to rest where its links hold (no
+// item of "c", one of "d"), whatever "b" is, opened, set by a knob or read back.
+TEST_F(SkinCountRings, ALoopThroughItemsRestsWhereItsLinksHoldBesideAnotherWriter)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="b" min="0" max="6" default="@b@")"
+        R"( persistent="true"/><COLLECTION id="d" count="3" item_name="di" max_count="16"><IMAGE image="red.png"/>)"
+        R"(<PARAM_LINK from="d.count" to="c.count" formula="x-1"/></COLLECTION><COLLECTION id="c" count="1")"
+        R"( item_name="ci" max_count="8"><IMAGE image="blue.png"/><PARAM_LINK from="c.count" to="d.count"/>)"
+        R"(</COLLECTION><PARAM_LINK from="b" to="c.count"/></SKIN>)";
+    const SShown rest = Written(R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="b" min="0")"
+                                R"( max="6" default="1" persistent="true"/><COLLECTION id="d" count="1">)"
+                                R"(<IMAGE image="red.png"/></COLLECTION><COLLECTION id="c" count="0">)"
+                                R"(<IMAGE image="blue.png"/></COLLECTION></SKIN>)",
+                                {});
+    for (const int b : {1, 4})
+    {
+        const std::string what = "b " + std::to_string(b);
+        ASSERT_TRUE(Show(At(skin, {{"b", b}})));
+        Refresh();
+        EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), (std::vector<int>{0, 1})) << what << ", opened";
+        EXPECT_TRUE(Take() == rest) << what << ", opened";
+        ASSERT_TRUE(Show(At(skin, {{"b", 0}})));
+        Refresh();
+        Set("b", static_cast<float>(b));
+        Refresh();
+        EXPECT_EQ((std::vector<int>{Count("c"), Count("d")}), (std::vector<int>{0, 1})) << what << ", by a knob";
+        EXPECT_TRUE(Take() == rest) << what << ", by a knob";
+        const std::string saved = SavedState();
+        ASSERT_TRUE(Show(At(skin, {{"b", 0}}), saved));
+        Refresh();
+        EXPECT_TRUE(Take() == rest) << what << ", read back";
+    }
+}
+
 namespace
 {
 // A ring of counts through the items of a FOREACH over "c" (teal pictures): "n" (0 to 8, default 0) sets
@@ -1118,6 +1157,31 @@ TEST_F(SkinCountRings, AStateReadBackIntoARingThroughAForEachEndsAsItWasSaved)
         Refresh();
         EXPECT_TRUE(Take() == shown) << what << ", read back";
         EXPECT_EQ(SavedState(), saved) << what;
+    }
+}
+
+// The same ring, with "k" set by a link from "j" as the skin builds: the links of the FOREACH's items ask
+// for the count as the link's write of "k" is told, and what they ask goes in once, as the skin builds
+// as when it stands. The skin builds, and draws as when "j" is set to the same value by a knob.
+TEST_F(SkinCountRings, ARingThroughAForEachWhoseValueALinkSetsAsTheSkinBuildsEnds)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="j" min="0" max="6" default="@j@")"
+        R"( persistent="true"/><PARAM id="k" min="0" max="6" default="1"/><COLLECTION id="c" count="3")"
+        R"( item_name="ci" max_count="5"><IMAGE image="blue.png"/><PARAM_LINK from="c.count" to="d.count")"
+        R"( formula="x*2"/></COLLECTION><COLLECTION id="d" count="2" item_name="di" max_count="5">)"
+        R"(<IMAGE image="red.png"/><PARAM_LINK from="d.count" to="c.count" formula="x+1"/></COLLECTION>)"
+        R"(<FOREACH collection_id="c" item_name="f"><IMAGE image="teal.png"/><PARAM_LINK from="k" to="c.count")"
+        R"( formula="x+1"/></FOREACH><PARAM_LINK from="j" to="k"/></SKIN>)";
+    for (const int j : {0, 3})
+    {
+        const std::string what = "j " + std::to_string(j);
+        const SShown written = Written(skin, {{"j", j}});
+        ASSERT_TRUE(Show(At(skin, {{"j", 1}})));
+        Refresh();
+        Set("j", static_cast<float>(j));
+        Refresh();
+        EXPECT_TRUE(Take() == written) << what;
     }
 }
 

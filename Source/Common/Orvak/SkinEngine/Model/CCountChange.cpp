@@ -56,6 +56,8 @@ struct SChanges
     CPending* tellings = nullptr;
     bool draining = false;
     unsigned changeNumber = 0;
+    // How often a collection's count changed so far.
+    unsigned long long countChanges = 0;
     // The counts taken within the outermost change; made by the first, gone as the change ends.
     CTurns* turns = nullptr;
     // What the count or telling that waited and runs now comes from, and the tellings under way.
@@ -226,9 +228,11 @@ bool CCountChange::DefersCounts()
     const SChanges& changes = t_changes;
     if (changes.depth > 0)
         return true;
+    // A replay writes as the build's steps do, each where the build has it write.
+    if (changes.replays > 0)
+        return false;
     const DataModel::CLinkWrite* write = DataModel::CLinkWrite::GetInnermost();
-    return changes.buildSteps == 0 && write != nullptr && write->IsInItem() &&
-           DataModel::CValueTelling::IsUnderWay();
+    return write != nullptr && write->IsInItem() && DataModel::CValueTelling::IsUnderWay();
 }
 
 void CCountChange::AwaitCount(IPendingCount& collection)
@@ -259,6 +263,16 @@ void CCountChange::ForgetPending(IPendingCount& collection)
 unsigned CCountChange::GetChangeNumber()
 {
     return t_changes.changeNumber;
+}
+
+void CCountChange::NoteCountChanged()
+{
+    ++t_changes.countChanges;
+}
+
+unsigned long long CCountChange::GetCountChanges()
+{
+    return t_changes.countChanges;
 }
 
 bool CCountChange::GoesRoundAgain(const IPendingCount& collection, int from, int to)

@@ -167,11 +167,12 @@ public:
     CCountChange& operator=(const CCountChange&) = delete;
 
     [[nodiscard]] static bool IsUnderWay();
-    // Whether a count asked for now waits: for the outermost change under way to end, or, outside the
-    // build's steps, where a link of an item asks for it as a parameter's change is told, for the change
-    // to have been told to every listener: the counts that the links of the items ask from one value, each
-    // as it is told, go in as one change then. (Each going in at once would set off anew what the one
-    // before set off, and the items it builds would be told the value in turn.)
+    // Whether a count asked for now waits: for the outermost change under way to end, or, where a link of
+    // an item asks for it as a parameter's change is told (the build's steps included, but for a replay
+    // of them on a skin that stands), for the change to have been told to every listener: the counts that
+    // the links of the items ask from one value, each as it is told, go in as one change then. (Each going
+    // in at once would set off anew what the one before set off, and the items it builds would be told
+    // the value in turn.)
     [[nodiscard]] static bool DefersCounts();
     // The collection waits with a count, or to tell its listeners: it asks once until it is run, keeping
     // what it waits for. One that goes first forgets it.
@@ -181,6 +182,9 @@ public:
     static void ForgetPendingCount(IPendingCount& collection);
     // Which outermost change is under way, or ended last: each has a number of its own.
     [[nodiscard]] static unsigned GetChangeNumber();
+    // A collection's count changed; how often one did so far, on the calling thread.
+    static void NoteCountChanged();
+    [[nodiscard]] static unsigned long long GetCountChanges();
     // Notes that the collection, taking the count that waited, goes from `from` to `to`. True where it
     // went so already within the outermost change: the loop of counts that moves it comes back where it
     // was, and goes round again and again without resting.

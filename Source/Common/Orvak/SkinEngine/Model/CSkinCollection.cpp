@@ -37,6 +37,7 @@ void CSkinCollection::ForgetWaiting()
     if (m_countPending || m_tellingPending)
         CCountChange::ForgetPending(*this);
     m_countPending = false;
+    m_pendingFromItems = false;
     m_tellingPending = false;
     m_pendingCause.Clear();
     m_tellingCause.Clear();
@@ -92,6 +93,8 @@ void CSkinCollection::Ask(int count, bool mayWait)
     if (waits)
     {
         m_pendingCount = count;
+        const DataModel::CLinkWrite* write = DataModel::CLinkWrite::GetInnermost();
+        m_pendingFromItems = m_pendingFromItems || (write != nullptr && write->IsInItem());
         if (!std::exchange(m_countPending, true))
             CCountChange::AwaitCount(*this);
         return;
@@ -109,15 +112,28 @@ void CSkinCollection::TakePendingCount()
 {
     if (!std::exchange(m_countPending, false) || m_going)
         return;
-    if (Bounded(m_pendingCount) != GetCount() && KeepsChanging(Bounded(m_pendingCount)))
+    const bool fromItems = std::exchange(m_pendingFromItems, false);
+    const bool stays = Bounded(m_pendingCount) == GetCount();
+    if (!stays && KeepsChanging(Bounded(m_pendingCount)))
         return;
     const CCountChange::CCause cause = std::exchange(m_pendingCause, {});
     const CCountChange::CFrom from(cause);
     const Core::CLifeline::CWatch alive(GetLifeline());
     m_takingPending = true;
     Apply(m_pendingCount);
-    if (alive.IsAlive())
-        m_takingPending = false;
+    if (!alive.IsAlive())
+        return;
+    m_takingPending = false;
+    // Asked by the links of items for the count it holds, after other counts moved since its listeners
+    // last heard of it (another writer of a count in the loop, say): what they write from it may no
+    // longer hold, and they hear of it again, so that a loop through items comes to rest where each of
+    // its links holds. Once a count moves in between at most: a loop that rests asks no more.
+    if (stays && fromItems && m_toldAt != CCountChange::GetCountChanges())
+    {
+        CCountChange::NoteCurrentCause(m_tellingCause);
+        if (!std::exchange(m_tellingPending, true))
+            CCountChange::AwaitTelling(*this);
+    }
 }
 
 bool CSkinCollection::KeepsChanging(int count)
@@ -152,6 +168,7 @@ void CSkinCollection::TellCountChanged()
         TellItemsFollowers();
         return;
     }
+    m_toldAt = CCountChange::GetCountChanges();
     CSkinCollectionBase::TellCountChanged();
 }
 
@@ -161,6 +178,7 @@ void CSkinCollection::TellPendingChange()
         return;
     const CCountChange::CCause cause = std::exchange(m_tellingCause, {});
     const CCountChange::CFrom from(cause);
+    m_toldAt = CCountChange::GetCountChanges();
     CSkinCollectionBase::TellCountChanged();
 }
 

@@ -122,6 +122,10 @@ private:
     // so does the telling of a change applied then, until no count waits.
     bool m_countPending = false;
     int m_pendingCount = 0;
+    // A link of an item asked for the count that waits.
+    bool m_pendingFromItems = false;
+    // How often counts had changed (CCountChange::GetCountChanges) as the listeners were last told.
+    unsigned long long m_toldAt = 0;
     bool m_takingPending = false;
     bool m_tellingPending = false;
     // Where the count and the telling that wait come from.

@@ -85,6 +85,7 @@ void CSkinCollectionBase::ChangeCount(int count)
     if (count == m_count)
         return;
     m_count = count;
+    CCountChange::NoteCountChanged();
     Rebuild();
 }
 
