@@ -79,6 +79,36 @@ TEST_F(EventProvider, RunsListenersInOrderOfAdditionDuplicatesIncluded)
     EXPECT_EQ(Pass(), "B");
 }
 
+// Entries keep the order of their addition whichever went before them, the first one added included,
+// and however often the list empties: the first and the last run first and last, and one added after a
+// removal runs last.
+TEST_F(EventProvider, ListenersKeepTheirOrderWhateverEntriesWentBefore)
+{
+    m_event.AddListener(m_a);
+    m_event.AddListener(m_b);
+    m_event.RemoveListener(m_a);
+    m_event.AddListener(m_c);
+    m_event.AddListener(m_a);
+    EXPECT_EQ(Pass(), "BCA");
+    m_event.RemoveListener(m_c);
+    m_event.AddListener(m_c);
+    EXPECT_EQ(Pass(), "BAC");
+    m_event.RemoveListener(m_b);
+    m_event.RemoveListener(m_a);
+    m_event.RemoveListener(m_c);
+    EXPECT_EQ(Pass(), "");
+    m_event.AddListener(m_c);
+    m_event.AddListener(m_b);
+    EXPECT_EQ(Pass(), "CB");
+    // The first one removed while it runs, and another added meanwhile, which the pass reaches.
+    m_c.m_action = [this] {
+        m_event.RemoveListener(m_c);
+        m_event.AddListener(m_a);
+    };
+    EXPECT_EQ(Pass(), "CBA");
+    EXPECT_EQ(Pass(), "BA");
+}
+
 TEST_F(EventProvider, ListenerAddedDuringPassRunsInThatPass)
 {
     m_event.AddListener(m_a);

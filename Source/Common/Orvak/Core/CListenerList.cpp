@@ -1,27 +1,45 @@
 #include "Orvak/Core/CListenerList.h"
 
-#include <iterator>
+#include <utility>
 
 namespace Orvak::Core
 {
-CListenerList::~CListenerList() = default;
+CListenerList::~CListenerList()
+{
+    if (m_state == nullptr)
+        return;
+    // A notification still under way learns from the lifeline, which goes after them, that the entries
+    // are gone, and touches none of them again.
+    for (Entry* entry = m_state->first; entry != nullptr;)
+    {
+        Entry* later = entry->later;
+        if (entry != &m_state->room)
+            delete entry;
+        entry = later;
+    }
+}
 
 void CListenerList::Add(void* listener)
 {
     if (m_state == nullptr)
         m_state = std::make_unique<SState>();
-    Entries& entries = m_state->entries;
-    entries.push_back(Entry{listener, false, false});
-    if (m_state->index != nullptr)
+    SState& state = *m_state;
+    Entry* entry = state.roomTaken ? new Entry : &state.room;
+    state.roomTaken = true;
+    *entry = Entry{listener, state.last, nullptr, false, false};
+    (state.last != nullptr ? state.last->later : state.first) = entry;
+    state.last = entry;
+    ++state.length;
+    if (state.index != nullptr)
     {
-        (*m_state->index)[listener].push_back(std::prev(entries.end()));
+        (*state.index)[listener].push_back(entry);
     }
-    else if (entries.size() >= kIndexedLength)
+    else if (state.length >= kIndexedLength)
     {
-        m_state->index = std::make_unique<Index>();
-        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
-            if (!entry->removed)
-                (*m_state->index)[entry->listener].push_back(entry);
+        state.index = std::make_unique<Index>();
+        for (Entry* each = state.first; each != nullptr; each = each->later)
+            if (!each->removed)
+                (*state.index)[each->listener].push_back(each);
     }
 }
 
@@ -29,30 +47,43 @@ void CListenerList::Remove(const void* listener)
 {
     if (m_state == nullptr)
         return;
-    Entries& entries = m_state->entries;
-    if (m_state->index == nullptr)
+    SState& state = *m_state;
+    if (state.index == nullptr)
     {
-        for (auto it = entries.begin(); it != entries.end();)
-            it = it->listener == listener ? Unlink(entries, it) : std::next(it);
+        for (Entry* entry = state.first; entry != nullptr;)
+            entry = entry->listener == listener ? Unlink(state, entry) : entry->later;
         return;
     }
-    Index& index = *m_state->index;
+    Index& index = *state.index;
     const auto indexed = index.find(listener);
     if (indexed == index.end())
         return;
-    const std::vector<Entries::iterator> found = std::move(indexed->second);
+    const std::vector<Entry*> found = std::move(indexed->second);
     index.erase(indexed);
-    for (const Entries::iterator entry : found)
-        Unlink(entries, entry);
+    for (Entry* entry : found)
+        Unlink(state, entry);
 }
 
-CListenerList::Entries::iterator CListenerList::Unlink(Entries& entries, Entries::iterator entry)
+void CListenerList::Erase(SState& state, Entry* entry)
 {
+    (entry->earlier != nullptr ? entry->earlier->later : state.first) = entry->later;
+    (entry->later != nullptr ? entry->later->earlier : state.last) = entry->earlier;
+    --state.length;
+    if (entry == &state.room)
+        state.roomTaken = false;
+    else
+        delete entry;
+}
+
+CListenerList::Entry* CListenerList::Unlink(SState& state, Entry* entry)
+{
+    Entry* later = entry->later;
     if (!entry->busy)
-        return entries.erase(entry);
-    // A notification further up the stack stands on this entry; it unlinks it on return.
-    entry->removed = true;
-    return std::next(entry);
+        Erase(state, entry);
+    else
+        // A notification further up the stack stands on this entry; it unlinks it on return.
+        entry->removed = true;
+    return later;
 }
 
 void CListenerList::Notify(Call call, void* context) const
@@ -62,48 +93,48 @@ void CListenerList::Notify(Call call, void* context) const
     // The state goes with the list, should a listener destroy it: the watch then tells.
     SState& state = *m_state;
     const CLifeline::CWatch list(state.lifeline);
-    auto it = state.entries.begin();
-    while (it != state.entries.end())
+    Entry* entry = state.first;
+    while (entry != nullptr)
     {
-        if (it->busy || it->removed)
+        if (entry->busy || entry->removed)
         {
-            ++it;
+            entry = entry->later;
             continue;
         }
-        it = Run(state.entries, it, call, context, list);
+        entry = Run(state, entry, call, context, list);
         if (!list.IsAlive())
             return;
     }
 }
 
-CListenerList::Entries::iterator CListenerList::Run(Entries& entries, Entries::iterator entry, Call call,
-                                                    void* context, const CLifeline::CWatch& list)
+CListenerList::Entry* CListenerList::Run(SState& state, Entry* entry, Call call, void* context,
+                                         const CLifeline::CWatch& list)
 {
     // Done on the way out even when the listener throws, so that the entry never stays busy, and
     // silent, for good. The successor is read only after the listener returned, so that entries
     // it added or removed count.
     struct Finish
     {
-        Entries& entries;
-        Entries::iterator entry;
-        Entries::iterator& next;
+        SState& state;
+        Entry* entry;
+        Entry*& next;
         const CLifeline::CWatch& list;
 
         ~Finish()
         {
             if (!list.IsAlive())
                 return;
-            next = std::next(entry);
+            next = entry->later;
             entry->busy = false;
             if (entry->removed)
-                entries.erase(entry);
+                Erase(state, entry);
         }
     };
 
-    Entries::iterator next;
+    Entry* next = nullptr;
     entry->busy = true;
     {
-        Finish finish{entries, entry, next, list};
+        Finish finish{state, entry, next, list};
         call(entry->listener, context);
     }
     return next;

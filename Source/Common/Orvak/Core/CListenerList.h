@@ -2,7 +2,6 @@
 
 #include "Orvak/Core/CLifeline.h"
 
-#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +24,7 @@ namespace Orvak::Core
 // a collection that every item's link follows) knows where each listener's entries stand, so that a
 // removal does not walk it: the items of a long collection go one after the other, in any order. A list
 // that never had a listener holds nothing but a pointer: every widget has a few dozen events, and most
-// of them nobody listens to.
+// of them nobody listens to; one that has a listener makes one allocation for it, as most have one.
 class CListenerList
 {
 public:
@@ -41,34 +40,48 @@ public:
     // Calls call(listener, context) for each entry, by the rules above.
     void Notify(Call call, void* context) const;
     // No entry, not even one removed while its listener still runs.
-    [[nodiscard]] bool IsEmpty() const { return m_state == nullptr || m_state->entries.empty(); }
+    [[nodiscard]] bool IsEmpty() const { return m_state == nullptr || m_state->first == nullptr; }
 
 private:
+    // The entries are linked in their order of addition.
     struct Entry
     {
         void* listener;
+        Entry* earlier;
+        Entry* later;
         bool busy;
         bool removed;
     };
-    using Entries = std::list<Entry>;
     // The entries of each listener that are not marked removed, once the list is long.
-    using Index = std::unordered_map<const void*, std::vector<Entries::iterator>>;
+    using Index = std::unordered_map<const void*, std::vector<Entry*>>;
     static constexpr size_t kIndexedLength = 32;
 
-    // Removes the entry, or marks it removed while a notification stands on it; the entry after it.
-    static Entries::iterator Unlink(Entries& entries, Entries::iterator entry);
-    // Runs one entry's listener and returns the entry that follows it once the listener returned; nothing
-    // once the list is gone.
-    static Entries::iterator Run(Entries& entries, Entries::iterator entry, Call call, void* context,
-                                 const CLifeline::CWatch& list);
-
-    // Made by the first listener added, kept until the list goes.
+    // Made by the first listener added, kept until the list goes. It holds the room of one entry, which
+    // the first listener takes: most lists that are listened to have one listener, which then costs no
+    // allocation of its own.
     struct SState
     {
-        Entries entries;
+        SState() = default;
+        SState(const SState&) = delete;
+        SState& operator=(const SState&) = delete;
+
+        Entry* first = nullptr;
+        Entry* last = nullptr;
+        Entry room{};
         std::unique_ptr<Index> index;
         CLifeline lifeline;
+        unsigned length = 0;
+        bool roomTaken = false;
     };
+
+    // Takes the entry out of the list and frees it.
+    static void Erase(SState& state, Entry* entry);
+    // Removes the entry, or marks it removed while a notification stands on it; the entry after it.
+    static Entry* Unlink(SState& state, Entry* entry);
+    // Runs one entry's listener and returns the entry that follows it once the listener returned; nothing
+    // once the list is gone.
+    static Entry* Run(SState& state, Entry* entry, Call call, void* context, const CLifeline::CWatch& list);
+
     std::unique_ptr<SState> m_state;
 };
 } // namespace Orvak::Core
