@@ -279,9 +279,9 @@ public:
     // An item's model: whether it holds links or collections, or keeps values of its own, which a replay
     // of the build may reach.
     [[nodiscard]] bool TakesPartInReplays() const { return WritesOfItsOwn() || !m_askedValues.empty(); }
-    // An item's model: what its links read outside it, where they write something outside it too, by
-    // most derived parts.
-    void ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const;
+    // An item's model: what its links read outside it, where they write something outside it too, and
+    // what they write outside it, by most derived parts.
+    void ListEndsOfWritesBeyond(std::vector<const void*>& sources, std::vector<const void*>& targets) const;
     // A parameter kept persistent is followed from the value its build starts from (see GetState).
     void PrepareForLinks(const char* persistentId) override;
     // The model keeps the count and its order, and learns of the changes of counts it takes part in.

@@ -504,7 +504,7 @@ void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
         visitItems(*m_forEaches[i]);
 }
 
-void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const
+void CSkinModel::ListEndsOfWritesBeyond(std::vector<const void*>& sources, std::vector<const void*>& targets) const
 {
     // Most items hold no link: their values are not listed for nothing.
     if (m_links.empty())
@@ -525,6 +525,9 @@ void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) co
         for (const void* object : reads[i])
             if (own.count(object) == 0)
                 sources.push_back(object);
+        for (const void* object : writes[i])
+            if (own.count(object) == 0)
+                targets.push_back(object);
     }
 }
 
