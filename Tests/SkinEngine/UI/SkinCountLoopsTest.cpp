@@ -972,3 +972,46 @@ TEST_F(SkinCountRings, TwoWritersOfACountThroughALoopEndAsTheSkinOpens)
             EXPECT_TRUE(Take() == opened) << "read back";
         }
 }
+
+// "r" (0 to 8) is connected to the count of "d", which "p" writes too (x/2), and the item of "c" writes
+// "r" from that count (8-x): a loop through the connection that never rests. Values set one after the
+// other stand as set, the state saved holds them, and the skin draws as the skin written at them, also
+// where a host hands its states over with no refresh between: the count that waits for the refresh is
+// the one the connection reads back, not the one shown before.
+TEST_F(SkinCountRings, AValueConnectedToACountALoopMovesStandsAsSet)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="p" min="0" max="8" default="@p@")"
+        R"( persistent="true"/><PARAM id="r" min="0" max="8" default="@r@" persistent="true"/><PARAM_CONNECTION)"
+        R"( id1="r" id2="d.count"/><ROW><COLLECTION id="c" count="1" item_name="ci"><IMAGE image="teal.png"/>)"
+        R"(<PARAM_LINK from="d.count" to="r" formula="8-x"/></COLLECTION></ROW><ROW><COLLECTION id="d" count="1")"
+        R"( item_name="di"><IMAGE image="red.png"/></COLLECTION></ROW><PARAM_LINK from="p" to="d.count")"
+        R"( formula="x/2"/></SKIN>)";
+    const std::vector<SValues> histories{{{"p", 0}, {"r", 3}}, {{"p", 0}, {"r", 0}}, {{"r", 6}, {"p", 8}, {"r", 2}}};
+    for (const SValues& history : histories)
+    {
+        const SValues last = LastValues({{{"p", 3}, {"r", 1}}, history});
+        const SShown written = Written(skin, last);
+        for (const bool atOnce : {false, true})
+        {
+            SCOPED_TRACE(Describe(history) + (atOnce ? " by states with no refresh between" : " by states"));
+            ASSERT_TRUE(Show(At(skin, {{"p", 3}, {"r", 1}})));
+            Refresh();
+            SValues held{{"p", 3}, {"r", 1}};
+            for (const auto& step : history)
+            {
+                held = LastValues({held, {step}});
+                ShownSkinTest::ApplyState(ShownSkinTest::StateOf(held));
+                if (!atOnce)
+                    Refresh();
+            }
+            Refresh();
+            const std::string saved = SavedState();
+            for (const auto& [id, value] : last)
+                EXPECT_NE(saved.find("<name>" + id + "</name><value>" + std::to_string(value) + "</value>"),
+                          std::string::npos)
+                    << id << " as set, in " << saved;
+            EXPECT_TRUE(Take() == written);
+        }
+    }
+}
