@@ -245,10 +245,11 @@ public:
     // read it write it again), then the build's steps are replayed on what the state reaches
     // (ReplayReached), every one of the model's own links writing again in its order. Items that stand
     // keep what they hold, the values set in them included: an item's link writes only where its source
-    // changes; those a change let go and kept for its settle stand no more, and go first. Items built
-    // anew take the state's values for their own persistent objects. Names that are
-    // not persistent objects of the right kind are skipped. It tells of no change: it ends where the
-    // build ends already.
+    // changes, and a value of an item's that the state holds as it stood asks for nothing (what the link
+    // writes from a value the state changes stands), where one the state changes stands as the user set
+    // it; those a change let go and kept for its settle stand no more, and go first. Items built anew take
+    // the state's values for their own persistent objects. Names that are not persistent objects of the
+    // right kind are skipped. It tells of no change: it ends where the build ends already.
     void ApplyState(const CState& state);
 
     // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
