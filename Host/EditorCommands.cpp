@@ -451,16 +451,19 @@ int RefuseSkinParam(CBundleAnalyser& analyser, CBundleInstance::SChunk& original
                        " was tried (host error " + std::to_string(answer) + ")",
                kExitFailure;
     error = "the skin's " + Quoted(setting.id);
+    // The skin's links may carry a probe elsewhere too: a ring of links that takes a low value high leaves
+    // ends that cross, which are no range.
+    const bool crossed = bounded && lowest > highest;
     if (!bounded)
         error += " does not take " + NumberText(setting.value) + " (it would hold " + NumberText(held) + ")";
-    else if (setting.value < lowest || setting.value > highest)
+    else if (!crossed && (setting.value < lowest || setting.value > highest))
         error += " takes " + NumberText(lowest) + " to " + NumberText(highest) + ", not " + NumberText(setting.value);
-    else if (IsSteppedHold(lowest, highest, setting.value, held))
+    else if (!crossed && IsSteppedHold(lowest, highest, setting.value, held))
         error += " takes " + StepsText(lowest, highest) + ", not " + NumberText(setting.value) +
                  ", a value between its steps";
     else
-        // Within the range the probes found, yet not held: what the skin's links write stands in its way,
-        // and the probes' range, itself bent by them, says nothing more.
+        // Within the range the probes found (or between ends that cross), yet not held: what the skin's
+        // links write stands in its way, and the probes' range, itself bent by them, says nothing more.
         error += " does not take " + NumberText(setting.value) + " as it is (it would hold " + NumberText(held) + ")";
     return error += "; nothing was set", kExitUsage;
 }

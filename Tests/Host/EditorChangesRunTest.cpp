@@ -580,3 +580,47 @@ TEST_F(EditorChangesRun, ASkinParamInItsRangeIsTakenBesideAConnectionInItems)
     ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
     EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(written));
 }
+
+// Values set one after the other beside a connection whose count a loop moves: "r" (0 to 8) is
+// connected to the count of "d", which "p" writes too (x/2), and the item of "c" writes "r" from that
+// count (8-x). Each value stands as set, with no refusal, and the editor shows what the skin written at
+// the values shows. A value the skin's links turn round (a ring of links between "r" and "k" that takes
+// a low value high) is refused as not taken as it is, with no range: the range the probes find is
+// crossed.
+TEST_F(EditorChangesRun, ASkinParamBesideAConnectionToACountALoopMovesIsTaken)
+{
+    const auto skinAt = [](int p, int r) {
+        return R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="p" min="0" max="8" default=")" +
+               std::to_string(p) + R"(" persistent="true"/><PARAM id="r" min="0" max="8" default=")" +
+               std::to_string(r) +
+               R"(" persistent="true"/><PARAM_CONNECTION id1="r" id2="d.count"/><ROW><COLLECTION id="c" count="1")"
+               R"( item_name="ci"><TEXT value="c" width="10" height="10"/><PARAM_LINK from="d.count" to="r")"
+               R"( formula="8-x"/></COLLECTION></ROW><ROW><COLLECTION id="d" count="1" item_name="di"><TEXT value="d")"
+               R"( width="10" height="10"/></COLLECTION></ROW><PARAM_LINK from="p" to="d.count" formula="x/2"/></SKIN>)";
+    };
+    const std::string skin = Write("connected.xml", skinAt(3, 1));
+    for (const int r : {3, 0})
+    {
+        SCOPED_TRACE("r=" + std::to_string(r));
+        const std::string picture = (Root() / "set.png").string();
+        const std::string state = (Root() / "set.state").string();
+        const SHostRun set = Run({"--skin", skin, "--skin-param", "p=0", "--skin-param", "r=" + std::to_string(r),
+                                  "--editor-png", picture, "--state-out", state});
+        // (Where the skin cuts the loop, it says so: the skin written at the values says it too.)
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_TRUE(Holds(ReadWholeFile(state), "<name>r</name><value>" + std::to_string(r) + "</value>"));
+        const std::string written = (Root() / "written.png").string();
+        const SHostRun writtenRun = Run({"--skin", Write("written.xml", skinAt(0, r)), "--editor-png", written});
+        ASSERT_EQ(writtenRun.status, 0) << writtenRun.err;
+        EXPECT_TRUE(ReadWholeFile(picture) == ReadWholeFile(written));
+    }
+
+    const std::string ring =
+        Write("ring.xml", R"(<SKIN width="60" height="20"><PARAM id="k" min="0" max="8" default="2" persistent="true"/>)"
+                          R"(<PARAM id="r" min="0" max="8" default="6" persistent="true"/><PARAM_LINK from="r" to="k")"
+                          R"( formula="8-x"/><PARAM_LINK from="k" to="r"/></SKIN>)");
+    const SHostRun turned = Run({"--skin", ring, "--skin-param", "r=3"});
+    EXPECT_EQ(turned.status, 2);
+    EXPECT_EQ(turned.err, "velmora-host: the skin's 'r' does not take 3 as it is (it would hold 5); nothing was "
+                          "set\nTry 'velmora-host --help'.\n");
+}

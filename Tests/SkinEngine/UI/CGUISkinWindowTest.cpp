@@ -2,6 +2,7 @@
 
 #include "Orvak/Serialization/CMemDataObject.h"
 #include "Orvak/Serialization/CXmlDataObject.h"
+#include "Orvak/SkinEngine/Model/CSkinUICollectionItemFactory.h"
 #include "Orvak/SkinEngine/Model/FindDictionaryObject.h"
 #include "Orvak/SkinEngine/UI/CSkinBudget.h"
 #include "Orvak/SkinEngine/UI/CSkinUIElementsHandler.h"
@@ -549,8 +550,9 @@ TEST_F(SkinWindow, RightClicksAndControlClicksGoToTheContextClickTarget)
 // A count pushed past the skin's widget bound while the skin is shown holds at the items that fit: the
 // item that would pass it is left out whole, the count parameter reads the count held, and one warning
 // box says which collection holds how many items and why, with no parse error, line or information.
-// It is said once a load, however often the count is pushed there again; a load that restores the count
-// from the saved state holds it and says it again.
+// It is said once a load, however often the count is pushed there again (the last count pushed within a
+// refresh of the displays goes in at its end); a load that restores the count from the saved state holds
+// it and says it again.
 TEST_F(SkinWindow, ACountPastTheWidgetBoundWhileShownIsHeldAndSaidOnce)
 {
     const std::string skin = R"(<SKIN><PARAM id="n" min="0" max="100" default="1" persistent="true"/>
@@ -586,6 +588,7 @@ TEST_F(SkinWindow, ACountPastTheWidgetBoundWhileShownIsHeldAndSaidOnce)
         Param("n").SetValue(pushed);
         Turn();
     }
+    Advance(Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs);
     expectHeld("pushed to 7, down to 1, then up to 4");
     EXPECT_EQ(m_presenter.texts.size(), 1U) << m_presenter.texts.back();
 

@@ -1223,3 +1223,111 @@ TEST_F(SkinCountRings, AChainOfCountsThroughItemsCostsNoMoreInCausesThanTheSameC
     }
     EXPECT_LE(causes[true], causes[false]);
 }
+
+// Two writers of the count of "k1" through a loop: each item of "c" (as many as "n" asks, 3) writes it one
+// more than their count, and the ring k1 → k2 (x), k2 → k3 (2), k3 → k4 (x+1), k4 → k1 (x) goes through the
+// items of each, every link in the items of the collection it reads, each collection in a row of its
+// own. The build's last writer is the items of "k4": the skin opens with three of "k1", where every link
+// of the ring holds. Taken away from 3 and back, by a knob or by states handed over one after the other
+// as a host hands them, with or without a refresh between, it draws as it opened, and the state saved
+// there reads back to the same.
+TEST_F(SkinCountRings, TwoWritersOfACountThroughALoopEndAsTheSkinOpens)
+{
+    const auto collection = [](const char* id, int count, const char* picture, const std::string& link) {
+        return std::string(R"(<ROW><COLLECTION id=")") + id + R"(" count=")" + std::to_string(count) +
+               R"(" item_name=")" + id + R"(i" max_count="6"><IMAGE image=")" + picture + R"("/>)" + link +
+               "</COLLECTION></ROW>";
+    };
+    const auto link = [](const char* from, const char* to, const char* formula) {
+        return std::string(R"(<PARAM_LINK from=")") + from + R"(" to=")" + to + R"(" formula=")" + formula + R"("/>)";
+    };
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="n" min="0" max="5" default="@n@")"
+        R"( persistent="true"/><PARAM_LINK from="n" to="c.count"/>)" +
+        collection("c", 3, "teal.png", link("c.count", "k1.count", "x+1")) +
+        collection("k1", 1, "red.png", link("k1.count", "k2.count", "x")) +
+        collection("k2", 1, "blue.png", link("k2.count", "k3.count", "x*0+2")) +
+        collection("k3", 0, "ghost.png", link("k3.count", "k4.count", "x+1")) +
+        collection("k4", 0, "red.png", link("k4.count", "k1.count", "x")) + "</SKIN>";
+    const auto ring = [this] {
+        return std::vector<int>{Count("c"), Count("k1"), Count("k2"), Count("k3"), Count("k4")};
+    };
+    const SShown opened = Written(skin, {{"n", 3}});
+    const std::vector<int> asBuilt{3, 3, 3, 2, 3};
+    ASSERT_EQ(ring(), asBuilt);
+
+    enum class EWay
+    {
+        kKnob,
+        kStates,
+        kStatesAtOnce,
+    };
+    const std::vector<SValues> histories{{{"n", 0}, {"n", 3}}, {{"n", 5}, {"n", 3}}, {{"n", 0}, {"n", 1}, {"n", 3}}};
+    for (const SValues& history : histories)
+        for (const EWay way : {EWay::kKnob, EWay::kStates, EWay::kStatesAtOnce})
+        {
+            SCOPED_TRACE(Describe(history) + (way == EWay::kKnob     ? " by a knob"
+                                              : way == EWay::kStates ? " by states"
+                                                                     : " by states with no refresh between"));
+            ASSERT_TRUE(Show(At(skin, {{"n", 3}})));
+            Refresh();
+            for (const auto& [id, value] : history)
+            {
+                if (way == EWay::kKnob)
+                    Param(id.c_str()).SetValue(static_cast<float>(value));
+                else
+                    ShownSkinTest::ApplyState(ShownSkinTest::StateOf(id.c_str(), value));
+                if (way != EWay::kStatesAtOnce)
+                    Refresh();
+            }
+            Refresh();
+            EXPECT_EQ(ring(), asBuilt);
+            EXPECT_TRUE(Take() == opened);
+            ASSERT_TRUE(Show(At(skin, {{"n", 3}}), SavedState()));
+            Refresh();
+            EXPECT_TRUE(Take() == opened) << "read back";
+        }
+}
+
+// "r" (0 to 8) is connected to the count of "d", which "p" writes too (x/2), and the item of "c" writes
+// "r" from that count (8-x): a loop through the connection that never rests. Values set one after the
+// other stand as set, the state saved holds them, and the skin draws as the skin written at them, also
+// where a host hands its states over with no refresh between: the count that waits for the refresh is
+// the one the connection reads back, not the one shown before.
+TEST_F(SkinCountRings, AValueConnectedToACountALoopMovesStandsAsSet)
+{
+    const std::string skin =
+        R"(<SKIN background_color="#FFFFFF" layout_type="column"><PARAM id="p" min="0" max="8" default="@p@")"
+        R"( persistent="true"/><PARAM id="r" min="0" max="8" default="@r@" persistent="true"/><PARAM_CONNECTION)"
+        R"( id1="r" id2="d.count"/><ROW><COLLECTION id="c" count="1" item_name="ci"><IMAGE image="teal.png"/>)"
+        R"(<PARAM_LINK from="d.count" to="r" formula="8-x"/></COLLECTION></ROW><ROW><COLLECTION id="d" count="1")"
+        R"( item_name="di"><IMAGE image="red.png"/></COLLECTION></ROW><PARAM_LINK from="p" to="d.count")"
+        R"( formula="x/2"/></SKIN>)";
+    const std::vector<SValues> histories{{{"p", 0}, {"r", 3}}, {{"p", 0}, {"r", 0}}, {{"r", 6}, {"p", 8}, {"r", 2}}};
+    for (const SValues& history : histories)
+    {
+        const SValues last = LastValues({{{"p", 3}, {"r", 1}}, history});
+        const SShown written = Written(skin, last);
+        for (const bool atOnce : {false, true})
+        {
+            SCOPED_TRACE(Describe(history) + (atOnce ? " by states with no refresh between" : " by states"));
+            ASSERT_TRUE(Show(At(skin, {{"p", 3}, {"r", 1}})));
+            Refresh();
+            SValues held{{"p", 3}, {"r", 1}};
+            for (const auto& step : history)
+            {
+                held = LastValues({held, {step}});
+                ShownSkinTest::ApplyState(ShownSkinTest::StateOf(held));
+                if (!atOnce)
+                    Refresh();
+            }
+            Refresh();
+            const std::string saved = SavedState();
+            for (const auto& [id, value] : last)
+                EXPECT_NE(saved.find("<name>" + id + "</name><value>" + std::to_string(value) + "</value>"),
+                          std::string::npos)
+                    << id << " as set, in " << saved;
+            EXPECT_TRUE(Take() == written);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Links in the items of a collection, or of a FOREACH over it, whose write drops the very item that holds
 // them: a multi-link or a connection from the skin's value "k" to the collection's own count, whatever
-// sets "k" (a state, as a host or a preset gives it, a knob, or a link from a value that changes).
+// sets "k" (a state, as a host or a preset gives it, a knob, or a link from a value that changes). And a
+// link between two values each item keeps, the first of them set by a state.
 
 #include "SkinEngine/UI/ShownSkinTestSupport.h"
 
@@ -168,4 +169,85 @@ TEST_F(SkinLinksInItems, AMultiLinkThatDropsItsItemWritesNothingAfter)
 TEST_F(SkinLinksInItems, AConnectionThatDropsItsItemEndsAsTheSkinWrittenAtTheValue)
 {
     ExpectEnds(R"(<PARAM_CONNECTION id1="k" id2="c.count"/>)", true, {{0, {0, 3, 0, 3}}, {1, {1, 3, 1, 3}}});
+}
+
+namespace
+{
+// The collection "c" of three items, each keeping "$ci$.<source>" (3) and "$ci$.t" (0), both persistent
+// or "t" not, the item's link writing "t" from the source (x*2), "t" shown as a text. A state names the
+// values in the order of their names: "s" before "t", "v" after it.
+std::string ItemValuesSkin(bool targetPersistent, const std::string& source)
+{
+    return R"(<SKIN background_color="#FFFFFF" layout_type="column"><COLLECTION id="c" count="3")"
+           R"( item_name="ci"><ROW><PARAM id="$ci$.)" +
+           source + R"(" min="0" max="8" default="3" persistent="true"/><PARAM id="$ci$.t" min="0" max="20")"
+                    R"( default="0")" +
+           (targetPersistent ? R"( persistent="true")" : "") + R"(/><PARAM_LINK from="$ci$.)" + source +
+           R"(" to="$ci$.t" formula="x*2"/><PARAM_TEXT param_id="$ci$.t" content="{value}" value_format=".1")"
+           R"( width="40" height="12"/></ROW></COLLECTION></SKIN>)";
+}
+
+// The saved state with the value of `id` changed, the rest as it stood: what a host hands back to set
+// one value.
+std::string WithSavedValue(std::string state, const std::string& id, int value)
+{
+    const std::string key = "<name>" + id + "</name><value>";
+    const size_t at = state.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t end = state.find("</value>", at);
+    state.replace(at + key.size(), end - at - key.size(), std::to_string(value));
+    return state;
+}
+} // namespace
+
+// A value set in one item by a state that holds the item's other values as they stood, as a host hands it
+// over to set that value alone: the item's link writes from it as it does from a knob, whether its target
+// is kept in the state or not, and the state saved there reads back to the same. A target the state
+// changes itself stands as the user set it, whether the state names it before or after its source.
+TEST_F(SkinLinksInItems, AValueSetInAnItemByAStateIsFollowedByTheItemsLink)
+{
+    const auto setByState = [this](const std::string& skin, const std::string& id, int value) {
+        ASSERT_TRUE(Show(skin));
+        Refresh();
+        const std::string changed = WithSavedValue(SavedState(), id, value);
+        ASSERT_FALSE(changed.empty()) << id;
+        ApplyState(changed);
+        Refresh();
+    };
+    for (const std::string source : {"s", "v"})
+    {
+        SCOPED_TRACE("from " + source);
+        const std::string inOne = "c[1]." + source;
+        setByState(ItemValuesSkin(false, source), inOne, 7);
+        const SShown followed = Take();
+        EXPECT_EQ(Param("c[1].t").GetValue(), 14.0f);
+
+        const std::string skin = ItemValuesSkin(true, source);
+        setByState(skin, inOne, 7);
+        EXPECT_EQ(Param("c[1].t").GetValue(), 14.0f);
+        EXPECT_EQ(Param("c[0].t").GetValue(), 6.0f);
+        EXPECT_TRUE(Take() == followed);
+        const std::string saved = SavedState();
+        EXPECT_NE(saved.find("<name>c[1].t</name><value>14</value>"), std::string::npos) << saved;
+        ASSERT_TRUE(Show(skin, saved));
+        Refresh();
+        EXPECT_TRUE(Take() == followed) << "read back";
+
+        // The user's own "t", set after the source, beside a source set in another item.
+        std::string own = WithSavedValue(WithSavedValue(saved, "c[1].t", 5), "c[2]." + source, 1);
+        for (const bool fresh : {false, true})
+        {
+            SCOPED_TRACE(fresh ? "read back" : "set on the skin shown");
+            if (fresh)
+                ASSERT_TRUE(Show(skin, own));
+            else
+                ApplyState(own);
+            Refresh();
+            EXPECT_EQ(Param(inOne.c_str()).GetValue(), 7.0f);
+            EXPECT_EQ(Param("c[1].t").GetValue(), 5.0f);
+            EXPECT_EQ(Param("c[2].t").GetValue(), 2.0f);
+            own = SavedState();
+        }
+    }
 }

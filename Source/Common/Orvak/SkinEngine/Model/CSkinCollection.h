@@ -61,9 +61,13 @@ public:
     // this count in its turn, and a state saved keeps it.
     [[nodiscard]] int GetAskedCount() const { return Bounded(m_askedCount); }
     using CSkinCollectionBase::GetCount;
-    // The count last set: the one that waits for the change under way to end (a link may read back what
-    // it wrote), else the count held.
-    [[nodiscard]] int GetCountSet() const { return m_countPending ? Bounded(m_pendingCount) : GetCount(); }
+    // The count last set: the one that waits for the change under way to end, or for the refresh, else
+    // the count held. A link may read back what it wrote: a connection that finds its count elsewhere
+    // writes that count back into its other end.
+    [[nodiscard]] int GetCountSet() const
+    {
+        return m_countPending ? Bounded(m_pendingCount) : m_held ? Bounded(m_heldCount) : GetCount();
+    }
     // Also stops the pacing; a count held for the refresh is dropped. The change watcher is forgotten.
     void Disconnect() override;
 

@@ -245,10 +245,11 @@ public:
     // read it write it again), then the build's steps are replayed on what the state reaches
     // (ReplayReached), every one of the model's own links writing again in its order. Items that stand
     // keep what they hold, the values set in them included: an item's link writes only where its source
-    // changes; those a change let go and kept for its settle stand no more, and go first. Items built
-    // anew take the state's values for their own persistent objects. Names that are
-    // not persistent objects of the right kind are skipped. It tells of no change: it ends where the
-    // build ends already.
+    // changes, and a value of an item's that the state holds as it stood asks for nothing (what the link
+    // writes from a value the state changes stands), where one the state changes stands as the user set
+    // it; those a change let go and kept for its settle stand no more, and go first. Items built anew take
+    // the state's values for their own persistent objects. Names that are not persistent objects of the
+    // right kind are skipped. It tells of no change: it ends where the build ends already.
     void ApplyState(const CState& state);
 
     // Every link handed to the model waits, paused, from now on until ReleaseLinks: a model being built
@@ -279,9 +280,9 @@ public:
     // An item's model: whether it holds links or collections, or keeps values of its own, which a replay
     // of the build may reach.
     [[nodiscard]] bool TakesPartInReplays() const { return WritesOfItsOwn() || !m_askedValues.empty(); }
-    // An item's model: what its links read outside it, where they write something outside it too, by
-    // most derived parts.
-    void ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const;
+    // An item's model: what its links read outside it, where they write something outside it too, and
+    // what they write outside it, by most derived parts.
+    void ListEndsOfWritesBeyond(std::vector<const void*>& sources, std::vector<const void*>& targets) const;
     // A parameter kept persistent is followed from the value its build starts from (see GetState).
     void PrepareForLinks(const char* persistentId) override;
     // The model keeps the count and its order, and learns of the changes of counts it takes part in.

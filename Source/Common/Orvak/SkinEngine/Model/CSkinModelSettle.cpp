@@ -47,8 +47,10 @@ struct CSkinModel::SReplay
         std::vector<size_t> itemLinks;
         // Whether an item holds links or collections: what it writes of its own accord.
         bool itemsWrite = false;
-        // What the links of its items would read, where it holds none: a range of `dormant`.
+        // What the links of its items would read, where it holds none, then what they would write beyond
+        // them: ranges of `dormant`.
         size_t dormant = 0;
+        size_t dormantTargets = 0;
         size_t dormantEnd = 0;
     };
     struct SModel
@@ -134,7 +136,7 @@ void CSkinModel::SReplay::Close()
     // they write as the build has them write. A FOREACH takes no turn: its sources do, whose items it
     // follows.
     for (size_t i = 0; i < collections.size(); ++i)
-        for (size_t at = collections[i].dormant; at < collections[i].dormantEnd; ++at)
+        for (size_t at = collections[i].dormant; at < collections[i].dormantTargets; ++at)
         {
             if (collections[i].counted != nullptr)
                 followers.emplace(dormant[at], i);
@@ -166,6 +168,10 @@ void CSkinModel::SReplay::Close()
             for (const size_t link : reachedOne.itemLinks)
                 for (size_t at = links[link].writes; at < links[link].end; ++at)
                     reach(ends[at]);
+            // Where it holds none, what the items its turn builds write: their other writers write again
+            // in the build's order.
+            for (size_t at = reachedOne.dormantTargets; at < reachedOne.dormantEnd; ++at)
+                reach(dormant[at]);
         }
         // A FOREACH follows its sources.
         const auto followed = followers.equal_range(object);
@@ -228,6 +234,9 @@ void CSkinModel::GatherForReplay(SReplay& replay, long parent, long holder)
             replay.collections[index].dormant = replay.dormant.size();
             replay.dormant.insert(replay.dormant.end(), factory->GetItemSources().begin(),
                                   factory->GetItemSources().end());
+            replay.collections[index].dormantTargets = replay.dormant.size();
+            replay.dormant.insert(replay.dormant.end(), factory->GetItemTargets().begin(),
+                                  factory->GetItemTargets().end());
             replay.collections[index].dormantEnd = replay.dormant.size();
         }
         // Items that hold nothing a replay reaches are passed by, however many they are.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Orvak::SkinEngine
@@ -214,6 +215,32 @@ void CSkinModel::ApplyState(const CState& state)
 
 void CSkinModel::SetStateValues(const CState& state, std::unordered_set<const void*>& unnamedParams)
 {
+    // What the items that stand keep before the state comes, by identifier: a value the state holds as it
+    // stood there asks for nothing, so that what an item's link writes from a value the state changes
+    // stands, as the skin built with the state has it (a host that sets one value hands the others back
+    // as they stood); a value the state changes stands as the user set it, whichever comes first in the
+    // state. The items that the state's counts build take the state's values as they are made.
+    // A skin that settles its changes knows what its items keep as they stand; another walks them.
+    std::unordered_set<const CParamObject*> walked;
+    const auto walkItems = [this, &walked] {
+        walked.clear();
+        if (!m_settlesChanges)
+            ForEachItemModel([&walked](CSkinModel& item) { item.ListKeptParams(walked); });
+    };
+    const auto keptByItems = [this, &walked](const CParamObject* param) {
+        return m_settlesChanges ? m_keptByItems.count(static_cast<const void*>(param)) != 0 : walked.count(param) != 0;
+    };
+    std::unordered_map<std::string, float> keptBefore;
+    if (!state.m_params.empty())
+    {
+        walkItems();
+        for (const auto& item : state.m_params)
+        {
+            const CParamObject* param = FindDictionaryObject<CParamObject>(Persistent(), item.GetName().GetString(), false);
+            if (param != nullptr && keptByItems(param))
+                keptBefore[item.GetName().GetString()] = param->GetValue();
+        }
+    }
     // A state asks for its values again, even those the skin holds already: each is asked for and
     // reached, so that what the links write from it is replayed.
     // The parameter is found by its identifier, and found again once set: what its links set off may
@@ -303,10 +330,36 @@ void CSkinModel::SetStateValues(const CState& state, std::unordered_set<const vo
 
     // A stepped parameter holds its steps only: a saved value between them (a page 1.5, which no page's
     // test of the value would take) comes back as the nearest.
-    for (const auto& item : state.m_params)
+    if (!state.m_params.empty())
+        walkItems();
+    std::vector<const TSerializableNamedValue<float>*> keptChanged;
+    const auto setSaved = [&setParam](const TSerializableNamedValue<float>& item) {
         setParam(item.GetName().GetString(), [&item](const CParamObject& p) {
             return DataModel::Objects::NearestParamStep(p.GetInfo(), item.GetValue());
         });
+    };
+    for (const auto& item : state.m_params)
+    {
+        const char* id = item.GetName().GetString();
+        const CParamObject* param = FindDictionaryObject<CParamObject>(Persistent(), id, false);
+        if (param != nullptr && keptByItems(param))
+        {
+            const auto before = keptBefore.find(id);
+            if (before == keptBefore.end() ||
+                before->second == DataModel::Objects::NearestParamStep(param->GetInfo(), item.GetValue()))
+                continue;
+            keptChanged.push_back(&item);
+        }
+        setSaved(item);
+    }
+    // One that a link wrote again since, from a value the state set after it, is set once more.
+    for (const TSerializableNamedValue<float>* item : keptChanged)
+    {
+        const CParamObject* param = FindDictionaryObject<CParamObject>(Persistent(), item->GetName().GetString(), false);
+        if (param != nullptr &&
+            !(param->GetValue() == DataModel::Objects::NearestParamStep(param->GetInfo(), item->GetValue())))
+            setSaved(*item);
+    }
     for (const auto& item : state.m_curves)
         if (auto* curve = FindDictionaryObject<CCurveObject>(Persistent(), item.GetName().GetString(), false))
             if (item.GetObject() != nullptr)
@@ -504,7 +557,7 @@ void CSkinModel::ForEachItemModel(const std::function<void(CSkinModel&)>& visit)
         visitItems(*m_forEaches[i]);
 }
 
-void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) const
+void CSkinModel::ListEndsOfWritesBeyond(std::vector<const void*>& sources, std::vector<const void*>& targets) const
 {
     // Most items hold no link: their values are not listed for nothing.
     if (m_links.empty())
@@ -525,6 +578,9 @@ void CSkinModel::ListSourcesOfWritesBeyond(std::vector<const void*>& sources) co
         for (const void* object : reads[i])
             if (own.count(object) == 0)
                 sources.push_back(object);
+        for (const void* object : writes[i])
+            if (own.count(object) == 0)
+                targets.push_back(object);
     }
 }
 

@@ -191,10 +191,14 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         m_itemsTakePart = m_itemsTakePart || item->GetSkinData().GetModel().TakesPartInReplays();
         // Noted before its links act: an item whose links take its own slot away leaves them noted too.
         std::vector<const void*> sources;
-        item->GetSkinData().GetModel().ListSourcesOfWritesBeyond(sources);
+        std::vector<const void*> targets;
+        item->GetSkinData().GetModel().ListEndsOfWritesBeyond(sources, targets);
         for (const void* source : sources)
             if (std::find(m_itemSources.begin(), m_itemSources.end(), source) == m_itemSources.end())
                 m_itemSources.push_back(source);
+        for (const void* target : targets)
+            if (std::find(m_itemTargets.begin(), m_itemTargets.end(), target) == m_itemTargets.end())
+                m_itemTargets.push_back(target);
         item->GetSkinData().GetModel().ReleaseLinks();
     }
     if (!alive.IsAlive())

@@ -95,6 +95,7 @@ public:
     // The skin model's timers, once the skin's widgets are built, at the refresh of the skin's displays.
     [[nodiscard]] System::ITimerProvider* GetPacingTimer(int& periodMs) override;
     [[nodiscard]] const std::vector<const void*>& GetItemSources() const override { return m_itemSources; }
+    [[nodiscard]] const std::vector<const void*>& GetItemTargets() const override { return m_itemTargets; }
     [[nodiscard]] bool ItemsMayTakePart() const override { return m_itemsTakePart; }
     // How often a shown collection's items follow its count at most: the period at which the skin's
     // displays follow the values they show by default.
@@ -166,6 +167,7 @@ private:
     // Why the item last built was left out; empty when it was not.
     std::string m_refusal;
     std::vector<const void*> m_itemSources;
+    std::vector<const void*> m_itemTargets;
     bool m_itemsTakePart = false;
     // Emptied when the factory goes; both handles share it.
     std::shared_ptr<CSkinUICollectionItemFactory*> m_handle = std::make_shared<CSkinUICollectionItemFactory*>(this);

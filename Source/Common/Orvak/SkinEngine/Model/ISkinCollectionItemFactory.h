@@ -77,5 +77,12 @@ public:
         static const std::vector<const void*> none;
         return none;
     }
+    // What those links write beyond the items, gathered the same way: what the build's items write
+    // anew while none stands, which other writers may write too.
+    [[nodiscard]] virtual const std::vector<const void*>& GetItemTargets() const
+    {
+        static const std::vector<const void*> none;
+        return none;
+    }
 };
 } // namespace Orvak::SkinEngine
