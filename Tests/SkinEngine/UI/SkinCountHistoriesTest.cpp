@@ -95,7 +95,8 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kLinkTopologies, "links of any shape", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
     {EGeneratedTest::kLoops, "loops of links", {kLightHosting, kNativeHosting, kMixedHosting}, 3, 2, 2},
 };
-constexpr int kGeneratedCases = 56;
+// As many as the test program's shards (the build sets both), so that each shard runs one case.
+constexpr int kGeneratedCases = ORVAK_GENERATED_SKIN_CASES;
 
 // The value of ORVAK_GENERATED_SKIN: none, a seed, or a text that names none.
 struct SAskedSeed
