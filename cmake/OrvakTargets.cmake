@@ -122,7 +122,8 @@ function(_orvak_add_shared_part name shared files deps)
   target_link_libraries(${name} INTERFACE ${shared} ${deps})
 endfunction()
 
-# orvak_add_test(name LABEL label DIRS dir... [EXCLUDE regex] [DEPS target...] [SHARDS n])
+# orvak_add_test(name LABEL label DIRS dir... [EXCLUDE regex] [DEPS target...] [SHARDS n]
+#                [THREAD_SANITIZER_FILTER filter] [THREAD_SANITIZER_SHARDS n])
 # Each test executable runs as a few CTest entries, each one a GoogleTest shard, so that `ctest -j`
 # spreads a subsystem's tests over the cores without starting a process per test case. A costly
 # executable takes more shards: each entry should last seconds, not minutes, so that it stays far
@@ -147,9 +148,11 @@ function(orvak_use_test_pch target)
 endfunction()
 
 # THREAD_SANITIZER_FILTER: a GoogleTest filter for the entries of a ThreadSanitizer build (ORVAK_TSAN), for
-# an executable of which only some cases run threads in ways its other cases do not.
+# an executable of which only some cases run threads in ways its other cases do not; with it, the shards
+# of that build (THREAD_SANITIZER_SHARDS, SHARDS by default) share out what the filter leaves.
 function(orvak_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS;EXCLUDE;THREAD_SANITIZER_FILTER" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;EXCLUDE;THREAD_SANITIZER_FILTER;THREAD_SANITIZER_SHARDS" "DIRS;DEPS"
+    ${ARGN})
   _orvak_collect(files ${ARG_DIRS})
   if(ARG_EXCLUDE)
     list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -161,6 +164,9 @@ function(orvak_add_test name)
   endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${ORVAK_TEST_SHARDS})
+  endif()
+  if(ORVAK_TSAN AND ARG_THREAD_SANITIZER_SHARDS)
+    set(ARG_SHARDS ${ARG_THREAD_SANITIZER_SHARDS})
   endif()
   add_executable(${name} ${files})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ORVAK_TEST_UNITY_BATCH_SIZE})

@@ -377,9 +377,9 @@ TEST_F(EditorChangesRun, WhatIsNoTextIsRefusedAsASkin)
 namespace
 {
 // A skin whose collection's count feeds itself: each item's link sets "n" from the count, and "n" sets
-// the count.
+// the count. The loop goes round to the end of the range of "n", a few items past the value set.
 constexpr const char* kCountLoopSkin =
-    R"(<SKIN width="240" height="120" layout_type="column"><PARAM id="n" min="0" max="4096" default="1" )"
+    R"(<SKIN width="240" height="120" layout_type="column"><PARAM id="n" min="0" max="16" default="1" )"
     R"(persistent="true"/><COLLECTION id="c" count="1"><PARAM_LINK from="c.count" to="n" formula="x+1"/>)"
     R"(<TEXT value="x" width="10" height="10"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
 constexpr const char* kOtherSkin = R"(<SKIN width="100" height="50"><TEXT value="other" width="60" height="20"/></SKIN>)";

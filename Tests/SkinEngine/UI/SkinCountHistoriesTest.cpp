@@ -101,7 +101,8 @@ constexpr SGeneratedKind kGeneratedKinds[] = {
     {EGeneratedTest::kLoopsAcross, "loops across items and FOREACHes", {kLightHosting, kNativeHosting, kMixedHosting},
      3, 1, 1},
 };
-constexpr int kGeneratedCases = 56;
+// As many as the test program's shards (the build sets both), so that each shard runs one case.
+constexpr int kGeneratedCases = ORVAK_GENERATED_SKIN_CASES;
 
 // The value of ORVAK_GENERATED_SKIN: none, a seed, or a text that names none.
 struct SAskedSeed

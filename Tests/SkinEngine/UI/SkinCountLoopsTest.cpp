@@ -23,14 +23,19 @@
 namespace
 {
 constexpr int kRefreshMs = Orvak::SkinEngine::CSkinUICollectionItemFactory::kPacingPeriodMs;
+// A loop of these skins that nothing else stops goes round within its change up to its bound: the range
+// of "n" (and "m"), and the most items of a collection. Above every value the tests set, and small, so that
+// each skin they build holds a few dozen items, not thousands.
+constexpr int kLoopBound = 16;
+const std::string kBound = std::to_string(kLoopBound);
 
 // The collection "c" of one TEXT an item and the persistent parameter "n" (default 1) that sets its
 // count; `formula` makes "n" of the count, in a link of each item of "c" or of a FOREACH over it.
 std::string FeedbackSkin(const char* formula, bool throughForEach)
 {
     const std::string backLink = std::string(R"(<PARAM_LINK from="c.count" to="n" formula=")") + formula + R"("/>)";
-    std::string skin = R"(<SKIN width="240" height="120" layout_type="column">)"
-                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/><COLLECTION id="c" count="1">)";
+    std::string skin = R"(<SKIN width="240" height="120" layout_type="column"><PARAM id="n" min="0" max=")" + kBound +
+                       R"(" default="1" persistent="true"/><COLLECTION id="c" count="1" max_count=")" + kBound + R"(">)";
     if (throughForEach)
         skin += R"(<TEXT value="x" width="10" height="10"/></COLLECTION><FOREACH collection_id="c">)" + backLink +
                 R"(<TEXT value="y" width="10" height="10"/></FOREACH>)";
@@ -46,13 +51,13 @@ std::string FeedbackSkin(const char* formula, bool throughForEach)
 std::string TwoCountsSkin(bool throughItems)
 {
     const auto collection = [](const char* id, const std::string& link) {
-        return std::string(R"(<COLLECTION id=")") + id + R"(" count="1">)" + link +
+        return std::string(R"(<COLLECTION id=")") + id + R"(" count="1" max_count=")" + kBound + R"(">)" + link +
                R"(<IMAGE image="red.png"/></COLLECTION>)";
     };
-    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
-                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/>)";
+    std::string skin = R"(<SKIN layout_type="row" background_color="#FFFFFF"><PARAM id="n" min="0" max=")" + kBound +
+                       R"(" default="1" persistent="true"/>)";
     if (throughItems)
-        skin += R"(<PARAM id="m" min="0" max="4096" default="1"/>)" +
+        skin += R"(<PARAM id="m" min="0" max=")" + kBound + R"(" default="1"/>)" +
                 collection("c1", R"(<PARAM_LINK from="c1.count" to="m" formula="x+1"/>)") +
                 collection("c2", R"(<PARAM_LINK from="c2.count" to="n" formula="x+1"/>)") +
                 R"(<PARAM_LINK from="m" to="c2.count"/>)";
@@ -67,10 +72,10 @@ std::string TwoCountsSkin(bool throughItems)
 // "n" (default 1) from the count through `formula`, and "n" sets the count.
 std::string ItemsFeedbackSkin(const char* formula)
 {
-    return std::string(R"(<SKIN layout_type="row" background_color="#FFFFFF">)"
-                       R"(<PARAM id="n" min="0" max="4096" default="1" persistent="true"/>)"
-                       R"(<COLLECTION id="c" count="1"><PARAM_LINK from="c.count" to="n" formula=")") +
-           formula + R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
+    return R"(<SKIN layout_type="row" background_color="#FFFFFF"><PARAM id="n" min="0" max=")" + kBound +
+           R"(" default="1" persistent="true"/><COLLECTION id="c" count="1" max_count=")" + kBound +
+           R"("><PARAM_LINK from="c.count" to="n" formula=")" + formula +
+           R"("/><IMAGE image="red.png"/></COLLECTION><PARAM_LINK from="n" to="c.count"/></SKIN>)";
 }
 
 // A row of the collections "c" of red pictures and "c2" of blue ones (written with `c2` items), both at
@@ -603,8 +608,8 @@ TEST_F(SkinCountLoops, ItemsThatSetTheirCountEndWhereTheSkinWrittenAtTheValueEnd
         int start;
         std::vector<int> values;
     } cases[] = {
-        {"x+1", 4096, 1, {0, 2, 9}},
-        {"x*2", 4096, 1, {2, 5}},
+        {"x+1", kLoopBound, 1, {0, 2, 9}},
+        {"x*2", kLoopBound, 1, {2, 5}},
         {"x-1", 20, 0, {20, 7}},
         {"1-x", 8, 1, {4, 2}},
     };
