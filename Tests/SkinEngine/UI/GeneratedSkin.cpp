@@ -154,6 +154,19 @@ private:
         root.Outline(skin.outline);
     }
 
+    // The same with the parameters `params` and the pages' model, and the skin's own links `top` in their
+    // order, before the elements or after them.
+    void WriteWithLinks(SGeneratedSkin& skin, const SElement& root, const std::string& params,
+                        const std::vector<SElement>& top)
+    {
+        std::string linksText;
+        for (const SElement& link : top)
+            link.Write(linksText);
+        const std::string model = params + m_pageModel;
+        const bool linksLast = m_numbers.OneIn(2);
+        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+    }
+
     // A skin whose counts links set in one of the ways of ECountLinks, among the same groups and widgets.
     SGeneratedSkin MakeWithCountsSetByLinks()
     {
@@ -723,12 +736,7 @@ private:
 
         // The skin's own links connect in their order, each writing as it connects: one whose sources
         // other links write comes after them, so that none reads a value that changes after it wrote.
-        std::string linksText;
-        for (const SElement& link : InLinkOrder(top))
-            link.Write(linksText);
-        const std::string model = params + m_pageModel;
-        const bool linksLast = m_numbers.OneIn(2);
-        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        WriteWithLinks(skin, root, params, InLinkOrder(top));
         return skin;
     }
 
@@ -926,16 +934,11 @@ private:
         if (forEach || m_numbers.OneIn(3))
             PlaceAnywhere(root, std::move(overC));
 
-        std::string linksText;
         if (inOrder)
             top = InLinkOrder(top);
         else
             Shuffle(top);
-        for (const SElement& link : top)
-            link.Write(linksText);
-        const std::string model = params + m_pageModel;
-        const bool linksLast = m_numbers.OneIn(2);
-        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        WriteWithLinks(skin, root, params, top);
         return skin;
     }
 
@@ -1143,12 +1146,7 @@ private:
         for (auto& [holder, forEach] : forEaches)
             PlaceAnywhere(root, std::move(forEach));
 
-        std::string linksText;
-        for (const SElement& link : InLinkOrder(top))
-            link.Write(linksText);
-        const std::string model = params + m_pageModel;
-        const bool linksLast = m_numbers.OneIn(2);
-        WriteSkin(skin, root, linksLast ? model : model + linksText, linksLast ? linksText : "");
+        WriteWithLinks(skin, root, params, InLinkOrder(top));
         return skin;
     }
 

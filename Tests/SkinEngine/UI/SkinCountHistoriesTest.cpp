@@ -1605,6 +1605,20 @@ protected:
         return true;
     }
 
+    // Each seed's skin through a history of its links (TakeThroughLinkTopology), then checked as built.
+    void TakeEachThroughLinkTopology(const std::vector<uint64_t>& seeds)
+    {
+        for (const uint64_t seed : seeds)
+        {
+            const SRunning running(seed);
+            const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
+            SSkinValues values;
+            std::string changes;
+            if (TakeThroughLinkTopology(seed, skin, values, changes))
+                ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
+        }
+    }
+
     // After a history of a skin of links of any shape and a few refreshes, the shown skin draws and counts
     // as the skin opened with the last values saved, as the skin written at them and as a skin opened with
     // the state it saved; none changes as the displays go on refreshing, and that state read back is saved
@@ -1822,15 +1836,7 @@ TEST_P(GeneratedSkinCounts, LinksOfAnyShapeDrawAsTheSkinOpenedOrWrittenAtTheLast
     const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLinkTopologies);
     if (NoneAsked(seeds))
         GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
-    for (const uint64_t seed : seeds)
-    {
-        const SRunning running(seed);
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
-        SSkinValues values;
-        std::string changes;
-        if (TakeThroughLinkTopology(seed, skin, values, changes))
-            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
-    }
+    TakeEachThroughLinkTopology(seeds);
 }
 
 // Links that make loops (ELoops): rings of counts through the items of two or three collections, the items
@@ -1845,15 +1851,7 @@ TEST_P(GeneratedSkinCounts, LoopsOfLinksDrawAsTheSkinOpenedOrWrittenAtTheLastVal
     const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLoops);
     if (NoneAsked(seeds))
         GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
-    for (const uint64_t seed : seeds)
-    {
-        const SRunning running(seed);
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
-        SSkinValues values;
-        std::string changes;
-        if (TakeThroughLinkTopology(seed, skin, values, changes))
-            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
-    }
+    TakeEachThroughLinkTopology(seeds);
 }
 
 // Loops across the items of collections and FOREACHes (ELoopsAcross): rings through a FOREACH's items,
@@ -1869,15 +1867,7 @@ TEST_P(GeneratedSkinCounts, LoopsAcrossItemsEndWhereTheirLinksHold)
     const std::vector<uint64_t> seeds = Seeds(EGeneratedTest::kLoopsAcross);
     if (NoneAsked(seeds))
         GTEST_SKIP() << "the seed asked makes " << GeneratedKindName(AskedGeneratedSeed().seed);
-    for (const uint64_t seed : seeds)
-    {
-        const SRunning running(seed);
-        const SGeneratedSkin skin = OrvakTest::GenerateSkin(seed, GeneratedShapeOf(seed));
-        SSkinValues values;
-        std::string changes;
-        if (TakeThroughLinkTopology(seed, skin, values, changes))
-            ExpectLinkTopologyAsBuilt(seed, skin, values, changes);
-    }
+    TakeEachThroughLinkTopology(seeds);
 }
 
 // The same histories beside a thousand items that no link reaches cost what they cost beside none, in the
