@@ -40,6 +40,11 @@ extern "C" const char* __ubsan_default_options()
     return ORVAK_TEST_UBSAN_DEFAULTS;
 }
 
+extern "C" const char* __tsan_default_options()
+{
+    return ORVAK_TEST_TSAN_DEFAULTS;
+}
+
 namespace
 {
 class PrivateHome final : public ::testing::Environment
