@@ -81,6 +81,15 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE;
 }
 
+// A utility panel offers a window manager no way to minimise or maximise it: moved, closed and, where
+// its style says so, resized.
+void OnUtilityRealized(GtkWidget* window, gpointer)
+{
+    const unsigned resize = gtk_window_get_resizable(GTK_WINDOW(window)) ? static_cast<unsigned>(GDK_FUNC_RESIZE) : 0u;
+    gdk_window_set_functions(gtk_widget_get_window(window),
+                             static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE | resize));
+}
+
 gboolean OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer data)
 {
     return PeerFrom(data)->PlaceInside(widget, allocation) ? TRUE : FALSE;
@@ -160,7 +169,10 @@ CGtkWindowPeer::CGtkWindowPeer(CGtkBackend& backend, IWindowPeerClient& client, 
     m_resizable = (request.style & NSResizableWindowMask) != 0;
     gtk_window_set_resizable(GTK_WINDOW(m_window), m_resizable);
     if ((request.style & NSUtilityWindowMask) != 0)
+    {
         gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
+        g_signal_connect(m_window, "realize", G_CALLBACK(OnUtilityRealized), nullptr);
+    }
     // A window with nothing drawn yet shows nothing of the theme.
     gtk_widget_set_app_paintable(m_window, TRUE);
     ShowInWindowLists();

@@ -8,6 +8,8 @@
 #include "Platform/Foundation/String.h"
 #include "Platform/Runtime/MessageSend.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -192,6 +194,34 @@ TEST_F(GtkWindows, TheClipboardIsTheDisplays)
     EXPECT_EQ(Driver::Clipboard(), "from elsewhere");
 }
 
+namespace
+{
+// What the window lets a window manager do with it (_MOTIF_WM_HINTS), -1 where it leaves that open.
+long WindowManagerFunctions(GtkWidget* window)
+{
+    GdkWindow* shown = gtk_widget_get_window(window);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(shown));
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, gdk_x11_window_get_xid(shown), XInternAtom(display, "_MOTIF_WM_HINTS", False),
+                           0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr)
+        return -1;
+    const auto* hints = reinterpret_cast<const long*>(data);
+    // The first word says which of the others count; its first bit is the functions'.
+    const long functions = count >= 2 && (hints[0] & 1) != 0 ? hints[1] : -1;
+    XFree(data);
+    return functions;
+}
+
+constexpr long kMinimise = 8;
+constexpr long kMaximise = 16;
+constexpr long kClose = 32;
+} // namespace
+
 TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
 {
     struct SCase
@@ -217,6 +247,16 @@ TEST_F(GtkWindows, StylesAlphaAndChildrenMapOntoTheToolkitsWindows)
         EXPECT_EQ(gtk_window_get_decorated(shown) != FALSE, c.decorated);
         EXPECT_EQ(gtk_window_get_resizable(shown) != FALSE, c.resizable);
         EXPECT_EQ(gtk_window_get_type_hint(shown), c.hint);
+        // A utility panel has no minimise or maximise button, and can still be closed.
+        const long functions = WindowManagerFunctions(GTK_WIDGET(shown));
+        if (c.hint == GDK_WINDOW_TYPE_HINT_UTILITY)
+        {
+            ASSERT_GE(functions, 0);
+            EXPECT_EQ(functions & (kMinimise | kMaximise), 0);
+            EXPECT_NE(functions & kClose, 0);
+        }
+        else
+            EXPECT_EQ(functions, -1);
         Release(window);
     }
 
