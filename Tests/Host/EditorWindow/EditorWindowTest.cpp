@@ -160,6 +160,8 @@ TEST_F(HostEditorWindow, AKeyPressInOurWindowReachesTheHostsWindow)
         RegisterClass(c);
         return c;
     }();
+    // Heard by this run of the test alone, however often it runs in one process.
+    keys.clear();
     Object* host = m_open.editor->GetHostWindow();
     Object* view = Send<Object*>(CreateInstance(recorder), Selector::Register("initWithFrame:"),
                                  NSRect{{0.0f, 0.0f}, {1.0f, 1.0f}});
