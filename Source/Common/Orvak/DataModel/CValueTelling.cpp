@@ -3,6 +3,7 @@
 #include "Orvak/Core/ICommand.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct STellings
 thread_local STellings t_tellings;
 } // namespace
 
-CValueTelling::CValueTelling()
+CValueTelling::CValueTelling() : m_exceptions(std::uncaught_exceptions())
 {
     ++t_tellings.depth;
 }
@@ -35,6 +36,10 @@ CValueTelling::~CValueTelling()
     // Taken first: what a command sets off tells anew, and what waits for that telling runs as it ends.
     const std::unique_ptr<std::vector<Core::ICommand*>> waiting(tellings.waiting);
     tellings.waiting = nullptr;
+    // A listener threw: nothing more is set off while the exception passes. What waited keeps waiting
+    // where it waits (a count for the next change).
+    if (std::uncaught_exceptions() > m_exceptions)
+        return;
     for (Core::ICommand* command : *waiting)
         command->Execute();
 }

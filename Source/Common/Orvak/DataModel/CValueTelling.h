@@ -25,5 +25,9 @@ public:
     // Runs the command (not owned; it must stand until then) once the outermost telling under way has
     // ended, once however often it is asked for meanwhile; at once where none is under way.
     static void RunOnceTold(Core::ICommand& command);
+
+private:
+    // The exceptions under way as it began: one thrown since, passing through, runs nothing.
+    int m_exceptions;
 };
 } // namespace Orvak::DataModel
