@@ -1226,6 +1226,7 @@ TEST_F(SkinCountRings, AChainOfCountsThroughItemsCostsNoMoreInCausesThanTheSameC
         }
         causes[throughItems] = Orvak::SkinEngine::CCountChange::GetCauseWorkCount() - causesBefore;
     }
+    EXPECT_GT(causes[false], 0u) << "the chain of links took no step into a cause";
     EXPECT_LE(causes[true], causes[false]);
 }
 

@@ -5,7 +5,6 @@
 #include "Orvak/DataModel/CValueTelling.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -58,6 +57,11 @@ struct SChanges
     unsigned changeNumber = 0;
     // How often a collection's count changed so far.
     unsigned long long countChanges = 0;
+    // What every collection holds, as the sum (without carries) of one number for each collection and
+    // its count: the same counts give the same number, whatever changed between.
+    uint64_t countsHeld = 0;
+    // The steps taken into causes so far.
+    uint64_t causeWork = 0;
     // The counts taken within the outermost change; made by the first, gone as the change ends.
     CTurns* turns = nullptr;
     // What the count or telling that waited and runs now comes from, and the tellings under way.
@@ -69,8 +73,6 @@ struct SChanges
 };
 
 thread_local SChanges t_changes;
-
-std::atomic<uint64_t> g_causeWork{0};
 
 // Applies the counts that wait, within a change of their own, where none is under way.
 class CApplyWaitingCounts final : public Core::ICommand
@@ -265,9 +267,29 @@ unsigned CCountChange::GetChangeNumber()
     return t_changes.changeNumber;
 }
 
-void CCountChange::NoteCountChanged()
+namespace
+{
+// One collection at one count, spread over all the bits.
+uint64_t Held(const void* collection, int count)
+{
+    uint64_t x = reinterpret_cast<uintptr_t>(collection) ^ (static_cast<uint64_t>(static_cast<uint32_t>(count)) << 40);
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+void CCountChange::NoteCountChanged(const void* collection, int from, int to)
 {
     ++t_changes.countChanges;
+    NoteCountHeld(collection, from, to);
+}
+
+void CCountChange::NoteCountHeld(const void* collection, int from, int to)
+{
+    t_changes.countsHeld ^= Held(collection, from) ^ Held(collection, to);
 }
 
 unsigned long long CCountChange::GetCountChanges()
@@ -275,14 +297,15 @@ unsigned long long CCountChange::GetCountChanges()
     return t_changes.countChanges;
 }
 
-bool CCountChange::GoesRoundAgain(const IPendingCount& collection, int from, int to)
+bool CCountChange::GoesRoundAgain(const IPendingCount& collection, int to)
 {
     SChanges& changes = t_changes;
     if (changes.depth == 0)
         return false;
     if (changes.turns == nullptr)
         changes.turns = new CTurns;
-    const uint64_t turn = (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+    // The counts held now, this one's included, and where this one goes from them.
+    const uint64_t turn = changes.countsHeld ^ Held(&collection, ~to);
     return !(*changes.turns)[&collection].insert(turn).second;
 }
 
@@ -321,13 +344,13 @@ CCountChange::CTelling::~CTelling()
 
 void CCountChange::CCause::Add(const SStep& step)
 {
-    g_causeWork.fetch_add(1, std::memory_order_relaxed);
+    ++t_changes.causeWork;
     m_steps.insert(step);
 }
 
 uint64_t CCountChange::GetCauseWorkCount()
 {
-    return g_causeWork.load(std::memory_order_relaxed);
+    return t_changes.causeWork;
 }
 
 bool CCountChange::NoteCause(CCause& cause)
@@ -362,7 +385,7 @@ void CCountChange::NoteCurrentCause(CCause& cause)
     const SChanges& changes = t_changes;
     if (changes.cause == nullptr || cause.m_merged == changes.causeNumber)
         return;
-    g_causeWork.fetch_add(changes.cause->m_steps.size(), std::memory_order_relaxed);
+    t_changes.causeWork += changes.cause->m_steps.size();
     cause.m_steps.insert(changes.cause->m_steps.begin(), changes.cause->m_steps.end());
     cause.m_merged = changes.causeNumber;
 }

@@ -153,7 +153,7 @@ public:
     [[nodiscard]] static bool NoteCause(CCause& cause);
     // Adds to `cause` what the count or telling under way comes from.
     static void NoteCurrentCause(CCause& cause);
-    // The steps taken into causes so far, on every thread: what knowing where counts come from costs.
+    // The steps taken into causes so far on the calling thread: what knowing where counts come from costs.
     [[nodiscard]] static uint64_t GetCauseWorkCount();
 
     CCountChange();
@@ -182,13 +182,17 @@ public:
     static void ForgetPendingCount(IPendingCount& collection);
     // Which outermost change is under way, or ended last: each has a number of its own.
     [[nodiscard]] static unsigned GetChangeNumber();
-    // A collection's count changed; how often one did so far, on the calling thread.
-    static void NoteCountChanged();
+    // The collection's count went from `from` to `to`; how often a count changed so far, on the calling
+    // thread. What every collection holds is followed too, as one number (CountsHeld).
+    static void NoteCountChanged(const void* collection, int from, int to);
+    // The same for a collection whose items go with it: what it holds is followed, no change counted.
+    static void NoteCountHeld(const void* collection, int from, int to);
     [[nodiscard]] static unsigned long long GetCountChanges();
-    // Notes that the collection, taking the count that waited, goes from `from` to `to`. True where it
-    // went so already within the outermost change: the loop of counts that moves it comes back where it
-    // was, and goes round again and again without resting.
-    [[nodiscard]] static bool GoesRoundAgain(const IPendingCount& collection, int from, int to);
+    // Notes that the collection, taking the count that waited, goes to `to` from the counts every
+    // collection holds now. True where it went so already within the outermost change, every count as it
+    // stands now: the loop of counts that moves it came back to where it stood, and would go round again
+    // and again without resting.
+    [[nodiscard]] static bool GoesRoundAgain(const IPendingCount& collection, int to);
     // A collection that goes forgets what it took: another may come where it stood.
     static void ForgetTurns(const IPendingCount& collection);
     // Within a change, until it ends: a watcher is told once, however often it asks. One that goes

@@ -146,7 +146,7 @@ bool CSkinCollection::KeepsChanging(int count)
     }
     if (m_stoppedInLoop)
         return true;
-    if (++m_changesInLoop <= kMaxChangesInLoop && !CCountChange::GoesRoundAgain(*this, GetCount(), count))
+    if (++m_changesInLoop <= kMaxChangesInLoop && !CCountChange::GoesRoundAgain(*this, count))
         return false;
     m_stoppedInLoop = true;
     GetItemBudget().RecordCut(GetPrefix(), "Collection \"" + std::string(GetPrefix()) + "\" stops at " +

@@ -91,9 +91,9 @@ private:
     void ForgetWaiting();
     void TakePendingCount() override;
     void TellPendingChange() override;
-    // A collection asked, within one outermost change, to go to `count` from where it stands as it went
-    // before, or for more changes than a loop that runs to the bound makes: the links that set it do not
-    // let it rest. The counts asked of it are dropped until that change is over, and the skin's next
+    // A collection asked, within one outermost change, to go to `count` as it went before from the same
+    // counts of every collection, or for more changes than a loop that runs to the bound makes: the
+    // links that set it do not let it rest. The counts asked of it are dropped until that change is over, and the skin's next
     // report says so.
     [[nodiscard]] bool KeepsChanging(int count);
     [[nodiscard]] int InRange(int count) const;

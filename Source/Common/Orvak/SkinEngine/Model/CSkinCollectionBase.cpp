@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Orvak::SkinEngine
 {
@@ -33,7 +34,7 @@ void CSkinCollectionBase::RemoveAllItems()
 {
     if (m_count != 0)
     {
-        m_count = 0;
+        CCountChange::NoteCountHeld(this, std::exchange(m_count, 0), 0);
         Rebuild();
     }
 }
@@ -84,8 +85,7 @@ void CSkinCollectionBase::ChangeCount(int count)
     count = Bounded(count);
     if (count == m_count)
         return;
-    m_count = count;
-    CCountChange::NoteCountChanged();
+    CCountChange::NoteCountChanged(this, std::exchange(m_count, count), count);
     Rebuild();
 }
 
